@@ -1,0 +1,59 @@
+# Shared build helpers.
+
+# Every source file of the folder (and of its sub-folders, if RECURSE) belongs to the library.
+function(jol_glob_sources out dir)
+  cmake_parse_arguments(G "RECURSE" "" "" ${ARGN})
+  if(G_RECURSE)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  endif()
+  set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# A static library of one subsystem folder under SourceCode/.
+function(jol_add_subsystem name)
+  jol_glob_sources(_srcs "${CMAKE_CURRENT_SOURCE_DIR}" RECURSE)
+  add_library(${name} STATIC ${_srcs})
+  target_link_libraries(${name} PUBLIC jol_common)
+  set_property(GLOBAL APPEND PROPERTY JOL_SUBSYSTEM_LIBS ${name})
+endfunction()
+
+# Environment every test runs in: headless, UTC, C locale, private settings and documents.
+set(JOL_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+set(JOL_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "QT_QUICK_BACKEND=software"
+  "TZ=UTC"
+  "LC_ALL=C"
+  "HOME=${JOL_TEST_HOME}"
+  "XDG_CONFIG_HOME=${JOL_TEST_HOME}/config"
+  "XDG_DATA_HOME=${JOL_TEST_HOME}/data"
+  "XDG_CACHE_HOME=${JOL_TEST_HOME}/cache"
+  "XDG_RUNTIME_DIR=${JOL_TEST_HOME}/runtime"
+  "JOL_UPDATE_FEED_URL="
+  "QT_LOGGING_RULES=qt.qpa.*=false"
+  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# One QtTest executable per tst_*.cpp in the calling folder; each links the whole product
+# and the test tools. Extra sources shared by the folder's tests can be given with SUPPORT.
+function(jol_add_folder_tests)
+  cmake_parse_arguments(T "" "" "SUPPORT;LIBS" ${ARGN})
+  get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  if(T_SUPPORT)
+    set(_support_lib "jol_test_support_${_folder}")
+    add_library(${_support_lib} STATIC ${T_SUPPORT})
+    target_link_libraries(${_support_lib} PUBLIC jol_test_common ${T_LIBS})
+  endif()
+  foreach(_t ${_tests})
+    get_filename_component(_name "${_t}" NAME_WE)
+    set(_target "${_folder}_${_name}")
+    add_executable(${_target} "${_t}")
+    target_link_libraries(${_target} PRIVATE jol_test_common ${T_LIBS} ${_support_lib})
+    add_test(NAME "${_folder}/${_name}" COMMAND ${_target})
+    set_tests_properties("${_folder}/${_name}" PROPERTIES
+      ENVIRONMENT "${JOL_TEST_ENV}" TIMEOUT 600 LABELS "${_folder}")
+  endforeach()
+endfunction()
