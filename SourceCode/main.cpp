@@ -1,1 +1,54 @@
-int main() { return 0; }
+#include "core/jolsplashscreen.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QQmlApplicationEngine>
+#include <QScreen>
+#include <QUrl>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // High-DPI scaling is honoured only when set before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tech.jol"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+    setupLogging();
+
+    QApplication app(argc, argv);
+
+    QPixmap splashImage(QStringLiteral(":/Resources/Images/splash-screen.png"));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const int availableHeight = screens.isEmpty() ? 720 : screens.first()->availableSize().height();
+    splashImage = splashImage.scaledToHeight(SplashGeometry::scaledHeight(availableHeight),
+                                             Qt::SmoothTransformation);
+    JolSplashScreen splash(splashImage);
+    splash.show();
+
+    qInfo().noquote() << "Launching JOL-Telemetry v" + QCoreApplication::applicationVersion();
+
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine(&app));
+    loadApplicationFonts();
+    registerQmlTypes();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &releaseQmlEngine, Qt::DirectConnection);
+
+    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    // A window-less process would linger unseen: end it with a reason instead.
+    if (App::qmlEngine->rootObjects().isEmpty()) {
+        // Logging is silenced by default; this reason must reach the user anyway.
+        std::fputs("JOL-Telemetry: the main window could not be loaded.\n", stderr);
+        return 1;
+    }
+
+    splash.finish(nullptr);
+    App::qmlEngine->retranslate();
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class RunData;
+
+// Stand-in until the family's processing is built: it keeps the pipeline contract (each
+// task reports its completion to the owning run exactly once).
+class CyclingPowerData : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CyclingPowerData(RunData *parent);
+
+    void startCyclingPowerCalculations();
+    void clear();
+
+private:
+    RunData *m_runData = nullptr;
+};

@@ -1,0 +1,20 @@
+#include "core/globalconstants.h"
+
+// One definition per list: every translation unit sees the same objects.
+namespace GlobalConstants {
+const QStringList DeviceModelsV3 = {"KORVEN-V3", "KORVEN-V3-LITE", "KORVEN-V3-2CONN"};
+const QStringList DeviceModelsV3Pro = {"KORVEN-V3-PRO-3CONN", "KORVEN-V3-PRO-5CONN",
+                                       "KORVEN-V3-PRO-8CONN"};
+const QStringList DeviceModelsAll = {"KORVEN-V2",           "KORVEN-V3",
+                                     "KORVEN-V3-LITE",      "KORVEN-V3-2CONN",
+                                     "KORVEN-V3-PRO-3CONN", "KORVEN-V3-PRO-5CONN",
+                                     "KORVEN-V3-PRO-8CONN", "PELDRIN-0"};
+const QStringList RunModes = {"MTB", "MX", "QUAD", "CAR", "HALTRIVE", "OPEN", "KORVEN-V3-TORVANESK"};
+const QStringList SamplingModes = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
+const QStringList CustomerIds = {"CALDERUN", "TORVANESK-0", "QUILMARET-0", "FENNA-0",
+                                 "ORLU-0",   "DRAVO-0",     "VUNE-0",      "MELSTAR-0",
+                                 "HOLVIRENT-0", "PRANTE-0", "QAV-0",       "GLOV-0",
+                                 "ZINDERCAP-0", "NOLTE-0",  "WEXOR-0",     "TARNOVIK-0"};
+const QStringList SamplingRates = {"1000", "500"};
+const QStringList Languages = {"en", "it", "fr"};
+} // namespace GlobalConstants

@@ -1,0 +1,107 @@
+#include "core/qmlregistration.h"
+
+#include "charts/datafields.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "core/startup.h"
+#include "run/runinformations.h"
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/externaltrigger.h"
+#include "channels/fastfouriertransform.h"
+#include "channels/speeddata.h"
+#include "channels/suspensiondata.h"
+#include "charts/rundatamodel.h"
+#include "device/device.h"
+#include "export/exportreport.h"
+#include "export/exportrun.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/autotuning.h"
+#include "statistics/selecpreviewcontroller.h"
+#include "statistics/summary.h"
+#include "statistics/summarydatamanager.h"
+#include "tools/comparison.h"
+#include "tools/lapfinder.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+#include "tools/mapcharacteristics.h"
+#include "tools/springcalculator.h"
+#include "update/jolupdater.h"
+
+#include <QPersistentModelIndex>
+
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+
+namespace {
+const char *const Types = "JolTypes";
+const char *const Enums = "JolEnums";
+const QString OnlyEnums = QStringLiteral("Error: only enums");
+
+void registerEnumNamespace(const QMetaObject *metaObject, const char *qmlName)
+{
+    qmlRegisterUncreatableMetaObject(*metaObject, Enums, 1, 0, qmlName, OnlyEnums);
+}
+
+
+void registerPointerTypes()
+{
+    // Object pointers that travel through properties, signals and invokable methods.
+    qRegisterMetaType<Run *>();
+    qRegisterMetaType<RunData *>();
+    qRegisterMetaType<RunDataModel *>();
+    qRegisterMetaType<LapFinder *>();
+    qRegisterMetaType<AutoTuning *>();
+    qRegisterMetaType<Comparison *>();
+    qRegisterMetaType<ExportRun *>();
+    qRegisterMetaType<Leverage *>();
+    qRegisterMetaType<ExportReport *>();
+    qRegisterMetaType<RunHeader *>();
+    qRegisterMetaType<Notes *>();
+    qRegisterMetaType<MapCharacteristics *>();
+    qRegisterMetaType<SelecPreviewController *>();
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    // Further members reached from QML by following properties down the tree.
+    qRegisterMetaType<Device *>();
+    qRegisterMetaType<SpringCalculator *>();
+    qRegisterMetaType<JolUpdater *>();
+    qRegisterMetaType<RunController *>();
+    qRegisterMetaType<SpeedData *>();
+    qRegisterMetaType<AccelerometerData *>();
+    qRegisterMetaType<BrakesData *>();
+    qRegisterMetaType<SuspensionData *>();
+    qRegisterMetaType<ExternalTrigger *>();
+    qRegisterMetaType<FastFourierTransform *>();
+    qRegisterMetaType<Summary *>();
+    qRegisterMetaType<SummaryDataManager *>();
+    qRegisterMetaType<HeaderDataManager *>();
+    qRegisterMetaType<LeverageDataModel *>();
+}
+} // namespace
+
+void registerQmlTypes()
+{
+    registerPointerTypes();
+
+    // The root object first: building it creates the shared singletons the others look up.
+    Jol *jol = Jol::instance(App::qmlEngine.data());
+    qmlRegisterSingletonInstance(Types, 1, 0, "Jol", jol);
+
+    qmlRegisterUncreatableType<DataFields>(Enums, 1, 0, "DataFields",
+                                           QStringLiteral("DataFields is an enum container"));
+    registerEnumNamespace(&GlobalEnums::staticMetaObject, "JolViews");
+    registerEnumNamespace(&RunInformations_NS::staticMetaObject, "FwVersion");
+    registerEnumNamespace(&RunInformations_NS::staticMetaObject, "DeviceType");
+    registerEnumNamespace(&MapCharacteristics_NS::staticMetaObject, "MapChars");
+    registerEnumNamespace(&SuspensionTravel_NS::staticMetaObject, "SuspTravelType");
+    registerEnumNamespace(&SuspensionTravel_NS::staticMetaObject, "SuspTravelUnit");
+    registerEnumNamespace(&ExportRun_NS::staticMetaObject, "ExportRunType");
+    registerEnumNamespace(&AutoTuning_NS::staticMetaObject, "RiderLevel");
+    registerEnumNamespace(&AutoTuning_NS::staticMetaObject, "Discipline");
+    registerEnumNamespace(&AutoTuning_NS::staticMetaObject, "Terrain");
+}

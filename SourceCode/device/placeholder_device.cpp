@@ -1,2 +1,0 @@
-// Placeholder so the library exists before its first class.
-namespace jol_device_placeholder { int unused = 0; }

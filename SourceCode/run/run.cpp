@@ -1,0 +1,54 @@
+#include "run/run.h"
+
+#include "channels/suspensiondata.h"
+#include "export/exportreport.h"
+#include "export/exportrun.h"
+#include "run/rundata.h"
+#include "statistics/autotuning.h"
+#include "statistics/selecpreviewcontroller.h"
+#include "statistics/summary.h"
+#include "statistics/summarydatamanager.h"
+#include "tools/comparison.h"
+#include "tools/lapfinder.h"
+#include "tools/leverage.h"
+#include "tools/mapcharacteristics.h"
+
+Run::Run(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+{
+    // The two runs exist before the tools that are given them.
+    m_exportReport = new ExportReport(engine, this);
+    m_leverage = new Leverage(this);
+    m_mainData = new RunData(this);
+    m_comparData = new RunData(this);
+    m_comparison = new Comparison(m_mainData, m_comparData, this);
+    m_lapFinder = new LapFinder(m_mainData, this);
+    m_autoTune = new AutoTuning(m_mainData, this);
+    m_exportRun = new ExportRun(m_mainData, this);
+    m_mapCharacteristics = new MapCharacteristics(m_mainData, this);
+    m_selecPreview = new SelecPreviewController(this);
+}
+
+ExportReport *Run::exportReport() const { return m_exportReport; }
+Leverage *Run::leverage() const { return m_leverage; }
+RunData *Run::mainData() const { return m_mainData; }
+RunData *Run::comparData() const { return m_comparData; }
+Comparison *Run::comparison() const { return m_comparison; }
+LapFinder *Run::lapFinder() const { return m_lapFinder; }
+AutoTuning *Run::autoTune() const { return m_autoTune; }
+ExportRun *Run::exportRun() const { return m_exportRun; }
+MapCharacteristics *Run::mapCharacteristics() const { return m_mapCharacteristics; }
+SelecPreviewController *Run::selecPreview() const { return m_selecPreview; }
+
+QString Run::name() const
+{
+    if (!m_mainData->isOpen())
+        return QString();
+    return m_mainData->summary()->summaryData()->runName();
+}
+
+void Run::closeRun()
+{
+    m_lapFinder->clearData();
+    m_mainData->suspensionData()->resetManualZeros();
+}

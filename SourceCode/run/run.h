@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQmlEngine;
+class ExportReport;
+class Leverage;
+class RunData;
+class Comparison;
+class LapFinder;
+class AutoTuning;
+class ExportRun;
+class MapCharacteristics;
+class SelecPreviewController;
+
+// The runs being looked at (main and comparison) and the tools that work on them.
+// Created once by the root object; the members are never replaced.
+class Run : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ExportReport *exportReport READ exportReport CONSTANT)
+    Q_PROPERTY(Leverage *leverage READ leverage CONSTANT)
+    Q_PROPERTY(RunData *mainData READ mainData CONSTANT)
+    Q_PROPERTY(RunData *comparData READ comparData CONSTANT)
+    Q_PROPERTY(Comparison *comparison READ comparison CONSTANT)
+    Q_PROPERTY(LapFinder *lapFinder READ lapFinder CONSTANT)
+    Q_PROPERTY(AutoTuning *autoTune READ autoTune CONSTANT)
+    Q_PROPERTY(ExportRun *exportRun READ exportRun CONSTANT)
+    Q_PROPERTY(MapCharacteristics *mapCharacteristics READ mapCharacteristics CONSTANT)
+    Q_PROPERTY(SelecPreviewController *selecPreview READ selecPreview CONSTANT)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+
+public:
+    Run(QQmlEngine *engine, QObject *parent);
+
+    ExportReport *exportReport() const;
+    Leverage *leverage() const;
+    RunData *mainData() const;
+    RunData *comparData() const;
+    Comparison *comparison() const;
+    LapFinder *lapFinder() const;
+    AutoTuning *autoTune() const;
+    ExportRun *exportRun() const;
+    MapCharacteristics *mapCharacteristics() const;
+    SelecPreviewController *selecPreview() const;
+
+    // The main run's file name up to its first dot, once a main run has been shown.
+    QString name() const;
+
+    // Runs before another main run is read: clears the laps and the manual suspension zeros.
+    void closeRun();
+
+Q_SIGNALS:
+    void nameChanged();
+
+private:
+    ExportReport *m_exportReport = nullptr;
+    Leverage *m_leverage = nullptr;
+    RunData *m_mainData = nullptr;
+    RunData *m_comparData = nullptr;
+    Comparison *m_comparison = nullptr;
+    LapFinder *m_lapFinder = nullptr;
+    AutoTuning *m_autoTune = nullptr;
+    ExportRun *m_exportRun = nullptr;
+    MapCharacteristics *m_mapCharacteristics = nullptr;
+    SelecPreviewController *m_selecPreview = nullptr;
+};

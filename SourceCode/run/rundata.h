@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QMutex>
+#include <QObject>
+#include <QUrl>
+
+class RunController;
+class GpsData;
+class SpeedData;
+class AccelerometerData;
+class BrakesData;
+class SuspensionData;
+class ExternalTrigger;
+class SteeringData;
+class PressureData;
+class PositionDistribution;
+class FastFourierTransform;
+class VelocityDistribution;
+class SpeedDistribution;
+class BrakesDistribution;
+class AccelerationDistribution;
+class GyroDistribution;
+class PressureDistribution;
+class IncrementalCharts;
+class StrokeLength;
+class HeartRateData;
+class CyclingPowerData;
+class CyclingCadenceData;
+class RunHeader;
+class Notes;
+class Summary;
+class RunDataModel;
+
+// One recorded run: its reader, per-sensor results, header, notes, summary and table model,
+// and the two-layer calculation pipeline every opened run goes through.
+class RunData : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(RunController *controller READ controller CONSTANT)
+    Q_PROPERTY(SpeedData *speedData READ speedData CONSTANT)
+    Q_PROPERTY(AccelerometerData *accelerometerData READ accelerometerData CONSTANT)
+    Q_PROPERTY(BrakesData *brakesData READ brakesData CONSTANT)
+    Q_PROPERTY(SuspensionData *suspensionData READ suspensionData CONSTANT)
+    Q_PROPERTY(ExternalTrigger *externalTrigger READ externalTrigger CONSTANT)
+    Q_PROPERTY(FastFourierTransform *fastFourierTransform READ fastFourierTransform CONSTANT)
+    Q_PROPERTY(RunHeader *header READ header CONSTANT)
+    Q_PROPERTY(Notes *notes READ notes CONSTANT)
+    Q_PROPERTY(Summary *summary READ summary CONSTANT)
+    Q_PROPERTY(RunDataModel *model READ model CONSTANT)
+    Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY isOpenChanged)
+    Q_PROPERTY(QUrl runPath READ runPath WRITE setRunPath NOTIFY runPathChanged)
+
+public:
+    explicit RunData(QObject *parent);
+
+    RunController *controller() const { return m_controller; }
+    GpsData *gpsData() const { return m_gpsData; }
+    SpeedData *speedData() const { return m_speedData; }
+    AccelerometerData *accelerometerData() const { return m_accelerometerData; }
+    BrakesData *brakesData() const { return m_brakesData; }
+    SuspensionData *suspensionData() const { return m_suspensionData; }
+    ExternalTrigger *externalTrigger() const { return m_externalTrigger; }
+    SteeringData *steeringData() const { return m_steeringData; }
+    PressureData *pressureData() const { return m_pressureData; }
+    PositionDistribution *positionDistribution() const { return m_positionDistribution; }
+    FastFourierTransform *fastFourierTransform() const { return m_fastFourierTransform; }
+    VelocityDistribution *velocityDistribution() const { return m_velocityDistribution; }
+    SpeedDistribution *speedDistribution() const { return m_speedDistribution; }
+    BrakesDistribution *brakesDistribution() const { return m_brakesDistribution; }
+    AccelerationDistribution *accelerationDistribution() const { return m_accelerationDistribution; }
+    GyroDistribution *gyroDistribution() const { return m_gyroDistribution; }
+    PressureDistribution *pressureDistribution() const { return m_pressureDistribution; }
+    IncrementalCharts *incrementalCharts() const { return m_incrementalCharts; }
+    StrokeLength *strokeLength() const { return m_strokeLength; }
+    HeartRateData *heartRateData() const { return m_heartRateData; }
+    CyclingPowerData *cyclingPowerData() const { return m_cyclingPowerData; }
+    CyclingCadenceData *cyclingCadenceData() const { return m_cyclingCadenceData; }
+    RunHeader *header() const { return m_header; }
+    Notes *notes() const { return m_notes; }
+    Summary *summary() const { return m_summary; }
+    RunDataModel *model() const { return m_model; }
+
+    bool isOpen() const;
+    void setIsOpen(bool open);
+    QUrl runPath() const;
+    void setRunPath(const QUrl &path);
+    // runPath as a local file path, empty when it is not a local file address.
+    QString localRunPath() const;
+
+    // Starts the read of the main run on the thread pool and returns at once.
+    void openRunAsync(const QUrl &url);
+
+    // Completion reports of the layer tasks, called on the tasks' worker threads.
+    void onFirstLayerTaskDone();
+    void onSecondLayerTaskDone();
+
+    // Empties the results of the optional sensors before every read.
+    void clearOptionalSensors();
+
+    int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
+    int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
+
+public Q_SLOTS:
+    void startFirstLayerCalculations();
+    void startSecondLayerCalculations();
+
+Q_SIGNALS:
+    void isOpenChanged();
+    void runPathChanged();
+    void firstLayerCalcsFinished();
+
+private:
+    // Decrements a layer counter; true only for the one report that brings it to zero.
+    static bool countDown(QAtomicInt &pending);
+
+    RunController *m_controller = nullptr;
+    GpsData *m_gpsData = nullptr;
+    SpeedData *m_speedData = nullptr;
+    AccelerometerData *m_accelerometerData = nullptr;
+    BrakesData *m_brakesData = nullptr;
+    SuspensionData *m_suspensionData = nullptr;
+    ExternalTrigger *m_externalTrigger = nullptr;
+    SteeringData *m_steeringData = nullptr;
+    PressureData *m_pressureData = nullptr;
+    PositionDistribution *m_positionDistribution = nullptr;
+    FastFourierTransform *m_fastFourierTransform = nullptr;
+    VelocityDistribution *m_velocityDistribution = nullptr;
+    SpeedDistribution *m_speedDistribution = nullptr;
+    BrakesDistribution *m_brakesDistribution = nullptr;
+    AccelerationDistribution *m_accelerationDistribution = nullptr;
+    GyroDistribution *m_gyroDistribution = nullptr;
+    PressureDistribution *m_pressureDistribution = nullptr;
+    IncrementalCharts *m_incrementalCharts = nullptr;
+    StrokeLength *m_strokeLength = nullptr;
+    HeartRateData *m_heartRateData = nullptr;
+    CyclingPowerData *m_cyclingPowerData = nullptr;
+    CyclingCadenceData *m_cyclingCadenceData = nullptr;
+    RunHeader *m_header = nullptr;
+    Notes *m_notes = nullptr;
+    Summary *m_summary = nullptr;
+    RunDataModel *m_model = nullptr;
+
+    QAtomicInt m_isOpen = 0;
+    mutable QMutex m_pathMutex;
+    QUrl m_runPath;
+    QAtomicInt m_firstLayerPending = 7;
+    QAtomicInt m_secondLayerPending = 2;
+};

@@ -1,0 +1,8 @@
+#include "statistics/brakesdistribution.h"
+
+#include "run/rundata.h"
+
+BrakesDistribution::BrakesDistribution(RunData *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "statistics/pressuredistribution.h"
+
+#include "run/rundata.h"
+
+PressureDistribution::PressureDistribution(RunData *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "statistics/selecpreviewcontroller.h"
+
+#include "run/run.h"
+
+SelecPreviewController::SelecPreviewController(Run *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,10 @@
+#include "tools/leveragedatamodel.h"
+
+LeverageDataModel::LeverageDataModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LeverageDataModel::loadDataIfFound()
+{
+}

@@ -1,0 +1,6 @@
+#include "tools/springcalculator.h"
+
+SpringCalculator::SpringCalculator(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,115 @@
+#include "channels/suspensiondata.h"
+#include "core/jol.h"
+#include "support/appfixture.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/summary.h"
+#include "tools/lapfinder.h"
+#include "update/jolupdater.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QtTest>
+
+class TestJol : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+    }
+    void cleanupTestCase()
+    {
+        TestApp::releaseApp();
+    }
+
+    void instanceIsTheRegisteredObject()
+    {
+        Jol *jol = Jol::instance();
+        QVERIFY(jol);
+        QCOMPARE(Jol::instance(nullptr), jol);
+        QCOMPARE(jol->parent(), nullptr);
+        QCOMPARE(jol->run()->parent(), jol);
+        QCOMPARE(jol->updater()->parent(), nullptr);
+        // Tests run with an empty feed address: the start-up check stays off the network.
+        QVERIFY(jol->updater()->feedUrl().isEmpty());
+
+        QQmlComponent component(App::qmlEngine.data());
+        component.setData("import QtQml 2.15\nimport JolTypes 1.0\n"
+                          "QtObject { property var root: Jol; property var main: Jol.run.mainData;"
+                          " property var model: Jol.run.mainData.model }",
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("root").value<QObject *>(), jol);
+        QCOMPARE(object->property("main").value<QObject *>(), jol->run()->mainData());
+        QVERIFY(object->property("model").value<QObject *>());
+    }
+
+    void nameIsEmptyBeforeAnyRun()
+    {
+        QVERIFY(!Jol::instance()->run()->mainData()->isOpen());
+        QCOMPARE(Jol::instance()->run()->name(), QString());
+    }
+
+    void openWithoutOpenRunDoesNotClose()
+    {
+        RunData *main = Jol::instance()->run()->mainData();
+        QSignalSpy zeros(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
+        QSignalSpy stopped(main->controller(), &RunController::stoppedLoading);
+        const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/a b/#x.jol"));
+        Jol::instance()->openRun(url);
+        QVERIFY(stopped.wait(5000));
+        QCOMPARE(zeros.count(), 0);
+        QCOMPARE(main->runPath(), url);
+        QCOMPARE(main->localRunPath(), QStringLiteral("/tmp/a b/#x.jol"));
+    }
+
+    void openWhileOpenClosesFirst()
+    {
+        RunData *main = Jol::instance()->run()->mainData();
+        main->setIsOpen(true);
+        QSignalSpy zeros1(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
+        QSignalSpy zeros2(main->suspensionData(), &SuspensionData::manualSusp2MinChanged);
+        QSignalSpy started(main->controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(main->controller(), &RunController::stoppedLoading);
+        QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
+        Jol::instance()->openRun(QUrl::fromLocalFile(QStringLiteral("/tmp/second.jol")));
+        // The close happens synchronously, before the read task can start.
+        QCOMPARE(zeros1.count(), 1);
+        QCOMPARE(zeros2.count(), 1);
+        QCOMPARE(main->suspensionData()->manualSusp1Min(), -1);
+        QVERIFY(stopped.wait(5000));
+        QCOMPARE(started.count(), 1);
+    }
+
+    void runNameStopsAtFirstDot_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blank") << "/runs/Enduro 3.jol" << "Enduro 3";
+        QTest::newRow("dots") << "/runs/run.2024.jol" << "run";
+    }
+    void runNameStopsAtFirstDot()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        Run *run = Jol::instance()->run();
+        run->mainData()->setRunPath(QUrl::fromLocalFile(file));
+        run->mainData()->setIsOpen(true);
+        QSignalSpy nameChanged(run, &Run::nameChanged);
+        run->mainData()->summary()->onCalculationsFinished();
+        QCOMPARE(nameChanged.count(), 1);
+        QCOMPARE(run->name(), name);
+    }
+};
+
+QTEST_MAIN(TestJol)
+#include "tst_jol.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+
+// Brings a test process to the state the program's entry reaches before loading the main
+// document: identity, QML engine and registered types. Call releaseApp() in cleanupTestCase
+// so the engine dies before the application object, as at a normal quit.
+namespace TestApp {
+inline void initApp()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+    if (!App::qmlEngine) {
+        App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+        registerQmlTypes();
+    }
+}
+
+inline void releaseApp()
+{
+    releaseQmlEngine();
+}
+} // namespace TestApp
