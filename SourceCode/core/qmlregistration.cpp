@@ -1,8 +1,10 @@
 #include "core/qmlregistration.h"
 
 #include "charts/datafields.h"
+#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "run/runinformations.h"
 #include "channels/accelerometerdata.h"
@@ -91,6 +93,8 @@ void registerQmlTypes()
     // The root object first: building it creates the shared singletons the others look up.
     Jol *jol = Jol::instance(App::qmlEngine.data());
     qmlRegisterSingletonInstance(Types, 1, 0, "Jol", jol);
+    qmlRegisterSingletonInstance(Types, 1, 0, "JolSettings", Settings::instance());
+    qmlRegisterSingletonInstance(Types, 1, 0, "CppUiLogic", CppUiLogic::instance());
 
     qmlRegisterUncreatableType<DataFields>(Enums, 1, 0, "DataFields",
                                            QStringLiteral("DataFields is an enum container"));

@@ -1,0 +1,365 @@
+#include "core/globalconstants.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Every test runs against a fresh store in a temporary folder: QSettings::setPath redirects
+// the application's store (and the linkage program's) there.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    // A drive URL gives the drive path on Windows; elsewhere the URL's path is an absolute path
+    // of its own, slash included.
+    static QString driveUrlPath(const QString &drivePath)
+    {
+#ifdef Q_OS_WIN
+        return drivePath;
+#else
+        return QLatin1Char('/') + drivePath;
+#endif
+    }
+
+    static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+    static void store(const QString &key, const QVariant &value)
+    {
+        QSettings settings;
+        settings.setValue(key, value);
+    }
+
+    static void setLinkageExe(const QVariant &value)
+    {
+        QSettings linkage(QStringLiteral("Linkage2013"), QStringLiteral("Settings"));
+        if (value.isValid())
+            linkage.setValue(QStringLiteral("ExeFile"), value);
+        else
+            linkage.remove(QStringLiteral("ExeFile"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+        QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->path());
+        QVERIFY(QSettings().allKeys().isEmpty());
+    }
+
+    void emptyStoreGivesDefaults()
+    {
+        Settings settings;
+        const QList<int> lengths = {settings.forkSensorLength_MTB(),       settings.shockSensorLength_MTB(),
+                                    settings.forkSensorLength_MX(),        settings.shockSensorLength_MX(),
+                                    settings.frontLeftSensorLength_Quad(), settings.frontRightSensorLength_Quad(),
+                                    settings.rearSensorLength_Quad(),      settings.frontLeftSensorLength_Car(),
+                                    settings.frontRightSensorLength_Car(), settings.rearLeftSensorLength_Car(),
+                                    settings.rearRightSensorLength_Car()};
+        QCOMPARE(lengths, (QList<int>{210, 80, 350, 150, 150, 150, 150, 210, 210, 210, 210}));
+        QCOMPARE(settings.defaultRunsRootPath(), documents());
+        QVERIFY(!settings.defaultRunsRootPath().isEmpty());
+        for (const char *name : {"custom_suspVelo_enabled", "custom_internalImu_enabled",
+                                 "custom_externalAcc1Axis_100g_enabled", "custom_externalAcc1Axis_200g_enabled"})
+            QCOMPARE(settings.property(name).toBool(), false);
+        for (const char *name : {"suspVelo_min", "suspVelo_max", "internalImu_min", "internalImu_max",
+                                 "externalAcc1Axis_100g_min", "externalAcc1Axis_100g_max",
+                                 "externalAcc1Axis_200g_min", "externalAcc1Axis_200g_max"})
+            QCOMPARE(settings.property(name).toDouble(), 0.0);
+        // The tests run in the C locale, which is not one of the interface languages.
+        QCOMPARE(settings.currentLanguage(), 0);
+        QCOMPARE(Settings::systemLanguageIndex(), 0);
+        // Loading alone writes nothing.
+        QVERIFY(QSettings().allKeys().isEmpty());
+    }
+
+    void storedLength_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("stored value") << "Vehicule/Bike/ForkSensorLengthMTB" << QByteArray("forkSensorLength_MTB") << QVariant(200) << 200;
+        QTest::newRow("zero means default") << "Vehicule/Bike/ShockSensorLengthMTB" << QByteArray("shockSensorLength_MTB") << QVariant(0) << 80;
+        QTest::newRow("negative stays") << "Vehicule/Bike/ForkSensorLengthMX" << QByteArray("forkSensorLength_MX") << QVariant(-5) << -5;
+        QTest::newRow("not a number") << "Vehicule/Bike/ShockSensorLengthMX" << QByteArray("shockSensorLength_MX") << QVariant("abc") << 150;
+        QTest::newRow("quad rear") << "Vehicule/Quad/RearSensorLength" << QByteArray("rearSensorLength_Quad") << QVariant(175) << 175;
+        QTest::newRow("quad zero") << "Vehicule/Quad/FrontLeftSensorLength" << QByteArray("frontLeftSensorLength_Quad") << QVariant(0) << 150;
+        QTest::newRow("quad right") << "Vehicule/Quad/FrontRightSensorLength" << QByteArray("frontRightSensorLength_Quad") << QVariant(99) << 99;
+        QTest::newRow("car fl") << "Vehicule/Car/FrontLeftSensorLength" << QByteArray("frontLeftSensorLength_Car") << QVariant(111) << 111;
+        QTest::newRow("car fr") << "Vehicule/Car/FrontRightSensorLength" << QByteArray("frontRightSensorLength_Car") << QVariant(112) << 112;
+        QTest::newRow("car rl") << "Vehicule/Car/RearLeftSensorLength" << QByteArray("rearLeftSensorLength_Car") << QVariant(113) << 113;
+        QTest::newRow("car rr zero") << "Vehicule/Car/RearRightSensorLength" << QByteArray("rearRightSensorLength_Car") << QVariant(0) << 210;
+    }
+    void storedLength()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, stored);
+        QFETCH(int, loaded);
+        store(key, stored);
+        Settings settings;
+        QCOMPARE(settings.property(property.constData()).toInt(), loaded);
+        // Written back under the same key.
+        settings.writeSettings();
+        QCOMPARE(QSettings().value(key).toInt(), loaded);
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("writtenBack");
+        QTest::newRow("absent: system locale") << QVariant() << 0 << "en";
+        QTest::newRow("it") << QVariant("it") << 1 << "it";
+        QTest::newRow("fr") << QVariant("fr") << 2 << "fr";
+        QTest::newRow("not offered") << QVariant("de") << 0 << "en";
+    }
+    void language()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, index);
+        QFETCH(QString, writtenBack);
+        if (stored.isValid())
+            store(QStringLiteral("General/Language"), stored);
+        Settings settings;
+        QCOMPARE(settings.currentLanguage(), index);
+        settings.writeSettings();
+        QCOMPARE(QSettings().value(QStringLiteral("General/Language")).toString(), writtenBack);
+    }
+
+    void legacyBikeGroupMoves()
+    {
+        store(QStringLiteral("Bike/ForkSensorLengthMTB"), 200);
+        Settings settings;
+        QSettings check;
+        QVERIFY(!check.childGroups().contains(QStringLiteral("Bike")));
+        QCOMPARE(check.value(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB")).toInt(), 200);
+        QCOMPARE(settings.forkSensorLength_MTB(), 200);
+        QCOMPARE(settings.shockSensorLength_MTB(), 80);
+        QCOMPARE(settings.forkSensorLength_MX(), 350);
+        QCOMPARE(settings.shockSensorLength_MX(), 150);
+    }
+
+    void rootPath_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("stored");
+        const QString spaced = QStringLiteral("/tmp/a b/#x.jol");
+        QTest::newRow("drive url") << "file:///C:/Runs" << driveUrlPath(QStringLiteral("C:/Runs"));
+        QTest::newRow("local url round trip") << QUrl::fromLocalFile(spaced).toString() << spaced;
+        QTest::newRow("encoded url") << QUrl::fromLocalFile(spaced).toString(QUrl::FullyEncoded) << spaced;
+        QTest::newRow("plain path") << spaced << spaced;
+        QTest::newRow("windows path") << "C:/Runs" << "C:/Runs";
+        QTest::newRow("empty") << "" << documents();
+    }
+    void rootPath()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, stored);
+        Settings settings;
+        settings.setDefaultRunsRootPath(QStringLiteral("/somewhere/else"));
+        QSignalSpy changed(&settings, &Settings::defaultRunsRootPathChanged);
+        settings.setDefaultRunsRootPath(argument);
+        QCOMPARE(settings.defaultRunsRootPath(), stored);
+        QCOMPARE(changed.count(), 1);
+        // The held text itself does nothing, unless it is empty.
+        settings.setDefaultRunsRootPath(settings.defaultRunsRootPath());
+        QCOMPARE(changed.count(), 1);
+        if (QDir::isAbsolutePath(stored))
+            QCOMPARE(settings.parseLocalPath(settings.localPathToUrl(stored).toString()), stored);
+    }
+
+    void emptyRootPathAlwaysSignals()
+    {
+        Settings settings;
+        QCOMPARE(settings.defaultRunsRootPath(), documents());
+        QSignalSpy changed(&settings, &Settings::defaultRunsRootPathChanged);
+        settings.setDefaultRunsRootPath(QString());
+        settings.setDefaultRunsRootPath(QString());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(settings.defaultRunsRootPath(), documents());
+    }
+
+    void storedRootPathLoads()
+    {
+        store(QStringLiteral("General/DefaultFileBrowserRootPath"), QStringLiteral("/data/runs"));
+        Settings settings;
+        QCOMPARE(settings.defaultRunsRootPath(), QStringLiteral("/data/runs"));
+        settings.setDefaultRunsRootPath(QStringLiteral("/tmp/a b/#c"));
+        settings.writeSettings();
+        QCOMPARE(Settings().defaultRunsRootPath(), QStringLiteral("/tmp/a b/#c"));
+    }
+
+    void parseLocalPath_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("drive url") << "file:///C:/a/b.jol" << driveUrlPath(QStringLiteral("C:/a/b.jol"));
+        QTest::newRow("absolute") << "file:///home/u/run%201.jol" << "/home/u/run 1.jol";
+        QTest::newRow("hash") << "file:///tmp/a%20b/%23x.jol" << "/tmp/a b/#x.jol";
+        QTest::newRow("already a path") << "/home/u/x.jol" << "/home/u/x.jol";
+        QTest::newRow("colon inside a path") << "/home/u/file:x" << "/home/u/file:x";
+        QTest::newRow("other scheme unchanged") << "https://example.invalid/x" << "https://example.invalid/x";
+        QTest::newRow("empty") << "" << "";
+    }
+    void parseLocalPath()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        Settings settings;
+        QCOMPARE(settings.parseLocalPath(text), path);
+        QCOMPARE(Settings::urlToLocalPath(text), path);
+    }
+
+    void customAxisScaleRoundTrip()
+    {
+        {
+            Settings settings;
+            settings.setCustom_suspVelo_enabled(true);
+            settings.setSuspVelo_min(-1500.5);
+            settings.setSuspVelo_max(2500.25);
+            settings.setInternalImu_min(-4.0);
+            settings.setInternalImu_max(4.0);
+            settings.setCustom_externalAcc1Axis_100g_enabled(true);
+            settings.setExternalAcc1Axis_100g_max(100.0);
+            settings.setExternalAcc1Axis_200g_min(-0.1);
+            settings.writeSettings();
+        }
+        const QVariant raw = QSettings().value(QStringLiteral("General/CustomAxisScale"));
+        const QJsonObject json = raw.toJsonObject();
+        QCOMPARE(json.keys(), (QStringList{"ExternalAcc1Axis100g", "ExternalAcc1Axis200g", "InternalIMU",
+                                           "SuspensionVelocity"}));
+        const QJsonObject velo = json.value(QStringLiteral("SuspensionVelocity")).toObject();
+        QCOMPARE(velo.value(QStringLiteral("Enabled")).toBool(), true);
+        QCOMPARE(velo.value(QStringLiteral("Min")).toDouble(), -1500.5);
+        QCOMPARE(velo.value(QStringLiteral("Max")).toDouble(), 2500.25);
+        QCOMPARE(json.value(QStringLiteral("InternalIMU")).toObject().value(QStringLiteral("Enabled")).toBool(), false);
+
+        Settings reloaded;
+        QCOMPARE(reloaded.custom_suspVelo_enabled(), true);
+        QCOMPARE(reloaded.suspVelo_min(), -1500.5);
+        QCOMPARE(reloaded.suspVelo_max(), 2500.25);
+        QCOMPARE(reloaded.custom_internalImu_enabled(), false);
+        QCOMPARE(reloaded.internalImu_min(), -4.0);
+        QCOMPARE(reloaded.internalImu_max(), 4.0);
+        QCOMPARE(reloaded.custom_externalAcc1Axis_100g_enabled(), true);
+        QCOMPARE(reloaded.externalAcc1Axis_100g_max(), 100.0);
+        QCOMPARE(reloaded.externalAcc1Axis_200g_min(), -0.1);
+        QCOMPARE(reloaded.custom_externalAcc1Axis_200g_enabled(), false);
+    }
+
+    void missingAxisMembersReadAsZero()
+    {
+        QJsonObject json{{"InternalIMU", QJsonObject{{"Enabled", true}, {"Max", 3.5}}}};
+        store(QStringLiteral("General/CustomAxisScale"), json);
+        Settings settings;
+        QCOMPARE(settings.custom_internalImu_enabled(), true);
+        QCOMPARE(settings.internalImu_min(), 0.0);
+        QCOMPARE(settings.internalImu_max(), 3.5);
+        QCOMPARE(settings.custom_suspVelo_enabled(), false);
+        // Then loadSettings() replaces what was changed in memory.
+        settings.setInternalImu_min(-9.0);
+        QSignalSpy changed(&settings, &Settings::internalImu_minChanged);
+        settings.loadSettings();
+        QCOMPARE(settings.internalImu_min(), 0.0);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void setterEmitsOnlyOnChange_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("int") << QByteArray("forkSensorLength_MTB") << QVariant(199);
+        QTest::newRow("int car") << QByteArray("rearRightSensorLength_Car") << QVariant(-1);
+        QTest::newRow("double") << QByteArray("suspVelo_max") << QVariant(0.1);
+        QTest::newRow("double tiny") << QByteArray("externalAcc1Axis_200g_max") << QVariant(5e-324);
+        QTest::newRow("bool") << QByteArray("custom_externalAcc1Axis_200g_enabled") << QVariant(true);
+        QTest::newRow("language") << QByteArray("currentLanguage") << QVariant(2);
+    }
+    void setterEmitsOnlyOnChange()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Settings settings;
+        const QMetaProperty property = settings.metaObject()->property(settings.metaObject()->indexOfProperty(name));
+        QVERIFY(property.isValid() && property.hasNotifySignal());
+        QCOMPARE(property.notifySignal().name(), name + "Changed");
+        QSignalSpy changed(&settings, ("2" + property.notifySignal().methodSignature()).constData());
+        QVERIFY(property.write(&settings, property.read(&settings)));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(property.write(&settings, value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(property.write(&settings, value));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(property.read(&settings), value);
+    }
+
+    void linkageDetection_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("absent") << "<absent>" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("missing file") << "<dir>/nothing.exe" << false;
+        QTest::newRow("folder") << "<dir>" << false;
+        QTest::newRow("not executable") << "<dir>/plain" << false;
+        QTest::newRow("relative") << "linkage" << false;
+        QTest::newRow("executable") << "<dir>/linkage" << true;
+    }
+    void linkageDetection()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, installed);
+        QFile plain(m_dir->filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QFile exe(m_dir->filePath(QStringLiteral("linkage")));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.write("#!/bin/sh\n");
+        exe.close();
+        QVERIFY(exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+
+        entry.replace(QStringLiteral("<dir>"), m_dir->path());
+        setLinkageExe(entry == QLatin1String("<absent>") ? QVariant() : QVariant(entry));
+        Settings settings;
+        QCOMPARE(settings.isLinkageSoftwareInstalled(), installed);
+        QCOMPARE(Settings::linkageExecutable(), installed ? entry : QString());
+    }
+
+    void mapCachePath()
+    {
+        Settings settings;
+        const QString path = settings.mapCachePath();
+        QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map_cache");
+    }
+
+    void instanceIsUnique()
+    {
+        Settings *settings = Settings::instance();
+        QVERIFY(settings);
+        QCOMPARE(Settings::instance(), settings);
+        QCOMPARE(settings->parent(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
