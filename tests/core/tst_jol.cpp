@@ -1,6 +1,7 @@
 #include "channels/suspensiondata.h"
 #include "core/jol.h"
 #include "support/appfixture.h"
+#include "support/queuedspy.h"
 #include "core/qmlregistration.h"
 #include "core/startup.h"
 #include "run/headerdatamanager.h"
@@ -63,10 +64,10 @@ private Q_SLOTS:
     {
         RunData *main = Jol::instance()->run()->mainData();
         QSignalSpy zeros(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
-        QSignalSpy stopped(main->controller(), &RunController::stoppedLoading);
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
         const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/a b/#x.jol"));
         Jol::instance()->openRun(url);
-        QVERIFY(stopped.wait(5000));
+        QTRY_COMPARE(stopped.count(), 1);
         QCOMPARE(zeros.count(), 0);
         QCOMPARE(main->runPath(), url);
         QCOMPARE(main->localRunPath(), QStringLiteral("/tmp/a b/#x.jol"));
@@ -78,15 +79,15 @@ private Q_SLOTS:
         main->setIsOpen(true);
         QSignalSpy zeros1(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
         QSignalSpy zeros2(main->suspensionData(), &SuspensionData::manualSusp2MinChanged);
-        QSignalSpy started(main->controller(), &RunController::startLoadingFile);
-        QSignalSpy stopped(main->controller(), &RunController::stoppedLoading);
+        QueuedSpy started(main->controller(), &RunController::startLoadingFile);
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
         QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
         Jol::instance()->openRun(QUrl::fromLocalFile(QStringLiteral("/tmp/second.jol")));
         // The close happens synchronously, before the read task can start.
         QCOMPARE(zeros1.count(), 1);
         QCOMPARE(zeros2.count(), 1);
         QCOMPARE(main->suspensionData()->manualSusp1Min(), -1);
-        QVERIFY(stopped.wait(5000));
+        QTRY_COMPARE(stopped.count(), 1);
         QCOMPARE(started.count(), 1);
     }
 

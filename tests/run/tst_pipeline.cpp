@@ -1,5 +1,6 @@
 #include "core/jol.h"
 #include "support/appfixture.h"
+#include "support/queuedspy.h"
 #include "core/qmlregistration.h"
 #include "core/startup.h"
 #include "run/headerdatamanager.h"
@@ -46,11 +47,11 @@ private Q_SLOTS:
         data->header()->headerData()->setPowerSensor(power);
         const bool wasOpen = data->isOpen();
 
-        QSignalSpy first(data, &RunData::firstLayerCalcsFinished);
-        QSignalSpy all(data->controller(), &RunController::allCalculationsFinished);
-        QSignalSpy opened(data, &RunData::isOpenChanged);
+        QueuedSpy first(data, &RunData::firstLayerCalcsFinished);
+        QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy opened(data, &RunData::isOpenChanged);
         Q_EMIT data->controller()->fileLoaded();
-        QVERIFY(all.wait(5000));
+        QTRY_COMPARE(all.count(), 1);
         QCOMPARE(first.count(), 1);
         QCOMPARE(all.count(), 1);
         QCOMPARE(opened.count(), wasOpen ? 0 : 1);
@@ -63,10 +64,11 @@ private Q_SLOTS:
     void lateReportChangesNothing()
     {
         RunData *data = Jol::instance()->run()->comparData();
-        QSignalSpy all(data->controller(), &RunController::allCalculationsFinished);
-        QSignalSpy first(data, &RunData::firstLayerCalcsFinished);
+        QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy first(data, &RunData::firstLayerCalcsFinished);
         data->onSecondLayerTaskDone();
         data->onFirstLayerTaskDone();
+        QCoreApplication::processEvents();
         QCOMPARE(data->secondLayerPending(), 0);
         QCOMPARE(data->firstLayerPending(), 0);
         QCOMPARE(all.count(), 0);
