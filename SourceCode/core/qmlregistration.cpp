@@ -1,7 +1,10 @@
 #include "core/qmlregistration.h"
 
+#include "charts/chartsvisibmgr.h"
+#include "charts/colorpalette.h"
 #include "charts/datafields.h"
 #include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
 #include "core/settings.h"
@@ -95,6 +98,10 @@ void registerQmlTypes()
     qmlRegisterSingletonInstance(Types, 1, 0, "Jol", jol);
     qmlRegisterSingletonInstance(Types, 1, 0, "JolSettings", Settings::instance());
     qmlRegisterSingletonInstance(Types, 1, 0, "CppUiLogic", CppUiLogic::instance());
+    qmlRegisterSingletonInstance(Types, 1, 0, "ChartsVisibMgr", ChartsVisibMgr::instance());
+    qmlRegisterSingletonInstance(Types, 1, 0, "FeatureMgr", FeaturesManager::instance());
+    // Created here at the latest, so the stored colours are read at start-up.
+    qmlRegisterSingletonInstance(Types, 1, 0, "Palette", ColorPalette::instance());
 
     qmlRegisterUncreatableType<DataFields>(Enums, 1, 0, "DataFields",
                                            QStringLiteral("DataFields is an enum container"));

@@ -1,4 +1,7 @@
+#include "charts/chartsvisibmgr.h"
+#include "charts/colorpalette.h"
 #include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
 #include "core/settings.h"
 #include "support/appfixture.h"
 
@@ -21,6 +24,9 @@ private Q_SLOTS:
         QTest::addColumn<QObject *>("object");
         QTest::newRow("JolSettings") << "JolSettings" << static_cast<QObject *>(Settings::instance());
         QTest::newRow("CppUiLogic") << "CppUiLogic" << static_cast<QObject *>(CppUiLogic::instance());
+        QTest::newRow("ChartsVisibMgr") << "ChartsVisibMgr" << static_cast<QObject *>(ChartsVisibMgr::instance());
+        QTest::newRow("FeatureMgr") << "FeatureMgr" << static_cast<QObject *>(FeaturesManager::instance());
+        QTest::newRow("Palette") << "Palette" << static_cast<QObject *>(ColorPalette::instance());
     }
     void singletonsAreTheInstances()
     {
@@ -65,6 +71,49 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(item.data(), "write"));
         QCOMPARE(ui->selectionFromAxis(), 0.25);
         ui->setSelectionFromAxis(0.0);
+    }
+
+    void tableSingletonsBind()
+    {
+        QQmlComponent component(App::qmlEngine.data());
+        component.setData("import QtQuick 2.15\nimport JolTypes 1.0\n"
+                          "QtObject {\n"
+                          "  property bool susp3: ChartsVisibMgr.susp3\n"
+                          "  property bool pressureView: FeatureMgr.views.PressureDistView.enabled\n"
+                          "  property bool lapManager: FeatureMgr.controls.LapManager\n"
+                          "  property color susp1: Palette.susp1\n"
+                          "  property color susp1t: Palette.susp1_t\n"
+                          "  function paint() { Palette.susp1 = \"#123456\"; }\n"
+                          "}",
+                          QUrl());
+        QScopedPointer<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+
+        ChartsVisibMgr *visib = ChartsVisibMgr::instance();
+        QCOMPARE(item->property("susp3").toBool(), false);
+        visib->setSusp3(true);
+        // Bindings follow the batch signal, not the write.
+        QCOMPARE(item->property("susp3").toBool(), false);
+        Q_EMIT visib->visibilityChanged();
+        QCOMPARE(item->property("susp3").toBool(), true);
+        visib->setSusp3(false);
+        Q_EMIT visib->visibilityChanged();
+
+        FeaturesManager *features = FeaturesManager::instance();
+        QCOMPARE(item->property("pressureView").toBool(), false);
+        QCOMPARE(item->property("lapManager").toBool(), true);
+        features->selectViews(QStringLiteral("CALDERUN"));
+        QCOMPARE(item->property("pressureView").toBool(), true);
+        features->selectFor(QStringLiteral("KORVEN-V3"));
+        QCOMPARE(item->property("pressureView").toBool(), false);
+
+        ColorPalette *palette = ColorPalette::instance();
+        const QColor before = palette->susp1();
+        QCOMPARE(item->property("susp1").value<QColor>(), before);
+        QVERIFY(QMetaObject::invokeMethod(item.data(), "paint"));
+        QCOMPARE(palette->susp1(), QColor("#123456"));
+        QCOMPARE(item->property("susp1t").value<QColor>(), QColor::fromRgb(0x12, 0x34, 0x56, 150));
+        palette->setSusp1(before);
     }
 };
 

@@ -1,0 +1,63 @@
+#include "charts/chartsvisibmgr.h"
+
+#include <QMutexLocker>
+
+namespace {
+constexpr bool InitialFlags[ChartsVisibMgr::FlagCount] = {
+#define JOL_VISIB_FLAG(name, Name, initial) initial,
+#include "charts/chartsvisibflags.def"
+#undef JOL_VISIB_FLAG
+};
+} // namespace
+
+ChartsVisibMgr *ChartsVisibMgr::instance()
+{
+    static ChartsVisibMgr *const theInstance = new ChartsVisibMgr;
+    return theInstance;
+}
+
+ChartsVisibMgr::ChartsVisibMgr()
+    : QObject(nullptr)
+{
+    std::copy(std::begin(InitialFlags), std::end(InitialFlags), m_flags);
+}
+
+bool ChartsVisibMgr::flag(Flag which) const
+{
+    if (which < 0 || which >= FlagCount)
+        return false;
+    QMutexLocker lock(&m_mutex);
+    return m_flags[which];
+}
+
+void ChartsVisibMgr::setFlag(Flag which, bool value)
+{
+    if (which < 0 || which >= FlagCount)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_flags[which] = value;
+}
+
+void ChartsVisibMgr::resetForRun(bool ordinaryLoader)
+{
+    QMutexLocker lock(&m_mutex);
+    std::fill(std::begin(m_flags), std::end(m_flags), false);
+    for (Flag base : {InternalImu, InternalGPS, Susp1, Susp2, Brake1, Speed1})
+        m_flags[base] = ordinaryLoader;
+}
+
+bool ChartsVisibMgr::anyOf(Flag first, int count) const
+{
+    QMutexLocker lock(&m_mutex);
+    return std::any_of(m_flags + first, m_flags + first + count, [](bool set) { return set; });
+}
+
+bool ChartsVisibMgr::anyExtAcc100g() const
+{
+    return anyOf(ExtAcc100g1, 8);
+}
+
+bool ChartsVisibMgr::anyExtAcc200g() const
+{
+    return anyOf(ExtAcc200g1, 8);
+}
