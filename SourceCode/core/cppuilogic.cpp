@@ -1,8 +1,9 @@
 #include "core/cppuilogic.h"
 
+#include "core/guardedvalue.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QScreen>
 #include <QTime>
 
@@ -40,30 +41,11 @@ double CppUiLogic::uiScaleForDpi(double logicalDpi)
     return logicalDpi > 100.0 ? 0.7 : 1.0;
 }
 
-template <typename T>
-T CppUiLogic::read(const T &field) const
-{
-    QMutexLocker lock(&m_mutex);
-    return field;
-}
-
-template <typename T>
-bool CppUiLogic::assign(T &field, const T &value)
-{
-    QMutexLocker lock(&m_mutex);
-    // operator== gives exact double comparison (NaN never equal) and treats a null and an
-    // empty string as equal.
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
 #define JOL_UILOGIC_ACCESSORS(Type, ParamType, name, Name)                                     \
-    Type CppUiLogic::name() const { return read(m_##name); }                                   \
+    Type CppUiLogic::name() const { return Guarded::read(m_mutex, m_##name); }                                   \
     void CppUiLogic::set##Name(ParamType value)                                                 \
     {                                                                                           \
-        if (assign(m_##name, Type(value)))                                                      \
+        if (Guarded::assign(m_mutex, m_##name, Type(value)))                                                      \
             Q_EMIT name##Changed();                                                             \
     }
 
@@ -95,12 +77,12 @@ JOL_UILOGIC_ACCESSORS(QString, const QString &, productName, ProductName)
 
 int CppUiLogic::suspCount() const
 {
-    return read(m_suspCount);
+    return Guarded::read(m_mutex, m_suspCount);
 }
 
 void CppUiLogic::setSuspCount(int value)
 {
-    if (!assign(m_suspCount, value))
+    if (!Guarded::assign(m_mutex, m_suspCount, value))
         return;
     updateSuspLabels();
     Q_EMIT suspCountChanged();

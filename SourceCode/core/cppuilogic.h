@@ -165,12 +165,6 @@ Q_SIGNALS:
 private:
     CppUiLogic();
 
-    template <typename T>
-    T read(const T &field) const;
-    // Stores value under the lock; true when it differed (the caller then emits).
-    template <typename T>
-    bool assign(T &field, const T &value);
-
     mutable QMutex m_mutex;
     int m_deviceType = 0;
     int m_suspTravelType = 1;

@@ -1,9 +1,10 @@
 #include "core/featuresmanager.h"
 
+#include "core/guardedvalue.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
-#include <QMutexLocker>
 
 namespace {
 const QString DefaultEntry = QStringLiteral("Default");
@@ -57,48 +58,36 @@ QJsonObject FeaturesManager::entryFor(const QJsonObject &table, const QString &m
     return table.value(DefaultEntry).toObject();
 }
 
-bool FeaturesManager::assign(QJsonObject &chosen, const QJsonObject &entry)
-{
-    QMutexLocker lock(&m_mutex);
-    if (chosen == entry)
-        return false;
-    chosen = entry;
-    return true;
-}
-
 QJsonObject FeaturesManager::views() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_views;
+    return Guarded::read(m_mutex, m_views);
 }
 
 QJsonObject FeaturesManager::menu() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_menu;
+    return Guarded::read(m_mutex, m_menu);
 }
 
 QJsonObject FeaturesManager::controls() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_controls;
+    return Guarded::read(m_mutex, m_controls);
 }
 
 void FeaturesManager::setViews(const QJsonObject &entry)
 {
-    if (assign(m_views, entry))
+    if (Guarded::assign(m_mutex, m_views, entry))
         Q_EMIT viewsChanged();
 }
 
 void FeaturesManager::setMenu(const QJsonObject &entry)
 {
-    if (assign(m_menu, entry))
+    if (Guarded::assign(m_mutex, m_menu, entry))
         Q_EMIT menuChanged();
 }
 
 void FeaturesManager::setControls(const QJsonObject &entry)
 {
-    if (assign(m_controls, entry))
+    if (Guarded::assign(m_mutex, m_controls, entry))
         Q_EMIT controlsChanged();
 }
 

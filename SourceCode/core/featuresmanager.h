@@ -59,7 +59,6 @@ Q_SIGNALS:
 
 private:
     static QJsonObject readTable(const QString &path);
-    bool assign(QJsonObject &chosen, const QJsonObject &entry);
 
     mutable QMutex m_mutex;
     QJsonObject m_views;

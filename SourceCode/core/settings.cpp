@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/globalconstants.h"
+#include "core/guardedvalue.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -88,28 +89,11 @@ Settings::Settings(QObject *parent)
     loadSettings();
 }
 
-template <typename T>
-T Settings::read(const T &field) const
-{
-    QMutexLocker lock(&m_mutex);
-    return field;
-}
-
-template <typename T>
-bool Settings::assign(T &field, const T &value)
-{
-    QMutexLocker lock(&m_mutex);
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
 #define JOL_SETTINGS_ACCESSORS(Type, name, Name)                                                \
-    Type Settings::name() const { return read(m_##name); }                                      \
+    Type Settings::name() const { return Guarded::read(m_mutex, m_##name); }                                      \
     void Settings::set##Name(Type value)                                                        \
     {                                                                                           \
-        if (assign(m_##name, value))                                                            \
+        if (Guarded::assign(m_mutex, m_##name, value))                                                            \
             Q_EMIT name##Changed();                                                             \
     }
 
@@ -142,7 +126,7 @@ JOL_SETTINGS_ACCESSORS(int, currentLanguage, CurrentLanguage)
 
 QString Settings::defaultRunsRootPath() const
 {
-    return read(m_defaultRunsRootPath);
+    return Guarded::read(m_mutex, m_defaultRunsRootPath);
 }
 
 void Settings::setDefaultRunsRootPath(const QString &value)

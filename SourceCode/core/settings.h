@@ -153,10 +153,6 @@ private:
     static const SensorLength SensorLengths[];
     static const AxisScale AxisScales[];
 
-    template <typename T>
-    T read(const T &field) const;
-    template <typename T>
-    bool assign(T &field, const T &value);
     void migrateLegacyBikeGroup();
 
     mutable QMutex m_mutex;
