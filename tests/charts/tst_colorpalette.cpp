@@ -67,10 +67,10 @@ QStringList mainRoles()
 {
     QStringList roles = {"susp1", "susp2", "susp3", "susp4", "brake1", "brake2", "gpsSpeed", "speedSensor1",
                          "speedSensor2"};
-    for (const QString &imu : {"internal", "external1", "external2"})
-        for (const QString &axis : {"AccTotal", "AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ"})
+    for (const QString &imu : QStringList{"internal", "external1", "external2"})
+        for (const QString &axis : QStringList{"AccTotal", "AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ"})
             roles << imu + axis;
-    for (const QString &range : {"100g", "200g"})
+    for (const QString &range : QStringList{"100g", "200g"})
         for (int i = 1; i <= 8; ++i)
             roles << QStringLiteral("externalAcc%1_%2").arg(i).arg(range);
     roles << QStringList{"steeringPos1", "steeringVelo1", "pressure1", "pressure2", "heartRate", "cyclingPower",
@@ -103,7 +103,7 @@ QStringList baseRoles()
 QStringList imuRoles(int imu)
 {
     QStringList roles;
-    for (const QString &axis : {"AccTotal", "AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ"})
+    for (const QString &axis : QStringList{"AccTotal", "AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ"})
         roles << QStringLiteral("external%1%2").arg(imu).arg(axis);
     return withComp(roles);
 }
@@ -115,7 +115,7 @@ const QStringList UnpersistedRoles = withComp({"heartRate", "cyclingPower", "cyc
 QStringList extAccRoles()
 {
     QStringList roles;
-    for (const QString &range : {"100g", "200g"})
+    for (const QString &range : QStringList{"100g", "200g"})
         for (int i = 1; i <= 8; ++i)
             roles << QStringLiteral("externalAcc%1_%2").arg(i).arg(range);
     return withComp(roles);
