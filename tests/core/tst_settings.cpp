@@ -284,6 +284,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
+    void axisScaleOfTheWrongKind()
+    {
+        store(QStringLiteral("General/CustomAxisScale"), QStringLiteral("{\"InternalIMU\": {\"Enabled\": true}}"));
+        Settings settings;
+        QCOMPARE(settings.custom_internalImu_enabled(), false);
+        QCOMPARE(settings.internalImu_max(), 0.0);
+    }
+
     void setterEmitsOnlyOnChange_data()
     {
         QTest::addColumn<QByteArray>("name");
