@@ -223,7 +223,7 @@ void RptEngine::setBackgroundImage(QPixmap &image)
     backgroundImage = &image;
 }
 
-void RptEngine::setBackgroundImage(QPixmap image)
+void RptEngine::setBackgroundImage(const QPixmap &image)
 {
     m_ownBackground = image;
     backgroundImage = &m_ownBackground;

@@ -53,8 +53,10 @@ public:
     void setResolution(QPrinter::PrinterMode mode) { resolution = mode; }
     bool setPainter(QPainter *value);
     bool setPrinter(QPrinter *value);
+    // A modifiable pixmap is used in place (the caller keeps it alive); a temporary or
+    // constant one is copied. Taking the copy by value would make every call ambiguous.
     void setBackgroundImage(QPixmap &image);
-    void setBackgroundImage(QPixmap image);
+    void setBackgroundImage(const QPixmap &image);
     void setBackgroundImageOpacity(float opacity) { backgroundOpacity = opacity; }
 
     // What templates may do beyond their own text. Both are off for a new engine.
