@@ -274,48 +274,56 @@ void RptEngine::activateUserSqlConnection(int reportPage, bool active)
         page->sqlConnection.active = active;
 }
 
-bool RptEngine::setRecCount(int reportPage, int dataBandNo, int recordCount)
+namespace {
+// Record counts are looked up by band number or by data source name alike.
+template <typename Match>
+bool setMatchingCounts(QList<DataSetInfo> &list, Match match, int recordCount)
 {
     bool matched = false;
-    for (DataSetInfo &info : dsInfoList) {
-        if (info.reportPage == reportPage && info.dataBandNo == dataBandNo) {
+    for (DataSetInfo &info : list) {
+        if (match(info)) {
             info.recordCount = recordCount;
             matched = true;
         }
     }
     return matched;
+}
+
+template <typename Match>
+int lastMatchingCount(const QList<DataSetInfo> &list, Match match)
+{
+    int count = 0;
+    for (const DataSetInfo &info : list) {
+        if (match(info))
+            count = info.recordCount;
+    }
+    return count;
+}
+} // namespace
+
+bool RptEngine::setRecCount(int reportPage, int dataBandNo, int recordCount)
+{
+    return setMatchingCounts(
+        dsInfoList, [&](const DataSetInfo &i) { return i.reportPage == reportPage && i.dataBandNo == dataBandNo; },
+        recordCount);
 }
 
 bool RptEngine::setRecCount(int reportPage, QString dsName, int recordCount)
 {
-    bool matched = false;
-    for (DataSetInfo &info : dsInfoList) {
-        if (info.reportPage == reportPage && info.dsName == dsName) {
-            info.recordCount = recordCount;
-            matched = true;
-        }
-    }
-    return matched;
+    return setMatchingCounts(
+        dsInfoList, [&](const DataSetInfo &i) { return i.reportPage == reportPage && i.dsName == dsName; }, recordCount);
 }
 
 int RptEngine::getRecCount(int reportPage, int dataBandNo)
 {
-    int count = 0;
-    for (const DataSetInfo &info : qAsConst(dsInfoList)) {
-        if (info.reportPage == reportPage && info.dataBandNo == dataBandNo)
-            count = info.recordCount;
-    }
-    return count;
+    return lastMatchingCount(
+        dsInfoList, [&](const DataSetInfo &i) { return i.reportPage == reportPage && i.dataBandNo == dataBandNo; });
 }
 
 int RptEngine::getRecCount(int reportPage, QString dsName)
 {
-    int count = 0;
-    for (const DataSetInfo &info : qAsConst(dsInfoList)) {
-        if (info.reportPage == reportPage && info.dsName == dsName)
-            count = info.recordCount;
-    }
-    return count;
+    return lastMatchingCount(dsInfoList,
+                             [&](const DataSetInfo &i) { return i.reportPage == reportPage && i.dsName == dsName; });
 }
 
 void RptEngine::registerRecordCount(int reportPage, const QString &dsName, int count)

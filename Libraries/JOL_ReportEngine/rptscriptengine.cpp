@@ -244,6 +244,7 @@ RptScriptEngine::RptScriptEngine(QObject *parent) : QJSEngine(parent)
         {"ToLower", "funcToLower"}, {"Frac", "funcFrac"},       {"Floor", "funcFloor"},
         {"Ceil", "funcCeil"},       {"Round", "funcRound"},     {"debug", "funcDebug"},
         {"SUM", "funcAggregate"}};
+    // "NumberToWords" joins this table together with its converters.
     for (const auto &entry : table)
         globalObject().setProperty(QLatin1String(entry[0]), api.property(QLatin1String(entry[1])));
 

@@ -48,6 +48,8 @@ void TstEngine::loadFromFile()
     QVERIFY(engine.valueList.isEmpty());
     QVERIFY(engine.groupRecNos[2].isEmpty());
     QCOMPARE(engine.property("pageList").value<PageList>().size(), 2);
+    QVERIFY(engine.property("pageList").canConvert<QVariantList>());
+    QCOMPARE(engine.property("pageList").value<QSequentialIterable>().size(), 2);
     // Rebuilding from the held document gives fresh objects of the same template.
     RptPageObject *before = engine.getPage(0);
     QSignalSpy gone(before, &QObject::destroyed);
