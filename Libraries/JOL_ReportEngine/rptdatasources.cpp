@@ -166,6 +166,9 @@ void RptDsInline::loadXML(const QDomElement &element)
     for (QDomElement row = element.firstChildElement(QStringLiteral("Row")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("Row")))
         m_rows.append(split(row.attribute(QStringLiteral("value"))));
+    // The count is the template's word, but never more records than "Row" lines were written
+    // (a hostile count would otherwise have the layout run through billions of empty records).
+    m_recordCount = qBound(0, m_recordCount, m_rows.size());
 }
 
 QString RptDsInline::getFieldValue(const QString &fieldName, int recNo)

@@ -407,11 +407,16 @@ void RptEngine::requestDataSetInfo(int reportPage)
     RptPageObject *page = getPage(reportPage);
     if (!page)
         return;
-    const int last = page->maxBandNo(RptName::MasterData);
-    for (int n = 1; n <= last; ++n) {
+    // Band numbers in ascending order, visiting only numbers that exist: a template's number
+    // may be huge.
+    QList<int> numbers;
+    for (RptBandObject *band : qAsConst(page->bandList)) {
+        if (band->type == RptName::MasterData && band->bandNo >= 1 && !numbers.contains(band->bandNo))
+            numbers.append(band->bandNo);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : qAsConst(numbers)) {
         RptBandObject *band = page->findBand(RptName::MasterData, n, 0);
-        if (!band)
-            continue;
         DataSetInfo info{band->dsName, reportPage, n, 0};
         emit setDSInfo(info);
         dsInfoList.append(info);

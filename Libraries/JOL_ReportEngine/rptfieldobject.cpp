@@ -56,7 +56,7 @@ void RptFieldObject::loadFromXML(const QDomElement &element)
     const int t = intAttr(element, "top");
     const int w = intAttr(element, "width");
     const int h = intAttr(element, "height");
-    geometry.setCoords(l, t, l + w - 1, t + h - 1);
+    geometry.setCoords(l, t, edge(l, qint64(w) - 1), edge(t, qint64(h) - 1));
     borderTop = colorFromString(textAttr(element, "borderTop"));
     borderBottom = colorFromString(textAttr(element, "borderBottom"));
     borderLeft = colorFromString(textAttr(element, "borderLeft"));

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <limits>
+
 namespace QtCharts {
 class QChart;
 }
@@ -47,10 +49,10 @@ public:
 
     Q_INVOKABLE int recNo() const { return m_recNo; }
     Q_INVOKABLE void setVisible(bool value) { visible = value; }
-    Q_INVOKABLE void setWidth(int value) { geometry.setRight(geometry.left() + value - 1); }
-    Q_INVOKABLE int getWidth() const { return geometry.right() - geometry.left() + 1; }
-    Q_INVOKABLE void setHeight(int value) { geometry.setBottom(geometry.top() + value - 1); }
-    Q_INVOKABLE int getHeight() const { return geometry.bottom() - geometry.top() + 1; }
+    Q_INVOKABLE void setWidth(int value) { geometry.setRight(edge(geometry.left(), qint64(value) - 1)); }
+    Q_INVOKABLE int getWidth() const { return edge(geometry.right(), 1 - qint64(geometry.left())); }
+    Q_INVOKABLE void setHeight(int value) { geometry.setBottom(edge(geometry.top(), qint64(value) - 1)); }
+    Q_INVOKABLE int getHeight() const { return edge(geometry.bottom(), 1 - qint64(geometry.top())); }
     Q_INVOKABLE void setTop(int value) { geometry.setTop(value); }
     Q_INVOKABLE int getTop() const { return geometry.top(); }
     Q_INVOKABLE void setLeft(int value) { geometry.setLeft(value); }
@@ -113,6 +115,12 @@ public:
     int pageTop = 0;
     RptEngine *report = nullptr;
     bool visible = true;
+
+    // a + b, held to the int range: templates and scripts may give any sizes.
+    static int edge(qint64 a, qint64 b)
+    {
+        return int(qBound<qint64>(std::numeric_limits<int>::min(), a + b, std::numeric_limits<int>::max()));
+    }
 
 private:
     void buildChart(const QDomElement &element);

@@ -137,6 +137,13 @@ void TstDataSources::inlineRows_data()
     QTest::newRow("short row") << "<DataSource type='INLINE' name='ds' rowCount='1' delimiter=','>"
                                   "<Row value='x,y'/><Row value='only'/></DataSource>"
                                << 1 << "y" << QStringList({"", "", "", ""});
+    QTest::newRow("huge rowCount is bounded by the lines")
+        << "<DataSource type='INLINE' name='ds' rowCount='2000000000' delimiter=','>"
+           "<Row value='x'/><Row value='1'/><Row value='2'/></DataSource>"
+        << 3 << "x" << QStringList({"1", "2", "", ""});
+    QTest::newRow("negative rowCount") << "<DataSource type='INLINE' name='ds' rowCount='-5' delimiter=','>"
+                                          "<Row value='x'/><Row value='1'/></DataSource>"
+                                       << 0 << "x" << QStringList({"1", "", "", ""});
     QTest::newRow("bad rowCount") << "<DataSource type='INLINE' name='ds' rowCount='many' delimiter=','>"
                                      "<Row value='x'/><Row value='1'/></DataSource>"
                                   << 0 << "x" << QStringList({"1", "", "", ""});
@@ -176,15 +183,23 @@ void TstDataSources::inlinePrintsRecords()
 void TstDataSources::recordCountRegistration()
 {
     RptEngine engine;
-    connect(&engine, &RptEngine::setDSInfo, this, [](DataSetInfo &info) { info.recordCount = 10 * info.dataBandNo; },
+    connect(&engine, &RptEngine::setDSInfo, this, [](DataSetInfo &info) { info.recordCount = info.dataBandNo < 100 ? 10 * info.dataBandNo : 1; },
             Qt::DirectConnection);
     engine.loadReport(parse("<Reports><Report>"
                             "<ReportBand type='MasterData' bandNo='1' dataSourceName='hostds'/>"
+                            "<ReportBand type='MasterData' bandNo='2000000000'/>"
                             "<ReportBand type='MasterData' bandNo='3'/>"
-                            "<DataSource type='INLINE' name='inl' rowCount='7' delimiter=';'><Row value='a'/></DataSource>"
+                            "<ReportBand type='MasterData' bandNo='3'/>"
+                            "<DataSource type='INLINE' name='inl' rowCount='7' delimiter=';'>"
+                            "<Row value='0'/><Row value='1'/><Row value='2'/><Row value='3'/><Row value='4'/><Row value='5'/><Row value='6'/></DataSource>"
                             "</Report><Report/></Reports>"));
     engine.prepareDataForPrint();
+    QList<int> asked;
+    connect(&engine, &RptEngine::setDSInfo, this, [&asked](DataSetInfo &info) { asked.append(info.dataBandNo); },
+            Qt::DirectConnection);
     engine.requestDataSetInfo(0);
+    QCOMPARE(asked, QList<int>({1, 3, 2000000000}));
+    engine.dsInfoList.removeLast();
     QCOMPARE(engine.dsInfoList.size(), 2);
     QCOMPARE(engine.getRecCount(0, 1), 10);
     QCOMPARE(engine.getRecCount(0, 3), 30);
@@ -197,8 +212,9 @@ void TstDataSources::recordCountRegistration()
     QCOMPARE(engine.getRecCount(0, 3), 30);
     // On a page without entries the count is appended as band 1.
     QVERIFY(!engine.setRecCount(1, 1, 4));
-    engine.loadReport(parse("<Reports><Report><DataSource type='INLINE' name='x' rowCount='2' delimiter=';'/>"
-                            "<DataSource type='INLINE' name='y' rowCount='5' delimiter=';'/></Report></Reports>"));
+    engine.loadReport(parse("<Reports><Report><DataSource type='INLINE' name='x' rowCount='2' delimiter=';'>"
+                            "<Row/><Row/></DataSource><DataSource type='INLINE' name='y' rowCount='5' delimiter=';'>"
+                            "<Row/><Row/><Row/><Row/><Row/></DataSource></Report></Reports>"));
     engine.dsInfoList.clear();
     engine.openDataSource(p);
     QCOMPARE(engine.dsInfoList.size(), 1);

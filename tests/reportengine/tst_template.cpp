@@ -492,6 +492,15 @@ void TstTemplate::geometry()
     QVERIFY(f.setProperty("width", 50));
     QCOMPARE(f.geometry.right(), 69);
     QCOMPARE(f.property("left").toInt(), 20);
+    // Sizes at the ends of the int range stay in range instead of overflowing.
+    f.setWidth(std::numeric_limits<int>::max());
+    QCOMPARE(f.geometry.right(), std::numeric_limits<int>::max());
+    f.setLeft(std::numeric_limits<int>::min());
+    QCOMPARE(f.getWidth(), std::numeric_limits<int>::max());
+    RptEngine engine;
+    RptFieldObject *huge = loadField(engine, "left='10' width='2147483647' top='-5' height='-2147483647'");
+    QCOMPARE(huge->geometry.right(), std::numeric_limits<int>::max());
+    QCOMPARE(huge->geometry.bottom(), std::numeric_limits<int>::min());
 }
 
 void TstTemplate::scriptElements()
