@@ -1,6 +1,7 @@
 #include "rptdatasources.h"
 
 #include "rptengine.h"
+#include "rptimage.h"
 
 #include <QDebug>
 #include <QDir>
@@ -144,7 +145,7 @@ QImage RptSql::getFieldImage(const QString &fieldName, int recNo)
     const int column = m_query->record().indexOf(fieldName);
     if (column < 0)
         return QImage();
-    return QImage::fromData(m_query->value(column).toByteArray());
+    return RptImage::decode(m_query->value(column).toByteArray());
 }
 
 // ---------------------------------------------------------------------------------------------

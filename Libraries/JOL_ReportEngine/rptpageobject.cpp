@@ -3,6 +3,7 @@
 #include "rptbandobject.h"
 #include "rptcrosstabobject.h"
 #include "rptfieldobject.h"
+#include "rptimage.h"
 #include "rptxmlattr.h"
 
 #include <QImage>
@@ -40,7 +41,7 @@ void RptPageObject::loadFromXML(const QDomElement &element)
     watermarkPixmap = QPixmap();
     if (!wm.isEmpty()) {
         // QImage, unlike QPixmap, may be decoded off the GUI thread; the conversion is cheap.
-        const QImage img = QImage::fromData(wm, "PNG");
+        const QImage img = RptImage::decode(wm, "PNG");
         if (!img.isNull())
             watermarkPixmap = QPixmap::fromImage(img);
     }

@@ -181,6 +181,17 @@ void TstTemplate::pageAttributes()
     QCOMPARE(p->watermarkPixmap.size(), QSize(4, 3));
     QCOMPARE(p->bandList.size(), 1);
     QCOMPARE(p->bandList.first()->page, p);
+    // A picture whose header claims more pixels than a page could use is not decoded.
+    QImage wide(9000, 8000, QImage::Format_Mono);
+    wide.fill(0);
+    QByteArray widePng;
+    QBuffer wideBuf(&widePng);
+    wideBuf.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&wideBuf, "PNG"));
+    engine.loadReport(parse(QStringLiteral("<Reports><Report watermarkPixmap='%1'/></Reports>")
+                                .arg(QString::fromLatin1(widePng.toBase64()))));
+    QVERIFY(engine.getPage(0)->watermarkPixmap.isNull());
+    engine.loadReport(parse(xml));
     // Single precision turns the designer's denormal into 0; bad data gives no picture.
     QCOMPARE(engine.getPage(1)->watermarkOpacity, 0.0f);
     QVERIFY(engine.getPage(1)->watermarkPixmap.isNull());
