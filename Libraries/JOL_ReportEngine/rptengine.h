@@ -25,6 +25,13 @@ class RptScriptEngine;
 // The report engine: loads an XML report template into page, band and field objects, asks
 // its host for values through signals (answered by direct connections that fill the
 // reference arguments) and computes the text of every field.
+//
+// A host constructs the engine on the thread that renders, connects setDSInfo, setValue and
+// setValueImage, optionally sets its SQL connection and record counts, loads a template and
+// starts one output. Templates are outside input: their SQL data sources run only after
+// allowSqlDataSources(true), their plugin data sources load only libraries inside the folder
+// given to allowPluginDataSources(), and their scripts see a restricted report object and are
+// interrupted when they run longer than the script timeout.
 class JOL_REPORTENGINE_EXPORT RptEngine : public QObject
 {
     Q_OBJECT
