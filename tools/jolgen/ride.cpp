@@ -122,6 +122,13 @@ void Ride::buildTrack()
     m_track[static_cast<size_t>(L)] = m_track[0];
     m_track[static_cast<size_t>(L) + 1] = m_track[1];
 
+    // Tight corners the rider brakes for, spread around the loop.
+    const int corners = m_cfg.vehicle == VehicleKind::Car ? 5 : m_cfg.vehicle == VehicleKind::Quad ? 4 : 6;
+    const double cornerSpeed = m_cfg.vehicle == VehicleKind::Car ? 15.0 : m_cfg.vehicle == VehicleKind::Quad ? 6.0 : 4.5;
+    for (int c = 0; c < corners; ++c)
+        m_corners.push_back({m_L * (c + 0.5) / corners + trk.range(-0.1, 0.1) * m_L / corners,
+                             trk.range(12, 25), cornerSpeed * m_cfg.paceFactor * trk.range(0.85, 1.2)});
+
     // Road profile: kickers first, then bumps and holes that keep clear of them.
     std::vector<Bump> kickers;
     if (m_cfg.vehicle != VehicleKind::Car) {
@@ -193,6 +200,12 @@ double Ride::targetSpeed(double s) const
     const double phase = 0.7 * m_cfg.runSeed;
     double v = m_cruise * (0.85 + 0.15 * std::cos(5 * th)) * (1.0 + 0.03 * std::sin(7 * th + phase));
     v *= clampd(1.0 - 4.0 * p.slope, 0.6, 1.3); // faster downhill, slower uphill
+    double u = std::fmod(s, m_L);
+    if (u < 0)
+        u += m_L;
+    for (const Corner &c : m_corners)
+        if (u >= c.s && u < c.s + c.length)
+            v = std::min(v, c.vmax);
     const double k = std::fabs(p.curvature);
     if (k > 1e-6)
         v = std::min(v, std::sqrt(m_latMax / k));
@@ -250,6 +263,8 @@ const RideFrame &Ride::step()
     if (m_v <= 0 && a < 0)
         a = 0;
     m_v = std::max(0.0, m_v + a * dt);
+    if (vt == 0 && m_v < 0.3)
+        m_v = 0; // rolling to a stop, not creeping towards it
     m_acc = a;
     m_s += m_v * dt;
     if (m_s >= m_L) {
@@ -271,8 +286,9 @@ const RideFrame &Ride::step()
     for (int i = 0; i < 4; ++i) {
         const bool front = m_wheelOffset[i] == 0.0;
         double c = i < m_suspCount ? m_wheels[i].compression : 0.0;
-        if (i < m_suspCount) {
-            c += front ? -0.008 * a : 0.005 * a; // dive under braking, squat under power
+        if (i < m_suspCount && !m_wheels[i].airborne) {
+            // Load transfer: dive under braking, squat under power, roll in corners.
+            c += front ? -0.008 * a : 0.005 * a;
             if (m_trackWidth > 0)
                 c += (i == 0 || i == 2) ? 0.004 * aLat : -0.004 * aLat;
             c = clampd(c, 0.0, m_wheels[i].travel);

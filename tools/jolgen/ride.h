@@ -101,6 +101,8 @@ private:
     Rng m_rng;
     double m_L = 1500;
     std::vector<Bump> m_bumps;
+    struct Corner { double s, length, vmax; };
+    std::vector<Corner> m_corners;
     std::vector<TrackPoint> m_track; // one point per metre
     Wheel m_wheels[4];
     double m_wheelOffset[4] = {0, 0, 0, 0};

@@ -21,8 +21,10 @@ constexpr int kPressureSamples = 121;
 constexpr int kImuSamples = 20;
 constexpr int kPacketBody = 246;
 
-double synthetic(const RunSpec &s, int k, std::int64_t i, double t)
+// Time in milliseconds, so that period edges fall on whole samples.
+double synthetic(const RunSpec &s, int k, std::int64_t i, double tMs)
 {
+    const double t = tMs / 1000.0;
     const double base = 1000.0 * k;
     switch (s.signal) {
     case Signal::Ramp:
@@ -32,9 +34,9 @@ double synthetic(const RunSpec &s, int k, std::int64_t i, double t)
     case Signal::Sine:
         return base + 500.0 * std::sin(2 * kPi * t / s.periodS);
     case Signal::Steps:
-        return base + (std::fmod(t, s.periodS) >= s.periodS / 2 ? 500.0 : 0.0);
+        return base + (std::fmod(tMs, s.periodS * 1000.0) >= s.periodS * 500.0 ? 500.0 : 0.0);
     case Signal::Pulses:
-        return base + (std::fmod(t, s.periodS) * 1000.0 < s.pulseMs ? 500.0 : 0.0);
+        return base + (std::fmod(tMs, s.periodS * 1000.0) < s.pulseMs ? 500.0 : 0.0);
     case Signal::Ride:
         break;
     }
@@ -175,7 +177,7 @@ bool SampleSource::next()
     if (d->index + 1 >= d->spec.samples)
         return false;
     const std::int64_t i = ++d->index;
-    const double t = static_cast<double>(i) / d->spec.rateHz;
+    const double tMs = static_cast<double>(i) * 1000.0 / d->spec.rateHz;
     const RideFrame *frame = d->ride ? &d->ride->step() : nullptr;
     d->values[0] = encode(d->rec, d->fields[0],
                           d->spec.startMs + std::llround(static_cast<double>(i) * 1000.0 / d->spec.rateHz));
@@ -188,7 +190,7 @@ bool SampleSource::next()
         else if (frame)
             v = frameValue(*frame, src, d->floatCoords);
         else
-            v = synthetic(d->spec, k, i, t);
+            v = synthetic(d->spec, k, i, tMs);
         d->values[static_cast<size_t>(k)] = encode(d->rec, d->fields[k], v);
     }
     return true;
@@ -266,10 +268,9 @@ bool writePackets(const RunSpec &s, Sink &sink, WriteResult &r)
             while (st.nextMs <= tMs) {
                 if (st.filled == 0)
                     st.startMs = st.nextMs;
-                const double t = st.nextMs / 1000.0;
                 if (st.pressure) {
                     const double v = f ? f->tyreBar[st.sensor] * 100.0
-                                       : synthetic(s, 1 + st.sensor, st.n, t);
+                                       : synthetic(s, 1 + st.sensor, st.n, st.nextMs);
                     st.body.putU16LE(4 + 2 * st.filled, static_cast<std::uint16_t>(std::llround(v)));
                 } else {
                     for (int a = 0; a < 6; ++a) {
@@ -278,7 +279,7 @@ bool writePackets(const RunSpec &s, Sink &sink, WriteResult &r)
                             v = a < 3 ? f->accG[a] * (1000.0 / 0.488) * (st.sensor ? 1.02 : 1.0)
                                       : f->gyroDps[a - 3] * (1000.0 / 8.75);
                         else
-                            v = synthetic(s, 3 + 6 * st.sensor + a, st.n, t);
+                            v = synthetic(s, 3 + 6 * st.sensor + a, st.n, st.nextMs);
                         st.body.putI16LE(4 + 12 * st.filled + 2 * a,
                                          static_cast<std::int16_t>(static_cast<std::uint16_t>(std::llround(v))));
                     }
