@@ -5,7 +5,7 @@
 #include "core/jol.h"
 #include "run/customrunmode_calderun.h"
 #include "run/headerdatamanager.h"
-#include "run/headerrecords.h"
+#include "run/fileheaders.h"
 #include "run/notes.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
@@ -32,14 +32,6 @@ QString readErrorText(const char *code)
         .arg(QLatin1String(code));
 }
 
-const char *const ChartFlags[] = {
-    "internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1", "brake2", "brake3",
-    "brake4", "speed1", "speed2", "speed3", "speed4", "steering1", "steering2", "steering3", "steering4",
-    "extImu1", "extImu2", "extImu3", "extImu4", "pressure1", "pressure2", "pressure3", "pressure4",
-    "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4", "extAcc100g5", "extAcc100g6",
-    "extAcc100g7", "extAcc100g8", "extAcc200g1", "extAcc200g2", "extAcc200g3", "extAcc200g4",
-    "extAcc200g5", "extAcc200g6", "extAcc200g7", "extAcc200g8", "leaningAngle", "heartRate",
-    "cyclingPower", "cyclingCadence"};
 } // namespace
 
 RunController::RunController(RunData *parent)
@@ -112,17 +104,13 @@ void RunController::setCalibrated()
 void RunController::resetChartsVisibility(bool proMode)
 {
     ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    const bool base = !proMode;
-    for (const char *flag : ChartFlags)
-        charts->setProperty(flag, false);
-    for (const char *flag : {"internalImu", "internalGPS", "susp1", "susp2", "brake1", "speed1"})
-        charts->setProperty(flag, base);
+    charts->resetForRun(!proMode);
     Q_EMIT charts->visibilityChanged();
 }
 
 void RunController::presetMtb()
 {
-    for (int flag : {PresentSusp1, PresentSusp1 + 1, PresentBrake1, PresentBrake1 + 1, PresentSpeed1})
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentBrake1, PresentBrake1 + 1, PresentSpeed1})
         setPresent(flag);
     setCount(BrakeCount, 2);
     setCount(SpeedCount, 1);
@@ -135,7 +123,7 @@ void RunController::presetMx()
 
 void RunController::presetV3Lite()
 {
-    for (int flag : {PresentSusp1, PresentSusp1 + 1, PresentSpeed1})
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSpeed1})
         setPresent(flag);
     setPresent(PresentBrake1, false);
     setPresent(PresentBrake1 + 1, false);
@@ -153,7 +141,7 @@ void RunController::presetV3TwoConn()
 
 void RunController::presetQuad()
 {
-    for (int flag : {PresentSusp1, PresentSusp1 + 1, PresentSusp1 + 2, PresentBrake1, PresentBrake1 + 1})
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSusp1 + 2, PresentBrake1, PresentBrake1 + 1})
         setPresent(flag);
     setCount(BrakeCount, 2);
 }
@@ -263,12 +251,12 @@ bool RunController::readRunFile(const QUrl &url)
         return false;
     }
 
-    const RecognisedHeader recognised = readHeaderRecord(file);
+    const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
     m_deviceType.storeRelease(recognised.deviceType);
     uiLogic->setDeviceType(recognised.deviceType);
     m_rawHeader = recognised.record;
     setFwVersion_E(recognised.fwVersion);
-    m_runData->header()->setHeader(recognised.record);
+    m_runData->header()->setHeader(recognised.record, recognised.fwVersion);
 
     RunStream stream(&file);
     std::unique_ptr<RunModeBase> decoder;

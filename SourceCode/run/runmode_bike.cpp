@@ -5,6 +5,7 @@
 #include "core/jol.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
+#include "run/runinformations.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -30,6 +31,16 @@ double floatField(const uchar *record, int offset)
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return double(value);
+}
+
+// Header calibration of input CH1 to CH8.
+uint calibrationOf(const HeaderValues &values, int ch)
+{
+    const uint HeaderValues::*const fields[8] = {
+        &HeaderValues::calibrationCh1, &HeaderValues::calibrationCh2, &HeaderValues::calibrationCh3,
+        &HeaderValues::calibrationCh4, &HeaderValues::calibrationCh5, &HeaderValues::calibrationCh6,
+        &HeaderValues::calibrationCh7, &HeaderValues::calibrationCh8};
+    return values.*fields[ch - 1];
 }
 
 // Store channels an input can be wired to; 0 means the input feeds only its raw channel.
@@ -175,8 +186,9 @@ void RunMode_Bike::decodeV2(bool floatPosition)
 void RunMode_Bike::decodeV3X()
 {
     HeaderDataManager *header = headerData();
+    const HeaderValues values = header->values();
     for (int ch = 1; ch <= 8; ++ch) {
-        if (header->calibrationCh(ch) != 0) {
+        if (calibrationOf(values, ch) != 0) {
             controller->setCalibrated();
             break;
         }
@@ -247,12 +259,12 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     });
     handOverNotes(NotesSizeV3, true);
 
-    HeaderDataManager *header = headerData();
+    const HeaderValues values = headerData()->values();
     for (int i = 0; i < 2; ++i) {
         if (wiring.suspCalibration[size_t(i)] != 0)
-            c->suspensionCalibration()[i] = double(header->calibrationCh(wiring.suspCalibration[size_t(i)]));
+            c->suspensionCalibration()[i] = double(calibrationOf(values, wiring.suspCalibration[size_t(i)]));
         if (wiring.brakeCalibration[size_t(i)] != 0)
-            c->brakeCalibration()[i] = double(header->calibrationCh(wiring.brakeCalibration[size_t(i)]));
+            c->brakeCalibration()[i] = double(calibrationOf(values, wiring.brakeCalibration[size_t(i)]));
     }
     if (wiring.customRunType)
         uiLogic->setCustomRunType(QString::fromLatin1(wiring.customRunType));

@@ -6,6 +6,8 @@
 #include "core/featuresmanager.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesrecords.h"
+#include "run/fileheaders.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
@@ -157,7 +159,12 @@ void RunModeBase::handOverNotes(int blockSize, bool logPosition)
     // Only a block read whole right behind the end marker may later be rewritten in place.
     controller->setNotesBlockComplete(complete && endMarkerSeen);
     controller->setNotesHandedOver(true);
-    notes()->setNotesStruct(notesVariant(block));
+    QVariant record;
+    if (blockSize == int(sizeof(NotesStruct_v2)))
+        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v2>(block));
+    else
+        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v3>(block));
+    notes()->setNotesStruct(record);
 }
 
 void RunModeBase::showCharts(const std::vector<const char *> &flags)
