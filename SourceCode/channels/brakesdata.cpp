@@ -18,3 +18,14 @@ void BrakesData::onStartBrakesCalculations()
     Q_EMIT notifyFinishBrakesCalculation();
     m_runData->onSecondLayerTaskDone();
 }
+
+void BrakesData::setSensorKind(int brake, const QString &kind)
+{
+    if (brake >= 1 && brake <= 4)
+        m_sensorKinds[brake - 1] = kind;
+}
+
+QString BrakesData::sensorKind(int brake) const
+{
+    return brake >= 1 && brake <= 4 ? m_sensorKinds[brake - 1] : QString();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class RunData;
 
@@ -15,10 +16,14 @@ public:
 
     void startBrakesCalculations();
     void onStartBrakesCalculations();
+    // Sensor kind ("DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE") of brake 1 to 4.
+    void setSensorKind(int brake, const QString &kind);
+    QString sensorKind(int brake) const;
 
 Q_SIGNALS:
     void notifyFinishBrakesCalculation();
 
 private:
     RunData *m_runData = nullptr;
+    QString m_sensorKinds[4];
 };

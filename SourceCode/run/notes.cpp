@@ -7,3 +7,18 @@ Notes::Notes(RunData *parent)
     , m_runData(parent)
 {
 }
+
+void Notes::setNotesStruct(const QVariant &notes)
+{
+    Q_UNUSED(notes)
+}
+
+bool Notes::isMissingNotes() const
+{
+    return false;
+}
+
+bool Notes::saveNotes()
+{
+    return false;
+}

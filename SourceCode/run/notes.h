@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 class RunData;
 
@@ -11,6 +12,11 @@ class Notes : public QObject
 
 public:
     explicit Notes(RunData *parent);
+
+    // Takes the notes block a decoder read (a notes record inside the variant).
+    void setNotesStruct(const QVariant &notes);
+    bool isMissingNotes() const;
+    bool saveNotes();
 
 private:
     RunData *m_runData = nullptr;

@@ -1,9 +1,38 @@
 #include "run/runcontroller.h"
 
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/customrunmode_calderun.h"
+#include "run/headerdatamanager.h"
+#include "run/fileheaders.h"
+#include "run/notes.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runmode_bike.h"
+#include "run/runmode_car.h"
+#include "run/runmode_open.h"
+#include "run/runmode_quad.h"
+#include "run/runmode_zuroza.h"
+#include "run/runstream.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <memory>
+
+namespace {
+QString readErrorText(const char *code)
+{
+    return QObject::tr("Error while reading the run, please contact your administrator for further "
+                       "informations.\nError code : %1")
+        .arg(QLatin1String(code));
+}
+
+} // namespace
 
 RunController::RunController(RunData *parent)
     : QObject(parent)
@@ -13,32 +42,270 @@ RunController::RunController(RunData *parent)
 
 int RunController::fwVersion_E() const
 {
-    return m_fwVersion;
+    return m_fwVersion.loadAcquire();
+}
+
+void RunController::setFwVersion_E(int version)
+{
+    if (m_fwVersion.fetchAndStoreOrdered(version) == version)
+        return;
+    Q_EMIT fwVersion_EChanged();
 }
 
 int RunController::deviceType() const
 {
-    return m_deviceType;
+    return m_deviceType.loadAcquire();
+}
+
+QString RunController::jolMode() const
+{
+    return m_runData->header()->headerData()->jolMode();
+}
+
+QString RunController::samplingMode() const
+{
+    return m_runData->header()->headerData()->samplingMode();
+}
+
+QString RunController::fileSuffix(const QUrl &url)
+{
+    const QString name = url.fileName(QUrl::FullyDecoded);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot);
 }
 
 void RunController::clearChannels()
 {
     m_runData->clearOptionalSensors();
+    for (QVector<double> &series : m_channels)
+        series.resize(0);
+}
+
+void RunController::resetCalibrations()
+{
+    m_hasCalibration = false;
+    m_suspensionCalibration.fill(0.0, 4);
+    m_brakeCalibration.fill(0.0, 4);
+}
+
+void RunController::clearChannelPresence()
+{
+    m_present.fill(false);
+    const int suspensions = m_counts[SuspensionCount];
+    m_counts.fill(0);
+    m_counts[SuspensionCount] = suspensions;
+}
+
+void RunController::setCalibrated()
+{
+    m_hasCalibration = true;
+}
+
+void RunController::resetChartsVisibility(bool proMode)
+{
+    ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    charts->resetForRun(!proMode);
+    Q_EMIT charts->visibilityChanged();
+}
+
+void RunController::presetMtb()
+{
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentBrake1, PresentBrake1 + 1, PresentSpeed1})
+        setPresent(flag);
+    setCount(BrakeCount, 2);
+    setCount(SpeedCount, 1);
+}
+
+void RunController::presetMx()
+{
+    presetMtb();
+}
+
+void RunController::presetV3Lite()
+{
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSpeed1})
+        setPresent(flag);
+    setPresent(PresentBrake1, false);
+    setPresent(PresentBrake1 + 1, false);
+    setCount(BrakeCount, 0);
+    setCount(SpeedCount, 1);
+}
+
+void RunController::presetV3TwoConn()
+{
+    setPresent(PresentSusp1);
+    setPresent(PresentSusp1 + 1);
+    setCount(BrakeCount, 0);
+    setCount(SpeedCount, 0);
+}
+
+void RunController::presetQuad()
+{
+    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSusp1 + 2, PresentBrake1, PresentBrake1 + 1})
+        setPresent(flag);
+    setCount(BrakeCount, 2);
+}
+
+void RunController::presetCar()
+{
+    for (int i = 0; i < 4; ++i)
+        setPresent(PresentSusp1 + i);
+}
+
+void RunController::presetZuroza()
+{
+    setPresent(PresentSpeed1);
+    for (int i = 3; i < 6; ++i)
+        setPresent(PresentFurther1 + i);
+    setPresent(PresentSusp1, false);
+    setPresent(PresentSusp1 + 1, false);
+    setPresent(PresentBrake1, false);
+    setCount(BrakeCount, 0);
+    setCount(SpeedCount, 1);
+}
+
+void RunController::presetCustomer(const QString &customer)
+{
+    const auto present = [this](std::initializer_list<int> flags) {
+        for (int flag : flags)
+            setPresent(flag);
+    };
+    const auto cleared = [this](std::initializer_list<int> flags) {
+        for (int flag : flags)
+            setPresent(flag, false);
+    };
+    const int s1 = PresentSusp1, s2 = PresentSusp1 + 1, s3 = PresentSusp1 + 2;
+    const int b1 = PresentBrake1, b2 = PresentBrake1 + 1;
+    const int sp1 = PresentSpeed1, sp2 = PresentSpeed1 + 1;
+    const int a1 = PresentExtAcc100g1, a2 = a1 + 1, a3 = a1 + 2;
+
+    if (customer == QLatin1String("TORVANESK-0")) {
+        present({s1, s2, b1, b2, sp1, sp2, a1, a2});
+        setCount(BrakeCount, 2);
+        setCount(SpeedCount, 2);
+        setCount(ExtAcc100gCount, 2);
+    } else if (customer == QLatin1String("QUILMARET-0")) {
+        present({s1, s2, sp1, PresentSteering1});
+        cleared({s3, b1, b2, sp2});
+        setCount(BrakeCount, 0);
+        setCount(SpeedCount, 1);
+        setCount(SteeringCount, 1);
+    } else if (customer == QLatin1String("FENNA-0") || customer == QLatin1String("DRAVO-0")) {
+        present({s1, s2, b1, b2, sp1});
+        cleared({s3, sp2});
+        setCount(BrakeCount, 2);
+        setCount(SpeedCount, 1);
+    } else if (QStringList{"ORLU-0", "QAV-0", "GLOV-0", "ZINDERCAP-0", "NOLTE-0"}.contains(customer)) {
+        present({s1, s2, a1, a2, a3});
+        setCount(BrakeCount, 0);
+        setCount(SpeedCount, 0);
+        setCount(ExtAcc100gCount, 3);
+    } else if (QStringList{"VUNE-0", "MELSTAR-0", "WEXOR-0", "PRANTE-0"}.contains(customer)) {
+        present({s1, s2, sp1, a1, a2});
+        setCount(BrakeCount, 0);
+        setCount(SpeedCount, 1);
+        setCount(ExtAcc100gCount, 2);
+    } else if (customer == QLatin1String("HOLVIRENT-0") || customer == QLatin1String("TARNOVIK-0")) {
+        present({s1, s2, b1, b2, sp1, a1, a2, a3});
+        setCount(BrakeCount, 2);
+        setCount(SpeedCount, 1);
+        setCount(ExtAcc100gCount, 3);
+    }
+}
+
+void RunController::rebaseTime()
+{
+    QVector<double> &time = m_channels[Time];
+    if (time.isEmpty())
+        return;
+    const double t0 = time.first();
+    for (double &t : time)
+        t -= t0;
 }
 
 bool RunController::readRunFile(const QUrl &url)
 {
+    m_stopFlag = false;
     clearChannels();
+    resetCalibrations();
+    clearChannelPresence();
+    m_notesHandedOver = false;
+    m_notesBlockComplete = false;
+
     m_runData->setRunPath(url);
+    m_suffix = fileSuffix(url);
+    if (!m_runFileSuffixes.contains(m_suffix)) {
+        Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_003"), 3);
+        return false;
+    }
     Q_EMIT startLoadingFile();
-    Q_EMIT stoppedLoading();
-    return false;
+
+    CppUiLogic *uiLogic = CppUiLogic::instance();
+    uiLogic->setCustomRunType(QString());
+    uiLogic->setProductName(QString());
+
+    QFile file(m_runData->localRunPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Run file cannot be opened:" << file.fileName() << file.errorString();
+        Q_EMIT stoppedLoading();
+        return false;
+    }
+
+    const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
+    m_deviceType.storeRelease(recognised.deviceType);
+    uiLogic->setDeviceType(recognised.deviceType);
+    m_rawHeader = recognised.record;
+    setFwVersion_E(recognised.fwVersion);
+    m_runData->header()->setHeader(recognised.record, recognised.fwVersion);
+
+    RunStream stream(&file);
+    std::unique_ptr<RunModeBase> decoder;
+    if (m_suffix == m_runFileSuffixes.at(0)) {
+        const QString mode = jolMode();
+        if (mode == QLatin1String("MTB") || mode == QLatin1String("MX"))
+            decoder = std::make_unique<RunMode_Bike>(&stream, this);
+        else if (mode == QLatin1String("CAR"))
+            decoder = std::make_unique<RunMode_Car>(&stream, this);
+        else if (mode == QLatin1String("QUAD"))
+            decoder = std::make_unique<RunMode_Quad>(&stream, this);
+        if (!decoder) {
+            file.close();
+            Q_EMIT stoppedLoading();
+            Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_001"), 3);
+            qInfo().noquote() << "Decoder Null, filecheck : " + mode;
+            return false;
+        }
+    } else if (m_suffix == m_runFileSuffixes.at(1)) {
+        decoder = std::make_unique<RunMode_Open>(&stream, this);
+    } else if (m_suffix == m_runFileSuffixes.at(2)) {
+        decoder = std::make_unique<CustomRunMode_Calderun>(&stream, this);
+    } else {
+        decoder = std::make_unique<RunMode_Zuroza>(&stream, this);
+    }
+
+    decoder->decode();
+    decoder.reset();
+    file.close();
+
+    if (m_stopFlag) {
+        Q_EMIT stoppedLoading();
+        return true;
+    }
+    Notes *notes = m_runData->notes();
+    if (m_notesHandedOver && notes->isMissingNotes())
+        notes->saveNotes();
+    if (m_suffix == m_runFileSuffixes.at(1))
+        return true;
+    rebaseTime();
+    Q_EMIT fileLoaded();
+    return true;
 }
 
-bool RunController::invokeRead(const QUrl &url)
+void RunController::invokeRead(const QUrl &fileUrl)
 {
+    qInfo().noquote() << "Launching this function on the main thread : "
+                      << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     QFuture<bool> read = QtConcurrent::run(QThreadPool::globalInstance(),
-                                           [this, url] { return readRunFile(url); });
+                                           [this, fileUrl] { return readRunFile(fileUrl); });
     read.waitForFinished();
-    return read.result();
 }

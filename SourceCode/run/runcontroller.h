@@ -1,29 +1,161 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
+#include <QVector>
+#include <array>
 
 class RunData;
 
-// Run-file reader and raw channel store. Stand-in until the reader is built: a read clears
-// the previous run's optional results, announces itself and stops (no decoder yet).
+// Run-file reader and raw channel store. A read runs as a task on the global thread pool:
+// it checks the suffix, recognises the header record, lets the run-mode decoder fill the
+// store and announces the outcome with startLoadingFile and then fileLoaded or
+// stoppedLoading.
 class RunController : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int fwVersion_E READ fwVersion_E NOTIFY fwVersion_EChanged)
+    Q_PROPERTY(int fwVersion_E READ fwVersion_E WRITE setFwVersion_E NOTIFY fwVersion_EChanged)
 
 public:
+    // Channel numbers of the raw store.
+    enum Channel {
+        Time = 0,
+        Latitude = 1,
+        Longitude = 2,
+        Altitude = 3,
+        GpsSpeed = 4,
+        Suspension1 = 5,   // .. 8
+        Brake1 = 9,        // .. 12
+        Speed1 = 13,       // .. 16
+        AccX = 17,
+        AccY = 18,
+        AccZ = 19,
+        GyroX = 20,
+        GyroY = 21,
+        GyroZ = 22,
+        ExtImu1Time = 23,
+        ExtImu2Time = 24,
+        ExtImu1AccX = 25, // external IMU 1 at 25, 27, 29 (acc) and 31, 33, 35 (gyro); IMU 2 one above
+        ExtAcc100g1 = 37,  // .. 44
+        ExtAcc200g1 = 45,  // .. 52
+        Pressure1Time = 53, // .. 56
+        Pressure1 = 57,    // .. 60
+        Steering1 = 65,    // .. 68
+        QuadAux4 = 69,
+        QuadAux5 = 70,
+        CarAux5 = 71,
+        OpenCh1 = 72,      // .. 81
+        RawCh1 = 82,       // .. 89
+        HeartRate = 90,
+        CyclingPower = 91,
+        Cadence = 92,
+        ExternalTrigger = 93,
+        ChannelCount = 94,
+    };
+    Q_ENUM(Channel)
+
+    // Presence flags of the sensors a run carries.
+    enum PresenceFlag {
+        PresentSusp1 = 0,        // .. 3
+        PresentBrake1 = 4,       // .. 7
+        PresentSpeed1 = 8,       // .. 11
+        PresentExtImu1 = 12,     // .. 13
+        PresentExtAcc100g1 = 14, // .. 21
+        PresentExtAcc200g1 = 22, // .. 29
+        PresentPressure1 = 30,   // .. 31
+        PresentFurther1 = 32,    // .. 37; the fourth marks steering 1
+        PresentSteering1 = 35,
+        PresenceFlagCount = 38,
+    };
+
+    // Sensor counts per family.
+    enum Count {
+        SuspensionCount = 0,
+        BrakeCount,
+        SpeedCount,
+        ExtImuCount,
+        ExtAcc100gCount,
+        ExtAcc200gCount,
+        PressureCount,
+        SteeringCount,
+        CountCount,
+    };
+
     explicit RunController(RunData *parent);
 
+    RunData *runData() const { return m_runData; }
+
     int fwVersion_E() const;
+    void setFwVersion_E(int version);
+    // Device type of the file read last (0 telemetry unit, 1 timing device).
     int deviceType() const;
 
-    // The read task; runs on a pool thread.
+    // The read task; runs on a pool thread. True when a decoder ran.
     bool readRunFile(const QUrl &url);
-    // Reads on the pool and waits for the end of the read (comparison run).
-    Q_INVOKABLE bool invokeRead(const QUrl &url);
+    // Reads on the pool and blocks the caller until the read has ended (comparison run).
+    Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
+
+    QString jolMode() const;
+    QString samplingMode() const;
+    static QString fileSuffix(const QUrl &url);
+    const QStringList &runFileSuffixes() const { return m_runFileSuffixes; }
+    QString suffix() const { return m_suffix; }
 
     void clearChannels();
+    void resetCalibrations();
+    void clearChannelPresence();
+    void setCalibrated();
+    void resetChartsVisibility(bool proMode);
+
+    void presetMtb();
+    void presetMx();
+    void presetV3Lite();
+    void presetV3TwoConn();
+    void presetQuad();
+    void presetCar();
+    void presetZuroza();
+    void presetCustomer(const QString &customer);
+
+    // The raw store: one series per channel number.
+    QVector<double> &channel(int number) { return m_channels[size_t(number)]; }
+    const QVector<double> &channel(int number) const { return m_channels[size_t(number)]; }
+
+    bool isPresent(int flag) const { return m_present[size_t(flag)]; }
+    void setPresent(int flag, bool present = true) { m_present[size_t(flag)] = present; }
+    int count(int family) const { return m_counts[size_t(family)]; }
+    void setCount(int family, int value) { m_counts[size_t(family)] = value; }
+    void addToCount(int family) { ++m_counts[size_t(family)]; }
+
+    bool hasCalibration() const { return m_hasCalibration; }
+    QVector<double> &suspensionCalibration() { return m_suspensionCalibration; }
+    QVector<double> &brakeCalibration() { return m_brakeCalibration; }
+    const QVector<double> &suspensionCalibration() const { return m_suspensionCalibration; }
+    const QVector<double> &brakeCalibration() const { return m_brakeCalibration; }
+
+    QString imuChip() const { return m_imuChip; }
+    void setImuChip(const QString &chip) { m_imuChip = chip; }
+
+    qint64 notesOffset() const { return m_notesOffset; }
+    void setNotesOffset(qint64 offset) { m_notesOffset = offset; }
+    // True when the notes block of the file read last was read whole behind the end marker,
+    // the one case in which it may be rewritten in place.
+    bool notesBlockComplete() const { return m_notesBlockComplete; }
+    void setNotesBlockComplete(bool complete) { m_notesBlockComplete = complete; }
+    // Whether the read handed a notes block over (timing-device and open-mode reads do not).
+    bool notesHandedOver() const { return m_notesHandedOver; }
+    void setNotesHandedOver(bool handedOver) { m_notesHandedOver = handedOver; }
+
+    bool stopFlag() const { return m_stopFlag; }
+    void setStopFlag(bool stop) { m_stopFlag = stop; }
+
+    QVariant rawHeader() const { return m_rawHeader; }
+
+    // Customer runs: start of the run and of the customer recording.
+    int runStartTime = 0;
+    int customStartTime = 0;
+    quint32 customStartMillis = 0;
 
 Q_SIGNALS:
     void fwVersion_EChanged();
@@ -33,7 +165,23 @@ Q_SIGNALS:
     void allCalculationsFinished();
 
 private:
+    void rebaseTime();
+
     RunData *m_runData = nullptr;
-    int m_fwVersion = 0;
-    int m_deviceType = 0;
+    qint64 m_notesOffset = 0;
+    bool m_stopFlag = false;
+    QAtomicInt m_fwVersion = 0;
+    QAtomicInt m_deviceType = 0;
+    const QStringList m_runFileSuffixes{".jol", ".jolOpen", ".jolV", ".chr"};
+    QVariant m_rawHeader;
+    QString m_suffix;
+    QString m_imuChip = QStringLiteral("MPU6050");
+    bool m_hasCalibration = false;
+    QVector<double> m_suspensionCalibration = QVector<double>(4, 0.0);
+    QVector<double> m_brakeCalibration = QVector<double>(4, 0.0);
+    std::array<QVector<double>, ChannelCount> m_channels;
+    std::array<bool, PresenceFlagCount> m_present{};
+    std::array<int, CountCount> m_counts{};
+    bool m_notesBlockComplete = false;
+    bool m_notesHandedOver = false;
 };

@@ -1,0 +1,325 @@
+#include "run/runmode_bike.h"
+
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/headerdatamanager.h"
+#include "run/runcontroller.h"
+#include "run/runinformations.h"
+
+#include <QDebug>
+#include <QtEndian>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int RecordSizeV2 = 44;
+constexpr int RecordSizeV3 = 48;
+constexpr int NotesSizeV2 = 2010;
+constexpr int NotesSizeV3 = 3200;
+
+template<typename T>
+double field(const uchar *record, int offset)
+{
+    return double(qFromLittleEndian<T>(record + offset));
+}
+
+double floatField(const uchar *record, int offset)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(record + offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return double(value);
+}
+
+// Header calibration of input CH1 to CH8.
+uint calibrationOf(const HeaderValues &values, int ch)
+{
+    const uint HeaderValues::*const fields[8] = {
+        &HeaderValues::calibrationCh1, &HeaderValues::calibrationCh2, &HeaderValues::calibrationCh3,
+        &HeaderValues::calibrationCh4, &HeaderValues::calibrationCh5, &HeaderValues::calibrationCh6,
+        &HeaderValues::calibrationCh7, &HeaderValues::calibrationCh8};
+    return values.*fields[ch - 1];
+}
+
+// Store channels an input can be wired to; 0 means the input feeds only its raw channel.
+enum : int {
+    NotWired = 0,
+    S1 = RunController::Suspension1,
+    S2 = RunController::Suspension1 + 1,
+    B1 = RunController::Brake1,
+    B2 = RunController::Brake1 + 1,
+    Sp1 = RunController::Speed1,
+    Sp2 = RunController::Speed1 + 1,
+    A1 = RunController::ExtAcc100g1,
+    A2 = RunController::ExtAcc100g1 + 1,
+    A3 = RunController::ExtAcc100g1 + 2,
+    St1 = RunController::Steering1,
+};
+} // namespace
+
+// What distinguishes one V3 wiring variant from the next.
+struct RunMode_Bike::V3Wiring {
+    const char *logText;
+    const char *customRunType; // null: a plain unit model, customRunType is not set
+    const char *productName;
+    const char *imuChip;
+    enum Preset { NoPreset, TwoConn, Lite, Customer } preset;
+    std::array<int, 8> inputs;         // store channel of CH1 to CH8
+    std::array<int, 2> suspCalibration; // header calibration channel (1-8) for elements 0, 1; 0: not written
+    std::array<int, 2> brakeCalibration;
+    std::vector<const char *> charts;
+};
+
+namespace {
+using W = RunMode_Bike::V3Wiring;
+#define BASE_CHARTS "internalImu", "internalGPS", "susp1", "susp2"
+
+const W TwoConnWiring{"Telemetry V3-2CONN loading", nullptr, "KORVEN-V3-2CONN", "LSM6DSO", W::TwoConn,
+                      {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_CHARTS, "speed1"}};
+const W OldWiring{"Telemetry V3 OLD loading", nullptr, "KORVEN-V3", "LSM6DSO", W::NoPreset,
+                  {S1, S2, Sp1, B1, B2, 0, 0, 0}, {1, 2}, {3, 4},
+                  {BASE_CHARTS, "speed1", "brake1", "brake2"}};
+const W LiteWiring{"Telemetry V3-LITE loading", nullptr, "KORVEN-V3-LITE", "LSM6DSO", W::Lite,
+                   {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_CHARTS, "speed1"}};
+const W HaltriveWiring{"Telemetry V3 loading with Haltrive sensors on channel 1 and 2", nullptr, "KORVEN-V3",
+                       "LSM6DSO", W::NoPreset, {B1, B2, Sp1, S1, S2, 0, 0, 0}, {4, 5}, {0, 0},
+                       {BASE_CHARTS, "speed1", "brake1", "brake2"}};
+const W TorvaneskWiring{"Telemetry V3 - Torvanesk custom loading", "TORVANESK-0", "KORVEN-V3", "MPU6050",
+                        W::Customer, {S1, S2, B1, B2, Sp1, Sp2, A1, A2}, {1, 2}, {3, 4},
+                        {BASE_CHARTS, "brake1", "brake2", "speed1", "speed2", "extAcc100g1", "extAcc100g2"}};
+const W QuilmaretWiring{"Telemetry V3 - Quilmaret custom loading", "QUILMARET-0", "KORVEN-V3", "MPU6050",
+                        W::Customer, {S1, S2, St1, B1, Sp1, 0, 0, 0}, {1, 2}, {0, 0},
+                        {BASE_CHARTS, "steering1", "speed1"}};
+
+W fennaLike(const char *log, const char *customer, std::array<int, 8> inputs, std::array<int, 2> susp,
+            std::array<int, 2> brake, std::vector<const char *> charts)
+{
+    return W{log, customer, "KORVEN-V3", "LSM6DSO", W::Customer, inputs, susp, brake, std::move(charts)};
+}
+
+#define ORLU_LIKE(log, customer)                                                                          \
+    fennaLike(log, customer, {S1, S2, A1, A2, A3, 0, 0, 0}, {1, 2}, {0, 0},                              \
+              {BASE_CHARTS, "extAcc100g1", "extAcc100g2", "extAcc100g3"})
+#define VUNE_LIKE(log, customer)                                                                          \
+    fennaLike(log, customer, {S1, S2, Sp1, A1, A2, 0, 0, 0}, {1, 2}, {0, 0},                             \
+              {BASE_CHARTS, "speed1", "extAcc100g1", "extAcc100g2"})
+#define HOLVIRENT_LIKE(log, customer)                                                                     \
+    fennaLike(log, customer, {S1, S2, B1, B2, Sp1, A1, A2, A3}, {1, 2}, {0, 0},                          \
+              {BASE_CHARTS, "brake1", "brake2", "speed1", "extAcc100g1", "extAcc100g2", "extAcc100g3"})
+} // namespace
+
+RunMode_Bike::RunMode_Bike(RunStream *stream, RunController *controller)
+    : QObject(nullptr)
+    , RunModeBase(stream, controller)
+{
+    // The setter writes the "Fork"/"Shock" labels only when the count changes.
+    uiLogic->setSuspCount(2);
+}
+
+void RunMode_Bike::decode()
+{
+    const QString mode = jolMode();
+    if (mode == QLatin1String("MTB"))
+        controller->presetMtb();
+    if (mode == QLatin1String("MX"))
+        controller->presetMx();
+
+    switch (fwVersion()) {
+    case RunInformations_NS::V2_0:
+        decodeV2_0();
+        break;
+    case RunInformations_NS::V2_X:
+        decodeV2X();
+        break;
+    case RunInformations_NS::V3_X:
+        decodeV3X();
+        break;
+    case RunInformations_NS::V3_X_PRO:
+        decodeV3XPro();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunMode_Bike::decodeV2_0()
+{
+    qDebug() << "Telemetry V2 loading (firmware 2.0 only)";
+    decodeV2(true);
+}
+
+void RunMode_Bike::decodeV2X()
+{
+    qDebug() << "Telemetry V2 loading (firmware > 2.1)";
+    decodeV2(false);
+}
+
+void RunMode_Bike::decodeV2(bool floatPosition)
+{
+    RunController *c = controller;
+    QVector<double> *time = &c->channel(RunController::Time);
+    walkDataSection(RecordSizeV2, [c, time, floatPosition](const uchar *r) {
+        time->append(field<qint32>(r, 0) / 1000.0);
+        c->channel(RunController::Suspension1).append(field<quint16>(r, 4));
+        c->channel(RunController::Suspension1 + 1).append(field<quint16>(r, 6));
+        for (int axis = 0; axis < 6; ++axis)
+            c->channel(RunController::AccX + axis).append(field<qint16>(r, 8 + 2 * axis));
+        c->channel(RunController::Brake1).append(field<quint16>(r, 20));
+        c->channel(RunController::Brake1 + 1).append(field<quint16>(r, 22));
+        c->channel(RunController::Speed1).append(field<quint16>(r, 24));
+        c->channel(RunController::Latitude).append(floatPosition ? floatField(r, 28) : field<qint32>(r, 28));
+        c->channel(RunController::Longitude).append(floatPosition ? floatField(r, 32) : field<qint32>(r, 32));
+        c->channel(RunController::Altitude).append(floatField(r, 36));
+        c->channel(RunController::GpsSpeed).append(floatField(r, 40));
+    });
+    handOverNotes(NotesSizeV2, true);
+    uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
+    controller->setImuChip(QStringLiteral("MPU6050"));
+    if (floatPosition)
+        showCharts({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1"});
+    else
+        showCharts({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1", "leaningAngle"});
+}
+
+void RunMode_Bike::decodeV3X()
+{
+    HeaderDataManager *header = headerData();
+    const HeaderValues values = header->values();
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (calibrationOf(values, ch) != 0) {
+            controller->setCalibrated();
+            break;
+        }
+    }
+
+    using Loader = void (RunMode_Bike::*)();
+    static const std::pair<const char *, Loader> customers[] = {
+        {"TORVANESK-0", &RunMode_Bike::loadV3Torvanesk}, {"QUILMARET-0", &RunMode_Bike::loadV3Quilmaret},
+        {"FENNA-0", &RunMode_Bike::loadV3Fenna},         {"ORLU-0", &RunMode_Bike::loadV3Orlu},
+        {"DRAVO-0", &RunMode_Bike::loadV3Dravo},         {"VUNE-0", &RunMode_Bike::loadV3Vune},
+        {"MELSTAR-0", &RunMode_Bike::loadV3Melstar},     {"HOLVIRENT-0", &RunMode_Bike::loadV3Holvirent},
+        {"PRANTE-0", &RunMode_Bike::loadV3Prante},       {"QAV-0", &RunMode_Bike::loadV3Qav},
+        {"GLOV-0", &RunMode_Bike::loadV3Glov},           {"ZINDERCAP-0", &RunMode_Bike::loadV3Zindercap},
+        {"NOLTE-0", &RunMode_Bike::loadV3Nolte},         {"WEXOR-0", &RunMode_Bike::loadV3Wexor},
+        {"TARNOVIK-0", &RunMode_Bike::loadV3Tarnovik},
+    };
+    const QString customer = header->secondaryProductName();
+    for (const auto &entry : customers) {
+        if (customer == QLatin1String(entry.first)) {
+            (this->*entry.second)();
+            return;
+        }
+    }
+    if (header->samplingMode() == QLatin1String("HALTRIVE")) {
+        loadV3Haltrive();
+        return;
+    }
+    const QString model = header->primaryProductName();
+    if (model == QLatin1String("KORVEN-V3-LITE")) {
+        loadV3Lite();
+    } else if (model == QLatin1String("KORVEN-V3")) {
+        loadV3Old();
+    } else if (model == QLatin1String("KORVEN-V3-2CONN")) {
+        loadV3TwoConn();
+    } else {
+        controller->setStopFlag(true);
+        Q_EMIT Jol::instance()->showMessageDialog(
+            QObject::tr("Error while reading the run, please contact your administrator for further "
+                        "informations.\nError code : ERR_002"),
+            3);
+    }
+}
+
+void RunMode_Bike::decodeV3XPro()
+{
+    // Z3 ADO data section: decoded by its own loader.
+}
+
+void RunMode_Bike::loadV3(const V3Wiring &wiring)
+{
+    qDebug() << wiring.logText;
+    RunController *c = controller;
+    const std::array<int, 8> inputs = wiring.inputs;
+    walkDataSection(RecordSizeV3, [c, inputs](const uchar *r) {
+        c->channel(RunController::Time).append(field<qint32>(r, 0) / 1000.0);
+        for (int ch = 0; ch < 8; ++ch) {
+            if (inputs[size_t(ch)] != NotWired)
+                c->channel(inputs[size_t(ch)]).append(field<quint16>(r, 4 + 2 * ch));
+        }
+        for (int ch = 0; ch < 8; ++ch)
+            c->channel(RunController::RawCh1 + ch).append(field<quint16>(r, 4 + 2 * ch));
+        for (int axis = 0; axis < 6; ++axis)
+            c->channel(RunController::AccX + axis).append(field<qint16>(r, 20 + 2 * axis));
+        c->channel(RunController::Latitude).append(field<qint32>(r, 32));
+        c->channel(RunController::Longitude).append(field<qint32>(r, 36));
+        c->channel(RunController::Altitude).append(floatField(r, 40));
+        c->channel(RunController::GpsSpeed).append(floatField(r, 44));
+    });
+    handOverNotes(NotesSizeV3, true);
+
+    const HeaderValues values = headerData()->values();
+    for (int i = 0; i < 2; ++i) {
+        if (wiring.suspCalibration[size_t(i)] != 0)
+            c->suspensionCalibration()[i] = double(calibrationOf(values, wiring.suspCalibration[size_t(i)]));
+        if (wiring.brakeCalibration[size_t(i)] != 0)
+            c->brakeCalibration()[i] = double(calibrationOf(values, wiring.brakeCalibration[size_t(i)]));
+    }
+    if (wiring.customRunType)
+        uiLogic->setCustomRunType(QString::fromLatin1(wiring.customRunType));
+    uiLogic->setProductName(QString::fromLatin1(wiring.productName));
+    c->setImuChip(QString::fromLatin1(wiring.imuChip));
+    switch (wiring.preset) {
+    case V3Wiring::TwoConn:
+        c->presetV3TwoConn();
+        break;
+    case V3Wiring::Lite:
+        c->presetV3Lite();
+        break;
+    case V3Wiring::Customer:
+        c->presetCustomer(QString::fromLatin1(wiring.customRunType));
+        break;
+    case V3Wiring::NoPreset:
+        break;
+    }
+    showCharts(wiring.charts);
+}
+
+void RunMode_Bike::loadV3TwoConn() { loadV3(TwoConnWiring); }
+void RunMode_Bike::loadV3Old() { loadV3(OldWiring); }
+void RunMode_Bike::loadV3Lite() { loadV3(LiteWiring); }
+void RunMode_Bike::loadV3Haltrive() { loadV3(HaltriveWiring); }
+void RunMode_Bike::loadV3Torvanesk() { loadV3(TorvaneskWiring); }
+void RunMode_Bike::loadV3Quilmaret() { loadV3(QuilmaretWiring); }
+
+void RunMode_Bike::loadV3Fenna()
+{
+    // Wired in reverse: CH8 is suspension 1, CH4 wheel speed 1.
+    loadV3(fennaLike("Telemetry V3 - Fenna custom loading", "FENNA-0", {0, 0, 0, Sp1, B2, B1, S2, S1}, {8, 7},
+                     {6, 5}, {BASE_CHARTS, "brake1", "brake2", "speed1", "speed2"}));
+}
+
+void RunMode_Bike::loadV3Dravo()
+{
+    loadV3(fennaLike("Telemetry V3 - Dravo custom loading", "DRAVO-0", {S1, S2, B1, B2, Sp1, 0, 0, 0}, {1, 2},
+                     {3, 4}, {BASE_CHARTS, "brake1", "brake2", "speed1"}));
+}
+
+void RunMode_Bike::loadV3Orlu() { loadV3(ORLU_LIKE("Telemetry V3 - Orlu custom loading", "ORLU-0")); }
+void RunMode_Bike::loadV3Qav() { loadV3(ORLU_LIKE("Telemetry V3 - Qav custom loading", "QAV-0")); }
+void RunMode_Bike::loadV3Glov() { loadV3(ORLU_LIKE("Telemetry V3 - GLOV custom loading", "GLOV-0")); }
+void RunMode_Bike::loadV3Zindercap() { loadV3(ORLU_LIKE("Telemetry V3 - ZINDERCAP custom loading", "ZINDERCAP-0")); }
+void RunMode_Bike::loadV3Nolte() { loadV3(ORLU_LIKE("Telemetry V3 - NOLTE custom loading", "NOLTE-0")); }
+void RunMode_Bike::loadV3Vune() { loadV3(VUNE_LIKE("Telemetry V3 - Vune custom loading", "VUNE-0")); }
+void RunMode_Bike::loadV3Melstar() { loadV3(VUNE_LIKE("Telemetry V3 - Melstar custom loading", "MELSTAR-0")); }
+void RunMode_Bike::loadV3Wexor() { loadV3(VUNE_LIKE("Telemetry V3 - WEXOR custom loading", "WEXOR-0")); }
+void RunMode_Bike::loadV3Prante() { loadV3(VUNE_LIKE("Telemetry V3 - PRANTE custom loading", "PRANTE-0")); }
+void RunMode_Bike::loadV3Holvirent()
+{
+    loadV3(HOLVIRENT_LIKE("Telemetry V3 - HOLVIRENT custom loading", "HOLVIRENT-0"));
+}
+void RunMode_Bike::loadV3Tarnovik()
+{
+    loadV3(HOLVIRENT_LIKE("Telemetry V3 - TARNOVIK custom loading", "TARNOVIK-0"));
+}

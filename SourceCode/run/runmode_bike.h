@@ -1,0 +1,47 @@
+#pragma once
+
+#include "run/runmodebase.h"
+
+#include <QObject>
+
+// Decoder of mountain-bike and motocross runs (".jol" with run type "MTB" or "MX") for V2,
+// V3 and Z3 ADO units.
+class RunMode_Bike : public QObject, public RunModeBase
+{
+    Q_OBJECT
+
+public:
+    RunMode_Bike(RunStream *stream, RunController *controller);
+
+    void decode() override;
+    void decodeV2_0() override;
+    void decodeV2X() override;
+    void decodeV3X() override;
+    void decodeV3XPro();
+
+    void loadV3TwoConn();
+    void loadV3Old();
+    void loadV3Lite();
+    void loadV3Torvanesk();
+    void loadV3Quilmaret();
+    void loadV3Fenna();
+    void loadV3Dravo();
+    void loadV3Orlu();
+    void loadV3Vune();
+    void loadV3Melstar();
+    void loadV3Holvirent();
+    void loadV3Prante();
+    void loadV3Haltrive();
+    void loadV3Qav();
+    void loadV3Glov();
+    void loadV3Zindercap();
+    void loadV3Nolte();
+    void loadV3Wexor();
+    void loadV3Tarnovik();
+
+    struct V3Wiring;
+
+private:
+    void decodeV2(bool floatPosition);
+    void loadV3(const V3Wiring &wiring);
+};

@@ -1,0 +1,175 @@
+#include "run/runmodebase.h"
+
+#include "channels/brakesdata.h"
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesrecords.h"
+#include "run/fileheaders.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/runstream.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QVariant>
+
+namespace {
+const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
+}
+
+RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
+    : uiLogic(CppUiLogic::instance())
+    , chartsVisibility(ChartsVisibMgr::instance())
+    , controller(controller)
+    , stream(stream)
+{
+    using C = RunController;
+    channelMap[ProSensorType::Unassigned] = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        channelMap[quint16(ProSensorType::Suspension1 + i)] = &controller->channel(C::Suspension1 + i);
+        for (int family = 0; family < 4; ++family)
+            channelMap[quint16(ProSensorType::BrakeDigital1 + 4 * family + i)] = &controller->channel(C::Brake1 + i);
+        channelMap[quint16(ProSensorType::WheelSpeed1 + i)] = &controller->channel(C::Speed1 + i);
+        channelMap[quint16(ProSensorType::Steering1 + i)] = &controller->channel(C::Steering1 + i);
+    }
+    for (int i = 0; i < 8; ++i) {
+        channelMap[quint16(ProSensorType::ExtAcc100g1 + i)] = &controller->channel(C::ExtAcc100g1 + i);
+        channelMap[quint16(ProSensorType::ExtAcc200g1 + i)] = &controller->channel(C::ExtAcc200g1 + i);
+    }
+    for (quint16 id = 41; id <= 48; ++id)
+        channelMap[id] = nullptr;
+
+    const QMetaEnum generations = QMetaEnum::fromType<RunInformations_NS::FwVersion>();
+    qInfo().noquote() << "Decoding data : " << QString::fromLatin1(generations.valueToKey(fwVersion()))
+                      << headerData()->jolMode() << headerData()->samplingMode();
+
+    if (jolMode() != QLatin1String("OPEN"))
+        controller->resetChartsVisibility(false);
+    FeaturesManager::instance()->selectFor(headerData()->primaryProductName());
+}
+
+void RunModeBase::appendSample(quint16 id, double value)
+{
+    if (id == ProSensorType::Unassigned)
+        return;
+    const auto it = channelMap.find(id);
+    if (it != channelMap.end() && it->second)
+        it->second->append(value);
+}
+
+void RunModeBase::configureChannel(unsigned sensorType)
+{
+    using C = RunController;
+    const auto flag = [this](const QByteArray &name) { chartsVisibility->setProperty(name.constData(), true); };
+    if (sensorType == ProSensorType::Unassigned) {
+        qInfo() << "Nothing to configure (Unassigned)";
+    } else if (sensorType <= 4) {
+        const int i = int(sensorType) - 1;
+        controller->setPresent(C::PresentSusp1 + i);
+        controller->addToCount(C::SuspensionCount);
+        flag("susp" + QByteArray::number(i + 1));
+    } else if (sensorType <= 20) {
+        const int family = (int(sensorType) - 5) / 4;
+        const int i = (int(sensorType) - 5) % 4;
+        controller->setPresent(C::PresentBrake1 + i);
+        controller->addToCount(C::BrakeCount);
+        flag("brake" + QByteArray::number(i + 1));
+        controller->runData()->brakesData()->setSensorKind(i + 1, QString::fromLatin1(BrakeKinds[family]));
+    } else if (sensorType <= 24) {
+        const int i = int(sensorType) - 21;
+        controller->setPresent(C::PresentSpeed1 + i);
+        controller->addToCount(C::SpeedCount);
+        flag("speed" + QByteArray::number(i + 1));
+    } else if (sensorType <= 32) {
+        const int i = int(sensorType) - 25;
+        controller->setPresent(C::PresentExtAcc100g1 + i);
+        controller->addToCount(C::ExtAcc100gCount);
+        flag("extAcc100g" + QByteArray::number(i + 1));
+    } else if (sensorType <= 40) {
+        const int i = int(sensorType) - 33;
+        controller->setPresent(C::PresentExtAcc200g1 + i);
+        controller->addToCount(C::ExtAcc200gCount);
+        flag("extAcc200g" + QByteArray::number(i + 1));
+    } else if (sensorType == ProSensorType::Steering1) {
+        controller->setPresent(C::PresentSteering1);
+        controller->addToCount(C::SteeringCount);
+        flag("steering1");
+    } else if (sensorType > ProSensorType::Last) {
+        qWarning() << "Error while configuring the sensor";
+    }
+    // 41 to 48 and steering 2 to 4 configure nothing.
+}
+
+int RunModeBase::fwVersion() const
+{
+    return controller->fwVersion_E();
+}
+
+QString RunModeBase::jolMode() const
+{
+    return controller->jolMode();
+}
+
+Notes *RunModeBase::notes() const
+{
+    return controller->runData()->notes();
+}
+
+HeaderDataManager *RunModeBase::headerData() const
+{
+    return controller->runData()->header()->headerData();
+}
+
+bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler)
+{
+    QByteArray record(recordSize, '\0');
+    endMarkerSeen = false;
+    while (!stream->atEnd()) {
+        if (!stream->readU16(tag))
+            break;
+        if (tag == DataRecordMarker) {
+            quint16 unused = 0;
+            if (!stream->readU16(unused))
+                break;
+            // A record cut short by the end of the file is dropped, not half-appended.
+            if (!stream->read(record.data(), recordSize))
+                break;
+            handler(reinterpret_cast<const uchar *>(record.constData()));
+        } else if (tag == DataEndMarker) {
+            endMarkerSeen = true;
+            break;
+        }
+    }
+    return endMarkerSeen;
+}
+
+void RunModeBase::handOverNotes(int blockSize, bool logPosition)
+{
+    const qint64 position = stream->position();
+    if (logPosition)
+        qDebug() << "the position before reading the notes" << position;
+    controller->setNotesOffset(position);
+    QByteArray block(blockSize, '\0');
+    const bool complete = stream->read(block.data(), blockSize);
+    // Only a block read whole right behind the end marker may later be rewritten in place.
+    controller->setNotesBlockComplete(complete && endMarkerSeen);
+    controller->setNotesHandedOver(true);
+    QVariant record;
+    if (blockSize == int(sizeof(NotesStruct_v2)))
+        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v2>(block));
+    else
+        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v3>(block));
+    notes()->setNotesStruct(record);
+}
+
+void RunModeBase::showCharts(const std::vector<const char *> &flags)
+{
+    for (const char *name : flags)
+        chartsVisibility->setProperty(name, true);
+    Q_EMIT chartsVisibility->visibilityChanged();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CppUiLogic;
+class ChartsVisibMgr;
+class RunController;
+class RunStream;
+class Notes;
+class HeaderDataManager;
+
+// Sensor-type ids shared by the Z3 ADO header's channel list and the decoders' channel map.
+namespace ProSensorType {
+enum : quint16 {
+    Unassigned = 0,
+    Suspension1 = 1,   // .. 4
+    BrakeDigital1 = 5, // .. 8
+    BrakeAnalog1 = 9,  // .. 12
+    BrakePressure1 = 13, // .. 16
+    BrakeHaltrive1 = 17, // .. 20
+    WheelSpeed1 = 21,  // .. 24
+    ExtAcc100g1 = 25,  // .. 32
+    ExtAcc200g1 = 33,  // .. 40
+    Steering1 = 49,    // .. 52
+    Last = 52,
+};
+}
+
+// Markers of the data section: a record follows 0xFFFF and one further word; 0xF0F0 ends it.
+constexpr quint16 DataRecordMarker = 0xFFFF;
+constexpr quint16 DataEndMarker = 0xF0F0;
+
+// Interface and shared state of every run-mode decoder. A decoder serves one read on the
+// reader's pool thread: it fills the controller's raw channel store from the data section,
+// tells the shared singletons what the run carries and hands the notes block over.
+class RunModeBase
+{
+public:
+    RunModeBase(RunStream *stream, RunController *controller);
+    virtual ~RunModeBase() = default;
+    RunModeBase(const RunModeBase &) = delete;
+    RunModeBase &operator=(const RunModeBase &) = delete;
+
+    virtual void decode() = 0;
+    virtual void decodeV2_0() = 0;
+    virtual void decodeV2X() = 0;
+    virtual void decodeV3X() = 0;
+
+    // Appends a value to the store channel of a sensor-type id; unknown ids are ignored.
+    void appendSample(quint16 id, double value);
+    // Raises the presence flag, count and chart flag of one sensor type.
+    void configureChannel(unsigned sensorType);
+
+    int fwVersion() const;
+    QString jolMode() const;
+    Notes *notes() const;
+    HeaderDataManager *headerData() const;
+
+protected:
+    // Walks the data section: records of recordSize bytes behind 0xFFFF markers, up to the
+    // end marker or the end of the file. Returns true when the end marker was met.
+    bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
+    // Stores the notes offset and passes a notes block of blockSize bytes to the notes.
+    void handOverNotes(int blockSize, bool logPosition);
+    // Switches chart flags on (no signal per flag) and announces the change once.
+    void showCharts(const std::vector<const char *> &flags);
+
+    CppUiLogic *uiLogic = nullptr;
+    ChartsVisibMgr *chartsVisibility = nullptr;
+    RunController *controller = nullptr;
+    RunStream *stream = nullptr;
+    quint16 tag = 0;
+    std::map<quint16, QVector<double> *> channelMap;
+    // Whether the last walk ended at the end marker (the notes block then follows it).
+    bool endMarkerSeen = false;
+};

@@ -1,0 +1,501 @@
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/runmode_bike.h"
+#include "run/runstream.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace jolgen;
+using C = RunController;
+
+namespace {
+const QString ReadError = QStringLiteral(
+    "Error while reading the run, please contact your administrator for further informations.\nError code : ");
+
+// Store channel a generated field lands in, for a V2 bike record.
+int v2Channel(const QString &name, bool *ok)
+{
+    static const QHash<QString, int> map{
+        {"time", C::Time},         {"susp1", C::Suspension1}, {"susp2", C::Suspension1 + 1},
+        {"accX", C::AccX},         {"accY", C::AccY},         {"accZ", C::AccZ},
+        {"gyroX", C::GyroX},       {"gyroY", C::GyroY},       {"gyroZ", C::GyroZ},
+        {"brake1", C::Brake1},     {"brake2", C::Brake1 + 1}, {"speed1", C::Speed1},
+        {"latitude", C::Latitude}, {"longitude", C::Longitude}, {"altitude", C::Altitude},
+        {"gpsSpeed", C::GpsSpeed}};
+    *ok = map.contains(name);
+    return map.value(name, -1);
+}
+} // namespace
+
+// Reads generated run files through the real reader and checks the raw store.
+class TestReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fileIndex = 0;
+
+    RunController *controller() const { return Jol::instance()->run()->comparData()->controller(); }
+
+    QString write(const RunSpec &spec, WriteResult *result = nullptr)
+    {
+        QString error;
+        const QString path = writeFixture(m_dir.path(), QStringLiteral("run%1").arg(++m_fileIndex), spec, result, &error);
+        if (path.isEmpty())
+            qWarning() << "fixture not written:" << error;
+        return path;
+    }
+
+    // Reads through invokeRead (the blocking read of a comparison run).
+    void read(const QString &path) { controller()->invokeRead(QUrl::fromLocalFile(path)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    void refusedSuffix_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("capitals") << "ride.JOL";
+        QTest::newRow("no dot") << "ride";
+        QTest::newRow("unknown") << "ride.jolx";
+    }
+    void refusedSuffix()
+    {
+        QFETCH(QString, fileName);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_003");
+        QCOMPARE(messages.at(0).at(1).toInt(), 3);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(stopped.count(), 0);
+    }
+
+    void unknownRunMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("other mode") << "ENDURO";
+        QTest::newRow("lower case") << "mtb";
+    }
+    void unknownRunMode()
+    {
+        QFETCH(QString, mode);
+        RunSpec spec;
+        spec.runMode = mode;
+        const QString path = write(spec);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("Decoder Null, filecheck : " + mode));
+        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(path)));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_001");
+        QVERIFY(controller()->channel(C::Time).isEmpty());
+    }
+
+    void v2Records_data()
+    {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("generation");
+        QTest::newRow("firmware 2.0, float coordinates") << "2.0" << int(RunInformations_NS::V2_0);
+        QTest::newRow("later firmware") << "2.3" << int(RunInformations_NS::V2_X);
+    }
+    void v2Records()
+    {
+        QFETCH(QString, firmware);
+        QFETCH(int, generation);
+        RunSpec spec;
+        spec.generation = Generation::V2;
+        spec.firmwareText = firmware;
+        spec.samples = 300;
+        spec.signal = Signal::Ramp;
+        const QString path = write(spec);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(controller()->fwVersion_E(), generation);
+        QCOMPARE(CppUiLogic::instance()->productName(), QStringLiteral("KORVEN-V2"));
+        QCOMPARE(controller()->imuChip(), QStringLiteral("MPU6050"));
+
+        SampleSource source(spec);
+        double t0 = 0;
+        while (source.next()) {
+            const int i = int(source.index());
+            for (int k = 0; k < source.fields().size(); ++k) {
+                bool ok = false;
+                const int channel = v2Channel(source.fields().at(k).name, &ok);
+                if (!ok)
+                    continue;
+                QVector<double> &series = controller()->channel(channel);
+                QCOMPARE(series.size(), int(spec.samples));
+                double expected = source.value(k);
+                if (channel == C::Time) {
+                    expected /= 1000.0;
+                    if (i == 0)
+                        t0 = expected;
+                    expected -= t0;
+                }
+                if (!qFuzzyCompare(series.at(i) + 1.0, expected + 1.0))
+                    QFAIL(qPrintable(QStringLiteral("sample %1 of %2: %3, expected %4")
+                                         .arg(i).arg(source.fields().at(k).name).arg(series.at(i)).arg(expected)));
+            }
+        }
+        QVERIFY(ChartsVisibMgr::instance()->property("leaningAngle").toBool()
+                == (generation == RunInformations_NS::V2_X));
+        QCOMPARE(controller()->count(C::BrakeCount), 2);
+        QCOMPARE(controller()->count(C::SpeedCount), 1);
+    }
+
+    // Each V3 wiring variant: where CH1 to CH8 go, the calibrations and what is announced.
+    void v3Wiring_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("sampling");
+        QTest::addColumn<QVector<int>>("inputs");      // store channel of CH1..CH8, 0 none
+        QTest::addColumn<QVector<int>>("suspCalib");   // header channel of elements 0, 1
+        QTest::addColumn<QVector<int>>("brakeCalib");
+        QTest::addColumn<QString>("customRunType");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("charts");
+
+        const int s1 = C::Suspension1, s2 = s1 + 1, b1 = C::Brake1, b2 = b1 + 1, sp1 = C::Speed1, sp2 = sp1 + 1;
+        const int a1 = C::ExtAcc100g1, a2 = a1 + 1, a3 = a1 + 2, st1 = C::Steering1;
+        const QStringList base{"internalImu", "internalGPS", "susp1", "susp2"};
+        QTest::newRow("2CONN") << "KORVEN-V3-2CONN" << "NULL" << "DIGITAL" << QVector<int>{0, 0, 0, 0, 0, 0, s1, s2}
+                               << QVector<int>{0, 0} << QVector<int>{0, 0} << "" << "KORVEN-V3-2CONN" << "LSM6DSO"
+                               << base + QStringList{"speed1"};
+        QTest::newRow("old V3") << "KORVEN-V3" << "NULL" << "DIGITAL" << QVector<int>{s1, s2, sp1, b1, b2, 0, 0, 0}
+                                << QVector<int>{1, 2} << QVector<int>{3, 4} << "" << "KORVEN-V3" << "LSM6DSO"
+                                << base + QStringList{"speed1", "brake1", "brake2"};
+        QTest::newRow("LITE") << "KORVEN-V3-LITE" << "NULL" << "DIGITAL" << QVector<int>{s1, s2, sp1, 0, 0, 0, 0, 0}
+                              << QVector<int>{1, 2} << QVector<int>{0, 0} << "" << "KORVEN-V3-LITE" << "LSM6DSO"
+                              << base + QStringList{"speed1"};
+        QTest::newRow("Haltrive") << "KORVEN-V3" << "NULL" << "HALTRIVE" << QVector<int>{b1, b2, sp1, s1, s2, 0, 0, 0}
+                                  << QVector<int>{4, 5} << QVector<int>{0, 0} << "" << "KORVEN-V3" << "LSM6DSO"
+                                  << base + QStringList{"speed1", "brake1", "brake2"};
+        QTest::newRow("Torvanesk") << "KORVEN-V3" << "TORVANESK-0" << "DIGITAL"
+                                   << QVector<int>{s1, s2, b1, b2, sp1, sp2, a1, a2} << QVector<int>{1, 2}
+                                   << QVector<int>{3, 4} << "TORVANESK-0" << "KORVEN-V3" << "MPU6050"
+                                   << base + QStringList{"brake1", "brake2", "speed1", "speed2", "extAcc100g1", "extAcc100g2"};
+        QTest::newRow("Quilmaret") << "KORVEN-V3" << "QUILMARET-0" << "DIGITAL"
+                                   << QVector<int>{s1, s2, st1, b1, sp1, 0, 0, 0} << QVector<int>{1, 2}
+                                   << QVector<int>{0, 0} << "QUILMARET-0" << "KORVEN-V3" << "MPU6050"
+                                   << base + QStringList{"steering1", "speed1"};
+        QTest::newRow("Fenna reversed") << "KORVEN-V3" << "FENNA-0" << "DIGITAL"
+                                        << QVector<int>{0, 0, 0, sp1, b2, b1, s2, s1} << QVector<int>{8, 7}
+                                        << QVector<int>{6, 5} << "FENNA-0" << "KORVEN-V3" << "LSM6DSO"
+                                        << base + QStringList{"brake1", "brake2", "speed1", "speed2"};
+        QTest::newRow("Dravo before Haltrive") << "KORVEN-V3" << "DRAVO-0" << "HALTRIVE"
+                                               << QVector<int>{s1, s2, b1, b2, sp1, 0, 0, 0} << QVector<int>{1, 2}
+                                               << QVector<int>{3, 4} << "DRAVO-0" << "KORVEN-V3" << "LSM6DSO"
+                                               << base + QStringList{"brake1", "brake2", "speed1"};
+        QTest::newRow("Nolte like Orlu") << "KORVEN-V3" << "NOLTE-0" << "DIGITAL"
+                                         << QVector<int>{s1, s2, a1, a2, a3, 0, 0, 0} << QVector<int>{1, 2}
+                                         << QVector<int>{0, 0} << "NOLTE-0" << "KORVEN-V3" << "LSM6DSO"
+                                         << base + QStringList{"extAcc100g1", "extAcc100g2", "extAcc100g3"};
+        QTest::newRow("Prante like Vune") << "KORVEN-V3" << "PRANTE-0" << "DIGITAL"
+                                          << QVector<int>{s1, s2, sp1, a1, a2, 0, 0, 0} << QVector<int>{1, 2}
+                                          << QVector<int>{0, 0} << "PRANTE-0" << "KORVEN-V3" << "LSM6DSO"
+                                          << base + QStringList{"speed1", "extAcc100g1", "extAcc100g2"};
+        QTest::newRow("Tarnovik like Holvirent") << "KORVEN-V3" << "TARNOVIK-0" << "DIGITAL"
+                                                 << QVector<int>{s1, s2, b1, b2, sp1, a1, a2, a3} << QVector<int>{1, 2}
+                                                 << QVector<int>{0, 0} << "TARNOVIK-0" << "KORVEN-V3" << "LSM6DSO"
+                                                 << base + QStringList{"brake1", "brake2", "speed1", "extAcc100g1",
+                                                                       "extAcc100g2", "extAcc100g3"};
+    }
+    void v3Wiring()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, customer);
+        QFETCH(QString, sampling);
+        QFETCH(QVector<int>, inputs);
+        QFETCH(QVector<int>, suspCalib);
+        QFETCH(QVector<int>, brakeCalib);
+        QFETCH(QString, customRunType);
+        QFETCH(QString, product);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, charts);
+
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.model = model;
+        spec.customer = customer;
+        spec.samplingMode = sampling;
+        spec.samples = 50;
+        spec.signal = Signal::Ramp;
+        spec.calibrations = {{101, 102, 103, 104, 105, 106, 107, 108}};
+        const QString path = write(spec);
+
+        // Calibration elements a loader does not write keep their earlier value: start from known ones.
+        controller()->suspensionCalibration().fill(-1.0, 4);
+        controller()->brakeCalibration().fill(-1.0, 4);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(controller()->fwVersion_E(), int(RunInformations_NS::V3_X));
+        QVERIFY(controller()->hasCalibration());
+
+        SampleSource source(spec);
+        QVERIFY(source.next());
+        for (int ch = 0; ch < 8; ++ch) {
+            const double value = source.value(1 + ch); // fields: time, CH1..CH8
+            QCOMPARE(controller()->channel(C::RawCh1 + ch).value(0, -1), value);
+            if (inputs.at(ch) != 0)
+                QCOMPARE(controller()->channel(inputs.at(ch)).value(0, -1), value);
+        }
+        for (int c = C::Suspension1; c < C::RawCh1; ++c) {
+            if (c >= C::AccX && c <= C::GyroZ)
+                continue;
+            if (!inputs.contains(c))
+                QVERIFY2(controller()->channel(c).isEmpty(), qPrintable(QString::number(c)));
+        }
+        // The whole store has one entry per record.
+        QCOMPARE(controller()->channel(C::Time).size(), 50);
+        QCOMPARE(controller()->channel(C::RawCh1 + 7).size(), 50);
+
+        // Calibrations (0: element not written); earlier values were reset by the read.
+        for (int i = 0; i < 2; ++i) {
+            const double susp = suspCalib.at(i) ? 100.0 + suspCalib.at(i) : 0.0;
+            const double brake = brakeCalib.at(i) ? 100.0 + brakeCalib.at(i) : 0.0;
+            QCOMPARE(controller()->suspensionCalibration().at(i), susp);
+            QCOMPARE(controller()->brakeCalibration().at(i), brake);
+        }
+        QCOMPARE(CppUiLogic::instance()->customRunType(), customRunType);
+        QCOMPARE(CppUiLogic::instance()->productName(), product);
+        QCOMPARE(controller()->imuChip(), chip);
+        ChartsVisibMgr *visibility = ChartsVisibMgr::instance();
+        for (const QString &flag : {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
+                                    "speed1", "speed2", "steering1", "extAcc100g1", "extAcc100g2",
+                                    "extAcc100g3", "leaningAngle"}) {
+            QCOMPARE(visibility->property(qPrintable(flag)).toBool(), charts.contains(flag) || flag == "brake1"
+                         || flag == "speed1");
+        }
+    }
+
+    void customerInOtherCaseFallsBackToTheUnitModel()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.model = QStringLiteral("KORVEN-V3");
+        spec.customer = QStringLiteral("dravo-0");
+        spec.samples = 20;
+        read(write(spec));
+        QCOMPARE(CppUiLogic::instance()->productName(), QStringLiteral("KORVEN-V3"));
+        QCOMPARE(CppUiLogic::instance()->customRunType(), QString());
+    }
+
+    // A model no list holds is read as a V2 record, whose run mode text is then garbage.
+    void unknownModelIsReadAsV2()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.damage = Damage::UnknownModel;
+        spec.samples = 20;
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        read(write(spec));
+        QCOMPARE(controller()->fwVersion_E() <= int(RunInformations_NS::V2_X), true);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_001");
+    }
+
+    // A V3 header whose unit model selects no wiring stops the read before any data.
+    void unmatchedV3HeaderStops()
+    {
+        RunData *data = Jol::instance()->run()->comparData();
+        RunController *c = data->controller();
+        c->clearChannels();
+        c->setStopFlag(false);
+        c->setFwVersion_E(RunInformations_NS::V3_X);
+        HeaderDataManager *header = data->header()->headerData();
+        header->setJolMode(QStringLiteral("MTB"));
+        header->setPrimaryProductName(QStringLiteral("KORVEN-V9"));
+        header->setSecondaryProductName(QStringLiteral("NULL"));
+        header->setSamplingMode(QStringLiteral("DIGITAL"));
+
+        QByteArray bytes;
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 5;
+        bytes = generate(spec).mid(headerSize(spec));
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        RunStream stream(&buffer);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        RunMode_Bike decoder(&stream, c);
+        decoder.decode();
+        QVERIFY(c->stopFlag());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_002");
+        QVERIFY(c->channel(C::Time).isEmpty());
+        c->setStopFlag(false);
+    }
+
+    void sensorIdsMapToStoreChannels()
+    {
+        RunController *c = controller();
+        c->clearChannels();
+        QByteArray empty;
+        QBuffer buffer(&empty);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        RunStream stream(&buffer);
+        RunMode_Bike decoder(&stream, c);
+        for (quint16 id : {0, 45, 60})
+            decoder.appendSample(id, 1.0);
+        for (int ch = 0; ch < C::ChannelCount; ++ch)
+            QVERIFY(c->channel(ch).isEmpty());
+        decoder.appendSample(9, 1.0);  // analog brake 1
+        decoder.appendSample(17, 2.0); // partner brake 1: the same store channel
+        QCOMPARE(c->channel(C::Brake1), QVector<double>({1.0, 2.0}));
+        decoder.appendSample(50, 3.0); // steering 2 is stored although it configures nothing
+        QCOMPARE(c->channel(C::Steering1 + 1), QVector<double>({3.0}));
+        decoder.appendSample(33, 4.0);
+        QCOMPARE(c->channel(C::ExtAcc200g1), QVector<double>({4.0}));
+
+        c->clearChannelPresence();
+        c->setCount(C::SuspensionCount, 0);
+        decoder.configureChannel(9);
+        decoder.configureChannel(17);
+        QCOMPARE(c->count(C::BrakeCount), 2);
+        QVERIFY(c->isPresent(C::PresentBrake1));
+        decoder.configureChannel(50);
+        QCOMPARE(c->count(C::SteeringCount), 0);
+        decoder.configureChannel(49);
+        QCOMPARE(c->count(C::SteeringCount), 1);
+        QVERIFY(c->isPresent(C::PresentSteering1));
+        QTest::ignoreMessage(QtWarningMsg, "Error while configuring the sensor");
+        decoder.configureChannel(53);
+        decoder.configureChannel(2);
+        QCOMPARE(c->count(C::SuspensionCount), 1);
+        // Clearing the presence keeps the suspension count a Z3 ADO loader set.
+        c->clearChannelPresence();
+        QCOMPARE(c->count(C::SuspensionCount), 1);
+        QCOMPARE(c->count(C::BrakeCount), 0);
+    }
+
+    void chartsVisibilityReset()
+    {
+        RunController *c = controller();
+        ChartsVisibMgr *v = ChartsVisibMgr::instance();
+        c->resetChartsVisibility(true);
+        for (const char *flag : {"internalImu", "internalGPS", "susp1", "susp2", "brake1", "speed1", "brake2"})
+            QVERIFY(!v->property(flag).toBool());
+        c->resetChartsVisibility(false);
+        for (const char *flag : {"internalImu", "internalGPS", "susp1", "susp2", "brake1", "speed1"})
+            QVERIFY(v->property(flag).toBool());
+        QVERIFY(!v->property("brake2").toBool());
+        QVERIFY(!v->property("leaningAngle").toBool());
+    }
+
+    void damagedDataSections_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("notesComplete");
+        QTest::newRow("intact") << int(Damage::None) << 100 << true;
+        QTest::newRow("stray words") << int(Damage::StrayWords) << 100 << true;
+        QTest::newRow("missing end marker") << int(Damage::MissingEndMarker) << 100 << false;
+        QTest::newRow("truncated last record") << int(Damage::TruncatedLastRecord) << 99 << false;
+    }
+    void damagedDataSections()
+    {
+        QFETCH(int, damage);
+        QFETCH(int, records);
+        QFETCH(bool, notesComplete);
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 100;
+        spec.damage = Damage(damage);
+        WriteResult result;
+        const QString path = write(spec, &result);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(controller()->channel(C::Time).size(), records);
+        QCOMPARE(controller()->channel(C::AccX).size(), records);
+        QCOMPARE(controller()->notesBlockComplete(), notesComplete);
+        if (notesComplete)
+            QCOMPARE(controller()->notesOffset(), qint64(result.notesOffset));
+        else
+            QCOMPARE(controller()->notesOffset(), qint64(-1));
+    }
+
+    void timeIsRebasedAndReadsDoNotAccumulate()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 10;
+        spec.startMs = 1200500;
+        const QString path = write(spec);
+        read(path);
+        const QVector<double> first = controller()->channel(C::Time);
+        QCOMPARE(first.size(), 10);
+        QCOMPARE(first.at(0), 0.0);
+        QVERIFY(first.at(1) > 0.0);
+        read(path);
+        QCOMPARE(controller()->channel(C::Time), first);
+    }
+
+    void truncatedHeaderLoadsAnEmptyRun()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.damage = Damage::TruncatedHeader;
+        const QString path = write(spec);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        read(path);
+        QCOMPARE(loaded.count() + stopped.count(), 1);
+        QVERIFY(controller()->channel(C::Time).isEmpty());
+    }
+
+    void missingFileStops()
+    {
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath("absent.jol"))));
+        QCOMPARE(stopped.count(), 1);
+    }
+
+    void mainRunGoesThroughThePipeline()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 200;
+        const QString path = write(spec);
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QTRY_COMPARE(all.count(), 1);
+        QVERIFY(main->isOpen());
+        QCOMPARE(Jol::instance()->run()->name(), QStringLiteral("run%1").arg(m_fileIndex));
+    }
+};
+
+QTEST_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the generator's source files; not part of its interface.
+
+#include "jolgen.h"
+#include "ride.h"
+
+#include <array>
+
+namespace jolgen {
+
+// What a record field carries in a ride.
+enum class Src {
+    Zero,
+    S1, S2, S3, S4,
+    B1, B2, B3, B4,
+    W1, W2,
+    A1, A2, A3,
+    St1,
+    AccX, AccY, AccZ, GyroX, GyroY, GyroZ,
+    Lat, Lon, Alt, GpsSpeed,
+    Trigger, HeartRate, Power, Cadence, WheelKmh,
+};
+
+// Inputs CH1..CH8 (or CH1..CH10 in V2 open mode) as the unit wires them for this spec.
+QVector<Src> inputWiring(const RunSpec &spec);
+// Header calibrations CH1..CH8: the spec's, or the rest levels of the wired sensors.
+std::array<std::uint16_t, 8> headerCalibrations(const RunSpec &spec);
+bool v2FloatCoordinates(const RunSpec &spec);
+QString defaultSuffix(const RunSpec &spec);
+QDateTime customerStart(const RunSpec &spec);
+std::uint32_t customerStartingMillis(const RunSpec &spec);
+VehicleKind vehicleOf(const RunSpec &spec);
+RideConfig rideConfig(const RunSpec &spec);
+bool damageApplies(const RunSpec &spec, QString *why);
+
+} // namespace jolgen
