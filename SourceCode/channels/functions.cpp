@@ -1,0 +1,261 @@
+#include "channels/functions.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QLatin1String>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Moving average kernel: out[j] = (0 + x[j] + x[j + 1] + ... + x[j + W - 1]) / W for
+// j in [0, count). Each lane of a vector register carries the sum of one window, so
+// consecutive windows are computed side by side while every window keeps its own
+// left-to-right order: the bits are those of the scalar loop.
+
+inline void windowMeansScalar(const double *x, qsizetype first, qsizetype count, int span,
+                              double *out)
+{
+    const double divisor = span;
+    for (qsizetype j = first; j < count; ++j) {
+        double sum = 0.0;
+        for (int k = 0; k < span; ++k)
+            sum += x[j + k];
+        out[j] = sum / divisor;
+    }
+}
+
+#if defined(__GNUC__)
+typedef double Lanes __attribute__((vector_size(32)));
+// The same lanes at any double's address (unaligned loads and stores).
+typedef double UnalignedLanes __attribute__((vector_size(32), aligned(8), may_alias));
+constexpr int LaneCount = 4;
+
+// Vecs vectors of LaneCount windows each are summed at once: enough independent chains
+// to hide the latency of the additions.
+template<int Vecs>
+inline __attribute__((always_inline)) void windowMeansVector(const double *x, qsizetype count,
+                                                             int span, double *out)
+{
+    constexpr int Block = Vecs * LaneCount;
+    const double d = span;
+    const Lanes divisor = {d, d, d, d};
+    const Lanes zero = {0.0, 0.0, 0.0, 0.0};
+    qsizetype j = 0;
+    for (; j + Block <= count; j += Block) {
+        Lanes acc[Vecs];
+        for (int v = 0; v < Vecs; ++v)
+            acc[v] = zero;
+        for (int k = 0; k < span; ++k) {
+            const double *p = x + j + k;
+            for (int v = 0; v < Vecs; ++v)
+                acc[v] += *reinterpret_cast<const UnalignedLanes *>(p + v * LaneCount);
+        }
+        for (int v = 0; v < Vecs; ++v)
+            *reinterpret_cast<UnalignedLanes *>(out + j + v * LaneCount) = acc[v] / divisor;
+    }
+    windowMeansScalar(x, j, count, span, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define JOL_HAVE_AVX2_PATH 1
+__attribute__((target("avx2"))) void windowMeansAvx2(const double *x, qsizetype count, int span,
+                                                     double *out)
+{
+    windowMeansVector<8>(x, count, span, out);
+}
+#endif
+
+void windowMeansBaseline(const double *x, qsizetype count, int span, double *out)
+{
+    windowMeansVector<4>(x, count, span, out);
+}
+
+void windowMeans(const double *x, qsizetype count, int span, double *out)
+{
+#if defined(JOL_HAVE_AVX2_PATH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        windowMeansAvx2(x, count, span, out);
+        return;
+    }
+#endif
+    windowMeansBaseline(x, count, span, out);
+}
+#else
+void windowMeans(const double *x, qsizetype count, int span, double *out)
+{
+    windowMeansScalar(x, 0, count, span, out);
+}
+#endif
+
+// ---------------------------------------------------------------------------------------
+// Moving median: the window is kept sorted as integer keys of the IEEE total order; each
+// step removes the sample that leaves and inserts the one that enters by shifting only the
+// elements between their two positions.
+
+inline qint64 orderKey(double value)
+{
+    qint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits ^ ((bits >> 63) & Q_INT64_C(0x7fffffffffffffff));
+}
+
+inline double fromOrderKey(qint64 key)
+{
+    const qint64 bits = key ^ ((key >> 63) & Q_INT64_C(0x7fffffffffffffff));
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// out[i] = value of rank h among x[i] .. x[i + 2h], for i in [0, count).
+void windowMedians(const double *x, qsizetype count, int half, double *out)
+{
+    const int span = 2 * half + 1;
+    std::vector<qint64> window(span);
+    for (int k = 0; k < span; ++k)
+        window[k] = orderKey(x[k]);
+    std::sort(window.begin(), window.end());
+    qint64 *w = window.data();
+    qint64 *const end = w + span;
+    out[0] = fromOrderKey(w[half]);
+
+    for (qsizetype i = 1; i < count; ++i) {
+        const qint64 leaving = orderKey(x[i - 1]);
+        const qint64 entering = orderKey(x[i + 2 * half]);
+        if (leaving != entering) {
+            qint64 *gone = std::lower_bound(w, end, leaving);
+            if (entering > leaving) {
+                qint64 *slot = std::lower_bound(gone + 1, end, entering);
+                std::memmove(gone, gone + 1, size_t(slot - gone - 1) * sizeof(qint64));
+                slot[-1] = entering;
+            } else {
+                qint64 *slot = std::lower_bound(w, gone, entering);
+                std::memmove(slot + 1, slot, size_t(gone - slot) * sizeof(qint64));
+                *slot = entering;
+            }
+        }
+        out[i] = fromOrderKey(w[half]);
+    }
+}
+
+} // namespace
+
+namespace Functions {
+
+QVector<double> movingAverage(const QVector<double> &input, int a)
+{
+    const qsizetype n = input.size();
+    const int half = a / 2;
+    if (half < 1 || n <= 2 * half)
+        return input;
+
+    const int span = 2 * half + 1;
+    const qsizetype means = n - 2 * half;
+    QVector<double> output(static_cast<int>(n));
+    double *out = output.data();
+    windowMeans(input.constData(), means, span, out + half);
+    std::fill(out, out + half, out[half]);
+    std::fill(out + half + means, out + n, out[half + means - 1]);
+    return output;
+}
+
+QVector<double> movingMedian(const QVector<double> &input, int a)
+{
+    const qsizetype n = input.size();
+    const int half = a / 2;
+    if (half < 1 || n <= 2 * half)
+        return input;
+
+    const qsizetype medians = n - 2 * half;
+    QVector<double> output(static_cast<int>(n));
+    double *out = output.data();
+    windowMedians(input.constData(), medians, half, out);
+    std::fill(out + medians, out + n, out[medians - 1]);
+    return output;
+}
+
+void divideBy(QVector<double> &values, double divisor)
+{
+    double *data = values.data();
+    const int n = values.size();
+    for (int i = 0; i < n; ++i)
+        data[i] /= divisor;
+}
+
+qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second)
+{
+    std::tm calendar{};
+    calendar.tm_sec = second;
+    calendar.tm_min = minute;
+    calendar.tm_hour = hour;
+    calendar.tm_mday = day;
+    calendar.tm_mon = int(month) - 1;
+    calendar.tm_year = int(year) - 1900;
+    calendar.tm_wday = 0;
+    calendar.tm_yday = 0;
+    calendar.tm_isdst = 0;
+    return qint64(std::mktime(&calendar));
+}
+
+double parseFirmwareVersion(const char *text)
+{
+    QString rest = QString::fromUtf8(text);
+    rest.remove(QLatin1String("JOL"), Qt::CaseInsensitive);
+    rest.remove(QLatin1Char('v'), Qt::CaseInsensitive);
+    bool ok = false;
+    const double version = rest.toDouble(&ok);
+    return ok ? version : 0.0;
+}
+
+QString formatDate(int year, int month, int day)
+{
+    if (year < 100)
+        year += 2000;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return QString();
+    return QLocale::system().toString(date, QStringLiteral("dd MMMM yyyy"));
+}
+
+QString formatTimeUtc(int hour, int minute, int second, int millisecond)
+{
+    const QTime time(hour, minute, second, millisecond);
+    return time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" (UTC)");
+}
+
+int proChannelCount(const QString &model)
+{
+    if (model == QLatin1String("KORVEN-V3-PRO-3CONN"))
+        return 3;
+    if (model == QLatin1String("KORVEN-V3-PRO-5CONN"))
+        return 5;
+    if (model == QLatin1String("KORVEN-V3-PRO-8CONN"))
+        return 8;
+    return 0;
+}
+
+int hexToInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    if (!ok) {
+        qWarning() << "Error while transforming String Hex to Int :" << text;
+        return 0;
+    }
+    return value;
+}
+
+QString toHex4(const int &value)
+{
+    return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
+}
+
+} // namespace Functions

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+// Stateless numeric and text helpers shared by the sensor families, the run header, the
+// device configuration and the statistics. Every function is reentrant: the sensor tasks
+// call them concurrently from the thread pool.
+namespace Functions {
+
+// Window rule shared by both filters: the half-width is h = a / 2 (truncating), the window
+// spans W = 2h + 1 samples, so an even a is widened to a + 1 (10 averages 11 samples).
+//
+// Inputs too short for one full window (n <= 2h, including an empty input) and window
+// arguments below 2 (W = 1; no caller passes a negative one) return the input unchanged:
+// a result of the input's length keeps callers' indices in range, and empty stays empty.
+
+// Centred moving average: h leading copies of the first full-window mean, then the mean of
+// samples j .. j + 2h at index j + h, then h trailing copies of the last full-window mean.
+// Each mean is a fresh left-to-right sum of its W samples divided by W, so the result has
+// the bits of the straightforward algorithm (no running sum).
+QVector<double> movingAverage(const QVector<double> &input, int a);
+
+// Forward moving median: value i is the median of samples i .. i + 2h (it leads the input
+// by h samples), followed by 2h copies of the last median; the result has n values.
+// Values are ranked by the IEEE total order (-0 before +0, NaNs at the ends by sign), which
+// is the numeric order for every other value, so equal-comparing zeros of opposite sign and
+// NaNs give a deterministic result too.
+QVector<double> movingMedian(const QVector<double> &input, int a);
+
+// Sum of [first, last) added in index order, divided by the count; an empty range gives NaN.
+template<typename It>
+double meanOf(It first, It last)
+{
+    double sum = 0.0;
+    qint64 count = 0;
+    for (; first != last; ++first, ++count)
+        sum += *first;
+    return sum / double(count);
+}
+
+// Divides every element in place (the vector is detached first). The divisor is not checked.
+void divideBy(QVector<double> &values, double divisor);
+
+// Calendar time of a local date and time, as mktime gives it with daylight saving off.
+qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second);
+
+// Firmware number of a V2 header text: drops every "JOL" and every "v" (any case) and
+// converts the rest with "." as decimal point; 0 when it is not a number. Null gives 0.
+double parseFirmwareVersion(const char *text);
+
+// "dd MMMM yyyy" in the system locale; a year below 100 is taken as 20yy. Empty when the
+// values are no valid date.
+QString formatDate(int year, int month, int day);
+
+// "hh:mm:ss (UTC)"; the milliseconds only take part in the validity check. An invalid time
+// gives " (UTC)" alone.
+QString formatTimeUtc(int hour, int minute, int second, int millisecond);
+
+// Sensor connectors of a PRO unit model: 3, 5 or 8, 0 for any other (case-sensitive) text.
+int proChannelCount(const QString &model);
+
+// Signed 32-bit base-16 parse; 0 and a warning line when the text is no such number.
+int hexToInt(const QString &text);
+
+// "0x" and the value in lower-case base 16, zero-padded to at least four digits.
+QString toHex4(const int &value);
+
+} // namespace Functions

@@ -1,0 +1,450 @@
+#include "channels/functions.h"
+#include "referencefilters.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+Q_DECLARE_METATYPE(QVector<double>)
+
+namespace {
+
+bool sameBits(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.size() == b.size()
+           && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+}
+
+int firstDifference(const QVector<double> &a, const QVector<double> &b)
+{
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return i;
+    }
+    return qMin(a.size(), b.size());
+}
+
+// Values of very different magnitudes, so that any other summation order shows in the bits.
+QVector<double> roughSeries(QRandomGenerator &random, int n)
+{
+    QVector<double> values(n);
+    for (double &v : values) {
+        const double scale = std::ldexp(1.0, int(random.bounded(60)) - 30);
+        v = (random.generateDouble() - 0.5) * scale;
+    }
+    return values;
+}
+
+// Few distinct values: many ties in every median window.
+QVector<double> tiedSeries(QRandomGenerator &random, int n)
+{
+    QVector<double> values(n);
+    for (double &v : values)
+        v = double(random.bounded(6)) * 0.25;
+    return values;
+}
+
+QString describe(const QVector<double> &a, const QVector<double> &b)
+{
+    const int i = firstDifference(a, b);
+    if (i >= qMin(a.size(), b.size()))
+        return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size());
+    return QStringLiteral("index %1: %2 vs %3").arg(i).arg(a[i], 0, 'g', 17).arg(b[i], 0, 'g', 17);
+}
+
+} // namespace
+
+class TestFunctions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void movingAverageExamples_data()
+    {
+        QTest::addColumn<QVector<double>>("input");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QVector<double>>("expected");
+        const QVector<double> ramp{1, 2, 3, 4, 5, 6};
+        QTest::newRow("window 3") << ramp << 3 << QVector<double>{2, 2, 3, 4, 5, 5};
+        QTest::newRow("even window widened") << ramp << 2 << QVector<double>{2, 2, 3, 4, 5, 5};
+        QTest::newRow("window 5") << ramp << 5 << QVector<double>{3, 3, 3, 4, 4, 4};
+        QTest::newRow("window 1 copies") << ramp << 1 << ramp;
+        QTest::newRow("window 0 copies") << ramp << 0 << ramp;
+        QTest::newRow("exactly one window") << QVector<double>{3, 6, 9} << 3 << QVector<double>{6, 6, 6};
+    }
+    void movingAverageExamples()
+    {
+        QFETCH(QVector<double>, input);
+        QFETCH(int, window);
+        QFETCH(QVector<double>, expected);
+        QCOMPARE(Functions::movingAverage(input, window), expected);
+    }
+
+    void movingMedianExamples_data()
+    {
+        QTest::addColumn<QVector<double>>("input");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QVector<double>>("expected");
+        const QVector<double> values{5, 1, 4, 2, 3, 9, 0};
+        QTest::newRow("window 3 leads the input") << values << 3 << QVector<double>{4, 2, 3, 3, 3, 3, 3};
+        QTest::newRow("even window widened") << values << 2 << QVector<double>{4, 2, 3, 3, 3, 3, 3};
+        QTest::newRow("window 5") << values << 5 << QVector<double>{3, 3, 3, 3, 3, 3, 3};
+        QTest::newRow("window 1 copies") << values << 1 << values;
+        QTest::newRow("exactly one window") << QVector<double>{7, -1, 3} << 3 << QVector<double>{3, 3, 3};
+    }
+    void movingMedianExamples()
+    {
+        QFETCH(QVector<double>, input);
+        QFETCH(int, window);
+        QFETCH(QVector<double>, expected);
+        QCOMPARE(Functions::movingMedian(input, window), expected);
+    }
+
+    // A window argument of 10 spans 11 samples, 100 spans 101.
+    void evenWindowSpan_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("span");
+        QTest::newRow("10") << 10 << 11;
+        QTest::newRow("50") << 50 << 51;
+        QTest::newRow("100") << 100 << 101;
+    }
+    void evenWindowSpan()
+    {
+        QFETCH(int, window);
+        QFETCH(int, span);
+        // An impulse in the middle of a long flat series: the averaged values around it
+        // are 1 / span over exactly span samples.
+        QVector<double> impulse(4 * span, 0.0);
+        impulse[2 * span] = 1.0;
+        const QVector<double> averaged = Functions::movingAverage(impulse, window);
+        int touched = 0;
+        for (double v : averaged) {
+            if (v != 0.0) {
+                QCOMPARE(v, 1.0 / span);
+                ++touched;
+            }
+        }
+        QCOMPARE(touched, span);
+
+        // h + 1 ones among zeros: the median is 1 for the h + 1 forward windows that hold
+        // all of them, starting h samples before the block.
+        const int h = span / 2;
+        QVector<double> block(4 * span, 0.0);
+        for (int i = 0; i <= h; ++i)
+            block[span + i] = 1.0;
+        const QVector<double> medians = Functions::movingMedian(block, window);
+        QCOMPARE(int(std::count(medians.cbegin(), medians.cend(), 1.0)), h + 1);
+        QCOMPARE(medians[span - h - 1], 0.0);
+        QCOMPARE(medians[span - h], 1.0);
+        QCOMPARE(medians[span], 1.0);
+        QCOMPARE(medians[span + 1], 0.0);
+    }
+
+    // The fast filters give the bits of the plain algorithm, windows odd and even, on lengths
+    // that end inside and outside the vector blocks.
+    void filtersMatchReference_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int window : {2, 3, 5, 6, 7, 10, 11, 50, 51, 100, 101})
+            QTest::newRow(qPrintable(QString::number(window))) << window;
+    }
+    void filtersMatchReference()
+    {
+        QFETCH(int, window);
+        QRandomGenerator random(quint32(1000 + window));
+        const int h = window / 2;
+        QVector<int> lengths;
+        for (int extra = 1; extra <= 70; ++extra)
+            lengths << 2 * h + extra;
+        lengths << 5003 << 20000;
+        for (int n : lengths) {
+            const QVector<double> rough = roughSeries(random, n);
+            const QVector<double> tied = tiedSeries(random, n);
+
+            const QVector<double> average = Functions::movingAverage(rough, window);
+            const QVector<double> expectedAverage = ReferenceFilters::movingAverage(rough, window);
+            QVERIFY2(sameBits(average, expectedAverage), qPrintable(describe(average, expectedAverage)));
+            QCOMPARE(average.size(), n);
+
+            for (const QVector<double> &input : {rough, tied}) {
+                const QVector<double> median = Functions::movingMedian(input, window);
+                const QVector<double> expectedMedian = ReferenceFilters::movingMedian(input, window);
+                QVERIFY2(sameBits(median, expectedMedian), qPrintable(describe(median, expectedMedian)));
+                QCOMPARE(median.size(), n);
+            }
+        }
+    }
+
+    // Zeros of both signs and NaNs compare equal or unordered; the median ranks them by the
+    // IEEE total order, so its result is still one defined bit pattern.
+    void medianSpecialValues_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int window : {3, 5, 11, 51})
+            QTest::newRow(qPrintable(QString::number(window))) << window;
+    }
+    void medianSpecialValues()
+    {
+        QFETCH(int, window);
+        QRandomGenerator random(quint32(77 + window));
+        const double specials[] = {0.0, -0.0, 1.0, -1.0, std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   -std::numeric_limits<double>::quiet_NaN()};
+        QVector<double> input(3000);
+        for (double &v : input)
+            v = specials[random.bounded(8)];
+        const QVector<double> median = Functions::movingMedian(input, window);
+        const QVector<double> expected = ReferenceFilters::movingMedian(input, window, ReferenceFilters::totalOrderLess);
+        QVERIFY2(sameBits(median, expected), qPrintable(describe(median, expected)));
+
+        // An average over a window of negative zeros is +0, as a sum that starts at 0 gives.
+        const QVector<double> negativeZeros(3 * window, -0.0);
+        const QVector<double> averaged = Functions::movingAverage(negativeZeros, window);
+        QVERIFY(sameBits(averaged, ReferenceFilters::movingAverage(negativeZeros, window)));
+        QVERIFY(!std::signbit(averaged.first()));
+    }
+
+    // Inputs without one full window come back unchanged, and nothing outside them is read
+    // (the sanitizer build watches).
+    void shortInputs_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int window : {2, 3, 5, 6, 7, 10, 11, 51, 100, 101})
+            QTest::newRow(qPrintable(QString::number(window))) << window;
+    }
+    void shortInputs()
+    {
+        QFETCH(int, window);
+        const int h = window / 2;
+        QRandomGenerator random{quint32(window)};
+        for (int n = 0; n <= 2 * h; ++n) {
+            const QVector<double> input = roughSeries(random, n);
+            QVERIFY(sameBits(Functions::movingAverage(input, window), input));
+            QVERIFY(sameBits(Functions::movingMedian(input, window), input));
+        }
+        QVERIFY(Functions::movingAverage({}, window).isEmpty());
+        QVERIFY(Functions::movingMedian({}, window).isEmpty());
+    }
+
+    void filtersLeaveInputAlone()
+    {
+        const QVector<double> input{9, 1, 8, 2, 7, 3, 6};
+        const QVector<double> copy = input;
+        Functions::movingAverage(input, 3);
+        Functions::movingMedian(input, 3);
+        QVERIFY(sameBits(input, copy));
+    }
+
+    void meanOf_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("plain") << QVector<double>{1, 2, 3, 4} << 2.5;
+        QTest::newRow("one value") << QVector<double>{-7.25} << -7.25;
+        // In index order 1e16 + 1 rounds back to 1e16, so the sum is 0; any other order
+        // would keep the 1.
+        QTest::newRow("index order") << QVector<double>{1e16, 1, -1e16} << 0.0;
+    }
+    void meanOf()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, expected);
+        QCOMPARE(Functions::meanOf(values.constBegin(), values.constEnd()), expected);
+        // A sub-range through plain pointers.
+        QCOMPARE(Functions::meanOf(values.constData(), values.constData() + 1), values.first());
+    }
+
+    void meanOfEmptyIsNaN()
+    {
+        const QVector<double> empty;
+        QVERIFY(std::isnan(Functions::meanOf(empty.constBegin(), empty.constEnd())));
+    }
+
+    void divideBy()
+    {
+        QVector<double> values{2, 4, -6, 0.5};
+        const QVector<double> shared = values;
+        Functions::divideBy(values, 2.0);
+        QCOMPARE(values, (QVector<double>{1, 2, -3, 0.25}));
+        QCOMPARE(shared, (QVector<double>{2, 4, -6, 0.5}));
+
+        QVector<double> empty;
+        Functions::divideBy(empty, 4095.0);
+        QVERIFY(empty.isEmpty());
+    }
+
+    void makeTime_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        QTest::newRow("epoch") << 1970 << 1 << 1 << 0 << 0 << 0;
+        QTest::newRow("2024") << 2024 << 3 << 5 << 10 << 20 << 30;
+        QTest::newRow("leap day") << 2020 << 2 << 29 << 23 << 59 << 59;
+    }
+    void makeTime()
+    {
+        // The tests run with TZ=UTC, where local time is UTC.
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        const qint64 expected = QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC)
+                                    .toSecsSinceEpoch();
+        QCOMPARE(Functions::makeTime(quint16(year), quint8(month), quint8(day), quint8(hour),
+                                     quint8(minute), quint8(second)),
+                 expected);
+    }
+
+    void parseFirmwareVersion_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("product word and v") << QByteArray("JOLv2.1") << false << 2.1;
+        QTest::newRow("blanks around") << QByteArray(" 3.4 ") << false << 3.4;
+        QTest::newRow("not a number") << QByteArray("abc") << false << 0.0;
+        QTest::newRow("plain") << QByteArray("2.0") << false << 2.0;
+        QTest::newRow("small v") << QByteArray("v2.0") << false << 2.0;
+        QTest::newRow("capital V") << QByteArray("V2.4") << false << 2.4;
+        QTest::newRow("product word any case") << QByteArray("jolV2.4") << false << 2.4;
+        QTest::newRow("every occurrence") << QByteArray("JOLjolvV3.5") << false << 3.5;
+        QTest::newRow("comma is no decimal point") << QByteArray("2,5") << false << 0.0;
+        QTest::newRow("empty") << QByteArray("") << false << 0.0;
+        QTest::newRow("null pointer") << QByteArray() << true << 0.0;
+    }
+    void parseFirmwareVersion()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, null);
+        QFETCH(double, expected);
+        QCOMPARE(Functions::parseFirmwareVersion(null ? nullptr : text.constData()), expected);
+    }
+
+    void formatDate_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two-digit year") << 24 << 3 << 5 << "05 March 2024";
+        QTest::newRow("four-digit year") << 2024 << 3 << 5 << "05 March 2024";
+        QTest::newRow("july") << 21 << 7 << 4 << "04 July 2021";
+        QTest::newRow("year 0") << 0 << 1 << 1 << "01 January 2000";
+        QTest::newRow("year 99") << 99 << 12 << 31 << "31 December 2099";
+        QTest::newRow("no such day") << 2021 << 2 << 30 << "";
+        QTest::newRow("month 0") << 0 << 0 << 0 << "";
+        QTest::newRow("month 13") << 2021 << 13 << 1 << "";
+    }
+    void formatDate()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, expected);
+        QCOMPARE(Functions::formatDate(year, month, day), expected);
+    }
+
+    void formatTimeUtc_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("millisecond");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("milliseconds hidden") << 10 << 5 << 3 << 250 << "10:05:03 (UTC)";
+        QTest::newRow("midnight") << 0 << 0 << 0 << 0 << "00:00:00 (UTC)";
+        QTest::newRow("last instant") << 23 << 59 << 59 << 999 << "23:59:59 (UTC)";
+        QTest::newRow("milliseconds 1000") << 10 << 5 << 3 << 1000 << " (UTC)";
+        QTest::newRow("hour 24") << 24 << 0 << 0 << 0 << " (UTC)";
+        QTest::newRow("minute 60") << 0 << 60 << 0 << 0 << " (UTC)";
+        QTest::newRow("second 60") << 0 << 0 << 60 << 0 << " (UTC)";
+        QTest::newRow("negative hour") << -1 << 0 << 0 << 0 << " (UTC)";
+    }
+    void formatTimeUtc()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        QFETCH(int, millisecond);
+        QFETCH(QString, expected);
+        QCOMPARE(Functions::formatTimeUtc(hour, minute, second, millisecond), expected);
+    }
+
+    void proChannelCount_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("3 connectors") << "KORVEN-V3-PRO-3CONN" << 3;
+        QTest::newRow("5 connectors") << "KORVEN-V3-PRO-5CONN" << 5;
+        QTest::newRow("8 connectors") << "KORVEN-V3-PRO-8CONN" << 8;
+        QTest::newRow("not a PRO unit") << "KORVEN-V3" << 0;
+        QTest::newRow("lower case") << "korven-v3-pro-5conn" << 0;
+        QTest::newRow("trailing blank") << "KORVEN-V3-PRO-5CONN " << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void proChannelCount()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, expected);
+        QCOMPARE(Functions::proChannelCount(model), expected);
+    }
+
+    void hexToInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("lower case") << "1a" << 26 << false;
+        QTest::newRow("upper case") << "FF" << 255 << false;
+        QTest::newRow("zero") << "0" << 0 << false;
+        QTest::newRow("largest") << "7fffffff" << 2147483647 << false;
+        QTest::newRow("negative") << "-1a" << -26 << false;
+        QTest::newRow("too large") << "80000000" << 0 << true;
+        QTest::newRow("not hexadecimal") << "xyz" << 0 << true;
+        QTest::newRow("empty") << "" << 0 << true;
+    }
+    void hexToInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QFETCH(bool, warns);
+        if (warns) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("Error while transforming String Hex to Int : \"%1\"").arg(text)));
+        }
+        QCOMPARE(Functions::hexToInt(text), expected);
+    }
+
+    void toHex4_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << 0 << "0x0000";
+        QTest::newRow("26") << 26 << "0x001a";
+        QTest::newRow("52") << 52 << "0x0034";
+        QTest::newRow("65535") << 65535 << "0xffff";
+        QTest::newRow("not cut") << 65536 << "0x10000";
+    }
+    void toHex4()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Functions::toHex4(value), expected);
+        QCOMPARE(Functions::hexToInt(Functions::toHex4(value).mid(2)), value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFunctions)
+#include "tst_functions.moc"
