@@ -1,32 +1,645 @@
 #include "run/headerdatamanager.h"
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
 HeaderDataManager::HeaderDataManager(QObject *parent)
     : QObject(parent)
 {
 }
 
-int HeaderDataManager::heartRateSensor() const
+HeaderValues HeaderDataManager::values() const
 {
-    return m_heartRateSensor;
+    QMutexLocker lock(&m_mutex);
+    return m_values;
 }
 
-void HeaderDataManager::setHeartRateSensor(int present)
+void HeaderDataManager::replaceValues(const HeaderValues &values)
 {
-    if (m_heartRateSensor == present)
-        return;
-    m_heartRateSensor = present;
-    Q_EMIT heartRateSensorChanged();
+    bool dateChanged = false;
+    bool timeChanged = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        dateChanged = m_values.fullDate != values.fullDate;
+        timeChanged = m_values.fullTime != values.fullTime;
+        m_values = values;
+    }
+    if (dateChanged)
+        Q_EMIT fullDateChanged();
+    if (timeChanged)
+        Q_EMIT fullTimeChanged();
 }
 
-int HeaderDataManager::powerSensor() const
+// Stores a value; true when it differed (exact comparison, so a NaN always differs).
+template<typename T>
+bool HeaderDataManager::store(T HeaderValues::*member, const T &value)
 {
-    return m_powerSensor;
+    QMutexLocker lock(&m_mutex);
+    if (m_values.*member == value)
+        return false;
+    m_values.*member = value;
+    return true;
 }
 
-void HeaderDataManager::setPowerSensor(int present)
+QString HeaderDataManager::primaryProductName() const
 {
-    if (m_powerSensor == present)
-        return;
-    m_powerSensor = present;
-    Q_EMIT powerSensorChanged();
+    QMutexLocker lock(&m_mutex);
+    return m_values.primaryProductName;
+}
+
+void HeaderDataManager::setPrimaryProductName(const QString &value)
+{
+    if (store(&HeaderValues::primaryProductName, value))
+        Q_EMIT primaryProductNameChanged();
+}
+
+QString HeaderDataManager::secondaryProductName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.secondaryProductName;
+}
+
+void HeaderDataManager::setSecondaryProductName(const QString &value)
+{
+    if (store(&HeaderValues::secondaryProductName, value))
+        Q_EMIT secondaryProductNameChanged();
+}
+
+double HeaderDataManager::hardwareVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.hardwareVersion;
+}
+
+void HeaderDataManager::setHardwareVersion(double value)
+{
+    if (store(&HeaderValues::hardwareVersion, value))
+        Q_EMIT hardwareVersionChanged();
+}
+
+double HeaderDataManager::firmwareVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.firmwareVersion;
+}
+
+void HeaderDataManager::setFirmwareVersion(double value)
+{
+    if (store(&HeaderValues::firmwareVersion, value))
+        Q_EMIT firmwareVersionChanged();
+}
+
+QString HeaderDataManager::serialNumber() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.serialNumber;
+}
+
+void HeaderDataManager::setSerialNumber(const QString &value)
+{
+    if (store(&HeaderValues::serialNumber, value))
+        Q_EMIT serialNumberChanged();
+}
+
+QString HeaderDataManager::deviceName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.deviceName;
+}
+
+void HeaderDataManager::setDeviceName(const QString &value)
+{
+    if (store(&HeaderValues::deviceName, value))
+        Q_EMIT deviceNameChanged();
+}
+
+QString HeaderDataManager::userName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.userName;
+}
+
+void HeaderDataManager::setUserName(const QString &value)
+{
+    if (store(&HeaderValues::userName, value))
+        Q_EMIT userNameChanged();
+}
+
+QString HeaderDataManager::jolMode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.jolMode;
+}
+
+void HeaderDataManager::setJolMode(const QString &value)
+{
+    if (store(&HeaderValues::jolMode, value))
+        Q_EMIT jolModeChanged();
+}
+
+QString HeaderDataManager::samplingRate() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.samplingRate;
+}
+
+void HeaderDataManager::setSamplingRate(const QString &value)
+{
+    if (store(&HeaderValues::samplingRate, value))
+        Q_EMIT samplingRateChanged();
+}
+
+QString HeaderDataManager::samplingMode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.samplingMode;
+}
+
+void HeaderDataManager::setSamplingMode(const QString &value)
+{
+    if (store(&HeaderValues::samplingMode, value))
+        Q_EMIT samplingModeChanged();
+}
+
+float HeaderDataManager::batteryVoltage() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.batteryVoltage;
+}
+
+void HeaderDataManager::setBatteryVoltage(float value)
+{
+    if (store(&HeaderValues::batteryVoltage, value))
+        Q_EMIT batteryVoltageChanged();
+}
+
+uint HeaderDataManager::autoPause() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.autoPause;
+}
+
+void HeaderDataManager::setAutoPause(uint value)
+{
+    if (store(&HeaderValues::autoPause, value))
+        Q_EMIT autoPauseChanged();
+}
+
+uint HeaderDataManager::lapType() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.lapType;
+}
+
+void HeaderDataManager::setLapType(uint value)
+{
+    if (store(&HeaderValues::lapType, value))
+        Q_EMIT lapTypeChanged();
+}
+
+bool HeaderDataManager::speedSensor() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.speedSensor;
+}
+
+void HeaderDataManager::setSpeedSensor(bool value)
+{
+    if (store(&HeaderValues::speedSensor, value))
+        Q_EMIT speedSensorChanged();
+}
+
+bool HeaderDataManager::externalTrigger() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.externalTrigger;
+}
+
+void HeaderDataManager::setExternalTrigger(bool value)
+{
+    if (store(&HeaderValues::externalTrigger, value))
+        Q_EMIT externalTriggerChanged();
+}
+
+QString HeaderDataManager::externalTriggerID() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.externalTriggerID;
+}
+
+void HeaderDataManager::setExternalTriggerID(const QString &value)
+{
+    if (store(&HeaderValues::externalTriggerID, value))
+        Q_EMIT externalTriggerIDChanged();
+}
+
+double HeaderDataManager::wheelSize() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.wheelSize;
+}
+
+void HeaderDataManager::setWheelSize(double value)
+{
+    if (store(&HeaderValues::wheelSize, value))
+        Q_EMIT wheelSizeChanged();
+}
+
+int HeaderDataManager::imuCalibFactorAccX() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorAccX;
+}
+
+void HeaderDataManager::setImuCalibFactorAccX(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorAccX, value))
+        Q_EMIT imuCalibFactorAccXChanged();
+}
+
+int HeaderDataManager::imuCalibFactorAccY() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorAccY;
+}
+
+void HeaderDataManager::setImuCalibFactorAccY(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorAccY, value))
+        Q_EMIT imuCalibFactorAccYChanged();
+}
+
+int HeaderDataManager::imuCalibFactorAccZ() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorAccZ;
+}
+
+void HeaderDataManager::setImuCalibFactorAccZ(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorAccZ, value))
+        Q_EMIT imuCalibFactorAccZChanged();
+}
+
+int HeaderDataManager::imuCalibFactorGyroX() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorGyroX;
+}
+
+void HeaderDataManager::setImuCalibFactorGyroX(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorGyroX, value))
+        Q_EMIT imuCalibFactorGyroXChanged();
+}
+
+int HeaderDataManager::imuCalibFactorGyroY() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorGyroY;
+}
+
+void HeaderDataManager::setImuCalibFactorGyroY(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorGyroY, value))
+        Q_EMIT imuCalibFactorGyroYChanged();
+}
+
+int HeaderDataManager::imuCalibFactorGyroZ() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuCalibFactorGyroZ;
+}
+
+void HeaderDataManager::setImuCalibFactorGyroZ(int value)
+{
+    if (store(&HeaderValues::imuCalibFactorGyroZ, value))
+        Q_EMIT imuCalibFactorGyroZChanged();
+}
+
+QString HeaderDataManager::imuOrientationFront() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuOrientationFront;
+}
+
+void HeaderDataManager::setImuOrientationFront(const QString &value)
+{
+    if (store(&HeaderValues::imuOrientationFront, value))
+        Q_EMIT imuOrientationFrontChanged();
+}
+
+QString HeaderDataManager::imuOrientationTop() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuOrientationTop;
+}
+
+void HeaderDataManager::setImuOrientationTop(const QString &value)
+{
+    if (store(&HeaderValues::imuOrientationTop, value))
+        Q_EMIT imuOrientationTopChanged();
+}
+
+QString HeaderDataManager::imuOrientationRight() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.imuOrientationRight;
+}
+
+void HeaderDataManager::setImuOrientationRight(const QString &value)
+{
+    if (store(&HeaderValues::imuOrientationRight, value))
+        Q_EMIT imuOrientationRightChanged();
+}
+
+uint HeaderDataManager::predefinedOrientation() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.predefinedOrientation;
+}
+
+void HeaderDataManager::setPredefinedOrientation(uint value)
+{
+    if (store(&HeaderValues::predefinedOrientation, value))
+        Q_EMIT predefinedOrientationChanged();
+}
+
+uint HeaderDataManager::calibrationCh1() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh1;
+}
+
+void HeaderDataManager::setCalibrationCh1(uint value)
+{
+    if (store(&HeaderValues::calibrationCh1, value))
+        Q_EMIT calibrationCh1Changed();
+}
+
+uint HeaderDataManager::calibrationCh2() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh2;
+}
+
+void HeaderDataManager::setCalibrationCh2(uint value)
+{
+    if (store(&HeaderValues::calibrationCh2, value))
+        Q_EMIT calibrationCh2Changed();
+}
+
+uint HeaderDataManager::calibrationCh3() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh3;
+}
+
+void HeaderDataManager::setCalibrationCh3(uint value)
+{
+    if (store(&HeaderValues::calibrationCh3, value))
+        Q_EMIT calibrationCh3Changed();
+}
+
+uint HeaderDataManager::calibrationCh4() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh4;
+}
+
+void HeaderDataManager::setCalibrationCh4(uint value)
+{
+    if (store(&HeaderValues::calibrationCh4, value))
+        Q_EMIT calibrationCh4Changed();
+}
+
+uint HeaderDataManager::calibrationCh5() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh5;
+}
+
+void HeaderDataManager::setCalibrationCh5(uint value)
+{
+    if (store(&HeaderValues::calibrationCh5, value))
+        Q_EMIT calibrationCh5Changed();
+}
+
+uint HeaderDataManager::calibrationCh6() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh6;
+}
+
+void HeaderDataManager::setCalibrationCh6(uint value)
+{
+    if (store(&HeaderValues::calibrationCh6, value))
+        Q_EMIT calibrationCh6Changed();
+}
+
+uint HeaderDataManager::calibrationCh7() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh7;
+}
+
+void HeaderDataManager::setCalibrationCh7(uint value)
+{
+    if (store(&HeaderValues::calibrationCh7, value))
+        Q_EMIT calibrationCh7Changed();
+}
+
+uint HeaderDataManager::calibrationCh8() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.calibrationCh8;
+}
+
+void HeaderDataManager::setCalibrationCh8(uint value)
+{
+    if (store(&HeaderValues::calibrationCh8, value))
+        Q_EMIT calibrationCh8Changed();
+}
+
+uint HeaderDataManager::heartRateSensor() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.heartRateSensor;
+}
+
+void HeaderDataManager::setHeartRateSensor(uint value)
+{
+    if (store(&HeaderValues::heartRateSensor, value))
+        Q_EMIT heartRateSensorChanged();
+}
+
+uint HeaderDataManager::powerSensor() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.powerSensor;
+}
+
+void HeaderDataManager::setPowerSensor(uint value)
+{
+    if (store(&HeaderValues::powerSensor, value))
+        Q_EMIT powerSensorChanged();
+}
+
+uint HeaderDataManager::gpsYear() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsYear;
+}
+
+void HeaderDataManager::setGpsYear(uint value)
+{
+    if (store(&HeaderValues::gpsYear, value))
+        Q_EMIT gpsYearChanged();
+}
+
+uint HeaderDataManager::gpsMonth() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsMonth;
+}
+
+void HeaderDataManager::setGpsMonth(uint value)
+{
+    if (store(&HeaderValues::gpsMonth, value))
+        Q_EMIT gpsMonthChanged();
+}
+
+uint HeaderDataManager::gpsDay() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsDay;
+}
+
+void HeaderDataManager::setGpsDay(uint value)
+{
+    if (store(&HeaderValues::gpsDay, value))
+        Q_EMIT gpsDayChanged();
+}
+
+uint HeaderDataManager::gpsHour() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsHour;
+}
+
+void HeaderDataManager::setGpsHour(uint value)
+{
+    if (store(&HeaderValues::gpsHour, value))
+        Q_EMIT gpsHourChanged();
+}
+
+uint HeaderDataManager::gpsMinute() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsMinute;
+}
+
+void HeaderDataManager::setGpsMinute(uint value)
+{
+    if (store(&HeaderValues::gpsMinute, value))
+        Q_EMIT gpsMinuteChanged();
+}
+
+uint HeaderDataManager::gpsSecond() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsSecond;
+}
+
+void HeaderDataManager::setGpsSecond(uint value)
+{
+    if (store(&HeaderValues::gpsSecond, value))
+        Q_EMIT gpsSecondChanged();
+}
+
+uint HeaderDataManager::gpsMillis() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.gpsMillis;
+}
+
+void HeaderDataManager::setGpsMillis(uint value)
+{
+    if (store(&HeaderValues::gpsMillis, value))
+        Q_EMIT gpsMillisChanged();
+}
+
+QString HeaderDataManager::fullDate() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.fullDate;
+}
+
+void HeaderDataManager::setFullDate(const QString &value)
+{
+    if (store(&HeaderValues::fullDate, value))
+        Q_EMIT fullDateChanged();
+}
+
+QString HeaderDataManager::fullTime() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.fullTime;
+}
+
+void HeaderDataManager::setFullTime(const QString &value)
+{
+    if (store(&HeaderValues::fullTime, value))
+        Q_EMIT fullTimeChanged();
+}
+
+uint HeaderDataManager::fileHasBeenModified() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.fileHasBeenModified;
+}
+
+void HeaderDataManager::setFileHasBeenModified(uint value)
+{
+    if (store(&HeaderValues::fileHasBeenModified, value))
+        Q_EMIT fileHasBeenModifiedChanged();
+}
+
+Calderun *HeaderDataManager::calderun() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_calderun;
+}
+
+void HeaderDataManager::setCalderun(Calderun *value)
+{
+    Calderun *previous = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_calderun == value)
+            return;
+        previous = m_calderun;
+        m_calderun = value;
+    }
+    if (value && value->parent() != this) {
+        if (value->thread() == thread()) {
+            value->setParent(this);
+        } else if (value->thread() == QThread::currentThread()) {
+            // Created by the customer decoder on the reader's thread: hand it over to the
+            // manager's thread, where it is adopted once the event loop gets there.
+            value->setParent(nullptr);
+            value->moveToThread(thread());
+            QPointer<Calderun> adopted(value);
+            QMetaObject::invokeMethod(
+                this, [this, adopted] {
+                    if (adopted && adopted->parent() != this)
+                        adopted->setParent(this);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (previous)
+        previous->deleteLater();
+    Q_EMIT calderunChanged();
 }

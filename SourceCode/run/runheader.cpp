@@ -1,9 +1,90 @@
 #include "run/runheader.h"
 
+#include "channels/functions.h"
+#include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
+#include "run/recordtext.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+
+#include <cstring>
+
+namespace {
+
+// The UI logic shows the run mode of the run read last.
+void publishRunType(const QString &runType)
+{
+    Q_UNUSED(runType)
+}
+
+template<typename Record>
+void copyIdentity(const Record &record, HeaderValues &values)
+{
+    values.primaryProductName = RecordText::read(record.deviceModel);
+    values.secondaryProductName = RecordText::read(record.customerId);
+    values.deviceName = RecordText::read(record.deviceName);
+}
+
+template<typename Record>
+void copySampling(const Record &record, HeaderValues &values)
+{
+    values.jolMode = RecordText::read(record.jolMode);
+    values.samplingRate = RecordText::read(record.samplingRate);
+    values.samplingMode = RecordText::read(record.samplingMode);
+}
+
+template<typename Record>
+void copyVersions(const Record &record, HeaderValues &values)
+{
+    values.hardwareVersion = record.hardwareVersion;
+    values.firmwareVersion = record.firmwareVersion;
+    values.serialNumber = QString::number(quint32(record.serialNumber));
+}
+
+template<typename Record>
+void copyImuFactors(const Record &record, HeaderValues &values)
+{
+    values.imuCalibFactorAccX = record.imuCalibFactor[0];
+    values.imuCalibFactorAccY = record.imuCalibFactor[1];
+    values.imuCalibFactorAccZ = record.imuCalibFactor[2];
+    values.imuCalibFactorGyroX = record.imuCalibFactor[3];
+    values.imuCalibFactorGyroY = record.imuCalibFactor[4];
+    values.imuCalibFactorGyroZ = record.imuCalibFactor[5];
+}
+
+template<typename Record>
+void copyCalibrations(const Record &record, HeaderValues &values)
+{
+    values.calibrationCh1 = record.calibrationCh[0];
+    values.calibrationCh2 = record.calibrationCh[1];
+    values.calibrationCh3 = record.calibrationCh[2];
+    values.calibrationCh4 = record.calibrationCh[3];
+    values.calibrationCh5 = record.calibrationCh[4];
+    values.calibrationCh6 = record.calibrationCh[5];
+    values.calibrationCh7 = record.calibrationCh[6];
+    values.calibrationCh8 = record.calibrationCh[7];
+}
+
+// Run start; the milliseconds only reach the time text.
+template<typename Record>
+void copyStart(const Record &record, uint millis, HeaderValues &values)
+{
+    values.gpsYear = record.gpsYear;
+    values.gpsMonth = record.gpsMonth;
+    values.gpsDay = record.gpsDay;
+    values.gpsHour = record.gpsHour;
+    values.gpsMinute = record.gpsMinute;
+    values.gpsSecond = record.gpsSecond;
+    values.fullDate = Functions::formatDate(int(values.gpsYear), int(values.gpsMonth), int(values.gpsDay));
+    values.fullTime = Functions::formatTimeUtc(int(values.gpsHour), int(values.gpsMinute),
+                                               int(values.gpsSecond), int(millis));
+}
+
+} // namespace
 
 RunHeader::RunHeader(QObject *parent)
     : QObject(parent)
+    , m_runData(qobject_cast<RunData *>(parent))
     , m_headerData(new HeaderDataManager(this))
 {
 }
@@ -11,4 +92,110 @@ RunHeader::RunHeader(QObject *parent)
 HeaderDataManager *RunHeader::headerData() const
 {
     return m_headerData;
+}
+
+void RunHeader::setHeaderData(HeaderDataManager *headerData)
+{
+    if (m_headerData == headerData)
+        return;
+    m_headerData = headerData;
+    Q_EMIT headerDataChanged();
+}
+
+void RunHeader::setHeader(const QVariant &record)
+{
+    const int fwVersion = m_runData ? m_runData->controller()->fwVersion_E() : -1;
+    setHeader(record, fwVersion);
+}
+
+void RunHeader::setHeader(const QVariant &record, int fwVersion)
+{
+    using namespace RunInformations_NS;
+    using RunFileRecords::fromVariant;
+
+    // Every read starts from the values at construction: what this record kind does not
+    // carry must not be left over from an earlier run.
+    HeaderValues values;
+    switch (fwVersion) {
+    case V2_0:
+    case V2_X:
+        fromHeaderV2(fromVariant<FileHeader_v2>(record), values);
+        break;
+    case V3_X:
+        fromHeaderV3(fromVariant<FileHeader_v3>(record), values);
+        break;
+    case V3_X_PRO:
+        fromHeaderV3Pro(fromVariant<FileHeader_v3_Pro>(record), values);
+        break;
+    case ZurozaV1_0:
+    case ZurozaV1_1:
+        fromHeaderZuroza(fromVariant<FileHeader_ZUROZA>(record), values);
+        values.jolMode = QStringLiteral("MTB");
+        values.samplingMode = QStringLiteral("DIGITAL");
+        break;
+    default:
+        break;
+    }
+
+    if (m_headerData)
+        m_headerData->replaceValues(values);
+    publishRunType(values.jolMode);
+    Q_EMIT headerDataChanged();
+}
+
+void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)
+{
+    char firmware[sizeof record.firmwareVersion + 1] = {};
+    std::memcpy(firmware, record.firmwareVersion, sizeof record.firmwareVersion);
+    values.firmwareVersion = Functions::parseFirmwareVersion(firmware);
+    values.serialNumber = QString::number(quint32(record.serialNumber));
+    copySampling(record, values);
+    copyStart(record, 0, values);
+}
+
+void RunHeader::fromHeaderV3(const FileHeader_v3 &record, HeaderValues &values)
+{
+    copyIdentity(record, values);
+    copySampling(record, values);
+    copyVersions(record, values);
+    values.batteryVoltage = record.batteryVoltage;
+    values.autoPause = record.autoPause;
+    copyImuFactors(record, values);
+    copyCalibrations(record, values);
+    copyStart(record, record.gpsMillis, values);
+}
+
+void RunHeader::fromHeaderV3Pro(const FileHeader_v3_Pro &record, HeaderValues &values)
+{
+    copyIdentity(record, values);
+    copySampling(record, values);
+    copyVersions(record, values);
+    values.batteryVoltage = record.batteryVoltage;
+    values.autoPause = record.autoPause;
+    copyImuFactors(record, values);
+    copyCalibrations(record, values);
+    values.heartRateSensor = record.heartRateSensor;
+    values.powerSensor = record.powerSensor;
+    copyStart(record, record.gpsMillis, values);
+}
+
+void RunHeader::fromHeaderZuroza(const FileHeader_ZUROZA &record, HeaderValues &values)
+{
+    copyIdentity(record, values);
+    copyVersions(record, values);
+    values.userName = RecordText::read(record.userName);
+    values.lapType = record.lapType;
+    values.speedSensor = record.speedSensor != 0;
+    values.externalTrigger = record.externalTrigger != 0;
+    values.externalTriggerID = RecordText::read(record.externalTriggerId);
+    values.wheelSize = record.wheelSize;
+    copyImuFactors(record, values);
+    values.imuOrientationFront = RecordText::read(record.imuOrientationFront);
+    values.imuOrientationTop = RecordText::read(record.imuOrientationTop);
+    values.imuOrientationRight = RecordText::read(record.imuOrientationRight);
+    values.predefinedOrientation = record.predefinedOrientation;
+    values.heartRateSensor = record.heartRateSensor;
+    values.powerSensor = record.powerSensor;
+    values.fileHasBeenModified = record.fileHasBeenModified;
+    copyStart(record, record.gpsMillis, values);
 }

@@ -1,20 +1,49 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 class HeaderDataManager;
+class RunData;
+struct HeaderValues;
+struct FileHeader_v2;
+struct FileHeader_v3;
+struct FileHeader_v3_Pro;
+struct FileHeader_ZUROZA;
 
-// Header of the open run as QML sees it.
+// Header of the run read last, as QML sees it (`headerData`). The run-file reader hands it
+// the header record once per read; it copies the fields of that record kind into the
+// header values, which start each read from their values at construction, so no run shows
+// what an earlier run's record held.
 class RunHeader : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(HeaderDataManager *headerData READ headerData CONSTANT)
+    Q_PROPERTY(HeaderDataManager *headerData READ headerData WRITE setHeaderData NOTIFY headerDataChanged)
 
 public:
+    // parent: the owning RunData, whose reader tells the firmware generation of the record.
     explicit RunHeader(QObject *parent = nullptr);
 
     HeaderDataManager *headerData() const;
+    void setHeaderData(HeaderDataManager *headerData);
+
+    // Copies a header record by the firmware generation of the owning run's reader.
+    void setHeader(const QVariant &record);
+    // Copies a header record read as the given generation (RunInformations_NS::FwVersion);
+    // another value copies nothing. Then publishes the run mode to the UI logic and emits
+    // headerDataChanged. Runs on the reader's thread.
+    void setHeader(const QVariant &record, int fwVersion);
+
+    // The copy of each record kind into header values.
+    static void fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values);
+    static void fromHeaderV3(const FileHeader_v3 &record, HeaderValues &values);
+    static void fromHeaderV3Pro(const FileHeader_v3_Pro &record, HeaderValues &values);
+    static void fromHeaderZuroza(const FileHeader_ZUROZA &record, HeaderValues &values);
+
+Q_SIGNALS:
+    void headerDataChanged();
 
 private:
+    RunData *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
 };
