@@ -97,8 +97,8 @@ void windowMeans(const double *x, qsizetype count, int span, double *out)
 
 // ---------------------------------------------------------------------------------------
 // Moving median: the window is kept sorted as integer keys of the IEEE total order; each
-// step removes the sample that leaves and inserts the one that enters by shifting only the
-// elements between their two positions.
+// step replaces the sample that leaves by the one that enters, shifting only the elements
+// between their two positions.
 
 inline qint64 orderKey(double value)
 {
@@ -131,16 +131,21 @@ void windowMedians(const double *x, qsizetype count, int half, double *out)
         const qint64 leaving = orderKey(x[i - 1]);
         const qint64 entering = orderKey(x[i + 2 * half]);
         if (leaving != entering) {
-            qint64 *gone = std::lower_bound(w, end, leaving);
+            // Insertion step: walk from the leaving sample's slot towards the entering
+            // sample's place, moving each passed element one slot back.
+            qint64 *slot = std::lower_bound(w, end, leaving);
             if (entering > leaving) {
-                qint64 *slot = std::lower_bound(gone + 1, end, entering);
-                std::memmove(gone, gone + 1, size_t(slot - gone - 1) * sizeof(qint64));
-                slot[-1] = entering;
+                while (slot + 1 < end && slot[1] < entering) {
+                    slot[0] = slot[1];
+                    ++slot;
+                }
             } else {
-                qint64 *slot = std::lower_bound(w, gone, entering);
-                std::memmove(slot + 1, slot, size_t(gone - slot) * sizeof(qint64));
-                *slot = entering;
+                while (slot > w && slot[-1] > entering) {
+                    slot[0] = slot[-1];
+                    --slot;
+                }
             }
+            *slot = entering;
         }
         out[i] = fromOrderKey(w[half]);
     }
