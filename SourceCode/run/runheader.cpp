@@ -1,6 +1,7 @@
 #include "run/runheader.h"
 
 #include "channels/functions.h"
+#include "core/cppuilogic.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
@@ -10,12 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// The UI logic shows the run mode of the run read last.
-void publishRunType(const QString &runType)
-{
-    Q_UNUSED(runType)
-}
 
 template<typename Record>
 void copyIdentity(const Record &record, HeaderValues &values)
@@ -86,6 +81,7 @@ RunHeader::RunHeader(QObject *parent)
     : QObject(parent)
     , m_runData(qobject_cast<RunData *>(parent))
     , m_headerData(new HeaderDataManager(this))
+    , m_uiLogic(CppUiLogic::instance())
 {
 }
 
@@ -139,7 +135,7 @@ void RunHeader::setHeader(const QVariant &record, int fwVersion)
 
     if (m_headerData)
         m_headerData->replaceValues(values);
-    publishRunType(values.jolMode);
+    m_uiLogic->setRunType(values.jolMode);
     Q_EMIT headerDataChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVariant>
 
+class CppUiLogic;
 class HeaderDataManager;
 class RunData;
 struct HeaderValues;
@@ -46,4 +47,5 @@ Q_SIGNALS:
 private:
     RunData *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
+    CppUiLogic *m_uiLogic = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "core/cppuilogic.h"
 #include "run/calderun.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
@@ -352,6 +353,28 @@ private Q_SLOTS:
         QCOMPARE(headerChanged.count(), 2);
         QCOMPARE(dateChanged.count(), 1);
         QCOMPARE(timeChanged.count(), 1);
+    }
+
+    // The UI logic learns the run mode of every read, the timing device's being "MTB".
+    void runTypeReachesUiLogic()
+    {
+        RunHeader header;
+        CppUiLogic *uiLogic = CppUiLogic::instance();
+        FileHeader_v3 v3;
+        RecordText::write(v3.jolMode, QStringLiteral("QUAD"));
+        header.setHeader(QVariant::fromValue(v3), V3_X);
+        QCOMPARE(uiLogic->runType(), QStringLiteral("QUAD"));
+
+        QSignalSpy runTypeChanged(uiLogic, &CppUiLogic::runTypeChanged);
+        header.setHeader(QVariant::fromValue(v3), V3_X);
+        QCOMPARE(runTypeChanged.count(), 0);
+
+        FileHeader_ZUROZA timing;
+        RecordText::write(timing.deviceModel, QStringLiteral("PELDRIN-0"));
+        header.setHeader(QVariant::fromValue(timing), ZurozaV1_1);
+        QCOMPARE(uiLogic->runType(), QStringLiteral("MTB"));
+        QCOMPARE(header.headerData()->jolMode(), QStringLiteral("MTB"));
+        QCOMPARE(runTypeChanged.count(), 1);
     }
 
     // Writing a property stores and signals only a different value; NaN always differs.
