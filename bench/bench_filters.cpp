@@ -33,43 +33,26 @@ const QVector<double> &series()
     return values;
 }
 
-void movingAverageFast(benchmark::State &state)
+using Filter = QVector<double> (*)(const QVector<double> &, int);
+
+QVector<double> referenceMedian(const QVector<double> &input, int a)
 {
-    const QVector<double> &input = series();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Functions::movingAverage(input, Window));
-    state.SetItemsProcessed(state.iterations() * Samples);
+    return ReferenceFilters::movingMedian(input, a);
 }
 
-void movingAverageReference(benchmark::State &state)
+void filter(benchmark::State &state, Filter run)
 {
     const QVector<double> &input = series();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReferenceFilters::movingAverage(input, Window));
-    state.SetItemsProcessed(state.iterations() * Samples);
-}
-
-void movingMedianFast(benchmark::State &state)
-{
-    const QVector<double> &input = series();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Functions::movingMedian(input, Window));
-    state.SetItemsProcessed(state.iterations() * Samples);
-}
-
-void movingMedianReference(benchmark::State &state)
-{
-    const QVector<double> &input = series();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReferenceFilters::movingMedian(input, Window));
+        benchmark::DoNotOptimize(run(input, Window));
     state.SetItemsProcessed(state.iterations() * Samples);
 }
 
 } // namespace
 
-BENCHMARK(movingAverageFast)->Unit(benchmark::kMillisecond);
-BENCHMARK(movingAverageReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(movingMedianFast)->Unit(benchmark::kMillisecond);
-BENCHMARK(movingMedianReference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filter, movingAverageFast, &Functions::movingAverage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filter, movingAverageReference, &ReferenceFilters::movingAverage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filter, movingMedianFast, &Functions::movingMedian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filter, movingMedianReference, &referenceMedian)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
