@@ -3,6 +3,7 @@
 #include "run/recordtext.h"
 
 #include <QBuffer>
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -106,6 +107,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, actual);
         QFETCH(QByteArray, expected);
         QCOMPARE(actual.toHex(' '), expected.toHex(' '));
+    }
+
+    // QML compares against FwVersion.V2_X, DeviceType.Zuroza and so on.
+    void generationEnums()
+    {
+        const QMetaObject &meta = RunInformations_NS::staticMetaObject;
+        const QMetaEnum fw = meta.enumerator(meta.indexOfEnumerator("FwVersion"));
+        const char *const fwKeys[] = {"V2_0", "V2_X", "V3_X", "V3_X_PRO", "ZurozaV1_0", "ZurozaV1_1"};
+        QCOMPARE(fw.keyCount(), 6);
+        for (int value = 0; value < 6; ++value)
+            QCOMPARE(fw.keyToValue(fwKeys[value]), value);
+        const QMetaEnum device = meta.enumerator(meta.indexOfEnumerator("DeviceType"));
+        QCOMPARE(device.keyCount(), 2);
+        QCOMPARE(device.keyToValue("Telemetry"), 0);
+        QCOMPARE(device.keyToValue("Zuroza"), 1);
     }
 
     // Each record travels inside a QVariant under its own name and size.
