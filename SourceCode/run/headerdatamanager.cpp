@@ -31,6 +31,13 @@ void HeaderDataManager::replaceValues(const HeaderValues &values)
         Q_EMIT fullTimeChanged();
 }
 
+template<typename T>
+T HeaderDataManager::load(T HeaderValues::*member) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.*member;
+}
+
 // Stores a value; true when it differed (exact comparison, so a NaN always differs).
 template<typename T>
 bool HeaderDataManager::store(T HeaderValues::*member, const T &value)
@@ -44,8 +51,7 @@ bool HeaderDataManager::store(T HeaderValues::*member, const T &value)
 
 QString HeaderDataManager::primaryProductName() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.primaryProductName;
+    return load(&HeaderValues::primaryProductName);
 }
 
 void HeaderDataManager::setPrimaryProductName(const QString &value)
@@ -56,8 +62,7 @@ void HeaderDataManager::setPrimaryProductName(const QString &value)
 
 QString HeaderDataManager::secondaryProductName() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.secondaryProductName;
+    return load(&HeaderValues::secondaryProductName);
 }
 
 void HeaderDataManager::setSecondaryProductName(const QString &value)
@@ -68,8 +73,7 @@ void HeaderDataManager::setSecondaryProductName(const QString &value)
 
 double HeaderDataManager::hardwareVersion() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.hardwareVersion;
+    return load(&HeaderValues::hardwareVersion);
 }
 
 void HeaderDataManager::setHardwareVersion(double value)
@@ -80,8 +84,7 @@ void HeaderDataManager::setHardwareVersion(double value)
 
 double HeaderDataManager::firmwareVersion() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.firmwareVersion;
+    return load(&HeaderValues::firmwareVersion);
 }
 
 void HeaderDataManager::setFirmwareVersion(double value)
@@ -92,8 +95,7 @@ void HeaderDataManager::setFirmwareVersion(double value)
 
 QString HeaderDataManager::serialNumber() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.serialNumber;
+    return load(&HeaderValues::serialNumber);
 }
 
 void HeaderDataManager::setSerialNumber(const QString &value)
@@ -104,8 +106,7 @@ void HeaderDataManager::setSerialNumber(const QString &value)
 
 QString HeaderDataManager::deviceName() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.deviceName;
+    return load(&HeaderValues::deviceName);
 }
 
 void HeaderDataManager::setDeviceName(const QString &value)
@@ -116,8 +117,7 @@ void HeaderDataManager::setDeviceName(const QString &value)
 
 QString HeaderDataManager::userName() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.userName;
+    return load(&HeaderValues::userName);
 }
 
 void HeaderDataManager::setUserName(const QString &value)
@@ -128,8 +128,7 @@ void HeaderDataManager::setUserName(const QString &value)
 
 QString HeaderDataManager::jolMode() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.jolMode;
+    return load(&HeaderValues::jolMode);
 }
 
 void HeaderDataManager::setJolMode(const QString &value)
@@ -140,8 +139,7 @@ void HeaderDataManager::setJolMode(const QString &value)
 
 QString HeaderDataManager::samplingRate() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.samplingRate;
+    return load(&HeaderValues::samplingRate);
 }
 
 void HeaderDataManager::setSamplingRate(const QString &value)
@@ -152,8 +150,7 @@ void HeaderDataManager::setSamplingRate(const QString &value)
 
 QString HeaderDataManager::samplingMode() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.samplingMode;
+    return load(&HeaderValues::samplingMode);
 }
 
 void HeaderDataManager::setSamplingMode(const QString &value)
@@ -164,8 +161,7 @@ void HeaderDataManager::setSamplingMode(const QString &value)
 
 float HeaderDataManager::batteryVoltage() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.batteryVoltage;
+    return load(&HeaderValues::batteryVoltage);
 }
 
 void HeaderDataManager::setBatteryVoltage(float value)
@@ -176,8 +172,7 @@ void HeaderDataManager::setBatteryVoltage(float value)
 
 uint HeaderDataManager::autoPause() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.autoPause;
+    return load(&HeaderValues::autoPause);
 }
 
 void HeaderDataManager::setAutoPause(uint value)
@@ -188,8 +183,7 @@ void HeaderDataManager::setAutoPause(uint value)
 
 uint HeaderDataManager::lapType() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.lapType;
+    return load(&HeaderValues::lapType);
 }
 
 void HeaderDataManager::setLapType(uint value)
@@ -200,8 +194,7 @@ void HeaderDataManager::setLapType(uint value)
 
 bool HeaderDataManager::speedSensor() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.speedSensor;
+    return load(&HeaderValues::speedSensor);
 }
 
 void HeaderDataManager::setSpeedSensor(bool value)
@@ -212,8 +205,7 @@ void HeaderDataManager::setSpeedSensor(bool value)
 
 bool HeaderDataManager::externalTrigger() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.externalTrigger;
+    return load(&HeaderValues::externalTrigger);
 }
 
 void HeaderDataManager::setExternalTrigger(bool value)
@@ -224,8 +216,7 @@ void HeaderDataManager::setExternalTrigger(bool value)
 
 QString HeaderDataManager::externalTriggerID() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.externalTriggerID;
+    return load(&HeaderValues::externalTriggerID);
 }
 
 void HeaderDataManager::setExternalTriggerID(const QString &value)
@@ -236,8 +227,7 @@ void HeaderDataManager::setExternalTriggerID(const QString &value)
 
 double HeaderDataManager::wheelSize() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.wheelSize;
+    return load(&HeaderValues::wheelSize);
 }
 
 void HeaderDataManager::setWheelSize(double value)
@@ -248,8 +238,7 @@ void HeaderDataManager::setWheelSize(double value)
 
 int HeaderDataManager::imuCalibFactorAccX() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorAccX;
+    return load(&HeaderValues::imuCalibFactorAccX);
 }
 
 void HeaderDataManager::setImuCalibFactorAccX(int value)
@@ -260,8 +249,7 @@ void HeaderDataManager::setImuCalibFactorAccX(int value)
 
 int HeaderDataManager::imuCalibFactorAccY() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorAccY;
+    return load(&HeaderValues::imuCalibFactorAccY);
 }
 
 void HeaderDataManager::setImuCalibFactorAccY(int value)
@@ -272,8 +260,7 @@ void HeaderDataManager::setImuCalibFactorAccY(int value)
 
 int HeaderDataManager::imuCalibFactorAccZ() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorAccZ;
+    return load(&HeaderValues::imuCalibFactorAccZ);
 }
 
 void HeaderDataManager::setImuCalibFactorAccZ(int value)
@@ -284,8 +271,7 @@ void HeaderDataManager::setImuCalibFactorAccZ(int value)
 
 int HeaderDataManager::imuCalibFactorGyroX() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorGyroX;
+    return load(&HeaderValues::imuCalibFactorGyroX);
 }
 
 void HeaderDataManager::setImuCalibFactorGyroX(int value)
@@ -296,8 +282,7 @@ void HeaderDataManager::setImuCalibFactorGyroX(int value)
 
 int HeaderDataManager::imuCalibFactorGyroY() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorGyroY;
+    return load(&HeaderValues::imuCalibFactorGyroY);
 }
 
 void HeaderDataManager::setImuCalibFactorGyroY(int value)
@@ -308,8 +293,7 @@ void HeaderDataManager::setImuCalibFactorGyroY(int value)
 
 int HeaderDataManager::imuCalibFactorGyroZ() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuCalibFactorGyroZ;
+    return load(&HeaderValues::imuCalibFactorGyroZ);
 }
 
 void HeaderDataManager::setImuCalibFactorGyroZ(int value)
@@ -320,8 +304,7 @@ void HeaderDataManager::setImuCalibFactorGyroZ(int value)
 
 QString HeaderDataManager::imuOrientationFront() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuOrientationFront;
+    return load(&HeaderValues::imuOrientationFront);
 }
 
 void HeaderDataManager::setImuOrientationFront(const QString &value)
@@ -332,8 +315,7 @@ void HeaderDataManager::setImuOrientationFront(const QString &value)
 
 QString HeaderDataManager::imuOrientationTop() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuOrientationTop;
+    return load(&HeaderValues::imuOrientationTop);
 }
 
 void HeaderDataManager::setImuOrientationTop(const QString &value)
@@ -344,8 +326,7 @@ void HeaderDataManager::setImuOrientationTop(const QString &value)
 
 QString HeaderDataManager::imuOrientationRight() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.imuOrientationRight;
+    return load(&HeaderValues::imuOrientationRight);
 }
 
 void HeaderDataManager::setImuOrientationRight(const QString &value)
@@ -356,8 +337,7 @@ void HeaderDataManager::setImuOrientationRight(const QString &value)
 
 uint HeaderDataManager::predefinedOrientation() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.predefinedOrientation;
+    return load(&HeaderValues::predefinedOrientation);
 }
 
 void HeaderDataManager::setPredefinedOrientation(uint value)
@@ -368,8 +348,7 @@ void HeaderDataManager::setPredefinedOrientation(uint value)
 
 uint HeaderDataManager::calibrationCh1() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh1;
+    return load(&HeaderValues::calibrationCh1);
 }
 
 void HeaderDataManager::setCalibrationCh1(uint value)
@@ -380,8 +359,7 @@ void HeaderDataManager::setCalibrationCh1(uint value)
 
 uint HeaderDataManager::calibrationCh2() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh2;
+    return load(&HeaderValues::calibrationCh2);
 }
 
 void HeaderDataManager::setCalibrationCh2(uint value)
@@ -392,8 +370,7 @@ void HeaderDataManager::setCalibrationCh2(uint value)
 
 uint HeaderDataManager::calibrationCh3() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh3;
+    return load(&HeaderValues::calibrationCh3);
 }
 
 void HeaderDataManager::setCalibrationCh3(uint value)
@@ -404,8 +381,7 @@ void HeaderDataManager::setCalibrationCh3(uint value)
 
 uint HeaderDataManager::calibrationCh4() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh4;
+    return load(&HeaderValues::calibrationCh4);
 }
 
 void HeaderDataManager::setCalibrationCh4(uint value)
@@ -416,8 +392,7 @@ void HeaderDataManager::setCalibrationCh4(uint value)
 
 uint HeaderDataManager::calibrationCh5() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh5;
+    return load(&HeaderValues::calibrationCh5);
 }
 
 void HeaderDataManager::setCalibrationCh5(uint value)
@@ -428,8 +403,7 @@ void HeaderDataManager::setCalibrationCh5(uint value)
 
 uint HeaderDataManager::calibrationCh6() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh6;
+    return load(&HeaderValues::calibrationCh6);
 }
 
 void HeaderDataManager::setCalibrationCh6(uint value)
@@ -440,8 +414,7 @@ void HeaderDataManager::setCalibrationCh6(uint value)
 
 uint HeaderDataManager::calibrationCh7() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh7;
+    return load(&HeaderValues::calibrationCh7);
 }
 
 void HeaderDataManager::setCalibrationCh7(uint value)
@@ -452,8 +425,7 @@ void HeaderDataManager::setCalibrationCh7(uint value)
 
 uint HeaderDataManager::calibrationCh8() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.calibrationCh8;
+    return load(&HeaderValues::calibrationCh8);
 }
 
 void HeaderDataManager::setCalibrationCh8(uint value)
@@ -464,8 +436,7 @@ void HeaderDataManager::setCalibrationCh8(uint value)
 
 uint HeaderDataManager::heartRateSensor() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.heartRateSensor;
+    return load(&HeaderValues::heartRateSensor);
 }
 
 void HeaderDataManager::setHeartRateSensor(uint value)
@@ -476,8 +447,7 @@ void HeaderDataManager::setHeartRateSensor(uint value)
 
 uint HeaderDataManager::powerSensor() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.powerSensor;
+    return load(&HeaderValues::powerSensor);
 }
 
 void HeaderDataManager::setPowerSensor(uint value)
@@ -488,8 +458,7 @@ void HeaderDataManager::setPowerSensor(uint value)
 
 uint HeaderDataManager::gpsYear() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsYear;
+    return load(&HeaderValues::gpsYear);
 }
 
 void HeaderDataManager::setGpsYear(uint value)
@@ -500,8 +469,7 @@ void HeaderDataManager::setGpsYear(uint value)
 
 uint HeaderDataManager::gpsMonth() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsMonth;
+    return load(&HeaderValues::gpsMonth);
 }
 
 void HeaderDataManager::setGpsMonth(uint value)
@@ -512,8 +480,7 @@ void HeaderDataManager::setGpsMonth(uint value)
 
 uint HeaderDataManager::gpsDay() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsDay;
+    return load(&HeaderValues::gpsDay);
 }
 
 void HeaderDataManager::setGpsDay(uint value)
@@ -524,8 +491,7 @@ void HeaderDataManager::setGpsDay(uint value)
 
 uint HeaderDataManager::gpsHour() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsHour;
+    return load(&HeaderValues::gpsHour);
 }
 
 void HeaderDataManager::setGpsHour(uint value)
@@ -536,8 +502,7 @@ void HeaderDataManager::setGpsHour(uint value)
 
 uint HeaderDataManager::gpsMinute() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsMinute;
+    return load(&HeaderValues::gpsMinute);
 }
 
 void HeaderDataManager::setGpsMinute(uint value)
@@ -548,8 +513,7 @@ void HeaderDataManager::setGpsMinute(uint value)
 
 uint HeaderDataManager::gpsSecond() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsSecond;
+    return load(&HeaderValues::gpsSecond);
 }
 
 void HeaderDataManager::setGpsSecond(uint value)
@@ -560,8 +524,7 @@ void HeaderDataManager::setGpsSecond(uint value)
 
 uint HeaderDataManager::gpsMillis() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.gpsMillis;
+    return load(&HeaderValues::gpsMillis);
 }
 
 void HeaderDataManager::setGpsMillis(uint value)
@@ -572,8 +535,7 @@ void HeaderDataManager::setGpsMillis(uint value)
 
 QString HeaderDataManager::fullDate() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.fullDate;
+    return load(&HeaderValues::fullDate);
 }
 
 void HeaderDataManager::setFullDate(const QString &value)
@@ -584,8 +546,7 @@ void HeaderDataManager::setFullDate(const QString &value)
 
 QString HeaderDataManager::fullTime() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.fullTime;
+    return load(&HeaderValues::fullTime);
 }
 
 void HeaderDataManager::setFullTime(const QString &value)
@@ -596,8 +557,7 @@ void HeaderDataManager::setFullTime(const QString &value)
 
 uint HeaderDataManager::fileHasBeenModified() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_values.fileHasBeenModified;
+    return load(&HeaderValues::fileHasBeenModified);
 }
 
 void HeaderDataManager::setFileHasBeenModified(uint value)

@@ -278,6 +278,8 @@ Q_SIGNALS:
 
 private:
     template<typename T>
+    T load(T HeaderValues::*member) const;
+    template<typename T>
     bool store(T HeaderValues::*member, const T &value);
 
     mutable QMutex m_mutex;

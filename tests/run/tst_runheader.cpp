@@ -8,6 +8,9 @@
 #include "run/runheader.h"
 
 #include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtConcurrent>
@@ -114,6 +117,13 @@ class TestRunHeader : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the application's type registration does.
+        qRegisterMetaType<RunHeader *>();
+        qRegisterMetaType<HeaderDataManager *>();
+    }
+
     void propertiesInOrder()
     {
         const QMetaObject &meta = HeaderDataManager::staticMetaObject;
@@ -481,6 +491,44 @@ private Q_SLOTS:
         }
         writer.waitForFinished();
         QCOMPARE(mixed, 0);
+    }
+
+    // QML bindings through headerData pick up every value of a read done on a pool thread,
+    // also those whose own change signal the copy does not emit.
+    void qmlBindingsFollowReads()
+    {
+        RunHeader header;
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("jolHeaderData"), &header);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.15\n"
+                          "QtObject {\n"
+                          "    property string mode: jolHeaderData.headerData.jolMode\n"
+                          "    property string date: jolHeaderData.headerData.fullDate\n"
+                          "    property int heartRate: jolHeaderData.headerData.heartRateSensor\n"
+                          "    property int pressureId: jolHeaderData.headerData.calderun\n"
+                          "        ? jolHeaderData.headerData.calderun.idPressureSensor1 : -1\n"
+                          "}\n",
+                          QUrl());
+        QScopedPointer<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("date").toString(), QStringLiteral("01 January 2000"));
+
+        FileHeader_v3_Pro pro;
+        RecordText::write(pro.jolMode, QStringLiteral("MX"));
+        pro.heartRateSensor = 1;
+        setDate(pro, 21, 7, 4, 10, 5, 3);
+        QtConcurrent::run([&header, pro] { header.setHeader(QVariant::fromValue(pro), V3_X_PRO); })
+            .waitForFinished();
+        QTRY_COMPARE(view->property("mode").toString(), QStringLiteral("MX"));
+        QTRY_COMPARE(view->property("date").toString(), QStringLiteral("04 July 2021"));
+        QTRY_COMPARE(view->property("heartRate").toInt(), 1);
+        QCOMPARE(view->property("pressureId").toInt(), -1);
+
+        Calderun *calderun = new Calderun;
+        calderun->setIdPressureSensor1(4);
+        header.headerData()->setCalderun(calderun);
+        QTRY_COMPARE(view->property("pressureId").toInt(), 4);
     }
 
     // Inside a run, the generation comes from the run's reader.
