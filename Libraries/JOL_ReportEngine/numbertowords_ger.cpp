@@ -1,0 +1,56 @@
+#include "numbertowords.h"
+#include "numbertowords_p.h"
+
+#include <cmath>
+
+using namespace NumberToWordsDetail;
+
+namespace {
+
+const NumberWord kNumbers[] = {
+    {0, "null"},      {1, "ein"},       {2, "zwei"},      {3, "drei"},      {4, "vier"},
+    {5, "fünf"},      {6, "sechs"},     {7, "sieben"},    {8, "acht"},      {9, "neun"},
+    {10, "zehn"},     {11, "elf"},      {12, "zwölf"},    {13, "dreizehn"}, {14, "vierzehn"},
+    {15, "fünfzehn"}, {16, "sechzehn"}, {17, "siebzehn"}, {18, "achtzehn"}, {19, "neunzehn"},
+    {20, "zwanzig"},  {30, "dreissig"}, {40, "vierzig"},  {50, "fünfzig"},  {60, "sechzig"},
+    {70, "siebzig"},  {80, "achtzig"},  {90, "neunzig"},
+};
+
+const NumberWord kScales[] = {
+    {2, "hundert"}, {3, "tausend"}, {6, "millionen"}, {9, "milliarden"},
+};
+
+const char kOneAlone[] = "eins";
+const char kAnd[] = "und";
+const char kOneMillion[] = "emillion";
+const char kOneBillion[] = "emilliarde";
+
+} // namespace
+
+QString numberToWordsGer(double v, bool inner)
+{
+    if (!wholePartFits(v))
+        return QString();
+    const qint64 d = qint64(v);
+    if (d == 1 && !inner)
+        return QString::fromUtf8(kOneAlone);
+    if (v < 21)
+        return tableWord(kNumbers, d); // negatives have no entry
+    if (v < 100) {
+        const QString tens = tableWord(kNumbers, 10 * qint64(std::floor(v / 10)));
+        const qint64 r = d % 10;
+        return r > 0 ? numberToWordsGer(double(r), true) + QString::fromUtf8(kAnd) + tens
+                     : tens;
+    }
+    const ScaleStep scale = largestScale(v, {2, 3, 6, 9});
+    QString word;
+    if (scale.exponent == 6 && v < 2e6)
+        word = QString::fromUtf8(kOneMillion);
+    else if (scale.exponent == 9 && v < 2e9)
+        word = QString::fromUtf8(kOneBillion);
+    else
+        word = tableWord(kScales, scale.exponent);
+    const QString head = numberToWordsGer(double(scale.count), true) + word;
+    const qint64 r = d % powerOfTen(scale.exponent);
+    return r > 0 ? head + numberToWordsGer(double(r), true) : head;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstddef>
+
+#include <initializer_list>
+
+// Helpers shared by the number-to-words converters; not part of the engine's interface.
+namespace NumberToWordsDetail {
+
+// Largest whole part (exclusive) the converters write: every whole number below it is exact
+// in a double, and every step's integer arithmetic fits 64 bits.
+constexpr qint64 kWholeLimit = 1000000000000000LL; // 10^15
+
+// One entry of a number-to-word table (UTF-8 word).
+struct NumberWord
+{
+    int number;
+    const char *word;
+};
+
+// The word of a number in a table; the empty text when the number has none.
+template<std::size_t N>
+QString tableWord(const NumberWord (&table)[N], qint64 number)
+{
+    for (const NumberWord &entry : table) {
+        if (entry.number == number)
+            return QString::fromUtf8(entry.word);
+    }
+    return QString();
+}
+
+// 10^exponent for 0 <= exponent <= 18.
+qint64 powerOfTen(int exponent);
+
+// True when v is finite and its whole part lies in (-kWholeLimit, kWholeLimit), so that it
+// can be truncated to qint64 without overflow.
+bool wholePartFits(double v);
+
+// The scale walk of the English, German and Italian converters: for v >= 100 and the scale
+// exponents in increasing order, the last exponent whose count floor(v / 10^k) is not zero,
+// with that count.
+struct ScaleStep
+{
+    int exponent = 0;
+    qint64 count = 0;
+};
+ScaleStep largestScale(double v, std::initializer_list<int> exponents);
+
+// Splits a non-negative amount into its whole part and hundredths, the hundredths rounded as
+// the two-decimal text of the fraction shows them; a fraction that rounds to a whole unit
+// carries into the whole part (2.999 is 3 and 0 hundredths). False for negative, NaN,
+// infinite amounts or whole parts from kWholeLimit up.
+bool splitHundredths(double v, qint64 *whole, int *hundredths);
+
+} // namespace NumberToWordsDetail
