@@ -24,17 +24,30 @@ bool wholePartFits(double v)
     return w > -double(kWholeLimit) && w < double(kWholeLimit);
 }
 
-ScaleStep largestScale(double v, std::initializer_list<int> exponents)
+WordSplit splitForWords(double v)
 {
-    ScaleStep last;
-    for (int k : exponents) {
+    WordSplit split;
+    if (v < 21) {
+        split.key = qint64(std::floor(v));
+        return split;
+    }
+    const qint64 whole = qint64(v);
+    if (v < 100) {
+        split.kind = WordSplit::Tens;
+        split.key = 10 * qint64(std::floor(v / 10));
+        split.remainder = whole % 10;
+        return split;
+    }
+    split.kind = WordSplit::Scaled;
+    for (int k : {2, 3, 6, 9}) {
         const qint64 u = qint64(std::floor(v / double(powerOfTen(k))));
         if (u == 0)
             break;
-        last.exponent = k;
-        last.count = u;
+        split.exponent = k;
+        split.count = u;
     }
-    return last;
+    split.remainder = whole % powerOfTen(split.exponent);
+    return split;
 }
 
 bool splitHundredths(double v, qint64 *whole, int *hundredths)

@@ -1,8 +1,6 @@
 #include "numbertowords.h"
 #include "numbertowords_p.h"
 
-#include <cmath>
-
 using namespace NumberToWordsDetail;
 
 namespace {
@@ -26,17 +24,22 @@ QString numberToWordsEng(double v)
 {
     if (!wholePartFits(v))
         return QString();
-    if (v < 21)
-        return tableWord(kNumbers, qint64(std::floor(v))); // negatives have no entry
-    const qint64 whole = qint64(v);
-    if (v < 100) {
-        const QString tens = tableWord(kNumbers, 10 * qint64(std::floor(v / 10)));
-        const qint64 r = whole % 10;
-        return r > 0 ? tens + QLatin1Char('-') + numberToWordsEng(double(r)) : tens;
+    const WordSplit split = splitForWords(v);
+    switch (split.kind) {
+    case WordSplit::Small:
+        return tableWord(kNumbers, split.key); // negatives have no entry
+    case WordSplit::Tens: {
+        const QString tens = tableWord(kNumbers, split.key);
+        return split.remainder > 0
+                   ? tens + QLatin1Char('-') + numberToWordsEng(double(split.remainder))
+                   : tens;
     }
-    const ScaleStep scale = largestScale(v, {2, 3, 6, 9});
-    const QString head = numberToWordsEng(double(scale.count)) + QLatin1Char(' ')
-                         + tableWord(kScales, scale.exponent);
-    const qint64 r = whole % powerOfTen(scale.exponent);
-    return r > 0 ? head + QLatin1Char(' ') + numberToWordsEng(double(r)) : head;
+    case WordSplit::Scaled:
+        break;
+    }
+    const QString head = numberToWordsEng(double(split.count)) + QLatin1Char(' ')
+                         + tableWord(kScales, split.exponent);
+    return split.remainder > 0
+               ? head + QLatin1Char(' ') + numberToWordsEng(double(split.remainder))
+               : head;
 }

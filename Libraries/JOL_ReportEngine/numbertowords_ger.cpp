@@ -1,8 +1,6 @@
 #include "numbertowords.h"
 #include "numbertowords_p.h"
 
-#include <cmath>
-
 using namespace NumberToWordsDetail;
 
 namespace {
@@ -34,23 +32,26 @@ QString numberToWordsGer(double v, bool inner)
     const qint64 d = qint64(v);
     if (d == 1 && !inner)
         return QString::fromUtf8(kOneAlone);
-    if (v < 21)
-        return tableWord(kNumbers, d); // negatives have no entry
-    if (v < 100) {
-        const QString tens = tableWord(kNumbers, 10 * qint64(std::floor(v / 10)));
-        const qint64 r = d % 10;
-        return r > 0 ? numberToWordsGer(double(r), true) + QString::fromUtf8(kAnd) + tens
-                     : tens;
+    const WordSplit split = splitForWords(v);
+    switch (split.kind) {
+    case WordSplit::Small:
+        return tableWord(kNumbers, d); // truncated: -0.5 is "null"; negatives have no entry
+    case WordSplit::Tens: {
+        const QString tens = tableWord(kNumbers, split.key);
+        return split.remainder > 0 ? numberToWordsGer(double(split.remainder), true)
+                                         + QString::fromUtf8(kAnd) + tens
+                                   : tens;
     }
-    const ScaleStep scale = largestScale(v, {2, 3, 6, 9});
+    case WordSplit::Scaled:
+        break;
+    }
     QString word;
-    if (scale.exponent == 6 && v < 2e6)
+    if (split.exponent == 6 && v < 2e6)
         word = QString::fromUtf8(kOneMillion);
-    else if (scale.exponent == 9 && v < 2e9)
+    else if (split.exponent == 9 && v < 2e9)
         word = QString::fromUtf8(kOneBillion);
     else
-        word = tableWord(kScales, scale.exponent);
-    const QString head = numberToWordsGer(double(scale.count), true) + word;
-    const qint64 r = d % powerOfTen(scale.exponent);
-    return r > 0 ? head + numberToWordsGer(double(r), true) : head;
+        word = tableWord(kScales, split.exponent);
+    const QString head = numberToWordsGer(double(split.count), true) + word;
+    return split.remainder > 0 ? head + numberToWordsGer(double(split.remainder), true) : head;
 }

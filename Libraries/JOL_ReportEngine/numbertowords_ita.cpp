@@ -1,8 +1,6 @@
 #include "numbertowords.h"
 #include "numbertowords_p.h"
 
-#include <cmath>
-
 using namespace NumberToWordsDetail;
 
 namespace {
@@ -32,31 +30,32 @@ QString numberToWordsIta(double v)
 {
     if (!wholePartFits(v))
         return QString();
-    if (v < 21)
-        return tableWord(kNumbers, qint64(std::floor(v))); // negatives have no entry
-    const qint64 whole = qint64(v);
-    if (v < 100) {
-        QString tens = tableWord(kNumbers, 10 * qint64(std::floor(v / 10)));
-        const qint64 r = whole % 10;
-        if (r == 0)
+    const WordSplit split = splitForWords(v);
+    switch (split.kind) {
+    case WordSplit::Small:
+        return tableWord(kNumbers, split.key); // negatives have no entry
+    case WordSplit::Tens: {
+        QString tens = tableWord(kNumbers, split.key);
+        if (split.remainder == 0)
             return tens;
         // "uno" and "otto" swallow the final vowel of the tens: ventuno, ventotto.
-        if (r == 1 || r == 8)
+        if (split.remainder == 1 || split.remainder == 8)
             tens.chop(1);
-        return tens + numberToWordsIta(double(r));
+        return tens + numberToWordsIta(double(split.remainder));
     }
-    const ScaleStep scale = largestScale(v, {2, 3, 6, 9});
+    case WordSplit::Scaled:
+        break;
+    }
     QString word;
-    if (scale.exponent == 3 && v < 2000)
+    if (split.exponent == 3 && v < 2000)
         word = QString::fromUtf8(kOneThousand);
-    else if (scale.exponent == 6 && v < 2e6)
+    else if (split.exponent == 6 && v < 2e6)
         word = QString::fromUtf8(kOneMillion);
-    else if (scale.exponent == 9 && v < 2e9)
+    else if (split.exponent == 9 && v < 2e9)
         word = QString::fromUtf8(kOneBillion);
     else
-        word = tableWord(kScales, scale.exponent);
-    const QString count = scale.count == 1 ? QString() : numberToWordsIta(double(scale.count));
+        word = tableWord(kScales, split.exponent);
+    const QString count = split.count == 1 ? QString() : numberToWordsIta(double(split.count));
     const QString head = count + word;
-    const qint64 r = whole % powerOfTen(scale.exponent);
-    return r > 0 ? head + numberToWordsIta(double(r)) : head;
+    return split.remainder > 0 ? head + numberToWordsIta(double(split.remainder)) : head;
 }

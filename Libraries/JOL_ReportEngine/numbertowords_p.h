@@ -5,8 +5,6 @@
 
 #include <cstddef>
 
-#include <initializer_list>
-
 // Helpers shared by the number-to-words converters; not part of the engine's interface.
 namespace NumberToWordsDetail {
 
@@ -39,15 +37,20 @@ qint64 powerOfTen(int exponent);
 // can be truncated to qint64 without overflow.
 bool wholePartFits(double v);
 
-// The scale walk of the English, German and Italian converters: for v >= 100 and the scale
-// exponents in increasing order, the last exponent whose count floor(v / 10^k) is not zero,
-// with that count.
-struct ScaleStep
+// How the English, German and Italian converters cut a value (whole part fitting, see
+// wholePartFits): below 21 a table word; below 100 a tens word and the units; from 100 the
+// scale walk, i.e. over the exponents 2, 3, 6, 9 the last one whose count floor(v / 10^k)
+// is not zero, that count, and the rest below 10^k.
+struct WordSplit
 {
-    int exponent = 0;
-    qint64 count = 0;
+    enum Kind { Small, Tens, Scaled };
+    Kind kind = Small;
+    qint64 key = 0;       // Small: floor(v); Tens: the tens, 10 × floor(v / 10)
+    int exponent = 0;     // Scaled
+    qint64 count = 0;     // Scaled
+    qint64 remainder = 0; // Tens: the units; Scaled: the whole part mod 10^exponent
 };
-ScaleStep largestScale(double v, std::initializer_list<int> exponents);
+WordSplit splitForWords(double v);
 
 // Splits a non-negative amount into its whole part and hundredths, the hundredths rounded as
 // the two-decimal text of the fraction shows them; a fraction that rounds to a whole unit
