@@ -1,5 +1,7 @@
 #include "numbertowords.h"
+#include "rptengine.h"
 
+#include <QDomDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -16,6 +18,9 @@ private slots:
     void converters();
     void outsideRange_data();
     void outsideRange();
+    void reportFieldPrintsWords_data();
+    void reportFieldPrintsWords();
+    void reportHookPrintsWords();
 };
 
 namespace {
@@ -352,6 +357,103 @@ void TestNumberToWords::outsideRange()
         QCOMPARE(numberToWords(language, v), QString());
     for (double v : {2147483648., 999999999999999., 4294967296.5, 1e14 + 0.995})
         QVERIFY(numberToWords(language, v).size() < 1000);
+}
+
+namespace {
+
+QDomDocument parse(const QString &xml)
+{
+    QDomDocument doc;
+    QString error;
+    int line = 0;
+    if (!doc.setContent(xml, &error, &line))
+        qFatal("fixture does not parse: %s at line %d", qPrintable(error), line);
+    return doc;
+}
+
+// The text a report prints for a field of a band: its value with variables and expressions
+// worked out, then the global script's after-data hook.
+QString printedText(RptEngine &engine, RptBandObject *band, RptFieldObject *field)
+{
+    const QString text =
+        engine.sectionField(band, field->value, false, false, field->format, field->input_format);
+    return engine.runAfterDataHook(field, text);
+}
+
+} // namespace
+
+void TestNumberToWords::reportFieldPrintsWords_data()
+{
+    QTest::addColumn<QString>("fieldValue");
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English") << "<NumberToWords('ENG', [Amount])>" << QVariant(1234.5)
+                             << "one thousand two hundred thirty-four";
+    QTest::newRow("Turkish lira and kuruş") << "<NumberToWords('TR', [Amount])>" << QVariant(12.5)
+                                            << "ONİKİ#TL#ELLİ#KRŞ";
+    QTest::newRow("Ukrainian") << "Сума: <NumberToWords('UKR', [Amount])>." << QVariant(123.45)
+                               << "Сума: сто двадцять три  45 .";
+    QTest::newRow("Arabic hundredths") << "<NumberToWords('AR', [Amount])>" << QVariant(12.05)
+                                       << "اثنا عشر  و خمسة";
+    QTest::newRow("amount given as text") << "<NumberToWords('FR_BE', [Amount])>"
+                                          << QVariant(QStringLiteral("71")) << "septante-et-un";
+    QTest::newRow("language from a variable") << "<NumberToWords('[Language]', [Amount])>"
+                                              << QVariant(2500) << "duemila cinquecento";
+    QTest::newRow("unknown language is English") << "<NumberToWords('xx', 19)>" << QVariant()
+                                                 << "nineteen";
+    QTest::newRow("no number gives no words") << "(<NumberToWords('ENG', 'abc')>)" << QVariant()
+                                              << "()";
+}
+
+void TestNumberToWords::reportFieldPrintsWords()
+{
+    QFETCH(QString, fieldValue);
+    QFETCH(QVariant, amount);
+    QFETCH(QString, expected);
+
+    RptEngine engine;
+    connect(
+        &engine, &RptEngine::setValue, this,
+        [&](int, const QString &name, QVariant &value, int) {
+            if (name == QLatin1String("Amount"))
+                value = amount;
+            else if (name == QLatin1String("Language"))
+                value = QStringLiteral("ITA");
+        },
+        Qt::DirectConnection);
+    QDomDocument doc = parse(QStringLiteral("<Reports><Report><ReportBand type='MasterData'>"
+                                            "<TContainerField name='words'/>"
+                                            "</ReportBand></Report></Reports>"));
+    doc.elementsByTagName(QStringLiteral("TContainerField"))
+        .at(0)
+        .toElement()
+        .setAttribute(QStringLiteral("value"), fieldValue);
+    QVERIFY(engine.loadReport(doc));
+    RptBandObject *band = engine.getPage(0)->bandList.first();
+    QCOMPARE(printedText(engine, band, band->fields.first()), expected);
+}
+
+void TestNumberToWords::reportHookPrintsWords()
+{
+    // The global script rewrites a field's printed number in words.
+    RptEngine engine;
+    QVERIFY(engine.loadReport(parse(QStringLiteral(
+        "<Reports><Report><ReportBand type='MasterData'>"
+        "<TContainerField name='total' value='[Total]'/>"
+        "</ReportBand></Report>"
+        "<Script><![CDATA[function totalAfterData(text) {"
+        " return NumberToWords('GER', text) + ' Euro'; }]]></Script></Reports>"))));
+    connect(
+        &engine, &RptEngine::setValue, this,
+        [](int, const QString &name, QVariant &value, int) {
+            if (name == QLatin1String("Total"))
+                value = 1500000;
+        },
+        Qt::DirectConnection);
+    engine.processGlobalScript();
+    RptBandObject *band = engine.getPage(0)->bandList.first();
+    QCOMPARE(printedText(engine, band, band->fields.first()),
+             QStringLiteral("einemillionfünfhunderttausend Euro"));
 }
 
 QTEST_GUILESS_MAIN(TestNumberToWords)
