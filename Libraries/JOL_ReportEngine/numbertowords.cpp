@@ -16,12 +16,12 @@ qint64 powerOfTen(int exponent)
     return p;
 }
 
-bool wholePartFits(double v)
+bool wholePartFits(double v, double limit)
 {
     if (!std::isfinite(v))
         return false;
     const double w = std::trunc(v);
-    return w > -double(kWholeLimit) && w < double(kWholeLimit);
+    return w > -limit && w < limit;
 }
 
 WordSplit splitForWords(double v)

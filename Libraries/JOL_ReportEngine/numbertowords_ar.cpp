@@ -134,7 +134,8 @@ QString NumberToArabicWord::toWords() const
     }
     const QString fractionText = groupToWords(fractionPart, -1);
 
-    QString result;
+    // A zero whole part is written too: " و خمسون" alone would read as fifty.
+    QString result = roundedWhole == 0 ? joined(QString::fromUtf8(kZero), QString()) : QString();
     int level = 0;
     for (quint64 v = roundedWhole; v >= 1; ++level) {
         const int g = int(v % 1000);

@@ -27,7 +27,7 @@ const char kOneBillion[] = "emilliarde";
 
 QString numberToWordsGer(double v, bool inner)
 {
-    if (!wholePartFits(v))
+    if (!wholePartFits(v, kLongScaleLimit))
         return QString();
     const qint64 d = qint64(v);
     if (d == 1 && !inner)

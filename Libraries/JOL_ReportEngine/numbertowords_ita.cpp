@@ -28,7 +28,7 @@ const char kOneBillion[] = "un miliardo ";
 
 QString numberToWordsIta(double v)
 {
-    if (!wholePartFits(v))
+    if (!wholePartFits(v, kLongScaleLimit))
         return QString();
     const WordSplit split = splitForWords(v);
     switch (split.kind) {

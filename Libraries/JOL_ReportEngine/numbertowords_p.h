@@ -33,9 +33,12 @@ QString tableWord(const NumberWord (&table)[N], qint64 number)
 // 10^exponent for 0 <= exponent <= 18.
 qint64 powerOfTen(int exponent);
 
-// True when v is finite and its whole part lies in (-kWholeLimit, kWholeLimit), so that it
-// can be truncated to qint64 without overflow.
-bool wholePartFits(double v);
+// German and Italian write whole parts up to 2^31 thousand millions (exclusive).
+constexpr double kLongScaleLimit = 2147483648e9;
+
+// True when v is finite and its whole part lies in (-limit, limit); with a limit of at most
+// kLongScaleLimit it can be truncated to qint64 without overflow.
+bool wholePartFits(double v, double limit = double(kWholeLimit));
 
 // How the English, German and Italian converters cut a value (whole part fitting, see
 // wholePartFits): below 21 a table word; below 100 a tens word and the units; from 100 the

@@ -99,6 +99,7 @@ void TestNumberToWords::dispatcher_data()
     row("GER", 2000000, "zweimillionen");
     row("GER", 1000000000, "einemilliarde");
     row("GER", 2500000000., "zweimilliardenfünfhundertmillionen");
+    row("GER", 5e15, "fünfmillionenmilliarden");
     row("GER", 12.05, "zwölf");
     row("GER", 12.5, "zwölf");
     row("GER", -3, "");
@@ -297,7 +298,8 @@ void TestNumberToWords::dispatcher_data()
     row("AR", 5.01, "خمسة  و واحد");
     row("AR", 12.05, "اثنا عشر  و خمسة");
     row("AR", 12.5, "اثنا عشر  و خمسون");
-    row("AR", 0.5, " و خمسون");
+    row("AR", 0.5, "صفر  و خمسون");
+    row("AR", 0.05, "صفر  و خمسة");
     row("AR", 0.999, "واحد");
     row("AR", 2.999, "ثلاثة ");
     row("AR", -3, "");
@@ -353,9 +355,10 @@ void TestNumberToWords::outsideRange()
     // (the sanitizers of the test build catch both).
     QFETCH(QString, language);
     const double inf = std::numeric_limits<double>::infinity();
-    for (double v : {std::nan(""), inf, -inf, 1e300, -1e300, 1e15, -1e15, 1e19, -2147483649.})
+    for (double v : {std::nan(""), inf, -inf, 1e300, -1e300, 1e19, -1e19, -2147483649.})
         QCOMPARE(numberToWords(language, v), QString());
-    for (double v : {2147483648., 999999999999999., 4294967296.5, 1e14 + 0.995})
+    for (double v : {2147483648., 999999999999999., 1e15, 2147483647e9, 4294967296.5,
+                     1e14 + 0.995})
         QVERIFY(numberToWords(language, v).size() < 1000);
 }
 
