@@ -9,10 +9,10 @@ namespace {
 
 // Every word carries one trailing space.
 const char *const kUnits[20] = {
-    "cero ",   "uno ",     "dos ",         "tres ",        "cuatro ",
-    "cinco ",  "seis ",    "siete ",       "ocho ",        "nueve ",
-    "diez ",   "once ",    "doce ",        "trece ",       "catorce ",
-    "quince ", "diez y seis ", "diez y siete ", "diez y ocho ", "diez y nueve ",
+    "cero ",        "uno ",          "dos ",         "tres ",         "cuatro ",
+    "cinco ",       "seis ",         "siete ",       "ocho ",         "nueve ",
+    "diez ",        "once ",         "doce ",        "trece ",        "catorce ",
+    "quince ",      "diez y seis ",  "diez y siete ", "diez y ocho ", "diez y nueve ",
 };
 
 // Tens digit 2 to 9.
