@@ -1,5 +1,6 @@
 #include "rptscriptengine.h"
 
+#include "numbertowords.h"
 #include "rptbandobject.h"
 #include "rptengine.h"
 #include "rptfieldobject.h"
@@ -154,6 +155,11 @@ void ScriptAPI::funcDebug(const QString &value) const
     qDebug().noquote() << value;
 }
 
+QString ScriptAPI::funcNumberToWords(const QString &paramLanguage, double value) const
+{
+    return numberToWords(paramLanguage, value);
+}
+
 double ScriptAPI::funcAggregate(int funcMode, const QString &paramName) const
 {
     auto *engine = qobject_cast<RptScriptEngine *>(parent());
@@ -243,8 +249,7 @@ RptScriptEngine::RptScriptEngine(QObject *parent) : QJSEngine(parent)
         {"QColor", "qcolorValue"}, {"Replace", "funcReplace"}, {"ToUpper", "funcToUpper"},
         {"ToLower", "funcToLower"}, {"Frac", "funcFrac"},       {"Floor", "funcFloor"},
         {"Ceil", "funcCeil"},       {"Round", "funcRound"},     {"debug", "funcDebug"},
-        {"SUM", "funcAggregate"}};
-    // "NumberToWords" joins this table together with its converters.
+        {"SUM", "funcAggregate"},   {"NumberToWords", "funcNumberToWords"}};
     for (const auto &entry : table)
         globalObject().setProperty(QLatin1String(entry[0]), api.property(QLatin1String(entry[1])));
 

@@ -33,7 +33,8 @@ public:
     Q_INVOKABLE void funcDebug(const QString &value) const;
     // Sum (0), average (1), count (2), maximum (3), minimum (4) of a variable's collected values.
     Q_INVOKABLE double funcAggregate(int funcMode, const QString &paramName) const;
-    // The number-to-words function joins this list together with its converters.
+    // The value in words in a language ("ENG", "GER", "FR_FR", "TR", …; see numberToWords).
+    Q_INVOKABLE QString funcNumberToWords(const QString &paramLanguage, double value) const;
 };
 
 // What scripts see of the report under the global name "RptEngine": its pages and, through
