@@ -39,3 +39,36 @@ int RunDataModel::getColumnLimit(int column) const
     const QVector<double> *series = columnVector(column);
     return series ? series->size() : 0;
 }
+
+void RunDataModel::updateSuspensionsInfo()
+{
+    Q_EMIT rangeOperationCalled(QStringLiteral("updateSuspensionsInfo"));
+}
+
+void RunDataModel::updateBrakesUsage()
+{
+    Q_EMIT rangeOperationCalled(QStringLiteral("updateBrakesUsage"));
+}
+
+void RunDataModel::updateIMUAverages()
+{
+    Q_EMIT rangeOperationCalled(QStringLiteral("updateIMUAverages"));
+}
+
+void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int hideZeroBrakes, int hideZeroAccDist,
+                                              int hideZeroGyroDist, int hideZeroStrokeLengthDist,
+                                              int hideZeroExtAccDist)
+{
+    Q_UNUSED(hideZero) Q_UNUSED(hideZeroV) Q_UNUSED(hideZeroBrakes) Q_UNUSED(hideZeroAccDist)
+    Q_UNUSED(hideZeroGyroDist) Q_UNUSED(hideZeroStrokeLengthDist) Q_UNUSED(hideZeroExtAccDist)
+    Q_EMIT rangeOperationCalled(QStringLiteral("updatePositionDistribution"));
+}
+
+void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, int hideZeroBrakes,
+                                                   int hideZeroAccDist, int hideZeroGyroDist,
+                                                   int hideZeroStrokeLengthDist)
+{
+    Q_UNUSED(hideZero) Q_UNUSED(hideZeroV) Q_UNUSED(hideZeroBrakes) Q_UNUSED(hideZeroAccDist)
+    Q_UNUSED(hideZeroGyroDist) Q_UNUSED(hideZeroStrokeLengthDist)
+    Q_EMIT rangeOperationCalled(QStringLiteral("updatePositionDistributionRange"));
+}

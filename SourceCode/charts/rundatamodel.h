@@ -21,6 +21,22 @@ public:
     const QVector<double> *columnVector(int column) const;
     Q_INVOKABLE int getColumnLimit(int column) const;
 
+    // Range statistics and distributions over the selection. Stand-ins until the statistics
+    // are built: they compute nothing and only announce the call (rangeOperationCalled), so
+    // the order in which the interface drives them can be checked.
+    Q_INVOKABLE void updateSuspensionsInfo();
+    Q_INVOKABLE void updateBrakesUsage();
+    Q_INVOKABLE void updateIMUAverages();
+    Q_INVOKABLE void updatePositionDistribution(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
+                                                int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
+                                                int hideZeroStrokeLengthDist = 2, int hideZeroExtAccDist = 2);
+    Q_INVOKABLE void updatePositionDistributionRange(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
+                                                     int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
+                                                     int hideZeroStrokeLengthDist = 2);
+
+Q_SIGNALS:
+    void rangeOperationCalled(const QString &operation);
+
 private:
     RunData *m_runData = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "charts/chartsvisibmgr.h"
 #include "charts/colorpalette.h"
 #include "charts/datafields.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "core/globalconstants.h"
@@ -42,6 +45,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace {
 const char *const Types = "JolTypes";
@@ -87,6 +91,22 @@ void registerPointerTypes()
     qRegisterMetaType<HeaderDataManager *>();
     qRegisterMetaType<LeverageDataModel *>();
 }
+
+// Chart item types and the documents that hold UI-only state. The documents import both
+// modules, so they are registered before any document is loaded.
+void registerItemTypesAndDocuments()
+{
+    qmlRegisterType<JolChart>(Types, 1, 0, "JolChart");
+    qmlRegisterType<JolAxis>(Types, 1, 0, "JolAxis");
+    qmlRegisterType<JolChartItem>(Types, 1, 0, "JolChartItem");
+
+    const QString config = QStringLiteral("qrc:/SourceCode/QML/Config/");
+    qmlRegisterSingletonType(QUrl(config + QStringLiteral("JolStateMachine.qml")), Types, 1, 0, "JolSM");
+    qmlRegisterSingletonType(QUrl(config + QStringLiteral("UiSettings.qml")), Types, 1, 0, "UiSettings");
+    qmlRegisterSingletonType(QUrl(config + QStringLiteral("Controllers/SelectionManager.qml")), Types, 1, 0,
+                             "SelecMgr");
+    qmlRegisterSingletonType(QUrl(config + QStringLiteral("UiLogic.qml")), Types, 1, 0, "UiLogic");
+}
 } // namespace
 
 void registerQmlTypes()
@@ -102,6 +122,8 @@ void registerQmlTypes()
     qmlRegisterSingletonInstance(Types, 1, 0, "FeatureMgr", FeaturesManager::instance());
     // Created here at the latest, so the stored colours are read at start-up.
     qmlRegisterSingletonInstance(Types, 1, 0, "Palette", ColorPalette::instance());
+
+    registerItemTypesAndDocuments();
 
     qmlRegisterUncreatableType<DataFields>(Enums, 1, 0, "DataFields",
                                            QStringLiteral("DataFields is an enum container"));

@@ -1,0 +1,75 @@
+pragma Singleton
+import QtQml 2.15
+import JolTypes 1.0
+
+// Owns the part of the run every view shows and the index bar. Selections are turned into
+// ratios of the whole run and mirrored into CppUiLogic, where the models read them, before
+// the models' range updates run inside a selection cycle of the state machine.
+QtObject {
+    id: selecMgr
+
+    // Index bar (mouse position) as a ratio of the shown range.
+    property double currentIndexPosition: 0
+    // Last selection, as ratios of the range that was shown when it was made.
+    property double selectionFrom: 0
+    property double selectionTo: 1
+    // Shown range, as ratios of the whole run.
+    property double selectionFromAxis: 0
+    property double selectionToAxis: 1
+    property bool selecting: false
+
+    readonly property double currentIndexPositionAbsolute:
+        selectionFromAxis + currentIndexPosition * (selectionToAxis - selectionFromAxis)
+
+    readonly property var jolModel: Jol.run.mainData.model
+    readonly property var jolModel2: Jol.run.comparData.model
+
+    signal notifyIndexChanged
+    signal updateRunDots(double indexPos)
+
+    onCurrentIndexPositionChanged: notifyIndexChanged()
+    onCurrentIndexPositionAbsoluteChanged: updateRunDots(currentIndexPositionAbsolute)
+
+    onSelectionFromChanged: CppUiLogic.selectionFrom = selectionFrom
+    onSelectionToChanged: CppUiLogic.selectionTo = selectionTo
+    onSelectionFromAxisChanged: CppUiLogic.selectionFromAxis = selectionFromAxis
+    onSelectionToAxisChanged: CppUiLogic.selectionToAxis = selectionToAxis
+
+    function updateModelsRanges(recalculateRange) {
+        if (recalculateRange === undefined)
+            recalculateRange = true
+        JolSM.startSelection()
+        if (recalculateRange) {
+            var width = selectionToAxis - selectionFromAxis
+            var a = selectionFrom * width + selectionFromAxis
+            var b = selectionTo * width + selectionFromAxis
+            selectionFromAxis = Math.min(a, b)
+            selectionToAxis = Math.max(a, b)
+        }
+        _updateRangeStatistics(jolModel)
+        if (Jol.run.comparData.isOpen)
+            updateComparisonRun()
+        JolSM.endSelection()
+    }
+
+    function updateComparisonRun() {
+        JolSM.startSelection()
+        _updateRangeStatistics(jolModel2)
+        JolSM.endSelection()
+    }
+
+    function resetData() {
+        selectionFrom = 0
+        selectionTo = 1
+        selectionFromAxis = 0
+        selectionToAxis = 1
+        updateModelsRanges(true)
+    }
+
+    function _updateRangeStatistics(model) {
+        model.updateSuspensionsInfo()
+        model.updateBrakesUsage()
+        model.updateIMUAverages()
+        model.updatePositionDistributionRange()
+    }
+}

@@ -1,0 +1,67 @@
+pragma Singleton
+import QtQuick 2.15
+import JolTypes 1.0
+
+// Sizes, fonts and paths of the interface, derived once from the first screen.
+// The derivations are plain functions of the screen metrics so they can be checked
+// without a screen.
+QtObject {
+    id: uiSettings
+
+    readonly property string appName: "JOL Telemetry"
+    readonly property string appVersion: Qt.application.version
+
+    readonly property var currentScreen: Qt.application.screens[0]
+    readonly property int screenHeight: currentScreen ? currentScreen.height : 0
+    readonly property int screenWidth: currentScreen ? currentScreen.width : 0
+    // Dots per millimetre.
+    readonly property real pixelDensity: currentScreen ? currentScreen.pixelDensity : 0
+
+    readonly property bool lowerDensityScreen: isLowerDensity(pixelDensity)
+    readonly property bool lowerResolutionScreen: isLowerResolution(screenHeight)
+
+    readonly property int spacing: spacingFor(lowerDensityScreen, lowerResolutionScreen)
+    readonly property int radiusH: radiusHFor(lowerDensityScreen)
+    readonly property int radiusL: 5
+
+    property bool leftBarCollapsed: false
+    readonly property int leftBarOpenedWidth: leftBarWidthFor(screenWidth)
+    readonly property int unitHeight: unitHeightFor(leftBarOpenedWidth, lowerDensityScreen)
+
+    readonly property string fontFamily: "jost"
+    readonly property real fontSizeRatio: fontSizeRatioFor(lowerDensityScreen, lowerResolutionScreen)
+
+    readonly property bool isWindows: Qt.platform.os === "windows"
+    readonly property bool isMacOS: Qt.platform.os === "osx"
+
+    readonly property string folderPrefix: "file:///"
+    property string runsBrowserPath: folderPrefix + JolSettings.defaultRunsRootPath
+    property string downloadedRunsPath: runsBrowserPath
+
+    readonly property string iconsPath: "qrc:/Resources/SVG/"
+    readonly property string imgPath: "qrc:/Resources/Images/"
+    readonly property string pngPath: "qrc:/Resources/PNG/"
+
+    function isLowerDensity(density) {
+        return density < 4
+    }
+    function isLowerResolution(height) {
+        return height <= 900
+    }
+    function spacingFor(lowDensity, lowResolution) {
+        return (lowDensity || lowResolution) ? 5 : 10
+    }
+    function radiusHFor(lowDensity) {
+        return lowDensity ? 5 : 10
+    }
+    function leftBarWidthFor(width) {
+        return Math.trunc(width * 0.15)
+    }
+    function unitHeightFor(leftBarWidth, lowDensity) {
+        var h = leftBarWidth * 0.15
+        return Math.trunc(lowDensity ? h : Math.max(h, 40))
+    }
+    function fontSizeRatioFor(lowDensity, lowResolution) {
+        return (lowDensity && lowResolution) ? 0.7 : 1
+    }
+}

@@ -1,0 +1,95 @@
+#include "support/appfixture.h"
+#include "core/jol.h"
+#include "teststandins.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+namespace {
+QMutex s_logMutex;
+QStringList s_warnings;
+QtMessageHandler s_previousHandler = nullptr;
+
+void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QMutexLocker lock(&s_logMutex);
+        s_warnings.append(message);
+    }
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+} // namespace
+
+QStringList TestSupport::warnings() const
+{
+    QMutexLocker lock(&s_logMutex);
+    return s_warnings;
+}
+
+int TestSupport::warningCount() const
+{
+    QMutexLocker lock(&s_logMutex);
+    return s_warnings.size();
+}
+
+void TestSupport::clearWarnings()
+{
+    QMutexLocker lock(&s_logMutex);
+    s_warnings.clear();
+}
+
+QString TestSupport::artifactDir() const
+{
+    return QStringLiteral(JOL_TEST_ARTIFACT_DIR);
+}
+
+QString TestSupport::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QObject *TestSupport::rootObject() const
+{
+    return Jol::instance();
+}
+
+// Brings each test file's engine to the state the program's entry reaches before it loads the
+// main document: the application identity and every registered type.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        s_previousHandler = qInstallMessageHandler(recordingHandler);
+        TestApp::initApp();
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        Q_UNUSED(engine)
+        registerMissingSharedSingletons();
+        qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", new TestSupport(this));
+    }
+
+    void cleanupTestCase()
+    {
+        TestApp::releaseApp();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "jol_qml", nullptr, &setup);
+}
+
+#include "qmltestrunner.moc"
