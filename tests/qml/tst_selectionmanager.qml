@@ -1,0 +1,176 @@
+import QtQuick 2.15
+import QtTest 1.15
+import JolTypes 1.0
+
+TestCase {
+    id: testCase
+    name: "SelectionManager"
+
+    property var log: []
+    readonly property var mainModel: Jol.run.mainData.model
+    readonly property var compModel: Jol.run.comparData.model
+
+    function uiLogicRatios() {
+        return [CppUiLogic.selectionFrom, CppUiLogic.selectionTo,
+                CppUiLogic.selectionFromAxis, CppUiLogic.selectionToAxis]
+    }
+
+    Connections {
+        target: testCase.mainModel
+        ignoreUnknownSignals: true
+        function onRangeOperationCalled(operation) {
+            testCase.log.push("main." + operation + "@" + JolSM.activeState
+                              + "@" + testCase.uiLogicRatios().join(","))
+        }
+    }
+    Connections {
+        target: testCase.compModel
+        ignoreUnknownSignals: true
+        function onRangeOperationCalled(operation) {
+            testCase.log.push("comp." + operation + "@" + JolSM.activeState)
+        }
+    }
+    Connections {
+        target: JolSM
+        function onApplySelection(name) { testCase.log.push("apply") }
+        function onUpdateCharts(name) { testCase.log.push("repaint") }
+    }
+
+    SignalSpy { id: indexSpy; target: SelecMgr; signalName: "notifyIndexChanged" }
+    SignalSpy { id: dotsSpy; target: SelecMgr; signalName: "updateRunDots" }
+
+    function init() {
+        Jol.run.comparData.isOpen = false
+        SelecMgr.currentIndexPosition = 0
+        SelecMgr.resetData()
+        log = []
+        indexSpy.clear()
+        dotsSpy.clear()
+    }
+
+    function select(from, to) {
+        SelecMgr.selectionFrom = from
+        SelecMgr.selectionTo = to
+        SelecMgr.updateModelsRanges()
+    }
+
+    function test_selectionsNarrowTheShownRange_data() {
+        return [
+            { tag: "left to right", steps: [[0.25, 0.75]], axis: [0.25, 0.75] },
+            { tag: "right to left", steps: [[0.75, 0.25]], axis: [0.25, 0.75] },
+            { tag: "nested", steps: [[0.25, 0.75], [0.5, 1.0]], axis: [0.5, 0.75] },
+            { tag: "nested reversed", steps: [[0.25, 0.75], [1.0, 0.5]], axis: [0.5, 0.75] },
+            { tag: "whole run", steps: [[0, 1]], axis: [0, 1] }
+        ]
+    }
+    function test_selectionsNarrowTheShownRange(data) {
+        for (var i = 0; i < data.steps.length; ++i)
+            select(data.steps[i][0], data.steps[i][1])
+        var last = data.steps[data.steps.length - 1]
+        fuzzyCompare(SelecMgr.selectionFromAxis, data.axis[0], 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, data.axis[1], 1e-12)
+        // The relative pair keeps describing the last selection; all four are mirrored.
+        compare(SelecMgr.selectionFrom, last[0])
+        compare(SelecMgr.selectionTo, last[1])
+        compare(uiLogicRatios(), [SelecMgr.selectionFrom, SelecMgr.selectionTo,
+                                  SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis])
+    }
+
+    function test_modelsUpdateInsideTheCycleWithMirroredRatios() {
+        if (mainModel.rangeOperationCalled === undefined)
+            skip("the table model does not announce its range operations")
+        select(0.25, 0.75)
+        var ratios = "@selecting@0.25,0.75,0.25,0.75"
+        compare(log, ["main.updateSuspensionsInfo" + ratios, "main.updateBrakesUsage" + ratios,
+                      "main.updateIMUAverages" + ratios, "main.updatePositionDistributionRange" + ratios,
+                      "apply", "repaint"])
+        compare(JolSM.activeState, "idle")
+    }
+
+    function test_comparisonRunUpdatesInTheSameCycle() {
+        if (mainModel.rangeOperationCalled === undefined)
+            skip("the table model does not announce its range operations")
+        Jol.run.comparData.isOpen = true
+        select(0.1, 0.2)
+        compare(log.map(function (e) { return e.split("@").slice(0, 2).join("@") }),
+                ["main.updateSuspensionsInfo@selecting", "main.updateBrakesUsage@selecting",
+                 "main.updateIMUAverages@selecting", "main.updatePositionDistributionRange@selecting",
+                 "comp.updateSuspensionsInfo@selecting", "comp.updateBrakesUsage@selecting",
+                 "comp.updateIMUAverages@selecting", "comp.updatePositionDistributionRange@selecting",
+                 "apply", "repaint"])
+        compare(JolSM.activeState, "idle")
+    }
+
+    function test_comparisonUpdateAloneIsACompleteCycle() {
+        if (mainModel.rangeOperationCalled === undefined)
+            skip("the table model does not announce its range operations")
+        Jol.run.comparData.isOpen = true
+        SelecMgr.updateComparisonRun()
+        compare(log, ["comp.updateSuspensionsInfo@selecting", "comp.updateBrakesUsage@selecting",
+                      "comp.updateIMUAverages@selecting", "comp.updatePositionDistributionRange@selecting",
+                      "apply", "repaint"])
+    }
+
+    function test_closedComparisonRunIsNeverTouched() {
+        select(0.3, 0.6)
+        SelecMgr.updateModelsRanges(false)
+        SelecMgr.resetData()
+        compare(log.filter(function (e) { return e.indexOf("comp.") === 0 }), [])
+    }
+
+    function test_updateWithoutRecalculationKeepsTheRangeAndRepaints() {
+        select(0.25, 0.75)
+        log = []
+        SelecMgr.selectionFrom = 0.5
+        SelecMgr.updateModelsRanges(false)
+        compare(SelecMgr.selectionFromAxis, 0.25)
+        compare(SelecMgr.selectionToAxis, 0.75)
+        compare(log.filter(function (e) { return e === "repaint" }).length, 1)
+    }
+
+    function test_resetMirrorsWholeRunBeforeModelsRecompute() {
+        select(0.25, 0.75)
+        select(0.5, 1.0)
+        log = []
+        SelecMgr.resetData()
+        compare(uiLogicRatios(), [0, 1, 0, 1])
+        if (mainModel.rangeOperationCalled !== undefined)
+            compare(log[0], "main.updateSuspensionsInfo@selecting@0,1,0,1")
+    }
+
+    function test_lapBecomesTheShownRange() {
+        select(0.5, 0.6)
+        SelecMgr.selectionFromAxis = 0
+        SelecMgr.selectionToAxis = 1
+        SelecMgr.selectionFrom = 0.2
+        SelecMgr.selectionTo = 0.4
+        SelecMgr.updateModelsRanges()
+        compare(SelecMgr.selectionFromAxis, 0.2)
+        compare(SelecMgr.selectionToAxis, 0.4)
+    }
+
+    function test_indexSignals() {
+        SelecMgr.currentIndexPosition = 0.5
+        compare(indexSpy.count, 1)
+        compare(dotsSpy.count, 1)
+        compare(dotsSpy.signalArguments[0][0], 0.5)
+        SelecMgr.currentIndexPosition = 0.5
+        compare(indexSpy.count, 1)
+        // The mouse stands still while the shown range changes: only the run dot moves.
+        select(0.5, 1.0)
+        compare(indexSpy.count, 1)
+        verify(dotsSpy.count >= 2)
+        compare(dotsSpy.signalArguments[dotsSpy.count - 1][0], 0.75)
+        compare(SelecMgr.currentIndexPositionAbsolute, 0.75)
+    }
+
+    function test_indexBarAloneKeepsTheAbsolutePositionSignalQuiet() {
+        select(0.5, 0.5)
+        dotsSpy.clear()
+        indexSpy.clear()
+        // A zero-width range: the bar moves but the absolute position cannot.
+        SelecMgr.currentIndexPosition = 0.9
+        compare(indexSpy.count, 1)
+        compare(dotsSpy.count, 0)
+    }
+}
