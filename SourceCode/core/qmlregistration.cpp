@@ -41,6 +41,7 @@
 #include "tools/springcalculator.h"
 #include "update/jolupdater.h"
 
+#include <QAbstractItemModel>
 #include <QPersistentModelIndex>
 
 #include <QQmlApplicationEngine>
@@ -96,6 +97,8 @@ void registerPointerTypes()
 // modules, so they are registered before any document is loaded.
 void registerItemTypesAndDocuments()
 {
+    // Series take any table model, the run's or a small one declared in QML.
+    qmlRegisterAnonymousType<QAbstractItemModel>(Types, 1);
     qmlRegisterType<JolChart>(Types, 1, 0, "JolChart");
     qmlRegisterType<JolAxis>(Types, 1, 0, "JolAxis");
     qmlRegisterType<JolChartItem>(Types, 1, 0, "JolChartItem");

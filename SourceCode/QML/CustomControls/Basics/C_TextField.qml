@@ -1,0 +1,36 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import JolTypes 1.0
+import ".."
+
+TextField {
+    id: control
+
+    property string tooltipTxt: ""
+    property int capitalization: Font.MixedCase
+    property double fontSize: 14
+
+    hoverEnabled: true
+    selectByMouse: true
+    color: control.enabled ? Palette.foreground : Qt.darker(Palette.foreground, 2.5)
+    placeholderTextColor: Qt.darker(Palette.foreground, 2.5)
+    selectionColor: Palette.accent
+    font.family: UiSettings.fontFamily
+    font.pixelSize: fontSize * UiSettings.fontSizeRatio
+    font.capitalization: capitalization
+
+    background: Rectangle {
+        color: control.activeFocus ? Palette.secondBackground : Palette.none
+        border.width: 1
+        border.color: !control.enabled ? Palette.grey
+                    : control.activeFocus ? Palette.accent
+                    : control.hovered ? Palette.foreground : Palette.background
+        radius: UiSettings.radiusL
+    }
+
+    C_ToolTip {
+        text: control.tooltipTxt
+        visible: control.hovered && text !== ""
+        delay: 100
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import "../Basics"
+
+Base_LabeledItem {
+    id: row
+
+    property alias textField: textField
+    property alias txtValue: textField.text
+    property string tfTooltip
+
+    C_TextField {
+        id: textField
+        width: row.width / 2 - UiSettings.spacing
+        height: row.height
+        fontSize: 13
+        placeholderText: row.labelTxt
+        tooltipTxt: row.tfTooltip
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick 2.15
+import QtQuick.Dialogs 1.3
+import JolTypes 1.0
+import ".."
+import "../Advanced"
+
+// A colour swatch that opens a colour dialog, and a reset button. The settings page holds the
+// flag colorPickerInstanceIsOpen so that one colour dialog at a time is open.
+Row {
+    id: picker
+
+    property string tooltipText
+    property color pickerColor: Palette.none
+
+    signal colorChoosed(color clr)
+    signal resetColor
+
+    height: parent ? parent.height : 0
+    width: 2 * height
+
+    function dialogAlreadyOpen() {
+        return typeof colorPickerInstanceIsOpen !== "undefined" && colorPickerInstanceIsOpen
+    }
+    function setDialogOpen(open) {
+        if (typeof colorPickerInstanceIsOpen !== "undefined")
+            colorPickerInstanceIsOpen = open
+    }
+
+    Rectangle {
+        width: picker.height
+        height: picker.height
+        color: swatchArea.containsMouse ? Palette.grey : Qt.lighter(Palette.contentBackground, 1.1)
+        radius: UiSettings.radiusL
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: UiSettings.spacing
+            color: picker.pickerColor
+            border.width: 1
+            border.color: Palette.background
+        }
+
+        MouseArea {
+            id: swatchArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: {
+                if (picker.dialogAlreadyOpen())
+                    return
+                picker.setDialogOpen(true)
+                dialog.color = picker.pickerColor
+                dialog.open()
+            }
+        }
+
+        C_ToolTip {
+            text: picker.tooltipText
+            visible: swatchArea.containsMouse && text !== ""
+            delay: 500
+        }
+    }
+
+    Rectangle {
+        width: picker.height
+        height: picker.height
+        color: resetArea.containsMouse ? Palette.grey : Qt.lighter(Palette.contentBackground, 1.1)
+        radius: UiSettings.radiusL
+
+        ColouredImage {
+            anchors.centerIn: parent
+            height: 0.7 * parent.height
+            width: height
+            source: toSvg("reset")
+        }
+
+        MouseArea {
+            id: resetArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: picker.resetColor()
+        }
+
+        C_ToolTip {
+            text: qsTr("Reset color")
+            visible: resetArea.containsMouse
+            delay: 200
+        }
+    }
+
+    ColorDialog {
+        id: dialog
+        title: UiSettings.appName + " - Color Picker - " + picker.tooltipText
+        onAccepted: {
+            picker.colorChoosed(dialog.color)
+            picker.setDialogOpen(false)
+        }
+        onRejected: picker.setDialogOpen(false)
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import ".."
+import "../Basics"
+import "../Advanced"
+import "../LabeledControls"
+
+Base_LabeledItem {
+    id: row
+
+    property string mainDataTxt
+    property string compDataTxt
+    property string dataUnit: ""
+    property bool isComparison: typeof isCompView !== "undefined" ? isCompView : false
+
+    function withUnit(value) {
+        return dataUnit !== "" ? value + " " + dataUnit : value
+    }
+
+    Row {
+        width: row.width / 2
+        height: row.height
+
+        SummaryValue {
+            width: row.isComparison ? parent.width / 2 - 1 : parent.width
+            rightPadding: UiSettings.spacing
+            text: row.withUnit(row.mainDataTxt)
+        }
+        VerticalSeparator {
+            visible: row.isComparison
+        }
+        SummaryValue {
+            visible: row.isComparison
+            width: parent.width / 2 + 1
+            leftPadding: UiSettings.spacing
+            text: row.withUnit(row.compDataTxt)
+        }
+    }
+
+    // A value shows its full text as a tooltip while it is elided and hovered.
+    component SummaryValue: C_Text {
+        id: value
+
+        height: row.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+
+        MouseArea {
+            id: hover
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+        }
+        C_ToolTip {
+            text: value.text
+            visible: hover.containsMouse && value.truncated
+            delay: 100
+        }
+    }
+}
