@@ -14,6 +14,12 @@ JolChart::JolChart(QQuickItem *parent)
     setAntialiasing(true);
 }
 
+JolChart::~JolChart()
+{
+    // Children announce their visibility while the base class takes them down.
+    m_watching = false;
+}
+
 void JolChart::setXMin(double value)
 {
     if (ChartValues::sameValue(m_xMin, value))
@@ -41,8 +47,35 @@ void JolChart::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeome
 void JolChart::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemChildAddedChange)
+    if (change == ItemChildAddedChange) {
+        if (auto *item = qobject_cast<JolChartItem *>(value.item))
+            watchItem(item);
         update();
+    }
+}
+
+void JolChart::watchItem(JolChartItem *item)
+{
+    void (QQuickItem::*repaint)() = &QQuickItem::update;
+    for (auto signal : {&JolChartItem::chartTypeChanged, &JolChartItem::axisChanged, &JolChartItem::xColumnChanged,
+                        &JolChartItem::yColumnChanged, &JolChartItem::chartColorChanged,
+                        &JolChartItem::penWidthChanged, &JolChartItem::dataSizeChanged,
+                        &JolChartItem::selectedRangeStartChanged, &JolChartItem::selectedRangeEndChanged})
+        connect(item, signal, this, repaint);
+    connect(item, &QQuickItem::visibleChanged, this, repaint);
+    // The model's rows are drawn too: follow the model the item holds now and any later one.
+    const auto followModel = [this, item, repaint] {
+        if (!m_watching)
+            return;
+        if (QAbstractItemModel *model = item->model()) {
+            connect(model, &QAbstractItemModel::modelReset, this, repaint, Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::dataChanged, this, repaint, Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::layoutChanged, this, repaint, Qt::UniqueConnection);
+        }
+        update();
+    };
+    connect(item, &JolChartItem::modelChanged, this, followModel);
+    followModel();
 }
 
 void JolChart::updatePlotArea()

@@ -16,6 +16,7 @@ class JolChart : public QQuickPaintedItem
 
 public:
     explicit JolChart(QQuickItem *parent = nullptr);
+    ~JolChart() override;
 
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
@@ -36,10 +37,12 @@ protected:
 
 private:
     void updatePlotArea();
+    void watchItem(JolChartItem *item);
     void drawLineSeries(QPainter *painter, const JolChartItem *item) const;
     void collectItems(QQuickItem *from, QList<JolChartItem *> &items) const;
 
     double m_xMin = 0.0;
     double m_xMax = 1.0;
     QRectF m_plotArea;
+    bool m_watching = true;
 };

@@ -93,6 +93,12 @@ void registerPointerTypes()
     qRegisterMetaType<LeverageDataModel *>();
 }
 
+// A QML document that holds UI state, created by the engine on first use and owned by it.
+void registerDocumentSingleton(const char *qmlName, const QString &file)
+{
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/SourceCode/QML/Config/") + file), Types, 1, 0, qmlName);
+}
+
 // Chart item types and the documents that hold UI-only state. The documents import both
 // modules, so they are registered before any document is loaded.
 void registerItemTypesAndDocuments()
@@ -103,12 +109,10 @@ void registerItemTypesAndDocuments()
     qmlRegisterType<JolAxis>(Types, 1, 0, "JolAxis");
     qmlRegisterType<JolChartItem>(Types, 1, 0, "JolChartItem");
 
-    const QString config = QStringLiteral("qrc:/SourceCode/QML/Config/");
-    qmlRegisterSingletonType(QUrl(config + QStringLiteral("JolStateMachine.qml")), Types, 1, 0, "JolSM");
-    qmlRegisterSingletonType(QUrl(config + QStringLiteral("UiSettings.qml")), Types, 1, 0, "UiSettings");
-    qmlRegisterSingletonType(QUrl(config + QStringLiteral("Controllers/SelectionManager.qml")), Types, 1, 0,
-                             "SelecMgr");
-    qmlRegisterSingletonType(QUrl(config + QStringLiteral("UiLogic.qml")), Types, 1, 0, "UiLogic");
+    registerDocumentSingleton("JolSM", QStringLiteral("JolStateMachine.qml"));
+    registerDocumentSingleton("UiSettings", QStringLiteral("UiSettings.qml"));
+    registerDocumentSingleton("SelecMgr", QStringLiteral("Controllers/SelectionManager.qml"));
+    registerDocumentSingleton("UiLogic", QStringLiteral("UiLogic.qml"));
 }
 } // namespace
 

@@ -40,7 +40,12 @@ int TestSupport::warningCount() const
 
 void TestSupport::clearWarnings()
 {
+    // The test library installs its own handler when the tests start; ours goes on top of it
+    // and hands every message on.
+    const QtMessageHandler previous = qInstallMessageHandler(recordingHandler);
     QMutexLocker lock(&s_logMutex);
+    if (previous != recordingHandler)
+        s_previousHandler = previous;
     s_warnings.clear();
 }
 
@@ -68,7 +73,6 @@ class Setup : public QObject
 public Q_SLOTS:
     void applicationAvailable()
     {
-        s_previousHandler = qInstallMessageHandler(recordingHandler);
         TestApp::initApp();
     }
 

@@ -31,6 +31,13 @@ TestCase {
 
     readonly property string root: "qrc:/SourceCode/QML/CustomControls/"
 
+    function test_aWarningIsCaught() {
+        TestSupport.clearWarnings()
+        console.warn("probe warning")
+        compare(TestSupport.warningCount(), 1)
+        TestSupport.clearWarnings()
+    }
+
     function test_everyControlLoadsCleanly_data() {
         var rows = [
             ["C_ToolTip", {}],

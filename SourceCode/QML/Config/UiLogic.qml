@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick 2.15
-import JolTypes 1.0
 
 // State that belongs to the interface only: what each view shows, a few global UI events,
 // input validators and the constants the views compare with. Nothing here is saved; state

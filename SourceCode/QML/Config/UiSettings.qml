@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick 2.15
-import JolTypes 1.0
 
 // Sizes, fonts and paths of the interface, derived once from the first screen.
 // The derivations are plain functions of the screen metrics so they can be checked
@@ -35,7 +34,8 @@ QtObject {
     readonly property bool isMacOS: Qt.platform.os === "osx"
 
     readonly property string folderPrefix: "file:///"
-    property string runsBrowserPath: folderPrefix + JolSettings.defaultRunsRootPath
+    readonly property QtObject _program: Qt.createComponent("ProgramSingletons.qml").createObject(uiSettings)
+    property string runsBrowserPath: folderPrefix + _program.jolSettings.defaultRunsRootPath
     property string downloadedRunsPath: runsBrowserPath
 
     readonly property string iconsPath: "qrc:/Resources/SVG/"

@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQml 2.15
-import JolTypes 1.0
 
 // Owns the part of the run every view shows and the index bar. Selections are turned into
 // ratios of the whole run and mirrored into CppUiLogic, where the models read them, before
@@ -21,8 +20,9 @@ QtObject {
     readonly property double currentIndexPositionAbsolute:
         selectionFromAxis + currentIndexPosition * (selectionToAxis - selectionFromAxis)
 
-    readonly property var jolModel: Jol.run.mainData.model
-    readonly property var jolModel2: Jol.run.comparData.model
+    readonly property QtObject _program: Qt.createComponent("../ProgramSingletons.qml").createObject(selecMgr)
+    readonly property var jolModel: _program.jol.run.mainData.model
+    readonly property var jolModel2: _program.jol.run.comparData.model
 
     signal notifyIndexChanged
     signal updateRunDots(double indexPos)
@@ -30,15 +30,15 @@ QtObject {
     onCurrentIndexPositionChanged: notifyIndexChanged()
     onCurrentIndexPositionAbsoluteChanged: updateRunDots(currentIndexPositionAbsolute)
 
-    onSelectionFromChanged: CppUiLogic.selectionFrom = selectionFrom
-    onSelectionToChanged: CppUiLogic.selectionTo = selectionTo
-    onSelectionFromAxisChanged: CppUiLogic.selectionFromAxis = selectionFromAxis
-    onSelectionToAxisChanged: CppUiLogic.selectionToAxis = selectionToAxis
+    onSelectionFromChanged: _program.cppUiLogic.selectionFrom = selectionFrom
+    onSelectionToChanged: _program.cppUiLogic.selectionTo = selectionTo
+    onSelectionFromAxisChanged: _program.cppUiLogic.selectionFromAxis = selectionFromAxis
+    onSelectionToAxisChanged: _program.cppUiLogic.selectionToAxis = selectionToAxis
 
     function updateModelsRanges(recalculateRange) {
         if (recalculateRange === undefined)
             recalculateRange = true
-        JolSM.startSelection()
+        _program.jolSM.startSelection()
         if (recalculateRange) {
             var width = selectionToAxis - selectionFromAxis
             var a = selectionFrom * width + selectionFromAxis
@@ -47,15 +47,15 @@ QtObject {
             selectionToAxis = Math.max(a, b)
         }
         _updateRangeStatistics(jolModel)
-        if (Jol.run.comparData.isOpen)
+        if (_program.jol.run.comparData.isOpen)
             updateComparisonRun()
-        JolSM.endSelection()
+        _program.jolSM.endSelection()
     }
 
     function updateComparisonRun() {
-        JolSM.startSelection()
+        _program.jolSM.startSelection()
         _updateRangeStatistics(jolModel2)
-        JolSM.endSelection()
+        _program.jolSM.endSelection()
     }
 
     function resetData() {
