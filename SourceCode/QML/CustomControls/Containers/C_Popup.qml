@@ -18,8 +18,15 @@ Popup {
     modal: true
     clip: true
     padding: 1
-    width: Math.max(0.6 * UiSettings.screenWidth, 800)
-    height: Math.max(0.7 * UiSettings.screenHeight, 600)
+    width: widthFor(UiSettings.screenWidth)
+    height: heightFor(UiSettings.screenHeight)
+
+    function widthFor(screenWidth) {
+        return Math.max(0.6 * screenWidth, 800)
+    }
+    function heightFor(screenHeight) {
+        return Math.max(0.7 * screenHeight, 600)
+    }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
