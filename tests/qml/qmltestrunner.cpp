@@ -1,6 +1,11 @@
 #include "support/appfixture.h"
+#include "charts/chartsvisibmgr.h"
+#include "charts/colorpalette.h"
+#include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
 #include "core/jol.h"
-#include "teststandins.h"
+#include "core/settings.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,9 +64,21 @@ QString TestSupport::clipboardText() const
     return QGuiApplication::clipboard()->text();
 }
 
-QObject *TestSupport::rootObject() const
+QObject *TestSupport::programSingleton(const QString &qmlName) const
 {
-    return Jol::instance();
+    if (qmlName == QLatin1String("Jol"))
+        return Jol::instance();
+    if (qmlName == QLatin1String("JolSettings"))
+        return Settings::instance();
+    if (qmlName == QLatin1String("CppUiLogic"))
+        return CppUiLogic::instance();
+    if (qmlName == QLatin1String("ChartsVisibMgr"))
+        return ChartsVisibMgr::instance();
+    if (qmlName == QLatin1String("FeatureMgr"))
+        return FeaturesManager::instance();
+    if (qmlName == QLatin1String("Palette"))
+        return ColorPalette::instance();
+    return nullptr;
 }
 
 // Brings each test file's engine to the state the program's entry reaches before it loads the
@@ -79,7 +96,6 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         Q_UNUSED(engine)
-        registerMissingSharedSingletons();
         qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", new TestSupport(this));
     }
 

@@ -62,9 +62,30 @@ TestCase {
         compare(data.value, data.expected)
     }
 
-    function test_rootSingletonIsTheProgramsObject() {
-        verify(Jol === TestSupport.rootObject())
-        verify(Jol.run.mainData.model !== null)
+    function test_singletonsAreTheProgramsObjects_data() {
+        return [
+            { tag: "Jol", object: Jol },
+            { tag: "JolSettings", object: JolSettings },
+            { tag: "CppUiLogic", object: CppUiLogic },
+            { tag: "ChartsVisibMgr", object: ChartsVisibMgr },
+            { tag: "FeatureMgr", object: FeatureMgr },
+            { tag: "Palette", object: Palette }
+        ]
+    }
+    function test_singletonsAreTheProgramsObjects(data) {
+        verify(data.object !== null)
+        verify(data.object === TestSupport.programSingleton(data.tag))
+    }
+
+    function test_changesShowOnBothSides() {
+        var seen = Qt.createQmlObject("import QtQml 2.15; import JolTypes 1.0;"
+                                      + " QtObject { property double axis: CppUiLogic.selectionToAxis }",
+                                      testCase, "inline")
+        TestSupport.programSingleton("CppUiLogic").selectionToAxis = 0.5
+        compare(seen.axis, 0.5)
+        CppUiLogic.selectionToAxis = 1
+        compare(TestSupport.programSingleton("CppUiLogic").selectionToAxis, 1)
+        seen.destroy()
     }
 
     function test_documentSingletonsAreOneInstance() {

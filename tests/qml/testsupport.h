@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// Test-side helpers reachable from the QML tests as the singleton TestSupport (module
+// "JolTest" 1.0): the warnings logged so far, the folder for artifacts, the clipboard.
+class TestSupport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString artifactDir READ artifactDir CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QStringList warnings() const;
+    Q_INVOKABLE int warningCount() const;
+    Q_INVOKABLE void clearWarnings();
+    Q_INVOKABLE QString clipboardText() const;
+    // A shared singleton as the program reaches it through its instance function.
+    Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
+    QString artifactDir() const;
+};
