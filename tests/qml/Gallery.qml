@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtLocation 5.15
+import QtPositioning 5.15
 import JolTypes 1.0
 import "qrc:/SourceCode/QML/CustomControls"
 import "qrc:/SourceCode/QML/CustomControls/Basics"
@@ -26,11 +28,29 @@ Rectangle {
     property QtObject jolMainRun: QtObject { property bool isOpen: true }
 
     width: 1280
-    height: 1100
+    height: 1800
     color: Palette.background
 
+    // Pop-ups are centred on the item of this name; the pop-up of the gallery opens here.
+    Item {
+        id: inspectionPage
+        y: 1120
+        width: parent.width
+        height: 680
+    }
+
+    C_Popup {
+        title: "C_Popup"
+        dim: false
+        content: C_Text { text: "Pop-up content" }
+        Component.onCompleted: open()
+    }
+
     Flow {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 1110
         anchors.margins: 10
         spacing: 10
 
@@ -89,9 +109,8 @@ Rectangle {
         Cell { caption: "C_TextArea"; C_TextArea { width: parent.width; height: parent.height; text: "Notes of the run, wrapped over several lines." } }
         Cell { caption: "C_TextField"; C_TextField { width: parent.width; placeholderText: "Rider name" } }
         Cell { caption: "C_ToolTip"
-            Rectangle { width: parent.width; height: 40; color: Palette.secondBackground; radius: UiSettings.radiusL
-                border.width: 1; border.color: Palette.accent
-                C_Text { anchors.centerIn: parent; text: "(tooltip look)"; fontSize: 13 } }
+            Item { width: parent.width; height: 20
+                C_ToolTip { y: 20; visible: true; text: "Tooltip text" } }
         }
         Cell { caption: "ColouredImage"
             Row { spacing: 6
@@ -230,6 +249,39 @@ Rectangle {
                 BestFitLine { id: fit; axis: chartAxis }
                 BestFitLineChartLabel { xCoord: 7; labelInTopSide: true; chartVisible: true; text: "y = 0.7 x + 2" }
                 Component.onCompleted: fit.bestFitModel.updateRowsFromValues(0.7, 2)
+            }
+        }
+        Cell { caption: "C_LeftMenuBarContainer / ColumnFlickable"
+            Row { spacing: 8
+                C_LeftMenuBarContainer { width: 60; height: 80 }
+                ColumnFlickable { width: 110; height: 80
+                    Repeater { model: 6; C_Text { text: "Row " + index } } } }
+        }
+        Cell { caption: "C_Flickable / Column_TitledPanel"
+            C_Flickable { width: parent.width; height: parent.height; contentHeight: inner.height
+                Column_TitledPanel { id: inner; width: parent.width
+                    Repeater { model: 5; Rectangle { width: parent.width; height: 20; color: Palette.contentBackground } } } }
+        }
+        Cell { caption: "ColumnSpaced_TitledPanel / CollapsibleColumn"
+            Row { spacing: 8
+                ColumnSpaced_TitledPanel { C_Text { text: "spaced" } C_Text { text: "column" } }
+                CollapsibleColumn { width: 80; C_Text { text: "open" } C_Text { text: "column" } } }
+        }
+        Cell { caption: "Flickable_ChartsLegend"
+            Flickable_ChartsLegend { width: parent.width; height: parent.height
+                C_CheckButtonCircle { text: "Fork"; checked: true }
+                C_CheckButtonCircle { text: "Shock" } }
+        }
+        Cell { caption: "MapPositionItem / Icon / CheckPointMapItem"; width: 410; height: 160
+            Map {
+                anchors.fill: parent
+                plugin: Plugin { name: "itemsoverlay" }
+                center: QtPositioning.coordinate(45.0, 7.0)
+                zoomLevel: 14
+                color: Palette.contentBackground
+                CheckPointMapItem { edge1Point: QtPositioning.coordinate(45.002, 6.99); edge2Point: QtPositioning.coordinate(44.998, 6.995) }
+                MapPositionItem { coordinate: QtPositioning.coordinate(45.0, 7.005); color: Palette.run1 }
+                MapPositionIcon { coordinate: QtPositioning.coordinate(45.0, 7.012); icon: "information" }
             }
         }
         Cell { caption: "LoadingPanel"; width: 410; height: 160

@@ -8,7 +8,7 @@ TestCase {
     name: "Gallery"
     when: windowShown
     width: 1280
-    height: 1100
+    height: 1800
 
     function test_galleryRendersToPng() {
         TestSupport.clearWarnings()
@@ -21,7 +21,8 @@ TestCase {
         var path = TestSupport.artifactDir + "/control-gallery.png"
         var saved = false
         var done = false
-        verify(gallery.grabToImage(function (result) {
+        // The window's content, so the pop-up and the tooltip in its overlay are on the picture.
+        verify(testCase.parent.grabToImage(function (result) {
             saved = result.saveToFile(path)
             done = true
         }))

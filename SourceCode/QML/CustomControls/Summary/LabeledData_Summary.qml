@@ -21,8 +21,9 @@ Base_LabeledItem {
         width: row.width / 2
         height: row.height
 
+        // The main value fills what the comparison value and the rule leave.
         SummaryValue {
-            width: row.isComparison ? parent.width / 2 - 1 : parent.width
+            width: row.isComparison ? parent.width - compValue.width - 1 : parent.width
             rightPadding: UiSettings.spacing
             text: row.withUnit(row.mainDataTxt)
         }
@@ -30,6 +31,7 @@ Base_LabeledItem {
             visible: row.isComparison
         }
         SummaryValue {
+            id: compValue
             visible: row.isComparison
             width: parent.width / 2 + 1
             leftPadding: UiSettings.spacing
