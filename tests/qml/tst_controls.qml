@@ -43,6 +43,7 @@ TestCase {
     function create(source, properties) {
         var object = Qt.createQmlObject(
                     "import QtQuick 2.15; import QtQuick.Controls 2.15; import JolTypes 1.0;"
+                    + " import \"qrc:/SourceCode/QML/CustomControls\";"
                     + " import \"qrc:/SourceCode/QML/CustomControls/Basics\";"
                     + " import \"qrc:/SourceCode/QML/CustomControls/Advanced\";"
                     + " import \"qrc:/SourceCode/QML/CustomControls/TopMenuBar\";"
@@ -78,6 +79,24 @@ TestCase {
         compare(TestSupport.warnings().filter(function (w) {
             return w !== "This plugin does not support propagateSizeHints()"
         }), [])
+    }
+
+    // Run names, rider names and unit names reach these controls: markup in them is shown as
+    // typed, never interpreted.
+    function test_outsideTextsArePlain_data() {
+        return [
+            { tag: "C_Text", source: "C_Text {}", item: function (o) { return o } },
+            { tag: "LabeledData value", source: "LabeledData { width: 300 }", item: function (o) { return o.dataTextItem } },
+            { tag: "LabeledData label", source: "LabeledData { width: 300 }", item: function (o) { return o.label } },
+            { tag: "C_Button", source: "C_Button {}", item: function (o) { return o.contentItem } },
+            { tag: "C_ComboBox", source: "C_ComboBox {}", item: function (o) { return o.contentItem } },
+            { tag: "C_ToolTip", source: "C_ToolTip {}", item: function (o) { return o.contentItem } },
+            { tag: "C_TextArea", source: "C_TextArea {}", item: function (o) { return o } }
+        ]
+    }
+    function test_outsideTextsArePlain(data) {
+        var object = create(data.source, {})
+        compare(data.item(object).textFormat, Text.PlainText)
     }
 
     function test_buttonTooltipOnlyWhenElidedOrSet_data() {
