@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
@@ -62,6 +63,20 @@ QString TestSupport::artifactDir() const
 QString TestSupport::clipboardText() const
 {
     return QGuiApplication::clipboard()->text();
+}
+
+QStringList TestSupport::documentsIn(const QString &resourceFolder) const
+{
+    QStringList documents;
+    const QDir root(resourceFolder);
+    QDirIterator it(resourceFolder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString relative = root.relativeFilePath(it.next());
+        relative.chop(4);
+        documents.append(relative);
+    }
+    documents.sort();
+    return documents;
 }
 
 QObject *TestSupport::programSingleton(const QString &qmlName) const

@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE int warningCount() const;
     Q_INVOKABLE void clearWarnings();
     Q_INVOKABLE QString clipboardText() const;
+    // Every QML document below a resource folder, as paths relative to it without ".qml".
+    Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;
     // A shared singleton as the program reaches it through its instance function.
     Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
     QString artifactDir() const;

@@ -56,6 +56,8 @@ TestCase {
             ["Basics/C_TextField", { text: "field" }],
             ["Advanced/ColouredImage", { source: "qrc:/Resources/SVG/check.svg", width: 20, height: 20 }],
             ["Advanced/FunctionTimer", {}],
+            ["Advanced/RoundedMask", null],
+            ["Advanced/IconCheckIndicator", null],
             ["Advanced/C_CheckButtonCircle", { text: "Circle" }],
             ["Advanced/C_CheckButtonIcon", { text: "Icon", btnIcon: "check" }],
             ["Advanced/C_RadioButtonCircleIcon", { text: "Icon", btnIcon: "check" }],
@@ -118,6 +120,12 @@ TestCase {
             ["Custom/BestFitLineChartLabel", { xCoord: 50, labelInTopSide: true, text: "fit" }]
         ]
         return rows.map(function (r) { return { tag: r[0], path: r[0], props: r[1] } })
+    }
+
+    function test_everyDocumentOfTheLibraryIsListed() {
+        var listed = test_everyControlLoadsCleanly_data().map(function (row) { return row.path })
+        listed.sort()
+        compare(TestSupport.documentsIn(":/SourceCode/QML/CustomControls"), listed)
     }
 
     function test_everyControlLoadsCleanly(data) {
