@@ -99,6 +99,15 @@ TestCase {
         compare(data.item(object).textFormat, Text.PlainText)
     }
 
+    function test_iconsRenderAtTheirShownSize() {
+        var unsized = create("ColouredImage { source: toSvg(\"check\") }", {})
+        verify(unsized.implicitWidth > 0)
+        var sized = create("ColouredImage { width: 48; height: 48; source: toSvg(\"check\") }", {})
+        compare(sized.sourceSize, Qt.size(48, 48))
+        sized.width = 0
+        wait(0)
+    }
+
     function test_buttonTooltipOnlyWhenElidedOrSet_data() {
         return [
             { tag: "text fits", text: "Go", tooltipText: "", expected: "" },
