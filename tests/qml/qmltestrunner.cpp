@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
+#include <QSet>
 #include <QDirIterator>
 #include <QMutex>
 #include <QMutexLocker>
@@ -77,6 +79,18 @@ QStringList TestSupport::documentsIn(const QString &resourceFolder) const
     }
     documents.sort();
     return documents;
+}
+
+int TestSupport::colourCount(const QString &imagePath) const
+{
+    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(line[x]);
+    }
+    return colours.size();
 }
 
 QObject *TestSupport::programSingleton(const QString &qmlName) const

@@ -21,5 +21,7 @@ public:
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;
     // A shared singleton as the program reaches it through its instance function.
     Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
+    // Number of distinct colours of a saved picture; 0 when it cannot be read.
+    Q_INVOKABLE int colourCount(const QString &imagePath) const;
     QString artifactDir() const;
 };

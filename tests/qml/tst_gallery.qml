@@ -28,6 +28,8 @@ TestCase {
         }))
         tryVerify(function () { return done }, 5000)
         verify(saved, "could not write " + path)
+        // Controls, texts and icons in many shades: not an empty or uniform window.
+        verify(TestSupport.colourCount(path) > 100, "colours: " + TestSupport.colourCount(path))
         compare(TestSupport.warnings(), [])
         gallery.destroy()
     }
