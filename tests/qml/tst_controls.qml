@@ -131,6 +131,35 @@ TestCase {
         }
     }
 
+    function test_tabButtonTooltipWhenTextDoesNotFit_data() {
+        return [
+            { tag: "fits", width: 300, shown: false },
+            { tag: "too narrow", width: 60, shown: true }
+        ]
+    }
+    function test_tabButtonTooltipWhenTextDoesNotFit(data) {
+        var tab = create("C_TabButton { height: 30; text: \"main run view\" }", { width: data.width })
+        var tip = toolTipOf(tab)
+        compare(tip.capitalization, Font.Capitalize)
+        mouseMove(tab, 20, 15)
+        tryCompare(tab, "hovered", true)
+        if (data.shown) {
+            tryCompare(tip, "visible", true, 1000)
+        } else {
+            wait(200)
+            compare(tip.visible, false)
+        }
+    }
+
+    function test_collapsibleColumnHidesAtZeroHeight() {
+        var column = create("CollapsibleColumn { width: 200; Rectangle { width: 10; height: 40 } }", {})
+        compare(column.height, 42)
+        compare(column.visible, true)
+        column.collapsed = true
+        tryCompare(column, "visible", false, 2000)
+        compare(column.height, 0)
+    }
+
     function test_highlightedButtonSwapsIdleAndHoverColours() {
         var normal = create("C_Button { width: 80; height: 30; text: \"a\" }", {})
         var highlighted = create("C_Button { x: 100; width: 80; height: 30; text: \"b\"; highlighted: true }", {})
