@@ -865,6 +865,9 @@ bool Simulator::start(int port)
     d->stopping = false;
     d->server.reset(new httplib::Server);
     httplib::Server &svr = *d->server;
+    // One request per connection ("Connection: close"): an idle kept-alive connection would
+    // hold a server thread, and stop(), for the library's keep-alive time-out.
+    svr.set_keep_alive_max_count(1);
     // Multipart bodies are recorded raw: hide their type from the library's own parser.
     svr.set_pre_routing_handler([](const httplib::Request &creq, httplib::Response &) {
         auto &req = const_cast<httplib::Request &>(creq);
