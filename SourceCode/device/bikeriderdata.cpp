@@ -1,6 +1,7 @@
 #include "device/bikeriderdata.h"
 
 #include "device/device.h"
+#include "device/propertyassign.h"
 #include "device/unitvalues.h"
 #include "run/runinformations.h"
 
@@ -18,25 +19,6 @@ const char *const kTextNames[BikeRiderData::TextCount] = {
     "weather", "runScore", "model", "size", "wheelMagnets", "stemLength", "stemSpacers",
     "handlebarLength", "handlebarRise", "brakesModel", "brakesPads", "notes"};
 
-void (BikeRiderData::*const kChanged[BikeRiderData::TextCount])() = {
-    &BikeRiderData::currentRiderProfileChanged,
-    &BikeRiderData::riderNameChanged,
-    &BikeRiderData::riderWeightChanged,
-    &BikeRiderData::locationChanged,
-    &BikeRiderData::trailNameChanged,
-    &BikeRiderData::terrainTypeChanged,
-    &BikeRiderData::weatherChanged,
-    &BikeRiderData::runScoreChanged,
-    &BikeRiderData::modelChanged,
-    &BikeRiderData::sizeChanged,
-    &BikeRiderData::wheelMagnetsChanged,
-    &BikeRiderData::stemLengthChanged,
-    &BikeRiderData::stemSpacersChanged,
-    &BikeRiderData::handlebarLengthChanged,
-    &BikeRiderData::handlebarRiseChanged,
-    &BikeRiderData::brakesModelChanged,
-    &BikeRiderData::brakesPadsChanged,
-    &BikeRiderData::notesChanged};
 
 // Rider and ride fields, then cockpit fields: read and written under their own names.
 const BikeRiderData::Text kRiderTexts[] = {BikeRiderData::RiderName, BikeRiderData::RiderWeight,
@@ -210,8 +192,7 @@ void BikeRiderData::setText(Text field, const QString &value)
     if (m_texts[field] == value)
         return;
     m_texts[field] = value;
-    void (BikeRiderData::*const changed)() = kChanged[field];
-    Q_EMIT(this->*changed)();
+    emitChanged(this, kTextNames[field]);
 }
 
 void BikeRiderData::setRiderProfiles(const QStringList &profiles)

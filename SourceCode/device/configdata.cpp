@@ -21,18 +21,6 @@ constexpr int kSensorTypeCount = 54;
 
 const char *const kImuAxes[] = {"-X", "X", "-Y", "Y", "-Z", "Z"};
 
-int (ConfigData::*const kSensorCh[8])() const = {
-    &ConfigData::sensorCh1, &ConfigData::sensorCh2, &ConfigData::sensorCh3, &ConfigData::sensorCh4,
-    &ConfigData::sensorCh5, &ConfigData::sensorCh6, &ConfigData::sensorCh7, &ConfigData::sensorCh8};
-void (ConfigData::*const kSetSensorCh[8])(int) = {
-    &ConfigData::setSensorCh1, &ConfigData::setSensorCh2, &ConfigData::setSensorCh3,
-    &ConfigData::setSensorCh4, &ConfigData::setSensorCh5, &ConfigData::setSensorCh6,
-    &ConfigData::setSensorCh7, &ConfigData::setSensorCh8};
-void (ConfigData::*const kSetCalibCh[8])(int) = {
-    &ConfigData::setCalibCh1, &ConfigData::setCalibCh2, &ConfigData::setCalibCh3,
-    &ConfigData::setCalibCh4, &ConfigData::setCalibCh5, &ConfigData::setCalibCh6,
-    &ConfigData::setCalibCh7, &ConfigData::setCalibCh8};
-
 // Connector codes travel as hexadecimal text ("0x002a" or "2a").
 int hexToInt(const QString &text)
 {
@@ -122,6 +110,7 @@ void ConfigData::fromJson(const QJsonObject &config)
     const QJsonValue fw = config.value(QStringLiteral("fwVersion"));
     setFwVersion(versionValue(fw));
     m_firmware = versionParts(fw);
+    setDeviceName(text(config, QStringLiteral("Device_Name")));
 
     const double version = m_fwVersion;
     const bool v2 = version >= 2 && version < 3;
@@ -158,7 +147,7 @@ void ConfigData::readV3(const QJsonObject &config, bool pro)
     else if (m_primaryProdName == QLatin1String("KORVEN-V3-LITE"))
         setChannelsCount(3);
     for (int ch = 0; ch < 8; ++ch)
-        (this->*kSetCalibCh[ch])(integer(config, QStringLiteral("calibrationCh%1").arg(ch + 1)));
+        setCalibCh(ch, integer(config, QStringLiteral("calibrationCh%1").arg(ch + 1)));
     setAutoPause(integer(config, QStringLiteral("autoPause")));
     if (!pro)
         return;
@@ -168,7 +157,7 @@ void ConfigData::readV3(const QJsonObject &config, bool pro)
     setSensorsCount(proChannelCount(m_primaryProdName));
     // Connectors beyond the model's count keep their previous codes.
     for (int ch = 0; ch < connectorsInUse(); ++ch)
-        (this->*kSetSensorCh[ch])(hexToInt(text(config, QStringLiteral("sensorCh%1").arg(ch + 1))));
+        setSensorCh(ch, hexToInt(text(config, QStringLiteral("sensorCh%1").arg(ch + 1))));
     setImuCalibrationAccX(integer(config, QStringLiteral("imuCalibrationAccX")));
     setImuCalibrationAccY(integer(config, QStringLiteral("imuCalibrationAccY")));
     setImuCalibrationAccZ(integer(config, QStringLiteral("imuCalibrationAccZ")));
@@ -186,6 +175,43 @@ void ConfigData::readV3(const QJsonObject &config, bool pro)
     setExternalTrigger(integer(config, QStringLiteral("externalTrigger")));
     setExternalTriggerID(text(config, QStringLiteral("externalTriggerID")));
     setExternalTriggerPassword(text(config, QStringLiteral("externalTriggerPassword")));
+}
+
+int ConfigData::sensorCh(int index) const
+{
+    const int codes[8] = {m_sensorCh1, m_sensorCh2, m_sensorCh3, m_sensorCh4,
+                          m_sensorCh5, m_sensorCh6, m_sensorCh7, m_sensorCh8};
+    return codes[index];
+}
+
+void ConfigData::setSensorCh(int index, int code)
+{
+    switch (index) {
+    case 0: setSensorCh1(code); break;
+    case 1: setSensorCh2(code); break;
+    case 2: setSensorCh3(code); break;
+    case 3: setSensorCh4(code); break;
+    case 4: setSensorCh5(code); break;
+    case 5: setSensorCh6(code); break;
+    case 6: setSensorCh7(code); break;
+    case 7: setSensorCh8(code); break;
+    default: break;
+    }
+}
+
+void ConfigData::setCalibCh(int index, int value)
+{
+    switch (index) {
+    case 0: setCalibCh1(value); break;
+    case 1: setCalibCh2(value); break;
+    case 2: setCalibCh3(value); break;
+    case 3: setCalibCh4(value); break;
+    case 4: setCalibCh5(value); break;
+    case 5: setCalibCh6(value); break;
+    case 6: setCalibCh7(value); break;
+    case 7: setCalibCh8(value); break;
+    default: break;
+    }
 }
 
 int ConfigData::connectorsInUse() const
@@ -260,7 +286,7 @@ QByteArray ConfigData::toConfigFormPro()
     query.addQueryItem(QStringLiteral("Sampling_Rate"), userValue(m_samplingRate));
     query.addQueryItem(QStringLiteral("Sampling_Mode"), userValue(m_samplingMode));
     for (int ch = 0; ch < 8; ++ch)
-        query.addQueryItem(QStringLiteral("sensorSelectCh%1").arg(ch + 1), toHex4((this->*kSensorCh[ch])()));
+        query.addQueryItem(QStringLiteral("sensorSelectCh%1").arg(ch + 1), toHex4(sensorCh(ch)));
     query.addQueryItem(QStringLiteral("autoPause"), QString::number(m_autoPause));
     query.addQueryItem(QStringLiteral("lapType"), QString::number(m_lapType));
     query.addQueryItem(QStringLiteral("externalTrigger"), QString::number(m_externalTrigger));
@@ -282,7 +308,7 @@ QVariantList ConfigData::sensorsChannelsDataModel() const
 {
     QVector<bool> used(kSensorTypeCount, false);
     for (int ch = 0; ch < connectorsInUse(); ++ch) {
-        const int code = (this->*kSensorCh[ch])();
+        const int code = sensorCh(ch);
         if (code > 0 && code < kSensorTypeCount)
             used[code] = true;
     }

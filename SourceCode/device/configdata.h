@@ -262,6 +262,10 @@ Q_SIGNALS:
 private:
     void readV3(const QJsonObject &config, bool pro);
     int connectorsInUse() const;
+    // Connector and calibration channels by position 0 to 7.
+    int sensorCh(int index) const;
+    void setSensorCh(int index, int code);
+    void setCalibCh(int index, int value);
 
     Device *m_device;
     double m_serialNbr = 0;

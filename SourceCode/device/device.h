@@ -1,12 +1,13 @@
 #pragma once
 
+// Complete types, so that QML can read the four child properties.
+#include "device/bikeriderdata.h"
+#include "device/configdata.h"
+#include "device/connectionmanager.h"
+#include "device/runslistdata.h"
+
 #include <QObject>
 #include <QString>
-
-class BikeRiderData;
-class ConfigData;
-class ConnectionManager;
-class RunsListData;
 
 // Facade of the acquisition unit, reached from QML as Jol.device: owns the configuration
 // mirror, the rider and bike profile mirror, the list of runs stored on the unit and the HTTP

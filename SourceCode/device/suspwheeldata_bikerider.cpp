@@ -1,5 +1,7 @@
 #include "device/suspwheeldata_bikerider.h"
 
+#include "device/propertyassign.h"
+
 namespace {
 const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
     "suspModel",
@@ -26,30 +28,6 @@ const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
     "wheelSpokesTension",
     "wheelSize"};
 
-void (SuspWheelData_BikeRider::*const kChanged[SuspWheelData_BikeRider::FieldCount])() = {
-    &SuspWheelData_BikeRider::suspModelChanged,
-    &SuspWheelData_BikeRider::suspTuningVersionChanged,
-    &SuspWheelData_BikeRider::suspAirPressurePositiveChanged,
-    &SuspWheelData_BikeRider::suspAirPressureNegativeChanged,
-    &SuspWheelData_BikeRider::suspAirPressureRampUpChanged,
-    &SuspWheelData_BikeRider::suspSpringChanged,
-    &SuspWheelData_BikeRider::suspPreloadChanged,
-    &SuspWheelData_BikeRider::suspTokenChanged,
-    &SuspWheelData_BikeRider::suspSAGChanged,
-    &SuspWheelData_BikeRider::suspHSCChanged,
-    &SuspWheelData_BikeRider::suspLSCChanged,
-    &SuspWheelData_BikeRider::suspHSRChanged,
-    &SuspWheelData_BikeRider::suspLSRChanged,
-    &SuspWheelData_BikeRider::suspCompressionHSLSthresholdChanged,
-    &SuspWheelData_BikeRider::suspReboundHSLSthresholdChanged,
-    &SuspWheelData_BikeRider::wheelTravelChanged,
-    &SuspWheelData_BikeRider::suspTravelChanged,
-    &SuspWheelData_BikeRider::suspSensorLengthChanged,
-    &SuspWheelData_BikeRider::wheelTyreChanged,
-    &SuspWheelData_BikeRider::wheelTyrePressureChanged,
-    &SuspWheelData_BikeRider::wheelTyreInsertChanged,
-    &SuspWheelData_BikeRider::wheelSpokesTensionChanged,
-    &SuspWheelData_BikeRider::wheelSizeChanged};
 } // namespace
 
 SuspWheelData_BikeRider::SuspWheelData_BikeRider(QObject *parent)
@@ -67,6 +45,5 @@ void SuspWheelData_BikeRider::setField(Field field, const QString &value)
     if (m_values[field] == value)
         return;
     m_values[field] = value;
-    void (SuspWheelData_BikeRider::*const changed)() = kChanged[field];
-    Q_EMIT(this->*changed)();
+    emitChanged(this, kFieldNames[field]);
 }
