@@ -136,14 +136,12 @@ void TestBikeRiderData::profiles()
 
 void TestBikeRiderData::secondIdenticalReadEmitsOnlyProfileSignals()
 {
-    Options o;
-    o.kind = UnitKind::V2;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::V2);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     device.setFwVersion_E(V2_X);
-    const QJsonObject doc = UnitClient::rootObject(QStringLiteral("jsonBikeConfig"), QStringLiteral("bikeConfig"));
+    const QJsonObject doc = UnitClient::bikeDocument();
     BikeRiderData *b = device.bikeRiderData();
     SignalRecorder first(b);
     b->fromJson(doc);
@@ -285,15 +283,13 @@ void TestBikeRiderData::queryKeySets()
 
 void TestBikeRiderData::v2QueryGolden()
 {
-    Options o;
-    o.kind = UnitKind::V2;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::V2);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     device.setFwVersion_E(V2_X);
     BikeRiderData *b = device.bikeRiderData();
-    b->fromJson(UnitClient::rootObject(QStringLiteral("jsonBikeConfig"), QStringLiteral("bikeConfig")));
+    b->fromJson(UnitClient::bikeDocument());
     b->setRiderName(QStringLiteral("Al+Bo & Co"));
     b->setRiderWeight(QStringLiteral("72.5"));
     b->setLocation(QString::fromUtf8("Saint-Étienne"));
@@ -332,11 +328,9 @@ void TestBikeRiderData::v2QueryGolden()
 
 void TestBikeRiderData::v3QueryRoundTripThroughUnit()
 {
-    Options o;
-    o.kind = UnitKind::Pro8;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::Pro8);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     device.setFwVersion_E(V3_X_PRO);
     BikeRiderData *b = device.bikeRiderData();
@@ -357,7 +351,7 @@ void TestBikeRiderData::v3QueryRoundTripThroughUnit()
     Device again(nullptr);
     again.setFwVersion_E(V3_X_PRO);
     BikeRiderData *r = again.bikeRiderData();
-    r->fromJson(UnitClient::rootObject(QStringLiteral("jsonBikeConfig"), QStringLiteral("bikeConfig")));
+    r->fromJson(UnitClient::bikeDocument());
     QCOMPARE(r->currentRiderProfile(), QStringLiteral("Default"));
     for (int t = BikeRiderData::RiderName; t < BikeRiderData::TextCount; ++t)
         QCOMPARE(r->text(BikeRiderData::Text(t)), b->text(BikeRiderData::Text(t)));

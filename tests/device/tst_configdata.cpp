@@ -93,7 +93,7 @@ void TestConfigData::readsEveryUnitKind()
 
     Device device(nullptr);
     ConfigData *c = device.confData();
-    c->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    c->fromJson(UnitClient::configDocument());
 
     QCOMPARE(device.fwVersion_E(), generation);
     QCOMPARE(c->fwVersion(), firmware.toDouble());
@@ -269,12 +269,10 @@ void TestConfigData::lenientConversions()
 
 void TestConfigData::secondIdenticalReadEmitsOnlyIndexSignals()
 {
-    Options o;
-    o.kind = UnitKind::Pro8;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
-    const QJsonObject doc = UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config"));
+    UnitClient::SimulatedUnit unit(UnitKind::Pro8);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
+    const QJsonObject doc = UnitClient::configDocument();
     Device device(nullptr);
     device.confData()->fromJson(doc);
     SignalRecorder rec(device.confData());
@@ -379,14 +377,12 @@ void TestConfigData::formChoice()
 
 void TestConfigData::oldQueryGolden()
 {
-    Options o;
-    o.kind = UnitKind::V3;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::V3);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     ConfigData *c = device.confData();
-    c->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    c->fromJson(UnitClient::configDocument());
     c->setDeviceName(QStringLiteral("My+Unit 1&2"));
     c->setJolMode(QStringLiteral("MX"));
     c->setSamplingRateIdx(1);
@@ -407,7 +403,7 @@ void TestConfigData::oldQueryGolden()
 
     // What the unit stored reads back as typed.
     Device again(nullptr);
-    again.confData()->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    again.confData()->fromJson(UnitClient::configDocument());
     QCOMPARE(again.confData()->deviceName(), QStringLiteral("My+Unit 1&2"));
     QCOMPARE(again.confData()->AP_password(), QStringLiteral("p%41+w=#"));
     QCOMPARE(again.confData()->samplingRate(), QStringLiteral("500"));
@@ -415,14 +411,12 @@ void TestConfigData::oldQueryGolden()
 
 void TestConfigData::twoConnectorFormGolden()
 {
-    Options o;
-    o.kind = UnitKind::TwoConn;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::TwoConn);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     ConfigData *c = device.confData();
-    c->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    c->fromJson(UnitClient::configDocument());
     c->setDeviceName(QString::fromUtf8("Vélo+1"));
     c->setJolMode(QStringLiteral("MTB"));
     c->setAutoPause(3);
@@ -446,14 +440,12 @@ void TestConfigData::twoConnectorFormGolden()
 
 void TestConfigData::proFormGolden()
 {
-    Options o;
-    o.kind = UnitKind::Pro8;
-    Simulator sim(o);
-    QVERIFY(sim.start());
-    UnitClient::UnitUrl url(sim);
+    UnitClient::SimulatedUnit unit(UnitKind::Pro8);
+    QVERIFY(unit.started);
+    Simulator &sim = unit.sim;
     Device device(nullptr);
     ConfigData *c = device.confData();
-    c->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    c->fromJson(UnitClient::configDocument());
     c->setDeviceName(QStringLiteral("Pro"));
     c->setJolMode(QStringLiteral("QUAD"));
     c->setSecondaryProdName(QStringLiteral("NULL"));
@@ -489,7 +481,7 @@ void TestConfigData::proFormGolden()
 
     // Read back: the connector codes and texts survive the round trip through the unit.
     Device again(nullptr);
-    again.confData()->fromJson(UnitClient::rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config")));
+    again.confData()->fromJson(UnitClient::configDocument());
     ConfigData *r = again.confData();
     for (int i = 0; i < 8; ++i)
         QCOMPARE(r->property(QByteArray("sensorCh") + QByteArray::number(i + 1)).toInt(), codes[i]);

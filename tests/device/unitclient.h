@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 // Sends requests to the simulated unit the way the connection manager does: the unit's base
 // address (JOL_UNIT_URL, pointed at the simulator) followed by the path and the query text.
 namespace UnitClient {
@@ -86,6 +88,44 @@ public:
         qputenv("JOL_UNIT_URL", sim.baseUrl().toUtf8());
     }
     ~UnitUrl() { qunsetenv("JOL_UNIT_URL"); }
+};
+
+inline QJsonObject configDocument()
+{
+    return rootObject(QStringLiteral("jsonConfig"), QStringLiteral("config"));
+}
+
+inline QJsonObject bikeDocument()
+{
+    return rootObject(QStringLiteral("jsonBikeConfig"), QStringLiteral("bikeConfig"));
+}
+
+// A simulated unit started on a free loopback port, with the unit's address pointed at it.
+class SimulatedUnit
+{
+public:
+    explicit SimulatedUnit(const UnitSim::Options &options)
+        : sim(options)
+    {
+        started = sim.start();
+        m_url.reset(new UnitUrl(sim));
+    }
+    explicit SimulatedUnit(UnitSim::UnitKind kind)
+        : SimulatedUnit(optionsOf(kind))
+    {
+    }
+    static UnitSim::Options optionsOf(UnitSim::UnitKind kind)
+    {
+        UnitSim::Options o;
+        o.kind = kind;
+        return o;
+    }
+
+    UnitSim::Simulator sim;
+    bool started = false;
+
+private:
+    std::unique_ptr<UnitUrl> m_url;
 };
 
 } // namespace UnitClient
