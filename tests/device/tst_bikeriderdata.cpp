@@ -138,7 +138,6 @@ void TestBikeRiderData::secondIdenticalReadEmitsOnlyProfileSignals()
 {
     UnitClient::SimulatedUnit unit(UnitKind::V2);
     QVERIFY(unit.started);
-    Simulator &sim = unit.sim;
     Device device(nullptr);
     device.setFwVersion_E(V2_X);
     const QJsonObject doc = UnitClient::bikeDocument();

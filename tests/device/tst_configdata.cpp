@@ -271,7 +271,6 @@ void TestConfigData::secondIdenticalReadEmitsOnlyIndexSignals()
 {
     UnitClient::SimulatedUnit unit(UnitKind::Pro8);
     QVERIFY(unit.started);
-    Simulator &sim = unit.sim;
     const QJsonObject doc = UnitClient::configDocument();
     Device device(nullptr);
     device.confData()->fromJson(doc);

@@ -222,6 +222,18 @@ void TestUnitSim::hostileNamesNeverLeaveTheFolder()
     QCOMPARE(get(QStringLiteral("delete?delete=..%2Fsecret.jol")).status, 404);
     QCOMPARE(get(QStringLiteral("download?download=..%2Fevil.jol")).body, QByteArray("evil"));
     QVERIFY(QFile::exists(root.filePath("secret.jol")));
+
+    // The odd set is listed as given and served under its exact names.
+    sim.addOddRuns();
+    const QJsonArray list = QJsonDocument::fromJson(get(QStringLiteral("jsonFileList")).body)
+                                .object().value("fileList").toArray();
+    QStringList listed;
+    for (const QJsonValue &v : list)
+        listed << v.toObject().value("name").toString();
+    QCOMPARE(listed, QStringList({"../evil.jol"}) + oddRunNames());
+    QCOMPARE(list.last().toObject().value("size").toDouble(), 3221225472.0);
+    QCOMPARE(get(QStringLiteral("download?download=Run%2001%20%2B%20b%26c%3Dd%23e%2541.jol")).body, QByteArray("odd run 8"));
+    QCOMPARE(get(QStringLiteral("download?download=new%0Aline.jol")).body, QByteArray("odd run 7"));
 }
 
 void TestUnitSim::statusFaultAnswersText()
@@ -377,7 +389,8 @@ void TestUnitSim::programAnswersStandalone()
     f.close();
     QProcess proc;
     proc.start(QStringLiteral(UNIT_SIM_PROGRAM),
-               {"--kind", "lite", "--port", "0", "--runs", dir.path(), "--battery", "15"});
+               {"--kind", "lite", "--port", "0", "--runs", dir.path(), "--battery", "15", "--odd-names",
+                "--fault", "jsonBikeConfig=500", "--body", "sensorLiveData=malformed"});
     QVERIFY(proc.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(proc.canReadLine(), 10000);
     const QString line = QString::fromUtf8(proc.readLine()).trimmed();
@@ -388,6 +401,12 @@ void TestUnitSim::programAnswersStandalone()
     QCOMPARE(config.value("primaryProductName").toString(), QStringLiteral("KORVEN-V3-LITE"));
     QCOMPARE(config.value("Battery_voltage").toInt(), 15);
     QCOMPARE(get(QStringLiteral("download?download=demo.jol")).body, QByteArray("demo"));
+    QCOMPARE(get(QStringLiteral("jsonBikeConfig")).status, 500);
+    QJsonParseError error;
+    QJsonDocument::fromJson(get(QStringLiteral("sensorLiveData")).body, &error);
+    QVERIFY(error.error != QJsonParseError::NoError);
+    const QByteArray files = get(QStringLiteral("jsonFileList")).body;
+    QVERIFY(files.contains("\"demo.jol\"") && files.contains("\"../escape.jol\""));
     qunsetenv("JOL_UNIT_URL");
     proc.terminate();
     QVERIFY(proc.waitForFinished(5000));

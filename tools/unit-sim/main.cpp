@@ -47,7 +47,16 @@ int main(int argc, char *argv[])
                                       QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption scanOpt(QStringLiteral("scan-ms"), QStringLiteral("Duration of a sensor scan."),
                                      QStringLiteral("ms"), QStringLiteral("3000"));
-    parser.addOptions({kindOpt, portOpt, runsOpt, fwOpt, modeOpt, batteryOpt, delayOpt, chunkOpt, scanOpt});
+    const QCommandLineOption oddOpt(QStringLiteral("odd-names"),
+                                    QStringLiteral("Also list runs with odd and hostile names."));
+    const QCommandLineOption faultOpt(QStringLiteral("fault"),
+                                      QStringLiteral("Answer a route with a status and a text body, e.g. jsonConfig=404 (repeatable)."),
+                                      QStringLiteral("route=status"));
+    const QCommandLineOption bodyOpt(QStringLiteral("body"),
+                                     QStringLiteral("Spoil a route's JSON: route=malformed, route=noroot or route=empty (repeatable)."),
+                                     QStringLiteral("route=kind"));
+    parser.addOptions({kindOpt, portOpt, runsOpt, fwOpt, modeOpt, batteryOpt, delayOpt, chunkOpt, scanOpt,
+                       oddOpt, faultOpt, bodyOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -74,6 +83,38 @@ int main(int argc, char *argv[])
     }
     if (fault.delayMs > 0)
         sim.setFault(QStringLiteral("*"), fault);
+    if (parser.isSet(oddOpt))
+        sim.addOddRuns();
+    for (const QString &spec : parser.values(faultOpt)) {
+        const QStringList parts = spec.split(QLatin1Char('='));
+        bool ok = false;
+        UnitSim::Fault f = fault;
+        f.status = parts.size() == 2 ? parts.at(1).toInt(&ok) : 0;
+        if (!ok || f.status < 100 || f.status > 599) {
+            err << "unit-sim: bad --fault " << spec << '\n';
+            return 2;
+        }
+        f.text = QByteArrayLiteral("Simulated error ") + parts.at(1).toUtf8();
+        sim.setFault(parts.at(0), f);
+    }
+    for (const QString &spec : parser.values(bodyOpt)) {
+        const QStringList parts = spec.split(QLatin1Char('='));
+        UnitSim::Fault f = fault;
+        const QString kind = parts.value(1);
+        if (parts.size() != 2)
+            f.body = UnitSim::Fault::Body::Normal;
+        else if (kind == QLatin1String("malformed"))
+            f.body = UnitSim::Fault::Body::MalformedJson;
+        else if (kind == QLatin1String("noroot"))
+            f.body = UnitSim::Fault::Body::MissingRoot;
+        else if (kind == QLatin1String("empty"))
+            f.body = UnitSim::Fault::Body::Empty;
+        if (f.body == UnitSim::Fault::Body::Normal) {
+            err << "unit-sim: bad --body " << spec << '\n';
+            return 2;
+        }
+        sim.setFault(parts.at(0), f);
+    }
 
     if (!sim.start(parser.value(portOpt).toInt())) {
         err << "unit-sim: cannot listen on 127.0.0.1:" << parser.value(portOpt) << '\n';

@@ -194,6 +194,21 @@ QString defaultFirmware(UnitKind kind)
     return QLatin1String(info(kind).firmware);
 }
 
+QStringList oddRunNames()
+{
+    return {QStringLiteral("../escape.jol"),
+            QStringLiteral("/etc/absolute.jol"),
+            QStringLiteral("sub/dir.jol"),
+            QStringLiteral("back\\slash.jol"),
+            QStringLiteral(".."),
+            QStringLiteral("."),
+            QString(),
+            QStringLiteral("new\nline.jol"),
+            QStringLiteral("Run 01 + b&c=d#e%41.jol"),
+            QString::fromUtf8("Descente \xc3\xa9t\xc3\xa9.jol"),
+            QStringLiteral("huge.jol")};
+}
+
 QList<QPair<QString, QString>> decodeForm(const QByteArray &text)
 {
     QList<QPair<QString, QString>> items;
@@ -1050,6 +1065,15 @@ void Simulator::addRun(const QString &name, const QByteArray &content, qint64 li
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->addedRuns.append({name, content, listedSize});
+}
+
+void Simulator::addOddRuns()
+{
+    const QStringList names = oddRunNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray content = "odd run " + QByteArray::number(i);
+        addRun(names.at(i), content, i == names.size() - 1 ? 3LL * 1024 * 1024 * 1024 : -1);
+    }
 }
 
 QByteArray Simulator::firmwareReceived() const

@@ -125,12 +125,18 @@ public:
     // served as given, so a test may list odd or hostile names.
     QStringList runNames() const;
     void addRun(const QString &name, const QByteArray &content, qint64 listedSize = -1);
+    // Lists the runs of oddRunNames(), each with a small content, the last one as 3 GiB.
+    void addOddRuns();
     QByteArray firmwareReceived() const;
 
 private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Run names a unit must never be trusted with: paths, dot names, control characters,
+// characters the query and form encodings treat specially, and an empty name.
+QStringList oddRunNames();
 
 // Splits a query or form text into decoded items: '+' and "%20" are spaces, "%XX" a byte,
 // the bytes UTF-8. A leading '?' is ignored; an item without '=' has an empty value.
