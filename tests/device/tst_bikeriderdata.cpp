@@ -1,4 +1,5 @@
 #include "device/bikeriderdata.h"
+#include "device/configdata.h"
 #include "device/device.h"
 #include "device/signalrecorder.h"
 #include "device/unitclient.h"
@@ -74,6 +75,8 @@ class TestBikeRiderData : public QObject
 
 private Q_SLOTS:
     void construction();
+    void readsEveryUnitKind_data();
+    void readsEveryUnitKind();
     void profiles_data();
     void profiles();
     void secondIdenticalReadEmitsOnlyProfileSignals();
@@ -105,6 +108,58 @@ void TestBikeRiderData::construction()
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), int(Section::FieldCount));
     for (int f = 0; f < Section::FieldCount; ++f)
         QCOMPARE(QString::fromLatin1(mo.property(mo.propertyOffset() + f).name()), Section::fieldName(Section::Field(f)));
+}
+
+void TestBikeRiderData::readsEveryUnitKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("suspCounter");
+    QTest::addColumn<bool>("v2");
+    QTest::newRow("v2 2.3") << "v2" << "2.3" << "MX" << 2 << true;
+    QTest::newRow("v2 2.5") << "v2" << "2.5" << "MTB" << 2 << true;
+    QTest::newRow("old v3") << "v3" << "3.2" << "HALTRIVE" << 0 << false;
+    QTest::newRow("lite") << "lite" << "3.2" << "MTB" << 2 << false;
+    QTest::newRow("two connectors") << "2conn" << "3.3" << "MX" << 2 << false;
+    QTest::newRow("pro3 quad") << "pro3" << "3.3" << "QUAD" << 3 << false;
+    QTest::newRow("pro5 car") << "pro5" << "3.4" << "CAR" << 4 << false;
+    QTest::newRow("pro8 open") << "pro8" << "3.4" << "OPEN" << 0 << false;
+}
+
+void TestBikeRiderData::readsEveryUnitKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, firmware);
+    QFETCH(QString, mode);
+    QFETCH(int, suspCounter);
+    QFETCH(bool, v2);
+    Options o;
+    QVERIFY(kindFromName(kind, &o.kind));
+    o.firmware = firmware;
+    o.runMode = mode;
+    UnitClient::SimulatedUnit unit(o);
+    QVERIFY(unit.started);
+    // The configuration read sets the generation that decides the bike keys.
+    Device device(nullptr);
+    device.confData()->fromJson(UnitClient::configDocument());
+    BikeRiderData *b = device.bikeRiderData();
+    b->fromJson(UnitClient::bikeDocument());
+    QCOMPARE(device.fwVersion_E(), int(v2 ? V2_X : kind.startsWith("pro") ? V3_X_PRO : V3_X));
+    QCOMPARE(b->suspCounter(), suspCounter);
+    QCOMPARE(b->riderProfiles(), QStringList({"Default"}));
+    QCOMPARE(b->currRiderProfileIdx(), 0);
+    QCOMPARE(b->riderName(), QStringLiteral("Rider"));
+    QCOMPARE(b->model(), QStringLiteral("Enduro 29"));
+    QCOMPARE(b->size(), QStringLiteral("L"));
+    const QVector<Section *> s = b->suspWheelSection();
+    QCOMPARE(s.at(0)->suspTravel(), QStringLiteral("160"));
+    QCOMPARE(s.at(1)->suspTravel(), QStringLiteral("65"));
+    QCOMPARE(s.at(1)->wheelTravel(), QStringLiteral("150"));
+    QCOMPARE(s.at(0)->wheelSize(), QStringLiteral("29"));
+    QCOMPARE(s.at(1)->wheelSize(), v2 ? QString() : QStringLiteral("29"));
+    QCOMPARE(b->wheelMagnets(), v2 ? QString() : QStringLiteral("1"));
+    QCOMPARE(s.at(3)->suspTravel(), v2 ? QString() : QStringLiteral("0"));
 }
 
 void TestBikeRiderData::profiles_data()
