@@ -1,5 +1,6 @@
 #include "device/configdata.h"
 
+#include "channels/functions.h"
 #include "core/globalconstants.h"
 #include "device/bikeriderdata.h"
 #include "device/device.h"
@@ -13,6 +14,9 @@
 #include <QVariantMap>
 
 using namespace RunInformations_NS;
+using Functions::hexToInt;
+using Functions::proChannelCount;
+using Functions::toHex4;
 
 namespace {
 
@@ -20,34 +24,6 @@ namespace {
 constexpr int kSensorTypeCount = 54;
 
 const char *const kImuAxes[] = {"-X", "X", "-Y", "Y", "-Z", "Z"};
-
-// Connector codes travel as hexadecimal text ("0x002a" or "2a").
-int hexToInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 16);
-    if (!ok) {
-        qWarning() << "Error while transforming String Hex to Int :" << text;
-        return 0;
-    }
-    return value;
-}
-
-QString toHex4(int value)
-{
-    return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
-}
-
-int proChannelCount(const QString &model)
-{
-    if (model == QLatin1String("KORVEN-V3-PRO-3CONN"))
-        return 3;
-    if (model == QLatin1String("KORVEN-V3-PRO-5CONN"))
-        return 5;
-    if (model == QLatin1String("KORVEN-V3-PRO-8CONN"))
-        return 8;
-    return 0;
-}
 
 // The firmware version member: text converted to a number, or the number itself.
 double versionValue(const QJsonValue &v)
