@@ -1,24 +1,56 @@
 #include "device/device.h"
 
+#include "device/bikeriderdata.h"
+#include "device/configdata.h"
+#include "device/connectionmanager.h"
+#include "device/propertyassign.h"
+#include "device/runslistdata.h"
+
+#include <QStandardPaths>
+
 Device::Device(QObject *parent)
     : QObject(parent)
 {
+    // The configuration mirror comes first: reading it updates the bike sections.
+    m_confData = new ConfigData(this);
+    m_bikeRiderData = new BikeRiderData(this);
+    m_runsListData = new RunsListData(this);
+    m_connMgr = new ConnectionManager(this, m_runsListData);
 }
 
-int Device::fwVersion_E() const
+void Device::setConnected(bool connected)
 {
-    return m_fwVersion;
+    assignProperty(this, m_connected, connected, &Device::connectedChanged);
 }
 
 void Device::setFwVersion_E(int version)
 {
-    if (m_fwVersion == version)
-        return;
-    m_fwVersion = version;
-    Q_EMIT fwVersion_EChanged();
+    assignProperty(this, m_fwVersion, version, &Device::fwVersion_EChanged);
 }
 
-bool Device::connected() const
+void Device::setUpConfData()
 {
-    return m_connected;
+    m_connMgr->reciveDeviceConfig();
+}
+
+void Device::setUpBikeRiderData()
+{
+    m_connMgr->reciveBikeRiderConfig();
+}
+
+void Device::setUpRunsListData()
+{
+    m_connMgr->reciveRunsList();
+}
+
+QString Device::removeHomeLocation(const QString &path, const QString &home)
+{
+    if (home.isEmpty())
+        return path;
+    return QString(path).remove(home, Qt::CaseInsensitive);
+}
+
+QString Device::parseHomeLocation(const QString &path) const
+{
+    return removeHomeLocation(path, QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
 }
