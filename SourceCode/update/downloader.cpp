@@ -271,6 +271,9 @@ void Downloader::saveFile(qint64 received, qint64 total)
 
 bool Downloader::writeAvailable()
 {
+    // An aborted reply is closed: nothing more belongs to the installer.
+    if (!m_reply->isOpen())
+        return true;
     const QByteArray data = m_reply->readAll();
     if (data.isEmpty())
         return true;
