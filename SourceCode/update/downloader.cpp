@@ -186,15 +186,9 @@ void Downloader::startDownload(const QUrl &url)
     }
     // Without a key nothing could be verified, so nothing is downloaded.
     if (UpdateSettings::publicKeyBytes().isEmpty()) {
-        UpdateMessage message;
-        message.icon = QMessageBox::Critical;
-        message.title = tr("Updater");
-        message.textFormat = Qt::RichText;
-        message.text = QStringLiteral("<h3>") + tr("The update cannot be installed.")
-                       + QStringLiteral("</h3>");
-        message.informativeText = plainForRichText(
-            InstallerVerifier::describe(InstallerVerifier::Result::NoKey));
-        UpdateUserInterface::current()->showMessage(message);
+        UpdateUserInterface::current()->showMessage(problemMessage(
+            QMessageBox::Critical, tr("Updater"), tr("The update cannot be installed."),
+            InstallerVerifier::describe(InstallerVerifier::Result::NoKey)));
         return;
     }
     if (m_fileName.isEmpty())
@@ -292,13 +286,15 @@ void Downloader::finished()
 
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
-        if (m_redirects >= UpdateNetwork::MaxRedirects) {
+        switch (UpdateNetwork::judgeRedirect(target, m_redirects)) {
+        case UpdateNetwork::Redirect::TooMany:
             fail(tr("The installer's address redirects too many times."));
             return;
-        }
-        if (!UpdateNetwork::isAllowedRemote(target)) {
+        case UpdateNetwork::Redirect::Insecure:
             fail(tr("The installer's address redirects to an address that is not secure (https)."));
             return;
+        case UpdateNetwork::Redirect::Follow:
+            break;
         }
         ++m_redirects;
         // The earlier reply is cut loose before the new one starts: it no longer acts here.
@@ -353,7 +349,7 @@ void Downloader::onSignatureFinished()
     }
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty() && reply->error() == QNetworkReply::NoError
-        && m_redirects < UpdateNetwork::MaxRedirects && UpdateNetwork::isAllowedRemote(target)) {
+        && UpdateNetwork::judgeRedirect(target, m_redirects) == UpdateNetwork::Redirect::Follow) {
         ++m_redirects;
         dropReply(m_signatureReply);
         requestSignature(target);
@@ -374,14 +370,10 @@ void Downloader::verifyAndFinish()
         qWarning() << "Update installer rejected:" << int(result);
         discardPartialFile();
         hide();
-        UpdateMessage message;
-        message.icon = QMessageBox::Critical;
-        message.title = tr("Error");
-        message.textFormat = Qt::RichText;
-        message.text = QStringLiteral("<h3>") + tr("The downloaded update was not accepted.")
-                       + QStringLiteral("</h3>");
-        message.informativeText = plainForRichText(InstallerVerifier::describe(result));
-        UpdateUserInterface::current()->showMessage(message);
+        UpdateUserInterface::current()->showMessage(
+            problemMessage(QMessageBox::Critical, tr("Error"),
+                           tr("The downloaded update was not accepted."),
+                           InstallerVerifier::describe(result)));
         return;
     }
     const QString finalPath = claimFinalName();
@@ -464,14 +456,8 @@ void Downloader::fail(const QString &reason)
     discardPartialFile();
     m_installerPath.clear();
     hide();
-    UpdateMessage message;
-    message.icon = QMessageBox::Critical;
-    message.title = tr("Updater");
-    message.textFormat = Qt::RichText;
-    message.text = QStringLiteral("<h3>") + tr("The update could not be downloaded.")
-                   + QStringLiteral("</h3>");
-    message.informativeText = plainForRichText(reason);
-    UpdateUserInterface::current()->showMessage(message);
+    UpdateUserInterface::current()->showMessage(problemMessage(
+        QMessageBox::Critical, tr("Updater"), tr("The update could not be downloaded."), reason));
 }
 
 void Downloader::askToQuit()
@@ -526,24 +512,21 @@ void Downloader::openDownload()
     // Checked again right before opening: the file may have changed since it was downloaded.
     const InstallerVerifier::Result result = InstallerVerifier::verifyFile(
         m_installerPath, m_signature, UpdateSettings::publicKeyBytes());
-    UpdateMessage message;
-    message.icon = QMessageBox::Critical;
-    message.title = tr("Error");
-    message.textFormat = Qt::RichText;
-    message.buttons = QMessageBox::Close;
-    message.parent = this;
+    UpdateUserInterface *ui = UpdateUserInterface::current();
     if (result != InstallerVerifier::Result::Verified) {
-        message.text = QStringLiteral("<h3>") + tr("The installer was not opened.")
-                       + QStringLiteral("</h3>");
-        message.informativeText = plainForRichText(InstallerVerifier::describe(result));
-        UpdateUserInterface::current()->showMessage(message);
+        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+                                               tr("The installer was not opened."),
+                                               InstallerVerifier::describe(result), this);
+        message.buttons = QMessageBox::Close;
+        ui->showMessage(message);
         return;
     }
-    if (!UpdateUserInterface::current()->openInstaller(m_installerPath)) {
-        message.text = QStringLiteral("<h3>") + tr("The installer could not be opened.")
-                       + QStringLiteral("</h3>");
-        message.informativeText = plainForRichText(QDir::toNativeSeparators(m_installerPath));
-        UpdateUserInterface::current()->showMessage(message);
+    if (!ui->openInstaller(m_installerPath)) {
+        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+                                               tr("The installer could not be opened."),
+                                               QDir::toNativeSeparators(m_installerPath), this);
+        message.buttons = QMessageBox::Close;
+        ui->showMessage(message);
         return;
     }
     Q_EMIT downloadOpened();

@@ -41,6 +41,13 @@ bool isAllowedRemote(const QUrl &url)
            && isLoopbackHost(url.host());
 }
 
+Redirect judgeRedirect(const QUrl &target, int followed)
+{
+    if (followed >= MaxRedirects)
+        return Redirect::TooMany;
+    return isAllowedRemote(target) ? Redirect::Follow : Redirect::Insecure;
+}
+
 QUrl redirectTarget(const QNetworkReply *reply)
 {
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();

@@ -24,6 +24,10 @@ bool isAllowedRemote(const QUrl &url);
 // A link from the feed handed to the desktop's URL handler: https with a host only.
 bool isSafeLink(const QUrl &url);
 
+enum class Redirect { Follow, TooMany, Insecure };
+// Whether a redirection to `target` may be followed after `followed` others.
+Redirect judgeRedirect(const QUrl &target, int followed);
+
 // The redirection target a reply names, resolved against the reply's address; empty if none.
 QUrl redirectTarget(const QNetworkReply *reply);
 

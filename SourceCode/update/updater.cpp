@@ -128,13 +128,15 @@ void Updater::onReply(QNetworkReply *reply)
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
         const int redirects = reply->property(RedirectsProperty).toInt();
-        if (redirects >= UpdateNetwork::MaxRedirects) {
+        switch (UpdateNetwork::judgeRedirect(target, redirects)) {
+        case UpdateNetwork::Redirect::TooMany:
             checkFailed(tr("The update feed redirects too many times."));
             return;
-        }
-        if (!UpdateNetwork::isAllowedRemote(target)) {
+        case UpdateNetwork::Redirect::Insecure:
             checkFailed(tr("The update feed redirects to an address that is not secure (https)."));
             return;
+        case UpdateNetwork::Redirect::Follow:
+            break;
         }
         m_url = target.toString();
         sendRequest(redirects + 1);
@@ -177,14 +179,9 @@ void Updater::checkFailed(const QString &reason)
     m_updateAvailable = false;
     // Only a check the user asked for reports its failure; the start-up check stays silent.
     if (m_notifyOnFinish) {
-        UpdateMessage message;
-        message.icon = QMessageBox::Warning;
-        message.title = tr("Updater");
-        message.textFormat = Qt::RichText;
+        UpdateMessage message = problemMessage(QMessageBox::Warning, tr("Updater"),
+                                               tr("Could not check for updates."), reason);
         message.buttons = QMessageBox::Close;
-        message.text = QStringLiteral("<h3>") + tr("Could not check for updates.")
-                       + QStringLiteral("</h3>");
-        message.informativeText = plainForRichText(reason);
         UpdateUserInterface::current()->showMessage(message);
     }
     Q_EMIT checkingFinished(m_url);
@@ -253,13 +250,7 @@ void Updater::acceptUpdate()
 
 void Updater::tellUnsafeLink(const QString &link)
 {
-    UpdateMessage message;
-    message.icon = QMessageBox::Warning;
-    message.title = tr("Updater");
-    message.textFormat = Qt::RichText;
-    message.text = QStringLiteral("<h3>") + tr("The update's link was not opened.")
-                   + QStringLiteral("</h3>");
-    message.informativeText =
-        plainForRichText(tr("Only secure (https) links are opened: %1").arg(link));
-    UpdateUserInterface::current()->showMessage(message);
+    UpdateUserInterface::current()->showMessage(
+        problemMessage(QMessageBox::Warning, tr("Updater"), tr("The update's link was not opened."),
+                       tr("Only secure (https) links are opened: %1").arg(link)));
 }

@@ -45,6 +45,19 @@ UpdateUserInterface *s_current = nullptr;
 
 UpdateUserInterface::~UpdateUserInterface() = default;
 
+UpdateMessage problemMessage(QMessageBox::Icon icon, const QString &title, const QString &heading,
+                             const QString &reason, QWidget *parent)
+{
+    UpdateMessage message;
+    message.icon = icon;
+    message.title = title;
+    message.textFormat = Qt::RichText;
+    message.text = QStringLiteral("<h3>") + heading + QStringLiteral("</h3>");
+    message.informativeText = plainForRichText(reason);
+    message.parent = parent;
+    return message;
+}
+
 UpdateUserInterface *UpdateUserInterface::current()
 {
     return s_current ? s_current : &s_desktop;

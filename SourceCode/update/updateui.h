@@ -47,3 +47,8 @@ inline QString plainForRichText(const QString &text)
 {
     return text.toHtmlEscaped();
 }
+
+// A box telling the user something went wrong: a heading and the reason, which may come from
+// outside and is escaped.
+UpdateMessage problemMessage(QMessageBox::Icon icon, const QString &title, const QString &heading,
+                             const QString &reason, QWidget *parent = nullptr);
