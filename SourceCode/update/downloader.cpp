@@ -52,7 +52,11 @@ Downloader::Downloader(QWidget *parent)
     m_ui->openButton->setVisible(false);
     connect(m_ui->stopButton, &QPushButton::clicked, this, &Downloader::cancelDownload);
     connect(m_ui->openButton, &QPushButton::clicked, this, &Downloader::installUpdate);
+    // The size is fixed: measure it with the longest progress text so that none is cut off.
+    const QString initialText = m_ui->downloadLabel->text();
+    m_ui->downloadLabel->setText(sizesText(1023 * 1048576, 1023 * 1048576));
     setFixedSize(minimumSizeHint());
+    m_ui->downloadLabel->setText(initialText);
 }
 
 Downloader::~Downloader()
@@ -232,11 +236,15 @@ void Downloader::updateProgress(qint64 received, qint64 total)
     saveFile(received, total);
 }
 
+QString Downloader::sizesText(qint64 received, qint64 total)
+{
+    return tr("Downloading updates") + QStringLiteral(" (") + sizeText(received) + QStringLiteral(" ")
+           + tr("of") + QStringLiteral(" ") + sizeText(total) + QStringLiteral(")");
+}
+
 void Downloader::calculateSizes(qint64 received, qint64 total)
 {
-    m_ui->downloadLabel->setText(tr("Downloading updates") + QStringLiteral(" (") + sizeText(received)
-                                 + QStringLiteral(" ") + tr("of") + QStringLiteral(" ")
-                                 + sizeText(total) + QStringLiteral(")"));
+    m_ui->downloadLabel->setText(sizesText(received, total));
 }
 
 void Downloader::calculateTimeRemaining(qint64 received, qint64 total)

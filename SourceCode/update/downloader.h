@@ -70,6 +70,7 @@ Q_SIGNALS:
     void downloadOpened();
 
 private:
+    static QString sizesText(qint64 received, qint64 total);
     void request(const QUrl &url);
     void requestSignature(const QUrl &url);
     void onSignatureFinished();
