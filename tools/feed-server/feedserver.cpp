@@ -106,6 +106,16 @@ bool FeedServer::start(const std::string &host, int port)
     }
     m_host = host;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only reaches a server that is already listening: wait until it is, so that a
+    // test that ends at once cannot leave the thread waiting for connections forever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
