@@ -6,6 +6,9 @@
 #include "update/updatehub.h"
 #include "update/updater.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
@@ -262,6 +265,43 @@ private Q_SLOTS:
         QCOMPARE(updater->changelog(), QStringLiteral("Faster charts\nNew map"));
         QCOMPARE(qs(server.lastUserAgent()), QStringLiteral("JOL-Telemetry/2.2.18 (Qt; UpdateHub)"));
         QCOMPARE(server.hits(FeedServer::feedPath()), 1);
+    }
+
+    // The real box, driven: what the user sees is what the description says.
+    void desktopBoxShowsTheOffer()
+    {
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.changelog = "<b>not bold</b>";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        auto updater = makeUpdater(server);
+        QString text, informative, detailed;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            informative = box->informativeText();
+            detailed = box->detailedText();
+            format = box->textFormat();
+            icon = box->icon();
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start(20);
+        QVERIFY(runCheck(updater.get()));
+        poll.stop();
+        QCOMPARE(text, QStringLiteral("<h3>Version 2.3 has been released!</h3>"));
+        QCOMPARE(informative, QStringLiteral("Would you like to download the update now?"));
+        QCOMPARE(detailed, QStringLiteral("Changelog :\n <b>not bold</b>"));
+        QCOMPARE(format, Qt::RichText);
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(defaultButton, QMessageBox::Yes);
     }
 
     void latestVersionBoxTexts()
