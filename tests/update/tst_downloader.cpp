@@ -550,6 +550,24 @@ private Q_SLOTS:
         }
     }
 
+    void unwritableFolderIsReported()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        const QString blocker = QDir(m_downloads->path()).filePath(QStringLiteral("Downloads"));
+        writeFile(blocker, "a file where the folder should be");
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        d->setDownloadDir(blocker + QStringLiteral("/"));
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(readAll(blocker), QByteArray("a file where the folder should be"));
+        QVERIFY(!d->isVisible());
+    }
+
     void openWithoutDownload()
     {
         FakeUpdateUi ui;

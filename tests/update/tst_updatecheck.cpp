@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("not JSON on request") << "2.3" << int(FeedMode::InvalidJson) << 0 << false << true << false << Box::Error;
         QTest::newRow("not JSON at start-up") << "2.3" << int(FeedMode::InvalidJson) << 0 << false << false << false << Box::None;
         QTest::newRow("no platform entry on request") << "2.3" << int(FeedMode::NoPlatformEntry) << 0 << false << true << false << Box::Error;
+        QTest::newRow("2 MiB feed on request") << "2.3" << int(FeedMode::Oversized) << 0 << false << true << false << Box::Error;
         QTest::newRow("dropped connection on request") << "2.3" << int(FeedMode::Dropped) << 0 << false << true << false << Box::Error;
         QTest::newRow("3 absolute redirects") << "2.3" << valid << 3 << false << false << true << Box::Offer;
         QTest::newRow("5 relative redirects") << "2.3" << valid << 5 << true << false << true << Box::Offer;

@@ -220,7 +220,10 @@ std::string FeedServer::feedBody(const FeedOptions &o) const
             body += "      \"latest-version\": " + jsonString(o.latestVersion) + "\n    }";
         }
     }
-    return body + "\n  }\n}\n";
+    body += "\n  }\n}\n";
+    if (o.feedMode == FeedMode::Oversized)
+        body.append(2 * 1024 * 1024, ' ');
+    return body;
 }
 
 std::string FeedServer::redirectLocation(const FeedOptions &o, const std::string &path) const

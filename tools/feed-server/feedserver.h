@@ -28,6 +28,7 @@ enum class FeedMode {
     NotFound,        // 404
     NoPlatformEntry, // "updates" without any platform entry
     Dropped,         // the connection closes before a whole body is sent
+    Oversized,       // a valid document padded to 2 MiB
 };
 
 enum class SignatureMode {

@@ -42,7 +42,7 @@ void usage()
         "  --feed-redirects N    redirect the feed N times\n"
         "  --download-redirects N  redirect the installer N times\n"
         "  --relative-redirects  write redirection targets as paths\n"
-        "  --invalid-json | --feed-404 | --no-platform | --drop-feed   broken feeds\n"
+        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed   broken feeds\n"
         "  --unsigned | --tampered | --wrong-key   bad signatures");
 }
 } // namespace
@@ -122,6 +122,8 @@ int main(int argc, char *argv[])
             options.feedMode = FeedMode::NoPlatformEntry;
         } else if (arg == "--drop-feed") {
             options.feedMode = FeedMode::Dropped;
+        } else if (arg == "--huge-feed") {
+            options.feedMode = FeedMode::Oversized;
         } else if (arg == "--unsigned") {
             options.signatureMode = SignatureMode::Missing;
         } else if (arg == "--tampered") {
