@@ -148,6 +148,7 @@ private Q_SLOTS:
 
     void feedAddressFollowsEnvironmentAndSetting()
     {
+        const bool wasSet = qEnvironmentVariableIsSet("JOL_UPDATE_FEED_URL");
         const QByteArray saved = qgetenv("JOL_UPDATE_FEED_URL");
         qunsetenv("JOL_UPDATE_FEED_URL");
         QCOMPARE(updateFeedUrl(),
@@ -158,7 +159,10 @@ private Q_SLOTS:
         UpdateSettings::setFeedHost(QString());
         qputenv("JOL_UPDATE_FEED_URL", QByteArray());
         QCOMPARE(updateFeedUrl(), QString());
-        qputenv("JOL_UPDATE_FEED_URL", saved);
+        if (wasSet)
+            qputenv("JOL_UPDATE_FEED_URL", saved);
+        else
+            qunsetenv("JOL_UPDATE_FEED_URL");
     }
 
     // The outcome of one check against the server, start-up (silent) or asked for by the user.
