@@ -183,6 +183,9 @@ void Downloader::startDownload(const QUrl &url)
     m_redirects = 0;
     m_cancelled = false;
     m_sourceUrl = url;
+    // The Open button belongs to the installer of the previous download.
+    m_ui->openButton->setEnabled(false);
+    m_ui->openButton->setVisible(false);
 
     if (!UpdateNetwork::isAllowedRemote(url)) {
         fail(tr("The installer's address is not a secure (https) address."));

@@ -548,6 +548,15 @@ private Q_SLOTS:
             QCOMPARE(ui.openedInstallers, QStringList{path});
             QCOMPARE(opened.count(), 1);
         }
+
+        // A new download takes the Open button of the previous one away.
+        ui.answers = {QMessageBox::Cancel};
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QVERIFY(d->installerPath() != path);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(button(*d, "openButton")->isHidden());
+        QVERIFY(!button(*d, "openButton")->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !d->isDownloading(); }, 20000));
     }
 
     void unwritableFolderIsReported()
