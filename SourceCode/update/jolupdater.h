@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 
-// Application side of the self-update. Stand-in until the updater is built: it keeps the
-// feed address and never touches the network.
+class UpdateHub;
+
+// Application side of the self-update, reached from QML as Jol.updater: registers the feed
+// address with the update machinery, starts checks and ends the program once a downloaded
+// installer has been opened. An empty feed address (tests) means no check and no network.
 class JolUpdater : public QObject
 {
     Q_OBJECT
@@ -27,5 +30,8 @@ Q_SIGNALS:
 
 private:
     QString m_feedUrl;
+    // Not owned: the facade lives until the process ends. Null when the feed address is empty.
+    UpdateHub *m_hub = nullptr;
+    // The flag while there is no feed, so the property still behaves.
     bool m_notifyOnFinish = false;
 };

@@ -1,15 +1,79 @@
 #include "update/updatefeed.h"
 
+#include "update/updatesettings.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QtGlobal>
 
-namespace {
-// Reserved example domain until the real feed exists.
-const char *const DefaultFeedUrl = "https://updates.example.com/jol-telemetry/feed.json";
-} // namespace
+const char *const UpdateFeedPath = "/joltech/jolUpdates/main/jolUpdates.json";
 
 QString updateFeedUrl()
 {
     if (qEnvironmentVariableIsSet("JOL_UPDATE_FEED_URL"))
         return qEnvironmentVariable("JOL_UPDATE_FEED_URL");
-    return QString::fromLatin1(DefaultFeedUrl);
+    return QStringLiteral("https://") + UpdateSettings::feedHost() + QLatin1String(UpdateFeedPath);
 }
+
+namespace UpdateFeed {
+
+namespace {
+QString text(const QJsonObject &entry, const char *key)
+{
+    const QJsonValue value = entry.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+QString tr(const char *source)
+{
+    return QCoreApplication::translate("Updater", source);
+}
+} // namespace
+
+bool parse(const QByteArray &body, const QString &platformKey, UpdateFeedEntry *entry,
+           QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        *error = tr("The update feed is not a valid document.");
+        return false;
+    }
+    const QJsonObject platform =
+        document.object().value(QLatin1String("updates")).toObject().value(platformKey).toObject();
+    if (platform.isEmpty()) {
+        *error = tr("The update feed has no entry for this platform.");
+        return false;
+    }
+    UpdateFeedEntry read;
+    read.openUrl = text(platform, "open-url");
+    read.changelog = text(platform, "changelog");
+    read.downloadUrl = text(platform, "download-url");
+    read.latestVersion = text(platform, "latest-version");
+    const QJsonValue mandatory = platform.value(QLatin1String("mandatory-update"));
+    read.hasMandatoryUpdate = mandatory.isBool();
+    read.mandatoryUpdate = mandatory.toBool();
+    if (read.latestVersion.isEmpty()) {
+        *error = tr("The update feed does not name the latest version.");
+        return false;
+    }
+    *entry = read;
+    return true;
+}
+
+QString currentPlatformKey()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("linux");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
+
+} // namespace UpdateFeed

@@ -1,0 +1,573 @@
+#include "update/downloader.h"
+
+#include "update/installerverifier.h"
+#include "update/ui_downloader.h"
+#include "update/updatenetwork.h"
+#include "update/updatesettings.h"
+#include "update/updateui.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+// The dialog's icon lives in this library's own resources; a static library must register them.
+static void initUpdateResources()
+{
+    Q_INIT_RESOURCE(jolupdate);
+}
+
+namespace {
+const char *const DefaultFileName = "JOL_Update.bin";
+const int MaxNameAttempts = 100;
+
+// "name (n).ext" for the n-th alternative of a name already taken.
+QString numberedName(const QString &name, int n)
+{
+    if (n == 0)
+        return name;
+    const QFileInfo info(name);
+    const QString suffix = info.completeSuffix();
+    const QString base = info.baseName();
+    if (base.isEmpty() || suffix.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(suffix);
+}
+} // namespace
+
+Downloader::Downloader(QWidget *parent)
+    : QWidget(parent)
+    , m_downloadDir(QDir::homePath() + QStringLiteral("/Downloads/"))
+    , m_ui(new Ui_Downloader)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
+{
+    initUpdateResources();
+    m_ui->setupUi(this);
+    setWindowIcon(QIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_ui->openButton->setEnabled(false);
+    m_ui->openButton->setVisible(false);
+    connect(m_ui->stopButton, &QPushButton::clicked, this, &Downloader::cancelDownload);
+    connect(m_ui->openButton, &QPushButton::clicked, this, &Downloader::installUpdate);
+    // The size is fixed: measure it with the longest progress text so that none is cut off.
+    const QString initialText = m_ui->downloadLabel->text();
+    m_ui->downloadLabel->setText(sizesText(1023 * 1048576, 1023 * 1048576));
+    setFixedSize(minimumSizeHint());
+    m_ui->downloadLabel->setText(initialText);
+}
+
+Downloader::~Downloader()
+{
+    // A download cut short by the end of the program leaves nothing behind.
+    dropReply(m_reply);
+    dropReply(m_signatureReply);
+    discardPartialFile();
+    delete m_ui;
+}
+
+QString Downloader::urlId() const
+{
+    return m_urlId;
+}
+
+QString Downloader::fileName() const
+{
+    return m_fileName;
+}
+
+QString Downloader::downloadDir() const
+{
+    return m_downloadDir;
+}
+
+QString Downloader::userAgentString() const
+{
+    return m_userAgentString;
+}
+
+bool Downloader::useCustomInstallProcedures() const
+{
+    return m_useCustomInstallProcedures;
+}
+
+bool Downloader::mandatoryUpdate() const
+{
+    return m_mandatoryUpdate;
+}
+
+qint64 Downloader::startTime() const
+{
+    return m_startTime;
+}
+
+QString Downloader::installerPath() const
+{
+    return m_installerPath;
+}
+
+bool Downloader::isDownloading() const
+{
+    return m_reply || m_signatureReply;
+}
+
+void Downloader::setDownloadDir(const QString &dir)
+{
+    m_downloadDir = dir;
+}
+
+void Downloader::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void Downloader::setUrlId(const QString &url)
+{
+    m_urlId = url;
+}
+
+void Downloader::setUserAgentString(const QString &agent)
+{
+    m_userAgentString = agent;
+}
+
+void Downloader::setUseCustomInstallProcedures(bool custom)
+{
+    m_useCustomInstallProcedures = custom;
+}
+
+void Downloader::setMandatoryUpdate(bool mandatory_update)
+{
+    m_mandatoryUpdate = mandatory_update;
+}
+
+void Downloader::setFileName(const QString &file)
+{
+    // The name comes from the feed: only a bare name may decide where the file lands.
+    m_fileName = UpdateNetwork::isBareFileName(file) ? file : QString::fromLatin1(DefaultFileName);
+}
+
+QString Downloader::sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return tr("%1 bytes").arg(bytes);
+    if (bytes > 1048575)
+        return tr("%1 MB").arg(bytes / 1048576);
+    return tr("%1 KB").arg(bytes / 1024);
+}
+
+QString Downloader::remainingTimeText(qint64 remaining)
+{
+    if (remaining > 7200) {
+        const int hours = int(double(remaining) / 3600 + 0.5);
+        return hours > 1 ? tr("about %1 hours").arg(hours) : tr("about one hour");
+    }
+    if (remaining > 60) {
+        const int minutes = int(double(remaining) / 60 + 0.5);
+        return minutes > 1 ? tr("%1 minutes").arg(minutes) : tr("1 minute");
+    }
+    const int seconds = int(double(remaining) + 0.5);
+    return seconds > 1 ? tr("%1 seconds").arg(seconds) : tr("1 second");
+}
+
+void Downloader::startDownload(const QUrl &url)
+{
+    // A new download replaces whatever was running; its partial file goes with it.
+    dropReply(m_reply);
+    dropReply(m_signatureReply);
+    discardPartialFile();
+    m_installerPath.clear();
+    m_signature.clear();
+    m_redirects = 0;
+    m_cancelled = false;
+    m_sourceUrl = url;
+    // The Open button belongs to the installer of the previous download.
+    m_ui->openButton->setEnabled(false);
+    m_ui->openButton->setVisible(false);
+
+    if (!UpdateNetwork::isAllowedRemote(url)) {
+        fail(tr("The installer's address is not a secure (https) address."));
+        return;
+    }
+    // Without a key nothing could be verified, so nothing is downloaded.
+    if (UpdateSettings::publicKeyBytes().isEmpty()) {
+        UpdateUserInterface::current()->showMessage(problemMessage(
+            QMessageBox::Critical, tr("Updater"), tr("The update cannot be installed."),
+            InstallerVerifier::describe(InstallerVerifier::Result::NoKey)));
+        return;
+    }
+    if (m_fileName.isEmpty())
+        setFileName(QString());
+    if (!createPartialFile()) {
+        fail(tr("The file could not be created in %1.").arg(QDir::toNativeSeparators(m_downloadDir)));
+        return;
+    }
+    request(url);
+}
+
+void Downloader::request(const QUrl &url)
+{
+    m_ui->progressBar->setValue(0);
+    m_ui->stopButton->setText(tr("Stop"));
+    m_ui->downloadLabel->setText(tr("Downloading updates"));
+    m_ui->timeLabel->setText(tr("Time remaining") + QStringLiteral(" : ") + tr("Unknown"));
+
+    m_reply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
+    m_startTime = m_clock();
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::updateProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &Downloader::finished);
+    showNormal();
+}
+
+void Downloader::updateProgress(qint64 received, qint64 total)
+{
+    m_ui->progressBar->setMinimum(0);
+    if (total > 0) {
+        m_ui->progressBar->setMaximum(100);
+        m_ui->progressBar->setValue(int(received * 100 / total));
+        calculateSizes(received, total);
+        calculateTimeRemaining(received, total);
+    } else {
+        m_ui->progressBar->setMaximum(0);
+        m_ui->progressBar->setValue(-1);
+        m_ui->downloadLabel->setText(tr("Downloading Updates") + QStringLiteral("..."));
+        m_ui->timeLabel->setText(QStringLiteral("%1: %2").arg(tr("Time Remaining"), tr("Unknown")));
+    }
+    // Written on every report, sized or not, so that the body never piles up in memory.
+    saveFile(received, total);
+}
+
+QString Downloader::sizesText(qint64 received, qint64 total)
+{
+    return tr("Downloading updates") + QStringLiteral(" (") + sizeText(received) + QStringLiteral(" ")
+           + tr("of") + QStringLiteral(" ") + sizeText(total) + QStringLiteral(")");
+}
+
+void Downloader::calculateSizes(qint64 received, qint64 total)
+{
+    m_ui->downloadLabel->setText(sizesText(received, total));
+}
+
+void Downloader::calculateTimeRemaining(qint64 received, qint64 total)
+{
+    const quint32 elapsed = quint32(m_clock() - m_startTime);
+    if (elapsed == 0)
+        return;
+    const qint64 rate = received / qint64(elapsed);
+    if (rate <= 0)
+        return;
+    const qint64 remaining = qMax<qint64>(0, (total - received) / rate);
+    m_ui->timeLabel->setText(tr("Time remaining") + QStringLiteral(": ") + remainingTimeText(remaining));
+}
+
+void Downloader::saveFile(qint64 received, qint64 total)
+{
+    Q_UNUSED(received)
+    Q_UNUSED(total)
+    if (!m_reply)
+        return;
+    // The body of a redirection is not the installer; the end of the reply follows the target.
+    if (m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        return;
+    writeAvailable();
+}
+
+bool Downloader::writeAvailable()
+{
+    // An aborted reply is closed: nothing more belongs to the installer.
+    if (!m_reply->isOpen())
+        return true;
+    const QByteArray data = m_reply->readAll();
+    if (data.isEmpty())
+        return true;
+    if (m_partFile.write(data) != data.size() || !m_partFile.flush()) {
+        fail(tr("The installer could not be written: %1").arg(m_partFile.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void Downloader::finished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+
+    const QUrl target = UpdateNetwork::redirectTarget(reply);
+    if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
+        switch (UpdateNetwork::judgeRedirect(target, m_redirects)) {
+        case UpdateNetwork::Redirect::TooMany:
+            fail(tr("The installer's address redirects too many times."));
+            return;
+        case UpdateNetwork::Redirect::Insecure:
+            fail(tr("The installer's address redirects to an address that is not secure (https)."));
+            return;
+        case UpdateNetwork::Redirect::Follow:
+            break;
+        }
+        ++m_redirects;
+        // The earlier reply is cut loose before the new one starts: it no longer acts here.
+        dropReply(m_reply);
+        m_partFile.resize(0);
+        m_partFile.seek(0);
+        request(target);
+        return;
+    }
+
+    if (reply->error() == QNetworkReply::OperationCanceledError && m_cancelled) {
+        dropReply(m_reply);
+        discardPartialFile();
+        hide();
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(reply->errorString());
+        return;
+    }
+    // Whatever arrived after the last progress report belongs in the file before it is named.
+    if (!writeAvailable())
+        return;
+    m_partFile.close();
+    dropReply(m_reply);
+    m_ui->downloadLabel->setText(tr("Downloading updates") + QStringLiteral("..."));
+    m_redirects = 0;
+    requestSignature(QUrl(m_sourceUrl.toString(QUrl::FullyEncoded) + QStringLiteral(".sig")));
+}
+
+void Downloader::requestSignature(const QUrl &url)
+{
+    m_signatureReply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
+    QNetworkReply *reply = m_signatureReply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > UpdateNetwork::MaxSignatureSize)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, &Downloader::onSignatureFinished);
+}
+
+void Downloader::onSignatureFinished()
+{
+    QNetworkReply *reply = m_signatureReply;
+    if (!reply || sender() != reply)
+        return;
+    if (reply->error() == QNetworkReply::OperationCanceledError && m_cancelled) {
+        dropReply(m_signatureReply);
+        discardPartialFile();
+        hide();
+        return;
+    }
+    const QUrl target = UpdateNetwork::redirectTarget(reply);
+    if (!target.isEmpty() && reply->error() == QNetworkReply::NoError
+        && UpdateNetwork::judgeRedirect(target, m_redirects) == UpdateNetwork::Redirect::Follow) {
+        ++m_redirects;
+        dropReply(m_signatureReply);
+        requestSignature(target);
+        return;
+    }
+    // A missing, oversized or refused signature leaves the installer unsigned.
+    if (target.isEmpty() && reply->error() == QNetworkReply::NoError)
+        m_signature = InstallerVerifier::decodeSignature(reply->readAll());
+    dropReply(m_signatureReply);
+    verifyAndFinish();
+}
+
+void Downloader::verifyAndFinish()
+{
+    const InstallerVerifier::Result result = InstallerVerifier::verifyFile(
+        m_partFile.fileName(), m_signature, UpdateSettings::publicKeyBytes());
+    if (result != InstallerVerifier::Result::Verified) {
+        qWarning() << "Update installer rejected:" << int(result);
+        discardPartialFile();
+        hide();
+        UpdateUserInterface::current()->showMessage(
+            problemMessage(QMessageBox::Critical, tr("Error"),
+                           tr("The downloaded update was not accepted."),
+                           InstallerVerifier::describe(result)));
+        return;
+    }
+    const QString finalPath = claimFinalName();
+    if (finalPath.isEmpty()) {
+        fail(tr("The installer could not be saved in %1.").arg(QDir::toNativeSeparators(m_downloadDir)));
+        return;
+    }
+    m_installerPath = finalPath;
+    Q_EMIT downloadFinished(m_urlId, finalPath);
+    installUpdate();
+    hide();
+}
+
+bool Downloader::createPartialFile()
+{
+    const QDir dir(m_downloadDir);
+    if (!dir.exists() && !QDir().mkpath(m_downloadDir))
+        return false;
+    // A partial file of the same name may be the user's own: take the next free name instead.
+    for (int n = 0; n < MaxNameAttempts; ++n) {
+        const QString path = dir.filePath(numberedName(m_fileName, n) + QStringLiteral(".part"));
+        if (QFileInfo::exists(path))
+            continue;
+        m_partFile.setFileName(path);
+        if (m_partFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (QFileInfo::exists(path))
+            continue;
+        return false;
+    }
+    return false;
+}
+
+QString Downloader::claimFinalName()
+{
+    const QDir dir(m_downloadDir);
+    if (m_partFile.isOpen())
+        m_partFile.close();
+    for (int n = 0; n < MaxNameAttempts; ++n) {
+        const QString path = dir.filePath(numberedName(m_fileName, n));
+        if (QFileInfo::exists(path))
+            continue;
+        // rename() never replaces an existing file.
+        if (m_partFile.rename(path)) {
+            m_partFile.setFileName(QString());
+            return path;
+        }
+    }
+    return {};
+}
+
+void Downloader::dropReply(QPointer<QNetworkReply> &reply)
+{
+    if (!reply)
+        return;
+    QNetworkReply *old = reply;
+    reply = nullptr;
+    old->disconnect(this);
+    if (old->isRunning())
+        old->abort();
+    old->deleteLater();
+}
+
+void Downloader::discardPartialFile()
+{
+    // Only the partial file this dialog created itself is ever removed.
+    if (m_partFile.fileName().isEmpty())
+        return;
+    if (m_partFile.isOpen())
+        m_partFile.close();
+    m_partFile.remove();
+    m_partFile.setFileName(QString());
+}
+
+void Downloader::fail(const QString &reason)
+{
+    qWarning() << "Update download failed:" << reason;
+    dropReply(m_reply);
+    dropReply(m_signatureReply);
+    discardPartialFile();
+    m_installerPath.clear();
+    hide();
+    UpdateUserInterface::current()->showMessage(problemMessage(
+        QMessageBox::Critical, tr("Updater"), tr("The update could not be downloaded."), reason));
+}
+
+void Downloader::askToQuit()
+{
+    UpdateUserInterface::current()->quitApplication();
+}
+
+void Downloader::installUpdate()
+{
+    if (m_useCustomInstallProcedures)
+        return;
+    m_ui->stopButton->setText(tr("Close"));
+    m_ui->downloadLabel->setText(tr("Download complete!"));
+    m_ui->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
+
+    UpdateMessage message;
+    message.icon = QMessageBox::Question;
+    message.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    message.defaultButton = QMessageBox::Ok;
+    message.textFormat = Qt::RichText;
+    message.informativeText = tr("Click \"OK\" to begin installing the update");
+    const QString text =
+        m_mandatoryUpdate
+            ? tr("In order to install the update, you may need to quit the application. This is a "
+                 "mandatory update, exiting now will close the application")
+            : tr("In order to install the update, you may need to quit the application.");
+    message.text = QStringLiteral("<h3>") + text + QStringLiteral("</h3>");
+
+    if (UpdateUserInterface::current()->showMessage(message) == QMessageBox::Ok) {
+        openDownload();
+        return;
+    }
+    if (m_mandatoryUpdate)
+        askToQuit();
+    m_ui->openButton->setEnabled(true);
+    m_ui->openButton->setVisible(true);
+    m_ui->timeLabel->setText(tr("Click the \"Open\" button to apply the update"));
+}
+
+void Downloader::openDownload()
+{
+    if (m_fileName.isEmpty() || m_installerPath.isEmpty()) {
+        UpdateMessage message;
+        message.icon = QMessageBox::Critical;
+        message.title = tr("Error");
+        message.text = tr("Cannot find downloaded update!");
+        message.buttons = QMessageBox::Close;
+        message.parent = this;
+        UpdateUserInterface::current()->showMessage(message);
+        return;
+    }
+    // Checked again right before opening: the file may have changed since it was downloaded.
+    const InstallerVerifier::Result result = InstallerVerifier::verifyFile(
+        m_installerPath, m_signature, UpdateSettings::publicKeyBytes());
+    UpdateUserInterface *ui = UpdateUserInterface::current();
+    if (result != InstallerVerifier::Result::Verified) {
+        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+                                               tr("The installer was not opened."),
+                                               InstallerVerifier::describe(result), this);
+        message.buttons = QMessageBox::Close;
+        ui->showMessage(message);
+        return;
+    }
+    if (!ui->openInstaller(m_installerPath)) {
+        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+                                               tr("The installer could not be opened."),
+                                               QDir::toNativeSeparators(m_installerPath), this);
+        message.buttons = QMessageBox::Close;
+        ui->showMessage(message);
+        return;
+    }
+    Q_EMIT downloadOpened();
+}
+
+void Downloader::cancelDownload()
+{
+    if (isDownloading()) {
+        UpdateMessage message;
+        message.icon = QMessageBox::Question;
+        message.title = tr("Updater");
+        message.buttons = QMessageBox::Yes | QMessageBox::No;
+        message.text = m_mandatoryUpdate
+                           ? tr("Are you sure you want to cancel the download? This is a mandatory "
+                                "update, exiting now will close the application")
+                           : tr("Are you sure you want to cancel the download?");
+        if (UpdateUserInterface::current()->showMessage(message) != QMessageBox::Yes)
+            return;
+        hide();
+        m_cancelled = true;
+        // The download may have ended while the question was open; then there is nothing to stop.
+        if (m_reply)
+            m_reply->abort();
+        else if (m_signatureReply)
+            m_signatureReply->abort();
+        if (m_mandatoryUpdate)
+            askToQuit();
+        return;
+    }
+    if (m_mandatoryUpdate)
+        askToQuit();
+    hide();
+}

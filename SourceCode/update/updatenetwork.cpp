@@ -1,0 +1,83 @@
+#include "update/updatenetwork.h"
+
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace UpdateNetwork {
+
+namespace {
+bool s_loopbackHttpAllowed = false;
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+} // namespace
+
+void setLoopbackHttpAllowed(bool allowed)
+{
+    s_loopbackHttpAllowed = allowed;
+}
+
+bool loopbackHttpAllowed()
+{
+    return s_loopbackHttpAllowed;
+}
+
+bool isSafeLink(const QUrl &url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool isAllowedRemote(const QUrl &url)
+{
+    if (isSafeLink(url))
+        return true;
+    return s_loopbackHttpAllowed && url.isValid() && url.scheme() == QLatin1String("http")
+           && isLoopbackHost(url.host());
+}
+
+Redirect judgeRedirect(const QUrl &target, int followed)
+{
+    if (followed >= MaxRedirects)
+        return Redirect::TooMany;
+    return isAllowedRemote(target) ? Redirect::Follow : Redirect::Insecure;
+}
+
+QUrl redirectTarget(const QNetworkReply *reply)
+{
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (target.isEmpty())
+        return {};
+    return reply->url().resolved(target);
+}
+
+QNetworkRequest request(const QUrl &url, const QString &userAgent)
+{
+    QNetworkRequest request(url);
+    if (!userAgent.isEmpty())
+        request.setRawHeader("User-Agent", userAgent.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool isBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return false;
+        // Separators and the characters no desktop file system accepts.
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace UpdateNetwork

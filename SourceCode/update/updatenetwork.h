@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+class QNetworkRequest;
+
+// Rules for every address the self-update reaches or opens on the feed's word.
+namespace UpdateNetwork {
+// Redirections followed for one feed check, one download or one signature.
+constexpr int MaxRedirects = 5;
+// Largest feed document and signature file accepted.
+constexpr qint64 MaxFeedSize = 1024 * 1024;
+constexpr qint64 MaxSignatureSize = 4096;
+
+// Plain http to a loopback host is accepted only when a test allows it; every other address
+// must be https.
+void setLoopbackHttpAllowed(bool allowed);
+bool loopbackHttpAllowed();
+
+// An address the updater may fetch: https with a host, or loopback http when allowed.
+bool isAllowedRemote(const QUrl &url);
+// A link from the feed handed to the desktop's URL handler: https with a host only.
+bool isSafeLink(const QUrl &url);
+
+enum class Redirect { Follow, TooMany, Insecure };
+// Whether a redirection to `target` may be followed after `followed` others.
+Redirect judgeRedirect(const QUrl &target, int followed);
+
+// The redirection target a reply names, resolved against the reply's address; empty if none.
+QUrl redirectTarget(const QNetworkReply *reply);
+
+// GET request with the "User-Agent" header (when not empty) and no automatic redirection:
+// the callers follow redirections themselves under the rules above.
+QNetworkRequest request(const QUrl &url, const QString &userAgent);
+
+// A name from outside used as a file name: not empty, no path separators, no control or
+// reserved characters, not "." or "..".
+bool isBareFileName(const QString &name);
+} // namespace UpdateNetwork

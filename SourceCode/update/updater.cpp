@@ -1,0 +1,256 @@
+#include "update/updater.h"
+
+#include "update/downloader.h"
+#include "update/updatefeed.h"
+#include "update/updatenetwork.h"
+#include "update/updateui.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+// Number of redirections already followed to reach a reply.
+const char *const RedirectsProperty = "jolUpdateRedirects";
+// Set on a reply cut off for being larger than any feed.
+const char *const TooLargeProperty = "jolUpdateTooLarge";
+} // namespace
+
+Updater::Updater(QObject *parent)
+    : QObject(parent)
+    , m_platformKey(UpdateFeed::currentPlatformKey())
+    , m_moduleName(QStringLiteral("JOL Telemetry"))
+    , m_moduleVersion(QCoreApplication::applicationVersion())
+    , m_manager(new QNetworkAccessManager(this))
+{
+    if (m_moduleVersion.isEmpty())
+        m_moduleVersion = QStringLiteral(JOL_VERSION);
+    m_userAgentString = QStringLiteral("%1/%2 (Qt; UpdateHub)")
+                            .arg(QCoreApplication::applicationName(), m_moduleVersion);
+    // The dialog is a widget: a process without a widget application (a QML-only test) can
+    // still check, but not download.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_downloader = new Downloader;
+        m_downloader->setUserAgentString(m_userAgentString);
+        connect(m_downloader, &Downloader::downloadFinished, this, &Updater::downloadFinished);
+        connect(m_downloader, &Downloader::downloadOpened, this, &Updater::downloadOpened);
+    }
+    connect(m_manager, &QNetworkAccessManager::finished, this, &Updater::onReply);
+}
+
+Updater::~Updater()
+{
+    delete m_downloader;
+}
+
+QString Updater::url() const { return m_url; }
+QString Updater::userAgentString() const { return m_userAgentString; }
+bool Updater::usesCustomAppcast() const { return m_usesCustomAppcast; }
+bool Updater::notifyOnUpdate() const { return m_notifyOnUpdate; }
+bool Updater::notifyOnFinish() const { return m_notifyOnFinish; }
+bool Updater::updateAvailable() const { return m_updateAvailable; }
+bool Updater::downloaderEnabled() const { return m_downloaderEnabled; }
+bool Updater::mandatoryUpdate() const { return m_mandatoryUpdate; }
+QString Updater::openUrl() const { return m_openUrl; }
+QString Updater::platformKey() const { return m_platformKey; }
+QString Updater::changelog() const { return m_changelog; }
+QString Updater::moduleName() const { return m_moduleName; }
+QString Updater::downloadUrl() const { return m_downloadUrl; }
+QString Updater::moduleVersion() const { return m_moduleVersion; }
+QString Updater::latestVersion() const { return m_latestVersion; }
+Downloader *Updater::downloader() const { return m_downloader; }
+
+void Updater::setUrl(const QString &url) { m_url = url; }
+void Updater::setModuleName(const QString &name) { m_moduleName = name; }
+void Updater::setNotifyOnUpdate(bool notify) { m_notifyOnUpdate = notify; }
+void Updater::setNotifyOnFinish(bool notify) { m_notifyOnFinish = notify; }
+void Updater::setModuleVersion(const QString &version) { m_moduleVersion = version; }
+void Updater::setDownloaderEnabled(bool enabled) { m_downloaderEnabled = enabled; }
+void Updater::setPlatformKey(const QString &platform) { m_platformKey = platform; }
+void Updater::setUseCustomAppcast(bool customAppcast) { m_usesCustomAppcast = customAppcast; }
+void Updater::setMandatoryUpdate(bool mandatory_update) { m_mandatoryUpdate = mandatory_update; }
+
+void Updater::setUserAgentString(const QString &agent)
+{
+    m_userAgentString = agent;
+    if (m_downloader)
+        m_downloader->setUserAgentString(agent);
+}
+
+void Updater::setUseCustomInstallProcedures(bool custom)
+{
+    if (m_downloader)
+        m_downloader->setUseCustomInstallProcedures(custom);
+}
+
+bool Updater::compareVersions(const QString &x, const QString &y)
+{
+    const QStringList latest = x.split(QLatin1Char('.'));
+    const QStringList own = y.split(QLatin1Char('.'));
+    const int common = qMin(latest.size(), own.size());
+    for (int i = 0; i < common; ++i) {
+        // toLongLong gives 0 for a part that is not a number.
+        const qlonglong a = latest.at(i).toLongLong();
+        const qlonglong b = own.at(i).toLongLong();
+        if (a > b)
+            return true;
+        if (a < b)
+            return false;
+    }
+    return latest.size() > own.size();
+}
+
+void Updater::checkForUpdates()
+{
+    sendRequest(0);
+}
+
+void Updater::sendRequest(int redirects)
+{
+    QNetworkReply *reply = m_manager->get(UpdateNetwork::request(QUrl(m_url), m_userAgentString));
+    reply->setProperty(RedirectsProperty, redirects);
+    // A feed is a few hundred bytes: anything far larger is not one and is not kept in memory.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > UpdateNetwork::MaxFeedSize || total > UpdateNetwork::MaxFeedSize) {
+            reply->setProperty(TooLargeProperty, true);
+            reply->abort();
+        }
+    });
+}
+
+void Updater::onReply(QNetworkReply *reply)
+{
+    reply->deleteLater();
+
+    const QUrl target = UpdateNetwork::redirectTarget(reply);
+    if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
+        const int redirects = reply->property(RedirectsProperty).toInt();
+        switch (UpdateNetwork::judgeRedirect(target, redirects)) {
+        case UpdateNetwork::Redirect::TooMany:
+            checkFailed(tr("The update feed redirects too many times."));
+            return;
+        case UpdateNetwork::Redirect::Insecure:
+            checkFailed(tr("The update feed redirects to an address that is not secure (https)."));
+            return;
+        case UpdateNetwork::Redirect::Follow:
+            break;
+        }
+        m_url = target.toString();
+        sendRequest(redirects + 1);
+        return;
+    }
+    if (reply->property(TooLargeProperty).toBool()) {
+        checkFailed(tr("The update feed is not a valid document."));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        checkFailed(reply->errorString());
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (m_usesCustomAppcast) {
+        Q_EMIT appcastDownloaded(m_url, body);
+        Q_EMIT checkingFinished(m_url);
+        return;
+    }
+    UpdateFeedEntry entry;
+    QString error;
+    if (!UpdateFeed::parse(body, m_platformKey, &entry, &error)) {
+        checkFailed(error);
+        return;
+    }
+    m_openUrl = entry.openUrl;
+    m_changelog = entry.changelog;
+    m_downloadUrl = entry.downloadUrl;
+    m_latestVersion = entry.latestVersion;
+    if (entry.hasMandatoryUpdate)
+        m_mandatoryUpdate = entry.mandatoryUpdate;
+
+    setUpdateAvailable(compareVersions(m_latestVersion, m_moduleVersion));
+    Q_EMIT checkingFinished(m_url);
+}
+
+void Updater::checkFailed(const QString &reason)
+{
+    qWarning() << "Update check failed:" << reason;
+    m_updateAvailable = false;
+    // Only a check the user asked for reports its failure; the start-up check stays silent.
+    if (m_notifyOnFinish) {
+        UpdateMessage message = problemMessage(QMessageBox::Warning, tr("Updater"),
+                                               tr("Could not check for updates."), reason);
+        message.buttons = QMessageBox::Close;
+        UpdateUserInterface::current()->showMessage(message);
+    }
+    Q_EMIT checkingFinished(m_url);
+}
+
+void Updater::setUpdateAvailable(bool available)
+{
+    m_updateAvailable = available;
+    UpdateUserInterface *ui = UpdateUserInterface::current();
+    UpdateMessage message;
+    message.icon = QMessageBox::Information;
+    message.textFormat = Qt::RichText;
+
+    if (available && (m_notifyOnUpdate || m_notifyOnFinish)) {
+        // Every text from the feed is escaped: the box renders rich text and opens its links.
+        message.text = QStringLiteral("<h3>")
+                       + tr("Version %1 has been released!").arg(plainForRichText(m_latestVersion))
+                       + QStringLiteral("</h3>");
+        message.informativeText =
+            m_mandatoryUpdate ? tr("Would you like to download the update now? This is a mandatory "
+                                   "update, exiting now will close the application")
+                              : tr("Would you like to download the update now?");
+        // The detailed text is always shown as plain text.
+        message.detailedText = tr("Changelog :\n %1").arg(m_changelog);
+        message.buttons = QMessageBox::Yes | QMessageBox::No;
+        message.defaultButton = QMessageBox::Yes;
+        if (ui->showMessage(message) == QMessageBox::Yes)
+            acceptUpdate();
+        else if (m_mandatoryUpdate)
+            ui->quitApplication();
+        return;
+    }
+    if (!available && m_notifyOnFinish) {
+        message.buttons = QMessageBox::Close;
+        message.informativeText = tr("No updates are available for the moment");
+        message.text = QStringLiteral("<h3>") + tr("You are running the latest version.")
+                       + QStringLiteral("</h3>");
+        ui->showMessage(message);
+    }
+}
+
+void Updater::acceptUpdate()
+{
+    UpdateUserInterface *ui = UpdateUserInterface::current();
+    if (!m_openUrl.isEmpty()) {
+        const QUrl page(m_openUrl);
+        if (UpdateNetwork::isSafeLink(page))
+            ui->openUrl(page);
+        else
+            tellUnsafeLink(m_openUrl);
+        return;
+    }
+    if (m_downloaderEnabled && m_downloader) {
+        m_downloader->setUrlId(m_url);
+        m_downloader->setFileName(m_downloadUrl.mid(m_downloadUrl.lastIndexOf(QLatin1Char('/')) + 1));
+        m_downloader->setMandatoryUpdate(m_mandatoryUpdate);
+        m_downloader->startDownload(QUrl(m_downloadUrl));
+        return;
+    }
+    const QUrl installer(m_downloadUrl);
+    if (UpdateNetwork::isSafeLink(installer))
+        ui->openUrl(installer);
+    else
+        tellUnsafeLink(m_downloadUrl);
+}
+
+void Updater::tellUnsafeLink(const QString &link)
+{
+    UpdateUserInterface::current()->showMessage(
+        problemMessage(QMessageBox::Warning, tr("Updater"), tr("The update's link was not opened."),
+                       tr("Only secure (https) links are opened: %1").arg(link)));
+}

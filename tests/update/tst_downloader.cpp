@@ -1,0 +1,686 @@
+#include "updatetestsupport.h"
+
+#include "update/downloader.h"
+#include "update/updater.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using FeedServerTool::FeedOptions;
+using FeedServerTool::FeedServer;
+using FeedServerTool::SignatureMode;
+using UpdateTest::qs;
+
+namespace {
+QString label(const Downloader &d, const char *name)
+{
+    return d.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+QProgressBar *bar(const Downloader &d)
+{
+    return d.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+}
+
+QPushButton *button(const Downloader &d, const char *name)
+{
+    return d.findChild<QPushButton *>(QLatin1String(name));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), qint64(data.size()));
+}
+
+QByteArray bytes(const std::string &s)
+{
+    return QByteArray(s.data(), int(s.size()));
+}
+} // namespace
+
+class TestDownloader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<QTemporaryDir> m_downloads;
+
+    std::unique_ptr<Downloader> makeDownloader(const QString &fileName = QStringLiteral("JOL_Setup.exe"))
+    {
+        auto d = std::make_unique<Downloader>();
+        d->setDownloadDir(m_downloads->path());
+        d->setUrlId(QStringLiteral("feed-id"));
+        d->setFileName(fileName);
+        return d;
+    }
+
+    // Starts the download and lets it run to its end (verified, rejected or failed).
+    static bool runDownload(Downloader &d, const std::string &url)
+    {
+        d.startDownload(QUrl(qs(url)));
+        return QTest::qWaitFor([&d] { return !d.isDownloading(); }, 20000);
+    }
+
+    QStringList downloadedFiles() const
+    {
+        return QDir(m_downloads->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static bool isInstallPrompt(const UpdateMessage &m)
+    {
+        return m.informativeText == QLatin1String("Click \"OK\" to begin installing the update");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.2.18"));
+        QVERIFY(m_settings.isValid());
+        UpdateTest::isolate(m_settings);
+    }
+
+    void init()
+    {
+        m_downloads = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_downloads->isValid());
+        UpdateSettings::setPublicKey(QString());
+    }
+
+    void formInitialState()
+    {
+        Downloader d;
+        QCOMPARE(d.objectName(), QStringLiteral("Downloader"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Updater"));
+        QCOMPARE(d.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(label(d, "downloadLabel"), QStringLiteral("Downloading updates"));
+        QCOMPARE(label(d, "timeLabel"), QStringLiteral("Time remaining: 0 minutes"));
+        QVERIFY(!button(d, "openButton")->isEnabled());
+        QVERIFY(button(d, "openButton")->isHidden());
+        QCOMPARE(button(d, "stopButton")->text(), QStringLiteral("Stop"));
+        QVERIFY(!d.findChild<QLabel *>(QStringLiteral("updater_icon"))->pixmap()->isNull());
+        QCOMPARE(d.downloadDir(), QDir::homePath() + QStringLiteral("/Downloads/"));
+        QVERIFY(!d.isVisible());
+    }
+
+    void progressTexts_data()
+    {
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("bytes") << qint64(100) << qint64(512) << "Downloading updates (100 bytes of 512 bytes)" << 19;
+        QTest::newRow("megabytes truncated") << qint64(2000000) << qint64(5000000) << "Downloading updates (1 MB of 4 MB)" << 40;
+        QTest::newRow("kilobytes") << qint64(1536) << qint64(2048) << "Downloading updates (1 KB of 2 KB)" << 75;
+        QTest::newRow("3 of 7") << qint64(3) << qint64(7) << "Downloading updates (3 bytes of 7 bytes)" << 42;
+        QTest::newRow("byte/KB edge") << qint64(1023) << qint64(1024) << "Downloading updates (1023 bytes of 1 KB)" << 99;
+        QTest::newRow("KB/MB edge") << qint64(1048575) << qint64(1048576) << "Downloading updates (1023 KB of 1 MB)" << 99;
+        QTest::newRow("done") << qint64(7) << qint64(7) << "Downloading updates (7 bytes of 7 bytes)" << 100;
+    }
+    void progressTexts()
+    {
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        Downloader d;
+        d.setClock([] { return qint64(0); }); // no time elapsed: the time label stays
+        d.updateProgress(received, total);
+        QTEST(label(d, "downloadLabel"), "text");
+        QTEST(bar(d)->value(), "value");
+        QCOMPARE(bar(d)->maximum(), 100);
+        QCOMPARE(label(d, "timeLabel"), QStringLiteral("Time remaining: 0 minutes"));
+    }
+
+    void unknownTotalShowsBusyBar()
+    {
+        Downloader d;
+        d.updateProgress(4096, -1);
+        QCOMPARE(bar(d)->minimum(), 0);
+        QCOMPARE(bar(d)->maximum(), 0);
+        QCOMPARE(bar(d)->value(), -1);
+        QCOMPARE(label(d, "downloadLabel"), QStringLiteral("Downloading Updates..."));
+        QCOMPARE(label(d, "timeLabel"), QStringLiteral("Time Remaining: Unknown"));
+    }
+
+    void remainingTimeText_data()
+    {
+        QTest::addColumn<qint64>("remaining");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two hours exactly") << qint64(7200) << "120 minutes";
+        QTest::newRow("just over two hours") << qint64(7300) << "about 2 hours";
+        QTest::newRow("ten hours") << qint64(36000) << "about 10 hours";
+        QTest::newRow("61 s") << qint64(61) << "1 minute";
+        QTest::newRow("89 s") << qint64(89) << "1 minute";
+        QTest::newRow("90 s") << qint64(90) << "2 minutes";
+        QTest::newRow("60 s") << qint64(60) << "60 seconds";
+        QTest::newRow("2 s") << qint64(2) << "2 seconds";
+        QTest::newRow("1 s") << qint64(1) << "1 second";
+        QTest::newRow("0 s") << qint64(0) << "1 second";
+    }
+    void remainingTimeText()
+    {
+        QFETCH(qint64, remaining);
+        QTEST(Downloader::remainingTimeText(remaining), "text");
+    }
+
+    // Elapsed time comes from the clock against the start of the download (0 before any).
+    void timeRemainingLabel_data()
+    {
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        const QString unchanged = QStringLiteral("Time remaining: 0 minutes");
+        QTest::newRow("10 s, 1 of 10 MB") << qint64(10) << qint64(1000000) << qint64(10000000)
+                                          << "Time remaining: 2 minutes";
+        QTest::newRow("fewer bytes than seconds") << qint64(100) << qint64(50) << qint64(1000) << unchanged;
+        QTest::newRow("no time elapsed") << qint64(0) << qint64(5000) << qint64(10000) << unchanged;
+        QTest::newRow("slow and long") << qint64(1) << qint64(1000) << qint64(10000000) << "Time remaining: about 3 hours";
+        QTest::newRow("total below received") << qint64(1) << qint64(5000) << qint64(10) << "Time remaining: 1 second";
+    }
+    void timeRemainingLabel()
+    {
+        QFETCH(qint64, now);
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        Downloader d;
+        d.setClock([now] { return now; });
+        d.calculateTimeRemaining(received, total);
+        QTEST(label(d, "timeLabel"), "text");
+    }
+
+    // Only a bare name from the feed is used; anything else becomes the default name.
+    void fileNameFromFeed_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "JOL_Setup_2.3.exe" << "JOL_Setup_2.3.exe";
+        QTest::newRow("spaces and accents") << QString::fromUtf8("Mise à jour.exe") << QString::fromUtf8("Mise à jour.exe");
+        QTest::newRow("empty (address ending in /)") << "" << "JOL_Update.bin";
+        QTest::newRow("parent") << ".." << "JOL_Update.bin";
+        QTest::newRow("dot") << "." << "JOL_Update.bin";
+        QTest::newRow("backslash path") << "..\\..\\evil.exe" << "JOL_Update.bin";
+        QTest::newRow("slash path") << "a/b.exe" << "JOL_Update.bin";
+        QTest::newRow("query") << "setup.exe?token=1" << "JOL_Update.bin";
+        QTest::newRow("drive") << "C:evil.exe" << "JOL_Update.bin";
+        QTest::newRow("control") << QStringLiteral("set\nup.exe") << "JOL_Update.bin";
+    }
+    void fileNameFromFeed()
+    {
+        QFETCH(QString, given);
+        Downloader d;
+        d.setFileName(given);
+        QTEST(d.fileName(), "kept");
+    }
+
+    void signedInstallerReachesTheOpener()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+        QSignalSpy finished(d.get(), &Downloader::downloadFinished);
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(d->isVisible());
+        QCOMPARE(label(*d, "timeLabel"), QStringLiteral("Time remaining : Unknown"));
+        QVERIFY(opened.wait(20000));
+
+        const QString path = QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe"));
+        QCOMPARE(ui.openedInstallers, QStringList{path});
+        QCOMPARE(readAll(path), bytes(server.installerBytes()));
+        QCOMPARE(downloadedFiles(), QStringList{QStringLiteral("JOL_Setup.exe")});
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toString(), QStringLiteral("feed-id"));
+        QCOMPARE(finished.first().at(1).toString(), path);
+        QCOMPARE(ui.messages.size(), 1);
+        const UpdateMessage &prompt = ui.messages.first();
+        QVERIFY(isInstallPrompt(prompt));
+        QCOMPARE(prompt.text, QStringLiteral("<h3>In order to install the update, you may need to quit the application.</h3>"));
+        QCOMPARE(prompt.icon, QMessageBox::Question);
+        QCOMPARE(prompt.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(prompt.defaultButton, QMessageBox::Ok);
+        QCOMPARE(label(*d, "downloadLabel"), QStringLiteral("Download complete!"));
+        QCOMPARE(label(*d, "timeLabel"), QStringLiteral("The installer will open separately..."));
+        QCOMPARE(button(*d, "stopButton")->text(), QStringLiteral("Close"));
+        QVERIFY(!d->isVisible());
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe.sig"), 1);
+    }
+
+    // Nothing that fails verification is opened or left behind.
+    void rejectedInstallers_data()
+    {
+        QTest::addColumn<int>("signature");
+        QTest::addColumn<QString>("key"); // "server", "" or a literal setting
+        QTest::addColumn<int>("installerRequests");
+        QTest::newRow("tampered") << int(SignatureMode::Tampered) << "server" << 1;
+        QTest::newRow("unsigned") << int(SignatureMode::Missing) << "server" << 1;
+        QTest::newRow("signed by another key") << int(SignatureMode::WrongKey) << "server" << 1;
+        QTest::newRow("no key in the settings") << int(SignatureMode::Valid) << "" << 0;
+        QTest::newRow("malformed key") << int(SignatureMode::Valid) << "not-a-key" << 0;
+        QTest::newRow("short key") << int(SignatureMode::Valid) << "AAAA" << 0;
+    }
+    void rejectedInstallers()
+    {
+        QFETCH(int, signature);
+        QFETCH(QString, key);
+        QFETCH(int, installerRequests);
+        FeedOptions options;
+        options.signatureMode = SignatureMode(signature);
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(key == QLatin1String("server") ? qs(server.publicKeyBase64()) : key);
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        QSignalSpy finished(d.get(), &Downloader::downloadFinished);
+        QVERIFY(runDownload(*d, server.installerUrl()));
+
+        QVERIFY(ui.openedInstallers.isEmpty());
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY2(downloadedFiles().isEmpty(), qPrintable(downloadedFiles().join(QLatin1Char(','))));
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), installerRequests);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().icon, QMessageBox::Critical);
+        QVERIFY(!isInstallPrompt(ui.messages.first()));
+        QVERIFY(!d->isVisible());
+        QVERIFY(d->installerPath().isEmpty());
+    }
+
+    // A failed download leaves no file and never touches the user's own files.
+    void failedDownloads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<bool>("loopbackHttp");
+        QTest::newRow("connection dropped halfway") << "/downloads/JOL_Setup.exe" << true << 0 << true;
+        QTest::newRow("404") << "/downloads/missing.exe" << false << 0 << true;
+        QTest::newRow("6 redirections") << "/downloads/JOL_Setup.exe" << false << 6 << true;
+        QTest::newRow("redirect to plain http") << "/downloads/JOL_Setup.exe" << false << 1 << false;
+    }
+    void failedDownloads()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, broken);
+        QFETCH(int, redirects);
+        QFETCH(bool, loopbackHttp);
+        FeedOptions options;
+        options.brokenDownload = broken;
+        options.downloadRedirects = redirects;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        const QDir dir(m_downloads->path());
+        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "user's own file");
+        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+
+        // The first address is the trusted one; the rule applies to where it redirects.
+        d->startDownload(QUrl(qs(server.baseUrl()) + path));
+        UpdateNetwork::setLoopbackHttpAllowed(loopbackHttp);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isDownloading(), 20000);
+        UpdateNetwork::setLoopbackHttpAllowed(true);
+
+        QCOMPARE(downloadedFiles(), (QStringList{QStringLiteral("JOL_Setup.exe"), QStringLiteral("JOL_Setup.exe.part")}));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe"))), QByteArray("user's own file"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe.part"))), QByteArray("user's own part"));
+        QVERIFY(ui.openedInstallers.isEmpty());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(server.hits("/r/dl/6"), 0);
+        if (!loopbackHttp)
+            QCOMPARE(server.hits("/r/dl/1"), 0);
+        QVERIFY(!d->isVisible());
+    }
+
+    // Redirected, unsized and slow downloads arrive whole; the user's files stay as they were.
+    void completeDownloads_data()
+    {
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("unsized");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("userFiles");
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("5 relative redirections") << 5 << true << false << 0 << false << "JOL_Setup.exe";
+        QTest::newRow("2 absolute redirections") << 2 << false << false << 0 << false << "JOL_Setup.exe";
+        QTest::newRow("unsized") << 0 << false << true << 0 << false << "JOL_Setup.exe";
+        QTest::newRow("unsized and slow") << 0 << false << true << 20 << false << "JOL_Setup.exe";
+        QTest::newRow("slow") << 0 << false << false << 20 << false << "JOL_Setup.exe";
+        QTest::newRow("name taken by the user") << 1 << false << false << 0 << true << "JOL_Setup (1).exe";
+    }
+    void completeDownloads()
+    {
+        QFETCH(int, redirects);
+        QFETCH(bool, relative);
+        QFETCH(bool, unsized);
+        QFETCH(int, delayMs);
+        QFETCH(bool, userFiles);
+        QFETCH(QString, savedAs);
+        FeedOptions options;
+        options.downloadRedirects = redirects;
+        options.relativeRedirects = relative;
+        options.unsizedDownload = unsized;
+        options.chunkDelayMs = delayMs;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        const QDir dir(m_downloads->path());
+        if (userFiles) {
+            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "user's own file");
+            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
+        }
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(opened.wait(20000));
+
+        const QString path = dir.filePath(savedAs);
+        QCOMPARE(ui.openedInstallers, QStringList{path});
+        QCOMPARE(readAll(path), bytes(server.installerBytes()));
+        if (userFiles) {
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe"))), QByteArray("user's own file"));
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe.part"))), QByteArray("user's own part"));
+            QCOMPARE(downloadedFiles().size(), 3);
+        } else {
+            QCOMPARE(downloadedFiles(), QStringList{savedAs});
+        }
+    }
+
+    void cancelDownload_data()
+    {
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("optional, confirmed") << false << true;
+        QTest::newRow("mandatory, confirmed") << true << true;
+        QTest::newRow("optional, not confirmed") << false << false;
+    }
+    void cancelDownload()
+    {
+        QFETCH(bool, mandatory);
+        QFETCH(bool, confirm);
+        FeedOptions options;
+        options.chunkDelayMs = 40;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        d->setMandatoryUpdate(mandatory);
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        QSignalSpy finished(d.get(), &Downloader::downloadFinished);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QTRY_VERIFY_WITH_TIMEOUT(label(*d, "downloadLabel").contains(QLatin1String(" of ")), 10000);
+
+        int quitsAtCancel = -1;
+        ui.responder = [&](const UpdateMessage &m) {
+            if (isInstallPrompt(m))
+                return QMessageBox::Ok;
+            quitsAtCancel = ui.quitRequests;
+            return confirm ? QMessageBox::Yes : QMessageBox::No;
+        };
+        button(*d, "stopButton")->click();
+        QCOMPARE(ui.messages.size(), 1);
+        const UpdateMessage &question = ui.messages.first();
+        QCOMPARE(question.title, QStringLiteral("Updater"));
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.text,
+                 mandatory ? QStringLiteral("Are you sure you want to cancel the download? This is a "
+                                            "mandatory update, exiting now will close the application")
+                           : QStringLiteral("Are you sure you want to cancel the download?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isDownloading(), 20000);
+
+        if (confirm) {
+            QVERIFY(downloadedFiles().isEmpty());
+            QCOMPARE(ui.messages.size(), 1); // no install prompt
+            QCOMPARE(finished.count(), 0);
+            QVERIFY(!d->isVisible());
+            // A mandatory update quits, after the question and the abort.
+            QCOMPARE(quitsAtCancel, 0);
+            QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
+            QCOMPARE(opened.count(), 0);
+        } else {
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE(downloadedFiles(), QStringList{QStringLiteral("JOL_Setup.exe")});
+            QCOMPARE(ui.quitRequests, 0);
+        }
+    }
+
+    void closeAfterTheEnd_data()
+    {
+        QTest::addColumn<bool>("mandatory");
+        QTest::newRow("optional") << false;
+        QTest::newRow("mandatory") << true;
+    }
+    void closeAfterTheEnd()
+    {
+        QFETCH(bool, mandatory);
+        FakeUpdateUi ui;
+        Downloader d;
+        d.setMandatoryUpdate(mandatory);
+        d.show();
+        button(d, "stopButton")->click();
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(!d.isVisible());
+        QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
+    }
+
+    // A declined prompt leaves the Open button, which asks again; the file is checked again.
+    void declinedPromptAndOpenButton_data()
+    {
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<bool>("changeFile");
+        QTest::newRow("optional") << false << false;
+        QTest::newRow("mandatory") << true << false;
+        QTest::newRow("file changed before opening") << false << true;
+    }
+    void declinedPromptAndOpenButton()
+    {
+        QFETCH(bool, mandatory);
+        QFETCH(bool, changeFile);
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.answers = {QMessageBox::Cancel};
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+        d->setMandatoryUpdate(mandatory);
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        QVERIFY(runDownload(*d, server.installerUrl()));
+
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().text,
+                 mandatory ? QStringLiteral("<h3>In order to install the update, you may need to quit the "
+                                            "application. This is a mandatory update, exiting now will "
+                                            "close the application</h3>")
+                           : QStringLiteral("<h3>In order to install the update, you may need to quit the "
+                                            "application.</h3>"));
+        QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
+        QVERIFY(ui.openedInstallers.isEmpty());
+        QVERIFY(button(*d, "openButton")->isEnabled());
+        QVERIFY(!button(*d, "openButton")->isHidden());
+        QCOMPARE(label(*d, "timeLabel"), QStringLiteral("Click the \"Open\" button to apply the update"));
+        QVERIFY(!d->isVisible());
+
+        const QString path = d->installerPath();
+        QVERIFY(QFile::exists(path));
+        if (changeFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("extra");
+        }
+        button(*d, "openButton")->click();
+        QCOMPARE(ui.messages.size(), changeFile ? 3 : 2);
+        QVERIFY(isInstallPrompt(ui.messages.at(1)));
+        if (changeFile) {
+            QVERIFY(ui.openedInstallers.isEmpty());
+            QCOMPARE(opened.count(), 0);
+            QCOMPARE(ui.messages.at(2).icon, QMessageBox::Critical);
+            QCOMPARE(ui.messages.at(2).parent, d.get());
+        } else {
+            QCOMPARE(ui.openedInstallers, QStringList{path});
+            QCOMPARE(opened.count(), 1);
+        }
+
+        // A new download takes the Open button of the previous one away.
+        ui.answers = {QMessageBox::Cancel};
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QVERIFY(d->installerPath() != path);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(button(*d, "openButton")->isHidden());
+        QVERIFY(!button(*d, "openButton")->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !d->isDownloading(); }, 20000));
+    }
+
+    void unwritableFolderIsReported()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        const QString blocker = QDir(m_downloads->path()).filePath(QStringLiteral("Downloads"));
+        writeFile(blocker, "a file where the folder should be");
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        d->setDownloadDir(blocker + QStringLiteral("/"));
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(readAll(blocker), QByteArray("a file where the folder should be"));
+        QVERIFY(!d->isVisible());
+    }
+
+    void openWithoutDownload()
+    {
+        FakeUpdateUi ui;
+        Downloader d;
+        QSignalSpy opened(&d, &Downloader::downloadOpened);
+        d.openDownload();
+        QCOMPARE(ui.messages.size(), 1);
+        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(m.title, QStringLiteral("Error"));
+        QCOMPARE(m.text, QStringLiteral("Cannot find downloaded update!"));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QCOMPARE(m.parent, &d);
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(ui.openedInstallers.isEmpty());
+    }
+
+    void installerThatWillNotOpenIsReported()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        ui.openInstallerResult = false;
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QCOMPARE(ui.openedInstallers.size(), 1);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages.at(1).icon, QMessageBox::Critical);
+    }
+
+    void customInstallProceduresSkipThePrompt()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        d->setUseCustomInstallProcedures(true);
+        QSignalSpy finished(d.get(), &Downloader::downloadFinished);
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.openedInstallers.isEmpty());
+    }
+
+    // From the feed to the opened installer through the Updater.
+    void acceptedOfferDownloadsAndOpens_data()
+    {
+        QTest::addColumn<QString>("downloadPath");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("named installer") << "/downloads/JOL_Setup.exe" << "JOL_Setup.exe" << true;
+        QTest::newRow("address ending in /") << "/downloads/" << "JOL_Update.bin" << false;
+    }
+    void acceptedOfferDownloadsAndOpens()
+    {
+        QFETCH(QString, downloadPath);
+        QFETCH(QString, fileName);
+        QFETCH(bool, opens);
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.mandatory = true;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        options.downloadUrl = server.baseUrl() + downloadPath.toStdString();
+        server.setOptions(options);
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.answers = {QMessageBox::Yes};
+        ui.defaultAnswer = QMessageBox::Ok;
+
+        Updater updater;
+        updater.setUrl(qs(server.feedUrl()));
+        updater.setModuleVersion(QStringLiteral("2.2.18"));
+        QVERIFY(updater.downloader());
+        updater.downloader()->setDownloadDir(m_downloads->path());
+        QSignalSpy opened(&updater, &Updater::downloadOpened);
+        QSignalSpy finished(&updater, &Updater::downloadFinished);
+        updater.checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.messages.isEmpty() && !updater.downloader()->isDownloading(), 20000);
+
+        Downloader *d = updater.downloader();
+        QCOMPARE(d->fileName(), fileName);
+        QCOMPARE(d->urlId(), qs(server.feedUrl()));
+        QVERIFY(d->mandatoryUpdate());
+        QCOMPARE(d->userAgentString(), QStringLiteral("JOL-Telemetry/2.2.18 (Qt; UpdateHub)"));
+        if (opens) {
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(finished.first().at(0).toString(), qs(server.feedUrl()));
+            QCOMPARE(ui.openedInstallers, QStringList{QDir(m_downloads->path()).filePath(fileName)});
+            QCOMPARE(qs(server.lastUserAgent()), QStringLiteral("JOL-Telemetry/2.2.18 (Qt; UpdateHub)"));
+        } else {
+            QCOMPARE(opened.count(), 0);
+            QVERIFY(downloadedFiles().isEmpty());
+            QCOMPARE(ui.messages.last().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        }
+        QCOMPARE(ui.quitRequests, 0);
+    }
+};
+
+QTEST_MAIN(TestDownloader)
+#include "tst_downloader.moc"

@@ -1,0 +1,553 @@
+#include "updatetestsupport.h"
+
+#include "update/downloader.h"
+#include "update/jolupdater.h"
+#include "update/updatefeed.h"
+#include "update/updatehub.h"
+#include "update/updater.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using FeedServerTool::FeedMode;
+using FeedServerTool::FeedOptions;
+using FeedServerTool::FeedServer;
+using UpdateTest::qs;
+
+namespace {
+const char *const OwnVersion = "2.2.18";
+
+enum class Box { None, Offer, Latest, Error };
+
+Box boxKind(const UpdateMessage &m)
+{
+    if (m.text.contains(QLatin1String("has been released")))
+        return Box::Offer;
+    if (m.text.contains(QLatin1String("You are running the latest version.")))
+        return Box::Latest;
+    if (m.text.contains(QLatin1String("Could not check for updates.")))
+        return Box::Error;
+    return Box::None;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Box)
+
+class TestUpdateCheck : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+    // A fresh updater of the server's feed, as JolUpdater configures it.
+    std::unique_ptr<Updater> makeUpdater(const FeedServer &server)
+    {
+        auto updater = std::make_unique<Updater>();
+        updater->setUrl(qs(server.feedUrl()));
+        updater->setModuleVersion(QString::fromLatin1(OwnVersion));
+        if (updater->downloader())
+            updater->downloader()->setDownloadDir(m_settings.filePath(QStringLiteral("dl")));
+        return updater;
+    }
+
+    bool runCheck(Updater *updater)
+    {
+        QSignalSpy finished(updater, &Updater::checkingFinished);
+        updater->checkForUpdates();
+        return finished.wait(10000) && finished.count() == 1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(OwnVersion));
+        QVERIFY(m_settings.isValid());
+        UpdateTest::isolate(m_settings);
+    }
+
+    void versionComparison_data()
+    {
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("same") << "2.2.18" << "2.2.18" << false;
+        QTest::newRow("minor up, fewer parts") << "2.3" << "2.2.18" << true;
+        QTest::newRow("extra part") << "2.2.18.1" << "2.2.18" << true;
+        QTest::newRow("trailing zero not newer") << "2.2" << "2.2.0" << false;
+        QTest::newRow("numeric not textual") << "2.10" << "2.9" << true;
+        QTest::newRow("older patch") << "2.2.17" << "2.2.18" << false;
+        QTest::newRow("older major, more parts") << "1.99.99.99" << "2.2.18" << false;
+        QTest::newRow("empty latest") << "" << "2.2.18" << false;
+        QTest::newRow("text part counts as zero") << "2.x" << "2.0" << false;
+        QTest::newRow("text part then larger") << "2.x.1" << "2.0.0" << true;
+        QTest::newRow("empty part kept") << "2..3" << "2.0.2" << true;
+        QTest::newRow("shorter own with zero") << "2.2.18" << "2.2.18.0" << false;
+        QTest::newRow("huge part is not a number") << "99999999999999999999.0" << "2.2" << false;
+    }
+    void versionComparison()
+    {
+        QFETCH(QString, latest);
+        QFETCH(QString, own);
+        QFETCH(bool, newer);
+        QCOMPARE(Updater::compareVersions(latest, own), newer);
+    }
+
+    void feedParsing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<bool>("hasMandatory");
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<QString>("openUrl");
+
+        const QByteArray head = "{\"updates\":{\"linux\":{";
+        QTest::newRow("plain") << head + "\"latest-version\":\"2.3\"}}}" << true << "2.3" << false << false << "";
+        QTest::newRow("mandatory true")
+            << head + "\"latest-version\":\"2.3\",\"mandatory-update\":true}}}" << true << "2.3" << true << true << "";
+        QTest::newRow("mandatory false")
+            << head + "\"latest-version\":\"2.3\",\"mandatory-update\":false}}}" << true << "2.3" << true << false << "";
+        QTest::newRow("mandatory of the wrong type is absent")
+            << head + "\"latest-version\":\"2.3\",\"mandatory-update\":\"yes\"}}}" << true << "2.3" << false << false << "";
+        QTest::newRow("number where text expected")
+            << head + "\"latest-version\":\"2.3\",\"open-url\":5}}}" << true << "2.3" << false << false << "";
+        QTest::newRow("no latest version") << head + "\"changelog\":\"x\"}}}" << false << "" << false << false << "";
+        QTest::newRow("latest version not text") << head + "\"latest-version\":3}}}" << false << "" << false << false << "";
+        QTest::newRow("other platform only")
+            << QByteArray("{\"updates\":{\"amiga\":{\"latest-version\":\"9\"}}}") << false << "" << false << false << "";
+        QTest::newRow("root is an array") << QByteArray("[1,2]") << false << "" << false << false << "";
+        QTest::newRow("truncated") << head + "\"latest-version\":" << false << "" << false << false << "";
+        QTest::newRow("empty body") << QByteArray() << false << "" << false << false << "";
+    }
+    void feedParsing()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, valid);
+        UpdateFeedEntry entry;
+        entry.latestVersion = QStringLiteral("untouched");
+        QString error;
+        QCOMPARE(UpdateFeed::parse(body, QStringLiteral("linux"), &entry, &error), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (!valid) {
+            QCOMPARE(entry.latestVersion, QStringLiteral("untouched"));
+            return;
+        }
+        QTEST(entry.latestVersion, "latest");
+        QTEST(entry.hasMandatoryUpdate, "hasMandatory");
+        QTEST(entry.mandatoryUpdate, "mandatory");
+        QTEST(entry.openUrl, "openUrl");
+    }
+
+    void feedAddressFollowsEnvironmentAndSetting()
+    {
+        const bool wasSet = qEnvironmentVariableIsSet("JOL_UPDATE_FEED_URL");
+        const QByteArray saved = qgetenv("JOL_UPDATE_FEED_URL");
+        qunsetenv("JOL_UPDATE_FEED_URL");
+        QCOMPARE(updateFeedUrl(),
+                 QStringLiteral("https://updates.example.com/joltech/jolUpdates/main/jolUpdates.json"));
+        UpdateSettings::setFeedHost(QStringLiteral("feed.example.org"));
+        QCOMPARE(updateFeedUrl(),
+                 QStringLiteral("https://feed.example.org/joltech/jolUpdates/main/jolUpdates.json"));
+        UpdateSettings::setFeedHost(QString());
+        qputenv("JOL_UPDATE_FEED_URL", QByteArray());
+        QCOMPARE(updateFeedUrl(), QString());
+        if (wasSet)
+            qputenv("JOL_UPDATE_FEED_URL", saved);
+        else
+            qunsetenv("JOL_UPDATE_FEED_URL");
+    }
+
+    // The outcome of one check against the server, start-up (silent) or asked for by the user.
+    void checkOutcome_data()
+    {
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<Box>("box");
+
+        const int valid = int(FeedMode::Valid);
+        QTest::newRow("newer at start-up") << "2.2.19" << valid << 0 << false << false << true << Box::Offer;
+        QTest::newRow("newer on request") << "2.3" << valid << 0 << false << true << true << Box::Offer;
+        QTest::newRow("same at start-up") << "2.2.18" << valid << 0 << false << false << false << Box::None;
+        QTest::newRow("same on request") << "2.2.18" << valid << 0 << false << true << false << Box::Latest;
+        QTest::newRow("older on request") << "2.2.17" << valid << 0 << false << true << false << Box::Latest;
+        QTest::newRow("404 at start-up") << "2.3" << int(FeedMode::NotFound) << 0 << false << false << false << Box::None;
+        QTest::newRow("404 on request") << "2.3" << int(FeedMode::NotFound) << 0 << false << true << false << Box::Error;
+        QTest::newRow("not JSON on request") << "2.3" << int(FeedMode::InvalidJson) << 0 << false << true << false << Box::Error;
+        QTest::newRow("not JSON at start-up") << "2.3" << int(FeedMode::InvalidJson) << 0 << false << false << false << Box::None;
+        QTest::newRow("no platform entry on request") << "2.3" << int(FeedMode::NoPlatformEntry) << 0 << false << true << false << Box::Error;
+        QTest::newRow("2 MiB feed on request") << "2.3" << int(FeedMode::Oversized) << 0 << false << true << false << Box::Error;
+        QTest::newRow("dropped connection on request") << "2.3" << int(FeedMode::Dropped) << 0 << false << true << false << Box::Error;
+        QTest::newRow("3 absolute redirects") << "2.3" << valid << 3 << false << false << true << Box::Offer;
+        QTest::newRow("5 relative redirects") << "2.3" << valid << 5 << true << false << true << Box::Offer;
+        QTest::newRow("6 redirects on request") << "2.3" << valid << 6 << false << true << false << Box::Error;
+        QTest::newRow("6 redirects at start-up") << "2.3" << valid << 6 << true << false << false << Box::None;
+    }
+    void checkOutcome()
+    {
+        QFETCH(QString, latest);
+        QFETCH(int, mode);
+        QFETCH(int, redirects);
+        QFETCH(bool, relative);
+        QFETCH(bool, manual);
+        QFETCH(bool, available);
+        QFETCH(Box, box);
+
+        FeedOptions options;
+        options.latestVersion = latest.toStdString();
+        options.feedMode = FeedMode(mode);
+        options.feedRedirects = redirects;
+        options.relativeRedirects = relative;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(manual);
+
+        QVERIFY(runCheck(updater.get()));
+        QCOMPARE(updater->updateAvailable(), available);
+        if (box == Box::None) {
+            QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(boxKind(ui.messages.first()), box);
+        }
+        QCOMPARE(ui.quitRequests, 0);
+        QVERIFY(ui.openedUrls.isEmpty());
+        // Never more than the limit of redirections is followed.
+        QCOMPARE(server.hits("/r/feed/6"), 0);
+        // The answer to the offer (No by default) starts nothing.
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+    }
+
+    void offerTextsAndRequest_data()
+    {
+        QTest::addColumn<bool>("mandatory");
+        QTest::newRow("optional") << false;
+        QTest::newRow("mandatory") << true;
+    }
+    void offerTextsAndRequest()
+    {
+        QFETCH(bool, mandatory);
+        FeedOptions options;
+        options.latestVersion = "2.3.1";
+        options.changelog = "Faster charts\nNew map";
+        options.mandatory = mandatory;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        QVERIFY(runCheck(updater.get()));
+
+        QCOMPARE(ui.messages.size(), 1);
+        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(m.text, QStringLiteral("<h3>Version 2.3.1 has been released!</h3>"));
+        QCOMPARE(m.informativeText,
+                 mandatory ? QStringLiteral("Would you like to download the update now? This is a "
+                                            "mandatory update, exiting now will close the application")
+                           : QStringLiteral("Would you like to download the update now?"));
+        QCOMPARE(m.detailedText, QStringLiteral("Changelog :\n Faster charts\nNew map"));
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m.defaultButton, QMessageBox::Yes);
+        QCOMPARE(m.icon, QMessageBox::Information);
+        QCOMPARE(m.textFormat, Qt::RichText);
+        QCOMPARE(m.parent, nullptr);
+        // Declining a mandatory update quits; declining an optional one does nothing.
+        QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
+        QCOMPARE(updater->mandatoryUpdate(), mandatory);
+        QCOMPARE(updater->latestVersion(), QStringLiteral("2.3.1"));
+        QCOMPARE(updater->changelog(), QStringLiteral("Faster charts\nNew map"));
+        QCOMPARE(qs(server.lastUserAgent()), QStringLiteral("JOL-Telemetry/2.2.18 (Qt; UpdateHub)"));
+        QCOMPARE(server.hits(FeedServer::feedPath()), 1);
+    }
+
+    // The real box, driven: what the user sees is what the description says.
+    void desktopBoxShowsTheOffer()
+    {
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.changelog = "<b>not bold</b>";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        auto updater = makeUpdater(server);
+        QString text, informative, detailed;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            informative = box->informativeText();
+            detailed = box->detailedText();
+            format = box->textFormat();
+            icon = box->icon();
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start(20);
+        QVERIFY(runCheck(updater.get()));
+        poll.stop();
+        QCOMPARE(text, QStringLiteral("<h3>Version 2.3 has been released!</h3>"));
+        QCOMPARE(informative, QStringLiteral("Would you like to download the update now?"));
+        QCOMPARE(detailed, QStringLiteral("Changelog :\n <b>not bold</b>"));
+        QCOMPARE(format, Qt::RichText);
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(defaultButton, QMessageBox::Yes);
+    }
+
+    void latestVersionBoxTexts()
+    {
+        FeedOptions options;
+        options.latestVersion = OwnVersion;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(true);
+        QVERIFY(runCheck(updater.get()));
+        QCOMPARE(ui.messages.size(), 1);
+        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(m.text, QStringLiteral("<h3>You are running the latest version.</h3>"));
+        QCOMPARE(m.informativeText, QStringLiteral("No updates are available for the moment"));
+        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+    }
+
+    // "mandatory-update" replaces the flag only when the feed has the member.
+    void mandatoryFlagKeptWithoutMember_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<int>("member"); // -1 absent, 0 false, 1 true
+        QTest::addColumn<bool>("after");
+        QTest::newRow("absent keeps false") << false << -1 << false;
+        QTest::newRow("absent keeps true") << true << -1 << true;
+        QTest::newRow("false clears") << true << 0 << false;
+        QTest::newRow("true sets") << false << 1 << true;
+    }
+    void mandatoryFlagKeptWithoutMember()
+    {
+        QFETCH(bool, before);
+        QFETCH(int, member);
+        FeedOptions options;
+        options.latestVersion = OwnVersion;
+        if (member >= 0)
+            options.mandatory = member == 1;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setMandatoryUpdate(before);
+        QVERIFY(runCheck(updater.get()));
+        QTEST(updater->mandatoryUpdate(), "after");
+    }
+
+    // Accepting the offer: a web page wins over the download; only https links are opened.
+    void acceptedOfferOpensOnlySafeLinks_data()
+    {
+        QTest::addColumn<QString>("openUrl");
+        QTest::addColumn<bool>("downloader");
+        QTest::addColumn<QString>("downloadUrl");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("web page instead of download")
+            << "https://www.example.com/jol/update" << true << "" << "https://www.example.com/jol/update";
+        QTest::newRow("plain http page refused") << "http://www.example.com/jol" << true << "" << "";
+        QTest::newRow("script link refused") << "javascript:alert(1)" << true << "" << "";
+        QTest::newRow("local file link refused") << "file:///etc/passwd" << true << "" << "";
+        QTest::newRow("no dialog: installer address in the browser")
+            << "" << false << "https://www.example.com/JOL_Setup.exe" << "https://www.example.com/JOL_Setup.exe";
+        QTest::newRow("no dialog: plain http installer refused")
+            << "" << false << "http://www.example.com/JOL_Setup.exe" << "";
+    }
+    void acceptedOfferOpensOnlySafeLinks()
+    {
+        QFETCH(QString, openUrl);
+        QFETCH(bool, downloader);
+        QFETCH(QString, downloadUrl);
+        QFETCH(QString, opened);
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.openUrl = openUrl.toStdString();
+        if (!downloadUrl.isEmpty())
+            options.downloadUrl = downloadUrl.toStdString();
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        ui.answers = {QMessageBox::Yes};
+        auto updater = makeUpdater(server);
+        updater->setDownloaderEnabled(downloader);
+        QVERIFY(runCheck(updater.get()));
+
+        if (opened.isEmpty()) {
+            QVERIFY(ui.openedUrls.isEmpty());
+            QCOMPARE(ui.messages.size(), 2);
+            QCOMPARE(ui.messages.at(1).icon, QMessageBox::Warning);
+            // The refused link is shown escaped, never as a live link.
+            QVERIFY(!ui.messages.at(1).informativeText.contains(QLatin1Char('<')));
+        } else {
+            QCOMPARE(ui.openedUrls, QList<QUrl>{QUrl(opened)});
+            QCOMPARE(ui.messages.size(), 1);
+        }
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+        if (updater->downloader())
+            QVERIFY(!updater->downloader()->isDownloading());
+    }
+
+    void feedTextsAreEscaped()
+    {
+        FeedOptions options;
+        options.latestVersion = "9.<a href='https://evil.example.com'>x</a>";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        QVERIFY(runCheck(updater.get()));
+        QCOMPARE(ui.messages.size(), 1);
+        const QString text = ui.messages.first().text;
+        QVERIFY2(!text.contains(QLatin1String("<a ")), qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("9.&lt;a href=&#x27;https://evil.example.com&#x27;&gt;x&lt;/a&gt;"))
+                || text.contains(QLatin1String("9.&lt;a href='https://evil.example.com'&gt;x&lt;/a&gt;")));
+    }
+
+    void redirectedAddressIsKept()
+    {
+        FeedOptions options;
+        options.latestVersion = OwnVersion;
+        options.feedRedirects = 2;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        QSignalSpy finished(updater.get(), &Updater::checkingFinished);
+        QVERIFY(runCheck(updater.get()));
+        QCOMPARE(updater->url(), qs(server.baseUrl() + "/r/feed/2"));
+        // The end of the check names the address it finally read.
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toString(), updater->url());
+    }
+
+    // Plain http is refused as a redirection target unless the tests allow loopback.
+    void insecureRedirectIsRefused()
+    {
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        options.feedRedirectTarget = server.baseUrl() + "/r/feed/1";
+        server.setOptions(options);
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(true);
+        UpdateNetwork::setLoopbackHttpAllowed(false);
+        const bool done = runCheck(updater.get());
+        UpdateNetwork::setLoopbackHttpAllowed(true);
+        QVERIFY(done);
+        QCOMPARE(server.hits("/r/feed/1"), 0);
+        QVERIFY(!updater->updateAvailable());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(boxKind(ui.messages.first()), Box::Error);
+    }
+
+    void hubKeepsOneUpdaterPerAddressAndForwards()
+    {
+        FeedOptions options;
+        options.latestVersion = OwnVersion;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        UpdateHub *hub = UpdateHub::instance();
+        const QString url = qs(server.feedUrl());
+        Updater *first = hub->updaterForUrl(url);
+        QCOMPARE(hub->updaterForUrl(url), first);
+        QVERIFY(hub->updaterForUrl(url + QStringLiteral("?other")) != first);
+        QCOMPARE(first->url(), url);
+
+        hub->setModuleVersion(url, QString::fromLatin1(OwnVersion));
+        hub->setNotifyOnFinish(url, true);
+        QVERIFY(hub->getNotifyOnFinish(url));
+        QSignalSpy finished(hub, &UpdateHub::checkingFinished);
+        hub->checkForUpdates(url);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toString(), url);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(boxKind(ui.messages.first()), Box::Latest);
+    }
+
+    void jolUpdaterDrivesTheHub()
+    {
+        FeedOptions options;
+        options.latestVersion = "2.2.17";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        const QString url = qs(server.feedUrl()) + QStringLiteral("?jol");
+        JolUpdater updater(url);
+        QCOMPARE(updater.parent(), nullptr);
+        QVERIFY(!updater.notifyOnFinish());
+        Updater *inner = UpdateHub::instance()->updaterForUrl(url);
+        QVERIFY(inner->notifyOnUpdate());
+        QVERIFY(inner->downloaderEnabled());
+        QVERIFY(!inner->mandatoryUpdate());
+        inner->setModuleVersion(QString::fromLatin1(OwnVersion));
+
+        // Start-up check: nothing to say.
+        QSignalSpy finished(UpdateHub::instance(), &UpdateHub::checkingFinished);
+        updater.checkForUpdate();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(ui.messages.isEmpty());
+
+        // The menu's check: the flag goes up once, and the result is told.
+        QSignalSpy changed(&updater, &JolUpdater::notifyOnFinishChanged);
+        updater.setNotifyOnFinish(true);
+        updater.setNotifyOnFinish(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(inner->notifyOnFinish());
+        updater.checkForUpdate();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(boxKind(ui.messages.first()), Box::Latest);
+    }
+
+    void jolUpdaterWithoutFeedStaysOffline()
+    {
+        FakeUpdateUi ui;
+        const int registered = UpdateHub::instance()->registeredUrls().size();
+        JolUpdater updater{QString()};
+        updater.checkForUpdate();
+        QSignalSpy changed(&updater, &JolUpdater::notifyOnFinishChanged);
+        updater.setNotifyOnFinish(true);
+        QVERIFY(updater.notifyOnFinish());
+        QCOMPARE(changed.count(), 1);
+        updater.checkForUpdate();
+        QTest::qWait(50);
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(UpdateHub::instance()->registeredUrls().size(), registered);
+    }
+
+    // The opened installer ends the event loop with code 0.
+    void openedInstallerEndsTheEventLoop()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        JolUpdater updater(qs(server.feedUrl()) + QStringLiteral("?quit"));
+        QEventLoop loop;
+        QTimer::singleShot(0, UpdateHub::instance(), [] { Q_EMIT UpdateHub::instance()->downloadOpened(); });
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(7); });
+        QCOMPARE(loop.exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestUpdateCheck)
+#include "tst_updatecheck.moc"

@@ -1,0 +1,349 @@
+#include "feed-server/feedserver.h"
+
+#include <httplib.h>
+#include <sodium.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace FeedServerTool {
+
+namespace {
+const char *const FeedPath = "/joltech/jolUpdates/main/jolUpdates.json";
+
+std::string jsonString(const std::string &text)
+{
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Deterministic filler that looks like a binary.
+std::string generatedInstaller()
+{
+    std::string data(256 * 1024, '\0');
+    std::uint32_t state = 0x4a4f4c31u;
+    for (char &c : data) {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    return data;
+}
+
+std::string base64(const unsigned char *data, std::size_t size)
+{
+    std::string out(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(&out[0], out.size(), data, size, sodium_base64_VARIANT_ORIGINAL);
+    out.resize(out.size() - 1); // the terminating zero
+    return out;
+}
+} // namespace
+
+FeedServer::FeedServer(FeedOptions options)
+    : m_options(std::move(options))
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+    crypto_sign_keypair(m_publicKey, m_secretKey);
+    crypto_sign_keypair(m_otherPublicKey, m_otherSecretKey);
+    if (m_options.installer.empty())
+        m_options.installer = generatedInstaller();
+}
+
+FeedServer::~FeedServer()
+{
+    stop();
+    sodium_memzero(m_secretKey, sizeof m_secretKey);
+    sodium_memzero(m_otherSecretKey, sizeof m_otherSecretKey);
+}
+
+const char *FeedServer::feedPath()
+{
+    return FeedPath;
+}
+
+std::string FeedServer::versionRelativeTo(const std::string &base, int step)
+{
+    const std::size_t dot = base.rfind('.');
+    const std::string head = dot == std::string::npos ? std::string() : base.substr(0, dot + 1);
+    const long last = std::stol(dot == std::string::npos ? base : base.substr(dot + 1));
+    if (step < 0 && last == 0) // x.y.0 - 1: drop to the previous minor's high patch
+        return head.empty() ? "0" : versionRelativeTo(base.substr(0, dot), -1) + ".999";
+    return head + std::to_string(last + step);
+}
+
+bool FeedServer::start(const std::string &host, int port)
+{
+    stop();
+    m_stopping = false;
+    m_server = std::make_unique<httplib::Server>();
+    installRoutes();
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+        if (m_port <= 0)
+            return false;
+    } else {
+        if (!m_server->bind_to_port(host, port))
+            return false;
+        m_port = port;
+    }
+    m_host = host;
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only reaches a server that is already listening: wait until it is, so that a
+    // test that ends at once cannot leave the thread waiting for connections forever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void FeedServer::stop()
+{
+    if (!m_server)
+        return;
+    m_stopping = true;
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+}
+
+int FeedServer::port() const
+{
+    return m_port;
+}
+
+std::string FeedServer::baseUrl() const
+{
+    return "http://" + m_host + ":" + std::to_string(m_port);
+}
+
+std::string FeedServer::feedUrl() const
+{
+    return baseUrl() + FeedPath;
+}
+
+std::string FeedServer::installerUrl() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return baseUrl() + "/downloads/" + m_options.installerName;
+}
+
+std::string FeedServer::publicKeyBase64() const
+{
+    return base64(m_publicKey, sizeof m_publicKey);
+}
+
+FeedOptions FeedServer::options() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options;
+}
+
+void FeedServer::setOptions(const FeedOptions &options)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options = options;
+    if (m_options.installer.empty())
+        m_options.installer = generatedInstaller();
+}
+
+std::string FeedServer::installerBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options.installer;
+}
+
+int FeedServer::hits(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_hits.find(path);
+    return it == m_hits.end() ? 0 : it->second;
+}
+
+std::string FeedServer::lastUserAgent() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastUserAgent;
+}
+
+std::string FeedServer::sign(const std::string &data, const unsigned char *secretKey)
+{
+    crypto_sign_state state;
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(data.data()), data.size());
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_final_create(&state, signature, nullptr, secretKey);
+    return base64(signature, sizeof signature);
+}
+
+std::string FeedServer::feedBody(const FeedOptions &o) const
+{
+    if (o.feedMode == FeedMode::InvalidJson)
+        return "{ \"updates\": { \"windows\": { \"latest-version\": ";
+    std::string body = "{\n  \"updates\": {";
+    if (o.feedMode != FeedMode::NoPlatformEntry) {
+        const std::string download =
+            o.downloadUrl ? *o.downloadUrl : baseUrl() + "/downloads/" + o.installerName;
+        bool first = true;
+        for (const std::string &platform : o.platforms) {
+            body += first ? "\n" : ",\n";
+            first = false;
+            body += "    " + jsonString(platform) + ": {\n";
+            body += "      \"open-url\": " + jsonString(o.openUrl) + ",\n";
+            body += "      \"changelog\": " + jsonString(o.changelog) + ",\n";
+            body += "      \"download-url\": " + jsonString(download) + ",\n";
+            if (o.mandatory)
+                body += std::string("      \"mandatory-update\": ") + (*o.mandatory ? "true" : "false") + ",\n";
+            body += "      \"latest-version\": " + jsonString(o.latestVersion) + "\n    }";
+        }
+    }
+    body += "\n  }\n}\n";
+    if (o.feedMode == FeedMode::Oversized)
+        body.append(2 * 1024 * 1024, ' ');
+    return body;
+}
+
+std::string FeedServer::redirectLocation(const FeedOptions &o, const std::string &path) const
+{
+    return o.relativeRedirects ? path : baseUrl() + path;
+}
+
+void FeedServer::installRoutes()
+{
+    m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_hits[req.path];
+        m_lastUserAgent = req.get_header_value("User-Agent");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    auto serveFeed = [this](httplib::Response &res) {
+        const FeedOptions o = options();
+        if (o.feedMode == FeedMode::NotFound) {
+            res.status = 404;
+            res.set_content("Not Found", "text/plain");
+            return;
+        }
+        const std::string body = feedBody(o);
+        if (o.feedMode == FeedMode::Dropped) {
+            res.set_content_provider(body.size(), "application/json",
+                                     [body](size_t, size_t, httplib::DataSink &sink) {
+                                         sink.write(body.data(), body.size() / 2);
+                                         return false;
+                                     });
+            return;
+        }
+        res.set_content(body, "application/json");
+    };
+
+    m_server->Get(FeedPath, [this, serveFeed](const httplib::Request &, httplib::Response &res) {
+        const FeedOptions o = options();
+        if (!o.feedRedirectTarget.empty())
+            res.set_redirect(o.feedRedirectTarget);
+        else if (o.feedRedirects > 0)
+            res.set_redirect(redirectLocation(o, "/r/feed/1"));
+        else
+            serveFeed(res);
+    });
+    m_server->Get(R"(/r/feed/(\d+))", [this, serveFeed](const httplib::Request &req, httplib::Response &res) {
+        const FeedOptions o = options();
+        const int step = std::stoi(req.matches[1]);
+        if (step < o.feedRedirects)
+            res.set_redirect(redirectLocation(o, "/r/feed/" + std::to_string(step + 1)));
+        else
+            serveFeed(res);
+    });
+
+    auto serveInstaller = [this](httplib::Response &res) {
+        const FeedOptions o = options();
+        std::string data = o.installer;
+        if (o.signatureMode == SignatureMode::Tampered && !data.empty())
+            data[data.size() / 2] = char(data[data.size() / 2] ^ 0x01);
+        const std::size_t limit = o.brokenDownload ? data.size() / 2 : data.size();
+        auto provide = [this, data, limit, o](size_t offset, httplib::DataSink &sink) {
+            if (offset >= limit)
+                return false;
+            if (o.chunkDelayMs > 0) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.chunkDelayMs);
+                while (std::chrono::steady_clock::now() < until) {
+                    if (m_stopping)
+                        return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            const std::size_t n = std::min(o.chunkSize, limit - offset);
+            return sink.write(data.data() + offset, n);
+        };
+        if (o.unsizedDownload) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [provide, limit, data](size_t offset, httplib::DataSink &sink) {
+                                                 if (offset >= data.size()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 if (offset >= limit)
+                                                     return false;
+                                                 return provide(offset, sink);
+                                             });
+        } else {
+            res.set_content_provider(data.size(), "application/octet-stream",
+                                     [provide](size_t offset, size_t, httplib::DataSink &sink) {
+                                         return provide(offset, sink);
+                                     });
+        }
+    };
+
+    m_server->Get(R"(/downloads/([^/]+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
+        const FeedOptions o = options();
+        const std::string name = req.matches[1];
+        if (name == o.installerName + ".sig") {
+            if (o.signatureMode == SignatureMode::Missing) {
+                res.status = 404;
+                return;
+            }
+            const unsigned char *key =
+                o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
+            res.set_content(sign(o.installer, key) + "\n", "text/plain");
+        } else if (name == o.installerName) {
+            if (o.downloadRedirects > 0)
+                res.set_redirect(redirectLocation(o, "/r/dl/1"));
+            else
+                serveInstaller(res);
+        } else {
+            res.status = 404;
+        }
+    });
+    m_server->Get(R"(/r/dl/(\d+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
+        const FeedOptions o = options();
+        const int step = std::stoi(req.matches[1]);
+        if (step < o.downloadRedirects)
+            res.set_redirect(redirectLocation(o, "/r/dl/" + std::to_string(step + 1)));
+        else
+            serveInstaller(res);
+    });
+}
+
+} // namespace FeedServerTool

@@ -1,0 +1,157 @@
+// Update-feed simulator for trying the updater by hand:
+//   feed-server [--port N] [--newer|--same|--older] ...   (see --help)
+// then start the program with JOL_UPDATE_FEED_URL set to the printed feed address and the
+// printed public key in the setting General/updatePublicKey.
+#include "feed-server/feedserver.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+volatile std::sig_atomic_t s_quit = 0;
+
+void onSignal(int)
+{
+    s_quit = 1;
+}
+
+void usage()
+{
+    std::puts(
+        "Usage: feed-server [options]\n"
+        "  --host H              listen address (default 127.0.0.1)\n"
+        "  --port N              port (default 8080, 0 = any free port)\n"
+        "  --base V              the program's version (default " JOL_FEED_APP_VERSION ")\n"
+        "  --newer | --same | --older   publish a version newer than, equal to or older than the base\n"
+        "  --version V           publish exactly this version\n"
+        "  --mandatory | --not-mandatory   add \"mandatory-update\" true / false\n"
+        "  --changelog TEXT      changelog text\n"
+        "  --open-url URL        web page offered instead of a download\n"
+        "  --download-url URL    \"download-url\" text instead of the server's installer\n"
+        "  --installer FILE      serve this file as the installer\n"
+        "  --installer-name N    installer file name (default JOL_Setup.exe)\n"
+        "  --slow MS             pause MS milliseconds before every 16 KiB chunk\n"
+        "  --broken              drop the connection halfway through the installer\n"
+        "  --unsized             send the installer without Content-Length\n"
+        "  --feed-redirects N    redirect the feed N times\n"
+        "  --download-redirects N  redirect the installer N times\n"
+        "  --relative-redirects  write redirection targets as paths\n"
+        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed   broken feeds\n"
+        "  --unsigned | --tampered | --wrong-key   bad signatures");
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    using namespace FeedServerTool;
+    FeedOptions options;
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string base = JOL_FEED_APP_VERSION;
+    int step = 1;
+    std::string exactVersion;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "feed-server: %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else if (arg == "--host") {
+            host = value();
+        } else if (arg == "--port") {
+            port = std::atoi(value().c_str());
+        } else if (arg == "--base") {
+            base = value();
+        } else if (arg == "--newer") {
+            step = 1;
+        } else if (arg == "--same") {
+            step = 0;
+        } else if (arg == "--older") {
+            step = -1;
+        } else if (arg == "--version") {
+            exactVersion = value();
+        } else if (arg == "--mandatory") {
+            options.mandatory = true;
+        } else if (arg == "--not-mandatory") {
+            options.mandatory = false;
+        } else if (arg == "--changelog") {
+            options.changelog = value();
+        } else if (arg == "--open-url") {
+            options.openUrl = value();
+        } else if (arg == "--download-url") {
+            options.downloadUrl = value();
+        } else if (arg == "--installer") {
+            std::ifstream in(value(), std::ios::binary);
+            options.installer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) {
+                std::fprintf(stderr, "feed-server: cannot read the installer file\n");
+                return 2;
+            }
+        } else if (arg == "--installer-name") {
+            options.installerName = value();
+        } else if (arg == "--slow") {
+            options.chunkDelayMs = std::atoi(value().c_str());
+        } else if (arg == "--broken") {
+            options.brokenDownload = true;
+        } else if (arg == "--unsized") {
+            options.unsizedDownload = true;
+        } else if (arg == "--feed-redirects") {
+            options.feedRedirects = std::atoi(value().c_str());
+        } else if (arg == "--download-redirects") {
+            options.downloadRedirects = std::atoi(value().c_str());
+        } else if (arg == "--relative-redirects") {
+            options.relativeRedirects = true;
+        } else if (arg == "--invalid-json") {
+            options.feedMode = FeedMode::InvalidJson;
+        } else if (arg == "--feed-404") {
+            options.feedMode = FeedMode::NotFound;
+        } else if (arg == "--no-platform") {
+            options.feedMode = FeedMode::NoPlatformEntry;
+        } else if (arg == "--drop-feed") {
+            options.feedMode = FeedMode::Dropped;
+        } else if (arg == "--huge-feed") {
+            options.feedMode = FeedMode::Oversized;
+        } else if (arg == "--unsigned") {
+            options.signatureMode = SignatureMode::Missing;
+        } else if (arg == "--tampered") {
+            options.signatureMode = SignatureMode::Tampered;
+        } else if (arg == "--wrong-key") {
+            options.signatureMode = SignatureMode::WrongKey;
+        } else {
+            std::fprintf(stderr, "feed-server: unknown option %s\n", arg.c_str());
+            usage();
+            return 2;
+        }
+    }
+    options.latestVersion = exactVersion.empty() ? FeedServer::versionRelativeTo(base, step) : exactVersion;
+
+    FeedServer server(options);
+    if (!server.start(host, port)) {
+        std::fprintf(stderr, "feed-server: cannot listen on %s:%d\n", host.c_str(), port);
+        return 1;
+    }
+    std::printf("Feed:       %s\nInstaller:  %s\nPublic key: %s\nVersion:    %s\n",
+                server.feedUrl().c_str(), server.installerUrl().c_str(),
+                server.publicKeyBase64().c_str(), options.latestVersion.c_str());
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!s_quit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.stop();
+    return 0;
+}
