@@ -223,6 +223,9 @@ void TstDamage::names()
     jolgen::RunSpec chr = genscan::kind(QStringLiteral("chr-v10"));
     chr.damage = jolgen::Damage::SuffixUpperCase;
     QCOMPARE(jolgen::suffixFor(chr), QStringLiteral(".CHR"));
+    const jolgen::RunSpec named = genscan::kind(QStringLiteral("bad-v3-named-chr"), 4);
+    QCOMPARE(jolgen::suffixFor(named), QStringLiteral(".chr"));
+    QCOMPARE(jolgen::generate(named), gen(QStringLiteral("v3-mtb"), 4));
     chr.damage = jolgen::Damage::UnknownModel;
     QCOMPARE(genscan::text(jolgen::generate(chr), 0, 44), QStringLiteral("PELDRIN-9"));
 }

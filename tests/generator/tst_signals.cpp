@@ -64,6 +64,8 @@ private slots:
     void synthetic_data();
     void synthetic();
     void deterministic();
+    void rideValuesInRange_data();
+    void rideValuesInRange();
     void bikeRide();
     void sameTrackTwice();
     void carRide();
@@ -120,6 +122,58 @@ void TstSignals::deterministic()
     jolgen::RunSpec other = s;
     other.runSeed = 9;
     QVERIFY(jolgen::generate(other) != jolgen::generate(s));
+}
+
+void TstSignals::rideValuesInRange_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rate");
+    for (const jolgen::KindInfo &k : jolgen::kinds()) {
+        if (k.hostile)
+            continue;
+        QTest::newRow(qPrintable(k.name)) << k.name << 1000;
+    }
+    QTest::newRow("v3-mtb 500 Hz") << "v3-mtb" << 500;
+    QTest::newRow("v2-mtb-fw20 500 Hz") << "v2-mtb-fw20" << 500;
+}
+
+// A ride fills every kind with values of its sensors' ranges: nothing wraps around a field.
+void TstSignals::rideValuesInRange()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, rate);
+    jolgen::RunSpec s = ride(kind, 30);
+    s.rateHz = rate;
+    s.samples = 30 * rate;
+    const Series d = series(s);
+    for (int k = 1; k < d.fields.size(); ++k) {
+        const QString name = d.fields[k].name;
+        const QVector<double> &v = d.field[k];
+        const double lo = *std::min_element(v.begin(), v.end());
+        const double hi = *std::max_element(v.begin(), v.end());
+        const QString where = QStringLiteral("%1: %2 .. %3").arg(name).arg(lo).arg(hi);
+        if (name.startsWith(QLatin1String("CH")) || name.startsWith(QLatin1String("susp"))
+            || name.startsWith(QLatin1String("brake")) || name.startsWith(QLatin1String("speed"))
+            || name == QLatin1String("unused24")) {
+            QVERIFY2(lo >= 0 && hi <= 4095, qPrintable(where));
+        } else if (name.startsWith(QLatin1String("acc"))) {
+            QVERIFY2(lo > -16 * 2048 && hi < 16 * 2048, qPrintable(where));
+        } else if (name == QLatin1String("latitude") || name == QLatin1String("longitude")) {
+            const double scale = d.fields[k].type == jolgen::FieldType::F32 ? 1.0 : 1e7;
+            const double centre = name == QLatin1String("latitude") ? 46.103 : 7.221;
+            QVERIFY2(qAbs(lo / scale - centre) < 0.05 && qAbs(hi / scale - centre) < 0.05, qPrintable(where));
+        } else if (name == QLatin1String("altitude")) {
+            QVERIFY2(lo > 1350 && hi < 1550, qPrintable(where));
+        } else if (name == QLatin1String("gpsSpeed") || name == QLatin1String("wheelSpeed")) {
+            QVERIFY2(lo >= 0 && hi < 200, qPrintable(where));
+        } else if (name == QLatin1String("heartRate")) {
+            QVERIFY2(lo >= 40 && hi <= 220, qPrintable(where));
+        } else if (name == QLatin1String("power") || name == QLatin1String("cadence")) {
+            QVERIFY2(lo >= 0 && hi <= 1000, qPrintable(where));
+        } else if (name == QLatin1String("trigger")) {
+            QVERIFY2(lo == 0 && hi <= 100, qPrintable(where));
+        }
+    }
 }
 
 // Three minutes on the bike loop: every channel tells the same story.

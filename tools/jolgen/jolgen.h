@@ -43,6 +43,10 @@ enum class Container { Standard, Customer, Open };
 //   Ride     a ride on a GPS loop: suspensions with bumps, jumps and landings, braking, wheel
 //            pulses, an IMU that agrees, GPS with altitude, heart rate, power, trigger laps
 // Every value is stored truncated to its field (low bits of the integer, or float32).
+// Customer packets use the same table with their own k and i: pressure sensor p (1, 2) is k = p,
+// axis a (0..5: acc X, Y, Z, rate X, Y, Z) of external IMU s (0, 1) is k = 3 + 6*s + a, and i
+// counts that sensor's samples. A packet's time field is the customer header's starting
+// milliseconds plus the time of its first sample since the first record.
 enum class Signal { Ramp, Constant, Sine, Steps, Pulses, Ride };
 
 enum class Damage {
@@ -66,6 +70,10 @@ enum class Damage {
 
 enum class FieldType { U8, I8, U16, I16, U32, I32, F32 };
 
+// A field of the data record. Names: "time", "CH1".."CH10" (connector inputs), "accX".."gyroZ",
+// "latitude", "longitude", "altitude", "gpsSpeed", "trigger", "heartRate", "power", "cadence",
+// "wheelSpeed" (timing device), and in V2 records "susp1".."susp4", "brake1", "brake2",
+// "speed1", "unused24" as the run mode uses offsets 20, 22 and 24.
 struct Field
 {
     QString name;
@@ -125,7 +133,9 @@ struct RunSpec
     float batteryVoltage = 3.95f;
     std::uint8_t autoPause = 0;
     std::array<std::int16_t, 6> imuCalib{{12, -7, 30, 3, -2, 1}};
-    std::array<std::uint16_t, 8> calibrations{{0, 0, 0, 0, 0, 0, 0, 0}}; // 0: chosen from the wiring
+    // Header calibrations CH1..CH8. All 0: 10, 20 ... 80 for the synthetic signals (they show
+    // which input a calibration is read from), the rest levels of the wired sensors in a ride.
+    std::array<std::uint16_t, 8> calibrations{{0, 0, 0, 0, 0, 0, 0, 0}};
     std::array<std::uint16_t, 8> sensorTypes{{1, 2, 5, 6, 21, 25, 26, 49}}; // Z3 ADO CH1..CH8
     bool heartRateSensor = true;   // Z3 ADO and timing device
     bool powerSensor = true;

@@ -169,6 +169,8 @@ const QList<Kind> &kindTable()
         k.append({"bad-suffix-case", "v3-mtb named .JOL", true, damaged(mtb, Damage::SuffixUpperCase)});
         k.append({"bad-suffix", "v3-mtb named .jolx", true, damaged(mtb, Damage::SuffixUnknown)});
         k.append({"bad-no-suffix", "v3-mtb named without a suffix", true, damaged(mtb, Damage::NoSuffix)});
+        k.append({"bad-v3-named-chr", "v3-mtb written with the timing-device suffix .chr", true,
+                  [](RunSpec &s) { v3(s, "KORVEN-V3"); s.suffix = QStringLiteral(".chr"); }});
         k.append({"bad-unknown-model", "V3 header with the model KORVEN-V9", true, damaged(mtb, Damage::UnknownModel)});
         k.append({"bad-model-case", "V3 header with the model korven-v3", true, damaged(mtb, Damage::ModelLowerCase)});
         k.append({"bad-run-mode", "v3-mtb with the run mode ENDURO", true, damaged(mtb, Damage::UnknownRunMode)});

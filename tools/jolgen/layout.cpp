@@ -169,6 +169,17 @@ void putLeadingTexts(ByteWriter &w, const NotesSpec &n)
         w.putText(30 * i, 30, texts[i]);
 }
 
+// Stem, spacers, bar width and rise (integers), then the brake model and pads: six 30-byte
+// fields, at 390 in V2 notes and at 440 in V3 notes.
+void putCockpit(ByteWriter &w, int at, const NotesSpec &n)
+{
+    const QString texts[6] = {QString::number(n.stemLength), QString::number(n.stemSpacers),
+                              QString::number(n.handlebarLength), QString::number(n.handlebarRise),
+                              n.brakesModel, n.brakesPads};
+    for (int i = 0; i < 6; ++i)
+        w.putText(at + 30 * i, 30, texts[i]);
+}
+
 QByteArray notesV2(const NotesSpec &n)
 {
     ByteWriter w(kNotesV2);
@@ -177,12 +188,7 @@ QByteArray notesV2(const NotesSpec &n)
     w.putText(300, 30, notesNumber(n.suspTravel[0]));
     w.putText(330, 30, notesNumber(n.suspTravel[1]));
     w.putText(360, 30, notesNumber(n.wheelTravel[1]));
-    w.putText(390, 30, QString::number(n.stemLength));
-    w.putText(420, 30, QString::number(n.stemSpacers));
-    w.putText(450, 30, QString::number(n.handlebarLength));
-    w.putText(480, 30, QString::number(n.handlebarRise));
-    w.putText(510, 30, n.brakesModel);
-    w.putText(540, 30, n.brakesPads);
+    putCockpit(w, 390, n);
     putSection(w, 570, n.sections[0]);
     putSection(w, 1140, n.sections[1]);
     w.putText(1710, 300, n.notes);
@@ -201,12 +207,7 @@ QByteArray notesV3(const NotesSpec &n)
         w.putText(390 + 10 * i, 10, notesNumber(n.wheelSize[k]));
     }
     w.putText(430, 10, n.wheelMagnets);
-    w.putText(440, 30, QString::number(n.stemLength));
-    w.putText(470, 30, QString::number(n.stemSpacers));
-    w.putText(500, 30, QString::number(n.handlebarLength));
-    w.putText(530, 30, QString::number(n.handlebarRise));
-    w.putText(560, 30, n.brakesModel);
-    w.putText(590, 30, n.brakesPads);
+    putCockpit(w, 440, n);
     for (int i = 0; i < 4; ++i)
         putSection(w, 620 + 570 * i, n.sections[static_cast<size_t>(i)]);
     w.putText(2900, 300, n.notes);

@@ -138,6 +138,14 @@ void Ride::buildTrack()
             kickers.push_back({m_L * at[k] + trk.range(-20, 20), 1.6, trk.range(0.40, 0.60), true});
     }
     const double hScale = m_cfg.vehicle == VehicleKind::Car ? 0.35 : 1.0;
+    // Fine texture everywhere, so the suspensions are never quite still while rolling.
+    m_roughAmp = 0.004 * hScale;
+    // Wavelengths that fit the loop a whole number of times, so the texture closes on itself.
+    const double wavelengths[3] = {0.9, 2.3, 4.7};
+    for (int i = 0; i < 3; ++i) {
+        m_roughPhase[i] = trk.range(0, 2 * kPi);
+        m_roughK[i] = 2 * kPi / (m_L / std::round(m_L / wavelengths[i]));
+    }
     double s = 10;
     while (s < m_L - 12) {
         bool clear = true;
@@ -150,7 +158,7 @@ void Ride::buildTrack()
                 h = -0.6 * h; // holes and compressions
             m_bumps.push_back({s, trk.range(0.25, 1.2), h, false});
         }
-        s += trk.range(2.5, 11.0);
+        s += trk.range(1.5, 7.0);
     }
     m_bumps.insert(m_bumps.end(), kickers.begin(), kickers.end());
     std::sort(m_bumps.begin(), m_bumps.end(), [](const Bump &a, const Bump &b) { return a.s < b.s; });
@@ -161,6 +169,14 @@ double Ride::road(double s) const
     s = std::fmod(s, m_L);
     if (s < 0)
         s += m_L;
+    const double rough = m_roughAmp
+        * (0.5 * std::sin(m_roughK[0] * s + m_roughPhase[0]) + 0.3 * std::sin(m_roughK[1] * s + m_roughPhase[1])
+           + 0.2 * std::sin(m_roughK[2] * s + m_roughPhase[2]));
+    return rough + bumpAt(s);
+}
+
+double Ride::bumpAt(double s) const
+{
     auto it = std::upper_bound(m_bumps.begin(), m_bumps.end(), s,
                                [](double v, const Bump &b) { return v < b.s; });
     if (it == m_bumps.begin())

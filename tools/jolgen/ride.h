@@ -93,6 +93,7 @@ private:
 
     void buildTrack();
     double road(double s) const;
+    double bumpAt(double s) const; // s within the loop
     TrackPoint trackAt(double s) const;
     double targetSpeed(double s) const;
     void stepWheel(Wheel &w, double road, double dt);
@@ -101,6 +102,9 @@ private:
     Rng m_rng;
     double m_L = 1500;
     std::vector<Bump> m_bumps;
+    double m_roughAmp = 0.004;
+    double m_roughPhase[3] = {0, 0, 0};
+    double m_roughK[3] = {0, 0, 0}; // radians per metre
     struct Corner { double s, length, vmax; };
     std::vector<Corner> m_corners;
     std::vector<TrackPoint> m_track; // one point per metre

@@ -179,8 +179,7 @@ bool SampleSource::next()
     const std::int64_t i = ++d->index;
     const double tMs = static_cast<double>(i) * 1000.0 / d->spec.rateHz;
     const RideFrame *frame = d->ride ? &d->ride->step() : nullptr;
-    d->values[0] = encode(d->rec, d->fields[0],
-                          d->spec.startMs + std::llround(static_cast<double>(i) * 1000.0 / d->spec.rateHz));
+    d->values[0] = encode(d->rec, d->fields[0], d->spec.startMs + std::llround(tMs));
     for (int k = 1; k < d->fields.size(); ++k) {
         const Src src = d->srcs[k];
         double v;
@@ -218,7 +217,7 @@ public:
         if (m_dev.write(m_buf) != m_buf.size())
             m_ok = false;
         m_written += m_buf.size();
-        m_buf.clear();
+        m_buf.resize(0); // keeps the reserved block (clear() would drop it)
         return m_ok;
     }
     bool ok() const { return m_ok; }
