@@ -18,8 +18,15 @@
 #include <QVariant>
 #include <QtCharts/QChart>
 
+#include <functional>
+
+class QAction;
 class QPainter;
+class QPen;
+class QPrintPreviewDialog;
 class QTextDocument;
+class QUrl;
+class QWidget;
 class RptScriptEngine;
 
 // The report engine: loads an XML report template into page, band and field objects, asks
@@ -32,6 +39,12 @@ class RptScriptEngine;
 // allowSqlDataSources(true), their plugin data sources load only libraries inside the folder
 // given to allowPluginDataSources(), and their scripts see a restricted report object and are
 // interrupted when they run longer than the script timeout.
+//
+// Outputs: printPDF and printHTML may run on any thread that owns the engine (the report is
+// rendered on a worker thread; diagrams are rendered without widgets); printExec shows a
+// preview window and runs on the GUI thread only. The dialogs and the desktop's URL handler
+// the outputs use can be replaced (setSaveFileDialog, setPreviewRunner, setUrlOpener), so a
+// host or a test answers them.
 class JOL_REPORTENGINE_EXPORT RptEngine : public QObject
 {
     Q_OBJECT
@@ -122,6 +135,42 @@ public:
     bool runBeforeDataHook(RptFieldObject *field);
     QString runAfterDataHook(RptFieldObject *field, const QString &text);
 
+    // --- Layout --------------------------------------------------------------------------------
+    void processReport(QPrinter *printer, bool draw, int &reportPage, bool firstPage);
+    void newPage(QPrinter *printer, int &y, bool draw, bool reportTitle);
+    void processPHeader(int &y, bool draw);
+    void processRTitle(int &y, bool draw);
+    void processPFooter(bool draw);
+    void processMHeader(int &y, int bandNo, bool draw, int &reportPage);
+    void processMFooter(QPrinter *printer, int &y, int bandNo, bool draw, int &reportPage);
+    void processRSummary(QPrinter *printer, int &y, bool draw, int &reportPage);
+    void processMasterData(QPrinter *printer, int &y, bool draw, int &reportPage, int bandNo, QList<int> records);
+    void processGroupHeader(QPrinter *printer, int &y, bool draw, int &reportPage);
+    bool allowPrintPage(bool draw, int page) const;
+    bool allowNewPage(bool draw, int page) const;
+
+    // --- Painting ------------------------------------------------------------------------------
+    void setPageSettings(QPrinter *printer, int reportPage);
+    void drawBackground(bool draw);
+    void drawBandRow(RptBandObject *band, int y, bool draw);
+    void drawFields(RptFieldObject *field, int y, bool draw);
+    void drawLines(RptFieldObject *field, int y);
+    QPen getPen(RptFieldObject *field) const;
+    void setFont(RptFieldObject *field);
+    static QList<RptName::FieldType> getDrawingFields();
+
+    // --- Host interaction of the outputs -------------------------------------------------------
+    using SaveFileDialog = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
+    using PreviewRunner = std::function<void(QPrintPreviewDialog *dialog)>;
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    // Each defaults to the toolkit's own (file dialog, modal exec, desktop services); an empty
+    // function restores the default.
+    void setSaveFileDialog(SaveFileDialog dialog) { m_saveFileDialog = std::move(dialog); }
+    void setPreviewRunner(PreviewRunner runner) { m_previewRunner = std::move(runner); }
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // --- State ---------------------------------------------------------------------------------
     PageList pageList;
     QPixmap *backgroundImage = nullptr;
@@ -148,7 +197,7 @@ public:
     RptScriptEngine *scriptEngine2 = nullptr;  // expressions inside field texts
     RptScriptEngine *scriptEngine3 = nullptr;  // visibility and highlighting
     QObject *previewWidget = nullptr;
-    QList<QObject *> previewActions;
+    QList<QAction *> previewActions;
     int fromPage = 0;
     int toPage = 0;
     QList<ValueEntry> valueList;
@@ -158,6 +207,20 @@ public:
     QString htmlText;
     int outputMode = 0;
     QPrinter::PrinterMode resolution = QPrinter::HighResolution;
+
+public slots:
+    // Lays the report out on the printer and paints it (the painter begins and ends there).
+    void printPreview(QPrinter *printer);
+    // Writes the report as a PDF file; false (and no file, nothing opened) when the engine
+    // holds no report page or the file could not be written whole.
+    bool printPDF(const QString &filePath, bool open = true);
+    // Writes the report as an HTML file; false when there is nothing to write or the file
+    // could not be written.
+    bool printHTML(const QString &filePath, bool open = true);
+    void printXLSX(const QString &filePath, bool open = true);
+    void printExec(bool maximum = false, bool direct = false, QString printerName = QString());
+    // Target of the preview window's "Save as" actions, chosen by the sender's object name.
+    void exportTo();
 
 signals:
     void setValue(int recNo, QString paramName, QVariant &paramValue, int reportPage);
@@ -170,12 +233,30 @@ signals:
     void previewDestroyed();
 
 private:
+    // The two-pass print; paint false lays out and collects without touching the printer.
+    bool runPrint(QPrinter *printer, bool paint);
+    bool painting() const;
+    bool bandDrawn(bool draw) const;
+    bool inRange(int page) const { return toPage == 0 || page <= toPage; }
+    int usableHeight() const { return pageHeight - marginsBottom - marginsTop; }
+    int bandHeight(int bandType, int bandNo = 0, int level = 0) const;
+    void drawGroupBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow);
+    void drawCrossTab(RptFieldObject *field, int y);
+    void drawDiagram(RptFieldObject *field, const QRect &box);
+    QRectF measureText(const QFont &font, const QRect &rect, int flags, const QString &text) const;
+    void openFile(const QString &filePath);
+    QWidget *parentWidget() const;
+
     void registerRecordCount(int reportPage, const QString &dsName, int count);
     void deleteDataSources();
     bool hasValueEntry(const QString &name, int recNo, int page);
     void addValueEntry(const QString &name, const QVariant &value);
 
     QDomDocument m_xmlDoc;
+    bool m_paint = false;
+    SaveFileDialog m_saveFileDialog;
+    PreviewRunner m_previewRunner;
+    UrlOpener m_urlOpener;
     QPixmap m_ownBackground;
     bool m_sqlSourcesAllowed = false;
     QString m_pluginFolder;
@@ -184,6 +265,15 @@ private:
     QSet<QString> m_valueIndex;
     int m_indexedValues = 0;
 };
+
+// Paints a field's text into rect (plain, or as an HTML cell with renderingMode 1), turned
+// by rotation quarter turns around the painter's current origin.
+JOL_REPORTENGINE_EXPORT void drawFieldText(QPainter *painter, const QString &text, const QFont &font,
+                                           const QColor &color, const QRect &rect, int flags, int renderingMode,
+                                           int rotation);
+// The HTML table cell that renders a field's text with its font, colour and alignment.
+JOL_REPORTENGINE_EXPORT QString textToHtmlCell(const QString &text, const QRect &rect, int flags, const QFont &font,
+                                               const QColor &color, int rotation);
 
 // Plain factory for programs that load the engine library at run time.
 extern "C" JOL_REPORTENGINE_EXPORT RptEngine *createRptEngine();

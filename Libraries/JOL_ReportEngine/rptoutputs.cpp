@@ -1,0 +1,262 @@
+// The engine's outputs: PDF file, HTML file, printer or preview window, and the preview
+// window's export actions.
+#include "rptengine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QThread>
+#include <QToolBar>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+// A finished PDF ends with its end-of-file marker; anything else was cut short.
+bool isCompletePdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
+}
+
+// Puts the finished file in place of the target in one step where the system allows it.
+bool replaceFile(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    QFile::remove(to);
+    return QFile::rename(from, to);
+}
+
+} // namespace
+
+QWidget *RptEngine::parentWidget() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+void RptEngine::openFile(const QString &filePath)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void RptEngine::printPreview(QPrinter *printer)
+{
+    runPrint(printer, true);
+}
+
+bool RptEngine::printPDF(const QString &filePath, bool open)
+{
+    outputMode = 1;
+    if (!printer)
+        printer = new QPrinter(resolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(filePath);
+    if (!painter)
+        painter = new QPainter();
+    if (pageList.isEmpty()) {
+        qWarning().noquote() << "No report to print: the template holds no page";
+        return false;
+    }
+
+    // The report is written next to its target and put in place only when it is whole.
+    const QFileInfo target(filePath);
+    QTemporaryFile partial(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
+    if (!partial.open()) {
+        qWarning().noquote() << "Cannot write the report file" << filePath << partial.errorString();
+        return false;
+    }
+    partial.close();
+    // The finished file gets the permissions of the one it replaces, or the usual ones.
+    partial.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
+                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                 | QFile::ReadOther);
+    printer->setOutputFileName(partial.fileName());
+    const bool painted = runPrint(printer, true);
+    printer->setOutputFileName(filePath);
+    if (!painted || !isCompletePdf(partial.fileName())) {
+        qWarning().noquote() << "Cannot write the report file" << filePath;
+        return false;
+    }
+    if (!replaceFile(partial.fileName(), target.absoluteFilePath())) {
+        qWarning().noquote() << "Cannot write the report file" << filePath;
+        return false;
+    }
+    partial.setAutoRemove(false);
+    if (open)
+        openFile(filePath);
+    return true;
+}
+
+bool RptEngine::printHTML(const QString &filePath, bool open)
+{
+    outputMode = 2;
+    htmlText = QStringLiteral("<HTML><HEAD><meta charset=\"UTF-8\"></HEAD><BODY>");
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    if (!printer)
+        printer = new QPrinter(resolution);
+    if (!painter)
+        painter = new QPainter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    if (pageList.isEmpty()) {
+        qWarning().noquote() << "No report to print: the template holds no page";
+        file.cancelWriting();
+        return false;
+    }
+    // Laid out on the printer's metrics without painting: the printer's own file (of an
+    // earlier PDF output) is left alone.
+    runPrint(printer, false);
+    htmlText += QStringLiteral("</BODY></HTML>");
+    {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << htmlText;
+        stream.flush();
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << "Cannot write the report file" << filePath << file.errorString();
+        return false;
+    }
+    if (open)
+        openFile(filePath);
+    return true;
+}
+
+void RptEngine::printXLSX(const QString &filePath, bool open)
+{
+    Q_UNUSED(filePath)
+    Q_UNUSED(open)
+}
+
+void RptEngine::printExec(bool maximum, bool direct, QString printerName)
+{
+    outputMode = 0;
+    if (!printer)
+        printer = new QPrinter(resolution);
+    if (!printerName.isEmpty()) {
+        printer->setPrinterName(printerName);
+        if (!printer->isValid())
+            printer->setPrinterName(QPrinterInfo::defaultPrinterName());
+    }
+    if (!painter)
+        painter = new QPainter();
+    if (direct) {
+        printPreview(printer);
+        return;
+    }
+    // The preview is a window: only the GUI thread of a widget application may show it.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        qWarning().noquote() << "The print preview needs the GUI thread";
+        return;
+    }
+
+    auto *dialog = new QPrintPreviewDialog(printer, parentWidget(), Qt::Window);
+    connect(dialog, &QObject::destroyed, this, [this] {
+        previewWidget = nullptr;
+        previewActions.clear();
+        emit previewDestroyed();
+        delete painter;
+        painter = nullptr;
+        delete printer;
+        printer = nullptr;
+    });
+    auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+    if (maximum && preview)
+        preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(dialog, &QPrintPreviewDialog::paintRequested, this, &RptEngine::printPreview);
+
+    QScreen *screen = QGuiApplication::screenAt(QPoint(dialog->geometry().center().x(), dialog->geometry().top()));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        dialog->setGeometry(QRect(QPoint(5, 30), QPoint(available.right() - 6, available.bottom() - 6)));
+    }
+
+    previewWidget = preview;
+    previewActions = dialog->findChildren<QAction *>();
+    auto *toPdf = new QAction(QIcon(QStringLiteral(":/pdf.png")), tr("Save as PDF"), dialog);
+    toPdf->setObjectName(QStringLiteral("actExpToPdf"));
+    auto *toHtml = new QAction(QIcon(QStringLiteral(":/html.png")), tr("Save as HTML"), dialog);
+    toHtml->setObjectName(QStringLiteral("actExpToHtml"));
+    connect(toPdf, &QAction::triggered, this, &RptEngine::exportTo);
+    connect(toHtml, &QAction::triggered, this, &RptEngine::exportTo);
+    if (auto *toolBar = dialog->findChild<QToolBar *>()) {
+        toolBar->addAction(toPdf);
+        toolBar->addAction(toHtml);
+    }
+    if (preview)
+        preview->installEventFilter(this);
+
+    if (m_previewRunner)
+        m_previewRunner(dialog);
+    else
+        dialog->exec();
+    delete dialog;
+}
+
+bool RptEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched && watched == previewWidget && event->type() == QEvent::Show) {
+        for (QAction *action : qAsConst(previewActions)) {
+            if (action->text().contains(QLatin1String("Previous page"), Qt::CaseInsensitive))
+                action->trigger();
+        }
+        if (auto *preview = qobject_cast<QPrintPreviewWidget *>(watched))
+            preview->setCurrentPage(0);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RptEngine::exportTo()
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    QString filter;
+    if (name == QLatin1String("actExpToPdf"))
+        filter = tr("PDF Files (*.pdf)");
+    else if (name == QLatin1String("actExpToHtml"))
+        filter = tr("HTML Files (*.html)");
+    else if (name == QLatin1String("actExpToXlsx"))
+        filter = tr("XLSX Files (*.xlsx)");
+    else
+        return;
+    const QString title = tr("Save File");
+    const QString fileName = m_saveFileDialog ? m_saveFileDialog(parentWidget(), title, filter)
+                                               : QFileDialog::getSaveFileName(parentWidget(), title, QString(), filter);
+    if (fileName.isEmpty() || name == QLatin1String("actExpToXlsx"))
+        return;
+    // The preview window keeps painting on its own printer: the export gets one of its own.
+    QPrinter *previewPrinter = printer;
+    printer = nullptr;
+    if (name == QLatin1String("actExpToPdf"))
+        printPDF(fileName, false);
+    else
+        printHTML(fileName, true);
+    delete printer;
+    printer = previewPrinter;
+    outputMode = 0;
+}
