@@ -321,11 +321,18 @@ void RptFieldObject::applyHighlighting()
     f.setUnderline(report->processHighligthing(this, RptName::underline).toInt() != 0);
     f.setStrikeOut(report->processHighligthing(this, RptName::strikeout).toInt() != 0);
     font = f;
-    // A rule set without a colour entry keeps the loaded colour rather than losing it.
-    const QVariant bg = report->processHighligthing(this, RptName::backgroundColor);
-    backgroundColor = bg.isValid() ? colorFromString(bg.toString()) : baseBackgroundColor;
-    const QVariant fg = report->processHighligthing(this, RptName::fontColor);
-    fontColor = fg.isValid() ? colorFromString(fg.toString()) : baseFontColor;
+    // A rule set without a colour entry keeps the loaded colour rather than losing it, and a
+    // colour the template left out stays out (its text would read back as opaque black).
+    auto highlighted = [](const QVariant &result, const QColor &base) {
+        if (!result.isValid())
+            return base;
+        const QString text = result.toString();
+        if (!base.isValid() && text == colorToString(base))
+            return base;
+        return colorFromString(text);
+    };
+    backgroundColor = highlighted(report->processHighligthing(this, RptName::backgroundColor), baseBackgroundColor);
+    fontColor = highlighted(report->processHighligthing(this, RptName::fontColor), baseFontColor);
 }
 
 namespace {

@@ -114,9 +114,9 @@ void RptEngine::setPageSettings(QPrinter *printer, int reportPage)
         QSizeF size(pageWidth / 4, pageHeight / 4);
         if (landscape)
             size.transpose();
+        // The size is given as the paper lies: the layout must not turn it again.
+        printer->setPageOrientation(QPageLayout::Portrait);
         printer->setPageSize(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        // The paper is given as it comes out of the printer: keep the layout from turning it.
-        printer->setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     auto mm = [](int units) { return units / 4 + 0.01; };
     if (landscape)
