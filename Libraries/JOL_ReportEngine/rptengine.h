@@ -239,8 +239,12 @@ private:
     bool bandDrawn(bool draw) const;
     bool inRange(int page) const { return toPage == 0 || page <= toPage; }
     int usableHeight() const { return pageHeight - marginsBottom - marginsTop; }
-    int bandHeight(int bandType, int bandNo = 0, int level = 0) const;
-    void drawGroupBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow);
+    RptBandObject *findPageBand(int reportPage, int bandType, int bandNo = 0, int level = 0) const;
+    // Height of the page footer bands must keep clear of (none in HTML output).
+    int pageFooterRoom() const;
+    // Draws a band at y (when its page is drawn) and moves y below it; with roomBelow >= 0 a
+    // band that does not fit above that room goes onto a new page first.
+    void placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow);
     void drawCrossTab(RptFieldObject *field, int y);
     void drawDiagram(RptFieldObject *field, const QRect &box);
     QRectF measureText(const QFont &font, const QRect &rect, int flags, const QString &text) const;
@@ -254,6 +258,7 @@ private:
 
     QDomDocument m_xmlDoc;
     bool m_paint = false;
+    QPrinter *m_currentPrinter = nullptr; // the printer of the print under way
     SaveFileDialog m_saveFileDialog;
     PreviewRunner m_previewRunner;
     UrlOpener m_urlOpener;

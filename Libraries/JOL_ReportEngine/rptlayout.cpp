@@ -30,18 +30,12 @@ bool RptEngine::bandDrawn(bool draw) const
     return allowPrintPage(draw, curPage);
 }
 
-int RptEngine::bandHeight(int bandType, int bandNo, int level) const
-{
-    const RptPageObject *page = getPage(reportPage);
-    const RptBandObject *band = page ? page->findBand(bandType, bandNo, level) : nullptr;
-    return band ? band->height : 0;
-}
-
 bool RptEngine::runPrint(QPrinter *printer, bool paint)
 {
     if (pageList.isEmpty() || !printer)
         return false;
     m_paint = paint;
+    m_currentPrinter = printer;
     if (!painter)
         painter = new QPainter();
     bool begun = false;
@@ -114,6 +108,7 @@ bool RptEngine::runPrint(QPrinter *printer, bool paint)
     if (begun)
         painter->end();
     m_paint = false;
+    m_currentPrinter = nullptr;
     return painted;
 }
 
@@ -166,32 +161,43 @@ void RptEngine::newPage(QPrinter *printer, int &y, bool draw, bool reportTitle)
     processPFooter(draw);
 }
 
-void RptEngine::processPHeader(int &y, bool draw)
+RptBandObject *RptEngine::findPageBand(int reportPage, int bandType, int bandNo, int level) const
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::PageHeader, 0, 0) : nullptr;
-    if (!band || outputMode == 2)
+    const RptPageObject *page = getPage(reportPage);
+    return page ? page->findBand(bandType, bandNo, level) : nullptr;
+}
+
+int RptEngine::pageFooterRoom() const
+{
+    const RptBandObject *footer = outputMode == 2 ? nullptr : findPageBand(reportPage, RptName::PageFooter);
+    return footer ? footer->height : 0;
+}
+
+void RptEngine::placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow)
+{
+    if (!band)
         return;
+    if (roomBelow >= 0 && y + band->height > usableHeight() - roomBelow)
+        newPage(printer, y, draw, false);
     if (bandDrawn(draw))
         drawBandRow(band, y, true);
     y += band->height;
+}
+
+void RptEngine::processPHeader(int &y, bool draw)
+{
+    if (outputMode != 2)
+        placeBand(nullptr, findPageBand(reportPage, RptName::PageHeader), y, draw, -1);
 }
 
 void RptEngine::processRTitle(int &y, bool draw)
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::ReportTitle, 0, 0) : nullptr;
-    if (!band)
-        return;
-    if (bandDrawn(draw))
-        drawBandRow(band, y, true);
-    y += band->height;
+    placeBand(nullptr, findPageBand(reportPage, RptName::ReportTitle), y, draw, -1);
 }
 
 void RptEngine::processPFooter(bool draw)
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::PageFooter, 0, 0) : nullptr;
+    RptBandObject *band = findPageBand(reportPage, RptName::PageFooter);
     if (!band || outputMode == 2)
         return;
     if (bandDrawn(draw))
@@ -200,43 +206,19 @@ void RptEngine::processPFooter(bool draw)
 
 void RptEngine::processMHeader(int &y, int bandNo, bool draw, int &reportPage)
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::MasterHeader, bandNo, 0) : nullptr;
-    if (!band)
-        return;
-    if (bandDrawn(draw))
-        drawBandRow(band, y, true);
-    y += band->height;
+    placeBand(nullptr, findPageBand(reportPage, RptName::MasterHeader, bandNo), y, draw, -1);
 }
 
 // The page footer is drawn at the bottom of every page (not in HTML output): bands that
 // close a list keep clear of it.
 void RptEngine::processMFooter(QPrinter *printer, int &y, int bandNo, bool draw, int &reportPage)
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::MasterFooter, bandNo, 0) : nullptr;
-    if (!band)
-        return;
-    const int footer = outputMode == 2 ? 0 : bandHeight(RptName::PageFooter);
-    if (y + band->height > usableHeight() - footer)
-        newPage(printer, y, draw, false);
-    if (bandDrawn(draw))
-        drawBandRow(band, y, true);
-    y += band->height;
+    placeBand(printer, findPageBand(reportPage, RptName::MasterFooter, bandNo), y, draw, pageFooterRoom());
 }
 
 void RptEngine::processRSummary(QPrinter *printer, int &y, bool draw, int &reportPage)
 {
-    RptPageObject *page = getPage(reportPage);
-    RptBandObject *band = page ? page->findBand(RptName::ReportSummary, 0, 0) : nullptr;
-    if (!band)
-        return;
-    const int footer = outputMode == 2 ? 0 : bandHeight(RptName::PageFooter);
-    if (y + band->height > usableHeight() - footer)
-        newPage(printer, y, draw, false);
-    if (bandDrawn(draw))
-        drawBandRow(band, y, true);
-    y += band->height;
+    placeBand(printer, findPageBand(reportPage, RptName::ReportSummary), y, draw, pageFooterRoom());
 }
 
 void RptEngine::processMasterData(QPrinter *printer, int &y, bool draw, int &reportPage, int bandNo,
@@ -246,7 +228,7 @@ void RptEngine::processMasterData(QPrinter *printer, int &y, bool draw, int &rep
     RptBandObject *band = page ? page->findBand(RptName::MasterData, bandNo, 0) : nullptr;
     if (!band)
         return;
-    const int footer = bandHeight(RptName::PageFooter);
+    const int footer = pageFooterRoom();
     const int count = band->dsName.isEmpty() ? getRecCount(reportPage, bandNo) : getRecCount(reportPage, band->dsName);
     if (count <= 0)
         return;
@@ -280,17 +262,6 @@ void RptEngine::processMasterData(QPrinter *printer, int &y, bool draw, int &rep
     }
 }
 
-void RptEngine::drawGroupBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow)
-{
-    if (!band)
-        return;
-    if (y + band->height > usableHeight() - roomBelow)
-        newPage(printer, y, draw, false);
-    if (bandDrawn(draw))
-        drawBandRow(band, y, true);
-    y += band->height;
-}
-
 void RptEngine::processGroupHeader(QPrinter *printer, int &y, bool draw, int &reportPage)
 {
     if (curPage == 0)
@@ -307,7 +278,7 @@ void RptEngine::processGroupHeader(QPrinter *printer, int &y, bool draw, int &re
         RptBandObject *masterHeader = page->findBand(RptName::MasterHeader, n, 0);
         RptBandObject *data = page->findBand(RptName::MasterData, n, 0);
         RptBandObject *masterFooter = page->findBand(RptName::MasterFooter, n, 0);
-        const int pageFooterHeight = bandHeight(RptName::PageFooter);
+        const int pageFooterHeight = pageFooterRoom();
 
         const QStringList groupingFields = data && !data->groupingField.isEmpty()
                                                ? data->groupingField.split(QLatin1Char(','), Qt::KeepEmptyParts)
@@ -392,9 +363,9 @@ void RptEngine::processGroupHeader(QPrinter *printer, int &y, bool draw, int &re
             if (levelZeroStart) {
                 if (data->startNewPage && groupCounter > 1)
                     newPage(printer, y, draw, false);
-                drawGroupBand(printer, groupHeader, y, draw, headerRoom);
+                placeBand(printer, groupHeader, y, draw, headerRoom);
             } else if (groupHeader && groupHeader->groupHeaderEachlevel) {
-                drawGroupBand(printer, groupHeader, y, draw, headerRoom);
+                placeBand(printer, groupHeader, y, draw, headerRoom);
             }
             if (masterHeader && masterHeader->showInGroup)
                 processMHeader(y, n, draw, reportPage);
@@ -403,11 +374,11 @@ void RptEngine::processGroupHeader(QPrinter *printer, int &y, bool draw, int &re
                 processMFooter(printer, y, n, draw, reportPage);
 
             recNo = e.recNo;
-            drawGroupBand(printer, groupFooter[2], y, draw, headerRoom);
+            placeBand(printer, groupFooter[2], y, draw, headerRoom);
             if (change1 || change0)
-                drawGroupBand(printer, groupFooter[1], y, draw, headerRoom);
+                placeBand(printer, groupFooter[1], y, draw, headerRoom);
             if (change0)
-                drawGroupBand(printer, groupFooter[0], y, draw, headerRoom);
+                placeBand(printer, groupFooter[0], y, draw, headerRoom);
 
             groupRecNos[2].clear();
             if (change1 || change0)

@@ -464,11 +464,11 @@ void RptEngine::drawCrossTab(RptFieldObject *field, int y)
                 if (bandType == RptName::PageHeader)
                     processPFooter(true);
                 int nextY = 0;
-                newPage(printer, nextY, true, false);
+                newPage(m_currentPrinter, nextY, true, false);
                 return;
             }
             // Any other band carries the rest of its matrix over to the next pages.
-            newPage(printer, y, true, false);
+            newPage(m_currentPrinter, y, true, false);
             y -= field->geometry.top();
             rowIndex = row < 0 ? -1 : 0;
         }

@@ -85,6 +85,7 @@ private slots:
     void htmlLeavesEarlierPdf();
     void directPrintFallsBackToDefaultPrinter();
     void previewWithExportActions();
+    void previewNeedsGuiThread();
     void diagramOnWorkerThread();
     void crossTabOverTwoPages();
     void guardedEdgeCases();
@@ -197,6 +198,9 @@ void TstOutputs::images()
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(asked, QStringList{"Track"});
     QTEST(pdfImageCount(pdf), "count");
+    // The HTML output carries the pictures inline (the watermark is not part of it).
+    QVERIFY(engine.printHTML(m_dir.filePath(hostImage ? "images1.html" : "images0.html"), false));
+    QCOMPARE(engine.htmlText.count("data:image/png;base64,"), hostImage ? 2 : 1);
     // Without an image the field still has its background.
     const QImage sheet = pdfPageImage(pdf, 1, 30, m_dir.filePath(hostImage ? "img1" : "img0"));
     QVERIFY(near(pixelAt(sheet, 10 + 50 + 12.5, 10 + 12.5, 30), hostImage ? Qt::green : Qt::blue));
@@ -244,8 +248,9 @@ void TstOutputs::textKinds()
         + label("html", "<b>Heavy</b> and <i>slanted</i>", 0, 80, 600, 60, {{"renderingMode", "1"}})
         + label("turned", "Turned", 0, 160, 60, 300, {{"rotate", "1"}})
         + label("number", "[Speed]", 100, 160, 400, 40, {{"format", "N#,###.##2"}})
-        + label("hooked", "plain", 100, 220, 400, 40);
-    const QString script = QStringLiteral("var pass = '[Pass]'; function hookedAfterData(t) { return t + ' hooked'; }");
+        + label("hooked", "plain", 100, 220, 400, 40) + label("hidden", "Invisible", 100, 280, 400, 40);
+    const QString script = QStringLiteral("var pass = '[Pass]'; function hookedAfterData(t) { return t + ' hooked'; }"
+                                          "function hiddenBeforeData() { hidden.setVisible(false); }");
     RptEngine engine;
     Host host(engine);
     host.values = [](const QString &name, int, int) {
@@ -259,6 +264,7 @@ void TstOutputs::textKinds()
     QVERIFY2(!text.contains("<b>"), qPrintable(text));
     QVERIFY2(text.contains("1,234.50"), qPrintable(text));
     QVERIFY2(text.contains("plain hooked"), qPrintable(text));
+    QVERIFY2(!text.contains("Invisible"), qPrintable(text));
     QVERIFY2(run("pdftotext", {"-raw", pdf, "-"}).contains("Turned"), qPrintable(text));
 }
 
@@ -456,6 +462,22 @@ void TstOutputs::previewWithExportActions()
     QVERIFY(!engine.previewWidget);
 }
 
+void TstOutputs::previewNeedsGuiThread()
+{
+    bool ran = false;
+    QThread *worker = QThread::create([&] {
+        RptEngine engine;
+        engine.loadReport(QDomDocument());
+        engine.setPreviewRunner([&](QPrintPreviewDialog *) { ran = true; });
+        QTest::ignoreMessage(QtWarningMsg, "The print preview needs the GUI thread");
+        engine.printExec(false, false, QString());
+    });
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    delete worker;
+    QVERIFY(!ran);
+}
+
 void TstOutputs::diagramOnWorkerThread()
 {
     // A bar diagram whose data the host replaces: one blue set.
@@ -537,8 +559,13 @@ void TstOutputs::crossTabOverTwoPages()
         if (RptCrossTabObject *ct = f.matrixOwner)
             f.value = QString::number((ct->fieldRow(&f, false) + 1) * 10 + ct->fieldCol(&f));
     });
-    const QString pdf = render(engine, xml, "crosstab");
-    QVERIFY(!pdf.isEmpty());
+    // Printed on the host's own printer: the second part starts a sheet there.
+    QVERIFY(engine.loadReport(write(m_dir, "crosstab.xml", xml)));
+    const QString pdf = m_dir.filePath("crosstab.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    engine.printPreview(&printer);
     QCOMPARE(engine.totalPages, 2);
     QCOMPARE(pdfPages(pdf), 2);
     QCOMPARE(pdfText(pdf, 1), QStringLiteral("10 11 21 20 21 41 30 31 61 40 41 81 50 51 101 Page 1 / 2"));
