@@ -128,10 +128,12 @@ void RptEngine::processReport(QPrinter *printer, bool draw, int &reportPage, boo
     if (firstPage) {
         if (draw)
             drawBackground(draw);
+        // The footer goes on the sheet before the title: a title that runs onto further
+        // pages (a cross-tab) leaves its first sheet complete.
         processPHeader(y, draw);
+        processPFooter(draw);
         if (curPage == 1)
             processRTitle(y, draw);
-        processPFooter(draw);
     } else {
         newPage(printer, y, draw, true);
     }
@@ -156,9 +158,9 @@ void RptEngine::newPage(QPrinter *printer, int &y, bool draw, bool reportTitle)
     if (outputMode != 2)
         y = 0;
     processPHeader(y, draw);
+    processPFooter(draw);
     if (reportTitle)
         processRTitle(y, draw);
-    processPFooter(draw);
 }
 
 RptBandObject *RptEngine::findPageBand(int reportPage, int bandType, int bandNo, int level) const

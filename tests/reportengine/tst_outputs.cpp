@@ -87,9 +87,11 @@ private slots:
     void previewWithExportActions();
     void previewNeedsGuiThread();
     void diagramOnWorkerThread();
+    void crossTabOverTwoPages_data();
     void crossTabOverTwoPages();
     void guardedEdgeCases();
     void barcodeWidget();
+    void textHelpers();
 
 private:
     QTemporaryDir m_dir;
@@ -535,11 +537,19 @@ void TstOutputs::diagramOnWorkerThread()
     QVERIFY(pdfText(pdf).contains("Travel"));
 }
 
+void TstOutputs::crossTabOverTwoPages_data()
+{
+    QTest::addColumn<QString>("bandType");
+    QTest::newRow("data band") << QStringLiteral("MasterData");
+    QTest::newRow("report title") << QStringLiteral("ReportTitle");
+}
+
 void TstOutputs::crossTabOverTwoPages()
 {
+    QFETCH(QString, bandType);
     // Five rows of 20 fit the field; eight data rows and the total row make two parts.
     const QString xml = document(page(
-        band("MasterData", 200,
+        band(bandType, 200,
              field({{"type", "crossTab"},
                     {"name", "matrix"},
                     {"left", "0"},
@@ -560,8 +570,8 @@ void TstOutputs::crossTabOverTwoPages()
             f.value = QString::number((ct->fieldRow(&f, false) + 1) * 10 + ct->fieldCol(&f));
     });
     // Printed on the host's own printer: the second part starts a sheet there.
-    QVERIFY(engine.loadReport(write(m_dir, "crosstab.xml", xml)));
-    const QString pdf = m_dir.filePath("crosstab.pdf");
+    QVERIFY(engine.loadReport(write(m_dir, bandType + ".xml", xml)));
+    const QString pdf = m_dir.filePath(bandType + ".pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
@@ -629,6 +639,30 @@ void TstOutputs::barcodeWidget()
     QCOMPARE(code.barcodeHeight(), 50);
     code.setProperty("value", "12345");
     QCOMPARE(code.value(), QStringLiteral("12345"));
+}
+
+void TstOutputs::textHelpers()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    font.setWeight(QFont::Bold);
+    // Turned a quarter: width and height of the cell are exchanged; the text tags survive and
+    // spaces are kept as no-break spaces.
+    QCOMPARE(textToHtmlCell("a<b>x</b> & y", QRect(0, 0, 100, 40), Qt::AlignHCenter | Qt::AlignVCenter, font,
+                            QColor(255, 0, 0), 1),
+             QStringLiteral("<table cellpadding='0' width='40' height='100'><tr><td valign='middle'><span "
+                            "style='font-size:10pt;font-family:DejaVu Sans;color:#ff0000;'><b><p "
+                            "align='center'>a<b>x</b>\u00A0&amp;\u00A0y</p></b></span></td></tr></table>"));
+    // The border pen is five times wider on a printer than on the screen.
+    RptEngine engine;
+    RptFieldObject field;
+    field.borderWidth = 2;
+    field.borderStyle = QStringLiteral("dotted");
+    QCOMPARE(engine.getPen(&field).width(), 10);
+    QCOMPARE(engine.getPen(&field).style(), Qt::DotLine);
+    engine.setResolution(QPrinter::ScreenResolution);
+    QCOMPARE(engine.getPen(&field).width(), 2);
+    QCOMPARE(RptEngine::getDrawingFields().size(), 5);
 }
 
 QTEST_MAIN(TstOutputs)
