@@ -242,9 +242,11 @@ private:
     RptBandObject *findPageBand(int reportPage, int bandType, int bandNo = 0, int level = 0) const;
     // Height of the page footer bands must keep clear of (none in HTML output).
     int pageFooterRoom() const;
+    // Whether a band of the height starting at y ends above roomBelow from the page's bottom.
+    bool fits(int y, int height, qint64 roomBelow) const;
     // Draws a band at y (when its page is drawn) and moves y below it; with roomBelow >= 0 a
     // band that does not fit above that room goes onto a new page first.
-    void placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow);
+    void placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, qint64 roomBelow);
     void drawCrossTab(RptFieldObject *field, int y);
     void drawDiagram(RptFieldObject *field, const QRect &box);
     QRectF measureText(const QFont &font, const QRect &rect, int flags, const QString &text) const;

@@ -175,15 +175,21 @@ int RptEngine::pageFooterRoom() const
     return footer ? footer->height : 0;
 }
 
-void RptEngine::placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, int roomBelow)
+// Template heights are outside input: the arithmetic is wide and the position saturates.
+bool RptEngine::fits(int y, int height, qint64 roomBelow) const
+{
+    return qint64(y) + height <= qint64(usableHeight()) - roomBelow;
+}
+
+void RptEngine::placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, qint64 roomBelow)
 {
     if (!band)
         return;
-    if (roomBelow >= 0 && y + band->height > usableHeight() - roomBelow)
+    if (roomBelow >= 0 && !fits(y, band->height, roomBelow))
         newPage(printer, y, draw, false);
     if (bandDrawn(draw))
         drawBandRow(band, y, true);
-    y += band->height;
+    y = RptFieldObject::edge(y, band->height);
 }
 
 void RptEngine::processPHeader(int &y, bool draw)
@@ -203,7 +209,7 @@ void RptEngine::processPFooter(bool draw)
     if (!band || outputMode == 2)
         return;
     if (bandDrawn(draw))
-        drawBandRow(band, usableHeight() - band->height, true);
+        drawBandRow(band, RptFieldObject::edge(usableHeight(), -qint64(band->height)), true);
 }
 
 void RptEngine::processMHeader(int &y, int bandNo, bool draw, int &reportPage)
@@ -252,7 +258,7 @@ void RptEngine::processMasterData(QPrinter *printer, int &y, bool draw, int &rep
         recNo = r;
         ++lineCounter;
         drawBandRow(band, y, false);
-        if (y + band->realHeight > usableHeight() - footer && outputMode != 2) {
+        if (!fits(y, band->realHeight, footer) && outputMode != 2) {
             newPage(printer, y, draw, false);
             processMHeader(y, bandNo, draw, reportPage);
         }
@@ -260,7 +266,7 @@ void RptEngine::processMasterData(QPrinter *printer, int &y, bool draw, int &rep
             drawBandRow(band, y, true);
         else
             fillListOfValue(band);
-        y += band->realHeight;
+        y = RptFieldObject::edge(y, band->realHeight);
     }
 }
 
@@ -343,7 +349,7 @@ void RptEngine::processGroupHeader(QPrinter *printer, int &y, bool draw, int &re
         if (masterHeader && !masterHeader->showInGroup)
             processMHeader(y, n, draw, reportPage);
 
-        const int headerRoom = pageFooterHeight + (masterFooter ? masterFooter->height : 0);
+        const qint64 headerRoom = qint64(pageFooterHeight) + (masterFooter ? masterFooter->height : 0);
         QList<int> running;
         int groupCounter = 0;
         bool levelZeroStart = true;

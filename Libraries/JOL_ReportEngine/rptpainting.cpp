@@ -59,8 +59,8 @@ QString htmlFieldText(const QString &text)
     return html;
 }
 
-// A page that cannot be laid out (no size, or margins that leave nothing) prints on A4
-// portrait with 10 mm margins.
+// A page that cannot be laid out (no size, a size no paper has, or margins that leave
+// nothing) prints on A4 portrait with 10 mm margins.
 struct PageGeometry
 {
     int width;
@@ -77,8 +77,11 @@ PageGeometry usableGeometry(const RptPageObject *page)
                    page->marginsRight, page->marginsTop,  page->marginsBottom};
     const qint64 w = qint64(g.width) - g.left - g.right;
     const qint64 h = qint64(g.height) - g.top - g.bottom;
-    if (g.width <= 0 || g.height <= 0 || w <= 0 || h <= 0 || g.left < 0 || g.right < 0 || g.top < 0
-        || g.bottom < 0)
+    // Paper of at least 1 mm and at most 200 inches (the largest page a PDF holds).
+    constexpr int smallest = 4;
+    constexpr int largest = 20320;
+    if (g.width < smallest || g.height < smallest || g.width > largest || g.height > largest || w <= 0 || h <= 0
+        || g.left < 0 || g.right < 0 || g.top < 0 || g.bottom < 0)
         g = PageGeometry{840, 1188, 40, 40, 40, 40};
     return g;
 }
@@ -224,7 +227,7 @@ QRectF RptEngine::measureText(const QFont &font, const QRect &rect, int flags, c
     if (painting())
         return painter->boundingRect(QRectF(rect), flags, text);
     // Laying out without painting (HTML output) measures with the printer's metrics.
-    const QFontMetricsF metrics(font, printer);
+    const QFontMetricsF metrics(font, m_currentPrinter ? m_currentPrinter : printer);
     return metrics.boundingRect(QRectF(rect), flags, text);
 }
 
@@ -393,7 +396,7 @@ void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
             const QRect box(QPoint(left + 10, top), QPoint(left + width - 6, top + height - 1));
             const QRectF bounds = measureText(field->font, box, flags, text);
             if (bounds.height() - 1 >= height && field->autoHeight && band)
-                band->realHeight = qRound(bounds.height() / scaleY);
+                band->realHeight = toPx(std::round(bounds.height() / scaleY));
         } else {
             text = runAfterDataHook(field, text);
             if (painting()) {
@@ -469,7 +472,7 @@ void RptEngine::drawCrossTab(RptFieldObject *field, int y)
             }
             // Any other band carries the rest of its matrix over to the next pages.
             newPage(m_currentPrinter, y, true, false);
-            y -= field->geometry.top();
+            y = RptFieldObject::edge(y, -qint64(field->geometry.top()));
             rowIndex = row < 0 ? -1 : 0;
         }
         const int top = RptFieldObject::edge(field->geometry.top(), qint64(rowIndex) * ct->rowHeight());

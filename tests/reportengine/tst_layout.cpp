@@ -45,6 +45,8 @@ private slots:
     void autoHeightGrowsBand();
     void bandTallerThanPage();
     void dataSetInfoPerPage();
+    void hostileSizes_data();
+    void hostileSizes();
 
 private:
     QTemporaryDir m_dir;
@@ -300,6 +302,40 @@ void TstLayout::dataSetInfoPerPage()
     QCOMPARE(engine.getRecCount(0, QStringLiteral("laps")), 1);
     QCOMPARE(engine.getRecCount(1, 3), 3);
     QCOMPARE(pdfPages(pdf), 2);
+}
+
+void TstLayout::hostileSizes_data()
+{
+    QTest::addColumn<QString>("pageAttributes");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("no size") << QString() << "2147483647";
+    QTest::newRow("huge paper") << "pageWidth='2000000000' pageHeight='2000000000'"
+                                << "-2147483647";
+    QTest::newRow("margins eat the page")
+        << "pageWidth='840' pageHeight='1188' marginsTop='1000' marginsBottom='1000'" << "2000000000";
+}
+
+void TstLayout::hostileSizes()
+{
+    QFETCH(QString, pageAttributes);
+    QFETCH(QString, height);
+    // Sizes no paper has print on A4; heights near the int range neither wrap nor hang.
+    const QString bands = QStringLiteral("<ReportBand type='MasterData' height='%1'>%2</ReportBand>"
+                                         "<ReportBand type='MasterFooter' height='%1'/>"
+                                         "<ReportBand type='PageFooter' height='%1'/>")
+                              .arg(height, label("d", "[Rider]", 0, 0, 400, 40));
+    const QString xml = QStringLiteral("<Reports><Report %1>%2</Report></Reports>").arg(pageAttributes, bands);
+    RptEngine engine;
+    Host host(engine);
+    host.counts["1"] = 3;
+    host.values = [](const QString &, int recNo, int) { return QVariant(QStringLiteral("R%1").arg(recNo)); };
+    const QString pdf = render(engine, xml, QStringLiteral("hostile%1").arg(QTest::currentDataTag()).remove(' '));
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(engine.pageWidth, 840);
+    QCOMPARE(engine.pageHeight, 1188);
+    QVERIFY(pdfPages(pdf) >= 1);
+    QVERIFY(engine.printHTML(m_dir.filePath("hostile.html"), false));
+    QCOMPARE(engine.htmlText.count("<div "), 3);
 }
 
 QTEST_MAIN(TstLayout)
