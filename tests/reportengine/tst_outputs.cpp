@@ -79,6 +79,7 @@ private slots:
     void images();
     void shapeColours();
     void textKinds();
+    void sides();
     void pdfFailures();
     void htmlGolden();
     void htmlOpensOnlyWhenAsked();
@@ -236,6 +237,28 @@ void TstOutputs::shapeColours()
     QVERIFY(near(at(410, 50), Qt::white));
     QVERIFY(near(at(50, 510), Qt::white));
     QVERIFY(pdfText(pdf).contains("next to it"));
+}
+
+void TstOutputs::sides()
+{
+    // Sides are drawn in the border colour; transparent white and absent sides are not.
+    const QString box = label("box", "", 100, 100, 400, 200,
+                              {{"borderWidth", "20"},
+                               {"borderColor", "rgba(255,0,0,255)"},
+                               {"borderTop", "rgba(0,0,0,255)"},
+                               {"borderBottom", "rgba(255,255,255,0)"},
+                               {"borderRight", "rgba(0,0,255,255)"}});
+    RptEngine engine;
+    const QString pdf = render(engine, document(page(band("ReportTitle", 400, box))), "sides");
+    QVERIFY(!pdf.isEmpty());
+    const int dpi = 50;
+    const QImage sheet = pdfPageImage(pdf, 1, dpi, m_dir.filePath("sides"));
+    auto at = [&](double xMm, double yMm) { return pixelAt(sheet, xMm, yMm, dpi); };
+    QVERIFY(near(at(85, 35), Qt::red));      // top
+    QVERIFY(near(at(85, 85), Qt::white));    // bottom: transparent white
+    QVERIFY(near(at(35, 60), Qt::white));    // left: absent
+    QVERIFY(near(at(134.75, 60), Qt::red));  // right, in the border colour
+    QVERIFY(near(at(85, 60), Qt::white));    // no background
 }
 
 void TstOutputs::textKinds()
