@@ -93,6 +93,16 @@ inline QString write(const QTemporaryDir &dir, const QString &name, const QStrin
     return path;
 }
 
+// Loads the template written into dir and prints it as a PDF there (not opened); the PDF's
+// path, or empty when either step failed.
+inline QString renderPdf(RptEngine &engine, const QTemporaryDir &dir, const QString &xml, const QString &name)
+{
+    if (!engine.loadReport(write(dir, name + ".xml", xml)))
+        return QString();
+    const QString pdf = dir.filePath(name + ".pdf");
+    return engine.printPDF(pdf, false) ? pdf : QString();
+}
+
 // Answers the engine's requests and records what the drawing pass asked for, with the
 // printed page it was on.
 class Host

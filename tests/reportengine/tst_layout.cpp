@@ -61,10 +61,7 @@ void TstLayout::initTestCase()
 QString TstLayout::render(RptEngine &engine, const QString &xml, const QString &name)
 {
     engine.setUrlOpener([](const QUrl &) { return true; });
-    if (!engine.loadReport(write(m_dir, name + ".xml", xml)))
-        return QString();
-    const QString pdf = m_dir.filePath(name + ".pdf");
-    return engine.printPDF(pdf, false) ? pdf : QString();
+    return renderPdf(engine, m_dir, xml, name);
 }
 
 void TstLayout::recordsBreakPages()

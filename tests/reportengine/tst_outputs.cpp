@@ -107,10 +107,7 @@ private:
     QString render(RptEngine &engine, const QString &xml, const QString &name)
     {
         quiet(engine);
-        if (!engine.loadReport(write(m_dir, name + ".xml", xml)))
-            return QString();
-        const QString pdf = m_dir.filePath(name + ".pdf");
-        return engine.printPDF(pdf, false) ? pdf : QString();
+        return renderPdf(engine, m_dir, xml, name);
     }
 };
 
