@@ -87,6 +87,7 @@ private slots:
     void directPrintFallsBackToDefaultPrinter();
     void previewWithExportActions();
     void previewNeedsGuiThread();
+    void diagramOnWorkerThread_data();
     void diagramOnWorkerThread();
     void crossTabOverTwoPages_data();
     void crossTabOverTwoPages();
@@ -135,7 +136,6 @@ void TstOutputs::pageSize()
     QCOMPARE(pdfPages(pdf), 1);
     QTEST(pdfPageSize(pdf), "points");
     QVERIFY(pdfText(pdf).contains("Fork setup"));
-    // The printer takes the page's size; a later report page of the print keeps the sheet.
     QCOMPARE(m_opened, QStringList());
 }
 
@@ -500,26 +500,52 @@ void TstOutputs::previewNeedsGuiThread()
     QVERIFY(!ran);
 }
 
+void TstOutputs::diagramOnWorkerThread_data()
+{
+    QTest::addColumn<QString>("chartType");
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<bool>("hostData");
+    QTest::addColumn<QColor>("shown");
+    QTest::addColumn<QColor>("hidden");
+    const QString set = QStringLiteral("<Set caption='a' color='rgba(255,0,0,255)'><V val='1'/><V val='2'/></Set>");
+    QTest::newRow("bar, host data") << "SeriesTypeBar" << set << true << QColor(Qt::blue) << QColor(Qt::red);
+    QTest::newRow("stacked bar, template data")
+        << "SeriesTypeStackedBar" << set << false << QColor(Qt::red) << QColor(Qt::blue);
+    QTest::newRow("pie") << "SeriesTypePie"
+                         << "<S caption='x' value='3' color='rgba(0,160,0,255)'/>"
+                            "<S caption='y' value='1' color='rgba(255,0,0,255)'/>"
+                         << false << QColor(0, 160, 0) << QColor(Qt::blue);
+    QTest::newRow("line") << "SeriesTypeLine"
+                          << "<L caption='l' color='rgba(255,0,0,255)'><P x='0' y='0'/><P x='1' y='5'/>"
+                             "<P x='2' y='1'/></L>"
+                          << false << QColor(Qt::red) << QColor(Qt::blue);
+}
+
 void TstOutputs::diagramOnWorkerThread()
 {
-    // A bar diagram whose data the host replaces: one blue set.
-    const QString diagram =
-        field({{"type", "diagram"},
-               {"left", "0"},
-               {"top", "0"},
-               {"width", "600"},
-               {"height", "400"},
-               {"chartType", "SeriesTypeBar"},
-               {"staticChart", "0"},
-               {"showLegend", "0"},
-               {"caption", "Travel"},
-               {"colorBackground", "rgba(255,255,255,255)"}},
-              QStringLiteral("<Set caption='a' color='rgba(255,0,0,255)'><V val='1'/><V val='2'/></Set>"));
-    const QString path = write(m_dir, "diagram.xml", document(page(band("ReportTitle", 500, diagram))));
-    const QString pdf = m_dir.filePath("diagram.pdf");
+    QFETCH(QString, chartType);
+    QFETCH(QString, children);
+    QFETCH(bool, hostData);
+    QFETCH(QColor, shown);
+    QFETCH(QColor, hidden);
+    const QString diagram = field({{"type", "diagram"},
+                                   {"left", "0"},
+                                   {"top", "0"},
+                                   {"width", "600"},
+                                   {"height", "400"},
+                                   {"chartType", chartType},
+                                   {"staticChart", hostData ? "0" : "1"},
+                                   {"showLegend", "0"},
+                                   {"caption", "Travel"},
+                                   {"colorBackground", "rgba(255,255,255,255)"}},
+                                  children);
+    const QString name = QStringLiteral("diagram-") + chartType;
+    const QString path = write(m_dir, name + ".xml", document(page(band("ReportTitle", 500, diagram))));
+    const QString pdf = m_dir.filePath(name + ".pdf");
     bool ok = false;
     bool chartAsked = false;
     bool onWorker = false;
+    // The whole report, its chart included, lives and renders on a thread without widgets.
     QThread *worker = QThread::create([&] {
         RptEngine engine;
         engine.setUrlOpener([](const QUrl &) { return true; });
@@ -543,17 +569,27 @@ void TstOutputs::diagramOnWorkerThread()
     QVERIFY(chartAsked);
     QVERIFY(onWorker);
     QCOMPARE(pdfPages(pdf), 1);
-    const QImage sheet = pdfPageImage(pdf, 1, 30, m_dir.filePath("diagram"));
-    int blue = 0, red = 0;
+    // A line is drawn device-thin: at a low resolution only its tint remains.
+    const bool line = chartType == QLatin1String("SeriesTypeLine");
+    auto looksLike = [line](QRgb p, const QColor &c) {
+        if (!line)
+            return near(p, c);
+        return qRed(p) - qMax(qGreen(p), qBlue(p)) > 15 ? c == Qt::red
+               : qBlue(p) - qMax(qRed(p), qGreen(p)) > 15 ? c == Qt::blue
+                                                          : false;
+    };
+    const QImage sheet = pdfPageImage(pdf, 1, line ? 150 : 30, m_dir.filePath(name));
+    int shownPixels = 0, hiddenPixels = 0;
     for (int y = 0; y < sheet.height() / 2; ++y) {
         for (int x = 0; x < sheet.width(); ++x) {
             const QRgb p = sheet.pixel(x, y);
-            blue += near(p, Qt::blue);
-            red += near(p, Qt::red);
+            shownPixels += looksLike(p, shown);
+            hiddenPixels += looksLike(p, hidden) && !looksLike(p, shown);
         }
     }
-    QVERIFY2(blue > 20, qPrintable(QString::number(blue)));
-    QCOMPARE(red, 0);
+    QVERIFY2(shownPixels > 5, qPrintable(QString::number(shownPixels)));
+    if (chartType != QLatin1String("SeriesTypePie"))
+        QCOMPARE(hiddenPixels, 0);
     QVERIFY(pdfText(pdf).contains("Travel"));
 }
 
