@@ -1,24 +1,423 @@
 #include "run/notes.h"
 
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/fileheaders.h"
+#include "run/headerdatamanager.h"
+#include "run/notesdatamanager.h"
+#include "run/recordtext.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QThread>
+#include <cmath>
+#include <limits>
+
+namespace {
+bool isV2(int generation)
+{
+    return generation == RunInformations_NS::V2_0 || generation == RunInformations_NS::V2_X;
+}
+
+bool isV3(int generation)
+{
+    return generation == RunInformations_NS::V3_X || generation == RunInformations_NS::V3_X_PRO;
+}
+
+QString keyOf(const char *family, int slot)
+{
+    return QString::fromLatin1(family) + QString::number(slot + 1);
+}
+
+template<std::size_t N>
+double number(const char (&field)[N])
+{
+    return Notes::parseNumber(RecordText::read(field));
+}
+
+template<std::size_t N>
+int integer(const char (&field)[N])
+{
+    return Notes::parseInteger(RecordText::read(field));
+}
+
+template<std::size_t N>
+void writeNumber(char (&field)[N], double value)
+{
+    RecordText::write(field, Notes::numberText(value));
+}
+
+template<std::size_t N>
+void writeInteger(char (&field)[N], int value)
+{
+    RecordText::write(field, QString::number(value));
+}
+
+} // namespace
+
+// Field-by-field mapping between the notes records and the model.
+struct NotesFields {
+// The nineteen texts of a notes section, in their record order.
+template<typename Visit>
+static void forEachSectionText(NotesSection &record, SuspWheelSectionData &section, Visit visit)
+{
+    visit(record.suspModel, section.m_suspModel);
+    visit(record.suspTuningVersion, section.m_suspTuningVersion);
+    visit(record.suspAirPressurePositive, section.m_suspAirPressurePositive);
+    visit(record.suspAirPressureNegative, section.m_suspAirPressureNegative);
+    visit(record.suspAirPressureRampUp, section.m_suspAirPressureRampUp);
+    visit(record.suspSpring, section.m_suspSpring);
+    visit(record.suspPreload, section.m_suspPreload);
+    visit(record.suspToken, section.m_suspToken);
+    visit(record.suspSAG, section.m_suspSAG);
+    visit(record.suspHSC, section.m_suspHSC);
+    visit(record.suspLSC, section.m_suspLSC);
+    visit(record.suspHSR, section.m_suspHSR);
+    visit(record.suspLSR, section.m_suspLSR);
+    visit(record.suspCompressionHSLSthreshold, section.m_suspCompressionHSLSthreshold);
+    visit(record.suspReboundHSLSthreshold, section.m_suspReboundHSLSthreshold);
+    visit(record.wheelTyre, section.m_wheelTyre);
+    visit(record.wheelTyrePressure, section.m_wheelTyrePressure);
+    visit(record.wheelTyreInsert, section.m_wheelTyreInsert);
+    visit(record.wheelSpokesTension, section.m_wheelSpokesTension);
+}
+
+// The leading texts, integers and brake texts shared by both layouts.
+template<typename Record, typename VisitText, typename VisitInt>
+static void forEachCommonField(Record &record, NotesDataManager &d, VisitText text, VisitInt integerField)
+{
+    text(record.riderName, d.m_riderName);
+    text(record.riderWeight, d.m_riderWeight);
+    text(record.location, d.m_location);
+    text(record.trailName, d.m_trailName);
+    text(record.terrainType, d.m_terrainType);
+    text(record.weather, d.m_weather);
+    text(record.runScore, d.m_runScore);
+    text(record.model, d.m_model);
+    text(record.size, d.m_size);
+    integerField(record.stemLength, d.m_stemLength);
+    integerField(record.stemSpacers, d.m_stemSpacers);
+    integerField(record.handlebarLength, d.m_handlebarLength);
+    integerField(record.handlebarRise, d.m_handlebarRise);
+    text(record.brakesModel, d.m_brakesModel);
+    text(record.brakesPads, d.m_brakesPads);
+    text(record.notes, d.m_notes);
+}
+};
+
+namespace {
+
+struct ReadText {
+    template<std::size_t N>
+    void operator()(char (&field)[N], QString &value) const { value = RecordText::read(field); }
+};
+struct ReadInteger {
+    template<std::size_t N>
+    void operator()(char (&field)[N], int &value) const { value = integer(field); }
+};
+struct WriteText {
+    template<std::size_t N>
+    void operator()(char (&field)[N], QString &value) const { RecordText::write(field, value); }
+};
+struct WriteInteger {
+    template<std::size_t N>
+    void operator()(char (&field)[N], int &value) const { writeInteger(field, value); }
+};
+} // namespace
 
 Notes::Notes(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
+    , m_notesData(new NotesDataManager(this))
 {
+    QList<SuspWheelSectionData *> sections;
+    for (int i = 0; i < 4; ++i)
+        sections.append(new SuspWheelSectionData(m_notesData));
+    m_notesData->m_suspWheelSection = sections;
+
+    // The answers come from the pop-up on the GUI thread.
+    connect(this, &Notes::missingNotesFilled, this, [this](const QVariantMap &values) { onAnswer(true, values); });
+    connect(this, &Notes::missingNotesCanceled, this, [this] { onAnswer(false, {}); });
 }
 
-void Notes::setNotesStruct(const QVariant &notes)
+NotesDataManager *Notes::notesData() const
 {
-    Q_UNUSED(notes)
+    return m_notesData;
+}
+
+void Notes::setNotesData(NotesDataManager *notesData)
+{
+    if (m_notesData == notesData)
+        return;
+    m_notesData = notesData;
+    Q_EMIT notesDataChanged();
 }
 
 bool Notes::isMissingNotes() const
 {
-    return false;
+    return m_isMissingNotes.loadAcquire() != 0;
+}
+
+void Notes::setIsMissingNotes(bool missing)
+{
+    if (m_isMissingNotes.fetchAndStoreOrdered(missing ? 1 : 0) == (missing ? 1 : 0))
+        return;
+    Q_EMIT isMissingNotesChanged();
+}
+
+QString Notes::numberText(double value)
+{
+    // %.6g with the C locale's "." whatever the user's locale.
+    return QString::asprintf("%.6g", value);
+}
+
+double Notes::parseNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int Notes::parseInteger(const QString &text)
+{
+    const double value = std::trunc(parseNumber(text));
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+void Notes::setNotesStruct(const QVariant &notes)
+{
+    const int generation = m_runData->controller()->fwVersion_E();
+    if (isV2(generation))
+        readNotesV2(RunFileRecords::fromVariant<NotesStruct_v2>(notes));
+    else if (isV3(generation))
+        readNotesV3(RunFileRecords::fromVariant<NotesStruct_v3>(notes));
+    Q_EMIT notesDataChanged();
+}
+
+void Notes::readNotesV2(const NotesStruct_v2 &notes)
+{
+    checkMissingNotes(QVariant::fromValue(notes));
+    NotesStruct_v2 record = notes;
+    NotesDataManager &d = *m_notesData;
+    NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
+    for (int i = 0; i < 2; ++i)
+        NotesFields::forEachSectionText(record.section[i], *d.section(i), ReadText());
+    if (!isMissingNotes()) {
+        d.section(0)->m_suspTravel = number(record.suspTravel1);
+        d.section(0)->m_wheelSize = number(record.wheelSize);
+        d.section(1)->m_suspTravel = number(record.suspTravel2);
+        d.section(1)->m_wheelTravel = number(record.wheelTravel);
+    }
+}
+
+void Notes::readNotesV3(const NotesStruct_v3 &notes)
+{
+    checkMissingNotes(QVariant::fromValue(notes));
+    NotesStruct_v3 record = notes;
+    NotesDataManager &d = *m_notesData;
+    NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
+    d.m_wheelMagnets = RecordText::read(record.wheelMagnets);
+    for (int i = 0; i < 4; ++i) {
+        SuspWheelSectionData &section = *d.section(i);
+        NotesFields::forEachSectionText(record.section[i], section, ReadText());
+        if (!isMissingNotes()) {
+            section.m_suspSensorLength = number(record.sensorLength[i]);
+            section.m_suspTravel = number(record.suspTravel[i]);
+            section.m_wheelTravel = number(record.wheelTravel[i]);
+            section.m_wheelSize = number(record.wheelSize[i]);
+        }
+    }
+}
+
+void Notes::checkMissingNotes(const QVariant &notes)
+{
+    RunController *controller = m_runData->controller();
+    controller->setStopFlag(false);
+    setIsMissingNotes(false);
+
+    const int generation = controller->fwVersion_E();
+    if (isV2(generation)) {
+        const NotesStruct_v2 record = RunFileRecords::fromVariant<NotesStruct_v2>(notes);
+        const double travel1 = number(record.suspTravel1), travel2 = number(record.suspTravel2);
+        const double wheelSize = number(record.wheelSize), wheelTravel = number(record.wheelTravel);
+        if (travel1 != 0 && travel2 != 0 && wheelSize != 0 && wheelTravel != 0)
+            return;
+        askUser({{"SuspTravel1", travel1}, {"SuspTravel2", travel2}, {"WheelSize1", wheelSize},
+                 {"WheelTravel2", wheelTravel}});
+        return;
+    }
+    if (!isV3(generation))
+        return;
+
+    qInfo().noquote() << "JOL MODE" << m_runData->header()->headerData()->jolMode();
+    NotesStruct_v3 record = RunFileRecords::fromVariant<NotesStruct_v3>(notes);
+    const auto complete = [&record](int i) {
+        return number(record.suspTravel[i]) != 0 && number(record.wheelTravel[i]) != 0
+               && number(record.sensorLength[i]) != 0 && number(record.wheelSize[i]) != 0;
+    };
+    const auto sixteenKeys = [&record] {
+        QVariantMap map;
+        for (int i = 0; i < 4; ++i) {
+            map.insert(keyOf("SuspTravel", i), number(record.suspTravel[i]));
+            map.insert(keyOf("WheelTravel", i), number(record.wheelTravel[i]));
+            map.insert(keyOf("SensorLength", i), number(record.sensorLength[i]));
+            map.insert(keyOf("WheelSize", i), number(record.wheelSize[i]));
+        }
+        return map;
+    };
+
+    const int count = CppUiLogic::instance()->suspCount();
+    bool isComplete = false;
+    if (count == 2) {
+        isComplete = complete(0) && complete(1);
+        if (!isComplete && complete(1) && number(record.suspTravel[0]) != 0
+            && number(record.sensorLength[0]) != 0 && number(record.wheelSize[0]) != 0
+            && number(record.wheelTravel[0]) == 0) {
+            // A front wheel travel left empty is the fork travel: fill it without asking.
+            std::memcpy(record.wheelTravel[0], record.suspTravel[0], sizeof record.wheelTravel[0]);
+            saveMissingNotes(sixteenKeys());
+            setIsMissingNotes(true);
+            return;
+        }
+    } else if (count == 3) {
+        isComplete = complete(0) && complete(1) && complete(2);
+    } else if (count == 4) {
+        isComplete = complete(0) && complete(1) && complete(2) && complete(3);
+    }
+    if (!isComplete)
+        askUser(sixteenKeys());
+}
+
+bool Notes::canWaitForAnswer() const
+{
+    // Nobody can answer while the GUI thread itself runs the read or waits for it (the
+    // blocking read of a comparison run).
+    return QThread::currentThread() != thread() && !m_runData->controller()->isBlockingRead();
+}
+
+void Notes::askUser(const QVariantMap &missing)
+{
+    setIsMissingNotes(true);
+    if (!canWaitForAnswer()) {
+        // The run loads with the values of its file; nothing is written back.
+        qInfo() << "Missing notes cannot be asked for during this read";
+        setIsMissingNotes(false);
+        return;
+    }
+    QMutexLocker lock(&m_answerMutex);
+    m_waiting = true;
+    Q_EMIT triggerMissingNotes(missing);
+    while (m_waiting)
+        m_answered.wait(&m_answerMutex);
+}
+
+void Notes::onAnswer(bool filled, const QVariantMap &values)
+{
+    QMutexLocker lock(&m_answerMutex);
+    // An answer without a waiting read (a stray second click) changes nothing.
+    if (!m_waiting)
+        return;
+    if (filled)
+        saveMissingNotes(values);
+    else
+        m_runData->controller()->setStopFlag(true);
+    m_waiting = false;
+    m_answered.wakeAll();
+}
+
+void Notes::saveMissingNotes(const QVariantMap &vList)
+{
+    const auto value = [&vList](const char *family, int slot) {
+        bool ok = false;
+        const double v = vList.value(keyOf(family, slot)).toDouble(&ok);
+        return ok ? v : 0.0;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SuspWheelSectionData *section = m_notesData->section(i);
+        section->m_suspTravel = value("SuspTravel", i);
+        section->m_wheelTravel = value("WheelTravel", i);
+        section->m_suspSensorLength = value("SensorLength", i);
+        section->m_wheelSize = value("WheelSize", i);
+    }
+}
+
+NotesStruct_v2 Notes::toNotesStructV2() const
+{
+    NotesStruct_v2 record;
+    NotesDataManager &d = *m_notesData;
+    NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
+    for (int i = 0; i < 2; ++i)
+        NotesFields::forEachSectionText(record.section[i], *d.section(i), WriteText());
+    writeNumber(record.wheelSize, d.section(0)->m_wheelSize);
+    writeNumber(record.suspTravel1, d.section(0)->m_suspTravel);
+    writeNumber(record.suspTravel2, d.section(1)->m_suspTravel);
+    writeNumber(record.wheelTravel, d.section(1)->m_wheelTravel);
+    return record;
+}
+
+NotesStruct_v3 Notes::toNotesStructV3() const
+{
+    NotesStruct_v3 record;
+    NotesDataManager &d = *m_notesData;
+    NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
+    RecordText::write(record.wheelMagnets, d.m_wheelMagnets);
+    for (int i = 0; i < 4; ++i) {
+        SuspWheelSectionData &section = *d.section(i);
+        NotesFields::forEachSectionText(record.section[i], section, WriteText());
+        writeNumber(record.sensorLength[i], section.m_suspSensorLength);
+        writeNumber(record.suspTravel[i], section.m_suspTravel);
+        writeNumber(record.wheelTravel[i], section.m_wheelTravel);
+        writeNumber(record.wheelSize[i], section.m_wheelSize);
+    }
+    return record;
 }
 
 bool Notes::saveNotes()
 {
-    return false;
+    RunController *controller = m_runData->controller();
+    const int generation = controller->fwVersion_E();
+    QByteArray block;
+    if (isV2(generation))
+        block = RunFileRecords::toBytes(toNotesStructV2());
+    else if (isV3(generation))
+        block = RunFileRecords::toBytes(toNotesStructV3());
+    else
+        return false; // timing-device and open-mode runs carry no notes block
+
+    const auto refuse = [](const QString &why) {
+        Q_EMIT Jol::instance()->showMessageDialog(tr("The notes could not be saved into the run file.\n%1").arg(why), 3);
+        return false;
+    };
+
+    QFile file(m_runData->localRunPath());
+    if (!file.open(QIODevice::ReadWrite)) {
+        qDebug() << "Could not open file";
+        return refuse(file.errorString());
+    }
+    const qint64 offset = controller->notesOffset();
+    // Only a block that was read whole at this offset is overwritten: anything else could
+    // land on the run's data or past its end.
+    if (!controller->notesBlockComplete() || offset <= 0 || offset + block.size() > file.size()
+        || !file.seek(offset)) {
+        qDebug() << "could not seek postion";
+        return refuse(tr("The notes block of this run was not read completely."));
+    }
+    if (file.write(block) != block.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.close();
+        return refuse(error);
+    }
+    file.close();
+    return true;
 }

@@ -148,6 +148,8 @@ public:
     void setNotesHandedOver(bool handedOver) { m_notesHandedOver = handedOver; }
 
     bool stopFlag() const { return m_stopFlag; }
+    // True while invokeRead holds its caller (the GUI thread) until the read ends.
+    bool isBlockingRead() const { return m_blockingRead.loadAcquire() != 0; }
     void setStopFlag(bool stop) { m_stopFlag = stop; }
 
     QVariant rawHeader() const { return m_rawHeader; }
@@ -170,6 +172,7 @@ private:
     RunData *m_runData = nullptr;
     qint64 m_notesOffset = 0;
     bool m_stopFlag = false;
+    QAtomicInt m_blockingRead = 0;
     QAtomicInt m_fwVersion = 0;
     QAtomicInt m_deviceType = 0;
     const QStringList m_runFileSuffixes{".jol", ".jolOpen", ".jolV", ".chr"};

@@ -1,0 +1,343 @@
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/fileheaders.h"
+#include "run/notes.h"
+#include "run/runinformations.h"
+#include "run/notesdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/suspwheelsectiondata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+using namespace jolgen;
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString fieldText(const QByteArray &bytes, qint64 at, int width)
+{
+    return QString::fromUtf8(bytes.mid(int(at), width).constData());
+}
+} // namespace
+
+// The notes block: conversions, the missing-notes check with its question, and the rewrite
+// of the block inside the run file.
+class TestNotes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_index = 0;
+
+    RunData *main() const { return Jol::instance()->run()->mainData(); }
+    RunData *compar() const { return Jol::instance()->run()->comparData(); }
+
+    QString write(const RunSpec &spec, WriteResult *result = nullptr)
+    {
+        return writeFixture(m_dir.path(), QStringLiteral("notes%1").arg(++m_index), spec, result);
+    }
+
+    // Opens a run as the main run (read on the pool) and waits for the end of its read.
+    bool openMain(const QString &path, bool *loaded = nullptr)
+    {
+        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        const bool ended = QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 10000);
+        if (loaded)
+            *loaded = done.count() > 0;
+        return ended;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    void numberFields_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 160.0 << "160";
+        QTest::newRow("half") << 27.5 << "27.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("largest accepted") << 999.99 << "999.99";
+        QTest::newRow("exponent") << 1234567.0 << "1.23457e+06";
+    }
+    void numberFields()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Notes::numberText(value), text);
+    }
+
+    void parsing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<int>("integer");
+        QTest::newRow("empty") << "" << 0.0 << 0;
+        QTest::newRow("not a number") << "n/a" << 0.0 << 0;
+        QTest::newRow("fraction") << "35.9" << 35.9 << 35;
+        QTest::newRow("negative fraction") << "-2.5" << -2.5 << -2;
+        QTest::newRow("exponent") << "1.23457e+06" << 1234570.0 << 1234570;
+        QTest::newRow("huge integer saturates") << "1e30" << 1e30 << 2147483647;
+    }
+    void parsing()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(int, integer);
+        QCOMPARE(Notes::parseNumber(text), number);
+        QCOMPARE(Notes::parseInteger(text), integer);
+    }
+
+    void textFieldWidths()
+    {
+        Notes *notes = compar()->notes();
+        const QString t29(29, QLatin1Char('a')), t30(30, QLatin1Char('b')), t31(31, QLatin1Char('c'));
+        notes->notesData()->setRiderName(t29);
+        notes->notesData()->setRiderWeight(t30);
+        notes->notesData()->setLocation(t31);
+        notes->notesData()->setTrailName(QString());
+        const NotesStruct_v3 record = notes->toNotesStructV3();
+        const char *bytes = reinterpret_cast<const char *>(&record);
+        QCOMPARE(QByteArray(bytes, 30), t29.toLatin1() + QByteArray(1, '\0'));
+        QCOMPARE(QByteArray(bytes + 30, 30), t30.toLatin1());
+        QCOMPARE(QByteArray(bytes + 60, 30), t31.left(30).toLatin1());
+        QCOMPARE(QByteArray(bytes + 90, 30), QByteArray(30, '\0'));
+
+        // Reading back: a full field does not run into the next one.
+        NotesDataManager *d = notes->notesData();
+        d->setRiderName(QString());
+        compar()->controller()->setFwVersion_E(RunInformations_NS::V3_X);
+        CppUiLogic::instance()->setSuspCount(2);
+        notes->setNotesStruct(QVariant::fromValue(record));
+        QCOMPARE(d->riderName(), t29);
+        QCOMPARE(d->riderWeight(), t30);
+        QCOMPARE(d->location(), t31.left(30));
+    }
+
+    void v3RoundTripOfEveryValue()
+    {
+        Notes *notes = compar()->notes();
+        NotesDataManager *d = notes->notesData();
+        d->setWheelMagnets(QStringLiteral("3"));
+        d->setStemLength(-5);
+        d->setNotes(QStringLiteral("Frein arrière à purger"));
+        for (int i = 0; i < 4; ++i) {
+            SuspWheelSectionData *s = d->section(i);
+            s->setSuspSensorLength(100 + i);
+            s->setSuspTravel(150.5 + i);
+            s->setWheelTravel(160 + i);
+            s->setWheelSize(27.5);
+            s->setSuspSAG(QStringLiteral("%1 %").arg(20 + i));
+            s->setWheelSpokesTension(QStringLiteral("t%1").arg(i));
+        }
+        const NotesStruct_v3 record = notes->toNotesStructV3();
+        const QByteArray bytes = RunFileRecords::toBytes(record);
+        QCOMPARE(fieldText(bytes, 310 + 10, 10), QStringLiteral("151.5"));
+        QCOMPARE(fieldText(bytes, 430, 10), QStringLiteral("3"));
+        QCOMPARE(fieldText(bytes, 440, 30), QStringLiteral("-5"));
+        QCOMPARE(fieldText(bytes, 620 + 570 * 2 + 240, 30), QStringLiteral("22 %"));
+
+        compar()->controller()->setFwVersion_E(RunInformations_NS::V3_X);
+        CppUiLogic::instance()->setSuspCount(4);
+        for (int i = 0; i < 4; ++i)
+            d->section(i)->setSuspTravel(0);
+        d->setWheelMagnets(QString());
+        notes->setNotesStruct(QVariant::fromValue(record));
+        QVERIFY(!notes->isMissingNotes());
+        QCOMPARE(d->wheelMagnets(), QStringLiteral("3"));
+        QCOMPARE(d->stemLength(), -5);
+        QCOMPARE(d->notes(), QStringLiteral("Frein arrière à purger"));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(d->section(i)->suspTravel(), 150.5 + i);
+            QCOMPARE(d->section(i)->wheelSpokesTension(), QStringLiteral("t%1").arg(i));
+        }
+        CppUiLogic::instance()->setSuspCount(2);
+    }
+
+    void completeV2RunIsNotRewritten()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V2;
+        spec.samples = 50;
+        const QString path = write(spec);
+        const QByteArray before = fileBytes(path);
+        QueuedSpy asked(main()->notes(), &Notes::triggerMissingNotes);
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        QVERIFY(loaded);
+        QCOMPARE(asked.count(), 0);
+        QVERIFY(!main()->notes()->isMissingNotes());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(main()->notes()->notesData()->section(1)->wheelTravel(), 150.0);
+    }
+
+    void missingV2ValuesAreAskedAndWritten()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V2;
+        spec.samples = 50;
+        spec.notes.wheelTravel[1] = 0; // rear wheel travel
+        WriteResult result;
+        const QString path = write(spec, &result);
+        const QByteArray before = fileBytes(path);
+
+        QVariantMap question;
+        Notes *notes = main()->notes();
+        connect(notes, &Notes::triggerMissingNotes, this, [&question, notes](const QVariantMap &missing) {
+            question = missing;
+            QVariantMap answer = missing;
+            answer["WheelTravel2"] = 145.0;
+            Q_EMIT notes->missingNotesFilled(answer);
+        });
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(loaded);
+        QCOMPARE(QSet<QString>(question.keyBegin(), question.keyEnd()),
+                 (QSet<QString>{"SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"}));
+        QCOMPARE(question.value("WheelTravel2").toDouble(), 0.0);
+        QVERIFY(notes->isMissingNotes());
+        SuspWheelSectionData *rear = notes->notesData()->section(1);
+        QCOMPARE(rear->wheelTravel(), 145.0);
+        // Keys the map lacks are stored as 0.
+        QCOMPARE(notes->notesData()->section(2)->suspTravel(), 0.0);
+
+        const QByteArray after = fileBytes(path);
+        QCOMPARE(after.size(), before.size());
+        const qint64 at = result.notesOffset;
+        QCOMPARE(fieldText(after, at + 360, 30), QStringLiteral("145"));
+        QCOMPARE(after.left(int(at)), before.left(int(at)));
+        QCOMPARE(after.mid(int(at) + 2010), before.mid(int(at) + 2010));
+    }
+
+    void frontWheelTravelIsFilledWithoutAsking()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::FrontWheelTravelZero;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        QueuedSpy asked(main()->notes(), &Notes::triggerMissingNotes);
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        QVERIFY(loaded);
+        QCOMPARE(asked.count(), 0);
+        Notes *notes = main()->notes();
+        QVERIFY(notes->isMissingNotes());
+        QCOMPARE(notes->notesData()->section(0)->wheelTravel(), notes->notesData()->section(0)->suspTravel());
+        const QByteArray after = fileBytes(path);
+        QCOMPARE(fieldText(after, result.notesOffset + 350, 10), fieldText(after, result.notesOffset + 310, 10));
+    }
+
+    void cancelledQuestionStopsTheLoad()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::ZeroTravels;
+        const QString path = write(spec);
+        const QByteArray before = fileBytes(path);
+        Notes *notes = main()->notes();
+        int questions = 0;
+        connect(notes, &Notes::triggerMissingNotes, this, [&questions, notes](const QVariantMap &missing) {
+            ++questions;
+            QCOMPARE(missing.size(), 16);
+            Q_EMIT notes->missingNotesCanceled();
+            // A second answer to the same question changes nothing.
+            Q_EMIT notes->missingNotesCanceled();
+        });
+        bool loaded = true;
+        QVERIFY(openMain(path, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(!loaded);
+        QCOMPARE(questions, 1);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void comparisonReadNeverWaits()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::ZeroTravels;
+        const QString path = write(spec);
+        const QByteArray before = fileBytes(path);
+        QSignalSpy loaded(compar()->controller(), &RunController::fileLoaded);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void saveRefusesABlockNotReadWhole()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::MissingEndMarker;
+        const QString path = write(spec);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        const QByteArray before = fileBytes(path);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QTest::ignoreMessage(QtDebugMsg, "could not seek postion");
+        QVERIFY(!compar()->notes()->saveNotes());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void editedNotesAreSavedInPlace()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        const QByteArray before = fileBytes(path);
+        compar()->notes()->notesData()->setRiderName(QStringLiteral("Sam"));
+        QVERIFY(compar()->notes()->saveNotes());
+        const QByteArray after = fileBytes(path);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(fieldText(after, result.notesOffset, 30), QStringLiteral("Sam"));
+        QCOMPARE(after.left(int(result.notesOffset)), before.left(int(result.notesOffset)));
+        QCOMPARE(after.mid(int(result.notesOffset) + 30), before.mid(int(result.notesOffset) + 30));
+    }
+
+    void v2ReadKeepsValuesItDoesNotCarry()
+    {
+        RunSpec v3;
+        v3.generation = Generation::V3;
+        v3.samples = 20;
+        v3.notes.wheelMagnets = QStringLiteral("2");
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(write(v3)));
+        RunSpec v2;
+        v2.generation = Generation::V2;
+        v2.samples = 20;
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(write(v2)));
+        NotesDataManager *d = compar()->notes()->notesData();
+        QCOMPARE(d->wheelMagnets(), QStringLiteral("2"));
+        QCOMPARE(d->section(0)->suspSensorLength(), 200.0);
+    }
+};
+
+QTEST_MAIN(TestNotes)
+#include "tst_notes.moc"
