@@ -25,6 +25,8 @@
 #include "export/exportrun.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/suspwheelsectiondata.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -91,6 +93,8 @@ void registerPointerTypes()
     qRegisterMetaType<SummaryDataManager *>();
     qRegisterMetaType<HeaderDataManager *>();
     qRegisterMetaType<LeverageDataModel *>();
+    qRegisterMetaType<NotesDataManager *>();
+    qRegisterMetaType<SuspWheelSectionData *>();
 }
 
 // A QML document that holds UI state, created by the engine on first use and owned by it.
