@@ -23,7 +23,7 @@ enum class Src {
 
 // Inputs CH1..CH8 (or CH1..CH10 in V2 open mode) as the unit wires them for this spec.
 QVector<Src> inputWiring(const RunSpec &spec);
-// Header calibrations CH1..CH8: the spec's, or the rest levels of the wired sensors.
+// Header calibrations CH1..CH8: the RunSpec's, or the rest levels of the wired sensors.
 std::array<std::uint16_t, 8> headerCalibrations(const RunSpec &spec);
 bool v2FloatCoordinates(const RunSpec &spec);
 QString defaultSuffix(const RunSpec &spec);

@@ -246,7 +246,7 @@ private:
 };
 
 // Streams the file to dev in blocks; nothing is held twice. Returns false with a message when
-// the spec cannot be written (a damage that does not apply, a write error).
+// the RunSpec cannot be written (a damage that does not apply, a write error).
 bool writeRun(const RunSpec &spec, QIODevice &dev, WriteResult *result = nullptr,
               QString *error = nullptr);
 QByteArray generate(const RunSpec &spec, WriteResult *result = nullptr);
