@@ -447,6 +447,9 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
     case Fault::Body::Empty:
         res.set_content(std::string(), "application/json");
         return;
+    case Fault::Body::Array:
+        res.set_content("[1,2,3]", "application/json");
+        return;
     case Fault::Body::Normal:
         break;
     }

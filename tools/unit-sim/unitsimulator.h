@@ -72,6 +72,7 @@ struct Fault {
         MalformedJson, // a truncated JSON text
         MissingRoot,   // a JSON object without the document's root member
         Empty,         // status 200, no body
+        Array,         // a JSON array where the document is an object
     };
     int status = 0;        // not 0: answer this status with `text` as a text/plain body
     QByteArray text;
