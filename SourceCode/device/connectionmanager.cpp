@@ -144,9 +144,20 @@ void ConnectionManager::setInformer(Informer informer)
     m_informer = informer ? std::move(informer) : Informer(defaultInform);
 }
 
-bool ConnectionManager::ask(const QString &question) const
+bool ConnectionManager::mayStart(const QString &question)
 {
-    return m_answerer(question);
+    if (isBusy())
+        return false;
+    if (!question.isEmpty() && !m_answerer(question))
+        return false;
+    Q_EMIT requestSent();
+    return true;
+}
+
+void ConnectionManager::answeredThenReadConfig()
+{
+    Q_EMIT responseRecived();
+    reciveDeviceConfig();
 }
 
 void ConnectionManager::inform(const QString &message) const
@@ -262,9 +273,8 @@ void ConnectionManager::command(Endpoint endpoint, const QString &pathAndQuery, 
 
 void ConnectionManager::checkDeviceConnection()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     if (m_checkPending)
         return;
     m_checkPending = true;
@@ -278,9 +288,8 @@ void ConnectionManager::checkDeviceConnection()
 
 void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, const QString &root)
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     command(endpoint, path, kReadTimeout, Disposal::Abort, [this, endpoint, root](QNetworkReply *reply) {
         const QJsonValue member = QJsonDocument::fromJson(reply->readAll()).object().value(root);
         if (endpoint == EpDeviceConfig)
@@ -310,9 +319,8 @@ void ConnectionManager::reciveRunsList()
 
 void ConnectionManager::sendDeviceConfigOld()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     const QString query = m_device->confData()->toConfigQueryOld();
     command(EpConfigOld, QStringLiteral("config") + query, kWriteTimeout, Disposal::Abort,
             [this](QNetworkReply *) { Q_EMIT responseRecived(); });
@@ -320,9 +328,8 @@ void ConnectionManager::sendDeviceConfigOld()
 
 void ConnectionManager::sendDeviceConfig()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     const QByteArray form = m_device->confData()->toConfigForm();
     QNetworkRequest request(urlFor(QStringLiteral("config")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -337,9 +344,8 @@ void ConnectionManager::sendDeviceConfig()
 
 void ConnectionManager::sendBikeRiderConfig()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     const QString query = m_device->bikeRiderData()->toBikeQuery();
     command(EpBikeApply, QStringLiteral("bike") + query, kWriteTimeout, Disposal::Abort, [this](QNetworkReply *) {
         BikeRiderData *bike = m_device->bikeRiderData();
@@ -355,9 +361,8 @@ void ConnectionManager::sendBikeRiderConfig()
 
 void ConnectionManager::loadProfile(const QString &name)
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     const QString query = buildQuery({{QStringLiteral("riderProfiles"), name},
                                       {QStringLiteral("loadProfile"), QStringLiteral("Load")}});
     command(EpLoadProfile, QStringLiteral("bike") + query, kReadTimeout, Disposal::Delete,
@@ -366,9 +371,8 @@ void ConnectionManager::loadProfile(const QString &name)
 
 void ConnectionManager::createProfile()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     command(EpCreateProfile, QStringLiteral("bike?newProfile=New"), kReadTimeout, Disposal::Abort,
             [this](QNetworkReply *) {
                 m_device->bikeRiderData()->setReloadAfterApply(true);
@@ -378,11 +382,8 @@ void ConnectionManager::createProfile()
 
 void ConnectionManager::deleteProfile()
 {
-    if (isBusy())
+    if (!mayStart(tr("This action will delete a rider's profile, would like to continue ?")))
         return;
-    if (!ask(tr("This action will delete a rider's profile, would like to continue ?")))
-        return;
-    Q_EMIT requestSent();
     command(EpDeleteProfile, QStringLiteral("bike?deleteConfigBike=Delete+config"), kReadTimeout, Disposal::Delete,
             [this](QNetworkReply *) {
                 // The list as it was before the deletion: the unit has dropped the current one.
@@ -400,46 +401,33 @@ void ConnectionManager::deleteProfile()
 
 void ConnectionManager::updateAutoPauseIdx(int index)
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     const QString query = buildQuery({{QStringLiteral("autoPause"), QString::number(index)},
                                       {QStringLiteral("applyAutoPause"), QStringLiteral("Apply")}});
-    command(EpAutoPause, QStringLiteral("config") + query, kReadTimeout, Disposal::Abort, [this](QNetworkReply *) {
-        Q_EMIT responseRecived();
-        reciveDeviceConfig();
-    });
+    command(EpAutoPause, QStringLiteral("config") + query, kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
 void ConnectionManager::calibrateSensors()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     command(EpCalibrate, QStringLiteral("config?calibrateSensors=calibrateSensors"), kReadTimeout, Disposal::Abort,
-            [this](QNetworkReply *) {
-                Q_EMIT responseRecived();
-                reciveDeviceConfig();
-            });
+            [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
 void ConnectionManager::resetCalibrationSensors()
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     command(EpResetCalibration, QStringLiteral("config?resetSensorsCalibration=resetSensorsCalibration"),
-            kReadTimeout, Disposal::Abort, [this](QNetworkReply *) {
-                Q_EMIT responseRecived();
-                reciveDeviceConfig();
-            });
+            kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
 void ConnectionManager::scan(Endpoint endpoint, const QString &pathAndQuery)
 {
-    if (isBusy())
+    if (!mayStart())
         return;
-    Q_EMIT requestSent();
     QNetworkReply *reply = sendGet(endpoint, pathAndQuery, kScanTimeout, Disposal::Abort);
     setIsScanning(true);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
@@ -466,11 +454,8 @@ void ConnectionManager::scanCyclingPowerSensor()
 
 void ConnectionManager::formatSDCard()
 {
-    if (isBusy())
+    if (!mayStart(tr("This action will delete all the SD data, would like to continue ?")))
         return;
-    if (!ask(tr("This action will delete all the SD data, would like to continue ?")))
-        return;
-    Q_EMIT requestSent();
     command(EpFormat, QStringLiteral("config?format_SD=Format"), kReadTimeout, Disposal::Delete,
             [this](QNetworkReply *) {
                 m_runsList->clearRuns();
@@ -480,11 +465,8 @@ void ConnectionManager::formatSDCard()
 
 void ConnectionManager::resetFactoryData()
 {
-    if (isBusy())
+    if (!mayStart(tr("This action will reset the device's data to the factory parameters\nwould like to continue ?")))
         return;
-    if (!ask(tr("This action will reset the device's data to the factory parameters\nwould like to continue ?")))
-        return;
-    Q_EMIT requestSent();
     command(EpFactoryReset, QStringLiteral("config?factory_reset=Factory+reset"), kReadTimeout, Disposal::Delete,
             [this](QNetworkReply *) {
                 m_runsList->clearRuns();
@@ -627,7 +609,7 @@ bool ConnectionManager::prepareDownload(const QString &name, QString *path)
                        .arg(name));
             return false;
         }
-        if (!ask(tr("The run %1 is already in the download folder.\nWould like to replace it ?").arg(name)))
+        if (!m_answerer(tr("The run %1 is already in the download folder.\nWould like to replace it ?").arg(name)))
             return false;
     }
     return true;
@@ -824,11 +806,8 @@ void ConnectionManager::onDownloadCanceled()
 
 void ConnectionManager::deleteRun(const QString &name)
 {
-    if (isBusy())
+    if (!mayStart(tr("This action will delete the run : %1\nWould like to continue ?").arg(name)))
         return;
-    if (!ask(tr("This action will delete the run : %1\nWould like to continue ?").arg(name)))
-        return;
-    Q_EMIT requestSent();
     command(EpDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}), kReadTimeout,
             Disposal::Delete, [this, name](QNetworkReply *) {
                 m_runsList->removeRun(name);
@@ -844,7 +823,7 @@ void ConnectionManager::invokeDeleteSelectedRuns()
         return;
     const QString question = tr("This action will delete (%1) run(s) ...").arg(m_queue.size())
                              + QLatin1Char('\n') + tr("would like to continue ?");
-    if (!ask(question))
+    if (!m_answerer(question))
         return;
     Q_EMIT requestSent();
     deleteSelectedRuns();

@@ -166,7 +166,11 @@ private:
     bool failed(QNetworkReply *reply);
     void readDocument(Endpoint endpoint, const QString &path, const QString &root);
     void scan(Endpoint endpoint, const QString &pathAndQuery);
-    bool ask(const QString &question) const;
+    // The guard of the unit's commands: false while busy or when the user answers No to
+    // `question` (asked only when given); otherwise announces the request.
+    bool mayStart(const QString &question = QString());
+    // A command's answer ends the busy overlay; the configuration is then read again.
+    void answeredThenReadConfig();
     void inform(const QString &message) const;
 
     // Downloads.
