@@ -45,6 +45,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void singleDownload();
     void queuedDownloadWithProgress();
+    void unknownLengthLeavesProgressAlone();
     void cancelMidQueue();
     void cancelDuringPause();
     void hostileNamesRefused_data();
@@ -165,6 +166,43 @@ void TestRunDownloads::queuedDownloadWithProgress()
     QCOMPARE(gets.at(0).param(QStringLiteral("download")), QStringLiteral("a.jol"));
     QCOMPARE(gets.at(2).param(QStringLiteral("download")), QStringLiteral("c.jol"));
     QCOMPARE(f.messages, QStringList());
+}
+
+// Without a Content-Length the reply reports no total while the run streams in: neither the
+// row nor the overall progress moves, and the run is still written whole.
+void TestRunDownloads::unknownLengthLeavesProgressAlone()
+{
+    ConnFixture f;
+    const QByteArray content = randomBytes(100 * 1024, 15);
+    setUp(f, {{QStringLiteral("a.jol"), content}});
+    Fault chunked;
+    chunked.noLength = true;
+    chunked.chunkDelayMs = 5;
+    f.sim().setFault(QStringLiteral("download"), chunked);
+    RunsListData *runs = f.device->runsListData();
+    QVector<double> rowProgress;
+    connect(runs, &RunsListData::dataChanged, [&](const QModelIndex &index) {
+        rowProgress << runs->data(index, RunsListData::DownloadProgress).toDouble();
+    });
+    QSignalSpy progress(f.mgr, &ConnectionManager::downloadProgressChanged);
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(QStringLiteral("a.jol"))), content);
+    // The reply announces its total only with its last report, once everything has arrived.
+    QVERIFY(progress.count() <= 1);
+    QCOMPARE(f.mgr->downloadProgress(), progress.count() == 0 ? 0 : 100);
+    QCOMPARE(rowProgress.last(), 0.0);
+    for (int i = 0; i + 1 < rowProgress.size(); ++i)
+        QCOMPARE(rowProgress.at(i), 100.0);
+    QCOMPARE(f.messages, QStringList());
+
+    // The size limit holds while the run streams in, with no length announced.
+    f.mgr->setDownloadSizeLimit(50 * 1024);
+    QFile::remove(QDir(m_dir->path()).filePath(QStringLiteral("a.jol")));
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestRunDownloads::cancelMidQueue()

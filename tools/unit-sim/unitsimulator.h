@@ -81,6 +81,7 @@ struct Fault {
     int chunkBytes = 0;    // downloads: send the body in chunks of this size...
     int chunkDelayMs = 0;  // ...with this pause between them
     bool dropMidBody = false; // downloads: close the connection after the first chunk
+    bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
 };
 
 class Simulator
