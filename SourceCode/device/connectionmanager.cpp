@@ -1,22 +1,845 @@
 #include "device/connectionmanager.h"
 
+#include "device/bikeriderdata.h"
+#include "device/configdata.h"
 #include "device/device.h"
+#include "device/propertyassign.h"
+#include "device/runslistdata.h"
+#include "device/unitaddress.h"
+#include "device/unitvalues.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// Marks a reply that a newer request of the same endpoint aborted.
+const char kSuperseded[] = "jolSuperseded";
+
+// Transfer time-outs of the unit's interface, in milliseconds.
+const int kReadTimeout = 2000;
+const int kWriteTimeout = 5000;
+const int kConnectionTimeout = 6000;
+const int kScanTimeout = 40000;
+const int kDownloadTimeout = 60000;
+const int kFirmwareTimeout = 120000;
+const int kLiveTimeout = 1000;
+const int kLivePeriod = 150;
+const int kQueuePause = 500;
+
+// Far beyond an hour-long run; the unit's own file list cannot show sizes from 2 GiB on.
+const qint64 kDefaultDownloadLimit = qint64(2) << 30;
+
+// Suffixes of the run files the program opens.
+const char *const kRunFileSuffixes[] = {".jol", ".jolOpen", ".jolV", ".chr"};
+
+bool defaultAnswer(const QString &question)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void defaultInform(const QString &message)
+{
+    qWarning().noquote() << message;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    // Not modal: the answer of another request may arrive while the box is open.
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+} // namespace
+
+struct ConnectionManager::DownloadJob {
+    QString name;
+    QString path;
+    QPersistentModelIndex index;
+    bool queued = false;
+    std::unique_ptr<QSaveFile> file;
+    qint64 written = 0;
+    QString failure; // set when the answer is refused; the reply is aborted then
+};
 
 ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
     : QObject(device)
     , m_device(device)
+    , m_network(new QNetworkAccessManager(this))
+    , m_baseAddress(UnitAddress::baseAddress())
     , m_runsList(runsList)
+    , m_answerer(defaultAnswer)
+    , m_informer(defaultInform)
+    , m_downloadSizeLimit(kDefaultDownloadLimit)
 {
+    // The unit is reached directly on its own access point; no proxy can reach it.
+    m_network->setProxy(QNetworkProxy::NoProxy);
+    m_liveTimer.setInterval(kLivePeriod);
+    connect(&m_liveTimer, &QTimer::timeout, this, &ConnectionManager::fetchLiveData);
+    m_queuePause.setSingleShot(true);
+    m_queuePause.setInterval(kQueuePause);
+    connect(&m_queuePause, &QTimer::timeout, this, &ConnectionManager::sendNextQueuedDownload);
+    connect(this, &ConnectionManager::downloadCanceled, this, &ConnectionManager::onDownloadCanceled);
+}
+
+ConnectionManager::~ConnectionManager()
+{
+    // Replies still running die with the network manager; none may call back into a half
+    // destroyed object.
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+        reply->disconnect(this);
+    m_job.reset();
+}
+
+void ConnectionManager::setDownloadPath(const QString &path)
+{
+    assignProperty(this, m_downloadPath, path, &ConnectionManager::downloadPathChanged);
+}
+
+void ConnectionManager::setDownloadProgress(int percent)
+{
+    assignProperty(this, m_downloadProgress, percent, &ConnectionManager::downloadProgressChanged);
+}
+
+void ConnectionManager::setIsDownloading(bool downloading)
+{
+    assignProperty(this, m_isDownloading, downloading, &ConnectionManager::isDownloadingChanged);
+}
+
+void ConnectionManager::setIsScanning(bool scanning)
+{
+    assignProperty(this, m_isScanning, scanning, &ConnectionManager::isScanningChanged);
+}
+
+bool ConnectionManager::isBusy() const
+{
+    return m_isDownloading || m_isScanning;
+}
+
+void ConnectionManager::setAnswerer(Answerer answerer)
+{
+    m_answerer = answerer ? std::move(answerer) : Answerer(defaultAnswer);
+}
+
+void ConnectionManager::setInformer(Informer informer)
+{
+    m_informer = informer ? std::move(informer) : Informer(defaultInform);
+}
+
+bool ConnectionManager::mayStart(const QString &question)
+{
+    if (isBusy())
+        return false;
+    if (!question.isEmpty() && !m_answerer(question))
+        return false;
+    Q_EMIT requestSent();
+    return true;
+}
+
+void ConnectionManager::answeredThenReadConfig()
+{
+    Q_EMIT responseRecived();
+    reciveDeviceConfig();
+}
+
+void ConnectionManager::inform(const QString &message) const
+{
+    m_informer(message);
+}
+
+bool ConnectionManager::isAcceptableRunName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    for (const char *suffix : kRunFileSuffixes) {
+        const QLatin1String s(suffix);
+        if (name.size() > s.size() && name.endsWith(s))
+            return true;
+    }
+    return false;
+}
+
+// ---- Request discipline ------------------------------------------------------------------
+
+QUrl ConnectionManager::urlFor(const QString &pathAndQuery) const
+{
+    return QUrl(m_baseAddress + pathAndQuery);
+}
+
+int ConnectionManager::timeout(int unitMs) const
+{
+    return m_timeoutCap > 0 ? qMin(unitMs, m_timeoutCap) : unitMs;
+}
+
+QString ConnectionManager::buildQuery(const QList<QPair<QString, QString>> &items)
+{
+    QUrlQuery query;
+    for (const auto &item : items)
+        query.addQueryItem(item.first, UnitValues::queryValue(item.second));
+    QUrl url;
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void ConnectionManager::dispose(QNetworkReply *reply, Disposal disposal)
+{
+    if (!reply)
+        return;
+    if (disposal == Disposal::Abort) {
+        if (reply->isRunning()) {
+            reply->setProperty(kSuperseded, true);
+            reply->abort();
+        }
+    } else {
+        reply->disconnect(this);
+    }
+    reply->deleteLater();
+}
+
+QNetworkReply *ConnectionManager::sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs,
+                                          Disposal disposal)
+{
+    EndpointState &ep = m_endpoints[endpoint];
+    ep.request.setUrl(urlFor(pathAndQuery));
+    QNetworkReply *previous = ep.last;
+    ep.last = nullptr;
+    dispose(previous, disposal);
+    ep.request.setTransferTimeout(timeout(timeoutMs));
+    QNetworkReply *reply = m_network->get(ep.request);
+    ep.last = reply;
+    return reply;
+}
+
+bool ConnectionManager::checkReplyStatus(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const int code = status.toInt();
+        if (code == 200) {
+            m_device->setConnected(true);
+            return true;
+        }
+        qWarning() << "Status code :" << code;
+        return false;
+    }
+    // A request replaced by a newer one of the same endpoint says nothing about the unit.
+    if (!reply->property(kSuperseded).toBool())
+        m_device->setConnected(false);
+    return false;
+}
+
+bool ConnectionManager::failed(QNetworkReply *reply)
+{
+    if (checkReplyStatus(reply))
+        return false;
+    qWarning() << "Connection impossible";
+    Q_EMIT responseRecived();
+    return true;
+}
+
+void ConnectionManager::command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
+                                std::function<void(QNetworkReply *)> onSuccess)
+{
+    QNetworkReply *reply = sendGet(endpoint, pathAndQuery, timeoutMs, disposal);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, onSuccess]() {
+        if (!failed(reply))
+            onSuccess(reply);
+    });
+}
+
+// ---- Connection check, reads and writes --------------------------------------------------
+
+void ConnectionManager::checkDeviceConnection()
+{
+    if (!mayStart())
+        return;
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QNetworkReply *reply = sendGet(EpConnection, QString(), kConnectionTimeout, Disposal::Abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        checkReplyStatus(reply);
+        m_checkPending = false;
+        Q_EMIT responseRecived();
+    });
+}
+
+void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, const QString &root)
+{
+    if (!mayStart())
+        return;
+    command(endpoint, path, kReadTimeout, Disposal::Abort, [this, endpoint, root](QNetworkReply *reply) {
+        const QJsonValue member = QJsonDocument::fromJson(reply->readAll()).object().value(root);
+        if (endpoint == EpDeviceConfig)
+            m_device->confData()->fromJson(member.toObject());
+        else if (endpoint == EpBikeConfig)
+            m_device->bikeRiderData()->fromJson(member.toObject());
+        else
+            m_runsList->fromJson(member.toArray());
+        Q_EMIT responseRecived();
+    });
 }
 
 void ConnectionManager::reciveDeviceConfig()
 {
+    readDocument(EpDeviceConfig, QStringLiteral("jsonConfig"), QStringLiteral("config"));
 }
 
 void ConnectionManager::reciveBikeRiderConfig()
 {
+    readDocument(EpBikeConfig, QStringLiteral("jsonBikeConfig"), QStringLiteral("bikeConfig"));
 }
 
 void ConnectionManager::reciveRunsList()
 {
+    readDocument(EpRunsList, QStringLiteral("jsonFileList"), QStringLiteral("fileList"));
+}
+
+void ConnectionManager::sendDeviceConfigOld()
+{
+    if (!mayStart())
+        return;
+    const QString query = m_device->confData()->toConfigQueryOld();
+    command(EpConfigOld, QStringLiteral("config") + query, kWriteTimeout, Disposal::Abort,
+            [this](QNetworkReply *) { Q_EMIT responseRecived(); });
+}
+
+void ConnectionManager::sendDeviceConfig()
+{
+    if (!mayStart())
+        return;
+    const QByteArray form = m_device->confData()->toConfigForm();
+    QNetworkRequest request(urlFor(QStringLiteral("config")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(timeout(kWriteTimeout));
+    QNetworkReply *reply = m_network->post(request, form);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        reply->deleteLater();
+        if (!failed(reply))
+            Q_EMIT responseRecived();
+    });
+}
+
+void ConnectionManager::sendBikeRiderConfig()
+{
+    if (!mayStart())
+        return;
+    const QString query = m_device->bikeRiderData()->toBikeQuery();
+    command(EpBikeApply, QStringLiteral("bike") + query, kWriteTimeout, Disposal::Abort, [this](QNetworkReply *) {
+        BikeRiderData *bike = m_device->bikeRiderData();
+        if (bike->reloadAfterApply()) {
+            bike->setReloadAfterApply(false);
+            reciveBikeRiderConfig();
+        }
+        Q_EMIT responseRecived();
+    });
+}
+
+// ---- Unit commands -----------------------------------------------------------------------
+
+void ConnectionManager::loadProfile(const QString &name)
+{
+    if (!mayStart())
+        return;
+    const QString query = buildQuery({{QStringLiteral("riderProfiles"), name},
+                                      {QStringLiteral("loadProfile"), QStringLiteral("Load")}});
+    command(EpLoadProfile, QStringLiteral("bike") + query, kReadTimeout, Disposal::Delete,
+            [this](QNetworkReply *) { reciveBikeRiderConfig(); });
+}
+
+void ConnectionManager::createProfile()
+{
+    if (!mayStart())
+        return;
+    command(EpCreateProfile, QStringLiteral("bike?newProfile=New"), kReadTimeout, Disposal::Abort,
+            [this](QNetworkReply *) {
+                m_device->bikeRiderData()->setReloadAfterApply(true);
+                reciveBikeRiderConfig();
+            });
+}
+
+void ConnectionManager::deleteProfile()
+{
+    if (!mayStart(tr("This action will delete a rider's profile, would like to continue ?")))
+        return;
+    command(EpDeleteProfile, QStringLiteral("bike?deleteConfigBike=Delete+config"), kReadTimeout, Disposal::Delete,
+            [this](QNetworkReply *) {
+                // The list as it was before the deletion: the unit has dropped the current one.
+                const BikeRiderData *bike = m_device->bikeRiderData();
+                const QStringList profiles = bike->riderProfiles();
+                QString next;
+                if (!profiles.isEmpty()) {
+                    next = (bike->currentRiderProfile() == profiles.first() && profiles.size() >= 2)
+                               ? profiles.at(1)
+                               : profiles.first();
+                }
+                loadProfile(next);
+            });
+}
+
+void ConnectionManager::updateAutoPauseIdx(int index)
+{
+    if (!mayStart())
+        return;
+    const QString query = buildQuery({{QStringLiteral("autoPause"), QString::number(index)},
+                                      {QStringLiteral("applyAutoPause"), QStringLiteral("Apply")}});
+    command(EpAutoPause, QStringLiteral("config") + query, kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
+}
+
+void ConnectionManager::calibrateSensors()
+{
+    if (!mayStart())
+        return;
+    command(EpCalibrate, QStringLiteral("config?calibrateSensors=calibrateSensors"), kReadTimeout, Disposal::Abort,
+            [this](QNetworkReply *) { answeredThenReadConfig(); });
+}
+
+void ConnectionManager::resetCalibrationSensors()
+{
+    if (!mayStart())
+        return;
+    command(EpResetCalibration, QStringLiteral("config?resetSensorsCalibration=resetSensorsCalibration"),
+            kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
+}
+
+void ConnectionManager::scan(Endpoint endpoint, const QString &pathAndQuery)
+{
+    if (!mayStart())
+        return;
+    QNetworkReply *reply = sendGet(endpoint, pathAndQuery, kScanTimeout, Disposal::Abort);
+    setIsScanning(true);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        const bool ok = checkReplyStatus(reply);
+        setIsScanning(false);
+        if (ok) {
+            reciveDeviceConfig();
+        } else {
+            qWarning() << "Connection impossible";
+            Q_EMIT responseRecived();
+        }
+    });
+}
+
+void ConnectionManager::scanHeartRateSensor()
+{
+    scan(EpHrScan, QStringLiteral("config?hrScan=Scan+new"));
+}
+
+void ConnectionManager::scanCyclingPowerSensor()
+{
+    scan(EpPowerScan, QStringLiteral("config?powerMeterScan=Scan+new"));
+}
+
+void ConnectionManager::formatSDCard()
+{
+    if (!mayStart(tr("This action will delete all the SD data, would like to continue ?")))
+        return;
+    command(EpFormat, QStringLiteral("config?format_SD=Format"), kReadTimeout, Disposal::Delete,
+            [this](QNetworkReply *) {
+                m_runsList->clearRuns();
+                Q_EMIT responseRecived();
+            });
+}
+
+void ConnectionManager::resetFactoryData()
+{
+    if (!mayStart(tr("This action will reset the device's data to the factory parameters\nwould like to continue ?")))
+        return;
+    command(EpFactoryReset, QStringLiteral("config?factory_reset=Factory+reset"), kReadTimeout, Disposal::Delete,
+            [this](QNetworkReply *) {
+                m_runsList->clearRuns();
+                Q_EMIT responseRecived();
+            });
+}
+
+void ConnectionManager::updateFirmware()
+{
+    auto *file = new QFile(m_firmwarePath);
+    if (m_firmwarePath.isEmpty() || !file->open(QIODevice::ReadOnly)) {
+        qWarning() << "Couldn't open the file";
+        delete file;
+        return;
+    }
+    qInfo() << "File opened";
+    qInfo().noquote() << QStringLiteral("file path ") + file->fileName();
+
+    EndpointState &ep = m_endpoints[EpFirmware];
+    ep.request.setUrl(urlFor(QStringLiteral("fupload")));
+    QNetworkReply *previous = ep.last;
+    ep.last = nullptr;
+    dispose(previous, Disposal::Delete);
+    ep.request.setTransferTimeout(timeout(kFirmwareTimeout));
+
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArrayLiteral("form-data; name=\"fupload\"; filename=\"firmware_2.3.bin\""));
+    part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    part.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("keep-alive"));
+    part.setBodyDevice(file);
+    file->setParent(multiPart);
+    multiPart->append(part);
+
+    qInfo() << "sending post";
+    Q_EMIT requestSent();
+    QNetworkReply *reply = m_network->post(ep.request, multiPart);
+    multiPart->setParent(reply);
+    ep.last = reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError error) {
+        qInfo() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+        Q_EMIT responseRecived();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        qInfo() << reply->readAll();
+        Q_EMIT responseRecived();
+    });
+}
+
+// ---- Live data ---------------------------------------------------------------------------
+
+void ConnectionManager::startLiveData()
+{
+    if (m_liveTimer.isActive())
+        return;
+    m_liveTimer.start();
+    qDebug() << "Live data polling started";
+}
+
+void ConnectionManager::stopLiveData()
+{
+    if (!m_liveTimer.isActive())
+        return;
+    m_liveTimer.stop();
+    // An answer still on its way is older than anything the page will show next.
+    if (m_liveReply) {
+        QNetworkReply *pending = m_liveReply;
+        m_liveReply = nullptr;
+        pending->disconnect(this);
+        pending->abort();
+        pending->deleteLater();
+    }
+    qDebug() << "Live data polling stopped";
+}
+
+void ConnectionManager::fetchLiveData()
+{
+    // One poll at a time: a slow unit is not flooded, and an answer can never arrive after a
+    // newer one.
+    if (m_liveReply)
+        return;
+    QNetworkRequest request(urlFor(QStringLiteral("sensorLiveData")));
+    request.setTransferTimeout(timeout(kLiveTimeout));
+    QNetworkReply *reply = m_network->get(request);
+    m_liveReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        if (m_liveReply == reply)
+            m_liveReply = nullptr;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError) {
+            qWarning() << "LiveData JSON parse error:" << error.errorString();
+            return;
+        }
+        Q_EMIT liveDataUpdated(doc.object());
+    });
+}
+
+// ---- Downloads ---------------------------------------------------------------------------
+
+QString ConnectionManager::targetPath(const QString &name, QString *problem) const
+{
+    if (!isAcceptableRunName(name)) {
+        *problem = tr("The unit listed a run whose name is not a valid run file name:\n%1\nIt was not downloaded.")
+                       .arg(QString(name).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                                  QStringLiteral("?")));
+        return QString();
+    }
+    const QFileInfo folderInfo(m_downloadPath);
+    if (m_downloadPath.isEmpty() || !folderInfo.isDir()) {
+        *problem = tr("The download folder does not exist:\n%1").arg(m_downloadPath);
+        return QString();
+    }
+    const QDir folder(folderInfo.absoluteFilePath());
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+    if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder.absolutePath())) {
+        *problem = tr("The run %1 would be written outside the download folder; it was not downloaded.").arg(name);
+        return QString();
+    }
+    return path;
+}
+
+// Checks the name and the target; an existing file is replaced only when the user agrees.
+bool ConnectionManager::prepareDownload(const QString &name, QString *path)
+{
+    QString problem;
+    *path = targetPath(name, &problem);
+    if (path->isEmpty()) {
+        inform(problem);
+        return false;
+    }
+    const QFileInfo existing(*path);
+    if (existing.exists() || existing.isSymLink()) {
+        if (existing.isDir() || existing.isSymLink()) {
+            inform(tr("The run %1 cannot be written: the download folder holds something else of that name.")
+                       .arg(name));
+            return false;
+        }
+        if (!m_answerer(tr("The run %1 is already in the download folder.\nWould like to replace it ?").arg(name)))
+            return false;
+    }
+    return true;
+}
+
+void ConnectionManager::sendDownload(Endpoint endpoint, const QString &name, const QString &path, bool queued)
+{
+    m_canceled = false;
+    QNetworkReply *reply =
+        sendGet(endpoint, QStringLiteral("download") + buildQuery({{QStringLiteral("download"), name}}),
+                kDownloadTimeout, Disposal::Delete);
+    m_job.reset(new DownloadJob);
+    m_job->name = name;
+    m_job->path = path;
+    m_job->queued = queued;
+    m_job->index = m_runsList->index(m_runsList->indexOfRun(name), 0);
+    setIsDownloading(true);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { onDownloadData(reply); });
+    connect(reply, &QNetworkReply::downloadProgress, this, &ConnectionManager::onDownloadProgress);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onDownloadFinished(reply); });
+}
+
+void ConnectionManager::downloadRun(const QString &name)
+{
+    if (isBusy())
+        return;
+    QString path;
+    if (!prepareDownload(name, &path))
+        return;
+    setDownloadProgress(0);
+    sendDownload(EpDownload, name, path, false);
+}
+
+void ConnectionManager::invokeDownloadSelectedRuns()
+{
+    m_queue.clear();
+    m_queueTotal = 0;
+    m_queue = m_runsList->selectedRunNames();
+    if (m_queue.isEmpty())
+        return;
+    m_queueTotal = m_queue.size();
+    setDownloadProgress(0);
+    downloadSelectedRuns();
+}
+
+void ConnectionManager::downloadSelectedRuns()
+{
+    if (m_queue.isEmpty()) {
+        setIsDownloading(false);
+        return;
+    }
+    // Every run after the first waits a moment, so the unit can close the previous file.
+    if (m_queue.size() < m_queueTotal) {
+        setIsDownloading(true);
+        m_queuePause.start();
+        return;
+    }
+    sendNextQueuedDownload();
+}
+
+void ConnectionManager::sendNextQueuedDownload()
+{
+    while (!m_queue.isEmpty()) {
+        const QString name = m_queue.takeFirst();
+        QString path;
+        if (prepareDownload(name, &path)) {
+            sendDownload(EpQueuedDownload, name, path, true);
+            return;
+        }
+    }
+    setIsDownloading(false);
+}
+
+void ConnectionManager::failDownload(QNetworkReply *reply, const QString &message)
+{
+    m_job->failure = message;
+    m_job->file.reset();
+    // Runs the finished step at once; nothing may touch the job after this.
+    reply->abort();
+}
+
+void ConnectionManager::onDownloadData(QNetworkReply *reply)
+{
+    DownloadJob *job = m_job.get();
+    if (!job || m_canceled || !job->failure.isEmpty()) {
+        reply->readAll();
+        return;
+    }
+    if (!job->file) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.toInt() != 200) {
+            failDownload(reply, tr("The unit could not send the run %1 (answer %2); nothing was written.")
+                                    .arg(job->name)
+                                    .arg(status.toInt()));
+            return;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_downloadSizeLimit) {
+            failDownload(reply, tr("The run %1 is larger than a run file can be; nothing was written.").arg(job->name));
+            return;
+        }
+        job->file.reset(new QSaveFile(job->path));
+        if (!job->file->open(QIODevice::WriteOnly)) {
+            failDownload(reply, tr("The run %1 cannot be written to the download folder:\n%2")
+                                    .arg(job->name, job->file->errorString()));
+            return;
+        }
+    }
+    const QByteArray chunk = reply->readAll();
+    if (job->written + chunk.size() > m_downloadSizeLimit) {
+        failDownload(reply, tr("The run %1 is larger than a run file can be; nothing was written.").arg(job->name));
+        return;
+    }
+    if (job->file->write(chunk) != chunk.size()) {
+        failDownload(reply, tr("The run %1 cannot be written to the download folder:\n%2")
+                                .arg(job->name, job->file->errorString()));
+        return;
+    }
+    job->written += chunk.size();
+}
+
+void ConnectionManager::onDownloadProgress(qint64 received, qint64 total)
+{
+    if (m_canceled || total <= 0 || !m_job)
+        return;
+    const double percent = double(received) / double(total) * 100.0;
+    if (m_job->queued && m_queueTotal > 0) {
+        const double share = 1.0 / double(m_queueTotal);
+        const double overall = double(m_queueTotal - m_queue.size() - 1) * share * 100.0 + share * percent;
+        setDownloadProgress(int(overall));
+    } else {
+        setDownloadProgress(int(percent));
+    }
+    m_runsList->setData(m_job->index, percent, RunsListData::DownloadProgress);
+}
+
+void ConnectionManager::onDownloadFinished(QNetworkReply *reply)
+{
+    if (!m_job)
+        return;
+    if (!m_canceled && m_job->failure.isEmpty() && reply->error() == QNetworkReply::NoError)
+        onDownloadData(reply); // whatever arrived with the end of the answer
+    std::unique_ptr<DownloadJob> job = std::move(m_job);
+    m_runsList->setData(job->index, 0, RunsListData::DownloadProgress);
+
+    QString message = job->failure;
+    if (m_canceled) {
+        message = tr("The download was canceled; %1 was not written.").arg(job->name);
+    } else if (message.isEmpty() && reply->error() != QNetworkReply::NoError) {
+        message = tr("The download of %1 failed (%2); nothing was written.").arg(job->name, reply->errorString());
+    } else if (message.isEmpty() && (!job->file || job->written == 0)) {
+        message = tr("The unit sent no data for %1; nothing was written.").arg(job->name);
+    } else if (message.isEmpty() && !job->file->commit()) {
+        message = tr("The run %1 cannot be written to the download folder:\n%2")
+                      .arg(job->name, job->file->errorString());
+    }
+    job->file.reset();
+
+    if (!message.isEmpty()) {
+        // A queue stops here; the names not yet taken stay until the next start clears them.
+        setIsDownloading(false);
+        inform(message);
+        return;
+    }
+    if (job->queued)
+        downloadSelectedRuns();
+    else
+        setIsDownloading(false);
+}
+
+void ConnectionManager::invokeDownloadCanceled()
+{
+    Q_EMIT downloadCanceled();
+}
+
+void ConnectionManager::onDownloadCanceled()
+{
+    m_canceled = true;
+    if (m_queuePause.isActive()) {
+        // Cancel pressed between two queued runs: the queue ends before the next request.
+        m_queuePause.stop();
+        setIsDownloading(false);
+        inform(tr("The download was canceled."));
+        return;
+    }
+    for (Endpoint endpoint : {EpDownload, EpQueuedDownload}) {
+        QNetworkReply *reply = m_endpoints[endpoint].last;
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+}
+
+// ---- Deletions ---------------------------------------------------------------------------
+
+void ConnectionManager::deleteRun(const QString &name)
+{
+    if (!mayStart(tr("This action will delete the run : %1\nWould like to continue ?").arg(name)))
+        return;
+    command(EpDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}), kReadTimeout,
+            Disposal::Delete, [this, name](QNetworkReply *) {
+                m_runsList->removeRun(name);
+                Q_EMIT responseRecived();
+            });
+}
+
+void ConnectionManager::invokeDeleteSelectedRuns()
+{
+    m_queue.clear();
+    m_queue = m_runsList->selectedRunNames();
+    if (m_queue.isEmpty())
+        return;
+    const QString question = tr("This action will delete (%1) run(s) ...").arg(m_queue.size())
+                             + QLatin1Char('\n') + tr("would like to continue ?");
+    if (!m_answerer(question))
+        return;
+    Q_EMIT requestSent();
+    deleteSelectedRuns();
+}
+
+void ConnectionManager::deleteSelectedRuns()
+{
+    if (m_queue.isEmpty())
+        return;
+    const QString name = m_queue.takeFirst();
+    command(EpQueuedDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}),
+            kReadTimeout, Disposal::Delete, [this, name](QNetworkReply *) {
+                m_runsList->removeRun(name);
+                if (m_queue.isEmpty())
+                    Q_EMIT responseRecived();
+                else
+                    deleteSelectedRuns();
+            });
 }

@@ -1,24 +1,211 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QNetworkRequest>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 class Device;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
 class RunsListData;
 
-// The unit's HTTP client. Stand-in until the client is built: it sends nothing.
+// The unit's HTTP client, reached from QML as Jol.device.connMgr. Every request goes through
+// one network access manager on the GUI thread; answers come back as property changes of the
+// device mirrors and as the signals requestSent / responseRecived / liveDataUpdated. Nothing
+// here blocks: time-outs are transfer time-outs, the pause between queued downloads a timer.
 class ConnectionManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString downloadPath READ downloadPath WRITE setDownloadPath NOTIFY downloadPathChanged)
+    Q_PROPERTY(int downloadProgress READ downloadProgress WRITE setDownloadProgress NOTIFY downloadProgressChanged)
+    Q_PROPERTY(bool isDownloading READ isDownloading WRITE setIsDownloading NOTIFY isDownloadingChanged)
+    Q_PROPERTY(bool isScanning READ isScanning WRITE setIsScanning NOTIFY isScanningChanged)
 
 public:
+    // Asks a Yes/No question (true: Yes). The default is a modal message box with No as the
+    // default button; tests inject their answers.
+    using Answerer = std::function<bool(const QString &question)>;
+    // Tells the user about a failure that has no other visible trace (a download not written).
+    using Informer = std::function<void(const QString &message)>;
+
     ConnectionManager(Device *device, RunsListData *runsList);
+    ~ConnectionManager() override;
+
+    QString downloadPath() const { return m_downloadPath; }
+    void setDownloadPath(const QString &path);
+    int downloadProgress() const { return m_downloadProgress; }
+    void setDownloadProgress(int percent);
+    bool isDownloading() const { return m_isDownloading; }
+    void setIsDownloading(bool downloading);
+    bool isScanning() const { return m_isScanning; }
+    void setIsScanning(bool scanning);
+
+    // True while a download or a sensor scan runs: the guarded commands are refused then.
+    Q_INVOKABLE bool isBusy() const;
+    Q_INVOKABLE void startLiveData();
+    Q_INVOKABLE void stopLiveData();
+    // The firmware image that updateFirmware() sends.
+    Q_INVOKABLE void setFirmwarePath(const QString &path) { m_firmwarePath = path; }
+    QString firmwarePath() const { return m_firmwarePath; }
+
+    QString baseAddress() const { return m_baseAddress; }
+    void setAnswerer(Answerer answerer);
+    void setInformer(Informer informer);
+    // Caps every transfer time-out (0: the unit's own values), so tests need not wait 40 s.
+    void setTimeoutCap(int ms) { m_timeoutCap = ms; }
+    // Largest run accepted from the unit; a longer answer is dropped and nothing is written.
+    void setDownloadSizeLimit(qint64 bytes) { m_downloadSizeLimit = bytes; }
+    qint64 downloadSizeLimit() const { return m_downloadSizeLimit; }
+    // Names still waiting in the download or deletion queue.
+    QStringList queuedRuns() const { return m_queue; }
+    bool isLivePolling() const { return m_liveTimer.isActive(); }
+
+    // A run name the unit may hand us for a file of the download folder: a bare file name
+    // (no separator, control character, "." or "..") ending in a run-file suffix.
+    static bool isAcceptableRunName(const QString &name);
+
+    // True when the reply carries status 200 (connected becomes true); a reply without HTTP
+    // status sets connected to false, unless it was aborted on purpose because a newer request
+    // of the same endpoint replaced it.
+    bool checkReplyStatus(QNetworkReply *reply);
+
+Q_SIGNALS:
+    void downloadPathChanged();
+    void downloadProgressChanged();
+    void isDownloadingChanged();
+    void isScanningChanged();
+    void requestSent();
+    void responseRecived();
+    void downloadCanceled();
+    void liveDataUpdated(QJsonObject data);
 
 public Q_SLOTS:
+    void checkDeviceConnection();
     void reciveDeviceConfig();
     void reciveBikeRiderConfig();
     void reciveRunsList();
+    void loadProfile(const QString &name);
+    void createProfile();
+    void deleteProfile();
+    void sendDeviceConfigOld();
+    void sendDeviceConfig();
+    void sendBikeRiderConfig();
+    void updateAutoPauseIdx(int index);
+    void calibrateSensors();
+    void resetCalibrationSensors();
+    void scanHeartRateSensor();
+    void scanCyclingPowerSensor();
+    void formatSDCard();
+    void resetFactoryData();
+    void downloadRun(const QString &name);
+    void deleteRun(const QString &name);
+    void invokeDownloadSelectedRuns();
+    void downloadSelectedRuns();
+    void invokeDeleteSelectedRuns();
+    void deleteSelectedRuns();
+    void invokeDownloadCanceled();
+    void updateFirmware();
+    void fetchLiveData();
 
 private:
+    // Requests that keep their request object and last reply from one call to the next.
+    enum Endpoint {
+        EpConnection,
+        EpDeviceConfig,
+        EpBikeConfig,
+        EpRunsList,
+        EpLoadProfile,
+        EpCreateProfile,
+        EpDeleteProfile,
+        EpConfigOld,
+        EpBikeApply,
+        EpAutoPause,
+        EpCalibrate,
+        EpResetCalibration,
+        EpHrScan,
+        EpPowerScan,
+        EpFormat,
+        EpFactoryReset,
+        EpDownload,
+        EpDelete,
+        EpQueuedDownload,
+        EpQueuedDelete,
+        EpFirmware,
+        EndpointCount
+    };
+    // What happens to the endpoint's previous reply when it sends again.
+    enum class Disposal {
+        Abort,  // aborted (its handler runs as a failure), then deleted
+        Delete, // deleted without its handler running
+    };
+    struct EndpointState {
+        QNetworkRequest request;
+        QPointer<QNetworkReply> last;
+    };
+    // The download being written.
+    struct DownloadJob;
+
+    QUrl urlFor(const QString &pathAndQuery) const;
+    int timeout(int unitMs) const;
+    static QString buildQuery(const QList<QPair<QString, QString>> &items);
+    void dispose(QNetworkReply *reply, Disposal disposal);
+    QNetworkReply *sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal);
+    // GET with the usual handling: a failed status check logs "Connection impossible" and
+    // emits responseRecived; a successful one runs `onSuccess`.
+    void command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
+                 std::function<void(QNetworkReply *)> onSuccess);
+    bool failed(QNetworkReply *reply);
+    void readDocument(Endpoint endpoint, const QString &path, const QString &root);
+    void scan(Endpoint endpoint, const QString &pathAndQuery);
+    // The guard of the unit's commands: false while busy or when the user answers No to
+    // `question` (asked only when given); otherwise announces the request.
+    bool mayStart(const QString &question = QString());
+    // A command's answer ends the busy overlay; the configuration is then read again.
+    void answeredThenReadConfig();
+    void inform(const QString &message) const;
+
+    // Downloads.
+    QString targetPath(const QString &name, QString *problem) const;
+    bool prepareDownload(const QString &name, QString *path);
+    void sendDownload(Endpoint endpoint, const QString &name, const QString &path, bool queued);
+    void sendNextQueuedDownload();
+    void onDownloadData(QNetworkReply *reply);
+    void onDownloadProgress(qint64 received, qint64 total);
+    void onDownloadFinished(QNetworkReply *reply);
+    void failDownload(QNetworkReply *reply, const QString &message);
+    void onDownloadCanceled();
+    void endDownloads();
+
+    QString m_downloadPath;
+    int m_downloadProgress = 0;
+    bool m_isDownloading = false;
+    bool m_isScanning = false;
     Device *m_device;
+    QNetworkAccessManager *m_network;
+    QString m_baseAddress;
+    QStringList m_queue;
+    int m_queueTotal = 0;
+    bool m_canceled = false;
     RunsListData *m_runsList;
+    QTimer m_liveTimer;
+
+    EndpointState m_endpoints[EndpointCount];
+    bool m_checkPending = false;
+    QPointer<QNetworkReply> m_liveReply;
+    QTimer m_queuePause;
+    std::unique_ptr<DownloadJob> m_job;
+    QString m_firmwarePath;
+    Answerer m_answerer;
+    Informer m_informer;
+    int m_timeoutCap = 0;
+    qint64 m_downloadSizeLimit;
 };

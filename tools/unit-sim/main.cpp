@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
                                       QStringLiteral("Answer a route with a status and a text body, e.g. jsonConfig=404 (repeatable)."),
                                       QStringLiteral("route=status"));
     const QCommandLineOption bodyOpt(QStringLiteral("body"),
-                                     QStringLiteral("Spoil a route's JSON: route=malformed, route=noroot or route=empty (repeatable)."),
+                                     QStringLiteral("Spoil a route's JSON: route=malformed, route=noroot, route=empty or route=array (repeatable)."),
                                      QStringLiteral("route=kind"));
     parser.addOptions({kindOpt, portOpt, runsOpt, fwOpt, modeOpt, batteryOpt, delayOpt, chunkOpt, scanOpt,
                        oddOpt, faultOpt, bodyOpt});
@@ -109,6 +109,8 @@ int main(int argc, char *argv[])
             f.body = UnitSim::Fault::Body::MissingRoot;
         else if (kind == QLatin1String("empty"))
             f.body = UnitSim::Fault::Body::Empty;
+        else if (kind == QLatin1String("array"))
+            f.body = UnitSim::Fault::Body::Array;
         if (f.body == UnitSim::Fault::Body::Normal) {
             err << "unit-sim: bad --body " << spec << '\n';
             return 2;

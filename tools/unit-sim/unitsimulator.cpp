@@ -447,6 +447,9 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
     case Fault::Body::Empty:
         res.set_content(std::string(), "application/json");
         return;
+    case Fault::Body::Array:
+        res.set_content("[1,2,3]", "application/json");
+        return;
     case Fault::Body::Normal:
         break;
     }
@@ -705,6 +708,23 @@ void Simulator::Private::handleDownload(const QString &name, const Fault &fault,
         content = file.readAll();
     }
     res.status = 200;
+    if (fault.noLength) {
+        auto shared = std::make_shared<QByteArray>(content);
+        const size_t chunk = size_t(fault.chunkBytes > 0 ? fault.chunkBytes : 16 * 1024);
+        const int pause = fault.chunkDelayMs;
+        res.set_chunked_content_provider(
+            "application/octet-stream", [this, shared, chunk, pause](size_t offset, httplib::DataSink &sink) {
+                if (offset > 0 && !waitFor(pause))
+                    return false;
+                if (offset >= size_t(shared->size())) {
+                    sink.done();
+                    return true;
+                }
+                const size_t n = std::min(chunk, size_t(shared->size()) - offset);
+                return sink.write(shared->constData() + offset, n);
+            });
+        return;
+    }
     if (fault.chunkBytes <= 0 && !fault.dropMidBody) {
         res.set_content(toStd(content), "application/octet-stream");
         return;

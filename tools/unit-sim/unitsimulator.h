@@ -72,6 +72,7 @@ struct Fault {
         MalformedJson, // a truncated JSON text
         MissingRoot,   // a JSON object without the document's root member
         Empty,         // status 200, no body
+        Array,         // a JSON array where the document is an object
     };
     int status = 0;        // not 0: answer this status with `text` as a text/plain body
     QByteArray text;
@@ -80,6 +81,7 @@ struct Fault {
     int chunkBytes = 0;    // downloads: send the body in chunks of this size...
     int chunkDelayMs = 0;  // ...with this pause between them
     bool dropMidBody = false; // downloads: close the connection after the first chunk
+    bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
 };
 
 class Simulator

@@ -1,0 +1,357 @@
+#include "device/bikeriderdata.h"
+#include "device/configdata.h"
+#include "device/connfixture.h"
+#include "device/runslistdata.h"
+#include "run/runinformations.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace UnitSim;
+
+// The unit's HTTP client: request discipline, status check, reads and writes, against the
+// simulated unit.
+class TestConnectionManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void readsFillTheMirrors();
+    void failedReads_data();
+    void failedReads();
+    void spoiledBodies_data();
+    void spoiledBodies();
+    void silentUnitTimesOut();
+    void stoppedUnitDisconnects();
+    void busyGuardRefusesEveryGuardedCommand();
+    void supersededReadKeepsConnected();
+    void connectionCheckIsNotReentered();
+    void configurationWrites();
+    void bikeApplyRereadsWhenAsked();
+
+private:
+    std::unique_ptr<LogCapture> m_log;
+};
+
+void TestConnectionManager::initTestCase()
+{
+    m_log.reset(new LogCapture);
+}
+
+void TestConnectionManager::cleanupTestCase()
+{
+    // The configuration writes carry the access-point password; it never reaches a log.
+    for (const QString &line : m_log->lines())
+        QVERIFY2(!line.contains(QLatin1String("sim-password")), qPrintable(line));
+    m_log.reset();
+}
+
+void TestConnectionManager::readsFillTheMirrors()
+{
+    ConnFixture f(simOptions(UnitKind::Pro5));
+    f.sim().addRun(QStringLiteral("b.jol"), QByteArray(2048, 'b'));
+    f.sim().addRun(QStringLiteral("A.jol"), QByteArray(10, 'a'));
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    QSignalSpy connected(f.device.get(), &Device::connectedChanged);
+
+    f.mgr->reciveDeviceConfig();
+    QCOMPARE(sent.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(f.device->connected(), true);
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+    QCOMPARE(f.device->fwVersion_E(), int(RunInformations_NS::FwVersion::V3_X_PRO));
+    QCOMPARE(f.device->confData()->sensorsCount(), 5);
+
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(f.device->bikeRiderData()->riderProfiles(), QStringList {QStringLiteral("Default")});
+    QCOMPARE(f.device->bikeRiderData()->currentRiderProfile(), QStringLiteral("Default"));
+    QCOMPARE(f.device->bikeRiderData()->model(), QStringLiteral("Enduro 29"));
+
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 3);
+    RunsListData *runs = f.device->runsListData();
+    QCOMPARE(runs->rowCount(), 2);
+    QCOMPARE(runs->data(runs->index(0), RunsListData::RunName).toString(), QStringLiteral("A.jol"));
+    QCOMPARE(runs->data(runs->index(1), RunsListData::RunSize).toString(), QStringLiteral("2.00 KB"));
+    QCOMPARE(sent.count(), 3);
+    QCOMPARE(connected.count(), 1);
+
+    const QStringList paths {f.sim().requests().at(0).path, f.sim().requests().at(1).path,
+                             f.sim().requests().at(2).path};
+    QCOMPARE(paths, QStringList({"/jsonConfig", "/jsonBikeConfig", "/jsonFileList"}));
+}
+
+void TestConnectionManager::failedReads_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+}
+
+void TestConnectionManager::failedReads()
+{
+    QFETCH(int, status);
+    ConnFixture f;
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(f.device->connected());
+
+    Fault fault;
+    fault.status = status;
+    fault.text = "Nope";
+    f.sim().setFault(QStringLiteral("jsonConfig"), fault);
+    f.sim().setConfigValue(QStringLiteral("Device_Name"), QStringLiteral("Changed"));
+    m_log->clear();
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(m_log->count(QStringLiteral("Status code : %1").arg(status)), 1);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+    QVERIFY(f.device->connected());
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+    QTest::qWait(50);
+    QCOMPARE(received.count(), 2);
+}
+
+void TestConnectionManager::spoiledBodies_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::newRow("malformed JSON") << int(Fault::Body::MalformedJson);
+    QTest::newRow("missing root") << int(Fault::Body::MissingRoot);
+    QTest::newRow("empty body") << int(Fault::Body::Empty);
+    QTest::newRow("array") << int(Fault::Body::Array);
+}
+
+// A 200 answer that does not hold the document hands the readers an empty object or array.
+void TestConnectionManager::spoiledBodies()
+{
+    QFETCH(int, body);
+    ConnFixture f;
+    f.sim().addRun(QStringLiteral("a.jol"), "x");
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+
+    Fault fault;
+    fault.body = Fault::Body(body);
+    f.sim().setFault(QStringLiteral("*"), fault);
+    f.mgr->reciveRunsList();
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 4);
+    QVERIFY(f.device->connected());
+    QCOMPARE(f.device->runsListData()->rowCount(), 0);
+    QCOMPARE(f.device->confData()->deviceName(), QString());
+    QCOMPARE(f.device->confData()->battLevel(), 0);
+}
+
+void TestConnectionManager::silentUnitTimesOut()
+{
+    ConnFixture f;
+    f.mgr->setTimeoutCap(300);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(f.device->connected());
+
+    Fault slow;
+    slow.delayMs = 3000;
+    f.sim().setFault(QStringLiteral("jsonConfig"), slow);
+    m_log->clear();
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 2500);
+    QCOMPARE(f.device->connected(), false);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+}
+
+void TestConnectionManager::stoppedUnitDisconnects()
+{
+    ConnFixture f;
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(f.device->connected());
+    f.sim().stop();
+    m_log->clear();
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(f.device->connected(), false);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+
+    // The connection check logs nothing when it fails.
+    m_log->clear();
+    f.mgr->checkDeviceConnection();
+    QTRY_COMPARE(received.count(), 3);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 0);
+    QCOMPARE(f.device->connected(), false);
+}
+
+void TestConnectionManager::busyGuardRefusesEveryGuardedCommand()
+{
+    ConnFixture f;
+    f.sim().addRun(QStringLiteral("a.jol"), "x");
+    QTemporaryDir dir;
+    f.mgr->setDownloadPath(dir.path());
+    const QList<std::function<void(ConnectionManager *)>> commands {
+        [](ConnectionManager *m) { m->checkDeviceConnection(); },
+        [](ConnectionManager *m) { m->reciveDeviceConfig(); },
+        [](ConnectionManager *m) { m->reciveBikeRiderConfig(); },
+        [](ConnectionManager *m) { m->reciveRunsList(); },
+        [](ConnectionManager *m) { m->loadProfile(QStringLiteral("Default")); },
+        [](ConnectionManager *m) { m->createProfile(); },
+        [](ConnectionManager *m) { m->deleteProfile(); },
+        [](ConnectionManager *m) { m->sendDeviceConfigOld(); },
+        [](ConnectionManager *m) { m->sendDeviceConfig(); },
+        [](ConnectionManager *m) { m->sendBikeRiderConfig(); },
+        [](ConnectionManager *m) { m->updateAutoPauseIdx(1); },
+        [](ConnectionManager *m) { m->calibrateSensors(); },
+        [](ConnectionManager *m) { m->resetCalibrationSensors(); },
+        [](ConnectionManager *m) { m->scanHeartRateSensor(); },
+        [](ConnectionManager *m) { m->scanCyclingPowerSensor(); },
+        [](ConnectionManager *m) { m->formatSDCard(); },
+        [](ConnectionManager *m) { m->resetFactoryData(); },
+        [](ConnectionManager *m) { m->downloadRun(QStringLiteral("a.jol")); },
+        [](ConnectionManager *m) { m->deleteRun(QStringLiteral("a.jol")); },
+    };
+    for (bool scanning : {false, true}) {
+        if (scanning) {
+            f.mgr->setIsDownloading(false);
+            f.mgr->setIsScanning(true);
+        } else {
+            f.mgr->setIsDownloading(true);
+        }
+        QVERIFY(f.mgr->isBusy());
+        QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+        QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+        for (const auto &command : commands)
+            command(f.mgr);
+        QTest::qWait(150);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(received.count(), 0);
+        QCOMPARE(f.questions.size(), 0);
+        QCOMPARE(f.sim().requests().size(), 0);
+    }
+}
+
+// Two reads of the run list in quick succession: the first is aborted for the second, which
+// says nothing about the unit, so `connected` stays true throughout.
+void TestConnectionManager::supersededReadKeepsConnected()
+{
+    ConnFixture f;
+    f.sim().addRun(QStringLiteral("a.jol"), "x");
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    QSignalSpy connected(f.device.get(), &Device::connectedChanged);
+
+    Fault slow;
+    slow.delayMs = 300;
+    f.sim().setFault(QStringLiteral("jsonFileList"), slow);
+    f.mgr->reciveRunsList();
+    QTest::qWait(50);
+    f.mgr->reciveRunsList();
+    QCOMPARE(received.count(), 2); // the aborted read ended at once
+    QTRY_COMPARE(received.count(), 3);
+    QCOMPARE(connected.count(), 0);
+    QVERIFY(f.device->connected());
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+}
+
+void TestConnectionManager::connectionCheckIsNotReentered()
+{
+    ConnFixture f;
+    Fault slow;
+    slow.delayMs = 200;
+    f.sim().setFault(QString(), slow);
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->checkDeviceConnection();
+    f.mgr->checkDeviceConnection();
+    QCOMPARE(sent.count(), 2);
+    QTRY_COMPARE(received.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(f.requestsTo(QStringLiteral("/")).size(), 1);
+    QVERIFY(f.device->connected());
+}
+
+void TestConnectionManager::configurationWrites()
+{
+    ConnFixture f(simOptions(UnitKind::Pro5));
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    ConfigData *conf = f.device->confData();
+    conf->setDeviceName(QStringLiteral("Bike & Co+1"));
+    conf->setAutoPause(3);
+
+    f.mgr->sendDeviceConfig();
+    QTRY_COMPARE(received.count(), 2);
+    const auto posts = f.requestsTo(QStringLiteral("/config"));
+    QCOMPARE(posts.size(), 1);
+    QCOMPARE(posts.at(0).method, QStringLiteral("POST"));
+    QCOMPARE(posts.at(0).header("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QCOMPARE(posts.at(0).body, conf->toConfigForm());
+    QCOMPARE(f.sim().config().value("Device_Name").toString(), QStringLiteral("Bike & Co+1"));
+    QCOMPARE(f.sim().config().value("autoPause").toInt(), 3);
+
+    f.mgr->sendDeviceConfigOld();
+    QTRY_COMPARE(received.count(), 3);
+    const auto gets = f.requestsTo(QStringLiteral("/config"));
+    QCOMPARE(gets.size(), 2);
+    QCOMPARE(gets.at(1).method, QStringLiteral("GET"));
+    QCOMPARE(gets.at(1).param(QStringLiteral("Device_Name")), QStringLiteral("Bike & Co+1"));
+    QCOMPARE(gets.at(1).paramKeys().last(), QStringLiteral("configAPP"));
+
+    // A refused write leaves `connected` alone and ends the busy overlay.
+    Fault fault;
+    fault.status = 500;
+    f.sim().setFault(QStringLiteral("config"), fault);
+    f.mgr->sendDeviceConfig();
+    QTRY_COMPARE(received.count(), 4);
+    QVERIFY(f.device->connected());
+}
+
+void TestConnectionManager::bikeApplyRereadsWhenAsked()
+{
+    ConnFixture f(simOptions(UnitKind::V3));
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 2);
+    BikeRiderData *bike = f.device->bikeRiderData();
+    bike->setRiderName(QStringLiteral("Ann"));
+
+    // Without the flag, the apply is answered and nothing is read again.
+    f.sim().clearRequests();
+    f.mgr->sendBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 3);
+    QTest::qWait(100);
+    QCOMPARE(f.sim().requests().size(), 1);
+    QCOMPARE(f.sim().lastRequest().param(QStringLiteral("riderName")), QStringLiteral("Ann"));
+    QCOMPARE(f.sim().lastRequest().paramKeys().last(), QStringLiteral("configBike"));
+
+    // With the flag: the re-read's requestSent comes before the apply's responseRecived.
+    bike->setReloadAfterApply(true);
+    QStringList order;
+    auto c1 = connect(f.mgr, &ConnectionManager::requestSent, [&] { order << "sent"; });
+    auto c2 = connect(f.mgr, &ConnectionManager::responseRecived, [&] { order << "received"; });
+    f.mgr->sendBikeRiderConfig();
+    QTRY_COMPARE(order.size(), 4);
+    disconnect(c1);
+    disconnect(c2);
+    QCOMPARE(order, QStringList({"sent", "sent", "received", "received"}));
+    QCOMPARE(bike->reloadAfterApply(), false);
+    QCOMPARE(f.requestsTo(QStringLiteral("/jsonBikeConfig")).size(), 1);
+}
+
+QTEST_MAIN(TestConnectionManager)
+#include "tst_connectionmanager.moc"

@@ -1,0 +1,492 @@
+#include "device/connfixture.h"
+#include "device/runslistdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace UnitSim;
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(gen.bounded(256));
+    return bytes;
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ticks the rows of the given names.
+void select(RunsListData *runs, const QStringList &names)
+{
+    for (const QString &name : names)
+        runs->setData(runs->index(runs->indexOfRun(name)), true, RunsListData::RunSelected);
+}
+
+} // namespace
+
+// Downloads and deletions of the runs stored on the unit.
+class TestRunDownloads : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void singleDownload();
+    void queuedDownloadWithProgress();
+    void unknownLengthLeavesProgressAlone();
+    void cancelMidQueue();
+    void cancelDuringPause();
+    void hostileNamesRefused_data();
+    void hostileNamesRefused();
+    void oddButValidNamesRoundTrip_data();
+    void oddButValidNamesRoundTrip();
+    void existingFileIsNotOverwrittenSilently();
+    void failedDownloadsWriteNothing_data();
+    void failedDownloadsWriteNothing();
+    void missingFolderSendsNothing();
+    void emptySelectionDoesNothing();
+    void singleDeletion();
+    void queuedDeletion();
+    void deletionWhileUnreachable();
+
+private:
+    // A unit listing `runs`, the list read, the download folder set.
+    void setUp(ConnFixture &f, const QList<QPair<QString, QByteArray>> &runs);
+
+    std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRunDownloads::initTestCase()
+{
+    m_log.reset(new LogCapture);
+}
+
+void TestRunDownloads::cleanupTestCase()
+{
+    m_log.reset();
+}
+
+void TestRunDownloads::setUp(ConnFixture &f, const QList<QPair<QString, QByteArray>> &runs)
+{
+    for (const auto &run : runs)
+        f.sim().addRun(run.first, run.second);
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    f.mgr->setDownloadPath(m_dir->path());
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(f.device->runsListData()->rowCount(), runs.size());
+    f.sim().clearRequests();
+}
+
+void TestRunDownloads::singleDownload()
+{
+    ConnFixture f;
+    const QByteArray content = randomBytes(300 * 1024, 1);
+    setUp(f, {{QStringLiteral("run1.jol"), content}});
+    Fault chunked;
+    chunked.chunkBytes = 64 * 1024;
+    chunked.chunkDelayMs = 20;
+    f.sim().setFault(QStringLiteral("download"), chunked);
+    f.device->setConnected(true);
+
+    RunsListData *runs = f.device->runsListData();
+    QVector<double> rowProgress;
+    connect(runs, &RunsListData::dataChanged, [&](const QModelIndex &index) {
+        rowProgress << runs->data(index, RunsListData::DownloadProgress).toDouble();
+    });
+    QSignalSpy downloading(f.mgr, &ConnectionManager::isDownloadingChanged);
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    f.mgr->downloadRun(QStringLiteral("run1.jol"));
+    QVERIFY(f.mgr->isDownloading());
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(downloading.count(), 2);
+    QCOMPARE(sent.count(), 0);
+
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("run1.jol"));
+    QCOMPARE(fileContent(path), content);
+    QCOMPARE(f.mgr->downloadProgress(), 100);
+    QVERIFY(rowProgress.size() >= 3);
+    QCOMPARE(rowProgress.last(), 0.0);
+    QVERIFY(std::is_sorted(rowProgress.begin(), rowProgress.end() - 1));
+    QCOMPARE(runs->data(runs->index(0), RunsListData::DownloadProgress).toDouble(), 0.0);
+    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("run1.jol")});
+    // Downloads do not touch `connected`.
+    QVERIFY(f.device->connected());
+}
+
+void TestRunDownloads::queuedDownloadWithProgress()
+{
+    ConnFixture f;
+    const QList<QPair<QString, QByteArray>> runs {{QStringLiteral("a.jol"), randomBytes(200 * 1024, 2)},
+                                                   {QStringLiteral("b.jol"), randomBytes(150 * 1024, 3)},
+                                                   {QStringLiteral("c.jol"), randomBytes(100 * 1024, 4)},
+                                                   {QStringLiteral("d.jol"), randomBytes(10, 5)}};
+    setUp(f, runs);
+    Fault chunked;
+    chunked.chunkBytes = 32 * 1024;
+    chunked.chunkDelayMs = 10;
+    f.sim().setFault(QStringLiteral("download"), chunked);
+    select(f.device->runsListData(), {"a.jol", "b.jol", "c.jol"});
+
+    QVector<int> overall;
+    connect(f.mgr, &ConnectionManager::downloadProgressChanged, [&] { overall << f.mgr->downloadProgress(); });
+    QSignalSpy downloading(f.mgr, &ConnectionManager::isDownloadingChanged);
+    f.mgr->invokeDownloadSelectedRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 15000);
+    QCOMPARE(downloading.count(), 2); // stays true through the pauses
+
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fileContent(QDir(m_dir->path()).filePath(runs.at(i).first)), runs.at(i).second);
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("d.jol"))));
+    QVERIFY(std::is_sorted(overall.begin(), overall.end()));
+    // The last share is added to the finished ones in floating point, truncated toward zero.
+    QVERIFY(overall.last() >= 99);
+    // Progress passes through each third of the queue.
+    QVERIFY(std::any_of(overall.begin(), overall.end(), [](int v) { return v > 0 && v < 34; }));
+    QVERIFY(std::any_of(overall.begin(), overall.end(), [](int v) { return v > 34 && v < 67; }));
+    QVERIFY(std::any_of(overall.begin(), overall.end(), [](int v) { return v > 67 && v < 100; }));
+    const auto gets = f.requestsTo(QStringLiteral("/download"));
+    QCOMPARE(gets.size(), 3);
+    QCOMPARE(gets.at(0).param(QStringLiteral("download")), QStringLiteral("a.jol"));
+    QCOMPARE(gets.at(2).param(QStringLiteral("download")), QStringLiteral("c.jol"));
+    QCOMPARE(f.messages, QStringList());
+}
+
+// Without a Content-Length the reply reports no total while the run streams in: neither the
+// row nor the overall progress moves, and the run is still written whole.
+void TestRunDownloads::unknownLengthLeavesProgressAlone()
+{
+    ConnFixture f;
+    const QByteArray content = randomBytes(100 * 1024, 15);
+    setUp(f, {{QStringLiteral("a.jol"), content}});
+    Fault chunked;
+    chunked.noLength = true;
+    chunked.chunkDelayMs = 5;
+    f.sim().setFault(QStringLiteral("download"), chunked);
+    RunsListData *runs = f.device->runsListData();
+    QVector<double> rowProgress;
+    connect(runs, &RunsListData::dataChanged, [&](const QModelIndex &index) {
+        rowProgress << runs->data(index, RunsListData::DownloadProgress).toDouble();
+    });
+    QSignalSpy progress(f.mgr, &ConnectionManager::downloadProgressChanged);
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(QStringLiteral("a.jol"))), content);
+    // The reply announces its total only with its last report, once everything has arrived.
+    QVERIFY(progress.count() <= 1);
+    QCOMPARE(f.mgr->downloadProgress(), progress.count() == 0 ? 0 : 100);
+    QCOMPARE(rowProgress.last(), 0.0);
+    for (int i = 0; i + 1 < rowProgress.size(); ++i)
+        QCOMPARE(rowProgress.at(i), 100.0);
+    QCOMPARE(f.messages, QStringList());
+
+    // The size limit holds while the run streams in, with no length announced.
+    f.mgr->setDownloadSizeLimit(50 * 1024);
+    QFile::remove(QDir(m_dir->path()).filePath(QStringLiteral("a.jol")));
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestRunDownloads::cancelMidQueue()
+{
+    ConnFixture f;
+    const QList<QPair<QString, QByteArray>> runs {{QStringLiteral("a.jol"), randomBytes(64 * 1024, 6)},
+                                                   {QStringLiteral("b.jol"), randomBytes(640 * 1024, 7)},
+                                                   {QStringLiteral("c.jol"), randomBytes(64 * 1024, 8)}};
+    setUp(f, runs);
+    Fault chunked;
+    chunked.chunkBytes = 32 * 1024;
+    chunked.chunkDelayMs = 30;
+    f.sim().setFault(QStringLiteral("download"), chunked);
+    select(f.device->runsListData(), {"a.jol", "b.jol", "c.jol"});
+
+    QSignalSpy canceled(f.mgr, &ConnectionManager::downloadCanceled);
+    f.mgr->invokeDownloadSelectedRuns();
+    QTRY_VERIFY_WITH_TIMEOUT(f.mgr->downloadProgress() > 40, 10000);
+    f.mgr->invokeDownloadCanceled();
+    QCOMPARE(canceled.count(), 1);
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QTest::qWait(800); // longer than the pause between runs: nothing more goes out
+
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(QStringLiteral("a.jol"))), runs.at(0).second);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("a.jol")});
+    QVERIFY(f.mgr->downloadProgress() > 33 && f.mgr->downloadProgress() < 66);
+    QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("c.jol")});
+    QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 2);
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages.at(0).contains(QLatin1String("b.jol")));
+    RunsListData *list = f.device->runsListData();
+    QCOMPARE(list->data(list->index(1), RunsListData::DownloadProgress).toDouble(), 0.0);
+
+    // The next download works again.
+    f.mgr->downloadRun(QStringLiteral("c.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(QStringLiteral("c.jol"))), runs.at(2).second);
+}
+
+void TestRunDownloads::cancelDuringPause()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), randomBytes(100, 9)}, {QStringLiteral("b.jol"), randomBytes(100, 10)}});
+    select(f.device->runsListData(), {"a.jol", "b.jol"});
+    f.mgr->invokeDownloadSelectedRuns();
+    QTRY_VERIFY(QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("a.jol"))));
+    QVERIFY(f.mgr->isDownloading()); // waiting before b
+    f.mgr->invokeDownloadCanceled();
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QTest::qWait(800);
+    QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("b.jol"))));
+    QCOMPARE(f.messages.size(), 1);
+}
+
+void TestRunDownloads::hostileNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : oddRunNames()) {
+        if (!ConnectionManager::isAcceptableRunName(name))
+            QTest::newRow(qPrintable(QString(name).replace(QLatin1Char('\n'), QLatin1String("\\n")) + QLatin1Char('|')))
+                << name;
+    }
+    QTest::newRow("no run suffix") << QStringLiteral("notes.txt");
+    QTest::newRow("suffix only") << QStringLiteral(".jol");
+    QTest::newRow("suffix case") << QStringLiteral("run.JOL");
+    QTest::newRow("dot dot slash") << QStringLiteral("..\\..\\x.jol");
+    QTest::newRow("escape char") << QStringLiteral("a\x1b.jol");
+}
+
+void TestRunDownloads::hostileNamesRefused()
+{
+    QFETCH(QString, name);
+    ConnFixture f;
+    setUp(f, {{name, QByteArrayLiteral("hostile content")}});
+    QVERIFY(!ConnectionManager::isAcceptableRunName(name));
+    f.mgr->downloadRun(name);
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages.size(), 1);
+
+    select(f.device->runsListData(), {name});
+    f.mgr->invokeDownloadSelectedRuns();
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages.size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(f.sim().requests().size(), 0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList({"escape.jol"}), QStringList());
+}
+
+void TestRunDownloads::oddButValidNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : oddRunNames()) {
+        if (ConnectionManager::isAcceptableRunName(name))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+// Names with spaces, '+', '&', '=', '#', '%' and non-ASCII letters reach the unit unchanged
+// and become files of exactly that name.
+void TestRunDownloads::oddButValidNamesRoundTrip()
+{
+    QFETCH(QString, name);
+    ConnFixture f;
+    const QByteArray content = randomBytes(1000, 11);
+    setUp(f, {{name, content}});
+    f.mgr->downloadRun(name);
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.sim().lastRequest().param(QStringLiteral("download")), name);
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(name)), content);
+}
+
+void TestRunDownloads::existingFileIsNotOverwrittenSilently()
+{
+    ConnFixture f;
+    const QByteArray content = randomBytes(500, 12);
+    setUp(f, {{QStringLiteral("a.jol"), content}});
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("a.jol"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("mine");
+    }
+    f.answer = false;
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QCOMPARE(f.questions.size(), 1);
+    QVERIFY(f.questions.at(0).contains(QLatin1String("a.jol")));
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QTest::qWait(100);
+    QCOMPARE(f.sim().requests().size(), 0);
+    QCOMPARE(fileContent(path), QByteArrayLiteral("mine"));
+
+    f.answer = true;
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.questions.size(), 2);
+    QCOMPARE(fileContent(path), content);
+}
+
+void TestRunDownloads::failedDownloadsWriteNothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("404 with text") << 404 << false << false << qint64(0) << 0;
+    QTest::newRow("500 with text") << 500 << false << false << qint64(0) << 0;
+    QTest::newRow("dropped mid-body") << 0 << true << false << qint64(0) << 0;
+    QTest::newRow("empty body") << 0 << false << true << qint64(0) << 0;
+    QTest::newRow("over the size limit") << 0 << false << false << qint64(50000) << 0;
+    QTest::newRow("silent unit") << 0 << false << false << qint64(0) << 3000;
+}
+
+void TestRunDownloads::failedDownloadsWriteNothing()
+{
+    QFETCH(int, status);
+    QFETCH(bool, drop);
+    QFETCH(bool, empty);
+    QFETCH(qint64, limit);
+    QFETCH(int, delayMs);
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), empty ? QByteArray() : randomBytes(100 * 1024, 13)},
+              {QStringLiteral("b.jol"), randomBytes(10, 14)}});
+    Fault fault;
+    fault.status = status;
+    fault.text = "File not found";
+    fault.dropMidBody = drop;
+    fault.delayMs = delayMs;
+    f.sim().setFault(QStringLiteral("download"), fault);
+    if (limit > 0)
+        f.mgr->setDownloadSizeLimit(limit);
+    f.mgr->setTimeoutCap(400);
+    f.device->setConnected(true);
+
+    select(f.device->runsListData(), {"a.jol", "b.jol"});
+    f.mgr->invokeDownloadSelectedRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 5000);
+    QTest::qWait(700);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages.at(0).contains(QLatin1String("a.jol")));
+    // The queue stopped at the failed run.
+    QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
+    QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("b.jol")});
+    QVERIFY(f.device->connected());
+}
+
+void TestRunDownloads::missingFolderSendsNothing()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), "x"}});
+    f.mgr->setDownloadPath(QDir(m_dir->path()).filePath(QStringLiteral("gone")));
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QCOMPARE(f.mgr->isDownloading(), false);
+    QCOMPARE(f.messages.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(f.sim().requests().size(), 0);
+}
+
+void TestRunDownloads::emptySelectionDoesNothing()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), "x"}});
+    QSignalSpy progress(f.mgr, &ConnectionManager::downloadProgressChanged);
+    QSignalSpy downloading(f.mgr, &ConnectionManager::isDownloadingChanged);
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    f.mgr->invokeDownloadSelectedRuns();
+    f.mgr->invokeDeleteSelectedRuns();
+    QTest::qWait(100);
+    QCOMPARE(progress.count() + downloading.count() + sent.count(), 0);
+    QCOMPARE(f.questions.size(), 0);
+    QCOMPARE(f.sim().requests().size(), 0);
+}
+
+void TestRunDownloads::singleDeletion()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a b+c.jol"), "x"}, {QStringLiteral("d.jol"), "y"}});
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+
+    f.answer = false;
+    f.mgr->deleteRun(QStringLiteral("a b+c.jol"));
+    QCOMPARE(f.questions, QStringList {QStringLiteral("This action will delete the run : a b+c.jol\nWould like to continue ?")});
+    QTest::qWait(100);
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(f.sim().requests().size(), 0);
+
+    f.answer = true;
+    f.mgr->deleteRun(QStringLiteral("a b+c.jol"));
+    QCOMPARE(sent.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(f.sim().lastRequest().param(QStringLiteral("delete")), QStringLiteral("a b+c.jol"));
+    QCOMPARE(f.sim().runNames(), QStringList {QStringLiteral("d.jol")});
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QCOMPARE(f.device->runsListData()->indexOfRun(QStringLiteral("d.jol")), 0);
+}
+
+void TestRunDownloads::queuedDeletion()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), "x"}, {QStringLiteral("b.jol"), "y"}, {QStringLiteral("c.jol"), "z"}});
+    select(f.device->runsListData(), {"a.jol", "c.jol"});
+    QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+
+    f.answer = false;
+    f.mgr->invokeDeleteSelectedRuns();
+    QCOMPARE(f.questions, QStringList {QStringLiteral("This action will delete (2) run(s) ...\nwould like to continue ?")});
+    QCOMPARE(sent.count(), 0);
+
+    f.answer = true;
+    f.mgr->invokeDeleteSelectedRuns();
+    QCOMPARE(sent.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(sent.count(), 1);
+    const auto gets = f.requestsTo(QStringLiteral("/delete"));
+    QCOMPARE(gets.size(), 2);
+    QCOMPARE(gets.at(0).param(QStringLiteral("delete")), QStringLiteral("a.jol"));
+    QCOMPARE(gets.at(1).param(QStringLiteral("delete")), QStringLiteral("c.jol"));
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QCOMPARE(f.sim().runNames(), QStringList {QStringLiteral("b.jol")});
+}
+
+void TestRunDownloads::deletionWhileUnreachable()
+{
+    ConnFixture f;
+    setUp(f, {{QStringLiteral("a.jol"), "x"}});
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.sim().stop();
+    m_log->clear();
+    f.mgr->deleteRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(f.device->connected(), false);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QTest::qWait(50);
+    QCOMPARE(received.count(), 1);
+}
+
+QTEST_MAIN(TestRunDownloads)
+#include "tst_rundownloads.moc"
