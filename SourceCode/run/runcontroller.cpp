@@ -96,6 +96,13 @@ void RunController::clearChannelPresence()
     m_counts[SuspensionCount] = suspensions;
 }
 
+void RunController::boundCounts()
+{
+    static constexpr std::array<int, CountCount> Capacity{{4, 4, 4, 2, 8, 8, 4, 4}};
+    for (size_t family = 0; family < m_counts.size(); ++family)
+        m_counts[family] = qBound(0, m_counts[family], Capacity[family]);
+}
+
 void RunController::setCalibrated()
 {
     m_hasCalibration = true;
@@ -303,6 +310,16 @@ bool RunController::readRunFile(const QUrl &url)
 
 void RunController::invokeRead(const QUrl &fileUrl)
 {
+    // An open-mode read asks the GUI thread for a CSV path, and this call holds the GUI thread
+    // until the read ends: such a file can only be opened as the main run.
+    if (fileSuffix(fileUrl) == m_runFileSuffixes.at(1)) {
+        qInfo() << "Open-mode run refused as a comparison run";
+        Q_EMIT Jol::instance()->showMessageDialog(
+            tr("An open-mode run cannot be loaded as a comparison run.\nOpen it as the main run to convert "
+               "it into a CSV file."),
+            3);
+        return;
+    }
     qInfo().noquote() << "Launching this function on the main thread : "
                       << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     QFuture<bool> read = QtConcurrent::run(QThreadPool::globalInstance(),

@@ -127,6 +127,9 @@ public:
     int count(int family) const { return m_counts[size_t(family)]; }
     void setCount(int family, int value) { m_counts[size_t(family)] = value; }
     void addToCount(int family) { ++m_counts[size_t(family)]; }
+    // Caps every count at the number of store channels of its family, so that a header
+    // naming one sensor on several inputs never makes a family reach into the next one.
+    void boundCounts();
 
     bool hasCalibration() const { return m_hasCalibration; }
     QVector<double> &suspensionCalibration() { return m_suspensionCalibration; }
