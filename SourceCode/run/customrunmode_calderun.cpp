@@ -14,8 +14,6 @@
 
 namespace {
 using C = RunController;
-constexpr int RecordSizeV2 = 44;
-constexpr int NotesSizeV2 = 2010;
 constexpr int PacketBodySize = 246;
 constexpr int PressureSamples = 121;
 constexpr int ImuSamples = 20;

@@ -24,15 +24,12 @@
 #include <QtConcurrent>
 #include <memory>
 
-namespace {
-QString readErrorText(const char *code)
+QString RunController::readErrorText(const char *code)
 {
     return QObject::tr("Error while reading the run, please contact your administrator for further "
                        "informations.\nError code : %1")
         .arg(QLatin1String(code));
 }
-
-} // namespace
 
 RunController::RunController(RunData *parent)
     : QObject(parent)

@@ -100,6 +100,8 @@ public:
     QString jolMode() const;
     QString samplingMode() const;
     static QString fileSuffix(const QUrl &url);
+    // The user-facing text of a read error ("ERR_001" ...).
+    static QString readErrorText(const char *code);
     const QStringList &runFileSuffixes() const { return m_runFileSuffixes; }
     QString suffix() const { return m_suffix; }
 

@@ -17,11 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr int RecordSizeV2 = 44;
-constexpr int RecordSizeV3 = 48;
-constexpr int RecordSizePro = 60;
-constexpr int NotesSizeV2 = 2010;
-constexpr int NotesSizeV3 = 3200;
 
 using RecordField::float32;
 using RecordField::number;
@@ -222,8 +217,7 @@ void RunMode_Bike::decodeV3X()
     } else {
         controller->setStopFlag(true);
         Q_EMIT Jol::instance()->showMessageDialog(
-            QObject::tr("Error while reading the run, please contact your administrator for further "
-                        "informations.\nError code : ERR_002"),
+            RunController::readErrorText("ERR_002"),
             3);
     }
 }

@@ -189,8 +189,7 @@ void RunMode_Open::decode()
         // No writer for this generation: end the load for the interface and say why.
         Q_EMIT controller->stoppedLoading();
         Q_EMIT Jol::instance()->showMessageDialog(
-            QObject::tr("Error while reading the run, please contact your administrator for further "
-                        "informations.\nError code : ERR_002"),
+            RunController::readErrorText("ERR_002"),
             3);
         break;
     }

@@ -6,14 +6,6 @@
 
 #include <QDebug>
 
-namespace {
-constexpr int RecordSizeV2 = 44;
-constexpr int RecordSizeV3 = 48;
-constexpr int RecordSizePro = 60;
-constexpr int NotesSizeV2 = 2010;
-constexpr int NotesSizeV3 = 3200;
-} // namespace
-
 VehicleRunMode::VehicleRunMode(RunStream *stream, RunController *controller, const VehicleLayout &layout)
     : QObject(nullptr)
     , RunModeBase(stream, controller)

@@ -39,6 +39,13 @@ enum : quint16 {
 constexpr quint16 DataRecordMarker = 0xFFFF;
 constexpr quint16 DataEndMarker = 0xF0F0;
 
+// Sizes of the data records and notes blocks of each unit generation.
+constexpr int RecordSizeV2 = 44;
+constexpr int RecordSizeV3 = 48;
+constexpr int RecordSizePro = 60;
+constexpr int NotesSizeV2 = 2010;
+constexpr int NotesSizeV3 = 3200;
+
 // Little-endian fields of a data record, as doubles: records are read as raw bytes and every
 // field is converted where it is used, so nothing depends on the host's packing.
 namespace RecordField {

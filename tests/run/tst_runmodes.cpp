@@ -14,6 +14,7 @@
 #include "run/runinformations.h"
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
+#include "support/queuedspy.h"
 
 #include <QDateTime>
 #include <QMetaProperty>
@@ -1012,6 +1013,50 @@ private Q_SLOTS:
         QVERIFY(messages.at(0).at(0).toString().contains(QStringLiteral("comparison")));
         QCOMPARE(messages.at(0).at(1).toInt(), 3);
         QVERIFY(m_chooser->asked.isEmpty());
+    }
+
+    // Every mode opened as the main run goes through both calculation layers.
+    void mainRunPipeline_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"v2-car", "v2-quad", "v3-car", "v3-quad", "pro-car", "pro-quad", "pro3", "pro5",
+                                 "pro8", "pro3-no-suspension", "pro5-torvanesk", "chr-v10", "chr-v11", "calderun",
+                                 "bad-pro-sensors", "bad-calderun-ids", "bad-calderun-stray-words",
+                                 "bad-chr-sensors", "bad-chr-truncated-record"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void mainRunPipeline()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = preset(kind);
+        spec.samples = 3000;
+        spec.signal = Signal::Ride;
+        const QString path = write(spec);
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 20000);
+        QCOMPARE(stopped.count(), 0);
+        QVERIFY(main->isOpen());
+        QVERIFY(!main->controller()->channel(C::Time).isEmpty());
+    }
+
+    void mainRunOpenMode()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 10;
+        const QString path = write(spec);
+        const QString csv = m_dir.filePath(QStringLiteral("main.csv"));
+        m_chooser->answer = csv;
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
+        QueuedSpy loaded(main->controller(), &RunController::fileLoaded);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QTRY_COMPARE(stopped.count(), 1);
+        QTRY_VERIFY(QFile::exists(csv));
+        QCOMPARE(readCsv(csv).count(QLatin1Char('\n')), 9);
+        QCOMPARE(loaded.count(), 0);
     }
 
     // The chart flags of an OPEN run are left as the previous run set them.
