@@ -4,7 +4,10 @@
 
 #include <QObject>
 
-// Stand-in decoder until this run mode is built: it reads nothing.
+struct FileHeaderCalderun;
+
+// Decoder of the CALDERUN customer's run files (".jolV"): a V2 bike run and its notes, then a
+// customer header and a stream of pressure and external-IMU packets up to the end of the file.
 class CustomRunMode_Calderun : public QObject, public RunModeBase
 {
     Q_OBJECT
@@ -16,4 +19,7 @@ public:
     void decodeV2_0() override {}
     void decodeV2X() override {}
     void decodeV3X() override {}
+
+private:
+    void readPackets(const FileHeaderCalderun &customer);
 };

@@ -24,15 +24,12 @@
 #include <QtConcurrent>
 #include <memory>
 
-namespace {
-QString readErrorText(const char *code)
+QString RunController::readErrorText(const char *code)
 {
     return QObject::tr("Error while reading the run, please contact your administrator for further "
                        "informations.\nError code : %1")
         .arg(QLatin1String(code));
 }
-
-} // namespace
 
 RunController::RunController(RunData *parent)
     : QObject(parent)
@@ -94,6 +91,13 @@ void RunController::clearChannelPresence()
     const int suspensions = m_counts[SuspensionCount];
     m_counts.fill(0);
     m_counts[SuspensionCount] = suspensions;
+}
+
+void RunController::boundCounts()
+{
+    static constexpr std::array<int, CountCount> Capacity{{4, 4, 4, 2, 8, 8, 4, 4}};
+    for (size_t family = 0; family < m_counts.size(); ++family)
+        m_counts[family] = qBound(0, m_counts[family], Capacity[family]);
 }
 
 void RunController::setCalibrated()
@@ -303,6 +307,16 @@ bool RunController::readRunFile(const QUrl &url)
 
 void RunController::invokeRead(const QUrl &fileUrl)
 {
+    // An open-mode read asks the GUI thread for a CSV path, and this call holds the GUI thread
+    // until the read ends: such a file can only be opened as the main run.
+    if (fileSuffix(fileUrl) == m_runFileSuffixes.at(1)) {
+        qInfo() << "Open-mode run refused as a comparison run";
+        Q_EMIT Jol::instance()->showMessageDialog(
+            tr("An open-mode run cannot be loaded as a comparison run.\nOpen it as the main run to convert "
+               "it into a CSV file."),
+            3);
+        return;
+    }
     qInfo().noquote() << "Launching this function on the main thread : "
                       << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     m_blockingRead.storeRelease(1);

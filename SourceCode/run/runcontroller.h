@@ -100,6 +100,8 @@ public:
     QString jolMode() const;
     QString samplingMode() const;
     static QString fileSuffix(const QUrl &url);
+    // The user-facing text of a read error ("ERR_001" ...).
+    static QString readErrorText(const char *code);
     const QStringList &runFileSuffixes() const { return m_runFileSuffixes; }
     QString suffix() const { return m_suffix; }
 
@@ -127,6 +129,9 @@ public:
     int count(int family) const { return m_counts[size_t(family)]; }
     void setCount(int family, int value) { m_counts[size_t(family)] = value; }
     void addToCount(int family) { ++m_counts[size_t(family)]; }
+    // Caps every count at the number of store channels of its family, so that a header
+    // naming one sensor on several inputs never makes a family reach into the next one.
+    void boundCounts();
 
     bool hasCalibration() const { return m_hasCalibration; }
     QVector<double> &suspensionCalibration() { return m_suspensionCalibration; }

@@ -3,7 +3,10 @@
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "channels/functions.h"
+#include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
+#include "run/recordtext.h"
 #include "run/runcontroller.h"
 #include "run/runinformations.h"
 
@@ -14,24 +17,9 @@
 #include <vector>
 
 namespace {
-constexpr int RecordSizeV2 = 44;
-constexpr int RecordSizeV3 = 48;
-constexpr int NotesSizeV2 = 2010;
-constexpr int NotesSizeV3 = 3200;
 
-template<typename T>
-double field(const uchar *record, int offset)
-{
-    return double(qFromLittleEndian<T>(record + offset));
-}
-
-double floatField(const uchar *record, int offset)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(record + offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return double(value);
-}
+using RecordField::float32;
+using RecordField::number;
 
 // Header calibration of input CH1 to CH8.
 uint calibrationOf(const HeaderValues &values, int ch)
@@ -156,24 +144,27 @@ void RunMode_Bike::decodeV2X()
     decodeV2(false);
 }
 
+void RunMode_Bike::appendV2Record(RunController *c, const uchar *r, bool floatPosition)
+{
+    using C = RunController;
+    c->channel(C::Time).append(number<qint32>(r, 0) / 1000.0);
+    c->channel(C::Suspension1).append(number<quint16>(r, 4));
+    c->channel(C::Suspension1 + 1).append(number<quint16>(r, 6));
+    for (int axis = 0; axis < 6; ++axis)
+        c->channel(C::AccX + axis).append(number<qint16>(r, 8 + 2 * axis));
+    c->channel(C::Brake1).append(number<quint16>(r, 20));
+    c->channel(C::Brake1 + 1).append(number<quint16>(r, 22));
+    c->channel(C::Speed1).append(number<quint16>(r, 24));
+    c->channel(C::Latitude).append(floatPosition ? float32(r, 28) : number<qint32>(r, 28));
+    c->channel(C::Longitude).append(floatPosition ? float32(r, 32) : number<qint32>(r, 32));
+    c->channel(C::Altitude).append(float32(r, 36));
+    c->channel(C::GpsSpeed).append(float32(r, 40));
+}
+
 void RunMode_Bike::decodeV2(bool floatPosition)
 {
     RunController *c = controller;
-    QVector<double> *time = &c->channel(RunController::Time);
-    walkDataSection(RecordSizeV2, [c, time, floatPosition](const uchar *r) {
-        time->append(field<qint32>(r, 0) / 1000.0);
-        c->channel(RunController::Suspension1).append(field<quint16>(r, 4));
-        c->channel(RunController::Suspension1 + 1).append(field<quint16>(r, 6));
-        for (int axis = 0; axis < 6; ++axis)
-            c->channel(RunController::AccX + axis).append(field<qint16>(r, 8 + 2 * axis));
-        c->channel(RunController::Brake1).append(field<quint16>(r, 20));
-        c->channel(RunController::Brake1 + 1).append(field<quint16>(r, 22));
-        c->channel(RunController::Speed1).append(field<quint16>(r, 24));
-        c->channel(RunController::Latitude).append(floatPosition ? floatField(r, 28) : field<qint32>(r, 28));
-        c->channel(RunController::Longitude).append(floatPosition ? floatField(r, 32) : field<qint32>(r, 32));
-        c->channel(RunController::Altitude).append(floatField(r, 36));
-        c->channel(RunController::GpsSpeed).append(floatField(r, 40));
-    });
+    walkDataSection(RecordSizeV2, [c, floatPosition](const uchar *r) { appendV2Record(c, r, floatPosition); });
     handOverNotes(NotesSizeV2, true);
     uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
     controller->setImuChip(QStringLiteral("MPU6050"));
@@ -226,15 +217,74 @@ void RunMode_Bike::decodeV3X()
     } else {
         controller->setStopFlag(true);
         Q_EMIT Jol::instance()->showMessageDialog(
-            QObject::tr("Error while reading the run, please contact your administrator for further "
-                        "informations.\nError code : ERR_002"),
+            RunController::readErrorText("ERR_002"),
             3);
     }
 }
 
 void RunMode_Bike::decodeV3XPro()
 {
-    // Z3 ADO data section: decoded by its own loader.
+    qDebug() << "Telemetry V3-PRO loading";
+    // The header is the wiring: each input names its sensor type.
+    const FileHeader_v3_Pro header = RunFileRecords::fromVariant<FileHeader_v3_Pro>(controller->rawHeader());
+    const QString model = RecordText::read(header.deviceModel);
+    const int inputs = Functions::proChannelCount(model);
+    std::array<quint16, 8> types{};
+    for (int ch = 0; ch < inputs; ++ch)
+        types[size_t(ch)] = header.sensorType[ch];
+
+    RunController *c = controller;
+    c->resetChartsVisibility(true);
+    c->clearChannelPresence();
+    c->setCount(RunController::SuspensionCount, 0);
+    bool suspension = false;
+    for (int ch = 0; ch < inputs; ++ch) {
+        configureChannel(types[size_t(ch)]);
+        suspension = suspension || (types[size_t(ch)] >= ProSensorType::Suspension1 && types[size_t(ch)] <= 4);
+    }
+    // Several inputs may name the same sensor; a family never counts more sensors than it has.
+    c->boundCounts();
+    Q_EMIT chartsVisibility->visibilityChanged();
+
+    walkDataSection(RecordSizePro, [this, c, inputs, types](const uchar *r) {
+        appendV3Record(c, r);
+        for (int ch = 0; ch < inputs; ++ch)
+            appendSample(types[size_t(ch)], number<quint16>(r, 4 + 2 * ch));
+        c->channel(RunController::ExternalTrigger).append(number<qint8>(r, 48));
+        c->channel(RunController::HeartRate).append(number<quint8>(r, 49));
+        c->channel(RunController::CyclingPower).append(number<quint16>(r, 50));
+        c->channel(RunController::Cadence).append(number<quint16>(r, 52));
+    });
+    handOverNotes(NotesSizeV3, true);
+
+    uiLogic->setProductName(model);
+    c->setImuChip(QStringLiteral("LSM6DSO"));
+    const QString customer = headerData()->secondaryProductName();
+    for (const char *mpuCustomer : {"TORVANESK-0", "QUILMARET-0"}) {
+        if (customer == QLatin1String(mpuCustomer)) {
+            uiLogic->setCustomRunType(customer);
+            c->setImuChip(QStringLiteral("MPU6050"));
+        }
+    }
+
+    if (suspension) {
+        uiLogic->setSuspCount(c->count(RunController::SuspensionCount));
+    } else {
+        // Without a suspension sensor the views still need one series: a flat one.
+        c->channel(RunController::Suspension1).fill(1.0, c->channel(RunController::RawCh1).size());
+        uiLogic->setSuspCount(1);
+        qInfo() << "No suspension sensor found";
+    }
+
+    chartsVisibility->setInternalImu(true);
+    chartsVisibility->setInternalGPS(true);
+    if (headerData()->heartRateSensor() != 0)
+        chartsVisibility->setHeartRate(true);
+    if (headerData()->powerSensor() != 0) {
+        chartsVisibility->setCyclingCadence(true);
+        chartsVisibility->setCyclingPower(true);
+    }
+    Q_EMIT chartsVisibility->visibilityChanged();
 }
 
 void RunMode_Bike::loadV3(const V3Wiring &wiring)
@@ -243,19 +293,11 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     RunController *c = controller;
     const std::array<int, 8> inputs = wiring.inputs;
     walkDataSection(RecordSizeV3, [c, inputs](const uchar *r) {
-        c->channel(RunController::Time).append(field<qint32>(r, 0) / 1000.0);
+        appendV3Record(c, r);
         for (int ch = 0; ch < 8; ++ch) {
             if (inputs[size_t(ch)] != NotWired)
-                c->channel(inputs[size_t(ch)]).append(field<quint16>(r, 4 + 2 * ch));
+                c->channel(inputs[size_t(ch)]).append(number<quint16>(r, 4 + 2 * ch));
         }
-        for (int ch = 0; ch < 8; ++ch)
-            c->channel(RunController::RawCh1 + ch).append(field<quint16>(r, 4 + 2 * ch));
-        for (int axis = 0; axis < 6; ++axis)
-            c->channel(RunController::AccX + axis).append(field<qint16>(r, 20 + 2 * axis));
-        c->channel(RunController::Latitude).append(field<qint32>(r, 32));
-        c->channel(RunController::Longitude).append(field<qint32>(r, 36));
-        c->channel(RunController::Altitude).append(floatField(r, 40));
-        c->channel(RunController::GpsSpeed).append(floatField(r, 44));
     });
     handOverNotes(NotesSizeV3, true);
 

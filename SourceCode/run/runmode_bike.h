@@ -41,6 +41,9 @@ public:
 
     struct V3Wiring;
 
+    // Appends one 44-byte V2 record as the bike routes it (also the customer run's V2 part).
+    static void appendV2Record(RunController *controller, const uchar *record, bool floatPosition);
+
 private:
     void decodeV2(bool floatPosition);
     void loadV3(const V3Wiring &wiring);

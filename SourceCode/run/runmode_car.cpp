@@ -1,11 +1,29 @@
 #include "run/runmode_car.h"
 
+#include "core/cppuilogic.h"
+#include "run/runcontroller.h"
+
+namespace {
+using C = RunController;
+const VehicleLayout CarLayout{
+    "Telemetry V2 loading - CAR Mode",
+    "Telemetry V3 loading - CAR Mode",
+    false,
+    {C::Suspension1 + 2, C::Suspension1 + 3, 0},
+    true,
+    {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Suspension1 + 3, 0, 0, 0, 0},
+    {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4"},
+};
+} // namespace
+
 RunMode_Car::RunMode_Car(RunStream *stream, RunController *controller)
-    : QObject(nullptr)
-    , RunModeBase(stream, controller)
+    : VehicleRunMode(stream, controller, CarLayout)
 {
+    // The setter names the four corners only when the count changes.
+    uiLogic->setSuspCount(4);
 }
 
-void RunMode_Car::decode()
+void RunMode_Car::applyPreset()
 {
+    controller->presetCar();
 }

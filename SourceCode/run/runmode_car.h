@@ -1,19 +1,15 @@
 #pragma once
 
-#include "run/runmodebase.h"
+#include "run/runmode_vehicle.h"
 
-#include <QObject>
-
-// Stand-in decoder until this run mode is built: it reads nothing.
-class RunMode_Car : public QObject, public RunModeBase
+// Decoder of car runs (".jol" with run type "CAR"): one suspension per corner.
+class RunMode_Car : public VehicleRunMode
 {
     Q_OBJECT
 
 public:
     RunMode_Car(RunStream *stream, RunController *controller);
 
-    void decode() override;
-    void decodeV2_0() override {}
-    void decodeV2X() override {}
-    void decodeV3X() override {}
+protected:
+    void applyPreset() override;
 };

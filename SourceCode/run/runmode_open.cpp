@@ -1,15 +1,252 @@
 #include "run/runmode_open.h"
 
+#include "core/cppuilogic.h"
+#include "core/jol.h"
 #include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runinformations.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QMutex>
+#include <QSaveFile>
+#include <QThread>
+#include <QUrl>
+
+// Record layout and CSV columns of one generation.
+struct RunMode_Open::Layout
+{
+    int recordSize;
+    int connectors;      // CH1 .. CHn, right after the time
+    int imuOffset;
+    int gpsOffset;
+    double accDivisor;   // counts per g
+    double gyroDivisor;  // counts per degree per second
+    bool cyclingFields;  // Z3 ADO: heart rate, power and cadence at 49, 50, 52
+    const char *connectorName; // "%1" is the input number
+    const char *const *columns; // after the connectors, up to the GPS speed
+    const char *productName;
+};
+
+namespace {
+using RecordField::float32;
+using RecordField::number;
+
+constexpr int SkippedRecords = 2; // the unit's first two records are not exported
+constexpr int FlushBytes = 1 << 20;
+
+const char *const V2Columns[] = {"AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ",
+                                 "Latitude", "Longitude", "Altitude", "gpsSpeed", nullptr};
+const char *const V3Columns[] = {"AccX (g)", "AccY (g)", "AccZ (g)", "GyroX (deg/s)", "GyroY (deg/s)",
+                                 "GyroZ (deg/s)", "Latitude (deg)", "Longitude (deg)", "Meters (m)",
+                                 "gpsSpeed (Km/h)", nullptr};
+const char *const ProExtraColumns[] = {"Heart rate (bpm)", "Power (watts)", "Cadence (rpm)", nullptr};
+
+const RunMode_Open::Layout V2Layout{52, 10, 24, 36, 2048.0, 131.0, false, "CH%1", V2Columns, "KORVEN-V2"};
+const RunMode_Open::Layout V3Layout{48, 8, 20, 32, 2049.1803278688526, 114.28571428571429, false, "CH%1 (LSB)",
+                                    V3Columns, "KORVEN-V3"};
+const RunMode_Open::Layout ProLayout{60, 8, 20, 32, 2049.1803278688526, 114.28571428571429, true, "CH%1 (LSB)",
+                                     V3Columns, "KORVEN-V3-PRO-5CONN"};
+
+QByteArray headerLine(const RunMode_Open::Layout &layout)
+{
+    QList<QByteArray> names{"Time"};
+    for (int ch = 1; ch <= layout.connectors; ++ch)
+        names.append(QByteArray(layout.connectorName).replace("%1", QByteArray::number(ch)));
+    for (const char *const *name = layout.columns; *name; ++name)
+        names.append(*name);
+    if (layout.cyclingFields) {
+        for (const char *const *name = ProExtraColumns; *name; ++name)
+            names.append(*name);
+    }
+    return names.join("; ") + ";\n";
+}
+
+// General notation with six significant digits, always with a decimal point.
+void appendNumber(QByteArray &line, double value)
+{
+    line += QByteArray::number(value, 'g', 6);
+    line += "; ";
+}
+
+void appendInteger(QByteArray &line, double value)
+{
+    line += QByteArray::number(qulonglong(value));
+    line += "; ";
+}
+
+// Degrees from the unit's 1e-7 degree integers, always with seven decimals.
+void appendCoordinate(QByteArray &line, double raw)
+{
+    line += QByteArray::number(raw / 1e7, 'f', 7);
+    line += "; ";
+}
+
+void appendRecord(QByteArray &line, const RunMode_Open::Layout &layout, const uchar *r)
+{
+    appendNumber(line, number<qint32>(r, 0) / 1000.0);
+    for (int ch = 0; ch < layout.connectors; ++ch)
+        appendInteger(line, number<quint16>(r, 4 + 2 * ch));
+    for (int axis = 0; axis < 6; ++axis)
+        appendNumber(line, number<qint16>(r, layout.imuOffset + 2 * axis) / (axis < 3 ? layout.accDivisor
+                                                                                        : layout.gyroDivisor));
+    appendCoordinate(line, number<qint32>(r, layout.gpsOffset));
+    appendCoordinate(line, number<qint32>(r, layout.gpsOffset + 4));
+    appendNumber(line, float32(r, layout.gpsOffset + 8));
+    appendNumber(line, float32(r, layout.gpsOffset + 12));
+    if (layout.cyclingFields) {
+        appendInteger(line, number<quint8>(r, 49));
+        appendInteger(line, number<quint16>(r, 50));
+        appendInteger(line, number<quint16>(r, 52));
+    }
+    // The last field ends with ";" and the line break instead of "; ".
+    line.chop(1);
+    line += '\n';
+}
+
+// The save dialog, shown on the GUI thread while the worker waits.
+class DialogCsvPathChooser : public CsvPathChooser
+{
+public:
+    QString chooseCsvPath(const QString &proposedName) override
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return QString();
+        if (QThread::currentThread() == app->thread())
+            return RunMode_Open::askCsvPath(proposedName);
+        QString path;
+        QMetaObject::invokeMethod(
+            app, [&path, proposedName] { path = RunMode_Open::askCsvPath(proposedName); },
+            Qt::BlockingQueuedConnection);
+        return path;
+    }
+};
+
+QMutex chooserMutex;
+std::shared_ptr<CsvPathChooser> &installedChooser()
+{
+    static std::shared_ptr<CsvPathChooser> chooser = std::make_shared<DialogCsvPathChooser>();
+    return chooser;
+}
+
+std::shared_ptr<CsvPathChooser> currentChooser()
+{
+    QMutexLocker lock(&chooserMutex);
+    return installedChooser();
+}
+
+void reportWriteError(const QString &path, const QString &reason)
+{
+    qWarning().noquote() << "CSV file not written:" << path << reason;
+    Q_EMIT Jol::instance()->showMessageDialog(
+        QObject::tr("The CSV file could not be written:\n%1\n%2").arg(QDir::toNativeSeparators(path), reason), 3);
+}
+} // namespace
 
 RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {
+    // The setter resets the labels to fork and shock only when the count changes.
+    uiLogic->setSuspCount(0);
+}
+
+std::shared_ptr<CsvPathChooser> RunMode_Open::setCsvPathChooser(std::shared_ptr<CsvPathChooser> chooser)
+{
+    if (!chooser)
+        chooser = std::make_shared<DialogCsvPathChooser>();
+    QMutexLocker lock(&chooserMutex);
+    std::swap(installedChooser(), chooser);
+    return chooser;
+}
+
+QString RunMode_Open::askCsvPath(const QString &proposedName)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning() << "No widget application: the CSV path cannot be asked";
+        return QString();
+    }
+    return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, QStringLiteral("CSV (*.csv)"));
 }
 
 void RunMode_Open::decode()
 {
-    // The open mode converts the run to CSV and never shows it.
+    switch (fwVersion()) {
+    case RunInformations_NS::V2_0:
+    case RunInformations_NS::V2_X:
+        decodeV2X();
+        break;
+    case RunInformations_NS::V3_X:
+        decodeV3X();
+        break;
+    case RunInformations_NS::V3_X_PRO:
+        decodeV3XPro();
+        break;
+    default:
+        // No writer for this generation: end the load for the interface and say why.
+        Q_EMIT controller->stoppedLoading();
+        Q_EMIT Jol::instance()->showMessageDialog(
+            RunController::readErrorText("ERR_002"),
+            3);
+        break;
+    }
+}
+
+void RunMode_Open::decodeV2X()
+{
+    writeCsv(V2Layout);
+}
+
+void RunMode_Open::decodeV3X()
+{
+    writeCsv(V3Layout);
+}
+
+void RunMode_Open::decodeV3XPro()
+{
+    writeCsv(ProLayout);
+}
+
+void RunMode_Open::writeCsv(const Layout &layout)
+{
+    // The interface leaves its loading state before the question is asked.
     Q_EMIT controller->stoppedLoading();
+
+    const QString fileName = controller->runData()->runPath().fileName(QUrl::FullyDecoded);
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString proposedName = dot < 0 ? QString() : fileName.left(dot);
+    const QString path = currentChooser()->chooseCsvPath(proposedName);
+    if (path.isEmpty())
+        return;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        reportWriteError(path, file.errorString());
+        uiLogic->setProductName(QString::fromLatin1(layout.productName));
+        return;
+    }
+    QByteArray out = headerLine(layout);
+    out.reserve(FlushBytes + 4096);
+    bool written = true;
+    qint64 records = 0;
+    walkDataSection(layout.recordSize, [&](const uchar *r) {
+        if (records++ < SkippedRecords || !written)
+            return;
+        appendRecord(out, layout, r);
+        if (out.size() >= FlushBytes) {
+            written = file.write(out) == out.size();
+            out.clear();
+        }
+    });
+    if (written && !out.isEmpty())
+        written = file.write(out) == out.size();
+    uiLogic->setProductName(QString::fromLatin1(layout.productName));
+    if (!written || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        reportWriteError(path, reason);
+    }
 }

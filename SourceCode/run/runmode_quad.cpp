@@ -1,11 +1,29 @@
 #include "run/runmode_quad.h"
 
+#include "core/cppuilogic.h"
+#include "run/runcontroller.h"
+
+namespace {
+using C = RunController;
+const VehicleLayout QuadLayout{
+    nullptr,
+    nullptr,
+    true,
+    {C::Suspension1 + 2, C::Brake1, C::Brake1 + 1},
+    false,
+    {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Brake1, C::Brake1 + 1, 0, 0, 0},
+    {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2"},
+};
+} // namespace
+
 RunMode_Quad::RunMode_Quad(RunStream *stream, RunController *controller)
-    : QObject(nullptr)
-    , RunModeBase(stream, controller)
+    : VehicleRunMode(stream, controller, QuadLayout)
 {
+    // The setter names front left, front right and rear only when the count changes.
+    uiLogic->setSuspCount(3);
 }
 
-void RunMode_Quad::decode()
+void RunMode_Quad::applyPreset()
 {
+    controller->presetQuad();
 }

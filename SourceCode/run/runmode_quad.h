@@ -1,19 +1,15 @@
 #pragma once
 
-#include "run/runmodebase.h"
+#include "run/runmode_vehicle.h"
 
-#include <QObject>
-
-// Stand-in decoder until this run mode is built: it reads nothing.
-class RunMode_Quad : public QObject, public RunModeBase
+// Decoder of quad runs (".jol" with run type "QUAD"): three suspensions and two brakes.
+class RunMode_Quad : public VehicleRunMode
 {
     Q_OBJECT
 
 public:
     RunMode_Quad(RunStream *stream, RunController *controller);
 
-    void decode() override;
-    void decodeV2_0() override {}
-    void decodeV2X() override {}
-    void decodeV3X() override {}
+protected:
+    void applyPreset() override;
 };

@@ -4,7 +4,8 @@
 
 #include <QObject>
 
-// Stand-in decoder until this run mode is built: it reads nothing.
+// Decoder of the timing device's run files (".chr"): records behind 32-bit tags up to the end
+// of the file, no end marker and no notes.
 class RunMode_Zuroza : public QObject, public RunModeBase
 {
     Q_OBJECT
@@ -16,4 +17,8 @@ public:
     void decodeV2_0() override {}
     void decodeV2X() override {}
     void decodeV3X() override {}
+    void readRecords();
+
+private:
+    quint32 m_tag = 0;
 };

@@ -150,6 +150,11 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
 
 void RunModeBase::handOverNotes(int blockSize, bool logPosition)
 {
+    passNotes(readNotes(blockSize, logPosition));
+}
+
+QVariant RunModeBase::readNotes(int blockSize, bool logPosition)
+{
     const qint64 position = stream->position();
     if (logPosition)
         qDebug() << "the position before reading the notes" << position;
@@ -158,13 +163,29 @@ void RunModeBase::handOverNotes(int blockSize, bool logPosition)
     const bool complete = stream->read(block.data(), blockSize);
     // Only a block read whole right behind the end marker may later be rewritten in place.
     controller->setNotesBlockComplete(complete && endMarkerSeen);
-    controller->setNotesHandedOver(true);
-    QVariant record;
     if (blockSize == int(sizeof(NotesStruct_v2)))
-        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v2>(block));
-    else
-        record = QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v3>(block));
+        return QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v2>(block));
+    return QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v3>(block));
+}
+
+void RunModeBase::passNotes(const QVariant &record)
+{
+    controller->setNotesHandedOver(true);
     notes()->setNotesStruct(record);
+}
+
+void RunModeBase::appendV3Record(RunController *c, const uchar *r)
+{
+    using C = RunController;
+    c->channel(C::Time).append(RecordField::number<qint32>(r, 0) / 1000.0);
+    for (int ch = 0; ch < 8; ++ch)
+        c->channel(C::RawCh1 + ch).append(RecordField::number<quint16>(r, 4 + 2 * ch));
+    for (int axis = 0; axis < 6; ++axis)
+        c->channel(C::AccX + axis).append(RecordField::number<qint16>(r, 20 + 2 * axis));
+    c->channel(C::Latitude).append(RecordField::number<qint32>(r, 32));
+    c->channel(C::Longitude).append(RecordField::number<qint32>(r, 36));
+    c->channel(C::Altitude).append(RecordField::float32(r, 40));
+    c->channel(C::GpsSpeed).append(RecordField::float32(r, 44));
 }
 
 void RunModeBase::showCharts(const std::vector<const char *> &flags)

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QVector>
+#include <QtEndian>
 #include <QtGlobal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -35,6 +38,31 @@ enum : quint16 {
 // Markers of the data section: a record follows 0xFFFF and one further word; 0xF0F0 ends it.
 constexpr quint16 DataRecordMarker = 0xFFFF;
 constexpr quint16 DataEndMarker = 0xF0F0;
+
+// Sizes of the data records and notes blocks of each unit generation.
+constexpr int RecordSizeV2 = 44;
+constexpr int RecordSizeV3 = 48;
+constexpr int RecordSizePro = 60;
+constexpr int NotesSizeV2 = 2010;
+constexpr int NotesSizeV3 = 3200;
+
+// Little-endian fields of a data record, as doubles: records are read as raw bytes and every
+// field is converted where it is used, so nothing depends on the host's packing.
+namespace RecordField {
+template<typename T>
+inline double number(const uchar *record, int offset)
+{
+    return double(qFromLittleEndian<T>(record + offset));
+}
+
+inline double float32(const uchar *record, int offset)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(record + offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return double(value);
+}
+} // namespace RecordField
 
 // Interface and shared state of every run-mode decoder. A decoder serves one read on the
 // reader's pool thread: it fills the controller's raw channel store from the data section,
@@ -68,6 +96,14 @@ protected:
     bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
     // Stores the notes offset and passes a notes block of blockSize bytes to the notes.
     void handOverNotes(int blockSize, bool logPosition);
+    // The two halves of handOverNotes, for a mode that reads more of the file before it
+    // hands the notes over: readNotes stores the offset and returns the block as a variant
+    // of its record type, passNotes gives it to the run's notes.
+    QVariant readNotes(int blockSize, bool logPosition);
+    void passNotes(const QVariant &record);
+    // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
+    // channels, the internal IMU and the GPS fields.
+    static void appendV3Record(RunController *controller, const uchar *record);
     // Switches chart flags on (no signal per flag) and announces the change once.
     void showCharts(const std::vector<const char *> &flags);
 

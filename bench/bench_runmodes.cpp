@@ -1,0 +1,97 @@
+// Reading one hour at 1000 Hz (3.6 million records) through the real reader in each run mode
+// other than the bike's: car (V3), Z3 ADO bike, timing device, customer file with its packets,
+// and the open mode's CSV conversion of a Z3 ADO file.
+
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runmode_open.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QTemporaryDir *workDir()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+QString fixture(const QString &kind)
+{
+    static QHash<QString, QString> paths;
+    if (!paths.contains(kind)) {
+        jolgen::RunSpec spec = jolgen::preset(kind);
+        spec.rateHz = 1000;
+        spec.samples = 3600000;
+        spec.signal = jolgen::Signal::Sine;
+        paths.insert(kind, jolgen::writeFixture(workDir()->path(), kind, spec));
+    }
+    return paths.value(kind);
+}
+
+class FixedChooser : public CsvPathChooser
+{
+public:
+    QString chooseCsvPath(const QString &) override { return workDir()->filePath(QStringLiteral("out.csv")); }
+};
+
+void readKind(benchmark::State &state, const char *kind)
+{
+    const QUrl url = QUrl::fromLocalFile(fixture(QString::fromLatin1(kind)));
+    RunController *controller = Jol::instance()->run()->comparData()->controller();
+    for (auto _ : state) {
+        controller->readRunFile(url);
+        benchmark::DoNotOptimize(controller->channel(RunController::Time).size());
+    }
+    state.SetItemsProcessed(state.iterations() * 3600000);
+}
+
+void BM_ReadCarV3(benchmark::State &state) { readKind(state, "v3-car"); }
+void BM_ReadZ3AdoBike(benchmark::State &state) { readKind(state, "pro8"); }
+void BM_ReadTimingDevice(benchmark::State &state) { readKind(state, "chr-v11"); }
+void BM_ReadCustomer(benchmark::State &state) { readKind(state, "calderun"); }
+void BM_OpenModeCsvZ3Ado(benchmark::State &state) { readKind(state, "open-pro"); }
+
+BENCHMARK(BM_ReadCarV3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadZ3AdoBike)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTimingDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenModeCsvZ3Ado)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+    RunMode_Open::setCsvPathChooser(std::make_shared<FixedChooser>());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    RunMode_Open::setCsvPathChooser(nullptr);
+    releaseQmlEngine();
+    return 0;
+}

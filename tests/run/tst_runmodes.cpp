@@ -1,0 +1,1077 @@
+#include "channels/brakesdata.h"
+#include "channels/functions.h"
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/calderun.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/runmode_open.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QDateTime>
+#include <QMetaProperty>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtTest>
+
+using namespace jolgen;
+using C = RunController;
+
+namespace {
+// Every field of a generated run, one series per field in record order.
+QVector<QVector<double>> fieldSeries(const RunSpec &spec)
+{
+    SampleSource source(spec);
+    QVector<QVector<double>> series(source.fields().size());
+    while (source.next()) {
+        for (int k = 0; k < series.size(); ++k)
+            series[k].append(source.value(k));
+    }
+    return series;
+}
+
+int fieldIndex(const RunSpec &spec, const QString &name)
+{
+    SampleSource source(spec);
+    for (int k = 0; k < source.fields().size(); ++k) {
+        if (source.fields().at(k).name == name)
+            return k;
+    }
+    return -1;
+}
+
+// Channel 0 as the reader leaves it: seconds, rebased to the first record.
+QVector<double> rebasedTime(const QVector<double> &milliseconds)
+{
+    QVector<double> out;
+    for (double ms : milliseconds)
+        out.append(ms / 1000.0 - milliseconds.first() / 1000.0);
+    return out;
+}
+
+// Store channels of the fields every V3-layout record shares.
+const QHash<QString, int> &commonChannels()
+{
+    static const QHash<QString, int> map{
+        {"accX", C::AccX},         {"accY", C::AccY},           {"accZ", C::AccZ},         {"gyroX", C::GyroX},
+        {"gyroY", C::GyroY},       {"gyroZ", C::GyroZ},         {"latitude", C::Latitude}, {"longitude", C::Longitude},
+        {"altitude", C::Altitude}, {"gpsSpeed", C::GpsSpeed}};
+    return map;
+}
+
+QStringList chartFlagNames()
+{
+    QStringList names;
+    const QMetaObject *meta = ChartsVisibMgr::instance()->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        if (meta->property(i).type() == QVariant::Bool)
+            names.append(QString::fromLatin1(meta->property(i).name()));
+    }
+    return names;
+}
+
+QStringList raisedChartFlags()
+{
+    QStringList on;
+    for (const QString &name : chartFlagNames()) {
+        if (ChartsVisibMgr::instance()->property(qPrintable(name)).toBool())
+            on.append(name);
+    }
+    on.sort();
+    return on;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    list.removeDuplicates();
+    return list;
+}
+
+const QString ReadError = QStringLiteral(
+    "Error while reading the run, please contact your administrator for further informations.\nError code : ");
+
+// Answers the open mode's CSV question like a user would.
+class ScriptedChooser : public CsvPathChooser
+{
+public:
+    QString answer;
+    QStringList asked;
+    QString chooseCsvPath(const QString &proposedName) override
+    {
+        asked.append(proposedName);
+        return answer;
+    }
+};
+} // namespace
+
+// Reads generated files of every non-bike run mode through the real reader and checks the
+// raw store, the presence flags and counts, the chart flags and the UI-logic facts.
+class TestRunModes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fileIndex = 0;
+    std::shared_ptr<ScriptedChooser> m_chooser = std::make_shared<ScriptedChooser>();
+
+    RunData *data() const { return Jol::instance()->run()->comparData(); }
+    RunController *controller() const { return data()->controller(); }
+    CppUiLogic *ui() const { return CppUiLogic::instance(); }
+
+    QString write(const RunSpec &spec, WriteResult *result = nullptr, const QString &baseName = QString())
+    {
+        QString error;
+        const QString name = baseName.isEmpty() ? QStringLiteral("run%1").arg(++m_fileIndex) : baseName;
+        const QString path = writeFixture(m_dir.path(), name, spec, result, &error);
+        if (path.isEmpty())
+            qWarning() << "fixture not written:" << error;
+        return path;
+    }
+
+    // The blocking read of a comparison run.
+    void read(const QString &path) { controller()->invokeRead(QUrl::fromLocalFile(path)); }
+
+    // A read on a pool thread that the test waits for (open-mode files, which the comparison
+    // read refuses).
+    bool readOnPool(const QString &path)
+    {
+        RunController *c = controller();
+        const QUrl url = QUrl::fromLocalFile(path);
+        return QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
+    }
+
+    QString readCsv(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // Reads an open-mode file answering the CSV question with csvPath; returns the CSV text.
+    QString convert(const RunSpec &spec, const QString &baseName = QString())
+    {
+        const QString path = write(spec, nullptr, baseName);
+        const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+        m_chooser->answer = csv;
+        m_chooser->asked.clear();
+        readOnPool(path);
+        return readCsv(csv);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        RunMode_Open::setCsvPathChooser(m_chooser);
+    }
+    void cleanupTestCase()
+    {
+        RunMode_Open::setCsvPathChooser(nullptr);
+        TestApp::releaseApp();
+    }
+
+    // ---- Z3 ADO data section ------------------------------------------------------------
+
+    void zado_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QVector<int>>("types");      // sensor types of CH1..CH8
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<bool>("heartRate");
+        QTest::addColumn<bool>("power");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QVector<int>>("routes");     // store channel of CH1..CH8 (0: raw only)
+        QTest::addColumn<QVector<int>>("counts");     // suspensions, brakes, speeds, 100 g, 200 g, steering
+        QTest::addColumn<int>("suspCount");
+        QTest::addColumn<QStringList>("charts");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("customRunType");
+
+        const int s1 = C::Suspension1, b1 = C::Brake1, sp1 = C::Speed1;
+        const QStringList base{"internalImu", "internalGPS", "heartRate", "cyclingPower", "cyclingCadence"};
+        const int none = int(Damage::None);
+        QTest::newRow("5CONN 1 2 5 21 0")
+            << "KORVEN-V3-PRO-5CONN" << QVector<int>{1, 2, 5, 21, 0, 0, 0, 0} << "NULL" << true << true << none
+            << QVector<int>{s1, s1 + 1, b1, sp1, 0, 0, 0, 0} << QVector<int>{2, 1, 1, 0, 0, 0} << 2
+            << base + QStringList{"susp1", "susp2", "brake1", "speed1"} << "LSM6DSO" << "";
+        QTest::newRow("3CONN without suspension")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{5, 14, 21, 0, 0, 0, 0, 0} << "NULL" << true << true << none
+            << QVector<int>{b1, b1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{0, 2, 1, 0, 0, 0} << 1
+            << base + QStringList{"brake1", "brake2", "speed1"} << "LSM6DSO" << "";
+        QTest::newRow("suspension 3 alone")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{3, 0, 0, 0, 0, 0, 0, 0} << "NULL" << true << true << none
+            << QVector<int>{s1 + 2, 0, 0, 0, 0, 0, 0, 0} << QVector<int>{1, 0, 0, 0, 0, 0} << 1
+            << base + QStringList{"susp3"} << "LSM6DSO" << "";
+        QTest::newRow("5CONN ignores CH6 to CH8")
+            << "KORVEN-V3-PRO-5CONN" << QVector<int>{1, 2, 5, 21, 0, 3, 6, 22} << "NULL" << true << true << none
+            << QVector<int>{s1, s1 + 1, b1, sp1, 0, 0, 0, 0} << QVector<int>{2, 1, 1, 0, 0, 0} << 2
+            << base + QStringList{"susp1", "susp2", "brake1", "speed1"} << "LSM6DSO" << "";
+        QTest::newRow("8CONN every family")
+            << "KORVEN-V3-PRO-8CONN" << QVector<int>{1, 2, 5, 10, 21, 25, 33, 49} << "NULL" << true << true << none
+            << QVector<int>{s1, s1 + 1, b1, b1 + 1, sp1, C::ExtAcc100g1, C::ExtAcc200g1, C::Steering1}
+            << QVector<int>{2, 2, 1, 1, 1, 1} << 2
+            << base + QStringList{"susp1", "susp2", "brake1", "brake2", "speed1", "extAcc100g1", "extAcc200g1",
+                                  "steering1"}
+            << "LSM6DSO" << "";
+        QTest::newRow("power without heart rate")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "NULL" << false << true << none
+            << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{2, 0, 1, 0, 0, 0} << 2
+            << QStringList{"internalImu", "internalGPS", "cyclingPower", "cyclingCadence", "susp1", "susp2", "speed1"}
+            << "LSM6DSO" << "";
+        QTest::newRow("no cycling sensors")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "NULL" << false << false << none
+            << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{2, 0, 1, 0, 0, 0} << 2
+            << QStringList{"internalImu", "internalGPS", "susp1", "susp2", "speed1"} << "LSM6DSO" << "";
+        QTest::newRow("customer TORVANESK-0")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "TORVANESK-0" << true << true
+            << none << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{2, 0, 1, 0, 0, 0} << 2
+            << base + QStringList{"susp1", "susp2", "speed1"} << "MPU6050" << "TORVANESK-0";
+        QTest::newRow("customer QUILMARET-0")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "QUILMARET-0" << true << true
+            << none << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{2, 0, 1, 0, 0, 0} << 2
+            << base + QStringList{"susp1", "susp2", "speed1"} << "MPU6050" << "QUILMARET-0";
+        QTest::newRow("other customer")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "FENNA-0" << true << true << none
+            << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QVector<int>{2, 0, 1, 0, 0, 0} << 2
+            << base + QStringList{"susp1", "susp2", "speed1"} << "LSM6DSO" << "";
+        // Hostile header: 45 has no target, 60 is beyond the id space, the rest is beyond CH3.
+        QTest::newRow("sensor types without data")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "NULL" << true << true
+            << int(Damage::SensorsWithoutData) << QVector<int>{s1, 0, 0, 0, 0, 0, 0, 0}
+            << QVector<int>{1, 0, 0, 0, 0, 0} << 1 << base + QStringList{"susp1"} << "LSM6DSO" << "";
+        // Every input on brake 1 in four sensor kinds: the brake count stays within four brakes.
+        QTest::newRow("one brake on every input")
+            << "KORVEN-V3-PRO-8CONN" << QVector<int>{5, 9, 13, 17, 5, 9, 13, 17} << "NULL" << true << true << none
+            << QVector<int>{b1, b1, b1, b1, b1, b1, b1, b1} << QVector<int>{0, 4, 0, 0, 0, 0} << 1
+            << base + QStringList{"brake1"} << "LSM6DSO" << "";
+    }
+    void zado()
+    {
+        QFETCH(QString, model);
+        QFETCH(QVector<int>, types);
+        QFETCH(QString, customer);
+        QFETCH(bool, heartRate);
+        QFETCH(bool, power);
+        QFETCH(int, damage);
+        QFETCH(QVector<int>, routes);
+        QFETCH(QVector<int>, counts);
+        QFETCH(int, suspCount);
+        QFETCH(QStringList, charts);
+        QFETCH(QString, chip);
+        QFETCH(QString, customRunType);
+
+        RunSpec spec = preset(QStringLiteral("pro5"));
+        spec.model = model;
+        for (int i = 0; i < 8; ++i)
+            spec.sensorTypes[size_t(i)] = quint16(types.at(i));
+        spec.customer = customer;
+        spec.heartRateSensor = heartRate;
+        spec.powerSensor = power;
+        spec.damage = Damage(damage);
+        spec.samples = 40;
+        const QString path = write(spec);
+        const RunSpec written = effectiveSpec(spec);
+
+        if (!routes.contains(C::Suspension1) && !routes.contains(C::Suspension1 + 1)
+            && !routes.contains(C::Suspension1 + 2))
+            QTest::ignoreMessage(QtInfoMsg, "No suspension sensor found");
+        if (written.sensorTypes[2] == 60)
+            QTest::ignoreMessage(QtWarningMsg, "Error while configuring the sensor");
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(controller()->fwVersion_E(), int(RunInformations_NS::V3_X_PRO));
+
+        const QVector<QVector<double>> fields = fieldSeries(written);
+        const int n = int(written.samples);
+        // Fields: time, CH1..CH8, IMU, GPS, trigger, heart rate, power, cadence.
+        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0)));
+        QVector<QVector<double>> expected(C::ChannelCount);
+        for (int ch = 0; ch < 8; ++ch) {
+            QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+            if (routes.at(ch) != 0)
+                expected[routes.at(ch)] += fields.at(1 + ch);
+        }
+        if (suspCount == 1 && !routes.contains(C::Suspension1) && !routes.contains(C::Suspension1 + 2))
+            expected[C::Suspension1] = QVector<double>(n, 1.0);
+        for (int c = C::Suspension1; c < C::RawCh1; ++c) {
+            if (c >= C::AccX && c <= C::GyroZ)
+                continue;
+            QVector<double> got = controller()->channel(c);
+            QVector<double> want = expected.at(c);
+            // Several inputs on one sensor interleave per record; compare as multisets.
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            QVERIFY2(got == want, qPrintable(QStringLiteral("store channel %1").arg(c)));
+        }
+        for (int axis = 0; axis < 6; ++axis)
+            QCOMPARE(controller()->channel(C::AccX + axis), fields.at(9 + axis));
+        for (int g = 0; g < 4; ++g)
+            QCOMPARE(controller()->channel(C::Latitude + g), fields.at(15 + g));
+        QCOMPARE(controller()->channel(C::ExternalTrigger), fields.at(19));
+        QCOMPARE(controller()->channel(C::HeartRate), fields.at(20));
+        QCOMPARE(controller()->channel(C::CyclingPower), fields.at(21));
+        QCOMPARE(controller()->channel(C::Cadence), fields.at(22));
+
+        const QVector<int> families{C::SuspensionCount, C::BrakeCount,      C::SpeedCount,
+                                    C::ExtAcc100gCount, C::ExtAcc200gCount, C::SteeringCount};
+        for (int f = 0; f < families.size(); ++f)
+            QCOMPARE(controller()->count(families.at(f)), counts.at(f));
+        QCOMPARE(ui()->suspCount(), suspCount);
+        QCOMPARE(ui()->productName(), written.model);
+        QCOMPARE(ui()->customRunType(), customRunType);
+        QCOMPARE(controller()->imuChip(), chip);
+        QCOMPARE(raisedChartFlags(), sorted(charts));
+        QVERIFY(!controller()->hasCalibration());
+    }
+
+    void zadoBrakeKindAndUnassignedLog()
+    {
+        RunSpec spec = preset(QStringLiteral("pro5"));
+        spec.sensorTypes = {{1, 2, 9, 21, 0, 0, 0, 0}};
+        spec.samples = 5;
+        const QString path = write(spec);
+        QTest::ignoreMessage(QtInfoMsg, "Nothing to configure (Unassigned)");
+        read(path);
+        QCOMPARE(data()->brakesData()->sensorKind(1), QStringLiteral("ANALOG"));
+        QVERIFY(controller()->isPresent(C::PresentSusp1 + 1));
+        QVERIFY(controller()->isPresent(C::PresentBrake1));
+        QVERIFY(!controller()->isPresent(C::PresentBrake1 + 1));
+        QCOMPARE(ui()->susp1Label(), QStringLiteral("Fork"));
+    }
+
+    // ---- Car and quad -------------------------------------------------------------------
+
+    void vehicle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QStringList>("routes");  // "field:channel"
+        QTest::addColumn<QVector<int>>("ones");   // channels holding 1.0 per record
+        QTest::addColumn<QVector<int>>("empty");
+        QTest::addColumn<int>("suspCount");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("charts");
+        QTest::addColumn<QVector<int>>("present"); // presence flags set
+        QTest::addColumn<int>("brakeCount");
+
+        const QStringList car{"Front left", "Front right", "Rear left", "Rear right"};
+        const QStringList quad{"Front left", "Front right", "Rear", ""};
+        const QStringList carCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1", "speed1"};
+        const QStringList quadCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
+                                     "speed1"};
+        const QVector<int> carPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentSusp1 + 3};
+        const QVector<int> quadPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentBrake1,
+                                       C::PresentBrake1 + 1};
+        const int ramp = int(Signal::Ramp);
+        const int b1 = C::Brake1, b2 = C::Brake1 + 1;
+        QTest::newRow("V2 car") << "v2-car" << ramp << QStringList{"susp1:5", "susp2:6", "susp3:7", "susp4:8"}
+                                << QVector<int>{b1, b2} << QVector<int>{C::Speed1, C::RawCh1} << 4 << car
+                                << "KORVEN-V2" << "MPU6050" << carCharts << carPresent << 0;
+        QTest::newRow("V2 car, firmware 2.0: integer coordinates")
+            << "v2-car-fw20" << ramp << QStringList{"susp1:5", "susp2:6", "susp3:7", "susp4:8"} << QVector<int>{b1, b2}
+            << QVector<int>{C::Speed1} << 4 << car << "KORVEN-V2" << "MPU6050" << carCharts << carPresent << 0;
+        QTest::newRow("V2 quad") << "v2-quad" << ramp << QStringList{"susp1:5", "susp2:6", "susp3:7", "brake1:9", "brake2:10"}
+                                 << QVector<int>{} << QVector<int>{8, C::Speed1, C::RawCh1} << 3 << quad << "KORVEN-V2"
+                                 << "MPU6050" << quadCharts << quadPresent << 2;
+        QTest::newRow("V3 car") << "v3-car" << ramp << QStringList{"CH1:5", "CH2:6", "CH3:7", "CH4:8"}
+                                << QVector<int>{} << QVector<int>{b1, b2, C::Speed1} << 4 << car << "KORVEN-V3"
+                                << "LSM6DSO" << carCharts << carPresent << 0;
+        QTest::newRow("V3 quad") << "v3-quad" << ramp << QStringList{"CH1:5", "CH2:6", "CH3:7", "CH4:9", "CH5:10"}
+                                 << QVector<int>{} << QVector<int>{8, C::Speed1} << 3 << quad << "KORVEN-V3"
+                                 << "LSM6DSO" << quadCharts << quadPresent << 2;
+        QTest::newRow("Z3 ADO car") << "pro-car" << ramp << QStringList{"CH1:5", "CH2:6", "CH3:7", "CH4:8"}
+                                    << QVector<int>{} << QVector<int>{b1, b2, C::Speed1, C::HeartRate} << 4 << car
+                                    << "KORVEN-V3" << "LSM6DSO" << carCharts << carPresent << 0;
+        // Every word 0xFFFF: the spare bytes of the 60-byte records hold markers that a
+        // 48-byte reading would take for records.
+        QTest::newRow("Z3 ADO quad, marker words in spare bytes")
+            << "pro-quad" << int(Signal::Constant) << QStringList{"CH1:5", "CH2:6", "CH3:7", "CH4:9", "CH5:10"}
+            << QVector<int>{} << QVector<int>{8, C::Speed1, C::ExternalTrigger} << 3 << quad << "KORVEN-V3"
+            << "LSM6DSO" << quadCharts << quadPresent << 2;
+    }
+    void vehicle()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, signal);
+        QFETCH(QStringList, routes);
+        QFETCH(QVector<int>, ones);
+        QFETCH(QVector<int>, empty);
+        QFETCH(int, suspCount);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, product);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, charts);
+        QFETCH(QVector<int>, present);
+        QFETCH(int, brakeCount);
+
+        RunSpec spec = preset(kind == "v2-car-fw20" ? QStringLiteral("v2-car") : kind);
+        if (kind == "v2-car-fw20")
+            spec.firmwareText = QStringLiteral("2.0");
+        spec.samples = 60;
+        spec.signal = Signal(signal);
+        spec.constantValue = 65535;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+
+        const QVector<QVector<double>> fields = fieldSeries(spec);
+        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0)));
+        for (auto it = commonChannels().begin(); it != commonChannels().end(); ++it)
+            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+        for (const QString &route : routes) {
+            const QStringList parts = route.split(QLatin1Char(':'));
+            QCOMPARE(controller()->channel(parts.at(1).toInt()), fields.at(fieldIndex(spec, parts.at(0))));
+        }
+        if (spec.generation != Generation::V2) {
+            for (int ch = 0; ch < 8; ++ch)
+                QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+        }
+        for (int c : ones)
+            QCOMPARE(controller()->channel(c), QVector<double>(int(spec.samples), 1.0));
+        for (int c : empty)
+            QVERIFY2(controller()->channel(c).isEmpty(), qPrintable(QString::number(c)));
+
+        QCOMPARE(ui()->suspCount(), suspCount);
+        QCOMPARE((QStringList{ui()->susp1Label(), ui()->susp2Label(), ui()->susp3Label(), ui()->susp4Label()}), labels);
+        QCOMPARE(ui()->productName(), product);
+        QCOMPARE(ui()->customRunType(), QString());
+        QCOMPARE(controller()->imuChip(), chip);
+        QCOMPARE(raisedChartFlags(), sorted(charts));
+        for (int flag = 0; flag < C::PresenceFlagCount; ++flag)
+            QCOMPARE(controller()->isPresent(flag), present.contains(flag));
+        QCOMPARE(controller()->count(C::BrakeCount), brakeCount);
+        QCOMPARE(controller()->notesOffset(), qint64(result.notesOffset));
+        QVERIFY(controller()->notesBlockComplete());
+    }
+
+    // A Z3 ADO run in car mode decodes the same suspensions, IMU and GPS as a V3 run.
+    void zadoCarMatchesV3Car()
+    {
+        RunSpec v3 = preset(QStringLiteral("v3-car"));
+        v3.samples = 30;
+        read(write(v3));
+        QVector<QVector<double>> fromV3;
+        for (int c : {int(C::Time), 1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22})
+            fromV3.append(controller()->channel(c));
+        RunSpec pro = preset(QStringLiteral("pro-car"));
+        pro.samples = 30;
+        read(write(pro));
+        int i = 0;
+        for (int c : {int(C::Time), 1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22})
+            QCOMPARE(controller()->channel(c), fromV3.at(i++));
+    }
+
+    void emptyDataSectionStillReadsNotes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("V2 car") << "v2-car";
+        QTest::newRow("V3 quad") << "v3-quad";
+    }
+    void emptyDataSectionStillReadsNotes()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = preset(kind);
+        spec.samples = 0;
+        WriteResult result;
+        read(write(spec, &result));
+        QVERIFY(controller()->channel(C::Time).isEmpty());
+        QVERIFY(controller()->channel(C::Brake1).isEmpty());
+        QCOMPARE(controller()->notesOffset(), qint64(result.notesOffset));
+        QVERIFY(controller()->notesHandedOver());
+    }
+
+    void vehicleLabelsOnlyChangeWithTheCount()
+    {
+        RunSpec car = preset(QStringLiteral("v3-car"));
+        car.samples = 5;
+        const QString carPath = write(car);
+        read(carPath);
+        QCOMPARE(ui()->suspCount(), 4);
+        QSignalSpy count(ui(), &CppUiLogic::suspCountChanged);
+        QSignalSpy label(ui(), &CppUiLogic::susp1LabelChanged);
+        read(carPath);
+        QCOMPARE(count.count(), 0);
+        QCOMPARE(label.count(), 0);
+
+        RunSpec quad = preset(QStringLiteral("v2-quad"));
+        quad.samples = 5;
+        read(write(quad));
+        QCOMPARE(count.count(), 1);
+        QCOMPARE(ui()->susp3Label(), QStringLiteral("Rear"));
+        QCOMPARE(ui()->susp4Label(), QString());
+
+        RunSpec bike = preset(QStringLiteral("v3-mtb"));
+        bike.samples = 5;
+        read(write(bike));
+        QCOMPARE(ui()->suspCount(), 2);
+        QCOMPARE(ui()->susp1Label(), QStringLiteral("Fork"));
+        QCOMPARE(ui()->susp2Label(), QStringLiteral("Shock"));
+    }
+
+    void vehicleDamagedDataSections_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<int>("records");
+        QTest::newRow("V3 car, stray words") << "v3-car" << int(Damage::StrayWords) << 50;
+        QTest::newRow("V2 quad, stray words") << "v2-quad" << int(Damage::StrayWords) << 50;
+        QTest::newRow("V3 quad, last record cut") << "v3-quad" << int(Damage::TruncatedLastRecord) << 49;
+        QTest::newRow("Z3 ADO car, last record cut") << "pro-car" << int(Damage::TruncatedLastRecord) << 49;
+        QTest::newRow("V2 car, no end marker") << "v2-car" << int(Damage::MissingEndMarker) << 50;
+    }
+    void vehicleDamagedDataSections()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, damage);
+        QFETCH(int, records);
+        RunSpec spec = preset(kind);
+        spec.samples = 50;
+        spec.damage = Damage(damage);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(write(spec));
+        QCOMPARE(loaded.count(), 1);
+        for (int c : {int(C::Time), int(C::Suspension1), C::Suspension1 + 2, int(C::AccX), int(C::GpsSpeed)})
+            QCOMPARE(controller()->channel(c).size(), records);
+        RunSpec intact = spec;
+        intact.damage = Damage::None;
+        QCOMPARE(controller()->channel(C::Suspension1), fieldSeries(intact).at(1).mid(0, records));
+    }
+
+    // ---- Timing device ------------------------------------------------------------------
+
+    void timing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("hardware");
+        QTest::addColumn<bool>("heartRate");
+        QTest::addColumn<bool>("power");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("charts");
+
+        const QStringList base{"internalImu", "internalGPS", "speed1"};
+        const int none = int(Damage::None);
+        QTest::newRow("1.1, hardware 2.0") << "chr-v11" << 2.0 << true << true << none << 40 << "LSM6DSO"
+                                           << base + QStringList{"heartRate", "cyclingPower", "cyclingCadence"};
+        QTest::newRow("1.1, heart rate only") << "chr-v11" << 1.1 << true << false << none << 40 << "LSM6DSO"
+                                              << base + QStringList{"heartRate"};
+        QTest::newRow("1.0 ignores the cycling sensors") << "chr-v10" << 1.0 << true << true << none << 40
+                                                         << "MPU6050" << base;
+        QTest::newRow("foreign words between records") << "chr-v11" << 2.0 << false << false
+                                                       << int(Damage::StrayWords) << 40 << "LSM6DSO" << base;
+        QTest::newRow("last record cut") << "chr-v11" << 2.0 << false << false << int(Damage::TruncatedLastRecord)
+                                         << 39 << "LSM6DSO" << base;
+        QTest::newRow("sensors flagged without data")
+            << "chr-v11" << 2.0 << false << false << int(Damage::SensorsWithoutData) << 40 << "LSM6DSO"
+            << base + QStringList{"heartRate", "cyclingPower", "cyclingCadence"};
+    }
+    void timing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, hardware);
+        QFETCH(bool, heartRate);
+        QFETCH(bool, power);
+        QFETCH(int, damage);
+        QFETCH(int, records);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, charts);
+
+        RunSpec spec = preset(kind);
+        spec.hardware = hardware;
+        spec.heartRateSensor = heartRate;
+        spec.powerSensor = power;
+        spec.damage = Damage(damage);
+        spec.samples = 40;
+        const QString path = write(spec);
+        const int suspBefore = ui()->suspCount();
+        const QString labelBefore = ui()->susp1Label();
+        const qint64 notesBefore = controller()->notesOffset();
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+
+        RunSpec intact = effectiveSpec(spec);
+        intact.damage = Damage::None;
+        const QVector<QVector<double>> fields = fieldSeries(intact);
+        // Fields: time, IMU, GPS, wheel speed, trigger, heart rate, power, cadence.
+        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0).mid(0, records)));
+        for (int axis = 0; axis < 6; ++axis)
+            QCOMPARE(controller()->channel(C::AccX + axis), fields.at(1 + axis).mid(0, records));
+        for (int g = 0; g < 4; ++g)
+            QCOMPARE(controller()->channel(C::Latitude + g), fields.at(7 + g).mid(0, records));
+        const QVector<int> tail{C::Speed1, C::ExternalTrigger, C::HeartRate, C::CyclingPower, C::Cadence};
+        for (int i = 0; i < tail.size(); ++i) {
+            if (Damage(damage) == Damage::SensorsWithoutData && i != 1)
+                QCOMPARE(controller()->channel(tail.at(i)), QVector<double>(records, 0.0));
+            else
+                QCOMPARE(controller()->channel(tail.at(i)), fields.at(11 + i).mid(0, records));
+        }
+        for (int c : {int(C::Suspension1), C::Suspension1 + 1, int(C::Brake1), C::Brake1 + 1}) {
+            QCOMPARE(controller()->channel(c).size(), records);
+            for (double v : controller()->channel(c))
+                QVERIFY(v == 1.0 || v == 2.0);
+        }
+        QVERIFY(controller()->channel(C::RawCh1).isEmpty());
+        QCOMPARE(controller()->imuChip(), chip);
+        QCOMPARE(ui()->productName(), QStringLiteral("PELDRIN-0"));
+        QCOMPARE(raisedChartFlags(), sorted(charts));
+        QCOMPARE(ui()->suspCount(), suspBefore);
+        QCOMPARE(ui()->susp1Label(), labelBefore);
+        QCOMPARE(controller()->notesOffset(), notesBefore);
+        QVERIFY(!controller()->notesHandedOver());
+        QVERIFY(controller()->isPresent(C::PresentSpeed1));
+        QVERIFY(!controller()->isPresent(C::PresentSusp1));
+        QCOMPARE(controller()->count(C::SpeedCount), 1);
+    }
+
+    // A ".chr" file with another unit's header decodes nothing and still loads.
+    void timingSuffixWithTelemetryHeader()
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.samples = 10;
+        spec.suffix = QStringLiteral(".chr");
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(write(spec));
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(controller()->channel(C::Time).isEmpty());
+        QVERIFY(controller()->channel(C::Suspension1).isEmpty());
+    }
+
+    // ---- Customer run -------------------------------------------------------------------
+
+    void customer_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<bool>("packets");
+        QTest::newRow("intact") << int(Damage::None) << true;
+        QTest::newRow("foreign words between records and packets") << int(Damage::StrayWords) << true;
+        QTest::newRow("ids matching no packet") << int(Damage::SensorsWithoutData) << false;
+    }
+    void customer()
+    {
+        QFETCH(int, damage);
+        QFETCH(bool, packets);
+        RunSpec spec = preset(QStringLiteral("calderun"));
+        spec.samples = 2500;
+        spec.damage = Damage(damage);
+        WriteResult result;
+        const QString path = write(spec, &result);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+
+        // The V2 part is a V2 bike run of later firmware.
+        RunSpec intact = spec;
+        intact.damage = Damage::None;
+        const QVector<QVector<double>> fields = fieldSeries(intact);
+        const QHash<QString, int> v2{{"susp1", 5}, {"susp2", 6}, {"brake1", 9}, {"brake2", 10}, {"speed1", 13}};
+        for (auto it = v2.begin(); it != v2.end(); ++it)
+            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+        for (auto it = commonChannels().begin(); it != commonChannels().end(); ++it)
+            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+
+        const int pressurePackets = packets ? int(result.pressurePackets / 2) : 0;
+        const int imuPackets = packets ? int(result.imuPackets / 2) : 0;
+        QVERIFY(!packets || (pressurePackets == 2 && imuPackets == 25));
+        const double startMillis = 250; // the run starts at 10:30:15.250
+        for (int s = 0; s < 2; ++s) {
+            const QVector<double> &times = controller()->channel(C::Pressure1Time + s);
+            const QVector<double> &samples = controller()->channel(C::Pressure1 + s);
+            QCOMPARE(times.size(), pressurePackets);
+            QCOMPARE(samples.size(), 121 * pressurePackets);
+            for (int p = 0; p < times.size(); ++p)
+                QCOMPARE(times.at(p), (startMillis + 1000.0 * p) / 1000.0);
+            for (int j = 0; j < samples.size(); ++j)
+                QCOMPARE(samples.at(j), 1000.0 * (1 + s) + j);
+            QCOMPARE(controller()->isPresent(C::PresentPressure1 + s), packets);
+
+            const QVector<double> &imuTimes = controller()->channel(C::ExtImu1Time + s);
+            QCOMPARE(imuTimes.size(), imuPackets);
+            for (int p = 0; p < imuTimes.size(); ++p)
+                QCOMPARE(imuTimes.at(p), (startMillis + 100.0 * p) / 1000.0);
+            for (int axis = 0; axis < 6; ++axis) {
+                const QVector<double> &values = controller()->channel(C::ExtImu1AccX + 2 * axis + s);
+                QCOMPARE(values.size(), 20 * imuPackets);
+                const double scale = axis < 3 ? 0.488 : 8.75;
+                for (int j = 0; j < values.size(); ++j)
+                    QCOMPARE(values.at(j), (1000.0 * (3 + 6 * s + axis) + j) * scale / 1000);
+            }
+            QCOMPARE(controller()->isPresent(C::PresentExtImu1 + s), packets);
+        }
+        QCOMPARE(controller()->count(C::PressureCount), 2);
+        QCOMPARE(controller()->count(C::BrakeCount), 2);
+        QCOMPARE(controller()->count(C::SpeedCount), 1);
+
+        // Alignment facts: the customer hub's clock starts with the run.
+        const qint64 start = QDateTime(QDate(2026, 5, 17), QTime(10, 30, 15), Qt::UTC).toSecsSinceEpoch();
+        QCOMPARE(qint64(controller()->runStartTime), start);
+        QCOMPARE(qint64(controller()->customStartTime), start);
+        QCOMPARE(controller()->customStartMillis, quint32(250));
+
+        QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V2"));
+        QCOMPARE(ui()->customRunType(), QStringLiteral("CALDERUN"));
+        QCOMPARE(ui()->suspCount(), 2);
+        QCOMPARE(controller()->imuChip(), QStringLiteral("MPU6050"));
+        QCOMPARE(raisedChartFlags(), sorted({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2",
+                                             "speed1", "extImu1", "extImu2", "pressure1", "pressure2",
+                                             "leaningAngle"}));
+        FeaturesManager *features = FeaturesManager::instance();
+        QCOMPARE(features->views(), FeaturesManager::entryFor(features->viewsTable(), QStringLiteral("CALDERUN")));
+        QCOMPARE(features->menu(), FeaturesManager::entryFor(features->menuTable(),
+                                                             data()->header()->headerData()->primaryProductName()));
+        QCOMPARE(controller()->notesOffset(), qint64(result.notesOffset));
+        QVERIFY(controller()->notesHandedOver());
+        HeaderDataManager *header = data()->header()->headerData();
+        QVERIFY(header->calderun());
+        QTRY_COMPARE(header->calderun()->parent(), static_cast<QObject *>(header));
+        QCOMPARE(header->calderun()->idPressureSensor1(), 0u);
+    }
+
+    void customerImuConversion_data()
+    {
+        QTest::addColumn<double>("word");
+        QTest::addColumn<double>("acceleration");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("2049") << 2049.0 << 0.999912 << 17.92875;
+        QTest::newRow("-114") << -114.0 << -0.055632 << -0.9975;
+    }
+    void customerImuConversion()
+    {
+        QFETCH(double, word);
+        QFETCH(double, acceleration);
+        QFETCH(double, rate);
+        RunSpec spec = preset(QStringLiteral("calderun"));
+        spec.samples = 200;
+        spec.signal = Signal::Constant;
+        spec.constantValue = word;
+        read(write(spec));
+        for (int s = 0; s < 2; ++s) {
+            QVERIFY(!controller()->channel(C::ExtImu1AccX + s).isEmpty());
+            QCOMPARE(controller()->channel(C::ExtImu1AccX + s).first(), acceleration);
+            QCOMPARE(controller()->channel(C::ExtImu1AccX + 6 + s).first(), rate);
+        }
+    }
+
+    // Packets go to the first sensor of their kind whose id they carry; a cut packet is dropped.
+    void customerPacketEdges()
+    {
+        RunSpec spec = preset(QStringLiteral("calderun"));
+        spec.samples = 2500;
+        spec.customerIds = {{11, 11, 21, 22}};
+        WriteResult result;
+        QByteArray bytes = generate(spec, &result);
+        QVERIFY(!bytes.isEmpty());
+        // The last packet of the file is an IMU packet (the IMU packets come more often): cut it.
+        bytes.chop(100);
+        QFile file(m_dir.filePath(QStringLiteral("cut.jolV")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        read(file.fileName());
+        QCOMPARE(controller()->channel(C::Pressure1Time).size(), int(result.pressurePackets));
+        QCOMPARE(controller()->channel(C::Pressure1).size(), 121 * int(result.pressurePackets));
+        QVERIFY(controller()->channel(C::Pressure1Time + 1).isEmpty());
+        QVERIFY(!controller()->isPresent(C::PresentPressure1 + 1));
+        const int imuTimes = controller()->channel(C::ExtImu1Time).size()
+            + controller()->channel(C::ExtImu1Time + 1).size();
+        QCOMPARE(imuTimes, int(result.imuPackets) - 1);
+        for (int s = 0; s < 2; ++s) {
+            for (int axis = 0; axis < 6; ++axis)
+                QCOMPARE(controller()->channel(C::ExtImu1AccX + 2 * axis + s).size(),
+                         20 * controller()->channel(C::ExtImu1Time + s).size());
+        }
+    }
+
+    // ---- Open mode ----------------------------------------------------------------------
+
+    void openGolden_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("V2")
+            << "open-v2"
+            << "Time; CH1; CH2; CH3; CH4; CH5; CH6; CH7; CH8; CH9; CH10; AccX; AccY; AccZ; GyroX; GyroY; GyroZ; "
+               "Latitude; Longitude; Altitude; gpsSpeed;\n"
+               "12.002; 1002; 2002; 3002; 4002; 5002; 6002; 7002; 8002; 9002; 10002; 5.37207; 5.86035; 6.34863; "
+               "106.885; 114.519; 122.153; 0.0017002; 0.0018002; 19002; 20002;\n"
+               "12.003; 1003; 2003; 3003; 4003; 5003; 6003; 7003; 8003; 9003; 10003; 5.37256; 5.86084; 6.34912; "
+               "106.893; 114.527; 122.16; 0.0017003; 0.0018003; 19003; 20003;\n";
+        QTest::newRow("V3")
+            << "open-v3"
+            << "Time; CH1 (LSB); CH2 (LSB); CH3 (LSB); CH4 (LSB); CH5 (LSB); CH6 (LSB); CH7 (LSB); CH8 (LSB); "
+               "AccX (g); AccY (g); AccZ (g); GyroX (deg/s); GyroY (deg/s); GyroZ (deg/s); Latitude (deg); "
+               "Longitude (deg); Meters (m); gpsSpeed (Km/h);\n"
+               "12.002; 1002; 2002; 3002; 4002; 5002; 6002; 7002; 8002; 4.39298; 4.88098; 5.36898; "
+               "105.017; 113.767; 122.517; 0.0015002; 0.0016002; 17002; 18002;\n"
+               "12.003; 1003; 2003; 3003; 4003; 5003; 6003; 7003; 8003; 4.39346; 4.88146; 5.36946; "
+               "105.026; 113.776; 122.526; 0.0015003; 0.0016003; 17003; 18003;\n";
+        QTest::newRow("Z3 ADO")
+            << "open-pro"
+            << "Time; CH1 (LSB); CH2 (LSB); CH3 (LSB); CH4 (LSB); CH5 (LSB); CH6 (LSB); CH7 (LSB); CH8 (LSB); "
+               "AccX (g); AccY (g); AccZ (g); GyroX (deg/s); GyroY (deg/s); GyroZ (deg/s); Latitude (deg); "
+               "Longitude (deg); Meters (m); gpsSpeed (Km/h); Heart rate (bpm); Power (watts); Cadence (rpm);\n"
+               "12.002; 1002; 2002; 3002; 4002; 5002; 6002; 7002; 8002; 4.39298; 4.88098; 5.36898; "
+               "105.017; 113.767; 122.517; 0.0015002; 0.0016002; 17002; 18002; 34; 21002; 22002;\n"
+               "12.003; 1003; 2003; 3003; 4003; 5003; 6003; 7003; 8003; 4.39346; 4.88146; 5.36946; "
+               "105.026; 113.776; 122.526; 0.0015003; 0.0016003; 17003; 18003; 35; 21003; 22003;\n";
+    }
+    void openGolden()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, csv);
+        RunSpec spec = preset(kind);
+        spec.samples = 4;
+        const QString product = kind == "open-v2" ? "KORVEN-V2" : kind == "open-v3" ? "KORVEN-V3" : "KORVEN-V3-PRO-5CONN";
+        ui()->setSuspCount(4);
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QCOMPARE(convert(spec), csv);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(ui()->productName(), product);
+        QCOMPARE(ui()->suspCount(), 0);
+        QCOMPARE(ui()->susp1Label(), QStringLiteral("Fork"));
+        QVERIFY(controller()->channel(C::Time).isEmpty());
+        QVERIFY(!controller()->notesHandedOver());
+    }
+
+    void openSkipsTheFirstTwoRecords_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("lines");
+        for (int n : {0, 1, 2, 3, 10})
+            QTest::newRow(qPrintable(QString::number(n))) << n << qMax(0, n - 2);
+    }
+    void openSkipsTheFirstTwoRecords()
+    {
+        QFETCH(int, records);
+        QFETCH(int, lines);
+        RunSpec spec = preset(QStringLiteral("open-v2"));
+        spec.samples = records;
+        const QString csv = convert(spec);
+        QCOMPARE(csv.count(QLatin1Char('\n')), lines + 1);
+        QVERIFY(csv.startsWith(QStringLiteral("Time; CH1; ")));
+    }
+
+    void openValues_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("value");  // every field of every record
+        QTest::addColumn<int>("startMs");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("V2 IMU word 1024") << "open-v2" << 1024.0 << 12000 << 11 << "0.5";
+        QTest::newRow("V2 gyro word 131") << "open-v2" << 131.0 << 12000 << 14 << "1";
+        QTest::newRow("V3 acceleration word 1024") << "open-v3" << 1024.0 << 12000 << 9 << "0.499712";
+        QTest::newRow("V3 gyro word 875") << "open-v3" << 875.0 << 12000 << 12 << "7.65625";
+        QTest::newRow("latitude -5") << "open-v3" << -5.0 << 12000 << 15 << "-0.0000005";
+        QTest::newRow("longitude -5") << "open-v2" << -5.0 << 12000 << 18 << "-0.0000005";
+        QTest::newRow("connector as unsigned") << "open-v3" << -5.0 << 12000 << 1 << "65531";
+        QTest::newRow("time 1234567 ms") << "open-v3" << 1.0 << 1234565 << 0 << "1234.57";
+        QTest::newRow("large altitude") << "open-pro" << 1234567.0 << 12000 << 17 << "1.23457e+06";
+        QTest::newRow("heart rate byte") << "open-pro" << 300.0 << 12000 << 19 << "44";
+    }
+    void openValues()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        QFETCH(int, startMs);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        RunSpec spec = preset(kind);
+        spec.samples = 3;
+        spec.signal = Signal::Constant;
+        spec.constantValue = value;
+        spec.startMs = startMs;
+        const QStringList lines = convert(spec).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3); // header, one record, the empty rest
+        QStringList fields = lines.at(1).split(QStringLiteral("; "));
+        fields.last().chop(1); // ";" of the last field
+        QCOMPARE(fields.value(column), text);
+    }
+
+    void openProposesTheRunName_data()
+    {
+        QTest::addColumn<QString>("baseName");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("plain") << "ride" << "ride";
+        QTest::newRow("further dot") << "ride.2026.05" << "ride.2026.05";
+        QTest::newRow("blank") << "my ride" << "my ride";
+    }
+    void openProposesTheRunName()
+    {
+        QFETCH(QString, baseName);
+        QFETCH(QString, proposed);
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 3;
+        convert(spec, baseName);
+        QCOMPARE(m_chooser->asked, QStringList{proposed});
+    }
+
+    void openCancelledWritesNothing()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 5;
+        const QString path = write(spec);
+        m_chooser->answer.clear();
+        m_chooser->asked.clear();
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QVERIFY(readOnPool(path));
+        QCOMPARE(m_chooser->asked.size(), 1);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(ui()->productName(), QString());
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.csv.*"}, QDir::Files), QStringList());
+    }
+
+    void openUnwritablePathIsReported()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v2"));
+        spec.samples = 5;
+        const QString path = write(spec);
+        m_chooser->answer = m_dir.filePath(QStringLiteral("no/such/folder/out.csv"));
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^CSV file not written"));
+        readOnPool(path);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.at(0).at(0).toString().startsWith(QStringLiteral("The CSV file could not be written")));
+        QCOMPARE(messages.at(0).at(1).toInt(), 3);
+        QVERIFY(!QFile::exists(m_chooser->answer));
+        QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V2"));
+    }
+
+    void openDamagedDataSections_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("stray words") << int(Damage::StrayWords) << 18;
+        QTest::newRow("last record cut") << int(Damage::TruncatedLastRecord) << 17;
+        QTest::newRow("no end marker") << int(Damage::MissingEndMarker) << 18;
+    }
+    void openDamagedDataSections()
+    {
+        QFETCH(int, damage);
+        QFETCH(int, lines);
+        RunSpec spec = preset(QStringLiteral("open-pro"));
+        spec.samples = 20;
+        const QString intact = convert(spec);
+        spec.damage = Damage(damage);
+        const QString csv = convert(spec);
+        QCOMPARE(csv.count(QLatin1Char('\n')), lines + 1);
+        QVERIFY(intact.startsWith(csv));
+    }
+
+    // No writer for a timing-device header: the load still ends for the interface.
+    void openWithTimingHeaderStops()
+    {
+        RunSpec spec = preset(QStringLiteral("chr-v11"));
+        spec.samples = 5;
+        spec.suffix = QStringLiteral(".jolOpen");
+        const QString path = write(spec);
+        m_chooser->asked.clear();
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        readOnPool(path);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_002");
+        QVERIFY(m_chooser->asked.isEmpty());
+    }
+
+    // The comparison read holds the GUI thread, which the CSV question needs: refused.
+    void openRefusedAsComparison()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v2"));
+        spec.samples = 5;
+        const QString path = write(spec);
+        m_chooser->asked.clear();
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        read(path);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.at(0).at(0).toString().contains(QStringLiteral("comparison")));
+        QCOMPARE(messages.at(0).at(1).toInt(), 3);
+        QVERIFY(m_chooser->asked.isEmpty());
+    }
+
+    // Every mode opened as the main run goes through both calculation layers.
+    void mainRunPipeline_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"v2-car", "v2-quad", "v3-car", "v3-quad", "pro-car", "pro-quad", "pro3", "pro5",
+                                 "pro8", "pro3-no-suspension", "pro5-torvanesk", "chr-v10", "chr-v11", "calderun",
+                                 "bad-pro-sensors", "bad-calderun-ids", "bad-calderun-stray-words",
+                                 "bad-chr-sensors", "bad-chr-truncated-record"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void mainRunPipeline()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = preset(kind);
+        spec.samples = 3000;
+        spec.signal = Signal::Ride;
+        const QString path = write(spec);
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 20000);
+        QCOMPARE(stopped.count(), 0);
+        QVERIFY(main->isOpen());
+        QVERIFY(!main->controller()->channel(C::Time).isEmpty());
+    }
+
+    void mainRunOpenMode()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 10;
+        const QString path = write(spec);
+        const QString csv = m_dir.filePath(QStringLiteral("main.csv"));
+        m_chooser->answer = csv;
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
+        QueuedSpy loaded(main->controller(), &RunController::fileLoaded);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QTRY_COMPARE(stopped.count(), 1);
+        QTRY_VERIFY(QFile::exists(csv));
+        QCOMPARE(readCsv(csv).count(QLatin1Char('\n')), 9);
+        QCOMPARE(loaded.count(), 0);
+    }
+
+    // The chart flags of an OPEN run are left as the previous run set them.
+    void openKeepsChartFlags()
+    {
+        RunSpec car = preset(QStringLiteral("v3-car"));
+        car.samples = 5;
+        read(write(car));
+        const QStringList before = raisedChartFlags();
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 5;
+        convert(spec);
+        QCOMPARE(raisedChartFlags(), before);
+    }
+};
+
+QTEST_MAIN(TestRunModes)
+#include "tst_runmodes.moc"
