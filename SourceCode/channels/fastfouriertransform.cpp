@@ -110,6 +110,8 @@ std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travel
 
 void FastFourierTransform::updateFastFourierTransform()
 {
+    if (!m_runData)
+        return;
     const CppUiLogic *ui = CppUiLogic::instance();
     Inputs inputs;
     inputs.suspCount = ui->suspCount();

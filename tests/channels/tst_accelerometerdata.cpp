@@ -77,6 +77,17 @@ struct Fixture
     {
         internal(n, {Series(n, acc), Series(n, acc), Series(n, acc), Series(n, gyro), Series(n, gyro), Series(n, gyro)});
     }
+    // Physical values on one acceleration and one rate axis (0..2 each), zeros elsewhere:
+    // counts that scale back exactly on an MPU6050 run.
+    void values(int accAxis, int gyroAxis, const Series &v)
+    {
+        const int n = v.size();
+        std::array<Series, 6> imu;
+        imu.fill(Series(n, 0.0));
+        imu[size_t(accAxis)] = scaled(v, 2048);
+        imu[size_t(3 + gyroAxis)] = scaled(v, 131);
+        internal(n, imu);
+    }
     void calculate() { acc->startAccelerometerCalculations(); }
 };
 
@@ -274,10 +285,8 @@ private Q_SLOTS:
         QFETCH(double, positive);
         QFETCH(double, negative);
         // Fewer samples than any window: the internal series are the scaled counts.
-        const int n = values.size();
         Fixture f;
-        f.internal(n, {scaled(values, 2048), Series(n, 0.0), Series(n, 0.0), Series(n, 0.0), scaled(values, 131),
-                       Series(n, 0.0)});
+        f.values(0, 1, values);
         f.calculate();
         f.acc->imuAveragesInRange(from, to);
         QVERIFY2(same(f.acc->imuPositiveAvg()[0], positive), qPrintable(QString::number(f.acc->imuPositiveAvg()[0])));
@@ -308,10 +317,8 @@ private Q_SLOTS:
         QVERIFY(same(AccelerometerData::rmsInRange(values, from, to), rms));
 
         // The seven internal series into imuRms, total first.
-        const int n = values.size();
         Fixture f;
-        f.internal(n, {Series(n, 0.0), Series(n, 0.0), scaled(values, 2048), Series(n, 0.0), Series(n, 0.0),
-                       scaled(values, 131)});
+        f.values(2, 2, values);
         f.calculate();
         f.acc->imuRmsInRange(from, to);
         QVERIFY(same(f.acc->imuRms()[0], rms));
