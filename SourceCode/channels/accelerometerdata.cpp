@@ -246,30 +246,33 @@ void AccelerometerData::calculateExternalImus(const RunController &store)
             usable = std::min<qsizetype>(usable, work[c].size());
         }
 
-        // Samples after the IMU's start mark.
+        // Samples after the IMU's start mark, by their fine index.
         Series &time = m_externalAccTime[k];
+        QVector<qsizetype> kept;
         for (qsizetype i = 0; i < usable; ++i) {
-            if (fineTime[i] <= threshold)
-                continue;
-            time.append(fineTime[i]);
-            for (int c = 0; c < 6; ++c)
-                results[k][c]->append(work[c][i]);
+            if (fineTime[i] > threshold) {
+                time.append(fineTime[i]);
+                kept.append(i);
+            }
         }
         if (time.isEmpty())
             continue; // nothing collected: the IMU's results stay empty
-        work = {};
 
         // Onto the run's time, then held onto its ticks and smoothed.
         const double t0 = time.first();
         for (double &t : time)
             t = t - t0 + offset;
         const Series base = ImuAlignment::tickBase(ticks);
-        const QVector<qsizetype> hold = ImuAlignment::holdIndices(time, base);
+        QVector<qsizetype> hold = ImuAlignment::holdIndices(time, base);
+        for (qsizetype &h : hold)
+            h = kept[h];
+        kept = {};
         for (int c = 0; c < 6; ++c) {
-            const Series &collected = *results[k][c];
             Series held(static_cast<int>(ticks));
+            const double *fine = work[c].constData();
             for (qsizetype j = 0; j < ticks; ++j)
-                held[j] = collected[hold[j]];
+                held[j] = fine[hold[j]];
+            work[c] = {};
             *results[k][c] = Functions::movingAverage(held, 5);
         }
         time = base;

@@ -7,41 +7,42 @@ Series interpolateComponent(const Series &x)
     const qsizetype m = x.size();
     if (m <= 1)
         return x;
-    Series out;
-    out.reserve(int(5 * m));
-    for (qsizetype i = 0; i + 1 < m; ++i) {
-        const double h = (x[i + 1] - x[i]) / 5.0;
-        out.append(x[i]);
-        out.append(x[i] + h);
-        out.append(x[i] + 2.0 * h);
-        out.append(x[i] + 3.0 * h);
-        out.append(x[i] + 4.0 * h);
+    Series out(static_cast<int>(5 * m));
+    double *o = out.data();
+    const double *v = x.constData();
+    for (qsizetype i = 0; i + 1 < m; ++i, o += 5) {
+        const double h = (v[i + 1] - v[i]) / 5.0;
+        o[0] = v[i];
+        o[1] = v[i] + h;
+        o[2] = v[i] + 2.0 * h;
+        o[3] = v[i] + 3.0 * h;
+        o[4] = v[i] + 4.0 * h;
     }
-    const double last = out.last();
+    const double last = o[-1];
     for (int r = 0; r < 5; ++r)
-        out.append(last);
+        o[r] = last;
     return out;
 }
 
 Series interpolatePacketTimes(const Series &t)
 {
     const qsizetype m = t.size();
-    Series out;
     if (m <= 1)
-        return out;
-    out.reserve(int(100 * m));
+        return {};
+    Series out(static_cast<int>(100 * m));
+    double *o = out.data();
     double c = t[0];
     double step = 0.0;
     for (qsizetype i = 0; i + 1 < m; ++i) {
         step = (t[i + 1] - t[i]) / 100.0;
         for (int r = 0; r < 100; ++r) {
             c += step;
-            out.append(c);
+            *o++ = c;
         }
     }
     for (int r = 0; r < 100; ++r) {
         c += step;
-        out.append(c);
+        *o++ = c;
     }
     return out;
 }
