@@ -88,6 +88,14 @@ struct Fixture
         imu[size_t(3 + gyroAxis)] = scaled(v, 131);
         internal(n, imu);
     }
+    // Packet times of external IMU imu (0, 1): count packets 0.1 s apart from start.
+    void packets(int imu, int count, double start)
+    {
+        Series times;
+        for (int p = 0; p < count; ++p)
+            times.append(start + 0.1 * p);
+        store->channel(C::ExtImu1Time + imu) = times;
+    }
     void calculate() { acc->startAccelerometerCalculations(); }
 };
 
@@ -635,10 +643,7 @@ private Q_SLOTS:
         const int n = 2000, packets = 10;
         Fixture f;
         f.internalConstant(n, 0, 0);
-        Series times;
-        for (int p = 0; p < packets; ++p)
-            times.append(100.0 + 0.1 * p);
-        f.store->channel(C::ExtImu1Time) = times;
+        f.packets(0, packets, 100.0);
         const int values = 20 * packets;
         f.store->channel(C::ExtImu1AccX) = Series(values, 1.0);      // recorded X
         f.store->channel(C::ExtImu1AccX + 2) = Series(values, 0.0);  // recorded Y
@@ -671,6 +676,45 @@ private Q_SLOTS:
         QVERIFY(std::isnan(f.acc->extImuMax()[0][1]));
     }
 
+    // Channels of a damaged file that disagree in length: each is read within its own length.
+    void unequalImuChannels_data()
+    {
+        QTest::addColumn<int>("packets");
+        QTest::addColumn<int>("componentValues");
+        QTest::addColumn<int>("shortComponentValues");
+        QTest::addColumn<bool>("collected");
+        QTest::newRow("one component short") << 10 << 200 << 30 << true;
+        QTest::newRow("one component empty") << 10 << 200 << 0 << false;
+        QTest::newRow("one component single") << 10 << 200 << 1 << true;
+        QTest::newRow("one packet") << 1 << 20 << 20 << false;
+        QTest::newRow("more values than packets") << 3 << 400 << 400 << true;
+    }
+    void unequalImuChannels()
+    {
+        QFETCH(int, packets);
+        QFETCH(int, componentValues);
+        QFETCH(int, shortComponentValues);
+        QFETCH(bool, collected);
+        const int n = 500;
+        Fixture f;
+        f.internalConstant(n, 0, 0);
+        for (int imu = 0; imu < 2; ++imu) {
+            f.packets(imu, packets, 3.0);
+            for (int c = 0; c < 6; ++c)
+                f.store->channel(C::ExtImu1AccX + 2 * c + imu) = ramp(c == 4 ? shortComponentValues : componentValues, 0, 1);
+            f.store->setPresent(C::PresentExtImu1 + imu);
+        }
+        QSignalSpy finished(f.acc, &AccelerometerData::notifyFinishAccCalculation);
+        f.calculate();
+        QCOMPARE(finished.count(), 1);
+        for (int imu = 0; imu < 2; ++imu) {
+            QCOMPARE(f.acc->externalAccTime()[size_t(imu)].size(), collected ? n : 0);
+            QCOMPARE(f.acc->externalGyroZ()[size_t(imu)].size(), collected ? n : 0);
+            QCOMPARE(f.acc->externalAccTotal()[size_t(imu)].size(), collected ? n : 0);
+            QCOMPARE(std::isnan(f.acc->extImuRms()[0][imu]), !collected);
+        }
+    }
+
     // Samples at or before the start mark are dropped; the offset places the first kept
     // sample on the run's time.
     void externalImuStartMark_data()
@@ -696,10 +740,7 @@ private Q_SLOTS:
         const int n = 3000, packets = 20;
         Fixture f;
         f.internalConstant(n, 0, 0);
-        Series times;
-        for (int p = 0; p < packets; ++p)
-            times.append(11.5525 + 0.1 * p);
-        f.store->channel(C::ExtImu1Time + 1) = times; // IMU 2 this time
+        f.packets(1, packets, 11.5525); // IMU 2 this time
         for (int c = 0; c < 6; ++c)
             f.store->channel(C::ExtImu1AccX + 2 * c + 1) = ramp(20 * packets, 0.0, 1.0);
         f.store->setPresent(C::PresentExtImu1 + 1);
