@@ -534,6 +534,38 @@ private Q_SLOTS:
         QCOMPARE(any.count(), 0);
     }
 
+    // Calls that arrive while a calculation is in progress change nothing: here they come
+    // from the calculation's own announcement of a cleared zero.
+    void callsDuringACalculationAreIgnored()
+    {
+        const int n = 200;
+        Fixture f;
+        f.values(0, 0, ramp(n, -1.0, 0.01));
+        f.store->channel(C::ExtAcc100g1) = Series(n, 2482);
+        f.store->setPresent(C::PresentExtAcc100g1);
+        f.calculate();
+        f.acc->imuAveragesInRange(0.0, 1.0);
+        const AccelerometerData::Six positive = f.acc->imuPositiveAvg();
+        QVERIFY(f.acc->toggleExtAccZero(A::ExtAcc100g, 0, 10));
+
+        bool toggled = true;
+        int calls = 0;
+        connect(f.acc, &AccelerometerData::extAcc100gApplyZero1Changed, f.acc, [&] {
+            ++calls;
+            toggled = f.acc->toggleExtAccZero(A::ExtAcc100g, 0, 20);
+            f.acc->imuAveragesInRange(0.9, 1.0);
+            f.acc->convertExtAcc100g(0);
+        }, Qt::DirectConnection);
+        f.calculate();
+        QCOMPARE(calls, 1);
+        QVERIFY(!toggled);
+        QCOMPARE(f.acc->extAcc100gApplyZero1(), 0.0);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(same(f.acc->imuPositiveAvg()[size_t(i)], positive[size_t(i)]));
+        QVERIFY(f.acc->imuPositiveAvg()[0] > 0.0);
+        QCOMPARE(f.acc->externalAcc100g()[0], Series(n, 21.221001221001217));
+    }
+
     // Accelerometers the run does not carry keep their previous averages.
     void averagesKeepAbsentAccelerometers()
     {
