@@ -1,15 +1,515 @@
 #include "channels/accelerometerdata.h"
 
+#include "channels/functions.h"
+#include "channels/imualignment.h"
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/relativerange.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+using Series = AccelerometerData::Series;
+using C = RunController;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Holds the lock only when it is free: the GUI thread never waits for a calculation.
+class TryLocker
+{
+public:
+    explicit TryLocker(QMutex &mutex)
+        : m_mutex(mutex)
+        , m_locked(mutex.tryLock())
+    {
+    }
+    ~TryLocker()
+    {
+        if (m_locked)
+            m_mutex.unlock();
+    }
+    TryLocker(const TryLocker &) = delete;
+    TryLocker &operator=(const TryLocker &) = delete;
+    explicit operator bool() const { return m_locked; }
+
+private:
+    QMutex &m_mutex;
+    bool m_locked;
+};
+
+// Largest and smallest sample of [start, end); NaN for both when the range is empty.
+void extremes(const Series &s, qsizetype start, qsizetype end, double *max, double *min)
+{
+    if (start >= end) {
+        *max = NaN;
+        *min = NaN;
+        return;
+    }
+    const auto mm = std::minmax_element(s.constBegin() + start, s.constBegin() + end);
+    *min = *mm.first;
+    *max = *mm.second;
+}
+
+// Range of a series of its own length n.
+RelativeRange rangeOf(const Series &s, double from, double to)
+{
+    return RelativeRange::of(s.size(), from, to);
+}
+
+// Sum and count of the positive and of the negative samples of [start, end); zeros count
+// for neither. The quotients are left unguarded: no sample of a sign gives NaN.
+void signedAverages(const Series &s, qsizetype start, qsizetype end, double *positive, double *negative)
+{
+    double posSum = 0.0, negSum = 0.0;
+    qint64 posCount = 0, negCount = 0;
+    const double *x = s.constData();
+    for (qsizetype i = start; i < end; ++i) {
+        if (x[i] > 0.0) {
+            posSum += x[i];
+            ++posCount;
+        } else if (x[i] < 0.0) {
+            negSum += x[i];
+            ++negCount;
+        }
+    }
+    *positive = posSum / double(posCount);
+    *negative = negSum / double(negCount);
+}
+
+// Magnitude of three components, bounded by the shortest of them.
+Series magnitude(const Series &x, const Series &y, const Series &z, qsizetype limit)
+{
+    const qsizetype n = std::min({limit, qsizetype(x.size()), qsizetype(y.size()), qsizetype(z.size())});
+    Series total(int(std::max<qsizetype>(n, 0)));
+    double *out = total.data();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
+    return total;
+}
+} // namespace
 
 AccelerometerData::AccelerometerData(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
 {
+    for (int s = 0; s < 7; ++s) {
+        m_extImuMax[s] = Series(2, NaN);
+        m_extImuMin[s] = Series(2, NaN);
+        m_extImuRms[s] = Series(2, NaN);
+    }
 }
 
 void AccelerometerData::startAccelerometerCalculations()
 {
+    qDebug().nospace() << "IMU data received " << QThread::currentThreadId();
+    {
+        QMutexLocker lock(&m_lock);
+        calculate(*m_runData->controller());
+    }
     Q_EMIT notifyFinishAccCalculation();
     m_runData->onFirstLayerTaskDone();
+}
+
+void AccelerometerData::calculate(const RunController &store)
+{
+    // Step 2: every result and working series is rebuilt; zeros start not applied.
+    m_scaledTime.clear();
+    m_internalAccTime.clear();
+    m_internalAccTotal.clear();
+    m_leaningAngleTime.clear();
+    m_leaningAngle.clear();
+    for (int i = 0; i < 6; ++i) {
+        m_scaled[i].clear();
+        m_internal[i].clear();
+    }
+    for (auto *group : {&m_externalAccTime, &m_externalAccX, &m_externalAccY, &m_externalAccZ, &m_externalGyroX,
+                        &m_externalGyroY, &m_externalGyroZ, &m_externalAccTotal}) {
+        for (Series &s : *group)
+            s.clear();
+    }
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 8; ++k) {
+            m_externalAcc[r][k].clear();
+            m_extAccRaw[r][k].clear();
+            m_extAccPresent[r][k] = false;
+        }
+    }
+    for (int s = 0; s < 7; ++s) {
+        m_extImuMax[s].fill(NaN, 2);
+        m_extImuMin[s].fill(NaN, 2);
+        m_extImuRms[s].fill(NaN, 2);
+    }
+    resetZeroStates();
+
+    calculateInternal(store);
+    computeMinMax(0.0, 1.0);
+    calculateLeaningAngle();
+
+    // The external accelerometers the run carries, each by its own presence flag.
+    static const int firstFlag[2] = {C::PresentExtAcc100g1, C::PresentExtAcc200g1};
+    static const int firstChannel[2] = {C::ExtAcc100g1, C::ExtAcc200g1};
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 8; ++k) {
+            m_extAccPresent[r][k] = store.isPresent(firstFlag[r] + k);
+            if (m_extAccPresent[r][k])
+                m_extAccRaw[r][k] = store.channel(firstChannel[r] + k);
+        }
+    }
+    convertExtAcc(ExtAcc100g, -1);
+    convertExtAcc(ExtAcc200g, -1);
+
+    if (store.isPresent(C::PresentExtImu1) || store.isPresent(C::PresentExtImu1 + 1))
+        calculateExternalImus(store);
+}
+
+void AccelerometerData::calculateInternal(const RunController &store)
+{
+    m_internalAccTime = store.channel(C::Time);
+    m_scaledTime = m_internalAccTime;
+    for (int i = 0; i < 6; ++i)
+        m_scaled[i] = store.channel(C::AccX + i);
+
+    if (store.imuChip().compare(QLatin1String("MPU6050"), Qt::CaseInsensitive) == 0) {
+        qDebug() << "IMU is MPU6050";
+        m_accScale = Mpu6050AccScale;
+        m_gyroScale = Mpu6050GyroScale;
+    } else {
+        qDebug() << "IMU is LSM6DS0";
+        m_accScale = Lsm6dsoAccScale;
+        m_gyroScale = Lsm6dsoGyroScale;
+    }
+    for (int i = 0; i < 6; ++i)
+        Functions::divideBy(m_scaled[i], i < 3 ? m_accScale : m_gyroScale);
+
+    // An 11-sample mean for the accelerations, 101 samples for the rates. Series shorter
+    // than the window come back unsmoothed.
+    for (int i = 0; i < 6; ++i)
+        m_internal[i] = Functions::movingAverage(m_scaled[i], i < 3 ? 10 : 100);
+
+    m_internalAccTotal = magnitude(m_internal[0], m_internal[1], m_internal[2], m_scaledTime.size());
+}
+
+void AccelerometerData::calculateLeaningAngle()
+{
+    m_leaningAngleTime = m_internalAccTime;
+    const Series &g = m_internal[3];
+    const Series a = Functions::movingAverage(g, 50);
+    const Series b = Functions::movingAverage(g, 100);
+    const Series &t = m_internalAccTime;
+
+    // The earlier sample weighs half, the later one whole (not the trapezoid rule).
+    const qsizetype n = std::min({qsizetype(a.size()), qsizetype(b.size()), qsizetype(t.size())});
+    Series angle;
+    if (n > 1) {
+        angle.reserve(int(n - 1));
+        double theta = 0.0;
+        double previous = a[0] - b[0];
+        for (qsizetype i = 1; i < n; ++i) {
+            const double d = a[i] - b[i];
+            theta += (0.5 * previous + d) * (t[i] - t[i - 1]);
+            angle.append(theta);
+            previous = d;
+        }
+    }
+    m_leaningAngle = Functions::movingAverage(angle, 100);
+}
+
+void AccelerometerData::calculateExternalImus(const RunController &store)
+{
+    // Result X is built from the recorded Y and result Y from the recorded X.
+    static const int componentOffset[6] = {2, 0, 4, 8, 6, 10}; // from ExtImu1AccX, per IMU +1
+    std::array<Series *, 6> results[2];
+    for (int k = 0; k < 2; ++k)
+        results[k] = {&m_externalAccX[k], &m_externalAccY[k], &m_externalAccZ[k],
+                      &m_externalGyroX[k], &m_externalGyroY[k], &m_externalGyroZ[k]};
+
+    const double threshold = double(store.customStartMillis / 1000u);
+    const double offset = ImuAlignment::startOffset(store.customStartTime, store.runStartTime);
+    const qsizetype ticks = store.channel(C::Time).size();
+
+    for (int k = 0; k < 2; ++k) {
+        // Working series: fine packet times and components refined by five. Each lives
+        // only for this IMU: at 100 values per packet they are the largest of the chain.
+        const Series fineTime = ImuAlignment::interpolatePacketTimes(store.channel(C::ExtImu1Time + k));
+        std::array<Series, 6> work;
+        qsizetype usable = fineTime.size();
+        for (int c = 0; c < 6; ++c) {
+            work[c] = ImuAlignment::interpolateComponent(store.channel(C::ExtImu1AccX + componentOffset[c] + k));
+            usable = std::min<qsizetype>(usable, work[c].size());
+        }
+
+        // Samples after the IMU's start mark, by their fine index.
+        Series &time = m_externalAccTime[k];
+        QVector<qsizetype> kept;
+        for (qsizetype i = 0; i < usable; ++i) {
+            if (fineTime[i] > threshold) {
+                time.append(fineTime[i]);
+                kept.append(i);
+            }
+        }
+        if (time.isEmpty())
+            continue; // nothing collected: the IMU's results stay empty
+
+        // Onto the run's time, then held onto its ticks and smoothed.
+        const double t0 = time.first();
+        for (double &t : time)
+            t = t - t0 + offset;
+        const Series base = ImuAlignment::tickBase(ticks);
+        QVector<qsizetype> hold = ImuAlignment::holdIndices(time, base);
+        for (qsizetype &h : hold)
+            h = kept[h];
+        kept = {};
+        for (int c = 0; c < 6; ++c) {
+            Series held(static_cast<int>(ticks));
+            const double *fine = work[c].constData();
+            for (qsizetype j = 0; j < ticks; ++j)
+                held[j] = fine[hold[j]];
+            work[c] = {};
+            *results[k][c] = Functions::movingAverage(held, 5);
+        }
+        time = base;
+
+        m_externalAccTotal[k] = magnitude(m_externalAccX[k], m_externalAccY[k], m_externalAccZ[k], time.size());
+
+        const std::array<const Series *, 7> stats = {&m_externalAccTotal[k], &m_externalAccX[k], &m_externalAccY[k],
+                                                     &m_externalAccZ[k], &m_externalGyroX[k], &m_externalGyroY[k],
+                                                     &m_externalGyroZ[k]};
+        for (int s = 0; s < 7; ++s) {
+            m_extImuRms[s][k] = rmsInRange(*stats[s], 0.0, 1.0);
+            extremes(*stats[s], 0, stats[s]->size(), &m_extImuMax[s][k], &m_extImuMin[s][k]);
+        }
+    }
+}
+
+// ---- range statistics ---------------------------------------------------------------
+
+double AccelerometerData::rmsInRange(const Series &series, double from, double to)
+{
+    const RelativeRange r = rangeOf(series, from, to);
+    double sum = 0.0;
+    const double *x = series.constData();
+    for (long long i = r.start; i < r.end; ++i)
+        sum += x[i] * x[i];
+    return std::sqrt(sum / double(r.end - r.start));
+}
+
+void AccelerometerData::imuAveragesInRange(double from, double to)
+{
+    TryLocker lock(m_lock);
+    if (!lock)
+        return;
+    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    for (int i = 0; i < 6; ++i) {
+        const qsizetype end = std::min<qsizetype>(r.end, m_internal[i].size());
+        signedAverages(m_internal[i], r.start, end, &m_imuPositiveAvg[i], &m_imuNegativeAvg[i]);
+    }
+}
+
+void AccelerometerData::extAcc100gAveragesInRange(double from, double to)
+{
+    TryLocker lock(m_lock);
+    if (lock)
+        computeExtAccAverages(ExtAcc100g, from, to);
+}
+
+void AccelerometerData::extAcc200gAveragesInRange(double from, double to)
+{
+    TryLocker lock(m_lock);
+    if (lock)
+        computeExtAccAverages(ExtAcc200g, from, to);
+}
+
+void AccelerometerData::computeExtAccAverages(ExtAccRange range, double from, double to)
+{
+    // The accelerometers share the internal IMU's rows; each is still read only up to its
+    // own length. Accelerometers the run does not carry keep their previous averages.
+    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    for (int k = 0; k < 8; ++k) {
+        if (!m_extAccPresent[range][k])
+            continue;
+        const Series &s = m_externalAcc[range][k];
+        const qsizetype end = std::min<qsizetype>(r.end, s.size());
+        signedAverages(s, r.start, end, &m_extAccPositiveAvg[range][k], &m_extAccNegativeAvg[range][k]);
+    }
+}
+
+void AccelerometerData::imuRmsInRange(double from, double to)
+{
+    TryLocker lock(m_lock);
+    if (!lock)
+        return;
+    m_imuRms[0] = rmsInRange(m_internalAccTotal, from, to);
+    for (int i = 0; i < 6; ++i)
+        m_imuRms[i + 1] = rmsInRange(m_internal[i], from, to);
+}
+
+void AccelerometerData::minMaxInRange(double from, double to)
+{
+    TryLocker lock(m_lock);
+    if (lock)
+        computeMinMax(from, to);
+}
+
+void AccelerometerData::computeMinMax(double from, double to)
+{
+    const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
+                                                  &m_internal[3], &m_internal[4], &m_internal[5]};
+    for (int j = 0; j < 7; ++j) {
+        const RelativeRange r = rangeOf(*series[j], from, to);
+        extremes(*series[j], r.start, r.end, &m_imuMax[j], &m_imuMin[j]);
+    }
+}
+
+// ---- external accelerometers --------------------------------------------------------
+
+void AccelerometerData::convertExtAcc100g(int index)
+{
+    TryLocker lock(m_lock);
+    if (lock)
+        convertExtAcc(ExtAcc100g, index);
+}
+
+void AccelerometerData::convertExtAcc200g(int index)
+{
+    TryLocker lock(m_lock);
+    if (lock)
+        convertExtAcc(ExtAcc200g, index);
+}
+
+void AccelerometerData::convertExtAcc(ExtAccRange range, int index)
+{
+    if (index == -1) {
+        for (int k = 0; k < 8; ++k)
+            convertOne(range, k);
+    } else if (index >= 0 && index < 8) {
+        convertOne(range, index);
+    }
+}
+
+void AccelerometerData::convertOne(ExtAccRange range, int k)
+{
+    if (!m_extAccPresent[range][k])
+        return;
+    const auto conv = range == ExtAcc100g ? &convert100g : &convert200g;
+    Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k], 3), 5);
+
+    double zero = 0.0;
+    const ZeroState &state = m_zero[range][k];
+    if (state.applied.load() && !series.isEmpty()) {
+        // A row past either end of this series (it comes from another column's rows) is
+        // taken at the nearest sample.
+        const double row = std::trunc(state.zeroRow);
+        qsizetype r = 0;
+        if (row >= double(series.size() - 1))
+            r = series.size() - 1;
+        else if (row > 0.0)
+            r = qsizetype(row);
+        zero = conv(series[r]);
+    }
+    for (double &x : series)
+        x = conv(x) - zero;
+    m_externalAcc[range][k] = series;
+}
+
+void AccelerometerData::setExtAcc100gApplyZero(int extAcc100gIdx, double relVal)
+{
+    toggleExtAccZero(ExtAcc100g, extAcc100gIdx, rowForRatio(relVal));
+}
+
+void AccelerometerData::setExtAcc200gApplyZero(int extAcc200gIdx, double relVal)
+{
+    toggleExtAccZero(ExtAcc200g, extAcc200gIdx, rowForRatio(relVal));
+}
+
+bool AccelerometerData::toggleExtAccZero(ExtAccRange range, int index, double row)
+{
+    if (index < 0 || index >= 8)
+        return false;
+    {
+        TryLocker lock(m_lock);
+        if (!lock)
+            return false;
+        ZeroState &state = m_zero[range][index];
+        if (state.applied.load()) {
+            state.applied.store(false);
+            state.zeroRow = -1.0;
+        } else {
+            state.zeroRow = row;
+            state.applied.store(true);
+        }
+        convertOne(range, index);
+    }
+    // Announced once the series already reflects the new state.
+    emitZeroChanged(range, index);
+    return true;
+}
+
+bool AccelerometerData::extAccZeroApplied(ExtAccRange range, int index) const
+{
+    return index >= 0 && index < 8 && m_zero[range][index].applied.load();
+}
+
+double AccelerometerData::extAccZeroRow(ExtAccRange range, int index) const
+{
+    if (index < 0 || index >= 8)
+        return 0.0;
+    TryLocker lock(m_lock);
+    return m_zero[range][index].zeroRow;
+}
+
+double AccelerometerData::zeroFlag(ExtAccRange range, int index) const
+{
+    return m_zero[range][index].applied.load() ? 1.0 : 0.0;
+}
+
+void AccelerometerData::resetZeroStates()
+{
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 8; ++k) {
+            ZeroState &state = m_zero[r][k];
+            state.zeroRow = 0.0;
+            if (state.applied.exchange(false))
+                emitZeroChanged(ExtAccRange(r), k);
+        }
+    }
+}
+
+void AccelerometerData::emitZeroChanged(ExtAccRange range, int index)
+{
+    using Signal = void (AccelerometerData::*)();
+    const Signal changed[2][8] = {
+        {&AccelerometerData::extAcc100gApplyZero1Changed, &AccelerometerData::extAcc100gApplyZero2Changed,
+         &AccelerometerData::extAcc100gApplyZero3Changed, &AccelerometerData::extAcc100gApplyZero4Changed,
+         &AccelerometerData::extAcc100gApplyZero5Changed, &AccelerometerData::extAcc100gApplyZero6Changed,
+         &AccelerometerData::extAcc100gApplyZero7Changed, &AccelerometerData::extAcc100gApplyZero8Changed},
+        {&AccelerometerData::extAcc200gApplyZero1Changed, &AccelerometerData::extAcc200gApplyZero2Changed,
+         &AccelerometerData::extAcc200gApplyZero3Changed, &AccelerometerData::extAcc200gApplyZero4Changed,
+         &AccelerometerData::extAcc200gApplyZero5Changed, &AccelerometerData::extAcc200gApplyZero6Changed,
+         &AccelerometerData::extAcc200gApplyZero7Changed, &AccelerometerData::extAcc200gApplyZero8Changed}};
+    const Signal signal = changed[range & 1][index & 7];
+    Q_EMIT(this->*signal)();
+}
+
+int AccelerometerData::rowForRatio(double ratio) const
+{
+    // The row of the suspension time column at a position inside the selection window, as
+    // the table model counts it; it may be one past the last row.
+    const double n = m_runData->model()->getColumnLimit(DataFields::SuspensionTime);
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double from = n * ui->selectionFromAxis();
+    const double to = n * ui->selectionToAxis();
+    const double row = from + (to - from) * ratio;
+    if (!(row > 0.0))
+        return 0;
+    if (row >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(row);
 }

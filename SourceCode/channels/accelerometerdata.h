@@ -1,23 +1,241 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
+#include <QVector>
+
+#include <array>
+#include <atomic>
 
 class RunData;
+class RunController;
 
-// Stand-in until the family's processing is built: it keeps the pipeline contract (each
-// task reports its completion to the owning run exactly once).
+// Inertial channels of one run turned into physical series and statistics: the unit's own
+// IMU (g and deg/s, smoothed, with the total acceleration and the leaning angle), the
+// eight 100 g and eight 200 g external accelerometers with their user zeros, and the two
+// external IMUs of the customer unit brought onto the run's 1 kHz time base.
+//
+// The calculation runs as a first-layer task on a pool thread and holds the object's lock
+// from the first write to the last. The GUI-thread operations (apply-zero slots, range
+// statistics) only try that lock: while a calculation is in progress they change nothing
+// and the previous results stay, so no series is ever read while it is being rebuilt.
 class AccelerometerData : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(double extAcc100gApplyZero1 READ extAcc100gApplyZero1 NOTIFY extAcc100gApplyZero1Changed)
+    Q_PROPERTY(double extAcc100gApplyZero2 READ extAcc100gApplyZero2 NOTIFY extAcc100gApplyZero2Changed)
+    Q_PROPERTY(double extAcc100gApplyZero3 READ extAcc100gApplyZero3 NOTIFY extAcc100gApplyZero3Changed)
+    Q_PROPERTY(double extAcc100gApplyZero4 READ extAcc100gApplyZero4 NOTIFY extAcc100gApplyZero4Changed)
+    Q_PROPERTY(double extAcc100gApplyZero5 READ extAcc100gApplyZero5 NOTIFY extAcc100gApplyZero5Changed)
+    Q_PROPERTY(double extAcc100gApplyZero6 READ extAcc100gApplyZero6 NOTIFY extAcc100gApplyZero6Changed)
+    Q_PROPERTY(double extAcc100gApplyZero7 READ extAcc100gApplyZero7 NOTIFY extAcc100gApplyZero7Changed)
+    Q_PROPERTY(double extAcc100gApplyZero8 READ extAcc100gApplyZero8 NOTIFY extAcc100gApplyZero8Changed)
+    Q_PROPERTY(double extAcc200gApplyZero1 READ extAcc200gApplyZero1 NOTIFY extAcc200gApplyZero1Changed)
+    Q_PROPERTY(double extAcc200gApplyZero2 READ extAcc200gApplyZero2 NOTIFY extAcc200gApplyZero2Changed)
+    Q_PROPERTY(double extAcc200gApplyZero3 READ extAcc200gApplyZero3 NOTIFY extAcc200gApplyZero3Changed)
+    Q_PROPERTY(double extAcc200gApplyZero4 READ extAcc200gApplyZero4 NOTIFY extAcc200gApplyZero4Changed)
+    Q_PROPERTY(double extAcc200gApplyZero5 READ extAcc200gApplyZero5 NOTIFY extAcc200gApplyZero5Changed)
+    Q_PROPERTY(double extAcc200gApplyZero6 READ extAcc200gApplyZero6 NOTIFY extAcc200gApplyZero6Changed)
+    Q_PROPERTY(double extAcc200gApplyZero7 READ extAcc200gApplyZero7 NOTIFY extAcc200gApplyZero7Changed)
+    Q_PROPERTY(double extAcc200gApplyZero8 READ extAcc200gApplyZero8 NOTIFY extAcc200gApplyZero8Changed)
 
 public:
+    using Series = QVector<double>;
+    // Internal quantities where six are held: AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
+    using Six = std::array<double, 6>;
+    // Where seven are held the total comes first: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
+    using Seven = std::array<double, 7>;
+    using Eight = std::array<double, 8>;
+
+    // The two ranges of external accelerometers.
+    enum ExtAccRange { ExtAcc100g = 0, ExtAcc200g = 1 };
+
+    static constexpr double Mpu6050AccScale = 2048.0;
+    static constexpr double Mpu6050GyroScale = 131.0;
+    static constexpr double Lsm6dsoAccScale = 1000.0 / 0.488;
+    static constexpr double Lsm6dsoGyroScale = 1000.0 / 8.75;
+
     explicit AccelerometerData(RunData *parent);
 
-    void startAccelerometerCalculations();
+    // Counts to g of a smoothed 12-bit converter value (1650 mV at rest).
+    static double convert100g(double counts) { return (counts * 3300.0 / 4095.0 - 1650.0) / 16.5; }
+    static double convert200g(double counts) { return (counts * 3300.0 / 4095.0 - 1650.0) / 8.25; }
+
+    double accScale() const { return m_accScale; }
+    double gyroScale() const { return m_gyroScale; }
+
+    // Series, one value per sample. Read them after notifyFinishAccCalculation; a new
+    // calculation rebuilds them.
+    const Series &scaledTime() const { return m_scaledTime; }
+    const Series &scaledAccX() const { return m_scaled[0]; }
+    const Series &scaledAccY() const { return m_scaled[1]; }
+    const Series &scaledAccZ() const { return m_scaled[2]; }
+    const Series &scaledGyroX() const { return m_scaled[3]; }
+    const Series &scaledGyroY() const { return m_scaled[4]; }
+    const Series &scaledGyroZ() const { return m_scaled[5]; }
+    const Series &internalAccTime() const { return m_internalAccTime; }
+    const Series &internalAccX() const { return m_internal[0]; }
+    const Series &internalAccY() const { return m_internal[1]; }
+    const Series &internalAccZ() const { return m_internal[2]; }
+    const Series &internalGyroX() const { return m_internal[3]; }
+    const Series &internalGyroY() const { return m_internal[4]; }
+    const Series &internalGyroZ() const { return m_internal[5]; }
+    const Series &internalAccTotal() const { return m_internalAccTotal; }
+    const std::array<Series, 2> &externalAccTime() const { return m_externalAccTime; }
+    const std::array<Series, 2> &externalAccX() const { return m_externalAccX; }
+    const std::array<Series, 2> &externalAccY() const { return m_externalAccY; }
+    const std::array<Series, 2> &externalAccZ() const { return m_externalAccZ; }
+    const std::array<Series, 2> &externalGyroX() const { return m_externalGyroX; }
+    const std::array<Series, 2> &externalGyroY() const { return m_externalGyroY; }
+    const std::array<Series, 2> &externalGyroZ() const { return m_externalGyroZ; }
+    const std::array<Series, 2> &externalAccTotal() const { return m_externalAccTotal; }
+    const std::array<Series, 8> &externalAcc100g() const { return m_externalAcc[ExtAcc100g]; }
+    const std::array<Series, 8> &externalAcc200g() const { return m_externalAcc[ExtAcc200g]; }
+    const Series &leaningAngleTime() const { return m_leaningAngleTime; }
+    const Series &leaningAngle() const { return m_leaningAngle; }
+
+    // Results of the last range statistics.
+    const Six &imuPositiveAvg() const { return m_imuPositiveAvg; }
+    const Six &imuNegativeAvg() const { return m_imuNegativeAvg; }
+    const Eight &extAcc100gPositiveAvg() const { return m_extAccPositiveAvg[ExtAcc100g]; }
+    const Eight &extAcc100gNegativeAvg() const { return m_extAccNegativeAvg[ExtAcc100g]; }
+    const Eight &extAcc200gPositiveAvg() const { return m_extAccPositiveAvg[ExtAcc200g]; }
+    const Eight &extAcc200gNegativeAvg() const { return m_extAccNegativeAvg[ExtAcc200g]; }
+    const Seven &imuMax() const { return m_imuMax; }
+    const Seven &imuMin() const { return m_imuMin; }
+    const Seven &imuRms() const { return m_imuRms; }
+    // Whole-run statistics of the external IMUs: seven entries (Total, AccX, AccY, AccZ,
+    // GyroX, GyroY, GyroZ) of two values (IMU 1, IMU 2); NaN for an IMU without samples.
+    const std::array<Series, 7> &extImuMax() const { return m_extImuMax; }
+    const std::array<Series, 7> &extImuMin() const { return m_extImuMin; }
+    const std::array<Series, 7> &extImuRms() const { return m_extImuRms; }
+
+    // Range statistics over the samples int(n * from) .. int(n * to) - 1, on the caller's
+    // thread. Ignored (previous results kept) while a calculation is in progress.
+    void imuAveragesInRange(double from, double to);
+    void extAcc100gAveragesInRange(double from, double to);
+    void extAcc200gAveragesInRange(double from, double to);
+    void imuRmsInRange(double from, double to);
+    void minMaxInRange(double from, double to);
+    // Root mean square of the series over the range; NaN when the range holds no sample.
+    static double rmsInRange(const Series &series, double from, double to);
+
+    // Rebuilds one external accelerometer (index 0..7) or, with -1, every present one.
+    void convertExtAcc100g(int index);
+    void convertExtAcc200g(int index);
+
+    // The apply-zero slots' work once the row is known: removes the zero of accelerometer
+    // `index` of `range` when one is applied, else applies one at `row`; announces the new
+    // state and rebuilds the series. False when nothing was done (bad index, calculation
+    // in progress).
+    bool toggleExtAccZero(ExtAccRange range, int index, double row);
+    bool extAccZeroApplied(ExtAccRange range, int index) const;
+    double extAccZeroRow(ExtAccRange range, int index) const;
+
+    double extAcc100gApplyZero1() const { return zeroFlag(ExtAcc100g, 0); }
+    double extAcc100gApplyZero2() const { return zeroFlag(ExtAcc100g, 1); }
+    double extAcc100gApplyZero3() const { return zeroFlag(ExtAcc100g, 2); }
+    double extAcc100gApplyZero4() const { return zeroFlag(ExtAcc100g, 3); }
+    double extAcc100gApplyZero5() const { return zeroFlag(ExtAcc100g, 4); }
+    double extAcc100gApplyZero6() const { return zeroFlag(ExtAcc100g, 5); }
+    double extAcc100gApplyZero7() const { return zeroFlag(ExtAcc100g, 6); }
+    double extAcc100gApplyZero8() const { return zeroFlag(ExtAcc100g, 7); }
+    double extAcc200gApplyZero1() const { return zeroFlag(ExtAcc200g, 0); }
+    double extAcc200gApplyZero2() const { return zeroFlag(ExtAcc200g, 1); }
+    double extAcc200gApplyZero3() const { return zeroFlag(ExtAcc200g, 2); }
+    double extAcc200gApplyZero4() const { return zeroFlag(ExtAcc200g, 3); }
+    double extAcc200gApplyZero5() const { return zeroFlag(ExtAcc200g, 4); }
+    double extAcc200gApplyZero6() const { return zeroFlag(ExtAcc200g, 5); }
+    double extAcc200gApplyZero7() const { return zeroFlag(ExtAcc200g, 6); }
+    double extAcc200gApplyZero8() const { return zeroFlag(ExtAcc200g, 7); }
 
 Q_SIGNALS:
     void notifyFinishAccCalculation();
+    void extAcc100gApplyZero1Changed();
+    void extAcc100gApplyZero2Changed();
+    void extAcc100gApplyZero3Changed();
+    void extAcc100gApplyZero4Changed();
+    void extAcc100gApplyZero5Changed();
+    void extAcc100gApplyZero6Changed();
+    void extAcc100gApplyZero7Changed();
+    void extAcc100gApplyZero8Changed();
+    void extAcc200gApplyZero1Changed();
+    void extAcc200gApplyZero2Changed();
+    void extAcc200gApplyZero3Changed();
+    void extAcc200gApplyZero4Changed();
+    void extAcc200gApplyZero5Changed();
+    void extAcc200gApplyZero6Changed();
+    void extAcc200gApplyZero7Changed();
+    void extAcc200gApplyZero8Changed();
+
+public Q_SLOTS:
+    // The first-layer task: rebuilds everything from the reader's store, then reports to
+    // the owning run.
+    void startAccelerometerCalculations();
+    void setExtAcc100gApplyZero(int extAcc100gIdx, double relVal);
+    void setExtAcc200gApplyZero(int extAcc200gIdx, double relVal);
 
 private:
+    struct ZeroState
+    {
+        std::atomic<bool> applied{false};
+        double zeroRow = 0.0;
+    };
+
+    // Unlocked bodies, shared by the task (which holds the lock) and the public entries.
+    void calculate(const RunController &store);
+    void calculateInternal(const RunController &store);
+    void calculateLeaningAngle();
+    void calculateExternalImus(const RunController &store);
+    void computeMinMax(double from, double to);
+    void computeExtAccAverages(ExtAccRange range, double from, double to);
+    void convertExtAcc(ExtAccRange range, int index);
+    void convertOne(ExtAccRange range, int k);
+    void resetZeroStates();
+    void emitZeroChanged(ExtAccRange range, int index);
+    double zeroFlag(ExtAccRange range, int index) const;
+    // Sample row of a position inside the selection window, as the table model counts rows.
+    int rowForRatio(double ratio) const;
+
     RunData *m_runData = nullptr;
+    mutable QMutex m_lock;
+
+    double m_accScale = Mpu6050AccScale;
+    double m_gyroScale = Mpu6050GyroScale;
+
+    Series m_scaledTime;
+    std::array<Series, 6> m_scaled;
+    Series m_internalAccTime;
+    std::array<Series, 6> m_internal;
+    Series m_internalAccTotal;
+    std::array<Series, 2> m_externalAccTime;
+    std::array<Series, 2> m_externalAccX;
+    std::array<Series, 2> m_externalAccY;
+    std::array<Series, 2> m_externalAccZ;
+    std::array<Series, 2> m_externalGyroX;
+    std::array<Series, 2> m_externalGyroY;
+    std::array<Series, 2> m_externalGyroZ;
+    std::array<Series, 2> m_externalAccTotal;
+    // [range][accelerometer]
+    std::array<std::array<Series, 8>, 2> m_externalAcc;
+    // Raw counts of each external accelerometer and whether the run carries it, taken at
+    // the start of the calculation: the zero operations work on them later, after the
+    // reader's store may have moved on to another file.
+    std::array<std::array<Series, 8>, 2> m_extAccRaw;
+    std::array<std::array<bool, 8>, 2> m_extAccPresent{};
+    Series m_leaningAngleTime;
+    Series m_leaningAngle;
+
+    Six m_imuPositiveAvg{};
+    Six m_imuNegativeAvg{};
+    std::array<Eight, 2> m_extAccPositiveAvg{};
+    std::array<Eight, 2> m_extAccNegativeAvg{};
+    Seven m_imuMax{};
+    Seven m_imuMin{};
+    Seven m_imuRms{};
+    std::array<Series, 7> m_extImuMax;
+    std::array<Series, 7> m_extImuMin;
+    std::array<Series, 7> m_extImuRms;
+
+    std::array<std::array<ZeroState, 8>, 2> m_zero;
 };

@@ -1,12 +1,192 @@
 #include "channels/fastfouriertransform.h"
 
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/relativerange.h"
+#include "run/headerdatamanager.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtConcurrent>
+
+#include <cmath>
+#include <cstring>
+#include <fftw3.h>
+
+namespace {
+// FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
+// thread asks. Executing distinct plans needs no lock.
+QMutex &plannerLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+constexpr int MinimumSamples = 4;
+
+bool sameBits(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.size() == b.size()
+           && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0);
+}
+} // namespace
 
 FastFourierTransform::FastFourierTransform(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+}
+
+FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const double *samples, int n)
+{
+    if (n < MinimumSamples || !samples)
+        return {};
+    const int bins = n / 2 + 1;
+    double *in = fftw_alloc_real(size_t(n));
+    fftw_complex *out = fftw_alloc_complex(size_t(bins));
+    fftw_plan plan = nullptr;
+    if (in && out) {
+        QMutexLocker lock(&plannerLock());
+        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    }
+    Series spectrum;
+    if (plan) {
+        // Hann window; the amplitudes are normalised by the window's sum.
+        double windowSum = 0.0;
+        const double last = double(n - 1);
+        for (int i = 0; i < n; ++i) {
+            const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
+            in[i] = w * samples[i];
+            windowSum += w;
+        }
+        fftw_execute(plan);
+        spectrum.resize(bins);
+        double *value = spectrum.data();
+        for (int k = 0; k < bins; ++k) {
+            const double re = out[k][0];
+            const double im = out[k][1];
+            value[k] = std::sqrt(re * re + im * im) / windowSum;
+        }
+        QMutexLocker lock(&plannerLock());
+        fftw_destroy_plan(plan);
+    }
+    fftw_free(in);
+    fftw_free(out);
+    return spectrum;
+}
+
+FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double samplingRate)
+{
+    if (n < MinimumSamples)
+        return {};
+    const int bins = n / 2 + 1;
+    Series axis(bins);
+    for (int k = 0; k < bins; ++k)
+        axis[k] = (double(k) * samplingRate) / double(n);
+    return axis;
+}
+
+double FastFourierTransform::samplingRateOf(const QString &text)
+{
+    bool ok = false;
+    const double rate = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(rate) && rate > 0.0 ? rate : 1000.0;
+}
+
+std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travelUnit)
+{
+    const bool atSensor = travelType == SuspensionTravel_NS::Suspension;
+    int travel = atSensor ? DataFields::Suspension1 : DataFields::Suspension1_Wheel;
+    if (travelUnit == SuspensionTravel_NS::Millim)
+        travel = atSensor ? DataFields::Suspension1_mm : DataFields::Suspension1_Wheel_mm;
+    const int velocity = atSensor ? DataFields::SuspensionVelocity1 : DataFields::SuspensionVelocity1_Wheel;
+    const int acceleration = atSensor ? DataFields::SuspensionAcceleration1 : DataFields::SuspensionAcceleration1_Wheel;
+    return {travel, velocity, acceleration};
 }
 
 void FastFourierTransform::updateFastFourierTransform()
 {
+    if (!m_runData)
+        return;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    Inputs inputs;
+    inputs.suspCount = ui->suspCount();
+    if (inputs.suspCount < 1)
+        return;
+    const std::array<int, 3> columns = inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
+    inputs.syncSelection = ui->freqAnalysisSyncSelec();
+    inputs.from = ui->selectionFromAxis();
+    inputs.to = ui->selectionToAxis();
+    inputs.samplingRate = samplingRateOf(m_runData->header()->headerData()->samplingRate());
+
+    // The series behind the table model's suspension columns.
+    const RunDataModel *model = m_runData->model();
+    for (int i = 0; i < 4; ++i) {
+        inputs.travel[i] = model->columnVector(columns[0] + i);
+        inputs.velocity[i] = model->columnVector(columns[1] + i);
+        inputs.acceleration[i] = model->columnVector(columns[2] + i);
+    }
+    update(inputs);
+}
+
+void FastFourierTransform::update(const Inputs &inputs)
+{
+    if (inputs.suspCount < 1)
+        return;
+    const int count = std::min(inputs.suspCount, 4);
+    static const Series none;
+
+    struct Job
+    {
+        Kind kind;
+        int index;
+    };
+    QVector<Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const std::array<const Series *, 3> sources = {inputs.travel[i], inputs.velocity[i], inputs.acceleration[i]};
+        for (int kind = Travel; kind <= Acceleration; ++kind) {
+            const Series &input = sources[kind] ? *sources[kind] : none;
+            const RelativeRange range = inputs.syncSelection ? RelativeRange::of(input.size(), inputs.from, inputs.to)
+                                                             : RelativeRange{0, input.size()};
+            Source &kept = m_source[kind][i];
+            if (kept.valid && kept.start == range.start && kept.end == range.end
+                && kept.samplingRate == inputs.samplingRate
+                && (kept.input.isSharedWith(input) || sameBits(kept.input, input))) {
+                kept.input = input; // share the current data, so the older copy is released
+                continue;
+            }
+            kept.valid = true;
+            kept.input = input;
+            kept.start = range.start;
+            kept.end = range.end;
+            kept.samplingRate = inputs.samplingRate;
+            m_spectrum[kind][i].clear();
+            m_axis[kind][i].clear();
+            jobs.append({Kind(kind), i});
+        }
+    }
+    if (jobs.isEmpty())
+        return;
+
+    // Up to twelve independent transforms; each writes only its own slot.
+    const auto transform = [this](const Job &job) {
+        const Source &source = m_source[job.kind][job.index];
+        const int n = int(source.end - source.start);
+        Series spectrum = amplitudeSpectrum(source.input.constData() + source.start, n);
+        if (job.kind == Travel) {
+            // The lowest bins hold the mean travel, not motion.
+            for (int k = 0; k < 3 && k < spectrum.size(); ++k)
+                spectrum[k] = 0.0;
+        }
+        m_spectrum[job.kind][job.index] = spectrum;
+        m_axis[job.kind][job.index] = spectrum.isEmpty() ? Series() : frequencyAxis(n, source.samplingRate);
+    };
+    if (jobs.size() == 1)
+        transform(jobs.first());
+    else
+        QtConcurrent::blockingMap(jobs, transform);
 }

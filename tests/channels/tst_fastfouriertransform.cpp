@@ -1,0 +1,358 @@
+#include "channels/fastfouriertransform.h"
+#include "charts/datafields.h"
+#include "core/globalconstants.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <complex>
+#include <random>
+
+using Series = QVector<double>;
+
+namespace {
+// The amplitude spectrum written out: Hann window, a plain DFT, |X[k]| / sum(w).
+Series referenceSpectrum(const Series &x)
+{
+    const int n = x.size();
+    Series w(n);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        w[i] = 0.5 * (1.0 - std::cos(2.0 * M_PI * i / (n - 1)));
+        sum += w[i];
+    }
+    Series out;
+    for (int k = 0; k <= n / 2; ++k) {
+        std::complex<double> acc = 0.0;
+        for (int i = 0; i < n; ++i)
+            acc += w[i] * x[i] * std::polar(1.0, -2.0 * M_PI * double(k) * double(i) / double(n));
+        out.append(std::abs(acc) / sum);
+    }
+    return out;
+}
+
+Series randomSeries(int n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-50.0, 80.0);
+    Series s(n);
+    for (double &v : s)
+        v = dist(gen);
+    return s;
+}
+
+Series sine(int n, double amplitude, int bin, double offset = 0.0)
+{
+    Series s(n);
+    for (int i = 0; i < n; ++i)
+        s[i] = offset + amplitude * std::sin(2.0 * M_PI * bin * i / n);
+    return s;
+}
+
+FastFourierTransform::Inputs inputsFor(const Series *travel, const Series *velocity, const Series *acceleration,
+                                       int suspCount = 1)
+{
+    FastFourierTransform::Inputs in;
+    in.suspCount = suspCount;
+    for (int i = 0; i < 4; ++i) {
+        in.travel[i] = travel;
+        in.velocity[i] = velocity;
+        in.acceleration[i] = acceleration;
+    }
+    return in;
+}
+} // namespace
+
+// Amplitude spectra and frequency axes of the suspension series.
+class TestFastFourierTransform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestApp::initApp(); }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    void matchesPlainDft_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {4, 5, 7, 8, 13, 16, 64, 101})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void matchesPlainDft()
+    {
+        QFETCH(int, n);
+        const Series x = randomSeries(n, unsigned(n));
+        const Series got = FastFourierTransform::amplitudeSpectrum(x.constData(), n);
+        const Series want = referenceSpectrum(x);
+        QCOMPARE(got.size(), n / 2 + 1);
+        for (int k = 0; k < want.size(); ++k) {
+            if (std::abs(got[k] - want[k]) > 1e-9 * (1.0 + std::abs(want[k])))
+                QFAIL(qPrintable(QStringLiteral("bin %1: %2, expected %3").arg(k).arg(got[k], 0, 'g', 17).arg(want[k], 0, 'g', 17)));
+        }
+    }
+
+    void constantInput_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<double>("bin1Ratio");
+        QTest::newRow("8 samples") << 8 << 3.0 << 0.594292;
+        QTest::newRow("200 samples, negative") << 200 << -2.5 << 0.503751;
+    }
+    void constantInput()
+    {
+        QFETCH(int, n);
+        QFETCH(double, c);
+        QFETCH(double, bin1Ratio);
+        const Series x(n, c);
+        const Series s = FastFourierTransform::amplitudeSpectrum(x.constData(), n);
+        QVERIFY(std::abs(s[0] - std::abs(c)) < 1e-12);
+        QVERIFY(std::abs(s[1] / std::abs(c) - bin1Ratio) < 5e-7);
+        // The window's own spectrum falls off past bin 1.
+        for (int k = 2; k < s.size(); ++k) {
+            QVERIFY(s[k] < 0.11 * std::abs(c));
+            QVERIFY(s[k] <= s[k - 1]);
+        }
+    }
+
+    void sineOnABin()
+    {
+        const double a = 4.0;
+        const Series x = sine(200, a, 10);
+        const Series s = FastFourierTransform::amplitudeSpectrum(x.constData(), x.size());
+        QCOMPARE(s.size(), 101);
+        QVERIFY(std::abs(s[10] - 0.5 * a) < 1e-3 * a);
+        QVERIFY(std::abs(s[9] - 0.2519 * a) < 1e-4 * a);
+        QVERIFY(std::abs(s[11] - 0.2519 * a) < 1e-4 * a);
+        QVERIFY(s[20] < 1e-3 * a);
+    }
+
+    void frequencyAxis_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("bins");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("last");
+        QTest::newRow("1000 samples at 1 kHz") << 1000 << 1000.0 << 501 << 1.0 << 500.0;
+        QTest::newRow("8 samples") << 8 << 1000.0 << 5 << 125.0 << 500.0;
+        QTest::newRow("500 Hz run") << 1000 << 500.0 << 501 << 0.5 << 250.0;
+        QTest::newRow("odd length") << 9 << 1000.0 << 5 << 1000.0 / 9 << 4000.0 / 9;
+    }
+    void frequencyAxis()
+    {
+        QFETCH(int, n);
+        QFETCH(double, rate);
+        QFETCH(int, bins);
+        QFETCH(double, step);
+        QFETCH(double, last);
+        const Series axis = FastFourierTransform::frequencyAxis(n, rate);
+        QCOMPARE(axis.size(), bins);
+        QCOMPARE(axis[0], 0.0);
+        QCOMPARE(axis[1], step);
+        QCOMPARE(axis.last(), last);
+    }
+
+    void fewerThanFourSamplesAreEmpty_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {0, 1, 2, 3})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void fewerThanFourSamplesAreEmpty()
+    {
+        QFETCH(int, n);
+        const Series x(n, 1.0);
+        QVERIFY(FastFourierTransform::amplitudeSpectrum(x.constData(), n).isEmpty());
+        QVERIFY(FastFourierTransform::frequencyAxis(n, 1000.0).isEmpty());
+
+        // Through an update, with the selection narrowed to a few samples too.
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        const Series wide = sine(1000, 1.0, 7);
+        auto in = inputsFor(&x, &wide, &wide);
+        in.syncSelection = true;
+        in.from = 0.5;
+        in.to = 0.5 + n / 1000.0;
+        fft->update(in);
+        QVERIFY(fft->travelSpectrum()[0].isEmpty());
+        QVERIFY(fft->travelAxis()[0].isEmpty());
+        QCOMPARE(fft->velocitySpectrum()[0].size(), n < 4 ? 0 : n / 2 + 1);
+        QCOMPARE(fft->velocityAxis()[0].size(), fft->velocitySpectrum()[0].size());
+    }
+
+    void travelLosesLowestBins()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        const Series x = sine(200, 2.0, 10, 40.0);
+        fft->update(inputsFor(&x, &x, &x, 2));
+        for (int i = 0; i < 2; ++i) {
+            const Series &travel = fft->travelSpectrum()[i];
+            QCOMPARE(travel.size(), 101);
+            QCOMPARE(travel[0], 0.0);
+            QCOMPARE(travel[1], 0.0);
+            QCOMPARE(travel[2], 0.0);
+            QVERIFY(travel[3] > 0.0);
+            QCOMPARE(travel.mid(3), fft->velocitySpectrum()[i].mid(3));
+            QVERIFY(std::abs(fft->velocitySpectrum()[i][0] - 40.0) < 1e-4);
+            QCOMPARE(fft->accelerationSpectrum()[i], fft->velocitySpectrum()[i]);
+            QCOMPARE(fft->travelAxis()[i], FastFourierTransform::frequencyAxis(200, 1000.0));
+        }
+        QVERIFY(fft->travelSpectrum()[2].isEmpty());
+    }
+
+    void selectionRange()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        const Series x = randomSeries(1000, 3);
+        auto in = inputsFor(&x, &x, &x);
+        in.syncSelection = true;
+        in.from = 0.25;
+        in.to = 0.75;
+        fft->update(in);
+        QCOMPARE(fft->velocitySpectrum()[0].size(), 251);
+        QCOMPARE(fft->velocityAxis()[0][1], 2.0);
+        QCOMPARE(fft->velocitySpectrum()[0], FastFourierTransform::amplitudeSpectrum(x.constData() + 250, 500));
+
+        // Sync off: the whole series whatever the selection.
+        in.syncSelection = false;
+        fft->update(in);
+        QCOMPARE(fft->velocitySpectrum()[0].size(), 501);
+    }
+
+    void countAndHigherSuspensions()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        const Series x = randomSeries(64, 1);
+        fft->update(inputsFor(&x, &x, &x, 4));
+        const Series fourth = fft->velocitySpectrum()[3];
+        QCOMPARE(fourth.size(), 33);
+
+        // A count of 0 changes nothing; a smaller count keeps the higher suspensions.
+        const Series other = randomSeries(128, 2);
+        fft->update(inputsFor(&other, &other, &other, 0));
+        QCOMPARE(fft->velocitySpectrum()[0].size(), 33);
+        fft->update(inputsFor(&other, &other, &other, 2));
+        QCOMPARE(fft->velocitySpectrum()[0].size(), 65);
+        QCOMPARE(fft->velocitySpectrum()[1].size(), 65);
+        QCOMPARE(fft->velocitySpectrum()[3], fourth);
+
+        // Missing inputs give empty spectra.
+        fft->update(inputsFor(nullptr, nullptr, nullptr, 1));
+        QVERIFY(fft->travelSpectrum()[0].isEmpty());
+        QVERIFY(fft->accelerationAxis()[0].isEmpty());
+    }
+
+    // A spectrum is kept while its input, range and rate stay; any change recomputes it.
+    void keptUntilInputsChange()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        Series x = randomSeries(512, 9);
+        auto in = inputsFor(&x, &x, &x);
+        fft->update(in);
+        const Series first = fft->velocitySpectrum()[0];
+        QVERIFY(first.isSharedWith(fft->velocitySpectrum()[0]));
+
+        fft->update(in);
+        QVERIFY2(first.isSharedWith(fft->velocitySpectrum()[0]), "same input recomputed");
+
+        const Series copy = x; // equal values in another vector are still the same input
+        Series detached(copy.constData(), copy.constData() + copy.size());
+        in.velocity[0] = &detached;
+        fft->update(in);
+        QVERIFY(first.isSharedWith(fft->velocitySpectrum()[0]));
+
+        detached[100] += 1.0; // one value changed
+        fft->update(in);
+        QVERIFY(!first.isSharedWith(fft->velocitySpectrum()[0]));
+        QCOMPARE(fft->velocitySpectrum()[0], FastFourierTransform::amplitudeSpectrum(detached.constData(), 512));
+
+        const Series second = fft->velocitySpectrum()[0];
+        in.samplingRate = 500.0;
+        fft->update(in);
+        QVERIFY(!second.isSharedWith(fft->velocitySpectrum()[0]));
+        QCOMPARE(fft->velocityAxis()[0].last(), 250.0);
+
+        const Series third = fft->velocitySpectrum()[0];
+        in.syncSelection = true;
+        in.from = 0.0;
+        in.to = 0.5;
+        fft->update(in);
+        QVERIFY(!third.isSharedWith(fft->velocitySpectrum()[0]));
+        QCOMPARE(fft->velocitySpectrum()[0].size(), 129);
+
+        // In-place change of the source that the kept copy shares.
+        const Series fourth = fft->travelSpectrum()[0];
+        x[3] = -x[3];
+        fft->update(in);
+        QVERIFY(!fourth.isSharedWith(fft->travelSpectrum()[0]));
+        QCOMPARE(fft->travelSpectrum()[0].mid(3), FastFourierTransform::amplitudeSpectrum(x.constData(), 256).mid(3));
+    }
+
+    void inputColumns_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("travel");
+        QTest::addColumn<int>("velocity");
+        QTest::addColumn<int>("acceleration");
+        using namespace SuspensionTravel_NS;
+        QTest::newRow("sensor, per cent") << int(Suspension) << int(Percent) << int(DataFields::Suspension1)
+                                          << int(DataFields::SuspensionVelocity1) << int(DataFields::SuspensionAcceleration1);
+        QTest::newRow("sensor, mm") << int(Suspension) << int(Millim) << int(DataFields::Suspension1_mm)
+                                    << int(DataFields::SuspensionVelocity1) << int(DataFields::SuspensionAcceleration1);
+        QTest::newRow("wheel, per cent") << int(Wheel) << int(Percent) << int(DataFields::Suspension1_Wheel)
+                                         << int(DataFields::SuspensionVelocity1_Wheel)
+                                         << int(DataFields::SuspensionAcceleration1_Wheel);
+        QTest::newRow("wheel, mm") << int(Wheel) << int(Millim) << int(DataFields::Suspension1_Wheel_mm)
+                                   << int(DataFields::SuspensionVelocity1_Wheel)
+                                   << int(DataFields::SuspensionAcceleration1_Wheel);
+        QTest::newRow("none counts as wheel") << 0 << int(Millim) << int(DataFields::Suspension1_Wheel_mm)
+                                              << int(DataFields::SuspensionVelocity1_Wheel)
+                                              << int(DataFields::SuspensionAcceleration1_Wheel);
+    }
+    void inputColumns()
+    {
+        QFETCH(int, type);
+        QFETCH(int, unit);
+        QFETCH(int, travel);
+        QFETCH(int, velocity);
+        QFETCH(int, acceleration);
+        const std::array<int, 3> columns = FastFourierTransform::inputColumns(type, unit);
+        QCOMPARE(columns[0], travel);
+        QCOMPARE(columns[1], velocity);
+        QCOMPARE(columns[2], acceleration);
+        // Suspension 2 of the wheel in mm is one column on.
+        if (type == SuspensionTravel_NS::Wheel && unit == SuspensionTravel_NS::Millim)
+            QCOMPARE(columns[0] + 1, int(DataFields::Suspension2_Wheel_mm));
+    }
+
+    void samplingRate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("1000") << "1000" << 1000.0;
+        QTest::newRow("500") << "500" << 500.0;
+        QTest::newRow("padded") << " 500 " << 500.0;
+        QTest::newRow("empty") << "" << 1000.0;
+        QTest::newRow("text") << "fast" << 1000.0;
+        QTest::newRow("zero") << "0" << 1000.0;
+        QTest::newRow("negative") << "-500" << 1000.0;
+        QTest::newRow("infinite") << "inf" << 1000.0;
+    }
+    void samplingRate()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, rate);
+        QCOMPARE(FastFourierTransform::samplingRateOf(text), rate);
+    }
+};
+
+QTEST_MAIN(TestFastFourierTransform)
+#include "tst_fastfouriertransform.moc"
