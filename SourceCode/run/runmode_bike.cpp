@@ -66,8 +66,10 @@ using W = RunMode_Bike::V3Wiring;
 
 const W TwoConnWiring{"Telemetry V3-2CONN loading", nullptr, "KORVEN-V3-2CONN", "LSM6DSO", W::TwoConn,
                       {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_CHARTS, "speed1"}};
+// The brakes sit on CH4 and CH5, so their calibrations come from those inputs too (taking
+// CH3's, the wheel-speed input, would zero the brakes against the wrong sensor).
 const W OldWiring{"Telemetry V3 OLD loading", nullptr, "KORVEN-V3", "LSM6DSO", W::NoPreset,
-                  {S1, S2, Sp1, B1, B2, 0, 0, 0}, {1, 2}, {3, 4},
+                  {S1, S2, Sp1, B1, B2, 0, 0, 0}, {1, 2}, {4, 5},
                   {BASE_CHARTS, "speed1", "brake1", "brake2"}};
 const W LiteWiring{"Telemetry V3-LITE loading", nullptr, "KORVEN-V3-LITE", "LSM6DSO", W::Lite,
                    {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_CHARTS, "speed1"}};

@@ -190,7 +190,7 @@ private Q_SLOTS:
                                << QVector<int>{0, 0} << QVector<int>{0, 0} << "" << "KORVEN-V3-2CONN" << "LSM6DSO"
                                << base + QStringList{"speed1"};
         QTest::newRow("old V3") << "KORVEN-V3" << "NULL" << "DIGITAL" << QVector<int>{s1, s2, sp1, b1, b2, 0, 0, 0}
-                                << QVector<int>{1, 2} << QVector<int>{3, 4} << "" << "KORVEN-V3" << "LSM6DSO"
+                                << QVector<int>{1, 2} << QVector<int>{4, 5} << "" << "KORVEN-V3" << "LSM6DSO"
                                 << base + QStringList{"speed1", "brake1", "brake2"};
         QTest::newRow("LITE") << "KORVEN-V3-LITE" << "NULL" << "DIGITAL" << QVector<int>{s1, s2, sp1, 0, 0, 0, 0, 0}
                               << QVector<int>{1, 2} << QVector<int>{0, 0} << "" << "KORVEN-V3-LITE" << "LSM6DSO"
