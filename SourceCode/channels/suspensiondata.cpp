@@ -6,6 +6,7 @@
 #include "core/globalconstants.h"
 #include "core/settings.h"
 #include "run/headerdatamanager.h"
+#include "run/notes.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -70,9 +71,21 @@ SuspensionData::SuspensionData(RunData *parent)
 
 SuspensionCalc::NotesSections SuspensionData::notesSections() const
 {
-    // The run notes model does not publish its suspension sections yet: until it does, the
-    // sections read as unknown (0 mm), which leaves the travel series empty.
-    return NotesSections{};
+    // Read by property name until the notes model's getters are available here; a notes model
+    // without sections reads as unknown geometry (0 mm), which leaves the travel series empty.
+    NotesSections sections;
+    const QObject *notesData = m_owner->notes()->property("notesData").value<QObject *>();
+    if (!notesData)
+        return sections;
+    const QList<QObject *> list = notesData->property("suspWheelSection").value<QList<QObject *>>();
+    for (int i = 0; i < 4 && i < list.size(); ++i) {
+        if (!list[i])
+            continue;
+        sections[size_t(i)].sensorLength = list[i]->property("suspSensorLength").toDouble();
+        sections[size_t(i)].suspTravel = list[i]->property("suspTravel").toDouble();
+        sections[size_t(i)].wheelTravel = list[i]->property("wheelTravel").toDouble();
+    }
+    return sections;
 }
 
 QString SuspensionData::runType() const
@@ -252,7 +265,8 @@ void SuspensionData::calculateSuspension(int i)
     suspTime[s] = layerOneTime[s];
     // A short or hostile file may carry fewer travel samples than time stamps, or the reverse.
     const int n = std::min(suspTime[s].size(), normalized.size());
-    suspTime[s].resize(n);
+    if (suspTime[s].size() != n) // resizing to the same size would copy the shared channel
+        suspTime[s].resize(n);
     velocityTime[s] = suspTime[s];
     accelerationTime[s] = suspTime[s];
 
@@ -403,34 +417,34 @@ bool suspensionSeriesFor(int travelType)
 }
 } // namespace
 
-void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
+void SuspensionData::signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
+                                        const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
+                                        Four &max, Four &negativeAvg, Four &min)
 {
-    compressionAvg = compressionMax = reboundAvg = reboundMax = Four(4, 0.0);
-    const RelativeRange range = RelativeRange::of(velocityTime[0].size(), from, to);
+    positiveAvg = max = negativeAvg = min = Four(4, 0.0);
+    // Suspension 0's series give the length of all.
+    const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
     for (int i = 0; i < suspCount(); ++i) {
         const size_t s = size_t(i);
-        const auto f = SuspensionStatistics::signedFigures(
-            suspensionSeriesFor(travelType) ? velocity[s] : wheelVelocity[s], range);
-        compressionAvg[i] = f.positiveAvg;
-        compressionMax[i] = f.max;
-        reboundAvg[i] = f.negativeAvg;
-        reboundMax[i] = f.min;
+        const auto f = SuspensionStatistics::signedFigures(suspensionSeriesFor(travelType) ? suspension[s] : wheel[s],
+                                                           range);
+        positiveAvg[i] = f.positiveAvg;
+        max[i] = f.max;
+        negativeAvg[i] = f.negativeAvg;
+        min[i] = f.min;
     }
+}
+
+void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
+{
+    signedStatsInRange(from, to, travelType, velocityTime, velocity, wheelVelocity, compressionAvg, compressionMax,
+                       reboundAvg, reboundMax);
 }
 
 void SuspensionData::accelerationStatsInRange(double from, double to, int travelType)
 {
-    compressionAccAvg = compressionAccMax = reboundAccAvg = reboundAccMax = Four(4, 0.0);
-    const RelativeRange range = RelativeRange::of(accelerationTime[0].size(), from, to);
-    for (int i = 0; i < suspCount(); ++i) {
-        const size_t s = size_t(i);
-        const auto f = SuspensionStatistics::signedFigures(
-            suspensionSeriesFor(travelType) ? acceleration[s] : wheelAcceleration[s], range);
-        compressionAccAvg[i] = f.positiveAvg;
-        compressionAccMax[i] = f.max;
-        reboundAccAvg[i] = f.negativeAvg;
-        reboundAccMax[i] = f.min;
-    }
+    signedStatsInRange(from, to, travelType, accelerationTime, acceleration, wheelAcceleration, compressionAccAvg,
+                       compressionAccMax, reboundAccAvg, reboundAccMax);
 }
 
 void SuspensionData::rangeStatistics(double from, double to)

@@ -138,6 +138,10 @@ private:
     // pass already did.
     void computeWheelValues(int index);
     void announceManualZero(int i);
+    // Averages and peaks of compression (positive) and rebound (negative) samples.
+    void signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
+                            const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
+                            Four &max, Four &negativeAvg, Four &min);
     double normalizedAt(int i, int index) const;
 
     RunData *m_owner = nullptr;
