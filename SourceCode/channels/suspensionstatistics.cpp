@@ -75,6 +75,23 @@ double selectAt(QVector<double> &values, long long index, bool descending)
 }
 
 namespace {
+// Sums, peaks and total stroke of one travel in percent and in millimetres.
+struct TravelSums
+{
+    double percSum = 0.0, mmSum = 0.0, percMax = 0.0, mmMax = 0.0, strokeMm = 0.0;
+
+    void add(const QVector<double> &percent, const QVector<double> &mm, int j)
+    {
+        percSum += percent[j];
+        mmSum += mm[j];
+        percMax = std::max(percMax, percent[j]);
+        mmMax = std::max(mmMax, mm[j]);
+        // The first sample of a later range is compared with the one before the range.
+        if (j > 0)
+            strokeMm += std::abs(mm[j] - mm[j - 1]);
+    }
+};
+
 // The 95th travel percentile of the range of one series.
 double travelPercentile(const QVector<double> &series, const RelativeRange &range)
 {
@@ -102,37 +119,21 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to)
     const bool velocity = covers(s.velocity);
     const bool wheelVelocity = covers(s.wheelVelocity);
 
-    double percSum = 0.0, mmSum = 0.0, wheelPercSum = 0.0, wheelMmSum = 0.0;
+    TravelSums suspensionSums, wheelSums;
     double lastBottomOut = 0.0;
     QVector<double> compression, rebound, wheelCompression, wheelRebound;
     for (long long jj = range.start; jj < range.end; ++jj) {
         const int j = int(jj);
         if (suspension) {
-            const double p = s.percent[j];
-            const double m = s.mm[j];
-            percSum += p;
-            mmSum += m;
-            f.suspPercMax = std::max(f.suspPercMax, p);
-            f.suspMmMax = std::max(f.suspMmMax, m);
-            // The first sample of a later range is compared with the one before the range.
-            if (j > 0)
-                f.suspTotalStrokeMm += std::abs(m - s.mm[j - 1]);
+            suspensionSums.add(s.percent, s.mm, j);
             const double t = s.time[j];
-            if (p > BottomOutPercent && t - lastBottomOut >= BottomOutInterval) {
+            if (s.percent[j] > BottomOutPercent && t - lastBottomOut >= BottomOutInterval) {
                 f.suspBottomOuts += 1.0;
                 lastBottomOut = t;
             }
         }
-        if (wheel) {
-            const double wp = s.wheelPercent[j];
-            const double wm = s.wheelMm[j];
-            wheelPercSum += wp;
-            wheelMmSum += wm;
-            f.wheelPercMax = std::max(f.wheelPercMax, wp);
-            f.wheelMmMax = std::max(f.wheelMmMax, wm);
-            if (j > 0)
-                f.wheelTotalStrokeMm += std::abs(wm - s.wheelMm[j - 1]);
-        }
+        if (wheel)
+            wheelSums.add(s.wheelPercent, s.wheelMm, j);
         if (velocity) {
             const double v = s.velocity[j];
             if (j > 0) {
@@ -157,10 +158,20 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to)
     }
 
     const double count = double(f.count);
-    f.suspPercAvg = suspension ? percSum / count : 0.0;
-    f.suspMmAvg = suspension ? mmSum / count : 0.0;
-    f.wheelPercAvg = wheel ? wheelPercSum / count : 0.0;
-    f.wheelMmAvg = wheel ? wheelMmSum / count : 0.0;
+    if (suspension) {
+        f.suspPercAvg = suspensionSums.percSum / count;
+        f.suspMmAvg = suspensionSums.mmSum / count;
+        f.suspPercMax = suspensionSums.percMax;
+        f.suspMmMax = suspensionSums.mmMax;
+        f.suspTotalStrokeMm = suspensionSums.strokeMm;
+    }
+    if (wheel) {
+        f.wheelPercAvg = wheelSums.percSum / count;
+        f.wheelMmAvg = wheelSums.mmSum / count;
+        f.wheelPercMax = wheelSums.percMax;
+        f.wheelMmMax = wheelSums.mmMax;
+        f.wheelTotalStrokeMm = wheelSums.strokeMm;
+    }
 
     if (f.count > 0 && suspension) {
         f.suspPerc_95thPercentile = travelPercentile(s.percent, range);
