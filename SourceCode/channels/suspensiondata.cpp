@@ -302,7 +302,6 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
             getSuspensionTravels();
         }
         clearSecondLayer();
-        m_passAnnounced = false;
         for (int i = 0; i < suspCount(); ++i) {
             calculateSuspension(i);
             computeWheelValues(i);
@@ -310,11 +309,10 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
         // The zeros' values follow the series smoothed once more by this pass.
         for (int i = 0; i < 2; ++i)
             m_manualMin[size_t(i)].store(normalizedAt(i, m_manualZeroIndex[size_t(i)].load()));
-        // A run without suspensions still ends its pass with the announcement.
-        if (!m_passAnnounced)
-            Q_EMIT notifyFinishSuspCalculation();
-        m_passAnnounced = false;
     }
+    // Once per pass, also without suspensions, and outside the lock: a receiver on this
+    // thread (a stolen manual-zero pass runs on the GUI thread) may start another update.
+    Q_EMIT notifyFinishSuspCalculation();
     if (!updateOnly)
         m_owner->onSecondLayerTaskDone();
 }
@@ -335,10 +333,12 @@ void SuspensionData::updateWheelValuesUsingLeverage(int index)
 {
     if (index < 0 || index > 3)
         return;
-    QMutexLocker lock(&m_passMutex);
-    m_passAnnounced = false;
-    computeWheelValues(index);
-    m_passAnnounced = false;
+    {
+        QMutexLocker lock(&m_passMutex);
+        computeWheelValues(index);
+    }
+    if (suspCount() == index + 1)
+        Q_EMIT notifyFinishSuspCalculation();
 }
 
 void SuspensionData::computeWheelValues(int index)
@@ -399,10 +399,6 @@ void SuspensionData::computeWheelValues(int index)
         }
     }
 
-    if (suspCount() == index + 1 && !m_passAnnounced) {
-        m_passAnnounced = true;
-        Q_EMIT notifyFinishSuspCalculation();
-    }
 }
 
 // ---------------------------------------------------------------------------------------

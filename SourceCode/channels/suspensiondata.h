@@ -112,7 +112,8 @@ public Q_SLOTS:
     // Second-layer task; updateOnly is the recalculation after a manual zero, which keeps the
     // geometry and does not report to the owner's layer counter.
     void onStartSuspCalculation(bool updateOnly = false);
-    // Wheel series of one suspension (the leverage tool calls it after a fit).
+    // Wheel series of one suspension (the leverage tool calls it after a fit); announces the
+    // end when index is the run's last suspension.
     void updateWheelValuesUsingLeverage(int index);
 
 Q_SIGNALS:
@@ -134,8 +135,7 @@ private:
     void clearWheelValues(int index);
     QVector<double> applyZeroCalibration(QVector<double> series, int i) const;
     void calculateSuspension(int i);
-    // The wheel series of one suspension; emits when index is the last suspension, unless this
-    // pass already did.
+    // The wheel series of one suspension; the callers announce the end.
     void computeWheelValues(int index);
     void announceManualZero(int i);
     // Averages and peaks of compression (positive) and rebound (negative) samples.
@@ -150,5 +150,4 @@ private:
     std::array<std::atomic<double>, 2> m_manualMin;
     // Serialises the passes that write the series.
     mutable QMutex m_passMutex;
-    bool m_passAnnounced = false;
 };

@@ -413,6 +413,22 @@ private Q_SLOTS:
         susp()->setManualZero(1, -1);
     }
 
+    void receiverMayUpdateAgain()
+    {
+        // A receiver on the thread that ran the pass starts another update from the
+        // announcement (the leverage tool, a refresh): the pass must have let go of its series.
+        load("MTB", V3_X, 300, BikeGeometry);
+        susp()->startSuspensionCalculations();
+        int updates = 0;
+        QMetaObject::Connection c = connect(susp(), &SuspensionData::notifyFinishSuspCalculation, this, [&] {
+            ++updates;
+            susp()->updateWheelValuesUsingLeverage(0);
+        }, Qt::DirectConnection);
+        susp()->onStartSuspCalculation(true);
+        disconnect(c);
+        QCOMPARE(updates, 1);
+    }
+
     void shortRuns_data()
     {
         QTest::addColumn<int>("n");
