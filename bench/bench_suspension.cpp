@@ -6,10 +6,12 @@
 #include "core/cppuilogic.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,16 +46,12 @@ RunData *run()
         c->setFwVersion_E(RunInformations_NS::V3_X);
         d->header()->headerData()->setJolMode(QStringLiteral("MTB"));
         const double lengths[2] = {200, 75}, travels[2] = {160, 65}, wheels[2] = {160, 150};
-        const auto *notesData = d->notes()->property("notesData").value<QObject *>();
-        const QList<QObject *> sections =
-            notesData ? notesData->property("suspWheelSection").value<QList<QObject *>>() : QList<QObject *>();
-        for (int i = 0; i < 2 && i < sections.size(); ++i) {
-            sections[i]->setProperty("suspSensorLength", lengths[i]);
-            sections[i]->setProperty("suspTravel", travels[i]);
-            sections[i]->setProperty("wheelTravel", wheels[i]);
+        for (int i = 0; i < 2; ++i) {
+            SuspWheelSectionData *section = d->notes()->notesData()->section(i);
+            section->setSuspSensorLength(lengths[i]);
+            section->setSuspTravel(travels[i]);
+            section->setWheelTravel(wheels[i]);
         }
-        if (sections.size() < 2)
-            qFatal("The run notes model has no suspension sections: nothing to measure.");
         CppUiLogic::instance()->setSuspCount(2);
         d->suspensionData()->startSuspensionCalculations();
         d->suspensionData()->onStartSuspCalculation(false);

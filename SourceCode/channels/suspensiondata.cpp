@@ -7,10 +7,12 @@
 #include "core/settings.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
+#include "run/suspwheelsectiondata.h"
 #include "tools/interpolationmodel.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
@@ -71,19 +73,13 @@ SuspensionData::SuspensionData(RunData *parent)
 
 SuspensionCalc::NotesSections SuspensionData::notesSections() const
 {
-    // Read by property name until the notes model's getters are available here; a notes model
-    // without sections reads as unknown geometry (0 mm), which leaves the travel series empty.
     NotesSections sections;
-    const QObject *notesData = m_owner->notes()->property("notesData").value<QObject *>();
+    const NotesDataManager *notesData = m_owner->notes()->notesData();
     if (!notesData)
         return sections;
-    const QList<QObject *> list = notesData->property("suspWheelSection").value<QList<QObject *>>();
-    for (int i = 0; i < 4 && i < list.size(); ++i) {
-        if (!list[i])
-            continue;
-        sections[size_t(i)].sensorLength = list[i]->property("suspSensorLength").toDouble();
-        sections[size_t(i)].suspTravel = list[i]->property("suspTravel").toDouble();
-        sections[size_t(i)].wheelTravel = list[i]->property("wheelTravel").toDouble();
+    for (int i = 0; i < 4; ++i) {
+        if (const SuspWheelSectionData *section = notesData->section(i))
+            sections[size_t(i)] = {section->suspSensorLength(), section->suspTravel(), section->wheelTravel()};
     }
     return sections;
 }

@@ -6,11 +6,13 @@
 #include "jolgen/jolgen.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 #include "tools/interpolationmodel.h"
@@ -53,13 +55,6 @@ Vec wave(int n, int suspension)
     return v;
 }
 
-// Sections of the run notes can be set only once the notes model publishes them.
-#define REQUIRE_NOTES()                                                                         \
-    do {                                                                                        \
-        if (!m_hasNotesModel)                                                                   \
-            QSKIP("the run notes model has no suspension sections on this build");              \
-    } while (0)
-
 bool allFinite(const Vec &v)
 {
     return std::all_of(v.cbegin(), v.cend(), [](double x) { return std::isfinite(x); });
@@ -84,21 +79,14 @@ class TestSuspensionData : public QObject
     SuspensionData *susp() const { return data()->suspensionData(); }
     LeverageDataModel *table() const { return Jol::instance()->run()->leverage()->currentModel(); }
 
-    // Fills the suspension sections of the run notes; false when the notes model has none.
-    static bool setGeometry(RunData *run, const Geometry &g)
+    static void setGeometry(RunData *run, const Geometry &g)
     {
-        const auto *notesData = run->notes()->property("notesData").value<QObject *>();
-        if (!notesData)
-            return false;
-        const QList<QObject *> sections = notesData->property("suspWheelSection").value<QList<QObject *>>();
-        if (sections.size() < 4)
-            return false;
         for (int i = 0; i < 4; ++i) {
-            sections[i]->setProperty("suspSensorLength", g[size_t(i)].sensorLength);
-            sections[i]->setProperty("suspTravel", g[size_t(i)].suspTravel);
-            sections[i]->setProperty("wheelTravel", g[size_t(i)].wheelTravel);
+            SuspWheelSectionData *section = run->notes()->notesData()->section(i);
+            section->setSuspSensorLength(g[size_t(i)].sensorLength);
+            section->setSuspTravel(g[size_t(i)].suspTravel);
+            section->setWheelTravel(g[size_t(i)].wheelTravel);
         }
-        return true;
     }
 
     // A run in the main store: time, the four raw channels (as many as the kind has), the
@@ -119,9 +107,8 @@ class TestSuspensionData : public QObject
         c->setFwVersion_E(fw);
         data()->header()->headerData()->setJolMode(mode);
         CppUiLogic::instance()->setSuspCount(kindCount(mode));
-        m_hasNotesModel = setGeometry(data(), g);
+        setGeometry(data(), g);
     }
-    bool m_hasNotesModel = false;
 
     void runBothLayers()
     {
@@ -185,7 +172,6 @@ private Q_SLOTS:
         QFETCH(bool, wheelAcceleration);
         const int n = 600;
         load(mode, fw, n, mode == "MTB" || mode == "MX" ? BikeGeometry : CornerGeometry);
-        REQUIRE_NOTES();
         QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         runBothLayers();
         QCOMPARE(finished.count(), 1);
@@ -240,7 +226,6 @@ private Q_SLOTS:
         QFETCH(QVector<double>, lengths);
         QFETCH(QVector<double>, travels);
         load(mode, fw, 200, mode == "MTB" ? BikeGeometry : CornerGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(susp()->sensorLengths[size_t(i)], lengths[i]);
@@ -286,7 +271,6 @@ private Q_SLOTS:
         // A constant channel: every filter keeps the value, so the figures are exact.
         const int n = 400;
         load("MTB", V3_X, n, BikeGeometry, true, Vec{1000, 1000, 0, 0});
-        REQUIRE_NOTES();
         data()->controller()->channel(C::Suspension1) = Vec(n, 3000);
         data()->controller()->channel(C::Suspension1 + 1) = Vec(n, 3000);
         runBothLayers();
@@ -309,7 +293,6 @@ private Q_SLOTS:
     void forkWheelIsSuspension()
     {
         load("MTB", V3_X, 500, BikeGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         QCOMPARE(susp()->wheelPercent[0], susp()->travelPercent[0]);
         QCOMPARE(susp()->wheelMm[0], susp()->travelMm[0]);
@@ -333,7 +316,6 @@ private Q_SLOTS:
         QFETCH(double, factor);
         QFETCH(double, constant);
         load("MTB", V3_X, 500, BikeGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         table()->interpolationModel()->setCoefficients(coefficients);
         table()->setIsSet(true);
@@ -354,7 +336,6 @@ private Q_SLOTS:
     void manualZero()
     {
         load("MTB", V3_X, 800, BikeGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         QSignalSpy changed(susp(), &SuspensionData::manualSusp1MinChanged);
@@ -394,7 +375,6 @@ private Q_SLOTS:
         // Every pool thread is held by a task that waits for this thread: the recalculation
         // must still run (on this thread) instead of waiting behind them for ever.
         load("MTB", V3_X, 500, BikeGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         QThreadPool *pool = QThreadPool::globalInstance();
         QSemaphore release;
@@ -439,7 +419,6 @@ private Q_SLOTS:
     {
         QFETCH(int, n);
         load("MTB", V3_X, n, BikeGeometry);
-        REQUIRE_NOTES();
         QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         runBothLayers();
         QCOMPARE(finished.count(), 1);
@@ -458,7 +437,6 @@ private Q_SLOTS:
     void statisticsOfARun()
     {
         load("MTB", V3_X, 2000, BikeGeometry);
-        REQUIRE_NOTES();
         runBothLayers();
         susp()->velocityStatsInRange(0, 1, 1);
         const double max = *std::max_element(susp()->velocity[0].cbegin(), susp()->velocity[0].cend());
@@ -514,8 +492,6 @@ private Q_SLOTS:
         spec.runMode = mode;
         spec.samples = samples;
         spec.signal = jolgen::Signal::Ride;
-        m_hasNotesModel = data()->notes()->property("notesData").value<QObject *>() != nullptr;
-        REQUIRE_NOTES();
         QString error;
         const QString path = jolgen::writeFixture(m_dir.path(), QString("ride%1").arg(QTest::currentDataTag()).remove(' '),
                                                   spec, nullptr, &error);
