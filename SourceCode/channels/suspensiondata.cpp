@@ -1,46 +1,478 @@
 #include "channels/suspensiondata.h"
 
+#include "channels/functions.h"
+#include "channels/suspensionstatistics.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/settings.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/suspwheelsectiondata.h"
+#include "tools/interpolationmodel.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <QtDebug>
+
+#include <algorithm>
+
+using namespace SuspensionCalc;
+
+namespace {
+constexpr double FullScale = 4095.0;
+constexpr int MedianWindow = 6;
+constexpr int TravelAverageWindow = 5;
+constexpr int SettleSamples = 30;
+constexpr int RateAverageWindow = 10;
+constexpr double ReboundSpikeLimit = -5000.0;
+constexpr double CompressionSpikeLimit = 10000.0;
+// The bike shock without a leverage curve is smoothed more and clipped lower.
+constexpr double ShockCompressionSpikeLimit = 9500.0;
+
+void smooth(QVector<double> &series, int medianWindow, int averageWindow)
+{
+    if (medianWindow > 0)
+        series = Functions::movingMedian(series, medianWindow);
+    series = Functions::movingAverage(series, averageWindow);
+}
+
+void clearKeepingCapacity(SuspensionData::FourSeries &series)
+{
+    for (auto &s : series)
+        s.resize(0);
+}
+
+bool isBike(const QString &runType)
+{
+    return runType == QLatin1String("MTB") || runType == QLatin1String("MX");
+}
+} // namespace
 
 SuspensionData::SuspensionData(RunData *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_owner(parent)
+    , m_controller(parent->controller())
 {
+    for (auto &index : m_manualZeroIndex)
+        index.store(-1);
+    for (auto &min : m_manualMin)
+        min.store(0.0);
 }
 
-int SuspensionData::manualSusp1Min() const
+// ---------------------------------------------------------------------------------------
+// Inputs
+
+SuspensionCalc::NotesSections SuspensionData::notesSections() const
 {
-    return m_manualSusp1Min;
+    NotesSections sections;
+    const NotesDataManager *notesData = m_owner->notes()->notesData();
+    if (!notesData)
+        return sections;
+    for (int i = 0; i < 4; ++i) {
+        if (const SuspWheelSectionData *section = notesData->section(i))
+            sections[size_t(i)] = {section->suspSensorLength(), section->suspTravel(), section->wheelTravel()};
+    }
+    return sections;
 }
 
-int SuspensionData::manualSusp2Min() const
+QString SuspensionData::runType() const
 {
-    return m_manualSusp2Min;
+    return m_owner->header()->headerData()->jolMode();
 }
 
-void SuspensionData::setManualMins(int susp1, int susp2)
+int SuspensionData::suspCount()
 {
-    m_manualSusp1Min = susp1;
-    m_manualSusp2Min = susp2;
-    // Both are announced even when unchanged: listeners re-read the zero after a reset.
-    Q_EMIT manualSusp1MinChanged();
-    Q_EMIT manualSusp2MinChanged();
+    return std::clamp(CppUiLogic::instance()->suspCount(), 0, 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// Manual zero
+
+double SuspensionData::manualSusp1Min() const
+{
+    return m_manualMin[0].load();
+}
+
+double SuspensionData::manualSusp2Min() const
+{
+    return m_manualMin[1].load();
+}
+
+int SuspensionData::manualZeroIndex(int i) const
+{
+    if (i < 0 || i > 3)
+        return -1;
+    return m_manualZeroIndex[size_t(i)].load();
+}
+
+double SuspensionData::normalizedAt(int i, int index) const
+{
+    const QVector<double> &series = normalizedTravel[size_t(i)];
+    if (index < 0 || series.isEmpty())
+        return 0.0;
+    return series[std::min(index, series.size() - 1)];
+}
+
+void SuspensionData::announceManualZero(int i)
+{
+    if (i == 0)
+        Q_EMIT manualSusp1MinChanged();
+    else if (i == 1)
+        Q_EMIT manualSusp2MinChanged();
 }
 
 void SuspensionData::resetManualZeros()
 {
-    setManualMins(-1, -1);
+    for (int i = 0; i < 2; ++i) {
+        m_manualZeroIndex[size_t(i)].store(-1);
+        m_manualMin[size_t(i)].store(0.0);
+    }
+    Q_EMIT manualSusp1MinChanged();
+    Q_EMIT manualSusp2MinChanged();
+}
+
+void SuspensionData::setManualZero(int i, int sampleIndex)
+{
+    if (i < 0 || i > 3)
+        return;
+    if (m_manualZeroIndex[size_t(i)].load() == sampleIndex)
+        return;
+    {
+        QMutexLocker lock(&m_passMutex);
+        m_manualZeroIndex[size_t(i)].store(sampleIndex);
+        if (i < 2)
+            m_manualMin[size_t(i)].store(normalizedAt(i, sampleIndex));
+    }
+    announceManualZero(i);
+    // waitForFinished runs the task on this thread when no pool thread has taken it yet, so a
+    // pool busy with tasks that wait for this thread cannot hold the recalculation back.
+    QFuture<void> pass = QtConcurrent::run(QThreadPool::globalInstance(),
+                                           [this] { onStartSuspCalculation(true); });
+    pass.waitForFinished();
+}
+
+// ---------------------------------------------------------------------------------------
+// First layer
+
+void SuspensionData::clearFirstLayer()
+{
+    clearKeepingCapacity(layerOneTime);
+    clearKeepingCapacity(normalizedTravel);
 }
 
 void SuspensionData::startSuspensionCalculations()
 {
-    resetManualZeros();
-    m_runData->onFirstLayerTaskDone();
+    qDebug().noquote() << QStringLiteral("Suspension data received ")
+                              + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    {
+        QMutexLocker lock(&m_passMutex);
+        for (int i = 0; i < 2; ++i) {
+            m_manualZeroIndex[size_t(i)].store(-1);
+            m_manualMin[size_t(i)].store(0.0);
+        }
+    }
+    Q_EMIT manualSusp1MinChanged();
+    Q_EMIT manualSusp2MinChanged();
+    {
+        QMutexLocker lock(&m_passMutex);
+        clearFirstLayer();
+        hasHardwareZero = false;
+        const QVector<double> &calibration = m_controller->suspensionCalibration();
+        for (int i = 0; i < 4; ++i) {
+            layerOneTime[size_t(i)] = m_controller->channel(RunController::Time);
+            normalizedTravel[size_t(i)] = m_controller->channel(RunController::Suspension1 + i);
+            hardwareZeros[size_t(i)] = i < calibration.size() ? calibration[i] : 0.0;
+        }
+        hasHardwareZero = m_controller->hasCalibration();
+        // Sensor counts become a fraction of the sensor's full scale.
+        for (int i = 0; i < 4; ++i) {
+            Functions::divideBy(normalizedTravel[size_t(i)], FullScale);
+            hardwareZeros[size_t(i)] /= FullScale;
+        }
+    }
+    m_owner->onFirstLayerTaskDone();
+}
+
+// ---------------------------------------------------------------------------------------
+// Second layer
+
+void SuspensionData::loadSensorLengths()
+{
+    const QString type = runType();
+    bool matched = false;
+    const std::array<double, 4> lengths = SuspensionCalc::sensorLengths(
+        type, m_controller->fwVersion_E(), notesSections(), *Settings::instance(), &matched);
+    if (matched)
+        qInfo().noquote() << type + QStringLiteral(" LOADING");
+    sensorLengths = lengths;
+}
+
+void SuspensionData::getSuspensionTravels()
+{
+    bool matched = false;
+    maxTravels = SuspensionCalc::maxTravels(runType(), notesSections(), &matched);
+    if (!matched)
+        qDebug() << "getSuspensionTravels didn't detect the values";
+}
+
+void SuspensionData::clearSecondLayer()
+{
+    for (FourSeries *group : {&suspTime, &travelPercent, &travelMm, &wheelPercent, &wheelMm, &velocityTime,
+                              &velocity, &wheelVelocity, &accelerationTime, &acceleration, &wheelAcceleration})
+        clearKeepingCapacity(*group);
+}
+
+QVector<double> SuspensionData::applyZeroCalibration(QVector<double> series, int i) const
+{
+    const Zero zero = chooseZero(series, m_manualZeroIndex[size_t(i)].load(), hasHardwareZero,
+                                 hardwareZeros[size_t(i)]);
+    switch (zero.kind) {
+    case ZeroKind::Software:
+        qDebug() << "Software calibration";
+        break;
+    case ZeroKind::Hardware:
+        qDebug() << "Hardware calibration";
+        break;
+    case ZeroKind::Automatic:
+        qDebug() << "Automatic calibration";
+        break;
+    case ZeroKind::None:
+        break;
+    }
+    subtractZero(series, zero.value);
+    return series;
+}
+
+void SuspensionData::calculateSuspension(int i)
+{
+    const size_t s = size_t(i);
+    QVector<double> &normalized = normalizedTravel[s];
+    smooth(normalized, MedianWindow, TravelAverageWindow);
+    settleStart(normalized, SettleSamples);
+    suspTime[s] = layerOneTime[s];
+    // A short or hostile file may carry fewer travel samples than time stamps, or the reverse.
+    const int n = std::min(suspTime[s].size(), normalized.size());
+    if (suspTime[s].size() != n) // resizing to the same size would copy the shared channel
+        suspTime[s].resize(n);
+    velocityTime[s] = suspTime[s];
+    accelerationTime[s] = suspTime[s];
+
+    if (!usableLength(maxTravels[s]) || !usableLength(sensorLengths[s])) {
+        // Unknown geometry (notes never filled, timing device, unknown run type): a division by
+        // it would fill the series with infinities, so they stay empty.
+        qWarning().noquote() << QStringLiteral("Suspension %1: maximum travel %2 mm, sensor length %3 mm; travel not computed")
+                                    .arg(i + 1)
+                                    .arg(maxTravels[s])
+                                    .arg(sensorLengths[s]);
+        return;
+    }
+
+    QVector<double> zeroed = applyZeroCalibration(normalized.mid(0, n), i);
+    fractionToPercent(zeroed, maxTravels[s], sensorLengths[s]);
+    travelPercent[s] = std::move(zeroed);
+    percentToMm(travelPercent[s], maxTravels[s], travelMm[s]);
+
+    forwardRate(travelMm[s], suspTime[s], 1.0, velocity[s]);
+    removeSpikes(velocity[s], ReboundSpikeLimit, CompressionSpikeLimit);
+    velocity[s] = Functions::movingAverage(velocity[s], RateAverageWindow);
+
+    forwardRate(velocity[s], suspTime[s], 1000.0, acceleration[s]);
+    acceleration[s] = Functions::movingAverage(acceleration[s], RateAverageWindow);
 }
 
 void SuspensionData::onStartSuspCalculation(bool updateOnly)
 {
+    {
+        QMutexLocker lock(&m_passMutex);
+        if (!updateOnly) {
+            loadSensorLengths();
+            getSuspensionTravels();
+        }
+        clearSecondLayer();
+        for (int i = 0; i < suspCount(); ++i) {
+            calculateSuspension(i);
+            computeWheelValues(i);
+        }
+        // The zeros' values follow the series smoothed once more by this pass.
+        for (int i = 0; i < 2; ++i)
+            m_manualMin[size_t(i)].store(normalizedAt(i, m_manualZeroIndex[size_t(i)].load()));
+    }
+    // Once per pass, also without suspensions, and outside the lock: a receiver on this
+    // thread (a stolen manual-zero pass runs on the GUI thread) may start another update.
     Q_EMIT notifyFinishSuspCalculation();
     if (!updateOnly)
-        m_runData->onSecondLayerTaskDone();
+        m_owner->onSecondLayerTaskDone();
+}
+
+// ---------------------------------------------------------------------------------------
+// Wheel values
+
+void SuspensionData::clearWheelValues(int index)
+{
+    const size_t s = size_t(index);
+    wheelPercent[s].resize(0);
+    wheelMm[s].resize(0);
+    wheelVelocity[s].resize(0);
+    wheelAcceleration[s].resize(0);
+}
+
+void SuspensionData::updateWheelValuesUsingLeverage(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    {
+        QMutexLocker lock(&m_passMutex);
+        computeWheelValues(index);
+    }
+    if (suspCount() == index + 1)
+        Q_EMIT notifyFinishSuspCalculation();
+}
+
+void SuspensionData::computeWheelValues(int index)
+{
+    const size_t s = size_t(index);
+    const QString type = runType();
+    const bool bike = isBike(type);
+    const bool quad = type == QLatin1String("QUAD");
+    const bool car = type == QLatin1String("CAR");
+
+    // The current leverage table of the run container, when there is one.
+    bool curveSet = false;
+    QVector<double> coefficients;
+    if (const auto *run = qobject_cast<const Run *>(m_owner->parent())) {
+        if (const LeverageDataModel *table = run->leverage()->currentModel()) {
+            curveSet = table->isSet();
+            coefficients = table->interpolationModel()->coefficients();
+        }
+    }
+    const double wheelTravel = wholeMillimetres(notesSections()[1].wheelTravel);
+
+    const bool copiesSuspension = (bike && index == 0) || (quad && index < 2);
+    const bool throughCurve = (bike && index == 1) || (quad && index == 2) || car;
+    if (copiesSuspension) {
+        clearWheelValues(index);
+        wheelPercent[s] = travelPercent[s];
+        wheelMm[s] = travelMm[s];
+        wheelVelocity[s] = velocity[s];
+        if (bike)
+            wheelAcceleration[s] = acceleration[s];
+    } else if (throughCurve) {
+        clearWheelValues(index);
+        const bool ratio = !curveSet;
+        // Unknown geometry would make the ratio or the percentages infinite: leave them empty.
+        if (!usableLength(wheelTravel) || (ratio && !usableLength(maxTravels[s]))) {
+            if (!travelMm[s].isEmpty())
+                qWarning().noquote() << QStringLiteral("Suspension %1: wheel travel %2 mm, maximum travel %3 mm; wheel values not computed")
+                                            .arg(index + 1)
+                                            .arg(wheelTravel)
+                                            .arg(maxTravels[s]);
+        } else {
+            const bool smoothShock = bike && ratio;
+            if (ratio)
+                coefficients = {0.0, wheelTravel / maxTravels[s]};
+            evaluatePolynomial(travelMm[s], coefficients, wheelMm[s]);
+            smooth(wheelMm[s], smoothShock ? 3 : 0, TravelAverageWindow);
+            mmToPercent(wheelMm[s], wheelTravel, wheelPercent[s]);
+            forwardRate(wheelMm[s], velocityTime[s], 1.0, wheelVelocity[s]);
+            if (smoothShock)
+                smooth(wheelVelocity[s], 2, 3);
+            removeSpikes(wheelVelocity[s], ReboundSpikeLimit,
+                         smoothShock ? ShockCompressionSpikeLimit : CompressionSpikeLimit);
+            if (bike) {
+                forwardRate(wheelVelocity[s], velocityTime[s], 1000.0, wheelAcceleration[s]);
+                accelerationTime[s] = velocityTime[s];
+                wheelAcceleration[s] = Functions::movingAverage(wheelAcceleration[s], RateAverageWindow);
+            }
+        }
+    }
+
+}
+
+// ---------------------------------------------------------------------------------------
+// Range statistics
+
+namespace {
+// The series a travel-type argument chooses: 1 the suspension's, any other the wheel's.
+bool suspensionSeriesFor(int travelType)
+{
+    const int type = travelType == 0 ? CppUiLogic::instance()->suspTravelType() : travelType;
+    return type == SuspensionTravel_NS::Suspension;
+}
+} // namespace
+
+void SuspensionData::signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
+                                        const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
+                                        Four &max, Four &negativeAvg, Four &min)
+{
+    positiveAvg = max = negativeAvg = min = Four(4, 0.0);
+    // Suspension 0's series give the length of all.
+    const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
+    for (int i = 0; i < suspCount(); ++i) {
+        const size_t s = size_t(i);
+        const auto f = SuspensionStatistics::signedFigures(suspensionSeriesFor(travelType) ? suspension[s] : wheel[s],
+                                                           range);
+        positiveAvg[i] = f.positiveAvg;
+        max[i] = f.max;
+        negativeAvg[i] = f.negativeAvg;
+        min[i] = f.min;
+    }
+}
+
+void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
+{
+    signedStatsInRange(from, to, travelType, velocityTime, velocity, wheelVelocity, compressionAvg, compressionMax,
+                       reboundAvg, reboundMax);
+}
+
+void SuspensionData::accelerationStatsInRange(double from, double to, int travelType)
+{
+    signedStatsInRange(from, to, travelType, accelerationTime, acceleration, wheelAcceleration, compressionAccAvg,
+                       compressionAccMax, reboundAccAvg, reboundAccMax);
+}
+
+void SuspensionData::rangeStatistics(double from, double to)
+{
+    for (int i = 0; i < suspCount(); ++i) {
+        const size_t s = size_t(i);
+        const SuspensionStatistics::SuspensionSeries series{suspTime[s], travelPercent[s], travelMm[s],
+                                                            wheelPercent[s], wheelMm[s], velocity[s],
+                                                            wheelVelocity[s]};
+        const SuspensionStatistics::RangeFigures f = SuspensionStatistics::rangeFigures(series, from, to);
+        suspTotalStrokeMm[i] = f.suspTotalStrokeMm;
+        wheelTotalStrokeMm[i] = f.wheelTotalStrokeMm;
+        suspPercAvg[i] = f.suspPercAvg;
+        suspMmAvg[i] = f.suspMmAvg;
+        wheelPercAvg[i] = f.wheelPercAvg;
+        wheelMmAvg[i] = f.wheelMmAvg;
+        suspPercMax[i] = f.suspPercMax;
+        suspMmMax[i] = f.suspMmMax;
+        wheelPercMax[i] = f.wheelPercMax;
+        wheelMmMax[i] = f.wheelMmMax;
+        suspBottomOuts[i] = f.suspBottomOuts;
+        suspCompressionStrokeCounter[i] = f.suspCompressionStrokeCounter;
+        suspReboundStrokeCounter[i] = f.suspReboundStrokeCounter;
+        suspPerc_95thPercentile[i] = f.suspPerc_95thPercentile;
+        suspMm_95thPercentile[i] = f.suspMm_95thPercentile;
+        wheelPerc_95thPercentile[i] = f.wheelPerc_95thPercentile;
+        wheelMm_95thPercentile[i] = f.wheelMm_95thPercentile;
+        if (f.hasSuspCompressionVelocity)
+            suspCompressionVelocity_95thPercentile[i] = f.suspCompressionVelocity_95thPercentile;
+        if (f.hasSuspReboundVelocity)
+            suspReboundVelocity_95thPercentile[i] = f.suspReboundVelocity_95thPercentile;
+        if (f.hasWheelCompressionVelocity)
+            wheelCompressionVelocity_95thPercentile[i] = f.wheelCompressionVelocity_95thPercentile;
+        if (f.hasWheelReboundVelocity)
+            wheelReboundVelocity_95thPercentile[i] = f.wheelReboundVelocity_95thPercentile;
+        if (i == 0 && suspCount() > 1)
+            SuspensionStatistics::countJumps(suspTime[0], travelPercent[0], travelPercent[1], from, to, &jumpCounter);
+    }
 }

@@ -1,39 +1,153 @@
 #pragma once
 
+#include "channels/suspensioncalc.h"
+
+#include <QMutex>
 #include <QObject>
+#include <QVector>
+
+#include <array>
+#include <atomic>
 
 class RunData;
+class RunController;
 
-// Stand-in until suspension processing is built: keeps the manual-zero indices and the
-// pipeline contract of both layers.
-class SuspensionData : public QObject
+// Empty base shared by the run's calculation objects and its table model.
+class JolBaseModel
+{
+};
+
+// Travel, velocity and acceleration of the suspensions of one run, at the sensor and at the
+// wheel, from the raw suspension channels; the zero calibration; the range statistics.
+//
+// The first layer copies and normalises the raw channels, the second derives every series.
+// Series are written by one pass at a time (a mutex keeps a manual-zero recalculation or a
+// leverage update from overlapping the pipeline's pass); readers on the GUI thread read them
+// after notifyFinishSuspCalculation or while they wait for the pass that writes them.
+class SuspensionData : public QObject, public JolBaseModel
 {
     Q_OBJECT
-    Q_PROPERTY(int manualSusp1Min READ manualSusp1Min NOTIFY manualSusp1MinChanged)
-    Q_PROPERTY(int manualSusp2Min READ manualSusp2Min NOTIFY manualSusp2MinChanged)
+    Q_PROPERTY(double manualSusp1Min READ manualSusp1Min NOTIFY manualSusp1MinChanged)
+    Q_PROPERTY(double manualSusp2Min READ manualSusp2Min NOTIFY manualSusp2MinChanged)
 
 public:
+    using Series = QVector<double>;
+    using FourSeries = std::array<Series, 4>;
+    using Four = QVector<double>; // one value per suspension index 0..3
+
     explicit SuspensionData(RunData *parent);
 
-    int manualSusp1Min() const;
-    int manualSusp2Min() const;
+    // The normalised travel at the manual zero of suspension 0 (1); 0 without one.
+    double manualSusp1Min() const;
+    double manualSusp2Min() const;
 
+    // Clears the manual zeros of suspensions 0 and 1, without recalculating.
+    void resetManualZeros();
+    // Stores a manual zero (-1 removes it) and recalculates the second layer on the pool while
+    // the caller waits. Indices past the series designate its last sample.
+    void setManualZero(int i, int sampleIndex);
+    int manualZeroIndex(int i) const;
+
+    // Range statistics over the ratios from..to of the run (0 and 1: the whole run).
+    // travelType 0 takes the user's choice, 1 the suspension series, any other the wheel's.
+    void velocityStatsInRange(double from, double to, int travelType);
+    void accelerationStatsInRange(double from, double to, int travelType);
+    void rangeStatistics(double from, double to);
+
+    // Geometry of the open run, mm.
+    std::array<double, 4> sensorLengths{{0.0, 0.0, 0.0, 0.0}};
+    std::array<double, 4> maxTravels{{0.0, 0.0, 0.0, 0.0}};
+    bool hasHardwareZero = false;
+    std::array<double, 4> hardwareZeros{{0.0, 0.0, 0.0, 0.0}};
+
+    FourSeries layerOneTime;
+    FourSeries normalizedTravel;
+    FourSeries suspTime;
+    FourSeries travelPercent;
+    FourSeries travelMm;
+    FourSeries wheelPercent;
+    FourSeries wheelMm;
+    FourSeries velocityTime;
+    FourSeries velocity;
+    FourSeries wheelVelocity;
+    FourSeries accelerationTime;
+    FourSeries acceleration;
+    FourSeries wheelAcceleration;
+
+    // Results of the range statistics, element i for suspension i.
+    Four suspPercMax = Four(4, 0.0);
+    Four suspMmMax = Four(4, 0.0);
+    Four wheelPercMax = Four(4, 0.0);
+    Four wheelMmMax = Four(4, 0.0);
+    Four suspPercAvg = Four(4, 0.0);
+    Four suspMmAvg = Four(4, 0.0);
+    Four wheelPercAvg = Four(4, 0.0);
+    Four wheelMmAvg = Four(4, 0.0);
+    Four suspBottomOuts = Four(4, 0.0);
+    Four suspTotalStrokeMm = Four(4, 0.0);
+    Four wheelTotalStrokeMm = Four(4, 0.0);
+    Four suspCompressionStrokeCounter = Four(4, 0.0);
+    Four suspReboundStrokeCounter = Four(4, 0.0);
+    Four suspPerc_95thPercentile = Four(4, 0.0);
+    Four suspMm_95thPercentile = Four(4, 0.0);
+    Four wheelPerc_95thPercentile = Four(4, 0.0);
+    Four wheelMm_95thPercentile = Four(4, 0.0);
+    Four suspCompressionVelocity_95thPercentile = Four(4, 0.0);
+    Four suspReboundVelocity_95thPercentile = Four(4, 0.0);
+    Four wheelCompressionVelocity_95thPercentile = Four(4, 0.0);
+    Four wheelReboundVelocity_95thPercentile = Four(4, 0.0);
+    Four compressionAvg = Four(4, 0.0);
+    Four compressionMax = Four(4, 0.0);
+    Four reboundAvg = Four(4, 0.0);
+    Four reboundMax = Four(4, 0.0);
+    Four compressionAccAvg = Four(4, 0.0);
+    Four compressionAccMax = Four(4, 0.0);
+    Four reboundAccAvg = Four(4, 0.0);
+    Four reboundAccMax = Four(4, 0.0);
+    int jumpCounter = 0;
+
+public Q_SLOTS:
     // First-layer task.
     void startSuspensionCalculations();
-    // Second-layer task; only the pipeline's run (updateOnly false) reports to the owner.
-    void onStartSuspCalculation(bool updateOnly);
-    void resetManualZeros();
+    // Second-layer task; updateOnly is the recalculation after a manual zero, which keeps the
+    // geometry and does not report to the owner's layer counter.
+    void onStartSuspCalculation(bool updateOnly = false);
+    // Wheel series of one suspension (the leverage tool calls it after a fit); announces the
+    // end when index is the run's last suspension.
+    void updateWheelValuesUsingLeverage(int index);
 
 Q_SIGNALS:
     void manualSusp1MinChanged();
     void manualSusp2MinChanged();
     void notifyFinishSuspCalculation();
 
-protected:
-    void setManualMins(int susp1, int susp2);
-
 private:
-    RunData *m_runData = nullptr;
-    int m_manualSusp1Min = -1;
-    int m_manualSusp2Min = -1;
+    // The four suspension sections of the run notes. The one place that reads the notes.
+    SuspensionCalc::NotesSections notesSections() const;
+    QString runType() const;
+    // Suspensions the open run carries, at most 4.
+    static int suspCount();
+
+    void loadSensorLengths();
+    void getSuspensionTravels();
+    void clearFirstLayer();
+    void clearSecondLayer();
+    void clearWheelValues(int index);
+    QVector<double> applyZeroCalibration(QVector<double> series, int i) const;
+    void calculateSuspension(int i);
+    // The wheel series of one suspension; the callers announce the end.
+    void computeWheelValues(int index);
+    void announceManualZero(int i);
+    // Averages and peaks of compression (positive) and rebound (negative) samples.
+    void signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
+                            const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
+                            Four &max, Four &negativeAvg, Four &min);
+    double normalizedAt(int i, int index) const;
+
+    RunData *m_owner = nullptr;
+    RunController *m_controller = nullptr;
+    std::array<std::atomic<int>, 4> m_manualZeroIndex;
+    std::array<std::atomic<double>, 2> m_manualMin;
+    // Serialises the passes that write the series.
+    mutable QMutex m_passMutex;
 };

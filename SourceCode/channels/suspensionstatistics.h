@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/relativerange.h"
+
+#include <QVector>
+
+// Figures of the suspension series over a part of a run. Free of any object so that the rules
+// (ranges, bottom-outs, jumps, strokes, percentiles) can be checked on small vectors; the
+// owner copies the results into its result vectors. Every index is bounded by the length of
+// the series it reads.
+namespace SuspensionStatistics {
+
+// The range of the travel figures: the samples j from int(n * from) while j < n * to,
+// compared as real numbers, so the sample int(n * to) belongs to the range when n * to is not
+// whole (unlike the usual relative range, which stops before it).
+RelativeRange travelRange(long long n, double from, double to);
+
+// Averages and peaks of a signed series (velocity or acceleration): compression is positive,
+// rebound negative; zeros count for neither average.
+struct SignedFigures
+{
+    double positiveAvg = 0.0; // 0 / 0 (NaN) without a positive sample
+    double max = 0.0;         // largest sample of the range
+    double negativeAvg = 0.0; // 0 / 0 (NaN) without a negative sample
+    double min = 0.0;         // smallest sample of the range
+};
+// Over range clipped to the series. An empty range reports its start sample as max and min
+// when it lies inside the series, else 0.
+SignedFigures signedFigures(const QVector<double> &series, const RelativeRange &range);
+
+// Index of the 95th travel percentile in a sorted range of count samples: the smallest whole
+// number not below 0.95 * count, kept on the last sample for short ranges (count < 20).
+long long travelPercentileIndex(long long count);
+// Index of the 95th velocity percentile among m samples: the largest whole number not above
+// 0.95 * m.
+long long velocityPercentileIndex(long long m);
+// The element a sort (ascending, or descending when asked) would put at index, found by
+// selection; values is reordered. index must be inside values.
+double selectAt(QVector<double> &values, long long index, bool descending);
+
+// The series of one suspension that the travel figures read.
+struct SuspensionSeries
+{
+    const QVector<double> &time;
+    const QVector<double> &percent;
+    const QVector<double> &mm;
+    const QVector<double> &wheelPercent;
+    const QVector<double> &wheelMm;
+    const QVector<double> &velocity;
+    const QVector<double> &wheelVelocity;
+};
+
+// A travel is "above 97 %" for a bottom-out, which counts again only after this many seconds.
+constexpr double BottomOutPercent = 97.0;
+constexpr double BottomOutInterval = 0.2;
+
+struct RangeFigures
+{
+    long long count = 0; // samples in the range
+    double suspPercMax = 0.0, suspMmMax = 0.0, wheelPercMax = 0.0, wheelMmMax = 0.0;
+    double suspPercAvg = 0.0, suspMmAvg = 0.0, wheelPercAvg = 0.0, wheelMmAvg = 0.0;
+    double suspBottomOuts = 0.0;
+    double suspTotalStrokeMm = 0.0, wheelTotalStrokeMm = 0.0;
+    double suspCompressionStrokeCounter = 0.0, suspReboundStrokeCounter = 0.0;
+    double suspPerc_95thPercentile = 0.0, suspMm_95thPercentile = 0.0;
+    double wheelPerc_95thPercentile = 0.0, wheelMm_95thPercentile = 0.0;
+    // Velocity percentiles exist only for lists of more than one sample.
+    bool hasSuspCompressionVelocity = false, hasSuspReboundVelocity = false;
+    bool hasWheelCompressionVelocity = false, hasWheelReboundVelocity = false;
+    double suspCompressionVelocity_95thPercentile = 0.0, suspReboundVelocity_95thPercentile = 0.0;
+    double wheelCompressionVelocity_95thPercentile = 0.0, wheelReboundVelocity_95thPercentile = 0.0;
+};
+
+// The figures of one suspension over travelRange(time length, from, to). A series that does
+// not cover the range (a suspension or wheel left empty) contributes nothing: its figures
+// stay 0 and its velocities join no list. An empty range gives averages of 0 / 0 (NaN).
+RangeFigures rangeFigures(const SuspensionSeries &series, double from, double to);
+
+// Jumps over travelRange of the front suspension's time: both suspensions at JumpPercent or
+// less for more than JumpSeconds, counted once, until both are above it again. Returns false,
+// and leaves jumps alone, when the range is empty or a series does not cover it.
+constexpr double JumpPercent = 5.0;
+constexpr double JumpSeconds = 0.35;
+bool countJumps(const QVector<double> &frontTime, const QVector<double> &frontPercent,
+                const QVector<double> &rearPercent, double from, double to, int *jumps);
+
+} // namespace SuspensionStatistics

@@ -1,0 +1,537 @@
+#include "channels/functions.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "core/settings.h"
+#include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+#include "tools/interpolationmodel.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using Vec = QVector<double>;
+using C = RunController;
+using namespace RunInformations_NS;
+
+namespace {
+struct Section
+{
+    double sensorLength, suspTravel, wheelTravel;
+};
+using Geometry = std::array<Section, 4>;
+
+const Geometry BikeGeometry{{{200, 160, 160}, {75, 50, 150}, {0, 0, 0}, {0, 0, 0}}};
+const Geometry CornerGeometry{{{200, 150, 150}, {100, 120, 130}, {190, 0, 0}, {70, 0, 0}}};
+
+Vec timeAxis(int n)
+{
+    Vec t(n);
+    for (int k = 0; k < n; ++k)
+        t[k] = k / 1000.0;
+    return t;
+}
+
+// Raw counts: a slow wave around mid-scale, different for each suspension.
+Vec wave(int n, int suspension)
+{
+    Vec v(n);
+    for (int k = 0; k < n; ++k)
+        v[k] = std::round(1500.0 + 400.0 * std::sin(k / (40.0 + 7 * suspension)) + 100 * suspension);
+    return v;
+}
+
+bool allFinite(const Vec &v)
+{
+    return std::all_of(v.cbegin(), v.cend(), [](double x) { return std::isfinite(x); });
+}
+
+int kindCount(const QString &mode)
+{
+    return mode == "QUAD" ? 3 : mode == "CAR" ? 4 : 2;
+}
+} // namespace
+
+// SuspensionData on a run's channel store: both layers, the geometry of every vehicle kind,
+// wheel values, the manual zero and the range statistics; then generated runs through the
+// real reader and pipeline.
+class TestSuspensionData : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    RunData *data() const { return Jol::instance()->run()->mainData(); }
+    SuspensionData *susp() const { return data()->suspensionData(); }
+    LeverageDataModel *table() const { return Jol::instance()->run()->leverage()->currentModel(); }
+
+    static void setGeometry(RunData *run, const Geometry &g)
+    {
+        for (int i = 0; i < 4; ++i) {
+            SuspWheelSectionData *section = run->notes()->notesData()->section(i);
+            section->setSuspSensorLength(g[size_t(i)].sensorLength);
+            section->setSuspTravel(g[size_t(i)].suspTravel);
+            section->setWheelTravel(g[size_t(i)].wheelTravel);
+        }
+    }
+
+    // A run in the main store: time, the four raw channels (as many as the kind has), the
+    // run type, generation and suspension count.
+    void load(const QString &mode, int fw, int n, const Geometry &g, bool calibrated = false,
+              const Vec &calibration = Vec(4, 0.0))
+    {
+        C *c = data()->controller();
+        c->clearChannels();
+        c->resetCalibrations();
+        c->channel(C::Time) = timeAxis(n);
+        for (int i = 0; i < kindCount(mode); ++i)
+            c->channel(C::Suspension1 + i) = wave(n, i);
+        if (calibrated) {
+            c->setCalibrated();
+            c->suspensionCalibration() = calibration;
+        }
+        c->setFwVersion_E(fw);
+        data()->header()->headerData()->setJolMode(mode);
+        CppUiLogic::instance()->setSuspCount(kindCount(mode));
+        setGeometry(data(), g);
+    }
+
+    void runBothLayers()
+    {
+        susp()->startSuspensionCalculations();
+        susp()->onStartSuspCalculation(false);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        // The tests call the layer tasks directly: let the run's own pipeline end once first,
+        // so that their reports can no longer start a pass behind the tests' backs.
+        QueuedSpy all(data()->controller(), &RunController::allCalculationsFinished);
+        while (data()->firstLayerPending() > 0)
+            data()->onFirstLayerTaskDone();
+        QTRY_COMPARE(all.count(), 1);
+        QTRY_COMPARE(data()->secondLayerPending(), 0);
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init()
+    {
+        table()->setIsSet(false);
+        table()->interpolationModel()->setCoefficients({});
+    }
+
+    void firstLayerNormalises()
+    {
+        load("MTB", V3_X, 3, BikeGeometry, true, Vec{2048, 0, 4095, 7});
+        data()->controller()->channel(C::Suspension1) = Vec{0, 4095, 2048};
+        QSignalSpy min1(susp(), &SuspensionData::manualSusp1MinChanged);
+        QSignalSpy min2(susp(), &SuspensionData::manualSusp2MinChanged);
+        susp()->startSuspensionCalculations();
+        QCOMPARE(min1.count(), 1);
+        QCOMPARE(min2.count(), 1);
+        QCOMPARE(susp()->normalizedTravel[0], (Vec{0.0, 1.0, 2048 / 4095.0}));
+        QCOMPARE(susp()->layerOneTime[3], timeAxis(3));
+        QVERIFY(susp()->normalizedTravel[2].isEmpty()); // channels a bike lacks stay empty
+        QVERIFY(susp()->hasHardwareZero);
+        QCOMPARE(susp()->hardwareZeros[0], 2048 / 4095.0);
+        QCOMPARE(susp()->hardwareZeros[2], 1.0);
+    }
+
+    void everyKind_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("fw");
+        QTest::addColumn<bool>("wheelAcceleration");
+        QTest::newRow("MTB V3") << "MTB" << int(V3_X) << true;
+        QTest::newRow("MX V3 PRO") << "MX" << int(V3_X_PRO) << true;
+        QTest::newRow("MTB V2") << "MTB" << int(V2_X) << true;
+        QTest::newRow("QUAD V3") << "QUAD" << int(V3_X) << false;
+        QTest::newRow("CAR V3") << "CAR" << int(V3_X) << false;
+        QTest::newRow("CAR V2.0") << "CAR" << int(V2_0) << false;
+    }
+    void everyKind()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, fw);
+        QFETCH(bool, wheelAcceleration);
+        const int n = 600;
+        load(mode, fw, n, mode == "MTB" || mode == "MX" ? BikeGeometry : CornerGeometry);
+        QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        runBothLayers();
+        QCOMPARE(finished.count(), 1);
+        const int count = kindCount(mode);
+        for (int i = 0; i < 4; ++i) {
+            const size_t s = size_t(i);
+            const int expected = i < count ? n : 0;
+            QCOMPARE(susp()->suspTime[s].size(), expected);
+            QCOMPARE(susp()->travelPercent[s].size(), expected);
+            QCOMPARE(susp()->travelMm[s].size(), expected);
+            QCOMPARE(susp()->velocity[s].size(), expected);
+            QCOMPARE(susp()->acceleration[s].size(), expected);
+            QCOMPARE(susp()->wheelMm[s].size(), expected);
+            QCOMPARE(susp()->wheelPercent[s].size(), expected);
+            QCOMPARE(susp()->wheelVelocity[s].size(), expected);
+            QCOMPARE(susp()->wheelAcceleration[s].size(), wheelAcceleration ? expected : 0);
+            for (const Vec *series : {&susp()->travelPercent[s], &susp()->travelMm[s], &susp()->velocity[s],
+                                      &susp()->acceleration[s], &susp()->wheelMm[s], &susp()->wheelPercent[s],
+                                      &susp()->wheelVelocity[s], &susp()->wheelAcceleration[s]})
+                QVERIFY2(allFinite(*series), qPrintable(QString("suspension %1").arg(i)));
+            if (i < count) {
+                QVERIFY(*std::min_element(susp()->travelPercent[s].cbegin(), susp()->travelPercent[s].cend()) >= 0.0);
+                QCOMPARE(susp()->velocity[s].last(), susp()->velocity[s].last()); // defined at the end
+            }
+        }
+        // The travel in mm is the percentage of the maximum travel.
+        const int last = count - 1;
+        const double maxTravel = susp()->maxTravels[size_t(last)];
+        QVERIFY(maxTravel > 0);
+        QCOMPARE(susp()->travelMm[size_t(last)][300], susp()->travelPercent[size_t(last)][300] * maxTravel / 100.0);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("fw");
+        QTest::addColumn<QVector<double>>("lengths");
+        QTest::addColumn<QVector<double>>("travels");
+        const Settings *st = Settings::instance();
+        QTest::newRow("MTB V3") << "MTB" << int(V3_X) << Vec{200, 75, 0, 0} << Vec{160, 50, 0, 0};
+        QTest::newRow("MTB V2") << "MTB" << int(V2_X)
+                                << Vec{double(st->forkSensorLength_MTB()), double(st->shockSensorLength_MTB()), 0, 0}
+                                << Vec{160, 50, 0, 0};
+        QTest::newRow("QUAD V3") << "QUAD" << int(V3_X) << Vec{200, 100, 190, 0} << Vec{150, 150, 120, 0};
+        QTest::newRow("CAR V3") << "CAR" << int(V3_X) << Vec{200, 100, 190, 70} << Vec{150, 150, 120, 120};
+        QTest::newRow("timing device") << "MTB" << int(ZurozaV1_0) << Vec{0, 0, 0, 0} << Vec{160, 50, 0, 0};
+    }
+    void geometry()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, fw);
+        QFETCH(QVector<double>, lengths);
+        QFETCH(QVector<double>, travels);
+        load(mode, fw, 200, mode == "MTB" ? BikeGeometry : CornerGeometry);
+        runBothLayers();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(susp()->sensorLengths[size_t(i)], lengths[i]);
+            QCOMPARE(susp()->maxTravels[size_t(i)], travels[i]);
+        }
+    }
+
+    void unknownGeometryLeavesTravelEmpty_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("fw");
+        QTest::addColumn<bool>("zeroNotes");
+        QTest::newRow("notes never filled") << "MTB" << int(V3_X) << true;
+        QTest::newRow("unknown run type") << "ENDURO" << int(V3_X) << false;
+        QTest::newRow("timing device: no sensor length") << "MTB" << int(ZurozaV1_1) << false;
+    }
+    void unknownGeometryLeavesTravelEmpty()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, fw);
+        QFETCH(bool, zeroNotes);
+        load(mode, fw, 400, zeroNotes ? Geometry{} : BikeGeometry);
+        CppUiLogic::instance()->setSuspCount(2);
+        QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        runBothLayers();
+        QCOMPARE(finished.count(), 1);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(susp()->suspTime[size_t(i)].size(), 400);
+            QVERIFY(susp()->travelPercent[size_t(i)].isEmpty());
+            QVERIFY(susp()->travelMm[size_t(i)].isEmpty());
+            QVERIFY(susp()->velocity[size_t(i)].isEmpty());
+            QVERIFY(susp()->wheelPercent[size_t(i)].isEmpty());
+        }
+        // Statistics over empty series read nothing and report no infinity.
+        susp()->rangeStatistics(0, 1);
+        susp()->velocityStatsInRange(0, 1, 1);
+        susp()->accelerationStatsInRange(0.2, 0.8, 2);
+        QCOMPARE(susp()->suspPercMax[0], 0.0);
+    }
+
+    void constantTravel()
+    {
+        // A constant channel: every filter keeps the value, so the figures are exact.
+        const int n = 400;
+        load("MTB", V3_X, n, BikeGeometry, true, Vec{1000, 1000, 0, 0});
+        data()->controller()->channel(C::Suspension1) = Vec(n, 3000);
+        data()->controller()->channel(C::Suspension1 + 1) = Vec(n, 3000);
+        runBothLayers();
+        const double fraction = 3000 / 4095.0 - 1000 / 4095.0;
+        const double percent0 = ((fraction / 160.0) * 200.0) * 100.0;
+        const double percent1 = ((fraction / 50.0) * 75.0) * 100.0;
+        QCOMPARE(susp()->travelPercent[0][0], percent0);
+        QCOMPARE(susp()->travelPercent[0][n - 1], percent0);
+        QCOMPARE(susp()->travelPercent[1][123], percent1);
+        QCOMPARE(susp()->travelMm[1][123], percent1 * 50.0 / 100.0);
+        QCOMPARE(susp()->velocity[0][10], 0.0);
+        QCOMPARE(susp()->acceleration[1][n - 1], 0.0);
+        // Straight ratio of the shock: wheel travel 150 mm over 50 mm of shock travel.
+        QCOMPARE(susp()->wheelMm[1][200], susp()->travelMm[1][200] * (150.0 / 50.0));
+        QCOMPARE(susp()->wheelPercent[1][200], susp()->wheelMm[1][200] * 100.0 / 150.0);
+        QCOMPARE(susp()->wheelVelocity[1][200], 0.0);
+        QCOMPARE(susp()->accelerationTime[1], susp()->velocityTime[1]);
+    }
+
+    void forkWheelIsSuspension()
+    {
+        load("MTB", V3_X, 500, BikeGeometry);
+        runBothLayers();
+        QCOMPARE(susp()->wheelPercent[0], susp()->travelPercent[0]);
+        QCOMPARE(susp()->wheelMm[0], susp()->travelMm[0]);
+        QCOMPARE(susp()->wheelVelocity[0], susp()->velocity[0]);
+        QCOMPARE(susp()->wheelAcceleration[0], susp()->acceleration[0]);
+        QVERIFY(susp()->wheelMm[1] != susp()->travelMm[1]);
+    }
+
+    void leverageCurve_data()
+    {
+        QTest::addColumn<Vec>("coefficients");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("constant");
+        QTest::newRow("(0, 2) doubles the shock travel") << Vec{0, 2} << 2.0 << 0.0;
+        QTest::newRow("single coefficient 5") << Vec{5} << 0.0 << 5.0;
+        QTest::newRow("no fit yet: 0") << Vec() << 0.0 << 0.0;
+    }
+    void leverageCurve()
+    {
+        QFETCH(Vec, coefficients);
+        QFETCH(double, factor);
+        QFETCH(double, constant);
+        load("MTB", V3_X, 500, BikeGeometry);
+        runBothLayers();
+        table()->interpolationModel()->setCoefficients(coefficients);
+        table()->setIsSet(true);
+        QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        susp()->updateWheelValuesUsingLeverage(0);
+        QCOMPARE(finished.count(), 0); // the fork is not the last suspension
+        susp()->updateWheelValuesUsingLeverage(1);
+        QCOMPARE(finished.count(), 1);
+        Vec expected;
+        for (double x : susp()->travelMm[1])
+            expected.append(x * factor + constant);
+        expected = Functions::movingAverage(expected, 5);
+        QCOMPARE(susp()->wheelMm[1], expected);
+        QCOMPARE(susp()->wheelPercent[1][100], expected[100] * 100.0 / 150.0);
+        QCOMPARE(susp()->wheelAcceleration[1].size(), 500);
+    }
+
+    void manualZero()
+    {
+        load("MTB", V3_X, 800, BikeGeometry);
+        runBothLayers();
+        QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        QSignalSpy changed(susp(), &SuspensionData::manualSusp1MinChanged);
+        susp()->setManualZero(0, 300);
+        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(susp()->manualSusp1Min(), susp()->normalizedTravel[0][300]);
+        QVERIFY(susp()->manualSusp1Min() > 0);
+        QCOMPARE(susp()->travelPercent[0][300], 0.0); // the zero sample itself
+        QCOMPARE(susp()->travelPercent[0].size(), 800);
+
+        susp()->setManualZero(0, 300); // the same index: nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(changed.count(), 1);
+
+        susp()->setManualZero(1, 5000); // past the end: the last sample
+        QTRY_COMPARE(finished.count(), 2);
+        QCOMPARE(susp()->manualSusp2Min(), susp()->normalizedTravel[1].last());
+
+        susp()->setManualZero(0, -1);
+        QTRY_COMPARE(finished.count(), 3);
+        QCOMPARE(susp()->manualSusp1Min(), 0.0);
+        susp()->setManualZero(0, -1); // not set: nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 3);
+
+        QSignalSpy changed2(susp(), &SuspensionData::manualSusp2MinChanged);
+        susp()->resetManualZeros();
+        QCOMPARE(changed2.count(), 1);
+        QCOMPARE(susp()->manualZeroIndex(1), -1);
+        QCOMPARE(susp()->manualSusp2Min(), 0.0);
+    }
+
+    void manualZeroWithABusyPool()
+    {
+        // Every pool thread is held by a task that waits for this thread: the recalculation
+        // must still run (on this thread) instead of waiting behind them for ever.
+        load("MTB", V3_X, 500, BikeGeometry);
+        runBothLayers();
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore release;
+        QSemaphore started;
+        const int threads = pool->maxThreadCount();
+        for (int k = 0; k < threads; ++k)
+            pool->start([&release, &started] {
+                started.release();
+                release.acquire();
+            });
+        started.acquire(threads);
+        susp()->setManualZero(1, 250);
+        QCOMPARE(susp()->travelPercent[1][250], 0.0);
+        release.release(threads);
+        pool->waitForDone();
+        susp()->setManualZero(1, -1);
+    }
+
+    void receiverMayUpdateAgain()
+    {
+        // A receiver on the thread that ran the pass starts another update from the
+        // announcement (the leverage tool, a refresh): the pass must have let go of its series.
+        load("MTB", V3_X, 300, BikeGeometry);
+        susp()->startSuspensionCalculations();
+        int updates = 0;
+        QMetaObject::Connection c = connect(susp(), &SuspensionData::notifyFinishSuspCalculation, this, [&] {
+            ++updates;
+            susp()->updateWheelValuesUsingLeverage(0);
+        }, Qt::DirectConnection);
+        susp()->onStartSuspCalculation(true);
+        disconnect(c);
+        QCOMPARE(updates, 1);
+    }
+
+    void shortRuns_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {0, 1, 2, 3, 10, 30, 31, 50, 99, 100, 101})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void shortRuns()
+    {
+        QFETCH(int, n);
+        load("MTB", V3_X, n, BikeGeometry);
+        QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        runBothLayers();
+        QCOMPARE(finished.count(), 1);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(susp()->travelPercent[size_t(i)].size(), n);
+            QCOMPARE(susp()->velocity[size_t(i)].size(), n);
+            QCOMPARE(susp()->wheelAcceleration[size_t(i)].size(), n);
+            QVERIFY(allFinite(susp()->wheelVelocity[size_t(i)]));
+        }
+        susp()->rangeStatistics(0.0, 1.0);
+        susp()->rangeStatistics(0.3, 0.35);
+        susp()->velocityStatsInRange(0.5, 1.0, 1);
+        susp()->accelerationStatsInRange(0.9, 0.1, 2);
+    }
+
+    void statisticsOfARun()
+    {
+        load("MTB", V3_X, 2000, BikeGeometry);
+        runBothLayers();
+        susp()->velocityStatsInRange(0, 1, 1);
+        const double max = *std::max_element(susp()->velocity[0].cbegin(), susp()->velocity[0].cend());
+        const double min = *std::min_element(susp()->velocity[1].cbegin(), susp()->velocity[1].cend());
+        QCOMPARE(susp()->compressionMax[0], max);
+        QCOMPARE(susp()->reboundMax[1], min);
+        susp()->velocityStatsInRange(0, 1, 2);
+        const double wheelMax = *std::max_element(susp()->wheelVelocity[1].cbegin(), susp()->wheelVelocity[1].cend());
+        QCOMPARE(susp()->compressionMax[1], wheelMax);
+        // Travel type 0 follows the user's choice.
+        CppUiLogic::instance()->setSuspTravelType(1);
+        susp()->velocityStatsInRange(0, 1, 0);
+        QCOMPARE(susp()->compressionMax[1], *std::max_element(susp()->velocity[1].cbegin(), susp()->velocity[1].cend()));
+
+        susp()->suspPercMax[3] = 42; // beyond the suspension count: kept
+        susp()->rangeStatistics(0, 1);
+        QCOMPARE(susp()->suspPercMax[3], 42.0);
+        QCOMPARE(susp()->suspPercMax[0], *std::max_element(susp()->travelPercent[0].cbegin(), susp()->travelPercent[0].cend()));
+        QVERIFY(susp()->suspCompressionStrokeCounter[0] > 0);
+        QVERIFY(susp()->suspCompressionVelocity_95thPercentile[0] > 0);
+        QVERIFY(susp()->suspReboundVelocity_95thPercentile[0] < 0);
+    }
+
+    void oneSuspensionKeepsJumps()
+    {
+        load("MTB", V3_X, 1000, BikeGeometry);
+        runBothLayers();
+        susp()->jumpCounter = 9;
+        CppUiLogic::instance()->setSuspCount(1);
+        susp()->rangeStatistics(0, 1);
+        QCOMPARE(susp()->jumpCounter, 9);
+        CppUiLogic::instance()->setSuspCount(2);
+    }
+
+    // Generated runs through the real reader and pipeline.
+    void generatedRuns_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("V3 MTB ride") << int(jolgen::Generation::V3) << "MTB" << 20000;
+        QTest::newRow("V3 MX ride") << int(jolgen::Generation::V3) << "MX" << 5000;
+        QTest::newRow("V2 MTB ride") << int(jolgen::Generation::V2) << "MTB" << 5000;
+        QTest::newRow("V3 few samples") << int(jolgen::Generation::V3) << "MTB" << 3;
+    }
+    void generatedRuns()
+    {
+        QFETCH(int, generation);
+        QFETCH(QString, mode);
+        QFETCH(int, samples);
+        jolgen::RunSpec spec;
+        spec.generation = jolgen::Generation(generation);
+        spec.runMode = mode;
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ride;
+        QString error;
+        const QString path = jolgen::writeFixture(m_dir.path(), QString("ride%1").arg(QTest::currentDataTag()).remove(' '),
+                                                  spec, nullptr, &error);
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+
+        RunData *run = Jol::instance()->run()->comparData();
+        SuspensionData *s = run->suspensionData();
+        QueuedSpy all(run->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy finished(s, &SuspensionData::notifyFinishSuspCalculation);
+        run->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 60000);
+        QCOMPARE(finished.count(), 1);
+
+        const int n = run->controller()->channel(C::Time).size();
+        QCOMPARE(n, samples);
+        for (int i = 0; i < 2; ++i) {
+            const size_t k = size_t(i);
+            QCOMPARE(s->suspTime[k].size(), n);
+            QCOMPARE(s->travelPercent[k].size(), n);
+            QCOMPARE(s->wheelMm[k].size(), n);
+            QCOMPARE(s->wheelAcceleration[k].size(), n);
+            QVERIFY(allFinite(s->travelPercent[k]));
+            QVERIFY(allFinite(s->wheelVelocity[k]));
+            QVERIFY(allFinite(s->wheelAcceleration[k]));
+        }
+        QVERIFY(s->suspTime[2].isEmpty());
+        QCOMPARE(s->maxTravels[0], 160.0);
+        QCOMPARE(s->maxTravels[1], 65.0);
+        if (spec.generation == jolgen::Generation::V3)
+            QCOMPARE(s->sensorLengths[1], 75.0);
+        s->rangeStatistics(0, 1);
+        s->velocityStatsInRange(0, 1, 1);
+        QVERIFY(std::isfinite(s->suspPercAvg[0]));
+        QVERIFY(s->suspPercMax[1] <= 100.0 * 75.0 / 65.0);
+        if (samples > 1000) {
+            QVERIFY(s->suspPercMax[0] > 0);
+            QVERIFY(s->suspTotalStrokeMm[1] > 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestSuspensionData)
+#include "tst_suspensiondata.moc"
