@@ -38,6 +38,7 @@
 #include "tools/comparison.h"
 #include "tools/lapfinder.h"
 #include "tools/leverage.h"
+#include "tools/interpolationmodel.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
 #include "tools/springcalculator.h"
@@ -93,6 +94,7 @@ void registerPointerTypes()
     qRegisterMetaType<SummaryDataManager *>();
     qRegisterMetaType<HeaderDataManager *>();
     qRegisterMetaType<LeverageDataModel *>();
+    qRegisterMetaType<InterpolationModel *>();
     qRegisterMetaType<NotesDataManager *>();
     qRegisterMetaType<SuspWheelSectionData *>();
 }

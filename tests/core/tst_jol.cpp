@@ -86,7 +86,7 @@ private Q_SLOTS:
         // The close happens synchronously, before the read task can start.
         QCOMPARE(zeros1.count(), 1);
         QCOMPARE(zeros2.count(), 1);
-        QCOMPARE(main->suspensionData()->manualSusp1Min(), -1);
+        QCOMPARE(main->suspensionData()->manualZeroIndex(0), -1);
         QTRY_COMPARE(stopped.count(), 1);
         QCOMPARE(started.count(), 1);
     }
