@@ -123,6 +123,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An inspection never asks the update feed.
+    qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
     QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
