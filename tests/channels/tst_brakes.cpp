@@ -5,6 +5,7 @@
 #include "run/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
+#include "channels/seriestestdata.h"
 #include "support/appfixture.h"
 
 #include <QSignalSpy>
@@ -16,14 +17,6 @@ using Series = QVector<double>;
 using C = RunController;
 
 namespace {
-Series ramp(int n, double start = 0.0, double step = 1.0)
-{
-    Series s(n);
-    for (int i = 0; i < n; ++i)
-        s[i] = start + step * i;
-    return s;
-}
-
 // A run of one or two brakes in a RunData of its own, filled through the first layer.
 void loadBrakes(RunData &data, const Series &time, const QVector<Series> &brakes, const QString &mode)
 {

@@ -9,6 +9,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runinformations.h"
+#include "channels/seriestestdata.h"
 #include "support/appfixture.h"
 
 #include <QSignalSpy>
@@ -20,14 +21,6 @@ using Series = QVector<double>;
 using C = RunController;
 
 namespace {
-Series ramp(int n, double start = 0.0, double step = 1.0)
-{
-    Series s(n);
-    for (int i = 0; i < n; ++i)
-        s[i] = start + step * i;
-    return s;
-}
-
 bool fuzzyEqual(const Series &a, const Series &b, double tolerance = 1e-9)
 {
     if (a.size() != b.size())
