@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runinformations.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 
@@ -113,6 +114,58 @@ private Q_SLOTS:
         QVERIFY(data->pressureData()->getPressure(0).isEmpty());
         QVERIFY(data->externalTrigger()->getTriggerTime().isEmpty());
         QVERIFY(data->heartRateData()->series().isEmpty());
+    }
+
+    // The timing device records the speed itself and decimates nothing; its run is known by
+    // its header, so the tasks are driven here on a store filled by hand.
+    void timingDeviceRun()
+    {
+        bool ok = false;
+        RunSpec spec = preset(QStringLiteral("chr-v11"), &ok);
+        QVERIFY(ok);
+        spec.samples = 300;
+        RunData *data = openGenerated(spec);
+        QVERIFY(data);
+        C *controller = data->controller();
+        QCOMPARE(controller->deviceType(), int(RunInformations_NS::Zuroza));
+
+        const int n = 300;
+        QVector<double> time(n);
+        QVector<double> recorded(n);
+        QVector<double> trigger(n, -128.0);
+        for (int i = 0; i < n; ++i) {
+            time[i] = i * 0.1;
+            recorded[i] = 20.0 + (i % 7);
+        }
+        trigger[10] = 0.0;  // 1 s
+        trigger[150] = 0.0; // 15 s
+        controller->channel(C::Time) = time;
+        controller->channel(C::Speed1) = recorded;
+        controller->channel(C::ExternalTrigger) = trigger;
+        for (int c = C::Latitude; c <= C::GpsSpeed; ++c)
+            controller->channel(c) = QVector<double>(n, 450000000.0);
+        controller->setCount(C::SpeedCount, 1);
+
+        SpeedData *speed = data->speedData();
+        speed->startSpeedCalculations();
+        QCOMPARE(speed->getSpeed(0), recorded);
+        QCOMPARE(speed->getSpeedTime(0), time);
+        QVERIFY(speed->getDistance(0).isEmpty());
+        QVERIFY(!speed->getSensorAvailable());
+        QCOMPARE(speed->getMaxSpeed().at(0), 26.0);
+        speed->distanceInRange(0.0, 1.0);
+        QCOMPARE(speed->getTotalDistance().at(0), 0.0);
+
+        GpsData *gps = data->gpsData();
+        gps->startGpsCalculations();
+        QCOMPARE(gps->getSampleStep(), 1);
+        QCOMPARE(gps->getTime().size(), n);
+        QCOMPARE(gps->getLatitude().at(0), 45.0);
+
+        ExternalTrigger *events = data->externalTrigger();
+        events->startExternalTriggerCalculations();
+        QCOMPARE(events->getTriggerTime(), QVariantList({1.0, 15.0}));
+        QCOMPARE(events->getLaps(), QVariantList({14.0}));
     }
 };
 
