@@ -3,9 +3,12 @@
 #include "channels/functions.h"
 #include "channels/rangestatistics.h"
 #include "core/relativerange.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
 
 #include <QDebug>
 #include <QThread>
@@ -59,7 +62,10 @@ void SpeedData::calculateWheelSize()
 {
     wheelSize.fill(0.0, SensorSlots);
     wheelDiameter.fill(0.0, SensorSlots);
-    wheelSize[0] = m_frontWheelSize;
+    // The front wheel as entered in the run notes.
+    const NotesDataManager *notes = runData->notes()->notesData();
+    const SuspWheelSectionData *front = notes ? notes->section(0) : nullptr;
+    wheelSize[0] = front ? front->wheelSize() : 0.0;
     wheelSize[1] = RearWheelSize;
     for (int i = 0; i < 2; ++i)
         wheelDiameter[i] = diameterOf(wheelSize.at(i));

@@ -24,9 +24,6 @@ public:
     bool getSensorAvailable() const { return sensorAvailable; }
     void setSensorAvailable(bool available);
 
-    // Front wheel size as entered in the run notes (inches, or millimetres).
-    void setFrontWheelSize(double size) { m_frontWheelSize = size; }
-
     void distanceInRange(double from, double to);
     void meanMaxSpeedInRange(double from, double to);
 
@@ -76,5 +73,4 @@ private:
     Series maxSpeed = Series(SensorSlots, 0.0);
     Series wheelSize;
     Series wheelDiameter;
-    double m_frontWheelSize = 0.0;
 };

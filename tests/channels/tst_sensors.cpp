@@ -6,7 +6,10 @@
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
+#include "run/suspwheelsectiondata.h"
 #include "run/rundata.h"
 #include "run/runinformations.h"
 #include "channels/seriestestdata.h"
@@ -218,7 +221,7 @@ private Q_SLOTS:
         controller->channel(C::Speed1) = raw;
         controller->setCount(C::SpeedCount, 1);
         SpeedData *speed = data.speedData();
-        speed->setFrontWheelSize(29);
+        data.notes()->notesData()->section(0)->setWheelSize(29);
         QSignalSpy finished(speed, &SpeedData::notifyFinishSpeedCalculation);
         speed->startSpeedCalculations();
         QCOMPARE(finished.count(), 1);
