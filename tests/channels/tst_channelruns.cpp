@@ -69,7 +69,7 @@ private Q_SLOTS:
         bool ok = false;
         RunSpec spec = preset(kind, &ok);
         QVERIFY(ok);
-        spec.samples = 6000;
+        spec.samples = 20000; // long enough for the ride to get going
         spec.signal = Signal::Ride;
         spec.samplingMode = samplingMode;
         RunData *data = openGenerated(spec);
@@ -97,6 +97,10 @@ private Q_SLOTS:
         QCOMPARE(distance.size(), n);
         for (int i = 1; i < n; ++i)
             QVERIFY(distance.at(i) >= distance.at(i - 1));
+        // The notes give a 29-inch front wheel and the ride moves.
+        QCOMPARE(speed->getWheelDiameter().at(0), 0.74);
+        QVERIFY(speed->getSensorAvailable());
+        QVERIFY(speed->getTotalDistance().at(0) > 0.0);
 
         // GPS: decimated at the receiver's rate, coordinates in degrees.
         const GpsData *gps = data->gpsData();
