@@ -1,18 +1,8 @@
 #include "channels/cyclingcadencedata.h"
 
-#include "run/rundata.h"
+#include "run/runcontroller.h"
 
 CyclingCadenceData::CyclingCadenceData(RunData *parent)
-    : QObject(parent)
-    , m_runData(parent)
-{
-}
-
-void CyclingCadenceData::startCyclingCadenceCalculations()
-{
-    m_runData->onFirstLayerTaskDone();
-}
-
-void CyclingCadenceData::clear()
+    : OptionalSensorSeries(parent, RunController::Cadence, "Cycling cadence data received ")
 {
 }

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QObject>
+#include "channels/optionalsensorseries.h"
 
-class RunData;
-
-// Stand-in until the family's processing is built: it keeps the pipeline contract (each
-// task reports its completion to the owning run exactly once).
-class CyclingCadenceData : public QObject
+// Pedalling cadence (rpm) series of the run, copied unchanged from the raw store.
+class CyclingCadenceData : public OptionalSensorSeries
 {
     Q_OBJECT
 
 public:
     explicit CyclingCadenceData(RunData *parent);
 
-    void startCyclingCadenceCalculations();
-    void clear();
-
-private:
-    RunData *m_runData = nullptr;
+public Q_SLOTS:
+    void startCyclingCadenceCalculations() { copyChannel(); }
 };

@@ -1,18 +1,8 @@
 #include "channels/cyclingpowerdata.h"
 
-#include "run/rundata.h"
+#include "run/runcontroller.h"
 
 CyclingPowerData::CyclingPowerData(RunData *parent)
-    : QObject(parent)
-    , m_runData(parent)
-{
-}
-
-void CyclingPowerData::startCyclingPowerCalculations()
-{
-    m_runData->onFirstLayerTaskDone();
-}
-
-void CyclingPowerData::clear()
+    : OptionalSensorSeries(parent, RunController::CyclingPower, "Cycling power data received ")
 {
 }

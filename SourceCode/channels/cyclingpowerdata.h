@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QObject>
+#include "channels/optionalsensorseries.h"
 
-class RunData;
-
-// Stand-in until the family's processing is built: it keeps the pipeline contract (each
-// task reports its completion to the owning run exactly once).
-class CyclingPowerData : public QObject
+// Cycling power (W) series of the run, copied unchanged from the raw store.
+class CyclingPowerData : public OptionalSensorSeries
 {
     Q_OBJECT
 
 public:
     explicit CyclingPowerData(RunData *parent);
 
-    void startCyclingPowerCalculations();
-    void clear();
-
-private:
-    RunData *m_runData = nullptr;
+public Q_SLOTS:
+    void startCyclingPowerCalculations() { copyChannel(); }
 };

@@ -1,16 +1,157 @@
 #include "channels/gpsdata.h"
 
+#include "channels/functions.h"
+#include "channels/rangestatistics.h"
+#include "core/relativerange.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runinformations.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+// Speeds at or below this are standing still.
+constexpr double MovingSpeed = 1.0;
+// Horizontal steps at or below this are too short for a slope; the substitute distance
+// makes their steepness nearly 0.
+constexpr double ShortestSlopeStep = 0.4;
+constexpr double SubstituteDistance = 100000.0;
+} // namespace
 
 GpsData::GpsData(RunData *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , runData(parent)
 {
+}
+
+int GpsData::gpsSampleStep()
+{
+    const RunController *controller = runData->controller();
+    if (controller->deviceType() == RunInformations_NS::Zuroza) {
+        qDebug() << "Zuroza GPS loading - 1000Hz";
+        coordinateScale = 1e7;
+        return 1;
+    }
+    switch (controller->fwVersion_E()) {
+    case RunInformations_NS::V2_0:
+        qDebug() << "v2.0 GPS loading - 1Hz";
+        coordinateScale = 1.0; // this generation stores degrees
+        return 1000;
+    case RunInformations_NS::V3_X:
+        qDebug() << "v3.0 GPS loading - 20Hz";
+        coordinateScale = 1e7;
+        return 50;
+    default:
+        qDebug() << "v2.1 GPS loading - 10Hz";
+        coordinateScale = 1e7;
+        return 100;
+    }
 }
 
 void GpsData::startGpsCalculations()
 {
+    qDebug().nospace() << "GPS data received " << QThread::currentThreadId();
+    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
+                           &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
+                           &rangeDistance})
+        series->clear();
+
+    const RunController *controller = runData->controller();
+    fullTime = controller->channel(RunController::Time);
+    fullLatitude = controller->channel(RunController::Latitude);
+    fullLongitude = controller->channel(RunController::Longitude);
+    fullAltitude = controller->channel(RunController::Altitude);
+    fullSpeed = controller->channel(RunController::GpsSpeed);
+    // Every record carries all five values; a run without GPS channels has no track.
+    const int n = std::min({fullTime.size(), fullLatitude.size(), fullLongitude.size(), fullAltitude.size(),
+                            fullSpeed.size()});
+    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed})
+        series->resize(n);
+
+    const int step = gpsSampleStep();
+    Functions::divideBy(fullLatitude, coordinateScale);
+    Functions::divideBy(fullLongitude, coordinateScale);
+
+    distanceInRange(0.0, 1.0);
+    fullDistance = rangeDistance;
+
+    sampleStep = step;
+    for (int j = 0; j < n; j += step) {
+        time.append(fullTime.at(j));
+        latitude.append(fullLatitude.at(j));
+        longitude.append(fullLongitude.at(j));
+        altitude.append(fullAltitude.at(j));
+        speed.append(fullSpeed.at(j));
+        distance.append(fullDistance.at(j));
+    }
+    speedStatsInRange(0.0, 1.0);
+    computeSteepness();
+    movingTimeInRange(0.0, 1.0);
+
     Q_EMIT notifyReceivedGpsData();
     Q_EMIT notifyFinishGPSCalculation();
-    m_runData->onFirstLayerTaskDone();
+    runData->onFirstLayerTaskDone();
+}
+
+double GpsData::cumulativeDistance(double from, double to, Series *out) const
+{
+    out->clear();
+    out->append(0.0);
+    double total = 0.0;
+    const int n = fullTime.size();
+    // Each step needs the sample before it.
+    for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k) {
+        total += (fullTime.at(int(k)) - fullTime.at(int(k - 1))) * fullSpeed.at(int(k)) / 3.6;
+        out->append(total);
+    }
+    return total;
+}
+
+void GpsData::distanceInRange(double from, double to)
+{
+    totalDistance = cumulativeDistance(from, to, &rangeDistance);
+}
+
+void GpsData::speedStatsInRange(double from, double to)
+{
+    const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed, from, to);
+    meanSpeed = stats.mean;
+    maxSpeed = stats.max;
+}
+
+void GpsData::movingTimeInRange(double from, double to)
+{
+    movingTime = 0.0;
+    const int n = std::min(time.size(), speed.size());
+    for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k) {
+        // An interval moves when the speed at its start is above walking noise.
+        if (speed.at(int(k - 1)) > MovingSpeed)
+            movingTime += time.at(int(k)) - time.at(int(k - 1));
+    }
+}
+
+void GpsData::computeSteepness()
+{
+    steepness.clear();
+    steepness.append(0.0);
+    const int m = std::min({time.size(), speed.size(), altitude.size()});
+    for (int k = 1; k < m; ++k) {
+        double d = (time.at(k) - time.at(k - 1)) * speed.at(k) / 3.6;
+        if (!(d > ShortestSlopeStep))
+            d = SubstituteDistance;
+        steepness.append(100.0 * (altitude.at(k) - altitude.at(k - 1)) / d);
+    }
+
+    fullSteepness.clear();
+    fullSteepness.reserve(fullTime.size());
+    double value = 0.0;
+    int next = 0;
+    for (int s = 0; s < fullTime.size(); ++s) {
+        if (sampleStep > 0 && s % sampleStep == 0 && next < steepness.size())
+            value = steepness.at(next++);
+        fullSteepness.append(value);
+    }
 }

@@ -1,18 +1,8 @@
 #include "channels/heartratedata.h"
 
-#include "run/rundata.h"
+#include "run/runcontroller.h"
 
 HeartRateData::HeartRateData(RunData *parent)
-    : QObject(parent)
-    , m_runData(parent)
-{
-}
-
-void HeartRateData::startHeartRateCalculations()
-{
-    m_runData->onFirstLayerTaskDone();
-}
-
-void HeartRateData::clear()
+    : OptionalSensorSeries(parent, RunController::HeartRate, "Hear Rate data received ")
 {
 }

@@ -1,15 +1,169 @@
 #include "channels/pressuredata.h"
 
+#include "channels/functions.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// 9 bar, in hundredths: the sensor's glitch value, never a real reading.
+constexpr double GlitchLevel = 900.0;
+// A jump between neighbours larger than this is a spike.
+constexpr double SpikeStep = 0.5;
+constexpr int SpikeBlock = 5;
+// Start-time differences outside 1..99 s are not trusted.
+constexpr int LargestShift = 99;
+} // namespace
 
 PressureData::PressureData(RunData *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , runData(parent)
 {
+}
+
+void PressureData::holdGlitches(Series &raw)
+{
+    double last = 0.0;
+    for (double &v : raw) {
+        if (v >= GlitchLevel)
+            v = last;
+        else
+            last = v;
+    }
+}
+
+PressureData::Series PressureData::sampleTimes(const Series &p)
+{
+    Series times;
+    const int m = p.size();
+    if (m < 2)
+        return times;
+    times.reserve(SamplesPerPacket * m);
+    double t = p.first();
+    double delta = 0.0;
+    for (int k = 1; k < m; ++k) {
+        delta = (p.at(k) - p.at(k - 1)) / SamplesPerPacket;
+        for (int j = 0; j < SamplesPerPacket; ++j) {
+            t += delta;
+            times.append(t);
+        }
+    }
+    // The last packet continues at the last spacing.
+    for (int j = 0; j < SamplesPerPacket; ++j) {
+        t += delta;
+        times.append(t);
+    }
+    return times;
+}
+
+double PressureData::alignment(int customerStartTime, int runStartTime)
+{
+    const long long d = static_cast<long long>(customerStartTime) - runStartTime;
+    return d >= 1 && d <= LargestShift ? double(d) : 0.0;
+}
+
+void PressureData::resample(Series *time, Series *values, int gridSize)
+{
+    Series gridTime;
+    Series gridValues;
+    const int kept = std::min(time->size(), values->size());
+    if (kept > 0 && gridSize > 0) {
+        gridTime.reserve(gridSize);
+        gridValues.reserve(gridSize);
+        double g = 0.0;
+        int r = 0;
+        for (int i = 0; i < gridSize; ++i) {
+            if (r >= kept) {
+                gridValues.append(values->at(kept - 1));
+            } else if (g >= time->at(r)) {
+                // At most one kept sample is consumed per grid step.
+                gridValues.append(values->at(r));
+                ++r;
+            } else {
+                gridValues.append(values->at(r));
+            }
+            gridTime.append(g);
+            g += 0.001;
+        }
+    }
+    *time = gridTime;
+    *values = gridValues;
+}
+
+void PressureData::replaceSpikes(Series &x)
+{
+    const int n = x.size();
+    if (n == 0)
+        return;
+    const double mean = Functions::meanOf(x.cbegin(), x.cend());
+    for (int i = 0; i + 1 < n; ++i) {
+        if (std::fabs(x.at(i) - x.at(i + 1)) > SpikeStep) {
+            for (int k = i; k < i + SpikeBlock && k < n; ++k)
+                x[k] = mean;
+        }
+    }
+}
+
+void PressureData::processSlot(int slot)
+{
+    const size_t s = size_t(slot);
+    const RunController *controller = runData->controller();
+    Series &raw = rawPressure[s];
+    raw = Functions::movingMedian(raw, 3);
+    holdGlitches(raw);
+
+    const Series times = sampleTimes(packetTime[s]);
+    const double start = double(controller->customStartMillis / 1000);
+    Series &t = pressureTime[s];
+    Series &p = pressure[s];
+    // Samples without a time, or times without a sample (a cut packet), are dropped.
+    const int count = std::min(times.size(), raw.size());
+    for (int j = 0; j < count; ++j) {
+        if (times.at(j) > start) {
+            t.append(times.at(j));
+            p.append(raw.at(j) / 100.0);
+        }
+    }
+    if (t.isEmpty()) {
+        p.clear();
+        return;
+    }
+
+    const double shift = alignment(controller->customStartTime, controller->runStartTime);
+    const double first = t.first();
+    for (double &v : t)
+        v = v - first + shift;
+
+    resample(&t, &p, controller->channel(RunController::Time).size());
+    p = Functions::movingAverage(Functions::movingMedian(p, 5), 5);
+    replaceSpikes(p);
 }
 
 void PressureData::startPressureCalculations()
 {
+    qDebug().nospace() << "Pressure data received " << QThread::currentThreadId();
+    for (auto *series : {&packetTime, &rawPressure, &pressureTime, &pressure}) {
+        for (Series &v : *series)
+            v.clear();
+    }
+
+    const RunController *controller = runData->controller();
+    if (controller->isPresent(RunController::PresentPressure1)
+        || controller->isPresent(RunController::PresentPressure1 + 1)) {
+        for (int i = 0; i < SensorSlots; ++i) {
+            packetTime[size_t(i)] = controller->channel(RunController::Pressure1Time + i);
+            rawPressure[size_t(i)] = controller->channel(RunController::Pressure1 + i);
+        }
+        qDebug() << "Pressure data calculations start";
+        processSlot(0);
+        processSlot(1);
+    }
+
     Q_EMIT notifyFinishPressureCalculation();
-    m_runData->onFirstLayerTaskDone();
+    runData->onFirstLayerTaskDone();
 }

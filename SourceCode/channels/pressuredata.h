@@ -1,23 +1,49 @@
 #pragma once
 
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until the family's processing is built: it keeps the pipeline contract (each
-// task reports its completion to the owning run exactly once).
+// Pressure sensors of a customer run: packets of 121 samples on the customer device's clock,
+// spread over the packet intervals, cut at the device's start, shifted by the difference of
+// the two start times, resampled onto the main unit's millisecond grid, smoothed and cleared
+// of spikes. Values in bar.
 class PressureData : public QObject
 {
     Q_OBJECT
 
 public:
+    using Series = QVector<double>;
+    static constexpr int SensorSlots = 4;
+    static constexpr int SamplesPerPacket = 121;
+
     explicit PressureData(RunData *parent);
 
+    // The processing steps, exposed for their tests.
+    static void holdGlitches(Series &raw);
+    static Series sampleTimes(const Series &packetTimes);
+    static double alignment(int customerStartTime, int runStartTime);
+    static void resample(Series *time, Series *values, int gridSize);
+    static void replaceSpikes(Series &values);
+
+    const Series &getPressureTime(int i) const { return pressureTime[size_t(i)]; }
+    const Series &getPressure(int i) const { return pressure[size_t(i)]; }
+
+public Q_SLOTS:
     void startPressureCalculations();
 
 Q_SIGNALS:
     void notifyFinishPressureCalculation();
 
 private:
-    RunData *m_runData = nullptr;
+    void processSlot(int slot);
+
+    RunData *runData = nullptr;
+    std::array<Series, SensorSlots> packetTime;
+    std::array<Series, SensorSlots> rawPressure;
+    std::array<Series, SensorSlots> pressureTime;
+    std::array<Series, SensorSlots> pressure;
 };

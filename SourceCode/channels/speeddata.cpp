@@ -1,15 +1,198 @@
 #include "channels/speeddata.h"
 
+#include "channels/functions.h"
+#include "channels/rangestatistics.h"
+#include "core/relativerange.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runinformations.h"
+#include "run/suspwheelsectiondata.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+// A raw value at or above this is inside a pulse.
+constexpr double PulseLevel = 200.0;
+// Pulse ends further apart than this read as standstill.
+constexpr double LongestRevolution = 0.9;
+// Distance steps at or below this are noise.
+constexpr double MinimumStep = 1e-9;
+// The rear slot's wheel is always taken as 27.5 in.
+constexpr double RearWheelSize = 27.5;
+} // namespace
 
 SpeedData::SpeedData(RunData *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , runData(parent)
 {
+}
+
+void SpeedData::setSensorAvailable(bool available)
+{
+    if (sensorAvailable == available)
+        return;
+    sensorAvailable = available;
+    Q_EMIT sensorAvailableChanged();
+}
+
+int SpeedData::sensorCount() const
+{
+    return std::min(runData->controller()->count(RunController::SpeedCount), SensorSlots);
+}
+
+double SpeedData::diameterOf(double size)
+{
+    if (size == 29.0)
+        return 0.74;
+    if (size == 27.5)
+        return 0.70;
+    if (size == 26.0)
+        return 0.67;
+    if (size == 21.0 || size == 19.0)
+        return 0.69;
+    return size / 1000.0; // not a listed inch size: millimetres
+}
+
+void SpeedData::calculateWheelSize()
+{
+    wheelSize.fill(0.0, SensorSlots);
+    wheelDiameter.fill(0.0, SensorSlots);
+    // The front wheel as entered in the run notes.
+    const NotesDataManager *notes = runData->notes()->notesData();
+    const SuspWheelSectionData *front = notes ? notes->section(0) : nullptr;
+    wheelSize[0] = front ? front->wheelSize() : 0.0;
+    wheelSize[1] = RearWheelSize;
+    for (int i = 0; i < 2; ++i)
+        wheelDiameter[i] = diameterOf(wheelSize.at(i));
+}
+
+SpeedData::Series SpeedData::pulseScan(const Series &b, const Series &t, double diameter)
+{
+    const int n = std::min(b.size(), t.size());
+    Series out;
+    out.reserve(n);
+    bool latched = false;
+    double lastEnd = 0.0;
+    int filled = 0;
+    double current = 0.0;
+    for (int j = 0; j < n; ++j) {
+        if (b.at(j) == 1.0) {
+            latched = false;
+        } else if (!latched) {
+            // A pulse end: the interval since the previous one is one wheel revolution.
+            const double dt = t.at(j) - lastEnd;
+            current = dt != 0.0 && dt <= LongestRevolution ? 3.14 * diameter * 3.6 / dt : 0.0;
+            out.insert(out.size(), j - filled, current);
+            filled = j;
+            latched = true;
+            lastEnd = t.at(j);
+        }
+    }
+    out.insert(out.size(), n - filled, 0.0);
+    return out;
+}
+
+bool SpeedData::showsMovement(const Series &series)
+{
+    const int n = series.size();
+    if (n == 0)
+        return false;
+    if (series.at(0) > 0.0)
+        return true;
+    const int step = std::max(n / 100, 1);
+    for (int k = step; k < n; k += step) {
+        if (series.at(k) > 0.0)
+            return true;
+    }
+    return false;
 }
 
 void SpeedData::startSpeedCalculations()
 {
+    qDebug().nospace() << "Speed data received " << QThread::currentThreadId();
+    calculateWheelSize();
+
+    for (int i = 0; i < SensorSlots; ++i) {
+        for (auto *series : {&inputTime, &rawSpeed, &workTime, &workSpeed, &workDistance, &speedTime, &speed, &distance})
+            (*series)[size_t(i)].clear();
+    }
+    totalDistance.fill(0.0, SensorSlots);
+    meanSpeed.fill(0.0, SensorSlots);
+    maxSpeed.fill(0.0, SensorSlots);
+
+    const RunController *controller = runData->controller();
+    for (int i = 0; i < 2; ++i) {
+        inputTime[size_t(i)] = controller->channel(RunController::Time);
+        rawSpeed[size_t(i)] = controller->channel(RunController::Speed1 + i);
+    }
+
+    if (controller->deviceType() == RunInformations_NS::Zuroza) {
+        // The timing device records km/h itself.
+        speedTime[0] = inputTime[0];
+        speed[0] = rawSpeed[0];
+    } else {
+        for (int i = 0; i < sensorCount(); ++i) {
+            const size_t s = size_t(i);
+            // Slots without an input channel stay empty.
+            if (inputTime[s].isEmpty() || rawSpeed[s].isEmpty())
+                continue;
+            Series b = Functions::movingMedian(rawSpeed[s], 5);
+            const int n = std::min(inputTime[s].size(), b.size());
+            b.resize(n);
+            for (double &v : b)
+                v = v >= PulseLevel ? 1.0 : 0.0;
+            rawSpeed[s] = b;
+            workTime[s] = inputTime[s].mid(0, n);
+            workSpeed[s] = pulseScan(b, workTime[s], wheelDiameter.at(i));
+
+            const Series &t = workTime[s];
+            Series &d = workDistance[s];
+            d.reserve(n);
+            d.append(0.0);
+            for (int k = 0; k + 1 < n; ++k) {
+                const double step = (t.at(k + 1) - t.at(k)) * workSpeed[s].at(k + 1) / 3.6;
+                if (step > MinimumStep)
+                    totalDistance[i] += step;
+                d.append(totalDistance.at(i));
+            }
+            speedTime[s] = workTime[s];
+            speed[s] = workSpeed[s];
+            distance[s] = workDistance[s];
+        }
+    }
+
+    meanMaxSpeedInRange(0.0, 1.0);
+    setSensorAvailable(showsMovement(distance[0]));
     Q_EMIT notifyFinishSpeedCalculation();
-    m_runData->onFirstLayerTaskDone();
+    runData->onFirstLayerTaskDone();
+}
+
+void SpeedData::distanceInRange(double from, double to)
+{
+    for (int i = 0; i < sensorCount(); ++i) {
+        totalDistance[i] = 0.0;
+        const Series &t = workTime[size_t(i)];
+        const Series &v = workSpeed[size_t(i)];
+        const RelativeRange range = RelativeRange::of(std::min(t.size(), v.size()), from, to);
+        // Each step needs the sample before it.
+        for (long long k = std::max(range.start, 1LL); k < range.end; ++k) {
+            const double step = (t.at(int(k)) - t.at(int(k - 1))) * v.at(int(k)) / 3.6;
+            if (step > MinimumStep)
+                totalDistance[i] += step;
+        }
+    }
+}
+
+void SpeedData::meanMaxSpeedInRange(double from, double to)
+{
+    for (int i = 0; i < sensorCount(); ++i) {
+        const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed[size_t(i)], from, to);
+        meanSpeed[i] = stats.mean;
+        maxSpeed[i] = stats.max;
+    }
 }

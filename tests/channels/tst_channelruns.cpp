@@ -1,0 +1,177 @@
+#include "channels/brakesdata.h"
+#include "channels/externaltrigger.h"
+#include "channels/gpsdata.h"
+#include "channels/heartratedata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "channels/steeringdata.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runinformations.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace jolgen;
+using C = RunController;
+
+// Generated bike runs through the real reader and both calculation layers.
+class TestChannelRuns : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_index = 0;
+
+    RunData *openGenerated(const RunSpec &spec)
+    {
+        QString error;
+        const QString path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
+        if (path.isEmpty())
+            qWarning() << "fixture not written:" << error;
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        if (!QTest::qWaitFor([&] { return all.count() == 1; }, 20000))
+            return nullptr;
+        return main;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    void bikeRuns_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("samplingMode");
+        QTest::addColumn<int>("gpsStep");
+        QTest::newRow("V2 firmware 2.0") << "v2-mtb-fw20" << "DIGITAL" << 1000;
+        QTest::newRow("V2 firmware 2.1, analog brakes") << "v2-mtb" << "ANALOG" << 100;
+        QTest::newRow("V3, pressure brakes") << "v3-mtb" << "PRESSURE" << 50;
+    }
+    void bikeRuns()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, samplingMode);
+        QFETCH(int, gpsStep);
+        bool ok = false;
+        RunSpec spec = preset(kind, &ok);
+        QVERIFY(ok);
+        spec.samples = 20000; // long enough for the ride to get going
+        spec.signal = Signal::Ride;
+        spec.samplingMode = samplingMode;
+        RunData *data = openGenerated(spec);
+        QVERIFY(data);
+        const C *controller = data->controller();
+        const QVector<double> &time = controller->channel(C::Time);
+        const int n = time.size();
+        QVERIFY(n > 5000);
+
+        // Brakes: one converted value per sample for each counted brake.
+        const BrakesData *brakes = data->brakesData();
+        QVERIFY(controller->count(C::BrakeCount) >= 1);
+        for (int i = 0; i < std::min(controller->count(C::BrakeCount), 2); ++i) {
+            QCOMPARE(brakes->brakeChart(i).size(), n);
+            QCOMPARE(brakes->brakeChartTime(i), time);
+            QCOMPARE(brakes->brakeConv(i), brakes->brakeChart(i));
+            for (double v : brakes->brakeChart(i))
+                QVERIFY(std::isfinite(v));
+        }
+
+        // Wheel speed: one value per sample, distance never decreasing.
+        const SpeedData *speed = data->speedData();
+        QCOMPARE(speed->getSpeed(0).size(), n);
+        const QVector<double> &distance = speed->getDistance(0);
+        QCOMPARE(distance.size(), n);
+        for (int i = 1; i < n; ++i)
+            QVERIFY(distance.at(i) >= distance.at(i - 1));
+        // The notes give a 29-inch front wheel and the ride moves.
+        QCOMPARE(speed->getWheelDiameter().at(0), 0.74);
+        QVERIFY(speed->getSensorAvailable());
+        QVERIFY(speed->getTotalDistance().at(0) > 0.0);
+
+        // GPS: decimated at the receiver's rate, coordinates in degrees.
+        const GpsData *gps = data->gpsData();
+        QCOMPARE(gps->getSampleStep(), gpsStep);
+        QCOMPARE(gps->getTime().size(), (n + gpsStep - 1) / gpsStep);
+        QCOMPARE(gps->getSteepness().size(), gps->getTime().size());
+        QCOMPARE(gps->getFullSteepness().size(), n);
+        QCOMPARE(gps->getFullDistance().size(), n);
+        for (double latitude : gps->getLatitude())
+            QVERIFY(std::fabs(latitude) <= 90.0);
+        QVERIFY(gps->getTotalDistance() >= 0.0);
+
+        // Sensors a bike run does not carry stay empty.
+        QVERIFY(data->steeringData()->getSteering(0).isEmpty());
+        QVERIFY(data->pressureData()->getPressure(0).isEmpty());
+        QVERIFY(data->externalTrigger()->getTriggerTime().isEmpty());
+        QVERIFY(data->heartRateData()->series().isEmpty());
+    }
+
+    // The timing device records the speed itself and decimates nothing; its run is known by
+    // its header, so the tasks are driven here on a store filled by hand.
+    void timingDeviceRun()
+    {
+        bool ok = false;
+        RunSpec spec = preset(QStringLiteral("chr-v11"), &ok);
+        QVERIFY(ok);
+        spec.samples = 300;
+        RunData *data = openGenerated(spec);
+        QVERIFY(data);
+        C *controller = data->controller();
+        QCOMPARE(controller->deviceType(), int(RunInformations_NS::Zuroza));
+
+        const int n = 300;
+        QVector<double> time(n);
+        QVector<double> recorded(n);
+        QVector<double> trigger(n, -128.0);
+        for (int i = 0; i < n; ++i) {
+            time[i] = i * 0.1;
+            recorded[i] = 20.0 + (i % 7);
+        }
+        trigger[10] = 0.0;  // 1 s
+        trigger[150] = 0.0; // 15 s
+        controller->channel(C::Time) = time;
+        controller->channel(C::Speed1) = recorded;
+        controller->channel(C::ExternalTrigger) = trigger;
+        for (int c = C::Latitude; c <= C::GpsSpeed; ++c)
+            controller->channel(c) = QVector<double>(n, 450000000.0);
+        controller->setCount(C::SpeedCount, 1);
+
+        SpeedData *speed = data->speedData();
+        speed->startSpeedCalculations();
+        QCOMPARE(speed->getSpeed(0), recorded);
+        QCOMPARE(speed->getSpeedTime(0), time);
+        QVERIFY(speed->getDistance(0).isEmpty());
+        QVERIFY(!speed->getSensorAvailable());
+        QCOMPARE(speed->getMaxSpeed().at(0), 26.0);
+        speed->distanceInRange(0.0, 1.0);
+        QCOMPARE(speed->getTotalDistance().at(0), 0.0);
+
+        GpsData *gps = data->gpsData();
+        gps->startGpsCalculations();
+        QCOMPARE(gps->getSampleStep(), 1);
+        QCOMPARE(gps->getTime().size(), n);
+        QCOMPARE(gps->getLatitude().at(0), 45.0);
+
+        ExternalTrigger *events = data->externalTrigger();
+        events->startExternalTriggerCalculations();
+        QCOMPARE(events->getTriggerTime(), QVariantList({1.0, 15.0}));
+        QCOMPARE(events->getLaps(), QVariantList({14.0}));
+    }
+};
+
+QTEST_MAIN(TestChannelRuns)
+#include "tst_channelruns.moc"
