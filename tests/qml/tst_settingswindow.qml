@@ -53,11 +53,14 @@ TestCase {
     function init() {
         settings.show()
         tryVerify(function () { return settings.visible })
+        // The buttons sit at the bottom once the window's layout has run.
+        tryVerify(function () {
+            return button("settingsOk").mapToItem(null, 0, 0).y > settings.height / 2
+        })
     }
 
     function cleanup() {
-        if (settings.cancelQuestion.visible)
-            settings.cancelQuestion.close()
+        settings.cancelQuestion.close()
         settings.close()
     }
 
@@ -123,7 +126,7 @@ TestCase {
         verify(!Palette.paletteUnsaved)
         mouseClick(button("settingsCancel"))
         tryVerify(function () { return !settings.visible })
-        verify(!settings.cancelQuestion.visible)
+        verify(!settings.discardQuestionAsked)
         compare(JolSettings.shockSensorLength_MX, 321)
         JolSettings.loadSettings()
         compare(JolSettings.shockSensorLength_MX, 123)
@@ -135,15 +138,16 @@ TestCase {
         Palette.susp1 = "#123456"
         verify(Palette.paletteUnsaved)
         mouseClick(button("settingsCancel"))
-        tryVerify(function () { return settings.cancelQuestion.visible })
+        verify(settings.discardQuestionAsked)
         verify(settings.visible)
         // No: the edit stays and the window stays open.
         settings.cancelQuestion.no()
         settings.cancelQuestion.close()
+        verify(!settings.discardQuestionAsked)
         verify(settings.visible)
         verify(Qt.colorEqual(Palette.susp1, "#123456"), "" + Palette.susp1)
         mouseClick(button("settingsCancel"))
-        tryVerify(function () { return settings.cancelQuestion.visible })
+        verify(settings.discardQuestionAsked)
         settings.cancelQuestion.yes()
         tryVerify(function () { return !settings.visible })
         compare(Palette.susp1, saved)

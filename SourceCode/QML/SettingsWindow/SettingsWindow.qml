@@ -34,11 +34,25 @@ Window {
     }
 
     function cancel() {
-        if (Palette.paletteUnsaved)
+        if (Palette.paletteUnsaved) {
+            discardQuestionAsked = true
             cancelQuestion.open()
-        else
+        } else {
             close()
+        }
     }
+
+    // Yes to the question: back to what the store holds.
+    function discardAndClose() {
+        discardQuestionAsked = false
+        cancelQuestion.close()
+        JolSettings.loadSettings()
+        Palette.loadPalette()
+        close()
+    }
+
+    // The discard question is waiting for its answer.
+    property bool discardQuestionAsked: false
 
     title: UiSettings.appName + " - " + qsTr("Settings")
     minimumWidth: UiSettings.screenWidth / 2
@@ -182,10 +196,8 @@ Window {
         icon: StandardIcon.Warning
         text: qsTr("You will lose any unsaved changes, would you like to continue ?")
         standardButtons: StandardButton.Yes | StandardButton.No
-        onYes: {
-            JolSettings.loadSettings()
-            Palette.loadPalette()
-            settingsWindow.close()
-        }
+        onYes: settingsWindow.discardAndClose()
+        onNo: settingsWindow.discardQuestionAsked = false
+        onRejected: settingsWindow.discardQuestionAsked = false
     }
 }
