@@ -150,18 +150,25 @@ int main(int argc, char *argv[])
 
     bool ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png")));
 
-    const QStringList keys = {
-        "StackView", "SuspensionView", "PositionDistView", "VelocityDistView", "DynamicBalanceView",
-        "PosVsVeloView", "StrokeLengthView", "ImuDistView", "IncrementalChartsView", "ImuChartsView",
-        "BrakesSpeedDistView", "FrequencyAnalysisView", "AccelerometerDistView", "SummaryView",
-        "ComparisonView", "AutoTuningView", "NotesView", "PressureDistView"};
+    // The view buttons of the side bar, in their order; the ones the run offers are shown.
+    const QVariantList entries = sideBar ? sideBar->property("viewEntries").toList() : QVariantList();
     int n = 1;
-    for (const QString &key : keys) {
-        QQuickItem *button = findByObjectName(window, QStringLiteral("viewButton_") + key);
+    for (const QVariant &entry : entries) {
+        const QVariantMap map = entry.toMap();
+        QVariant result;
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, map.value(QStringLiteral("view"))));
+        auto *button = qobject_cast<QQuickItem *>(result.value<QObject *>());
         if (!button || !button->isVisible() || !button->isEnabled())
             continue;
         button->setProperty("checked", true);
-        ok = save(window, QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(n++, 2, 10, QLatin1Char('0')).arg(key))) && ok;
+        const QString name = QStringLiteral("%1-%2.png").arg(n++, 2, 10, QLatin1Char('0'))
+                                 .arg(map.value(QStringLiteral("key")).toString());
+        ok = save(window, QDir(outDir).filePath(name)) && ok;
+    }
+    if (entries.isEmpty()) {
+        std::fputs("jol-shots: no side bar found\n", stderr);
+        ok = false;
     }
 
     QObject *settingsWindow = nullptr;

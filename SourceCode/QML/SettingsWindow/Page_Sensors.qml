@@ -22,6 +22,7 @@ ColumnFlickable {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: childrenRect.height
                     title: qsTr("MTB mode")
                     contentItem: Column {
                         SensorLengthField { labelTxt: qsTr("Fork sensor"); property_: "forkSensorLength_MTB" }
@@ -32,6 +33,7 @@ ColumnFlickable {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: childrenRect.height
                     title: qsTr("MX mode")
                     contentItem: Column {
                         SensorLengthField { labelTxt: qsTr("Fork sensor"); property_: "forkSensorLength_MX" }
@@ -48,6 +50,7 @@ ColumnFlickable {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: childrenRect.height
                     title: qsTr("CAR mode")
                     contentItem: Column {
                         SensorLengthField { labelTxt: qsTr("Front left sensor"); property_: "frontLeftSensorLength_Car" }
@@ -60,6 +63,7 @@ ColumnFlickable {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: childrenRect.height
                     title: qsTr("QUAD mode")
                     contentItem: Column {
                         SensorLengthField { labelTxt: qsTr("Front left sensor"); property_: "frontLeftSensorLength_Quad" }

@@ -12,6 +12,7 @@ TitledPanel {
     Layout.alignment: Qt.AlignTop
     Layout.fillWidth: true
     Layout.preferredWidth: 1
+    Layout.preferredHeight: childrenRect.height
 
     contentItem: Column {
         MissingNoteField { form: panel.form; labelTxt: qsTr("Suspension travel"); key: "SuspTravel" + panel.digit }

@@ -23,6 +23,7 @@ Column {
         }
         TitledPanel {
             Layout.alignment: Qt.AlignTop
+            Layout.preferredHeight: childrenRect.height
             Layout.preferredWidth: notesDocument.width / 2
             title: notesDocument.suspCount === 2 ? qsTr("Bike data") : qsTr("Vehicule data")
 

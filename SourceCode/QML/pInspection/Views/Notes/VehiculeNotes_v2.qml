@@ -23,6 +23,7 @@ Column {
         }
         TitledPanel {
             Layout.alignment: Qt.AlignTop
+            Layout.preferredHeight: childrenRect.height
             Layout.preferredWidth: notesDocument.width / 2
             Layout.minimumWidth: notesDocument.width / 2
             title: qsTr("Bike data")

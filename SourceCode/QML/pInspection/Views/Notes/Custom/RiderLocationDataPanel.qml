@@ -5,6 +5,8 @@ import "../../../../CustomControls/Containers"
 
 // Rider and place of the run.
 TitledPanel {
+    // Layouts size by the preferred height: the whole panel.
+    Layout.preferredHeight: childrenRect.height
     title: qsTr("Rider and location data")
 
     contentItem: Column_Notes {

@@ -9,6 +9,9 @@ import "../../../../CustomControls/Containers"
 TitledPanel {
     id: panel
 
+    // Layouts size by the preferred height: the whole panel.
+    Layout.preferredHeight: childrenRect.height
+
     property int sectionIndex: 0
     property bool v2Layout: false
     readonly property int suspCount: CppUiLogic.suspCount
