@@ -216,6 +216,9 @@ TestCase {
         // Away from the stack view first: a new unit brings the user back to it.
         mouseClick(sideBar.viewButton(JolViews.SummaryView))
         openRun(data.file, sideBar.runsBrowserItem.browser)
+        // A unit of another kind brings the user back to the stack view.
+        if (data.tag === "timing device")
+            verify(sideBar.viewButton(JolViews.StackView).checked)
         var table = readJson("qrc:/Management/ViewsAvailability.json")[data.entry]
         verify(table)
         for (var i = 0; i < sideBar.viewEntries.length; ++i) {

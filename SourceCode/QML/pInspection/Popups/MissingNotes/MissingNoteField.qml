@@ -12,7 +12,11 @@ LabeledTextField_Double {
 
     Connections {
         target: field.form
-        function onRefill() { field.tfValue = field.form.valueOf(field.key) }
+        function onRefill() {
+            field.tfValue = field.form.valueOf(field.key)
+            // Also when the field kept the focus from the last opening.
+            field.textField.text = "" + field.tfValue
+        }
     }
     onTfValueChanged: {
         if (field.visible && field.textField.activeFocus)
