@@ -70,6 +70,9 @@ TestCase {
     }
 
     function typeInto(textField, text) {
+        // Keys go to the active window.
+        window.requestActivate()
+        tryVerify(function () { return window.active })
         textField.forceActiveFocus()
         textField.selectAll()
         keyClick(Qt.Key_Delete)
@@ -115,6 +118,8 @@ TestCase {
         var rider = visibleField(page, "notes_riderName")
         compare(rider.textField.text, Jol.run.mainData.notes.notesData.riderName)
         rider.textField.text = "Zoe Marchetti"
+        // The view's document and its panels are built without blocking the window.
+        tryVerify(function () { return visibleField(page, "notes_0_suspTravel") !== null }, 10000)
         var fork = visibleField(page, "notes_0_suspTravel")
         typeInto(fork.textField, "150.5")
         shot("notes-view-v3")
