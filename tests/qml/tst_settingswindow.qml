@@ -197,7 +197,7 @@ TestCase {
         var item = Fixture.byName(settings.pageAxisScale, "axisScale_" + data.item)
         verify(item)
         if (!item.checkBox.checked)
-            item.checkBox.click()
+            item.checkBox.toggle(), item.checkBox.toggled()
         verify(JolSettings[data.item])
         var field = item[data.field]
         verify(field.enabled)
@@ -211,7 +211,7 @@ TestCase {
         settings.pageButtons[3].checked = true
         var item = Fixture.byName(settings.pageAxisScale, "axisScale_custom_internalImu_enabled")
         if (!item.checkBox.checked)
-            item.checkBox.click()
+            item.checkBox.toggle(), item.checkBox.toggled()
         JolSettings.internalImu_min = -7
         typeInto(item.minField, "-")
         keyClick(Qt.Key_Return)
