@@ -1,31 +1,47 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtQuick.Dialogs 1.3
 import QtQuick.Window 2.15
 import JolTypes 1.0
+import "Config/Controllers"
 
+// The one window of the program: the menu bar, the off-screen views of the PDF report and the
+// inspection page.
 ApplicationWindow {
     id: rootTelemetry
 
-    title: Qt.application.name + " v" + Qt.application.version
+    title: UiSettings.appName + " v" + UiSettings.appVersion
            + (Jol.run.mainData.isOpen ? " - " + Jol.run.name : "")
-    minimumWidth: Screen.width / 2
-    minimumHeight: Screen.height / 2
+    minimumWidth: UiSettings.screenWidth / 2
+    minimumHeight: UiSettings.screenHeight / 2
     visible: true
     visibility: Window.FullScreen
+    color: Palette.background
 
-    MessageDialog {
-        id: messageDialog
-        title: Qt.application.name
-        text: "Error"
+    TopMenuBarSignals {
+        id: topMenuBarSignals
     }
 
-    Connections {
-        target: Jol
-        function onShowMessageDialog(message, icon) {
-            messageDialog.text = message
-            messageDialog.icon = icon
-            messageDialog.open()
+    Loader {
+        id: menuBarLoader
+        source: UiSettings.isMacOS ? "Config/MacOSMenuBar.qml" : "Config/WindowsMenuBar.qml"
+        // The library menu bar becomes the window's menu bar once it exists; the native one
+        // attaches itself to the window.
+        onLoaded: {
+            if (!UiSettings.isMacOS)
+                rootTelemetry.menuBar = item
         }
+    }
+
+    Loader {
+        id: exportReportComponents
+        anchors.fill: parent
+        asynchronous: true
+        source: "pInspection/Views/ExportReport/ExportReportComponents.qml"
+    }
+
+    Loader {
+        id: pagesStackView
+        anchors.fill: parent
+        source: "pInspection/Inspection.qml"
     }
 }

@@ -6,16 +6,23 @@
 #include "core/jol.h"
 #include "core/settings.h"
 #include "testsupport.h"
+#include "jolgen/jolgen.h"
+#include "jol-shots/windowgrab.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QSet>
 #include <QDirIterator>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QtQuickTest>
 
 namespace {
@@ -55,6 +62,75 @@ void TestSupport::clearWarnings()
     if (previous != recordingHandler)
         s_previousHandler = previous;
     s_warnings.clear();
+}
+
+QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples) const
+{
+    bool ok = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+    if (!ok)
+        return QString();
+    spec.samples = samples;
+    return jolgen::writeFixture(dir, baseName, spec);
+}
+
+QString TestSupport::makeFolder(const QString &relativePath) const
+{
+    static QTemporaryDir root;
+    const QString path = QDir(root.path()).filePath(relativePath);
+    return QDir().mkpath(path) ? path : QString();
+}
+
+QString TestSupport::fileHex(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll().toHex());
+}
+
+qint64 TestSupport::fileSize(const QString &path) const
+{
+    return QFileInfo(path).size();
+}
+
+qint64 TestSupport::notesOffset(const QString &kind, int samples) const
+{
+    bool ok = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+    if (!ok)
+        return -1;
+    spec.samples = samples;
+    jolgen::WriteResult result;
+    jolgen::generate(spec, &result);
+    return result.notesOffset;
+}
+
+QUrl TestSupport::fileUrl(const QString &path) const
+{
+    return QUrl::fromLocalFile(path);
+}
+
+QString TestSupport::readText(const QString &path) const
+{
+    QString local = path;
+    if (local.startsWith(QLatin1String("qrc:")))
+        local = local.mid(3);
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool TestSupport::grabWindow(QObject *window, const QString &path) const
+{
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow)
+        return false;
+    const QImage image = JolShots::grabWindow(quickWindow);
+    if (image.isNull())
+        qWarning() << "grabWindow: empty picture of" << quickWindow;
+    return !image.isNull() && image.save(path);
 }
 
 QString TestSupport::artifactDir() const

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 // Test-side helpers reachable from the QML tests as the singleton TestSupport (module
 // "JolTest" 1.0): the warnings logged so far, the folder for artifacts, the clipboard.
@@ -23,5 +24,22 @@ public:
     Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
     // Number of distinct colours of a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString &imagePath) const;
+    // Writes a generated run of a named generator kind (see jol-gen list) into dir, with the
+    // given number of records; returns its path, empty on failure.
+    Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
+                                 int samples = 2000) const;
+    // A new empty folder below the test's temporary root, whose name may hold any character.
+    Q_INVOKABLE QString makeFolder(const QString &relativePath) const;
+    // The bytes of a file, as hexadecimal text (small files only).
+    Q_INVOKABLE QString fileHex(const QString &path) const;
+    Q_INVOKABLE qint64 fileSize(const QString &path) const;
+    // Byte offset of the notes block of a run of a generator kind written with that many
+    // records, -1 when it has none.
+    Q_INVOKABLE qint64 notesOffset(const QString &kind, int samples = 2000) const;
+    Q_INVOKABLE QUrl fileUrl(const QString &path) const;
+    // Text of a file or resource (":/..." or "qrc:/...").
+    Q_INVOKABLE QString readText(const QString &path) const;
+    // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
+    Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
     QString artifactDir() const;
 };

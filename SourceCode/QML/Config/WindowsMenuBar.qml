@@ -1,0 +1,200 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../CustomControls/TopMenuBar"
+import "WebLinks.js" as WebLinks
+
+// The library menu bar, used on every system but macOS. Entries emit the commands of
+// topMenuBarSignals; quitting, the view toggles, the web links and the update check act here.
+C_MenuBar {
+    id: menuBar
+
+    readonly property bool runIsOpen: Jol.run.mainData.isOpen
+    readonly property var menuFeatures: FeatureMgr.menu
+    readonly property bool isTimingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
+    property alias linkageMenu: linkageMenu
+
+    function feature(name) {
+        return menuFeatures[name] === true
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "File")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Open Run")
+            shortcut: "Ctrl+O"
+            svgIcon: "open_file"
+            onTriggered: topMenuBarSignals.openRun()
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: menuBar.isTimingDevice ? qsTranslate("top-menu-bar", "Save selection as new .chr file")
+                                          : qsTranslate("top-menu-bar", "Save selection as new .jol file")
+            enabled: menuBar.runIsOpen
+            onTriggered: topMenuBarSignals.saveSelecAsJolRun()
+        }
+        C_MenuItem {
+            text: menuBar.isTimingDevice ? qsTranslate("top-menu-bar", "Save selection without stops as new .chr file")
+                                          : qsTranslate("top-menu-bar", "Save selection without stops as new .jol file")
+            enabled: menuBar.runIsOpen
+            onTriggered: topMenuBarSignals.saveSelecWithoutStopsAsJolRun()
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: qsTranslate("", "Settings")
+            svgIcon: "settings"
+            onTriggered: topMenuBarSignals.openSettings()
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Quit")
+            shortcut: "Ctrl+Q"
+            svgIcon: "exit"
+            onTriggered: Qt.quit()
+        }
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "Export")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export raw data as CSV file")
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportRawDataAsCsv")
+            onTriggered: topMenuBarSignals.saveAsCsv()
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export raw data selection as CSV file")
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportRawDataAsCsv")
+            onTriggered: topMenuBarSignals.saveSelecAsCsv()
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export Summary data as Excel file")
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportSummaryAsExcel")
+            onTriggered: topMenuBarSignals.exportSummaryOnlyAsCsv()
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export Report as PDF")
+            shortcut: "Ctrl+P"
+            svgIcon: "pdf"
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportReportAsPdf")
+            onTriggered: topMenuBarSignals.savePdfReport()
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Report Preferences") + " ..."
+            onTriggered: topMenuBarSignals.reportPreferences()
+        }
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "Video Overlay")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export selection for video overlay")
+            svgIcon: "video_overlay"
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportForVideoOverlay")
+            onTriggered: topMenuBarSignals.saveCsvForVideoOverlay()
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Video overlay manual and resources")
+            enabled: menuBar.runIsOpen
+            onTriggered: Qt.openUrlExternally(WebLinks.videoOverlayDocs)
+        }
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "Spring Calculator")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Open spring calculator")
+            onTriggered: topMenuBarSignals.openSpringCalculator()
+        }
+    }
+
+    C_Menu {
+        id: linkageMenu
+
+        property bool isSwInstalled: false
+
+        title: qsTranslate("top-menu-bar", "Linkage")
+        // The other program may be installed while this one runs: ask again at each opening.
+        onAboutToShow: isSwInstalled = JolSettings.isLinkageSoftwareInstalled()
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Export data for Linkage software simulation")
+            svgIcon: "riding_bike"
+            enabled: menuBar.runIsOpen && menuBar.feature("ExportForLinkageSoftware")
+            onTriggered: topMenuBarSignals.saveForLinkageSoftware()
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Launch Linkage software")
+                  + (linkageMenu.isSwInstalled ? "" : " (" + qsTranslate("top-menu-bar", "Not installed") + ")")
+            enabled: linkageMenu.isSwInstalled
+            onTriggered: topMenuBarSignals.openLinkageSoftware()
+        }
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "View")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Show Map/Altitude")
+            checkable: true
+            checked: UiLogic.mapAltPanelVisible
+            onTriggered: UiLogic.mapAltPanelVisible = !UiLogic.mapAltPanelVisible
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Full Screen")
+            shortcut: "F11"
+            svgIcon: "open_in_full"
+            onTriggered: {
+                var window = menuBar.Window.window
+                if (!window)
+                    return
+                if (window.visibility === Window.FullScreen)
+                    window.showMaximized()
+                else
+                    window.showFullScreen()
+            }
+        }
+    }
+
+    C_Menu {
+        title: qsTranslate("top-menu-bar", "About")
+
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Our website")
+            svgIcon: "globe"
+            onTriggered: Qt.openUrlExternally(WebLinks.page("/"))
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Online store")
+            onTriggered: Qt.openUrlExternally(WebLinks.page("/store"))
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Resources")
+            onTriggered: Qt.openUrlExternally(WebLinks.page("/repository"))
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "About us")
+            onTriggered: Qt.openUrlExternally(WebLinks.page("/about"))
+        }
+        C_MenuSeparator {}
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Check for updates")
+            svgIcon: "synchronize"
+            onTriggered: {
+                Jol.updater.notifyOnFinish = true
+                Jol.updater.checkForUpdate()
+            }
+        }
+        C_MenuItem {
+            text: qsTranslate("top-menu-bar", "Version") + " " + UiSettings.appVersion
+            enabled: false
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick 2.15
+import QtQuick.Dialogs 1.3
+import JolTypes 1.0
+import "../CustomControls/Basics"
+import "../CustomControls/Containers"
+import "../CustomControls/LabeledControls"
+import "../CustomControls/Settings"
+
+// Interface language (when enabled) and the default runs folder.
+ColumnFlickable {
+    id: page
+
+    property var window: null
+    property bool languageChanged: false
+    property alias folderDialog: folderDialog
+
+    Connections {
+        target: page.window
+        function onVisibilityChanged() { page.languageChanged = false }
+    }
+
+    TitledPanel_Settings {
+        width: page.columnWidth
+        visible: CppUiLogic.enable_multilanguage
+        title: qsTr("General settings")
+        contentItem: Column {
+            spacing: UiSettings.spacing
+
+            LabeledComboBox {
+                id: languageBox
+                labelTxt: qsTr("Software language")
+                comboBox.model: ["English", "Italiano", "Français"]
+                comboBox.currentIndex: JolSettings.currentLanguage
+
+                Connections {
+                    target: languageBox.comboBox
+                    function onActivated(index) {
+                        JolSettings.currentLanguage = index
+                        page.languageChanged = true
+                    }
+                }
+            }
+            C_Text {
+                visible: page.languageChanged
+                width: parent.width
+                wrapMode: Text.WordWrap
+                font.italic: true
+                text: qsTr("The langues changes will take effect after relaunching the application.")
+            }
+        }
+    }
+
+    TitledPanel_Settings {
+        width: page.columnWidth
+        title: qsTr("Default runs root path")
+        contentItem: Row {
+            spacing: UiSettings.spacing
+            height: Math.max(0.7 * UiSettings.unitHeight, 25)
+
+            C_TextField {
+                objectName: "defaultRunsRootPathField"
+                width: 0.8 * parent.width - parent.spacing
+                height: parent.height
+                readOnly: true
+                text: JolSettings.defaultRunsRootPath
+            }
+            C_Button {
+                width: 0.2 * parent.width
+                height: parent.height
+                text: qsTr("Select folder")
+                onClicked: folderDialog.open()
+            }
+        }
+    }
+
+    FileDialog {
+        id: folderDialog
+        title: qsTr("Default runs root path")
+        selectFolder: true
+        folder: UiSettings.runsBrowserPath
+        onAccepted: JolSettings.defaultRunsRootPath = folderDialog.fileUrl.toString()
+    }
+}

@@ -1,0 +1,226 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../CustomControls/Advanced"
+import "../../CustomControls/Basics"
+import "../../CustomControls/Containers"
+import "Controls"
+import "MoreOptionsItems"
+
+// The left column of the inspection page: device, runs, run controls, run data, one button
+// per analysis view and the settings. Collapsed, it is a strip of icons.
+C_LeftMenuBarContainer {
+    id: sideBar
+
+    readonly property int openedWidth: UiSettings.leftBarOpenedWidth
+    readonly property int closedWidth: UiSettings.unitHeight
+    readonly property int sideBarWidth: UiSettings.leftBarCollapsed ? closedWidth : openedWidth
+    readonly property bool deviceBtnHovered: deviceItem.hovered
+    property alias viewButtons: viewButtonsRepeater
+    property alias runsBrowserItem: runsBrowserItem
+    property alias runControls: runControls
+    property alias moreOptionsItem: moreOptionsItem
+
+    // The buttons of the analysis views, in their order on the bar.
+    readonly property var viewEntries: [
+        { label: qsTr("Stack view"), icon: "stack_charts", view: JolViews.StackView, key: "StackView" },
+        { label: qsTranslate("", "Suspension"), icon: "suspension", view: JolViews.SuspensionView, key: "SuspensionView" },
+        { label: qsTr("Position distrib"), icon: "position_distrib", view: JolViews.PositionDistView, key: "PositionDistView" },
+        { label: qsTr("Velocity distrib"), icon: "velocity_distrib", view: JolViews.VelocityDistView, key: "VelocityDistView" },
+        { label: qsTr("Dynamic balance"), icon: "dynamic_balance", view: JolViews.DynamicBalanceView, key: "DynamicBalanceView" },
+        { label: qsTr("Position vs velocity"), icon: "pos_vs_velo", view: JolViews.PosVsVeloView, key: "PosVsVeloView" },
+        { label: qsTr("Stroke length"), icon: "stroke_length", view: JolViews.StrokeLengthView, key: "StrokeLengthView" },
+        { label: qsTr("IMU distrib"), tooltip: qsTr("IMU distribution"), icon: "imu_distrib", view: JolViews.ImuDistView, key: "ImuDistView" },
+        { label: qsTr("Incremental charts"), icon: "incremental_charts", view: JolViews.IncremChartsView, key: "IncrementalChartsView" },
+        { label: qsTr("IMU charts"), icon: "3d_axis", view: JolViews.ImuChartsView, key: "ImuChartsView" },
+        { label: qsTr("Brakes | speed distrib"), icon: "brake", view: JolViews.BrakesSpeedDistView, key: "BrakesSpeedDistView" },
+        { label: qsTr("Frequency analysis"), icon: "frequency_analysis", view: JolViews.FrequencyAnalysisView, key: "FrequencyAnalysisView" },
+        { label: qsTr("Accelerometer distrib"), icon: "accelerometer_distrib", view: JolViews.AccelerometerDistView, key: "AccelerometerDistView" },
+        { label: qsTranslate("", "Summary"), icon: "summary", view: JolViews.SummaryView, key: "SummaryView" },
+        { label: qsTranslate("", "Comparison"), icon: "comparison", view: JolViews.ComparisonView, key: "ComparisonView" },
+        { label: qsTr("Auto tuning"), icon: "auto_tune", view: JolViews.AutoTuningView, key: "AutoTuningView" },
+        { label: qsTranslate("", "Notes"), icon: "notes", view: JolViews.NotesView, key: "NotesView" },
+        { label: qsTr("Pressure distrib"), icon: "position_distrib", view: JolViews.PressureDistView, key: "PressureDistView" }
+    ]
+
+    readonly property bool anyExternalAccelerometer:
+        ChartsVisibMgr.extAcc100g1 || ChartsVisibMgr.extAcc100g2 || ChartsVisibMgr.extAcc100g3
+        || ChartsVisibMgr.extAcc100g4 || ChartsVisibMgr.extAcc100g5 || ChartsVisibMgr.extAcc100g6
+        || ChartsVisibMgr.extAcc100g7 || ChartsVisibMgr.extAcc100g8 || ChartsVisibMgr.extAcc200g1
+        || ChartsVisibMgr.extAcc200g2 || ChartsVisibMgr.extAcc200g3 || ChartsVisibMgr.extAcc200g4
+        || ChartsVisibMgr.extAcc200g5 || ChartsVisibMgr.extAcc200g6 || ChartsVisibMgr.extAcc200g7
+        || ChartsVisibMgr.extAcc200g8
+
+    function viewButton(view) {
+        for (var i = 0; i < viewButtonsRepeater.count; ++i) {
+            var button = viewButtonsRepeater.itemAt(i)
+            if (button && button.jolView === view)
+                return button
+        }
+        return null
+    }
+
+    function featureFlag(key, member) {
+        var entry = FeatureMgr.views[key]
+        return entry !== undefined && entry[member] === true
+    }
+
+    // Travel settings re-render every chart, whatever changed them.
+    Connections {
+        target: CppUiLogic
+        function onSuspTravelTypeChanged() { globalUpdateCharts("suspension") }
+        function onSuspTravelUnitChanged() { globalUpdateCharts("travel") }
+        // Another unit offers other views: back to the stack view.
+        function onDeviceTypeChanged() {
+            var button = sideBar.viewButton(JolViews.StackView)
+            if (button)
+                button.checked = true
+        }
+    }
+
+    ButtonGroup {
+        id: viewsGroup
+        exclusive: true
+    }
+
+    Column {
+        id: barColumn
+        anchors.fill: parent
+        spacing: 5
+
+        SideBarItem {
+            id: collapseItem
+            width: parent.width
+            text: UiSettings.appName
+            btnIcon: "close_menu"
+            onClicked: UiSettings.leftBarCollapsed = !UiSettings.leftBarCollapsed
+
+            Image {
+                anchors.right: parent.right
+                anchors.rightMargin: UiSettings.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !UiSettings.leftBarCollapsed
+                height: 0.8 * parent.height
+                width: height
+                sourceSize.width: width
+                sourceSize.height: height
+                source: "qrc:/Resources/AppIcon/logo.svg"
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Palette.grey
+        }
+
+        Flickable {
+            id: barFlickable
+            width: parent.width
+            height: parent.height - collapseItem.height - settingsItem.height - 2 * separatorHeight - 4 * barColumn.spacing
+            readonly property int separatorHeight: 1
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: itemsColumn.height
+
+            ScrollBar.vertical: ScrollBar {
+                policy: barFlickable.contentHeight > barFlickable.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            }
+
+            Column {
+                id: itemsColumn
+                width: parent.width
+                spacing: 5
+
+                SideBarItem {
+                    id: deviceItem
+                    width: parent.width
+                    text: qsTr("Device")
+                    btnIcon: "cast"
+                    onClicked: deviceWindow.show()
+                }
+
+                Row {
+                    readonly property QtObject connMgr: Jol.device.connMgr
+                    visible: connMgr !== null && connMgr.isDownloading === true
+                    width: parent.width
+                    height: sideBar.closedWidth / 2
+                    spacing: UiSettings.spacing
+
+                    ColouredImage {
+                        visible: !UiSettings.leftBarCollapsed
+                        width: parent.height
+                        height: parent.height
+                        source: toSvg("download")
+                    }
+                    ProgressBar {
+                        width: parent.width - (UiSettings.leftBarCollapsed ? 0 : parent.height + parent.spacing)
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: 0
+                        to: 100
+                        value: parent.connMgr && parent.connMgr.downloadProgress !== undefined
+                               ? parent.connMgr.downloadProgress : 0
+                    }
+                }
+
+                RunsBrowserBarItem {
+                    id: runsBrowserItem
+                }
+
+                RunControls {
+                    id: runControls
+                    width: parent.width
+                }
+
+                MoreOptionsBarItem {
+                    id: moreOptionsItem
+                    width: parent.width
+                }
+
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Palette.grey
+                }
+
+                Repeater {
+                    id: viewButtonsRepeater
+                    model: sideBar.viewEntries
+
+                    CheckableSideBarItem {
+                        width: itemsColumn.width
+                        objectName: "viewButton_" + modelData.key
+                        text: modelData.label
+                        collapsedTooltipText: modelData.tooltip !== undefined ? modelData.tooltip : modelData.label
+                        tooltipTxt: collapsedTooltipText
+                        btnIcon: modelData.icon
+                        jolView: modelData.view
+                        group: viewsGroup
+                        enabled: sideBar.featureFlag(modelData.key, "enabled")
+                        visible: sideBar.featureFlag(modelData.key, "visible")
+                                 && (modelData.view !== JolViews.AccelerometerDistView || sideBar.anyExternalAccelerometer)
+                        onViewChanged: JolSM.switchView(view)
+                        // The stack view is the page shown first.
+                        Component.onCompleted: checked = (jolView === JolViews.StackView)
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Palette.grey
+        }
+
+        SideBarItem {
+            id: settingsItem
+            width: parent.width
+            text: qsTranslate("", "Settings")
+            btnIcon: "settings"
+            onClicked: settingsWindow.show()
+        }
+    }
+}

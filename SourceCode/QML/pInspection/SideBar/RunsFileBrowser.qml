@@ -1,0 +1,232 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Dialogs 1.3
+import Qt.labs.folderlistmodel 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../CustomControls"
+import "../../CustomControls/Advanced"
+import "../../CustomControls/Animations"
+import "../../CustomControls/Basics"
+import "../../CustomControls/Custom"
+import "Controls"
+
+// The run files of one folder: folders first, then runs. A click walks into a folder or opens
+// the run as the main run; when that run has gone through the whole pipeline, the browser that
+// asked for it resets the selection and renders the charts.
+Rectangle {
+    id: browser
+
+    property bool headerNeeded: false
+    property bool triggeredOpenRun: false
+    property alias folderListModel: folderModel
+    property alias fileDialog: fileDialog
+    property alias listView: list
+    // Rows are as high as the header row: one and a half title lines.
+    readonly property real rowHeight: 1.5 * title.implicitHeight
+
+    // Local path of a folder address, without a trailing separator, for comparisons.
+    function localFolder(url) {
+        var path = JolSettings.parseLocalPath(url.toString())
+        while (path.length > 1 && path.charAt(path.length - 1) === "/")
+            path = path.substring(0, path.length - 1)
+        return path
+    }
+
+    function toParentFolder() {
+        var parent = folderModel.parentFolder.toString()
+        if (parent === "")
+            return
+        if (localFolder(folderModel.folder) === localFolder(JolSettings.localPathToUrl(JolSettings.defaultRunsRootPath)))
+            return
+        UiSettings.runsBrowserPath = parent
+    }
+
+    function openJolRun(fileUrl) {
+        triggeredOpenRun = true
+        Jol.openRun(fileUrl)
+    }
+
+    color: Palette.secondBackground
+    radius: UiSettings.radiusH
+    border.width: headerNeeded ? 2 : 0
+    border.color: Palette.accent
+    clip: true
+
+    FolderListModel {
+        id: folderModel
+        showDirsFirst: true
+        nameFilters: ["*.jol", "*.hvr", "*.jolOpen", "*.jolV", "*.chr"]
+        folder: UiSettings.runsBrowserPath
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: qsTr("Open run")
+        folder: UiSettings.runsBrowserPath
+        selectFolder: false
+        selectMultiple: false
+        nameFilters: [qsTr("JOL Runs") + " (*.jol *.hvr *.jolOpen *.jolV *.chr)", qsTr("All files") + " (*)"]
+        onAccepted: browser.openJolRun(fileDialog.fileUrl)
+    }
+
+    Connections {
+        target: jolMainRun.controller
+        function onAllCalculationsFinished() {
+            if (!browser.triggeredOpenRun)
+                return
+            browser.triggeredOpenRun = false
+            SelecMgr.resetData()
+            jolMapChars.characteristic = MapChars.None
+            globalUpdateCharts("suspension")
+            globalUpdateCharts("travel")
+            jolLeverage.currentModel.loadDataIfFound()
+            loadingPanel.hide()
+        }
+    }
+
+    Item {
+        id: header
+        visible: browser.headerNeeded
+        x: browser.border.width
+        y: browser.border.width
+        width: browser.width - 2 * browser.border.width
+        height: browser.headerNeeded ? browser.rowHeight : 0
+
+        SideBarToolButton {
+            id: backButton
+            anchors.left: parent.left
+            height: parent.height
+            btnIcon: "arrow_back_parent"
+            tooltipText: qsTr("Parent folder")
+            onPressed: browser.toParentFolder()
+        }
+
+        C_Text {
+            id: title
+            anchors.left: backButton.right
+            anchors.right: openButton.left
+            height: parent.height
+            text: qsTr("Runs browser")
+            fontSize: 17
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            clip: true
+
+            MouseArea {
+                id: titleArea
+                anchors.fill: parent
+                hoverEnabled: true
+            }
+            C_ToolTip {
+                text: JolSettings.parseLocalPath(folderModel.folder.toString())
+                visible: titleArea.containsMouse
+                delay: 100
+            }
+        }
+
+        SideBarToolButton {
+            id: openButton
+            anchors.right: parent.right
+            height: parent.height
+            btnIcon: "open_file"
+            tooltipText: qsTr("Open run")
+            onClicked: fileDialog.open()
+        }
+
+        Rectangle {
+            anchors.top: parent.bottom
+            width: parent.width
+            height: 3
+            color: Palette.background
+        }
+    }
+
+    ButtonGroup {
+        id: rowsGroup
+        exclusive: true
+    }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        anchors.topMargin: browser.headerNeeded ? header.y + header.height + 3 : 0
+        anchors.margins: browser.border.width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: folderModel
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: ToolButton {
+            id: row
+
+            // Delegates of a folder being replaced may see their roles go before they do.
+            readonly property bool isOpenRun: jolMainRun.isOpen && fileIsDir === false
+                && String(jolMainRun.runPath).toLowerCase() === String(fileURL).toLowerCase()
+            readonly property color contentColor: checked ? Palette.background : Palette.foreground
+
+            width: list.width
+            height: browser.rowHeight
+            hoverEnabled: true
+            checkable: false
+            checked: isOpenRun
+            ButtonGroup.group: rowsGroup
+            padding: 0
+
+            onClicked: {
+                if (fileIsDir)
+                    UiSettings.runsBrowserPath = JolSettings.localPathToUrl(filePath).toString()
+                else
+                    browser.openJolRun(fileURL)
+            }
+
+            background: Rectangle {
+                color: row.checked ? Palette.accent : row.hovered ? Palette.grey : Palette.secondBackground
+                HoverColorAnimationBehavior on color {}
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Palette.background
+                }
+            }
+
+            contentItem: Item {
+                ColouredImage {
+                    id: rowIcon
+                    width: row.height
+                    height: row.height
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 0.15 * row.height
+                    source: toSvg(fileIsDir ? "folder" : "rider_helmet")
+                    color: row.contentColor
+                }
+                Text {
+                    id: rowName
+                    anchors.left: rowIcon.right
+                    anchors.right: parent.right
+                    anchors.rightMargin: UiSettings.spacing
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: fileName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: row.contentColor
+                    font.pixelSize: 16 * UiSettings.fontSizeRatio
+                    font.family: UiSettings.fontFamily
+                }
+                C_ToolTip {
+                    text: fileName
+                    visible: row.hovered && rowName.truncated
+                    delay: 0
+                }
+            }
+        }
+
+        EmptyFolderIcon {
+            visible: list.count === 0
+            width: 0.4 * list.width
+        }
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick 2.15
+
+// A notes field of an integer member of the notes.
+LabeledTextField_Notes {
+    property string member
+
+    objectName: "notes_" + member
+    tfText: jolNotesData ? "" + jolNotesData[member] : ""
+    onSaveNote: jolNotesData[member] = parseInt(value) || 0
+}

@@ -1,0 +1,56 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../CustomControls"
+import "../../../CustomControls/Basics"
+
+// The notes of the main run in labelled fields, written into the run file on "Save".
+ViewContainer {
+    id: notesView
+
+    readonly property bool firstGeneration: jolMainRun.controller.fwVersion_E === FwVersion.V2_X
+                                            || jolMainRun.controller.fwVersion_E === FwVersion.V2_0
+
+    // The page is the size of the view; its inner flickable scrolls.
+    flickable.contentWidth: notesView.width
+    flickable.contentHeight: notesView.height
+    flickable.interactive: false
+
+    contentItem: Column {
+        spacing: UiSettings.spacing
+
+        Flickable {
+            id: notesFlickable
+            width: parent.width
+            height: parent.height - saveButton.height - parent.spacing
+            contentWidth: Math.max(width, 0.6 * UiSettings.screenWidth)
+            contentHeight: documentLoader.item ? documentLoader.item.height : 0
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+            Loader {
+                id: documentLoader
+                objectName: "notesDocumentLoader"
+                width: notesFlickable.contentWidth - 2 * UiSettings.spacing
+                asynchronous: true
+                source: notesView.firstGeneration ? "VehiculeNotes_v2.qml" : "VehiculeNotes.qml"
+            }
+        }
+
+        C_Button {
+            id: saveButton
+            objectName: "notesSaveButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 0.15 * UiSettings.screenWidth
+            height: Math.max(0.7 * UiSettings.unitHeight, 25)
+            text: qsTr("Save")
+            enabled: jolMainRun.isOpen
+            onClicked: {
+                UiLogic.savingNotes()
+                jolNotes.saveNotes()
+            }
+        }
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick 2.15
+import "../CustomControls"
+
+// Placeholder page of the view "Pressure distribution" until the view itself is built.
+ViewContainer {
+    contentItem: PlaceholderContent {
+        viewName: "Pressure distribution"
+    }
+}

@@ -1,0 +1,62 @@
+.pragma library
+
+// Helpers of the tests that load the real main window.
+
+// The first item below root (items, popups' content and windows included) for which test()
+// holds, searching children and the data of every object.
+function find(root, test) {
+    if (!root)
+        return null
+    var queue = [root]
+    var seen = []
+    while (queue.length > 0) {
+        var obj = queue.shift()
+        if (!obj || seen.indexOf(obj) >= 0)
+            continue
+        seen.push(obj)
+        try {
+            if (test(obj))
+                return obj
+        } catch (e) {
+        }
+        var lists = []
+        if (obj.children !== undefined)
+            lists.push(obj.children)
+        if (obj.data !== undefined)
+            lists.push(obj.data)
+        if (obj.contentItem !== undefined && obj.contentItem !== null && typeof obj.contentItem === "object")
+            queue.push(obj.contentItem)
+        if (obj.contentChildren !== undefined)
+            lists.push(obj.contentChildren)
+        for (var l = 0; l < lists.length; ++l) {
+            for (var i = 0; i < lists[l].length; ++i)
+                queue.push(lists[l][i])
+        }
+    }
+    return null
+}
+
+function byName(root, name) {
+    return find(root, function (o) { return o.objectName === name })
+}
+
+// Menu entry of the window's library menu bar, by its text.
+function menuEntry(menuBar, text) {
+    for (var m = 0; m < menuBar.count; ++m) {
+        var menu = menuBar.menuAt(m)
+        for (var i = 0; i < menu.count; ++i) {
+            var entry = menu.itemAt(i)
+            if (entry && entry.text === text)
+                return entry
+        }
+    }
+    return null
+}
+
+function menuByTitle(menuBar, title) {
+    for (var m = 0; m < menuBar.count; ++m) {
+        if (menuBar.menuAt(m).title === title)
+            return menuBar.menuAt(m)
+    }
+    return null
+}

@@ -1,0 +1,416 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The real main window, driven offscreen: title, runs browser, side bar, view stack, menus.
+TestCase {
+    id: testCase
+    name: "MainWindow"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property string runsFolder: ""
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: stoppedSpy
+        target: Jol.run.mainData.controller
+        signalName: "stoppedLoading"
+    }
+    SignalSpy {
+        id: rangeSpy
+        target: Jol.run.mainData.model
+        signalName: "rangeOperationCalled"
+    }
+
+    function initTestCase() {
+        // A runs folder whose name needs escaping in a file address.
+        runsFolder = TestSupport.makeFolder("runs 1 100%")
+        verify(runsFolder !== "")
+        verify(TestSupport.writeRun(runsFolder, "bike", "v3-mtb") !== "")
+        verify(TestSupport.writeRun(runsFolder, "timing", "chr-v11") !== "")
+        verify(TestSupport.writeRun(runsFolder, "korven2", "v3-2conn") !== "")
+        verify(TestSupport.makeFolder("runs 1 100%/2024") !== "")
+        verify(TestSupport.writeRun(runsFolder + "/2024", "inner", "v3-mtb") !== "")
+        JolSettings.defaultRunsRootPath = runsFolder
+
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1400
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(window.contentItem, "sideBar")
+        verify(sideBar)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        // The offscreen platform's note about native dialogs is not ours.
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function openRun(fileName, browser) {
+        finishedSpy.clear()
+        stoppedSpy.clear()
+        var url = TestSupport.fileUrl(runsFolder + "/" + fileName)
+        if (browser)
+            browser.openJolRun(url)
+        else
+            Jol.openRun(url)
+        finishedSpy.wait(60000)
+        tryVerify(function () { return !page.loadingPanel.visible })
+    }
+
+    function shot(name) {
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        wait(200)
+        verify(TestSupport.grabWindow(window, path), path)
+        return path
+    }
+
+    function readJson(url) {
+        return JSON.parse(TestSupport.readText(url))
+    }
+
+    function test_01_titleBeforeAnyRun() {
+        compare(window.title, UiSettings.appName + " v" + UiSettings.appVersion)
+        verify(page.viewStack.currentItem.visible)
+        compare(page.viewStack.currentItem, page.viewPages[JolViews.StackView])
+    }
+
+    function test_02_globalUpdateChartsWithoutRunDoesNothing() {
+        rangeSpy.clear()
+        page.globalUpdateCharts("suspension")
+        compare(JolSM.activeState, "idle")
+        compare(JolSM.configurationName, "")
+        compare(rangeSpy.count, 0)
+    }
+
+    function test_03_browserListsFoldersFirstAndRuns() {
+        var browser = sideBar.runsBrowserItem.browser
+        var model = browser.folderListModel
+        tryCompare(model, "status", 1 /* FolderListModel.Ready */)
+        tryVerify(function () { return model.count === 4 }, 5000, "entries: " + model.count)
+        compare(model.get(0, "fileName"), "2024")
+        compare(model.get(1, "fileName"), "bike.jol")
+        compare(model.get(2, "fileName"), "korven2.jol")
+        compare(model.get(3, "fileName"), "timing.chr")
+        compare(TestSupport.fileUrl(runsFolder).toString(), model.folder.toString())
+    }
+
+    function test_04_folderClickAndParentFolder() {
+        var browser = sideBar.runsBrowserItem.browser
+        var model = browser.folderListModel
+        // At the runs root the back step does nothing.
+        var root = model.folder.toString()
+        browser.toParentFolder()
+        compare(model.folder.toString(), root)
+
+        var row = browser.listView.itemAtIndex(0)
+        verify(row)
+        mouseClick(row)
+        compare(model.folder.toString(), TestSupport.fileUrl(runsFolder + "/2024").toString())
+        tryVerify(function () { return model.count === 1 && model.get(0, "fileName") === "inner.jol" }, 5000)
+        browser.toParentFolder()
+        tryCompare(model, "folder", TestSupport.fileUrl(runsFolder))
+        tryVerify(function () { return model.count === 4 }, 5000)
+    }
+
+    function test_05_openRunFromBrowserRendersAndClosesLoadingPanel() {
+        var browser = sideBar.runsBrowserItem.browser
+        var model = browser.folderListModel
+        rangeSpy.clear()
+        var configurations = []
+        var recorder = function (name) { configurations.push(name) }
+        JolSM.configureCharts.connect(recorder)
+
+        var row = browser.listView.itemAtIndex(1)
+        finishedSpy.clear()
+        mouseClick(row)
+        verify(browser.triggeredOpenRun)
+        finishedSpy.wait(60000)
+        JolSM.configureCharts.disconnect(recorder)
+        // The selection reset renders without a configuration name first.
+        configurations = configurations.filter(function (name) { return name !== "" })
+
+        verify(!browser.triggeredOpenRun)
+        verify(!page.loadingPanel.visible)
+        compare(configurations, ["suspension", "travel"])
+        compare(window.title, UiSettings.appName + " v" + UiSettings.appVersion + " - bike")
+        tryVerify(function () { return row.checked })
+        verify(!browser.listView.itemAtIndex(2).checked)
+        compare(JolSM.activeState, "idle")
+        shot("mainwindow-bike")
+    }
+
+    function test_06_loadingPanelAndFailedRead() {
+        // A run that stops (a damaged file) hides the panel, clears the run address and keeps
+        // the title of the open run.
+        var bad = TestSupport.writeRun(runsFolder, "broken", "bad-truncated-header")
+        verify(bad !== "")
+        stoppedSpy.clear()
+        Jol.openRun(TestSupport.fileUrl(bad))
+        stoppedSpy.wait(30000)
+        tryVerify(function () { return page.messageDialog.visible })
+        page.messageDialog.close()
+        compare(page.loadingPanel.message, "Reading run data")
+        verify(!page.loadingPanel.visible)
+        compare(Jol.run.mainData.runPath.toString(), "")
+        verify(window.title.indexOf(UiSettings.appName + " v" + UiSettings.appVersion + " - ") === 0)
+    }
+
+    function test_07_viewSwitchingFollowsTheMapPanelTable() {
+        var notesButton = sideBar.viewButton(JolViews.NotesView)
+        var stackButton = sideBar.viewButton(JolViews.StackView)
+        mouseClick(notesButton)
+        compare(UiLogic.currentView, JolViews.NotesView)
+        verify(!UiLogic.mapAltPanelVisible)
+        tryCompare(page.viewStack, "currentItem", page.viewPages[JolViews.NotesView])
+
+        // Collapsing by hand, then back to the stack view: shown again.
+        mouseClick(stackButton)
+        verify(UiLogic.mapAltPanelVisible)
+        UiLogic.mapAltPanelVisible = false
+        mouseClick(sideBar.viewButton(JolViews.SuspensionView))
+        verify(UiLogic.mapAltPanelVisible)
+        mouseClick(stackButton)
+        tryCompare(page.viewStack, "currentItem", page.viewPages[JolViews.StackView])
+
+        // The already checked button does nothing.
+        var injected = 0
+        var counter = function () { injected++ }
+        JolSM.inject.connect(counter)
+        mouseClick(stackButton)
+        JolSM.inject.disconnect(counter)
+        compare(injected, 0)
+        verify(stackButton.checked)
+    }
+
+    function test_08_viewButtonsFollowTheFeatureTables_data() {
+        return [
+            { tag: "bike", file: "bike.jol", entry: "Default", extAcc: true },
+            { tag: "two connectors", file: "korven2.jol", entry: "KORVEN-V3-2CONN", extAcc: false },
+            { tag: "timing device", file: "timing.chr", entry: "PELDRIN", extAcc: false }
+        ]
+    }
+
+    function test_08_viewButtonsFollowTheFeatureTables(data) {
+        // Away from the stack view first: a new unit brings the user back to it.
+        mouseClick(sideBar.viewButton(JolViews.SummaryView))
+        openRun(data.file, sideBar.runsBrowserItem.browser)
+        // A unit of another kind brings the user back to the stack view.
+        if (data.tag === "timing device")
+            verify(sideBar.viewButton(JolViews.StackView).checked)
+        var table = readJson("qrc:/Management/ViewsAvailability.json")[data.entry]
+        verify(table)
+        for (var i = 0; i < sideBar.viewEntries.length; ++i) {
+            var entry = sideBar.viewEntries[i]
+            var button = sideBar.viewButton(entry.view)
+            var expected = table[entry.key]
+            compare(button.enabled, expected.enabled, entry.key)
+            var visible = expected.visible
+            if (entry.view === JolViews.AccelerometerDistView) {
+                var any = false
+                for (var n = 1; n <= 8; ++n)
+                    any = any || ChartsVisibMgr["extAcc100g" + n] || ChartsVisibMgr["extAcc200g" + n]
+                visible = visible && any
+            }
+            compare(button.visible, visible, entry.key)
+        }
+        var controls = readJson("qrc:/Management/RunControlsAvailability.json")
+        var controlsEntry = controls[data.entry === "PELDRIN" ? "PELDRIN" : "Default"]
+        compare(sideBar.runControls.suspensionButton.parent.enabled, controlsEntry.SuspWheelSection)
+        compare(sideBar.runControls.percentButton.parent.enabled, controlsEntry.TravelSection)
+        compare(sideBar.runControls.leverageButton.enabled, controlsEntry.LeveragePlotter)
+        compare(sideBar.runControls.lapButton.enabled, controlsEntry.LapManager)
+        compare(sideBar.moreOptionsItem.button.enabled, controlsEntry.MoreOptionsPanel)
+        shot("mainwindow-" + data.tag.replace(" ", "-"))
+    }
+
+    function test_09_accelerometerButtonHiddenWithoutExternalAccelerometers() {
+        var button = sideBar.viewButton(JolViews.AccelerometerDistView)
+        var saved = FeatureMgr.views
+        var views = JSON.parse(JSON.stringify(saved))
+        views.AccelerometerDistView = { enabled: true, visible: true }
+        FeatureMgr.views = views
+        for (var n = 1; n <= 8; ++n) {
+            ChartsVisibMgr["extAcc100g" + n] = false
+            ChartsVisibMgr["extAcc200g" + n] = false
+        }
+        ChartsVisibMgr.visibilityChanged()
+        verify(!button.visible)
+        ChartsVisibMgr.extAcc200g3 = true
+        ChartsVisibMgr.visibilityChanged()
+        verify(button.visible)
+        FeatureMgr.views = saved
+    }
+
+    function test_10_travelChangesRenderAgain() {
+        openRun("bike.jol", sideBar.runsBrowserItem.browser)
+        var configurations = []
+        var recorder = function (name) { configurations.push(name) }
+        JolSM.configureCharts.connect(recorder)
+        var type = CppUiLogic.suspTravelType
+        mouseClick(sideBar.runControls.wheelButton)
+        mouseClick(sideBar.runControls.suspensionButton)
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        JolSM.configureCharts.disconnect(recorder)
+        var expected = []
+        if (type !== SuspTravelType.Wheel)
+            expected.push("suspension")
+        expected.push("suspension", "travel", "travel")
+        compare(configurations, expected)
+        verify(sideBar.runControls.suspensionButton.checked)
+        verify(!sideBar.runControls.wheelButton.checked)
+    }
+
+    function test_11_collapsedBarOpensPanelsAsPopups() {
+        UiSettings.leftBarCollapsed = true
+        tryCompare(sideBar, "width", UiSettings.unitHeight)
+        verify(!sideBar.runControls.visible)
+        mouseClick(sideBar.moreOptionsItem.button)
+        var popup = Fixture.find(page, function (o) { return o.externalPanel === true })
+        verify(popup)
+        tryVerify(function () { return popup.visible && popup.height > 0 })
+        verify(sideBar.moreOptionsItem.button.checked)
+        shot("mainwindow-collapsed-run-data")
+        // A press outside closes it.
+        mouseClick(page, page.width - 20, page.height - 20)
+        tryVerify(function () { return !sideBar.moreOptionsItem.button.checked })
+
+        mouseClick(sideBar.runsBrowserItem.button)
+        var popupBrowser = Fixture.find(page, function (o) { return o.headerNeeded === true })
+        tryVerify(function () { return popupBrowser.visible })
+        verify(sideBar.runsBrowserItem.button.checked)
+        shot("mainwindow-collapsed-runs-browser")
+        mouseClick(page, page.width - 20, page.height - 20)
+        tryVerify(function () { return !sideBar.runsBrowserItem.button.checked })
+        UiSettings.leftBarCollapsed = false
+        tryCompare(sideBar, "width", UiSettings.leftBarOpenedWidth)
+    }
+
+    function test_02b_runDataPanelWithoutRunShowsDashes() {
+        var panel = sideBar.moreOptionsItem.panel
+        mouseClick(sideBar.moreOptionsItem.button)
+        tryVerify(function () { return panel.visible && panel.height > 0 })
+        verify(sideBar.moreOptionsItem.button.checked)
+        var texts = []
+        Fixture.find(panel, function (o) {
+            if (o.dataTxt !== undefined && o.visible)
+                texts.push(o.dataTxt)
+            return false
+        })
+        verify(texts.length >= 4, texts.length)
+        for (var i = 0; i < texts.length; ++i)
+            verify(texts[i] === "- - mm" || texts[i] === "- - in", texts[i])
+        mouseClick(sideBar.moreOptionsItem.button)
+        tryVerify(function () { return !panel.visible })
+    }
+
+    function test_13_messageBoxTakesTextAndIcon() {
+        Jol.showMessageDialog("Something went wrong", 3)
+        compare(page.messageDialog.text, "Something went wrong")
+        compare(page.messageDialog.icon, 3)
+        page.messageDialog.close()
+    }
+
+    readonly property var exportEntries: [
+        { text: "Export raw data as CSV file", feature: "ExportRawDataAsCsv" },
+        { text: "Export raw data selection as CSV file", feature: "ExportRawDataAsCsv" },
+        { text: "Export Summary data as Excel file", feature: "ExportSummaryAsExcel" },
+        { text: "Export Report as PDF", feature: "ExportReportAsPdf" },
+        { text: "Export selection for video overlay", feature: "ExportForVideoOverlay" },
+        { text: "Export data for Linkage software simulation", feature: "ExportForLinkageSoftware" }
+    ]
+    readonly property var alwaysEnabled: ["Open Run", "Settings", "Quit", "Report Preferences ...",
+        "Open spring calculator", "Show Map/Altitude", "Full Screen", "Our website", "Online store",
+        "Resources", "About us", "Check for updates"]
+
+    function entry(text) {
+        var found = Fixture.menuEntry(window.menuBar, text)
+        verify(found, text)
+        return found
+    }
+
+    function test_02c_menusWithoutRun() {
+        compare(window.menuBar.count, 7)
+        for (var i = 0; i < exportEntries.length; ++i)
+            verify(!entry(exportEntries[i].text).enabled, exportEntries[i].text)
+        verify(!entry("Save selection as new .jol file").enabled)
+        verify(!entry("Save selection without stops as new .jol file").enabled)
+        verify(!entry("Video overlay manual and resources").enabled)
+        verify(!entry("Version " + UiSettings.appVersion).enabled)
+        for (var j = 0; j < alwaysEnabled.length; ++j)
+            verify(entry(alwaysEnabled[j]).enabled, alwaysEnabled[j])
+    }
+
+    function test_02d_linkageLauncherAskedAtEachOpening() {
+        var menu = Fixture.menuByTitle(window.menuBar, "Linkage")
+        menu.open()
+        tryVerify(function () { return menu.opened })
+        var launcher = entry("Launch Linkage software (Not installed)")
+        compare(launcher.enabled, JolSettings.isLinkageSoftwareInstalled())
+        menu.close()
+    }
+
+    function test_02e_menuCommandsReachTheirHandlers() {
+        var reportPopup = Fixture.find(page, function (o) { return o.title === "Report settings" })
+        entry("Report Preferences ...").triggered()
+        tryVerify(function () { return reportPopup.opened })
+        reportPopup.close()
+        var springPopup = Fixture.find(page, function (o) { return o.title === "Spring calculator" })
+        entry("Open spring calculator").triggered()
+        tryVerify(function () { return springPopup.opened })
+        springPopup.close()
+        tryVerify(function () { return !springPopup.visible })
+        var panelWasShown = UiLogic.mapAltPanelVisible
+        entry("Show Map/Altitude").triggered()
+        compare(UiLogic.mapAltPanelVisible, !panelWasShown)
+        entry("Show Map/Altitude").triggered()
+        compare(UiLogic.mapAltPanelVisible, panelWasShown)
+    }
+
+    function test_14_menusWithRunFollowTheMenuFeatures() {
+        openRun("bike.jol", sideBar.runsBrowserItem.browser)
+        var features = FeatureMgr.menu
+        for (var i = 0; i < exportEntries.length; ++i)
+            compare(entry(exportEntries[i].text).enabled, features[exportEntries[i].feature] === true, exportEntries[i].text)
+        verify(entry("Save selection as new .jol file").enabled)
+        verify(entry("Video overlay manual and resources").enabled)
+
+        // A unit whose menu features are all false.
+        var table = readJson("qrc:/Management/MenuFeaturesAvailability.json")
+        FeatureMgr.menu = table["KORVEN-V3-2CONN"]
+        for (var j = 0; j < exportEntries.length; ++j)
+            verify(!entry(exportEntries[j].text).enabled, exportEntries[j].text)
+        verify(entry("Report Preferences ...").enabled)
+        FeatureMgr.menu = features
+    }
+
+    function test_15_timingRunNamesTheChrSuffix() {
+        openRun("timing.chr", sideBar.runsBrowserItem.browser)
+        verify(entry("Save selection as new .chr file").enabled)
+        verify(entry("Save selection without stops as new .chr file").enabled)
+        openRun("bike.jol", sideBar.runsBrowserItem.browser)
+        verify(entry("Save selection as new .jol file").enabled)
+    }
+}

@@ -1,0 +1,234 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The notes view and the missing-notes pop-up of the real main window, on generated runs.
+TestCase {
+    id: testCase
+    name: "NotesView"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property string runsFolder: ""
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: stoppedSpy
+        target: Jol.run.mainData.controller
+        signalName: "stoppedLoading"
+    }
+    SignalSpy {
+        id: canceledSpy
+        target: Jol.run.mainData.notes
+        signalName: "missingNotesCanceled"
+    }
+    SignalSpy {
+        id: filledSpy
+        target: Jol.run.mainData.notes
+        signalName: "missingNotesFilled"
+    }
+
+    function initTestCase() {
+        runsFolder = TestSupport.makeFolder("notes runs")
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1400
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+    }
+
+    function cleanupTestCase() {
+        // The offscreen platform's note about native dialogs is not ours.
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function popup() {
+        return Fixture.find(page, function (o) { return o.title === "Error : missing notes" })
+    }
+
+    function visibleField(root, name) {
+        return Fixture.find(root, function (o) { return o.objectName === name && o.visible })
+    }
+
+    function typeInto(textField, text) {
+        // Keys go to the active window.
+        window.requestActivate()
+        tryVerify(function () { return window.active })
+        textField.forceActiveFocus()
+        textField.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text.charAt(i))
+    }
+
+    function shot(name) {
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        wait(200)
+        verify(TestSupport.grabWindow(window, path), path)
+    }
+
+    function startRun(kind, name) {
+        var path = TestSupport.writeRun(runsFolder, name, kind)
+        verify(path !== "")
+        finishedSpy.clear()
+        stoppedSpy.clear()
+        canceledSpy.clear()
+        filledSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        return path
+    }
+
+    function test_1_saveDisabledWithoutRun() {
+        mouseClick(sideBar.viewButton(JolViews.NotesView))
+        var save = Fixture.byName(page, "notesSaveButton")
+        verify(save)
+        verify(!Jol.run.mainData.isOpen)
+        verify(!save.enabled)
+        mouseClick(sideBar.viewButton(JolViews.StackView))
+    }
+
+    function test_2_editAndSaveChangesOnlyTheNotesBlock() {
+        var path = startRun("v3-mtb", "edited")
+        finishedSpy.wait(60000)
+        var before = TestSupport.fileHex(path)
+        var offset = TestSupport.notesOffset("v3-mtb")
+        verify(offset > 0)
+
+        mouseClick(sideBar.viewButton(JolViews.NotesView))
+        tryVerify(function () { return visibleField(page, "notes_riderName") !== null }, 10000)
+        var rider = visibleField(page, "notes_riderName")
+        compare(rider.textField.text, Jol.run.mainData.notes.notesData.riderName)
+        rider.textField.text = "Zoe Marchetti"
+        // The view's document and its panels are built without blocking the window.
+        tryVerify(function () { return visibleField(page, "notes_0_suspTravel") !== null }, 10000)
+        var fork = visibleField(page, "notes_0_suspTravel")
+        typeInto(fork.textField, "150.5")
+        shot("notes-view-v3")
+        mouseClick(Fixture.byName(page, "notesSaveButton"))
+
+        compare(Jol.run.mainData.notes.notesData.riderName, "Zoe Marchetti")
+        compare(Jol.run.mainData.notes.notesData.suspWheelSection[0].suspTravel, 150.5)
+        var after = TestSupport.fileHex(path)
+        compare(after.length, before.length)
+        compare(after.substring(0, 2 * offset), before.substring(0, 2 * offset))
+        verify(after !== before)
+        var riderHex = "5a6f65204d617263686574746900"
+        verify(before.indexOf(riderHex) < 0)
+        verify(after.indexOf(riderHex) >= 2 * offset)
+        mouseClick(sideBar.viewButton(JolViews.StackView))
+    }
+
+    function test_3_missingNotesBlockSaveOnZerosThenAnswerTheLoader() {
+        startRun("bad-zero-travels", "zeros")
+        tryVerify(function () { return popup() && popup().opened }, 30000)
+        var p = popup()
+        compare(p.suspCount, 2)
+        verify(!p.fwVersionIs2_X)
+        var save = Fixture.byName(p.contentItem, "missingNotesSave")
+        mouseClick(save)
+        verify(p.opened)
+        verify(save.tooltipEnabled)
+        shot("missing-notes-v3")
+
+        var values = { SuspTravel: "160", WheelTravel: "150", SensorLength: "200", WheelSize: "29" }
+        for (var digit = 1; digit <= 2; ++digit) {
+            for (var family in values) {
+                var field = visibleField(p.contentItem, "missing_" + family + digit)
+                verify(field, family + digit)
+                typeInto(field.textField, values[family])
+            }
+        }
+        // Hidden panels write nothing.
+        compare(p.missingData["SuspTravel3"], 0)
+        mouseClick(save)
+        tryVerify(function () { return !p.opened })
+        compare(filledSpy.count, 1)
+        compare(canceledSpy.count, 0)
+        finishedSpy.wait(60000)
+        var section = Jol.run.mainData.notes.notesData.suspWheelSection[1]
+        compare(section.suspTravel, 160)
+        compare(section.wheelSize, 29)
+    }
+
+    function test_4_cancelStopsTheLoad() {
+        startRun("bad-zero-travels", "cancelled")
+        tryVerify(function () { return popup() && popup().opened }, 30000)
+        mouseClick(Fixture.byName(popup().contentItem, "missingNotesCancel"))
+        stoppedSpy.wait(30000)
+        compare(canceledSpy.count, 1)
+        compare(filledSpy.count, 0)
+        verify(!page.loadingPanel.visible)
+        compare(Jol.run.mainData.runPath.toString(), "")
+    }
+
+    function test_5_headerCloseCancelsAsWell() {
+        startRun("bad-zero-travels", "closed")
+        tryVerify(function () { return popup() && popup().opened }, 30000)
+        var close = Fixture.find(popup().contentItem, function (o) { return o.btnIcon === "close" })
+        verify(close)
+        mouseClick(close)
+        stoppedSpy.wait(30000)
+        compare(canceledSpy.count, 1)
+    }
+
+    function test_6_v2PopupNeedsOnlyItsFourValues() {
+        startRun("bad-v2-zero-travels", "v2zeros")
+        tryVerify(function () { return popup() && popup().opened }, 30000)
+        var p = popup()
+        verify(p.fwVersionIs2_X)
+        compare(Object.keys(p.missingData).sort(), ["SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"])
+        var keys = ["SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"]
+        for (var i = 0; i < keys.length; ++i)
+            typeInto(visibleField(p.contentItem, "missing_" + keys[i]).textField, "" + (100 + i))
+        shot("missing-notes-v2")
+        mouseClick(Fixture.byName(p.contentItem, "missingNotesSave"))
+        tryVerify(function () { return !p.opened })
+        finishedSpy.wait(60000)
+        compare(Jol.run.mainData.notes.notesData.suspWheelSection[1].wheelTravel, 103)
+    }
+
+    function test_7_completenessFollowsTheSuspensionCount_data() {
+        var full = {}
+        var families = ["SuspTravel", "WheelTravel", "SensorLength", "WheelSize"]
+        for (var d = 1; d <= 4; ++d)
+            for (var f = 0; f < families.length; ++f)
+                full[families[f] + d] = 1
+        function without(key) {
+            var copy = JSON.parse(JSON.stringify(full))
+            copy[key] = 0
+            return copy
+        }
+        return [
+            { tag: "bike, rear zero", data: without("WheelSize2"), count: 2, complete: false },
+            { tag: "bike, third zero", data: without("WheelSize3"), count: 2, complete: true },
+            { tag: "quad, third zero", data: without("SensorLength3"), count: 3, complete: false },
+            { tag: "quad, fourth zero", data: without("SensorLength4"), count: 3, complete: true },
+            { tag: "car, fourth zero", data: without("SuspTravel4"), count: 4, complete: false },
+            { tag: "v2 map", data: { SuspTravel1: 1, SuspTravel2: 1, WheelSize1: 1, WheelTravel2: 1 }, count: 2, complete: true },
+            { tag: "v2 map zero", data: { SuspTravel1: 1, SuspTravel2: 0, WheelSize1: 1, WheelTravel2: 1 }, count: 2, complete: false }
+        ]
+    }
+
+    function test_7_completenessFollowsTheSuspensionCount(data) {
+        compare(popup().isComplete(data.data, data.count), data.complete)
+    }
+}

@@ -1,0 +1,196 @@
+// jol-shots: starts the real main window offscreen, opens a run file through Jol::openRun,
+// waits until the whole calculation pipeline has finished and writes one PNG of the window
+// for each view the run offers, plus the settings window and the runs browser.
+//
+//   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
+
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "windowgrab.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool save(QQuickWindow *window, const QString &path)
+{
+    settle(400);
+    const QImage image = JolShots::grabWindow(window);
+    if (image.isNull() || !image.save(path)) {
+        std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QQuickItem *findByObjectName(QObject *root, const QString &name)
+{
+    return root->findChild<QQuickItem *>(name);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+    QApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Screenshots of the main window for a run file."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("run"), QStringLiteral("Run file to open."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1600")});
+    parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
+    parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
+    parser.process(app);
+
+    const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
+    const QString outDir = parser.value(QStringLiteral("out"));
+    if (parser.value(QStringLiteral("run")).isEmpty() || outDir.isEmpty() || !QFileInfo(runPath).isFile()) {
+        std::fputs("jol-shots: give an existing --run FILE and an --out DIR\n", stderr);
+        return 2;
+    }
+    if (!QDir().mkpath(outDir)) {
+        std::fprintf(stderr, "jol-shots: cannot create %s\n", qPrintable(outDir));
+        return 2;
+    }
+
+    // The runs browser shows the run's folder; the store is left as it was.
+    Settings::instance()->setDefaultRunsRootPath(QFileInfo(runPath).absolutePath());
+
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    loadApplicationFonts();
+    registerQmlTypes();
+    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    if (App::qmlEngine->rootObjects().isEmpty()) {
+        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
+    window->setVisibility(QWindow::Windowed);
+    window->resize(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
+
+    bool finished = false;
+    bool stopped = false;
+    RunController *controller = Jol::instance()->run()->mainData()->controller();
+    QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&] { finished = true; }, Qt::QueuedConnection);
+    QObject::connect(controller, &RunController::stoppedLoading, &app, [&] { stopped = true; }, Qt::QueuedConnection);
+
+    settle(300);
+    // Opened as the side bar's runs browser does, so the charts are rendered afterwards.
+    QQuickItem *sideBar = findByObjectName(window, QStringLiteral("sideBar"));
+    QObject *browser = sideBar ? sideBar->property("runsBrowserItem").value<QObject *>() : nullptr;
+    browser = browser ? browser->property("browser").value<QObject *>() : nullptr;
+    const QUrl url = QUrl::fromLocalFile(runPath);
+    if (browser)
+        QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(url)));
+    else
+        Jol::instance()->openRun(url);
+
+    const int timeoutMs = parser.value(QStringLiteral("timeout")).toInt() * 1000;
+    if (!waitFor([&] { return finished || stopped; }, timeoutMs)) {
+        std::fputs("jol-shots: the run did not finish loading in time\n", stderr);
+        return 1;
+    }
+    if (stopped) {
+        std::fputs("jol-shots: the run could not be read\n", stderr);
+        return 1;
+    }
+
+    bool ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png")));
+
+    // The view buttons of the side bar, in their order; the ones the run offers are shown.
+    const QVariantList entries = sideBar ? sideBar->property("viewEntries").toList() : QVariantList();
+    int n = 1;
+    for (const QVariant &entry : entries) {
+        const QVariantMap map = entry.toMap();
+        QVariant result;
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, map.value(QStringLiteral("view"))));
+        auto *button = qobject_cast<QQuickItem *>(result.value<QObject *>());
+        if (!button || !button->isVisible() || !button->isEnabled())
+            continue;
+        button->setProperty("checked", true);
+        const QString name = QStringLiteral("%1-%2.png").arg(n++, 2, 10, QLatin1Char('0'))
+                                 .arg(map.value(QStringLiteral("key")).toString());
+        ok = save(window, QDir(outDir).filePath(name)) && ok;
+    }
+    if (entries.isEmpty()) {
+        std::fputs("jol-shots: no side bar found\n", stderr);
+        ok = false;
+    }
+
+    QObject *settingsWindow = nullptr;
+    const auto windows = window->findChildren<QQuickWindow *>();
+    for (QQuickWindow *w : windows) {
+        if (w->objectName() == QLatin1String("settingsWindow"))
+            settingsWindow = w;
+    }
+    if (auto *settings = qobject_cast<QQuickWindow *>(settingsWindow)) {
+        settings->show();
+        for (int page = 0; page < 4; ++page) {
+            QVariantList buttons = settings->property("pageButtons").toList();
+            if (page < buttons.size())
+                buttons.at(page).value<QObject *>()->setProperty("checked", true);
+            ok = save(settings, QDir(outDir).filePath(QStringLiteral("settings-%1.png").arg(page))) && ok;
+        }
+        settings->close();
+    } else {
+        std::fputs("jol-shots: no settings window found\n", stderr);
+        ok = false;
+    }
+
+    App::qmlEngine.reset();
+    return ok ? 0 : 1;
+}
