@@ -9,5 +9,11 @@ cmake --build "$root/build" -j "$jobs"
 demo="$root/demo-runs"
 if [ -x "$root/build/tools/jolgen/jol-gen" ]; then
   "$root/build/tools/jolgen/jol-gen" demo --out "$demo"
+  # Point the runs browser at the demo runs on a first start (an existing store is kept).
+  conf="${XDG_CONFIG_HOME:-$HOME/.config}/JOL-Tech/JOL-Telemetry.conf"
+  if [ ! -e "$conf" ]; then
+    mkdir -p "$(dirname "$conf")"
+    printf '[General]\nDefaultFileBrowserRootPath=%s\n' "$demo" > "$conf"
+  fi
 fi
 exec "$root/build/SourceCode/jol-telemetry" "$@"

@@ -23,6 +23,8 @@ class TestInspect : public QObject
         if (!process.waitForFinished(60000))
             return {};
         *exitCode = process.exitCode();
+        if (*exitCode != 0)
+            qInfo().noquote() << process.readAllStandardError().right(2000);
         return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     }
 
