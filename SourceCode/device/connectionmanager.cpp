@@ -1,5 +1,7 @@
 #include "device/connectionmanager.h"
 
+#include "run/runcontroller.h"
+
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
 #include "device/device.h"
@@ -46,7 +48,6 @@ const int kQueuePause = 500;
 const qint64 kDefaultDownloadLimit = qint64(2) << 30;
 
 // Suffixes of the run files the program opens.
-const char *const kRunFileSuffixes[] = {".jol", ".jolOpen", ".jolV", ".chr"};
 
 bool defaultAnswer(const QString &question)
 {
@@ -173,9 +174,8 @@ bool ConnectionManager::isAcceptableRunName(const QString &name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return false;
     }
-    for (const char *suffix : kRunFileSuffixes) {
-        const QLatin1String s(suffix);
-        if (name.size() > s.size() && name.endsWith(s))
+    for (const QString &suffix : RunController::runFileSuffixes()) {
+        if (name.size() > suffix.size() && name.endsWith(suffix))
             return true;
     }
     return false;

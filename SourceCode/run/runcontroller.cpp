@@ -31,6 +31,12 @@ QString RunController::readErrorText(const char *code)
         .arg(QLatin1String(code));
 }
 
+const QStringList &RunController::runFileSuffixes()
+{
+    static const QStringList suffixes{".jol", ".jolOpen", ".jolV", ".chr"};
+    return suffixes;
+}
+
 RunController::RunController(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
@@ -238,7 +244,7 @@ bool RunController::readRunFile(const QUrl &url)
 
     m_runData->setRunPath(url);
     m_suffix = fileSuffix(url);
-    if (!m_runFileSuffixes.contains(m_suffix)) {
+    if (!runFileSuffixes().contains(m_suffix)) {
         Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_003"), 3);
         return false;
     }
@@ -264,7 +270,7 @@ bool RunController::readRunFile(const QUrl &url)
 
     RunStream stream(&file);
     std::unique_ptr<RunModeBase> decoder;
-    if (m_suffix == m_runFileSuffixes.at(0)) {
+    if (m_suffix == runFileSuffixes().at(0)) {
         const QString mode = jolMode();
         if (mode == QLatin1String("MTB") || mode == QLatin1String("MX"))
             decoder = std::make_unique<RunMode_Bike>(&stream, this);
@@ -279,9 +285,9 @@ bool RunController::readRunFile(const QUrl &url)
             qInfo().noquote() << "Decoder Null, filecheck : " + mode;
             return false;
         }
-    } else if (m_suffix == m_runFileSuffixes.at(1)) {
+    } else if (m_suffix == runFileSuffixes().at(1)) {
         decoder = std::make_unique<RunMode_Open>(&stream, this);
-    } else if (m_suffix == m_runFileSuffixes.at(2)) {
+    } else if (m_suffix == runFileSuffixes().at(2)) {
         decoder = std::make_unique<CustomRunMode_Calderun>(&stream, this);
     } else {
         decoder = std::make_unique<RunMode_Zuroza>(&stream, this);
@@ -298,7 +304,7 @@ bool RunController::readRunFile(const QUrl &url)
     Notes *notes = m_runData->notes();
     if (m_notesHandedOver && notes->isMissingNotes())
         notes->saveNotes();
-    if (m_suffix == m_runFileSuffixes.at(1))
+    if (m_suffix == runFileSuffixes().at(1))
         return true;
     rebaseTime();
     Q_EMIT fileLoaded();
@@ -309,7 +315,7 @@ void RunController::invokeRead(const QUrl &fileUrl)
 {
     // An open-mode read asks the GUI thread for a CSV path, and this call holds the GUI thread
     // until the read ends: such a file can only be opened as the main run.
-    if (fileSuffix(fileUrl) == m_runFileSuffixes.at(1)) {
+    if (fileSuffix(fileUrl) == runFileSuffixes().at(1)) {
         qInfo() << "Open-mode run refused as a comparison run";
         Q_EMIT Jol::instance()->showMessageDialog(
             tr("An open-mode run cannot be loaded as a comparison run.\nOpen it as the main run to convert "

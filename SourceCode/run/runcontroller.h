@@ -102,7 +102,8 @@ public:
     static QString fileSuffix(const QUrl &url);
     // The user-facing text of a read error ("ERR_001" ...).
     static QString readErrorText(const char *code);
-    const QStringList &runFileSuffixes() const { return m_runFileSuffixes; }
+    // Accepted run-file suffixes; the position in the list selects the decoder.
+    static const QStringList &runFileSuffixes();
     QString suffix() const { return m_suffix; }
 
     void clearChannels();
@@ -180,7 +181,6 @@ private:
     QAtomicInt m_blockingRead = 0;
     QAtomicInt m_fwVersion = 0;
     QAtomicInt m_deviceType = 0;
-    const QStringList m_runFileSuffixes{".jol", ".jolOpen", ".jolV", ".chr"};
     QVariant m_rawHeader;
     QString m_suffix;
     QString m_imuChip = QStringLiteral("MPU6050");
