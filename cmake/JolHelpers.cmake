@@ -19,22 +19,21 @@ function(jol_add_subsystem name)
   set_property(GLOBAL APPEND PROPERTY JOL_SUBSYSTEM_LIBS ${name})
 endfunction()
 
-# Environment every test runs in: headless, UTC, C locale, private settings and documents.
-set(JOL_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
-set(JOL_TEST_ENV
-  "QT_QPA_PLATFORM=offscreen"
-  "QT_QUICK_BACKEND=software"
-  "TZ=UTC"
-  "LC_ALL=C"
-  "HOME=${JOL_TEST_HOME}"
-  "XDG_CONFIG_HOME=${JOL_TEST_HOME}/config"
-  "XDG_DATA_HOME=${JOL_TEST_HOME}/data"
-  "XDG_CACHE_HOME=${JOL_TEST_HOME}/cache"
-  "XDG_RUNTIME_DIR=${JOL_TEST_HOME}/runtime"
-  "JOL_UPDATE_FEED_URL="
-  "QT_LOGGING_RULES=qt.qpa.*=false"
-  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Environment every test runs in: headless, UTC, C locale, and a home of its own so that tests
+# running side by side never see each other's settings or documents.
+set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
+function(jol_set_test_environment test_name)
+  string(REPLACE "/" "_" _dir "${test_name}")
+  set(_home "${JOL_TEST_HOME_ROOT}/${_dir}")
+  file(MAKE_DIRECTORY "${_home}/config" "${_home}/data" "${_home}/cache" "${_home}/runtime")
+  file(CHMOD "${_home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
+HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
+XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
+QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;\
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
 
 # One QtTest executable per tst_*.cpp in the calling folder; each links the whole product
 # and the test tools. Extra sources shared by the folder's tests can be given with SUPPORT.
@@ -53,7 +52,7 @@ function(jol_add_folder_tests)
     add_executable(${_target} "${_t}")
     target_link_libraries(${_target} PRIVATE jol_test_common ${T_LIBS} ${_support_lib})
     add_test(NAME "${_folder}/${_name}" COMMAND ${_target})
-    set_tests_properties("${_folder}/${_name}" PROPERTIES
-      ENVIRONMENT "${JOL_TEST_ENV}" TIMEOUT 600 LABELS "${_folder}")
+    set_tests_properties("${_folder}/${_name}" PROPERTIES TIMEOUT 600 LABELS "${_folder}")
+    jol_set_test_environment("${_folder}/${_name}")
   endforeach()
 endfunction()

@@ -280,8 +280,9 @@ bool RunController::readRunFile(const QUrl &url)
             decoder = std::make_unique<RunMode_Quad>(&stream, this);
         if (!decoder) {
             file.close();
-            Q_EMIT stoppedLoading();
+            // The message goes first so that whoever stops waiting on stoppedLoading has it.
             Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_001"), 3);
+            Q_EMIT stoppedLoading();
             qInfo().noquote() << "Decoder Null, filecheck : " + mode;
             return false;
         }

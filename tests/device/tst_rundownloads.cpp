@@ -100,7 +100,8 @@ void TestRunDownloads::singleDownload()
     setUp(f, {{QStringLiteral("run1.jol"), content}});
     Fault chunked;
     chunked.chunkBytes = 64 * 1024;
-    chunked.chunkDelayMs = 20;
+    // Qt reports a reply's progress at most every 100 ms: the pauses are longer than that.
+    chunked.chunkDelayMs = 150;
     f.sim().setFault(QStringLiteral("download"), chunked);
     f.device->setConnected(true);
 
@@ -140,7 +141,7 @@ void TestRunDownloads::queuedDownloadWithProgress()
     setUp(f, runs);
     Fault chunked;
     chunked.chunkBytes = 32 * 1024;
-    chunked.chunkDelayMs = 10;
+    chunked.chunkDelayMs = 110; // longer than Qt's 100 ms between progress reports
     f.sim().setFault(QStringLiteral("download"), chunked);
     select(f.device->runsListData(), {"a.jol", "b.jol", "c.jol"});
 

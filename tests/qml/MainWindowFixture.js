@@ -60,3 +60,20 @@ function menuByTitle(menuBar, title) {
     }
     return null
 }
+
+// Replaces the text of textField, in window, by typing text key by key; what the field kept of
+// it is for the caller to check. The old text must be gone first: a lost Delete would leave it behind and a
+// validator would then refuse the typed digits.
+function typeInto(testCase, window, textField, text) {
+    window.requestActivate()
+    testCase.tryVerify(function () { return window.active })
+    textField.forceActiveFocus()
+    testCase.tryVerify(function () { return textField.activeFocus })
+    testCase.tryVerify(function () {
+        textField.selectAll()
+        testCase.keyClick(Qt.Key_Delete)
+        return textField.text === ""
+    })
+    for (var i = 0; i < text.length; ++i)
+        testCase.keyClick(text.charAt(i))
+}

@@ -70,14 +70,8 @@ TestCase {
     }
 
     function typeInto(textField, text) {
-        // Keys go to the active window.
-        window.requestActivate()
-        tryVerify(function () { return window.active })
-        textField.forceActiveFocus()
-        textField.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (var i = 0; i < text.length; ++i)
-            keyClick(text.charAt(i))
+        Fixture.typeInto(testCase, window, textField, text)
+        tryCompare(textField, "text", text)
     }
 
     function shot(name) {
@@ -116,7 +110,7 @@ TestCase {
         mouseClick(sideBar.viewButton(JolViews.NotesView))
         tryVerify(function () { return visibleField(page, "notes_riderName") !== null }, 10000)
         var rider = visibleField(page, "notes_riderName")
-        compare(rider.textField.text, Jol.run.mainData.notes.notesData.riderName)
+        tryCompare(rider.textField, "text", Jol.run.mainData.notes.notesData.riderName)
         rider.textField.text = "Zoe Marchetti"
         // The view's document and its panels are built without blocking the window.
         tryVerify(function () { return visibleField(page, "notes_0_suspTravel") !== null }, 10000)

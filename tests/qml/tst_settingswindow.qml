@@ -79,11 +79,7 @@ TestCase {
     }
 
     function typeInto(textField, text) {
-        textField.forceActiveFocus()
-        textField.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (var i = 0; i < text.length; ++i)
-            keyClick(text.charAt(i))
+        Fixture.typeInto(testCase, settings, textField, text)
     }
 
     function test_openedFromTheMenuAndTheSideBar() {
