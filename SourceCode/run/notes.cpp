@@ -64,6 +64,10 @@ void writeInteger(char (&field)[N], int value)
 
 // Field-by-field mapping between the notes records and the model.
 struct NotesFields {
+// Both for code that already holds the model's lock.
+static QMutex &lock(const NotesDataManager &d) { return d.m_lock; }
+static SuspWheelSectionData &section(const NotesDataManager &d, int i) { return *d.m_suspWheelSection.at(i); }
+
 // The nineteen texts of a notes section, in their record order.
 template<typename Visit>
 static void forEachSectionText(NotesSection &record, SuspWheelSectionData &section, Visit visit)
@@ -210,14 +214,15 @@ void Notes::readNotesV2(const NotesStruct_v2 &notes)
     checkMissingNotes(QVariant::fromValue(notes));
     NotesStruct_v2 record = notes;
     NotesDataManager &d = *m_notesData;
+    QMutexLocker lock(&NotesFields::lock(d));
     NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
     for (int i = 0; i < 2; ++i)
-        NotesFields::forEachSectionText(record.section[i], *d.section(i), ReadText());
+        NotesFields::forEachSectionText(record.section[i], NotesFields::section(d, i), ReadText());
     if (!isMissingNotes()) {
-        d.section(0)->m_suspTravel = number(record.suspTravel1);
-        d.section(0)->m_wheelSize = number(record.wheelSize);
-        d.section(1)->m_suspTravel = number(record.suspTravel2);
-        d.section(1)->m_wheelTravel = number(record.wheelTravel);
+        NotesFields::section(d, 0).m_suspTravel = number(record.suspTravel1);
+        NotesFields::section(d, 0).m_wheelSize = number(record.wheelSize);
+        NotesFields::section(d, 1).m_suspTravel = number(record.suspTravel2);
+        NotesFields::section(d, 1).m_wheelTravel = number(record.wheelTravel);
     }
 }
 
@@ -226,10 +231,11 @@ void Notes::readNotesV3(const NotesStruct_v3 &notes)
     checkMissingNotes(QVariant::fromValue(notes));
     NotesStruct_v3 record = notes;
     NotesDataManager &d = *m_notesData;
+    QMutexLocker lock(&NotesFields::lock(d));
     NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
     d.m_wheelMagnets = RecordText::read(record.wheelMagnets);
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData &section = *d.section(i);
+        SuspWheelSectionData &section = NotesFields::section(d, i);
         NotesFields::forEachSectionText(record.section[i], section, ReadText());
         if (!isMissingNotes()) {
             section.m_suspSensorLength = number(record.sensorLength[i]);
@@ -343,12 +349,13 @@ void Notes::saveMissingNotes(const QVariantMap &vList)
         const double v = vList.value(keyOf(family, slot)).toDouble(&ok);
         return ok ? v : 0.0;
     };
+    QMutexLocker lock(&NotesFields::lock(*m_notesData));
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData *section = m_notesData->section(i);
-        section->m_suspTravel = value("SuspTravel", i);
-        section->m_wheelTravel = value("WheelTravel", i);
-        section->m_suspSensorLength = value("SensorLength", i);
-        section->m_wheelSize = value("WheelSize", i);
+        SuspWheelSectionData &section = NotesFields::section(*m_notesData, i);
+        section.m_suspTravel = value("SuspTravel", i);
+        section.m_wheelTravel = value("WheelTravel", i);
+        section.m_suspSensorLength = value("SensorLength", i);
+        section.m_wheelSize = value("WheelSize", i);
     }
 }
 
@@ -356,13 +363,14 @@ NotesStruct_v2 Notes::toNotesStructV2() const
 {
     NotesStruct_v2 record;
     NotesDataManager &d = *m_notesData;
+    QMutexLocker lock(&NotesFields::lock(d));
     NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
     for (int i = 0; i < 2; ++i)
-        NotesFields::forEachSectionText(record.section[i], *d.section(i), WriteText());
-    writeNumber(record.wheelSize, d.section(0)->m_wheelSize);
-    writeNumber(record.suspTravel1, d.section(0)->m_suspTravel);
-    writeNumber(record.suspTravel2, d.section(1)->m_suspTravel);
-    writeNumber(record.wheelTravel, d.section(1)->m_wheelTravel);
+        NotesFields::forEachSectionText(record.section[i], NotesFields::section(d, i), WriteText());
+    writeNumber(record.wheelSize, NotesFields::section(d, 0).m_wheelSize);
+    writeNumber(record.suspTravel1, NotesFields::section(d, 0).m_suspTravel);
+    writeNumber(record.suspTravel2, NotesFields::section(d, 1).m_suspTravel);
+    writeNumber(record.wheelTravel, NotesFields::section(d, 1).m_wheelTravel);
     return record;
 }
 
@@ -370,10 +378,11 @@ NotesStruct_v3 Notes::toNotesStructV3() const
 {
     NotesStruct_v3 record;
     NotesDataManager &d = *m_notesData;
+    QMutexLocker lock(&NotesFields::lock(d));
     NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
     RecordText::write(record.wheelMagnets, d.m_wheelMagnets);
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData &section = *d.section(i);
+        SuspWheelSectionData &section = NotesFields::section(d, i);
         NotesFields::forEachSectionText(record.section[i], section, WriteText());
         writeNumber(record.sensorLength[i], section.m_suspSensorLength);
         writeNumber(record.suspTravel[i], section.m_suspTravel);

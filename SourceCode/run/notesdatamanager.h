@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/guardedvalue.h"
+
 #include <QObject>
 #include <QString>
 #include <QList>
@@ -33,44 +35,44 @@ class NotesDataManager : public QObject
 public:
     explicit NotesDataManager(QObject *parent = nullptr);
 
-    QString riderName() const { return m_riderName; }
+    QString riderName() const { return Guarded::read(m_lock, m_riderName); }
     void setRiderName(const QString &value);
-    QString riderWeight() const { return m_riderWeight; }
+    QString riderWeight() const { return Guarded::read(m_lock, m_riderWeight); }
     void setRiderWeight(const QString &value);
-    QString location() const { return m_location; }
+    QString location() const { return Guarded::read(m_lock, m_location); }
     void setLocation(const QString &value);
-    QString trailName() const { return m_trailName; }
+    QString trailName() const { return Guarded::read(m_lock, m_trailName); }
     void setTrailName(const QString &value);
-    QString terrainType() const { return m_terrainType; }
+    QString terrainType() const { return Guarded::read(m_lock, m_terrainType); }
     void setTerrainType(const QString &value);
-    QString weather() const { return m_weather; }
+    QString weather() const { return Guarded::read(m_lock, m_weather); }
     void setWeather(const QString &value);
-    QString runScore() const { return m_runScore; }
+    QString runScore() const { return Guarded::read(m_lock, m_runScore); }
     void setRunScore(const QString &value);
-    QString model() const { return m_model; }
+    QString model() const { return Guarded::read(m_lock, m_model); }
     void setModel(const QString &value);
-    QString size() const { return m_size; }
+    QString size() const { return Guarded::read(m_lock, m_size); }
     void setSize(const QString &value);
-    QString wheelMagnets() const { return m_wheelMagnets; }
+    QString wheelMagnets() const { return Guarded::read(m_lock, m_wheelMagnets); }
     void setWheelMagnets(const QString &value);
-    int stemLength() const { return m_stemLength; }
+    int stemLength() const { return Guarded::read(m_lock, m_stemLength); }
     void setStemLength(int value);
-    int stemSpacers() const { return m_stemSpacers; }
+    int stemSpacers() const { return Guarded::read(m_lock, m_stemSpacers); }
     void setStemSpacers(int value);
-    int handlebarLength() const { return m_handlebarLength; }
+    int handlebarLength() const { return Guarded::read(m_lock, m_handlebarLength); }
     void setHandlebarLength(int value);
-    int handlebarRise() const { return m_handlebarRise; }
+    int handlebarRise() const { return Guarded::read(m_lock, m_handlebarRise); }
     void setHandlebarRise(int value);
-    QString brakesModel() const { return m_brakesModel; }
+    QString brakesModel() const { return Guarded::read(m_lock, m_brakesModel); }
     void setBrakesModel(const QString &value);
-    QString brakesPads() const { return m_brakesPads; }
+    QString brakesPads() const { return Guarded::read(m_lock, m_brakesPads); }
     void setBrakesPads(const QString &value);
-    QList<SuspWheelSectionData *> suspWheelSection() const { return m_suspWheelSection; }
+    QList<SuspWheelSectionData *> suspWheelSection() const { return Guarded::read(m_lock, m_suspWheelSection); }
     void setSuspWheelSection(const QList<SuspWheelSectionData *> &value);
     QList<QObject *> suspWheelSectionObjects() const;
     // Slot i (0 to 3), or null outside.
-    SuspWheelSectionData *section(int i) const { return m_suspWheelSection.value(i); }
-    QString notes() const { return m_notes; }
+    SuspWheelSectionData *section(int i) const;
+    QString notes() const { return Guarded::read(m_lock, m_notes); }
     void setNotes(const QString &value);
 
 
@@ -98,7 +100,11 @@ private:
     // The notes conversions store directly, without change signals.
     friend class Notes;
     friend struct NotesFields;
+    friend class SuspWheelSectionData;
 
+    // The loading thread writes the notes while QML reads them: every member, those of the
+    // sections included, is accessed under this lock.
+    mutable QMutex m_lock;
     QString m_riderName;
     QString m_riderWeight;
     QString m_location;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/guardedvalue.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,51 +36,51 @@ class SuspWheelSectionData : public QObject
 public:
     explicit SuspWheelSectionData(QObject *parent = nullptr);
 
-    double suspSensorLength() const { return m_suspSensorLength; }
+    double suspSensorLength() const { return Guarded::read(m_lock, m_suspSensorLength); }
     void setSuspSensorLength(double value);
-    double suspTravel() const { return m_suspTravel; }
+    double suspTravel() const { return Guarded::read(m_lock, m_suspTravel); }
     void setSuspTravel(double value);
-    double wheelTravel() const { return m_wheelTravel; }
+    double wheelTravel() const { return Guarded::read(m_lock, m_wheelTravel); }
     void setWheelTravel(double value);
-    double wheelSize() const { return m_wheelSize; }
+    double wheelSize() const { return Guarded::read(m_lock, m_wheelSize); }
     void setWheelSize(double value);
-    QString suspModel() const { return m_suspModel; }
+    QString suspModel() const { return Guarded::read(m_lock, m_suspModel); }
     void setSuspModel(const QString &value);
-    QString suspTuningVersion() const { return m_suspTuningVersion; }
+    QString suspTuningVersion() const { return Guarded::read(m_lock, m_suspTuningVersion); }
     void setSuspTuningVersion(const QString &value);
-    QString suspAirPressurePositive() const { return m_suspAirPressurePositive; }
+    QString suspAirPressurePositive() const { return Guarded::read(m_lock, m_suspAirPressurePositive); }
     void setSuspAirPressurePositive(const QString &value);
-    QString suspAirPressureNegative() const { return m_suspAirPressureNegative; }
+    QString suspAirPressureNegative() const { return Guarded::read(m_lock, m_suspAirPressureNegative); }
     void setSuspAirPressureNegative(const QString &value);
-    QString suspAirPressureRampUp() const { return m_suspAirPressureRampUp; }
+    QString suspAirPressureRampUp() const { return Guarded::read(m_lock, m_suspAirPressureRampUp); }
     void setSuspAirPressureRampUp(const QString &value);
-    QString suspSpring() const { return m_suspSpring; }
+    QString suspSpring() const { return Guarded::read(m_lock, m_suspSpring); }
     void setSuspSpring(const QString &value);
-    QString suspPreload() const { return m_suspPreload; }
+    QString suspPreload() const { return Guarded::read(m_lock, m_suspPreload); }
     void setSuspPreload(const QString &value);
-    QString suspToken() const { return m_suspToken; }
+    QString suspToken() const { return Guarded::read(m_lock, m_suspToken); }
     void setSuspToken(const QString &value);
-    QString suspSAG() const { return m_suspSAG; }
+    QString suspSAG() const { return Guarded::read(m_lock, m_suspSAG); }
     void setSuspSAG(const QString &value);
-    QString suspHSC() const { return m_suspHSC; }
+    QString suspHSC() const { return Guarded::read(m_lock, m_suspHSC); }
     void setSuspHSC(const QString &value);
-    QString suspLSC() const { return m_suspLSC; }
+    QString suspLSC() const { return Guarded::read(m_lock, m_suspLSC); }
     void setSuspLSC(const QString &value);
-    QString suspHSR() const { return m_suspHSR; }
+    QString suspHSR() const { return Guarded::read(m_lock, m_suspHSR); }
     void setSuspHSR(const QString &value);
-    QString suspLSR() const { return m_suspLSR; }
+    QString suspLSR() const { return Guarded::read(m_lock, m_suspLSR); }
     void setSuspLSR(const QString &value);
-    QString suspCompressionHSLSthreshold() const { return m_suspCompressionHSLSthreshold; }
+    QString suspCompressionHSLSthreshold() const { return Guarded::read(m_lock, m_suspCompressionHSLSthreshold); }
     void setSuspCompressionHSLSthreshold(const QString &value);
-    QString suspReboundHSLSthreshold() const { return m_suspReboundHSLSthreshold; }
+    QString suspReboundHSLSthreshold() const { return Guarded::read(m_lock, m_suspReboundHSLSthreshold); }
     void setSuspReboundHSLSthreshold(const QString &value);
-    QString wheelTyre() const { return m_wheelTyre; }
+    QString wheelTyre() const { return Guarded::read(m_lock, m_wheelTyre); }
     void setWheelTyre(const QString &value);
-    QString wheelTyrePressure() const { return m_wheelTyrePressure; }
+    QString wheelTyrePressure() const { return Guarded::read(m_lock, m_wheelTyrePressure); }
     void setWheelTyrePressure(const QString &value);
-    QString wheelTyreInsert() const { return m_wheelTyreInsert; }
+    QString wheelTyreInsert() const { return Guarded::read(m_lock, m_wheelTyreInsert); }
     void setWheelTyreInsert(const QString &value);
-    QString wheelSpokesTension() const { return m_wheelSpokesTension; }
+    QString wheelSpokesTension() const { return Guarded::read(m_lock, m_wheelSpokesTension); }
     void setWheelSpokesTension(const QString &value);
 
 
@@ -112,6 +114,11 @@ private:
     friend class Notes;
     friend struct NotesFields;
 
+    // A section of a notes model shares the model's lock, so that one lock covers a whole
+    // conversion; a section on its own has its own.
+    static QMutex &lockOf(QObject *parent, QMutex &own);
+    QMutex m_ownLock;
+    QMutex &m_lock;
     double m_suspSensorLength = 0.0;
     double m_suspTravel = 0.0;
     double m_wheelTravel = 0.0;

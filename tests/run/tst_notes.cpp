@@ -304,19 +304,33 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), before);
     }
 
+    void editedNotesAreSavedInPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("v3 run") << QStringLiteral("v3-mtb");
+        QTest::newRow("v2 run") << QStringLiteral("v2-mtb");
+        // The customer header and its packets follow the notes block and must survive.
+        QTest::newRow("customer run with packets") << QStringLiteral("calderun");
+    }
     void editedNotesAreSavedInPlace()
     {
-        RunSpec spec;
-        spec.generation = Generation::V3;
-        spec.samples = 50;
+        QFETCH(QString, kind);
+        bool known = false;
+        RunSpec spec = preset(kind, &known);
+        QVERIFY(known);
+        spec.samples = 2500;
         WriteResult result;
         const QString path = write(spec, &result);
+        if (spec.container == Container::Customer)
+            QVERIFY(result.customerHeaderOffset > result.notesOffset && result.imuPackets > 0);
         compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(compar()->controller()->notesBlockComplete());
         const QByteArray before = fileBytes(path);
         compar()->notes()->notesData()->setRiderName(QStringLiteral("Sam"));
         QVERIFY(compar()->notes()->saveNotes());
         const QByteArray after = fileBytes(path);
         QCOMPARE(after.size(), before.size());
+        // The rider's name opens the block in both layouts.
         QCOMPARE(fieldText(after, result.notesOffset, 30), QStringLiteral("Sam"));
         QCOMPARE(after.left(int(result.notesOffset)), before.left(int(result.notesOffset)));
         QCOMPARE(after.mid(int(result.notesOffset) + 30), before.mid(int(result.notesOffset) + 30));
