@@ -6,7 +6,7 @@
 class Run;
 class RunData;
 
-// Stand-in until the run exports are built.
+// Run exports (stand-in until they are built) and the start of the linkage-design program.
 class ExportRun : public QObject
 {
     Q_OBJECT
