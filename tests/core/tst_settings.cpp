@@ -2,6 +2,8 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include "support/linkagestore.h"
+
 #include <QFile>
 #include <QJsonObject>
 #include <QMetaProperty>
@@ -37,15 +39,6 @@ private:
     {
         QSettings settings;
         settings.setValue(key, value);
-    }
-
-    static void setLinkageExe(const QVariant &value)
-    {
-        QSettings linkage(QStringLiteral("Linkage2013"), QStringLiteral("Settings"));
-        if (value.isValid())
-            linkage.setValue(QStringLiteral("ExeFile"), value);
-        else
-            linkage.remove(QStringLiteral("ExeFile"));
     }
 
 private Q_SLOTS:
@@ -347,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
 
         entry.replace(QStringLiteral("<dir>"), m_dir->path());
-        setLinkageExe(entry == QLatin1String("<absent>") ? QVariant() : QVariant(entry));
+        TestLinkage::setExecutable(entry == QLatin1String("<absent>") ? QVariant() : QVariant(entry));
         Settings settings;
         QCOMPARE(settings.isLinkageSoftwareInstalled(), installed);
         QCOMPARE(Settings::linkageExecutable(), installed ? entry : QString());

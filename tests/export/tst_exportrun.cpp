@@ -1,5 +1,7 @@
 #include "export/exportrun.h"
 
+#include "support/linkagestore.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,15 +14,6 @@ class TestExportRun : public QObject
 
 private:
     QTemporaryDir m_dir;
-
-    void setLinkageExe(const QVariant &value)
-    {
-        QSettings linkage(QStringLiteral("Linkage2013"), QStringLiteral("Settings"));
-        if (value.isValid())
-            linkage.setValue(QStringLiteral("ExeFile"), value);
-        else
-            linkage.remove(QStringLiteral("ExeFile"));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -40,7 +33,7 @@ private Q_SLOTS:
                       .toUtf8());
         exe.close();
         QVERIFY(exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
-        setLinkageExe(exe.fileName());
+        TestLinkage::setExecutable(exe.fileName());
 
         const QString marker = m_dir.filePath(QStringLiteral("pwned"));
         const QString path = QStringLiteral("/runs/a b; touch %1 $(touch %1).jol").arg(marker);
@@ -62,7 +55,7 @@ private Q_SLOTS:
     void notInstalledStartsNothing()
     {
         QFETCH(QString, entry);
-        setLinkageExe(entry.isEmpty() ? QVariant() : QVariant(entry.replace(QStringLiteral("<dir>"), m_dir.path())));
+        TestLinkage::setExecutable(entry.isEmpty() ? QVariant() : QVariant(entry.replace(QStringLiteral("<dir>"), m_dir.path())));
         QTest::ignoreMessage(QtWarningMsg, "Linkage Software isn't installed");
         ExportRun exporter(nullptr, nullptr);
         exporter.openLinkageSoftware(QStringLiteral("/runs/a.jol"));
