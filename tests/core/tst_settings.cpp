@@ -1,9 +1,8 @@
 #include "core/globalconstants.h"
 #include "core/settings.h"
-
-#include <QDir>
 #include "support/linkagestore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QMetaProperty>
