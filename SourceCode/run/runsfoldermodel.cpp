@@ -2,16 +2,32 @@
 
 #include "run/runcontroller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 // Changes of a folder come in bursts (a copy, a download writing its file): read once after
 // the burst.
 constexpr int RereadDelayMs = 150;
+
+// Folders are read on threads of their own: the global pool may be busy for seconds with the
+// calculations of a run being opened, and the list should not wait for them.
+QThreadPool *listingPool()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(2);
+        return threads;
+    }();
+    return pool;
+}
 
 QSet<QString> namesOf(const QVector<RunsFolderModel::Entry> &entries)
 {
@@ -133,7 +149,8 @@ void RunsFolderModel::startReading()
         applyListing(reading->result());
         setStatus(Ready);
     });
-    reading->setFuture(QtConcurrent::run(&RunsFolderModel::readFolder, m_localPath, m_nameFilters, m_showDirsFirst));
+    reading->setFuture(QtConcurrent::run(listingPool(), &RunsFolderModel::readFolder, m_localPath,
+                                         m_nameFilters, m_showDirsFirst));
 }
 
 void RunsFolderModel::watchFolder(const Listing &listing)
@@ -177,15 +194,24 @@ bool RunsFolderModel::mergeListing(const QVector<Entry> &fresh)
             ++row;
             ++next;
         } else if (row < m_entries.size() && !freshNames.contains(m_entries.at(row).name)) {
-            beginRemoveRows(QModelIndex(), row, row);
-            m_entries.remove(row);
+            // Neighbouring rows that went, in one step.
+            int last = row;
+            while (last + 1 < m_entries.size() && !freshNames.contains(m_entries.at(last + 1).name))
+                ++last;
+            beginRemoveRows(QModelIndex(), row, last);
+            m_entries.erase(m_entries.begin() + row, m_entries.begin() + last + 1);
             endRemoveRows();
         } else if (next < fresh.size() && !oldNames.contains(fresh.at(next).name)) {
-            beginInsertRows(QModelIndex(), row, row);
-            m_entries.insert(row, fresh.at(next));
+            int end = next + 1;
+            while (end < fresh.size() && !oldNames.contains(fresh.at(end).name))
+                ++end;
+            const int added = end - next;
+            beginInsertRows(QModelIndex(), row, row + added - 1);
+            m_entries.insert(m_entries.begin() + row, added, Entry());
+            std::copy(fresh.cbegin() + next, fresh.cbegin() + end, m_entries.begin() + row);
             endInsertRows();
-            ++row;
-            ++next;
+            row += added;
+            next = end;
         } else {
             return false;
         }

@@ -179,6 +179,14 @@ void TestRunsFolderModel::followsTheFolder()
     QTRY_COMPARE(rows(model), QStringList({"d/", "a.jol", "b #2?.jol"}));
     QVERIFY(counts.count() > 0);
 
+    // Several at once, between and after the rows there are.
+    for (const char *name : {"a1.jol", "a2.jol", "z1.chr", "z2.chr"})
+        QVERIFY(touch(dir.filePath(QString::fromUtf8(name))));
+    QTRY_COMPARE(rows(model), QStringList({"d/", "a.jol", "a1.jol", "a2.jol", "b #2?.jol", "z1.chr", "z2.chr"}));
+    for (const char *name : {"a1.jol", "a2.jol", "z1.chr", "z2.chr"})
+        QVERIFY(QFile::remove(dir.filePath(QString::fromUtf8(name))));
+    QTRY_COMPARE(rows(model), QStringList({"d/", "a.jol", "b #2?.jol"}));
+
     QVERIFY(QFile::remove(dir.filePath("a.jol")));
     QTRY_COMPARE(rows(model), QStringList({"d/", "b #2?.jol"}));
     QVERIFY(dir.rename("d", "e 100%"));
