@@ -58,7 +58,9 @@ QStringList RunsFolderModel::runFileFilters()
     QStringList filters;
     for (const QString &suffix : RunController::runFileSuffixes())
         filters.append(QLatin1Char('*') + suffix);
-    filters.insert(qMin(1, filters.size()), QStringLiteral("*.hvr"));
+    const QString olderRuns = QStringLiteral("*.hvr");
+    if (!filters.contains(olderRuns))
+        filters.insert(qMin(1, filters.size()), olderRuns);
     return filters;
 }
 
