@@ -31,6 +31,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
+#include "run/runsfoldermodel.h"
 #include "statistics/autotuning.h"
 #include "statistics/selecpreviewcontroller.h"
 #include "statistics/summary.h"
@@ -114,6 +115,8 @@ void registerItemTypesAndDocuments()
     qmlRegisterType<JolChart>(Types, 1, 0, "JolChart");
     qmlRegisterType<JolAxis>(Types, 1, 0, "JolAxis");
     qmlRegisterType<JolChartItem>(Types, 1, 0, "JolChartItem");
+    // The runs browser's folder listing.
+    qmlRegisterType<RunsFolderModel>(Types, 1, 0, "RunsFolderModel");
 
     registerDocumentSingleton("JolSM", QStringLiteral("JolStateMachine.qml"));
     registerDocumentSingleton("UiSettings", QStringLiteral("UiSettings.qml"));

@@ -108,7 +108,7 @@ TestCase {
     function test_03_browserListsFoldersFirstAndRuns() {
         var browser = sideBar.runsBrowserItem.browser
         var model = browser.folderListModel
-        tryCompare(model, "status", 1 /* FolderListModel.Ready */)
+        tryCompare(model, "status", RunsFolderModel.Ready)
         tryVerify(function () { return model.count === 4 }, 5000, "entries: " + model.count)
         compare(model.get(0, "fileName"), "2024")
         compare(model.get(1, "fileName"), "bike.jol")

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3
-import Qt.labs.folderlistmodel 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../../CustomControls"
@@ -53,10 +52,10 @@ Rectangle {
     border.color: Palette.accent
     clip: true
 
-    FolderListModel {
+    RunsFolderModel {
         id: folderModel
         showDirsFirst: true
-        nameFilters: ["*.jol", "*.hvr", "*.jolOpen", "*.jolV", "*.chr"]
+        nameFilters: runFileFilters
         folder: UiSettings.runsBrowserPath
     }
 
@@ -66,7 +65,7 @@ Rectangle {
         folder: UiSettings.runsBrowserPath
         selectFolder: false
         selectMultiple: false
-        nameFilters: [qsTr("JOL Runs") + " (*.jol *.hvr *.jolOpen *.jolV *.chr)", qsTr("All files") + " (*)"]
+        nameFilters: [qsTr("JOL Runs") + " (" + folderModel.runFileFilters.join(" ") + ")", qsTr("All files") + " (*)"]
         onAccepted: browser.openJolRun(fileDialog.fileUrl)
     }
 
@@ -162,7 +161,7 @@ Rectangle {
 
             // Delegates of a folder being replaced may see their roles go before they do.
             readonly property bool isOpenRun: jolMainRun.isOpen && fileIsDir === false
-                && String(jolMainRun.runPath).toLowerCase() === String(fileURL).toLowerCase()
+                && String(jolMainRun.runPath).toLowerCase() === String(fileUrl).toLowerCase()
             readonly property color contentColor: checked ? Palette.background : Palette.foreground
 
             width: list.width
@@ -177,7 +176,7 @@ Rectangle {
                 if (fileIsDir)
                     UiSettings.runsBrowserPath = JolSettings.localPathToUrl(filePath).toString()
                 else
-                    browser.openJolRun(fileURL)
+                    browser.openJolRun(fileUrl)
             }
 
             background: Rectangle {
