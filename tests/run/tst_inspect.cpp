@@ -1,87 +1,379 @@
 #include "jolgen/jolgen.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace jolgen;
 
-// jol-inspect opens a run through the application's run model and prints it as JSON.
+namespace {
+
+struct Inspection
+{
+    int exitCode = -1;
+    QJsonObject document;
+    QByteArray errors;
+};
+
+// Store channels (RunController's numbering) and the computed series that come from them:
+// whatever the run mode, a sensor without data gives no computed series.
+struct Source
+{
+    int channel;
+    const char *series;
+};
+const Source kSources[] = {
+    {5, "suspension.travelPercent1"},       {6, "suspension.travelPercent2"},
+    {7, "suspension.travelPercent3"},       {8, "suspension.travelPercent4"},
+    {5, "suspension.velocity1"},            {6, "suspension.velocity2"},
+    {9, "brakes.chart1"},                   {10, "brakes.chart2"},
+    {11, "brakes.chart3"},                  {12, "brakes.chart4"},
+    {17, "accelerometer.internalAccX"},     {17, "accelerometer.leaningAngle"},
+    {23, "accelerometer.externalImuAccX1"}, {24, "accelerometer.externalImuAccX2"},
+    {37, "accelerometer.externalAcc100g1"}, {45, "accelerometer.externalAcc200g1"},
+    {57, "pressure.pressure1"},             {58, "pressure.pressure2"},
+    {65, "steering.angle1"},                {66, "steering.angle2"},
+    {1, "gps.fullLatitude"},                {1, "gps.fullDistance"},
+    {90, "heartRate"},                      {91, "cyclingPower"},
+    {92, "cyclingCadence"},                 {93, "trigger.signal"},
+};
+
+QString fixtureName(const QString &kind)
+{
+    QString name = kind;
+    return name.replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+bool isBike(const RunSpec &spec)
+{
+    return spec.container == Container::Standard && spec.generation != Generation::Timing
+        && (spec.runMode == QLatin1String("MTB") || spec.runMode == QLatin1String("MX"));
+}
+
+} // namespace
+
+// jol-inspect opens a run through the application's run model and prints it as JSON: one
+// program run per generated file of every kind the application reads.
 class TestInspect : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QHash<QString, Inspection> m_inspections; // by kind
 
-    QJsonObject inspect(const QString &path, int *exitCode)
+    // Runs jol-inspect over every job (kind -> arguments) a few at a time: each run starts a
+    // whole application, which dominates the time of this test.
+    void inspectAll(const QList<QPair<QString, QStringList>> &jobs)
     {
-        QProcess process;
-        process.start(QStringLiteral(JOL_INSPECT_PATH), {path});
-        if (!process.waitForFinished(60000))
-            return {};
-        *exitCode = process.exitCode();
-        if (*exitCode != 0)
-            qInfo().noquote() << process.readAllStandardError().right(2000);
-        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        const int parallel = std::max(2, QThread::idealThreadCount() / 2);
+        QList<QPair<QString, QProcess *>> running;
+        int next = 0;
+        while (next < jobs.size() || !running.isEmpty()) {
+            while (next < jobs.size() && running.size() < parallel) {
+                auto *process = new QProcess(this);
+                process->start(QStringLiteral(JOL_INSPECT_PATH), jobs.at(next).second);
+                running.append({jobs.at(next).first, process});
+                ++next;
+            }
+            const auto job = running.takeFirst();
+            Inspection &inspection = m_inspections[job.first];
+            if (job.second->waitForFinished(120000)) {
+                inspection.exitCode = job.second->exitCode();
+                inspection.errors = job.second->readAllStandardError();
+                inspection.document = QJsonDocument::fromJson(job.second->readAllStandardOutput()).object();
+            }
+            delete job.second;
+        }
+    }
+
+    const Inspection &inspected(const QString &kind)
+    {
+        const Inspection &inspection = m_inspections[kind];
+        if (inspection.exitCode != 0)
+            qInfo().noquote() << inspection.errors.right(2000);
+        return inspection;
+    }
+
+    // A ride long enough for the wheel and GPS to show movement; the timing device's on a
+    // loop short enough to cross the line three times (two laps).
+    static RunSpec rideSpec(const QString &kind)
+    {
+        RunSpec spec = preset(kind);
+        spec.signal = Signal::Ride;
+        spec.samples = 12000;
+        if (spec.generation == Generation::Timing) {
+            spec.samples = 40000;
+            spec.trackLengthM = 60;
+            spec.paceFactor = 2;
+        }
+        return spec;
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QList<QPair<QString, QStringList>> jobs;
+        for (const KindInfo &info : kinds()) {
+            if (info.hostile)
+                continue;
+            const RunSpec spec = preset(info.name);
+            const QString path = writeFixture(m_dir.path(), fixtureName(info.name), rideSpec(info.name));
+            QVERIFY2(!path.isEmpty(), qPrintable(info.name));
+            QStringList arguments{path};
+            if (spec.container == Container::Open) {
+                const QString csvDir = m_dir.filePath(QStringLiteral("csv-") + info.name);
+                QVERIFY(QDir().mkpath(csvDir));
+                arguments.prepend(csvDir);
+                arguments.prepend(QStringLiteral("--csv-dir"));
+            }
+            jobs.append({info.name, arguments});
+        }
+        // The open mode asked without a folder declines the conversion.
+        RunSpec open = preset(QStringLiteral("open-v3"));
+        open.samples = 50;
+        jobs.append({QStringLiteral("open declined"), {writeFixture(m_dir.path(), QStringLiteral("declined"), open)}});
+
+        RunSpec refused;
+        refused.damage = Damage::SuffixUpperCase;
+        jobs.append({QStringLiteral("refused"), {writeFixture(m_dir.path(), QStringLiteral("refused"), refused)}});
+        RunSpec mode;
+        mode.damage = Damage::UnknownRunMode;
+        jobs.append({QStringLiteral("unknown mode"), {writeFixture(m_dir.path(), QStringLiteral("mode"), mode)}});
+        inspectAll(jobs);
+    }
+
     void everyBikeKind_data()
     {
         QTest::addColumn<QString>("kind");
         for (const KindInfo &info : kinds()) {
-            const RunSpec spec = preset(info.name);
-            if (info.hostile || spec.container != Container::Standard || spec.generation == Generation::Timing
-                || (spec.runMode != QLatin1String("MTB") && spec.runMode != QLatin1String("MX")))
-                continue;
-            QTest::newRow(qPrintable(info.name)) << info.name;
+            if (!info.hostile && isBike(preset(info.name)))
+                QTest::newRow(qPrintable(info.name)) << info.name;
         }
     }
     void everyBikeKind()
     {
         QFETCH(QString, kind);
-        RunSpec spec = preset(kind);
-        spec.samples = 200;
-        const QString path = writeFixture(m_dir.path(), kind, spec);
-        QVERIFY(!path.isEmpty());
-        int exitCode = -1;
-        const QJsonObject document = inspect(path, &exitCode);
-        QCOMPARE(exitCode, 0);
+        const Inspection &inspection = inspected(kind);
+        const QJsonObject &document = inspection.document;
+        QCOMPARE(inspection.exitCode, 0);
         QVERIFY(document.value("loaded").toBool());
         QVERIFY(document.value("error").isNull());
         const QJsonArray channels = document.value("channels").toArray();
         QCOMPARE(channels.size(), 94);
-        QCOMPARE(channels.at(0).toObject().value("length").toInt(), 200);
+        QCOMPARE(channels.at(0).toObject().value("length").toInt(), int(rideSpec(kind).samples));
         QCOMPARE(channels.at(0).toObject().value("first").toDouble(), 0.0);
         QCOMPARE(document.value("presence").toArray().size(), 38);
         QVERIFY(document.value("header").toObject().contains("jolMode"));
         QCOMPARE(document.value("notes").toObject().value("suspWheelSection").toArray().size(), 4);
     }
 
-    void refusedFile()
+    // Every non-hostile kind: exit code, the computed series its sensors must give, the ones
+    // absent sensors must leave empty, and no NaN or infinity anywhere in a series.
+    void computedSeries_data()
     {
-        RunSpec spec;
-        spec.damage = Damage::SuffixUpperCase;
-        const QString path = writeFixture(m_dir.path(), QStringLiteral("refused"), spec);
-        int exitCode = -1;
-        const QJsonObject document = inspect(path, &exitCode);
-        QCOMPARE(exitCode, 1);
-        QCOMPARE(document.value("error").toString(), QStringLiteral("ERR_003"));
-        QVERIFY(!document.value("loaded").toBool());
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QStringList>("flat"); // there, all zero
+
+        const QStringList imu{"accelerometer.internalAccTotal", "accelerometer.leaningAngle"};
+        const QStringList twoSusp{"suspension.travelPercent1", "suspension.travelMm1", "suspension.wheelMm1",
+                                  "suspension.velocity1", "suspension.acceleration1", "suspension.travelPercent2",
+                                  "fft.travelSpectrum1", "fft.velocityAxis1"};
+        const QStringList gps{"gps.fullDistance", "gps.latitude", "gps.fullSteepness"};
+        const QStringList customerOnly{"pressure.pressure1", "accelerometer.externalImuAccX1"};
+        const QStringList timingOnly{"trigger.times"};
+
+        QTest::newRow("v2-mtb") << "v2-mtb" << imu + twoSusp + gps + QStringList{"brakes.chart1", "speed.speed1"}
+                                << customerOnly + timingOnly + QStringList{"suspension.travelPercent3"} << QStringList{};
+        QTest::newRow("v3-mtb") << "v3-mtb" << imu + twoSusp + gps + QStringList{"brakes.chart1", "speed.speed1"}
+                                << customerOnly + timingOnly + QStringList{"suspension.travelPercent3"} << QStringList{};
+        QTest::newRow("v3-lite") << "v3-lite" << imu + twoSusp + QStringList{"speed.speed1"}
+                                 << customerOnly + QStringList{"brakes.chart1"} << QStringList{};
+        QTest::newRow("v2-car") << "v2-car"
+                                << imu + twoSusp + QStringList{"suspension.travelPercent3", "suspension.travelPercent4"}
+                                << customerOnly + timingOnly << QStringList{};
+        QTest::newRow("v3-car") << "v3-car"
+                                << imu + twoSusp + QStringList{"suspension.travelPercent3", "suspension.travelPercent4"}
+                                << customerOnly + timingOnly << QStringList{};
+        QTest::newRow("v2-quad") << "v2-quad" << imu + twoSusp + QStringList{"suspension.travelPercent3"}
+                                 << customerOnly + timingOnly + QStringList{"suspension.travelPercent4"} << QStringList{};
+        QTest::newRow("v3-quad") << "v3-quad" << imu + twoSusp + QStringList{"suspension.travelPercent3"}
+                                 << customerOnly + timingOnly + QStringList{"suspension.travelPercent4"} << QStringList{};
+        QTest::newRow("pro8") << "pro8" << imu + twoSusp + QStringList{"heartRate", "cyclingPower"}
+                              << customerOnly + timingOnly << QStringList{};
+        // Without a suspension sensor the views get one flat series.
+        QTest::newRow("pro3-no-suspension")
+            << "pro3-no-suspension" << imu << customerOnly + QStringList{"suspension.travelPercent2"}
+            << QStringList{"suspension.travelPercent1", "suspension.velocity1", "suspension.wheelMm1"};
+        QTest::newRow("pro-car") << "pro-car" << imu + twoSusp + QStringList{"suspension.travelPercent4"}
+                                 << customerOnly << QStringList{};
+        QTest::newRow("pro-quad") << "pro-quad" << imu + twoSusp + QStringList{"suspension.travelPercent3"}
+                                  << customerOnly << QStringList{};
+        QTest::newRow("chr-v10") << "chr-v10"
+                                 << QStringList{"speed.speed1", "heartRate", "trigger.signal", "trigger.times",
+                                                "trigger.laps"}
+                                 << customerOnly + QStringList{"suspension.travelPercent1"} << QStringList{};
+        QTest::newRow("chr-v11") << "chr-v11"
+                                 << QStringList{"speed.speed1", "heartRate", "cyclingPower", "trigger.signal",
+                                                "trigger.times", "trigger.laps"}
+                                 << customerOnly + QStringList{"suspension.travelPercent1"} << QStringList{};
+        QTest::newRow("calderun") << "calderun"
+                                  << imu + twoSusp + customerOnly
+                                         + QStringList{"pressure.pressure2", "accelerometer.externalImuAccX2",
+                                                       "accelerometer.externalImuAccTotal2"}
+                                  << timingOnly << QStringList{};
+    }
+    void computedSeries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QFETCH(QStringList, flat);
+        const Inspection &inspection = inspected(kind);
+        QCOMPARE(inspection.exitCode, 0);
+        const QJsonObject series = inspection.document.value("series").toObject();
+        for (const QString &name : present)
+            QVERIFY2(series.value(name).toObject().value("length").toInt() > 0, qPrintable(name));
+        for (const QString &name : absent) {
+            QVERIFY2(series.contains(name), qPrintable(name));
+            QVERIFY2(series.value(name).toObject().value("length").toInt() == 0, qPrintable(name));
+        }
+        for (const QString &name : flat) {
+            const QJsonObject summary = series.value(name).toObject();
+            QVERIFY2(summary.value("length").toInt() > 0, qPrintable(name));
+            QVERIFY2(summary.value("min").toDouble() == 0.0 && summary.value("max").toDouble() == 0.0, qPrintable(name));
+        }
     }
 
-    void unknownRunMode()
+    // Over every loaded kind: no series holds a NaN or an infinity, a sensor without data gives
+    // no computed series, every spectrum has its frequency axis, and no whole-run figure is
+    // infinite.
+    void seriesAreSound_data()
     {
-        RunSpec spec;
-        spec.damage = Damage::UnknownRunMode;
-        const QString path = writeFixture(m_dir.path(), QStringLiteral("mode"), spec);
-        int exitCode = -1;
-        const QJsonObject document = inspect(path, &exitCode);
-        QCOMPARE(exitCode, 1);
-        QCOMPARE(document.value("error").toString(), QStringLiteral("ERR_001"));
+        QTest::addColumn<QString>("kind");
+        for (const KindInfo &info : kinds()) {
+            if (!info.hostile && preset(info.name).container != Container::Open)
+                QTest::newRow(qPrintable(info.name)) << info.name;
+        }
+    }
+    void seriesAreSound()
+    {
+        QFETCH(QString, kind);
+        const Inspection &inspection = inspected(kind);
+        QCOMPARE(inspection.exitCode, 0);
+        const QJsonObject series = inspection.document.value("series").toObject();
+        QVERIFY(series.size() > 200);
+        for (auto it = series.begin(); it != series.end(); ++it)
+            QVERIFY2(it.value().toObject().value("nonFinite").toInt() == 0, qPrintable(it.key()));
+
+        const QJsonArray channels = inspection.document.value("channels").toArray();
+        for (const Source &source : kSources) {
+            if (channels.at(source.channel).toObject().value("length").toInt() == 0)
+                QVERIFY2(series.value(source.series).toObject().value("length").toInt() == 0, source.series);
+        }
+
+        for (const char *spectrum : {"travel", "velocity", "acceleration"}) {
+            for (int i = 1; i <= 4; ++i) {
+                const QString name = QStringLiteral("fft.%1Spectrum%2").arg(spectrum).arg(i);
+                const QString axis = QStringLiteral("fft.%1Axis%2").arg(spectrum).arg(i);
+                QCOMPARE(series.value(name).toObject().value("length"), series.value(axis).toObject().value("length"));
+            }
+        }
+        const QJsonObject statistics = inspection.document.value("statistics").toObject();
+        QVERIFY(statistics.contains("suspension"));
+        const QByteArray text = QJsonDocument(statistics).toJson(QJsonDocument::Compact);
+        QVERIFY2(!text.contains("\"inf\"") && !text.contains("\"-inf\""), text.constData());
+    }
+
+    // A ride's whole-run figures: travel inside its bounds, a moving wheel, a GPS track.
+    void wholeRunStatistics()
+    {
+        const Inspection &inspection = inspected(QStringLiteral("v3-mtb"));
+        const QJsonObject statistics = inspection.document.value("statistics").toObject();
+        const QJsonObject suspension = statistics.value("suspension").toObject();
+        const QJsonArray percentMax = suspension.value("suspPercMax").toArray();
+        QVERIFY(percentMax.at(0).toDouble() > 0.0);
+        QVERIFY(percentMax.at(0).toDouble() <= 100.0);
+        QVERIFY(suspension.value("suspPerc_95thPercentile").toArray().at(0).toDouble()
+                <= percentMax.at(0).toDouble());
+        QVERIFY(suspension.value("suspension").toObject().value("compressionMax").toArray().at(0).toDouble() > 0.0);
+        QVERIFY(suspension.value("suspension").toObject().value("reboundMax").toArray().at(0).toDouble() < 0.0);
+        QCOMPARE(statistics.value("fft").toObject().value("suspCount").toInt(), 2);
+        QVERIFY(statistics.value("speed").toObject().value("totalDistance").toArray().at(0).toDouble() > 0.0);
+        QVERIFY(statistics.value("gps").toObject().value("sampleStep").toInt() > 0);
+        const QJsonArray rms = statistics.value("accelerometer").toObject().value("imuRms").toArray();
+        QCOMPARE(rms.size(), 7);
+        QVERIFY(rms.at(0).toDouble() > 0.0);
+    }
+
+    // The open mode loads nothing: it converts the run into a CSV file named after it, in the
+    // folder given; without a folder the conversion is declined and the program says so.
+    void openMode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("open-v2") << "open-v2" << true;
+        QTest::newRow("open-v3") << "open-v3" << true;
+        QTest::newRow("open-pro") << "open-pro" << true;
+        QTest::newRow("no folder") << "open declined" << false;
+    }
+    void openMode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        const Inspection &inspection = m_inspections[kind];
+        const QJsonObject &document = inspection.document;
+        QCOMPARE(inspection.exitCode, written ? 0 : 1);
+        QVERIFY(!document.value("loaded").toBool());
+        QVERIFY(document.value("statistics").isNull());
+        const QJsonObject csv = document.value("csv").toObject();
+        QCOMPARE(csv.value("written").toBool(), written);
+        if (!written) {
+            QCOMPARE(csv.value("proposedName").toString(), QStringLiteral("declined"));
+            QVERIFY(csv.value("path").isNull());
+            return;
+        }
+        QCOMPARE(csv.value("proposedName").toString(), fixtureName(kind));
+        const QString path = csv.value("path").toString();
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_dir.filePath("csv-" + kind)).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // A header line and one line per record the mode keeps.
+        QVERIFY(file.readAll().count('\n') > 100);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("suffix in capitals") << "refused" << "ERR_003";
+        QTest::newRow("unknown run mode") << "unknown mode" << "ERR_001";
+    }
+    void refused()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, error);
+        const Inspection &inspection = m_inspections[job];
+        QCOMPARE(inspection.exitCode, 1);
+        QCOMPARE(inspection.document.value("error").toString(), error);
+        QVERIFY(!inspection.document.value("loaded").toBool());
+        QVERIFY(inspection.document.value("statistics").isNull());
+        // Nothing was read, so every computed series is empty.
+        const QJsonObject series = inspection.document.value("series").toObject();
+        QVERIFY(!series.isEmpty());
+        for (auto it = series.begin(); it != series.end(); ++it)
+            QVERIFY2(it.value().toObject().value("length").toInt() == 0, qPrintable(it.key()));
     }
 };
 

@@ -1,3 +1,13 @@
+// jol-inspect [--csv-dir DIR] RUNFILE
+//
+// Opens a run file through the application's own run model (no window), waits for the end of
+// its calculations or of the load, and prints one JSON document: the error code, the unit,
+// the header and notes, presence and chart flags, every store channel, every computed series
+// of the channel classes and the whole-run statistics. Exit code 0 for a loaded run (or an
+// open-mode run converted to CSV), 1 otherwise.
+
+#include "computed.h"
+
 #include "charts/chartsvisibmgr.h"
 #include "core/jol.h"
 #include "core/startup.h"
@@ -8,30 +18,29 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
+#include "run/runmode_open.h"
 #include "run/suspwheelsectiondata.h"
 
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 #include <cstdio>
-#include <limits>
+#include <memory>
 
 namespace {
-QJsonValue number(double value)
-{
-    // JSON has no NaN or infinity.
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue();
-}
-
 QJsonObject properties(const QObject *object)
 {
     QJsonObject out;
@@ -41,32 +50,72 @@ QJsonObject properties(const QObject *object)
         const QVariant value = property.read(object);
         if (value.canConvert<QObject *>() && value.value<QObject *>())
             continue;
-        const QJsonValue json = QJsonValue::fromVariant(value);
+        const QJsonValue json = value.userType() == QMetaType::Double ? inspect::figure(value.toDouble())
+                                                                      : QJsonValue::fromVariant(value);
         if (!json.isNull() && !json.isUndefined())
             out.insert(QString::fromLatin1(property.name()), json);
     }
     return out;
 }
 
-QJsonObject seriesSummary(const QVector<double> &series)
+// The open mode's question for a CSV path, answered without a dialog: a file named after the
+// run in the folder given on the command line, or no file at all (the user's "cancel") when
+// none was given. Asked on the reader's thread.
+class FolderCsvChooser : public CsvPathChooser
 {
-    QJsonObject out;
-    out.insert("length", series.size());
-    if (series.isEmpty())
-        return out;
-    double minimum = std::numeric_limits<double>::infinity();
-    double maximum = -minimum;
-    double sum = 0;
-    for (double v : series) {
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-        sum += v;
+public:
+    explicit FolderCsvChooser(QString folder) : m_folder(std::move(folder)) {}
+
+    QString chooseCsvPath(const QString &proposedName) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_asked = true;
+        m_proposedName = proposedName;
+        if (!m_folder.isEmpty())
+            m_path = QDir(m_folder).absoluteFilePath((proposedName.isEmpty() ? QStringLiteral("run") : proposedName)
+                                                     + QStringLiteral(".csv"));
+        return m_path;
     }
-    out.insert("first", number(series.first()));
-    out.insert("min", number(minimum));
-    out.insert("max", number(maximum));
-    out.insert("mean", number(sum / series.size()));
-    return out;
+
+    // null when the question was never asked.
+    QJsonValue report() const
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_asked)
+            return QJsonValue();
+        QJsonObject out;
+        out.insert("proposedName", m_proposedName);
+        out.insert("path", m_path.isEmpty() ? QJsonValue() : QJsonValue(m_path));
+        out.insert("written", !m_path.isEmpty() && QFile::exists(m_path));
+        return out;
+    }
+    bool written() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return !m_path.isEmpty() && QFile::exists(m_path);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_folder;
+    bool m_asked = false;
+    QString m_proposedName;
+    QString m_path;
+};
+
+// The reader may go on after it announced the end of the load (the open mode writes its CSV
+// after that); its work and any task it started finish before the document is made. Events
+// keep flowing meanwhile, for a task that waits on this thread.
+void waitForPoolTasks()
+{
+    QDeadlineTimer deadline(120000);
+    while (!QThreadPool::globalInstance()->waitForDone(20)) {
+        QCoreApplication::processEvents();
+        if (deadline.hasExpired()) {
+            std::fputs("jol-inspect: background tasks still running; the document may be incomplete\n", stderr);
+            return;
+        }
+    }
 }
 } // namespace
 
@@ -86,9 +135,18 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Prints what the application reads from a run file, as JSON."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Run file to open."));
+    const QCommandLineOption csvDir(QStringLiteral("csv-dir"),
+                                    QStringLiteral("Folder the CSV file of an open-mode run is written to (without it, "
+                                                   "the conversion is declined)."),
+                                    QStringLiteral("DIR"));
+    parser.addOption(csvDir);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
+
+    // Never the save dialog: nobody is there to answer it.
+    const auto chooser = std::make_shared<FolderCsvChooser>(parser.value(csvDir));
+    RunMode_Open::setCsvPathChooser(chooser);
 
     Jol *jol = Jol::instance();
     RunData *data = jol->run()->mainData();
@@ -110,6 +168,7 @@ int main(int argc, char *argv[])
     });
     jol->openRun(QUrl::fromLocalFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath()));
     loop.exec();
+    waitForPoolTasks();
 
     QJsonObject document;
     document.insert("file", parser.positionalArguments().first());
@@ -139,9 +198,15 @@ int main(int argc, char *argv[])
 
     QJsonArray channels;
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
-        channels.append(seriesSummary(controller->channel(channel)));
+        channels.append(inspect::seriesSummary(controller->channel(channel)));
     document.insert("channels", channels);
 
+    // The range operations run on a loaded run only; a refused one has nothing to measure.
+    document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
+    document.insert("series", inspect::computedSeries(*data));
+    document.insert("csv", chooser->report());
+
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
-    return loaded ? 0 : 1;
+    const bool converted = chooser->written() && errorCode.isEmpty();
+    return loaded || converted ? 0 : 1;
 }

@@ -1,0 +1,397 @@
+#include "computed.h"
+
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/cyclingcadencedata.h"
+#include "channels/cyclingpowerdata.h"
+#include "channels/externaltrigger.h"
+#include "channels/fastfouriertransform.h"
+#include "channels/gpsdata.h"
+#include "channels/heartratedata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "channels/steeringdata.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "run/headerdatamanager.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace inspect {
+
+QJsonValue figure(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return value;
+}
+
+QJsonObject seriesSummary(const QVector<double> &series)
+{
+    QJsonObject out;
+    out.insert("length", series.size());
+    if (series.isEmpty())
+        return out;
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -minimum;
+    double sum = 0;
+    int nonFinite = 0;
+    for (double v : series) {
+        if (!std::isfinite(v)) {
+            ++nonFinite;
+            continue;
+        }
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        sum += v;
+    }
+    out.insert("first", figure(series.first()));
+    out.insert("nonFinite", nonFinite);
+    const int finite = series.size() - nonFinite;
+    out.insert("min", finite ? QJsonValue(minimum) : QJsonValue());
+    out.insert("max", finite ? QJsonValue(maximum) : QJsonValue());
+    out.insert("mean", finite ? QJsonValue(sum / finite) : QJsonValue());
+    return out;
+}
+
+namespace {
+
+using Series = QVector<double>;
+
+// One computed series, or one per slot (suspension, brake, sensor) when count > 1; the name
+// of a slotted series ends with the slot number, from 1.
+struct SeriesRow
+{
+    const char *name;
+    int count;
+    Series (*get)(const RunData &data, int slot);
+};
+
+Series toSeries(const QVariantList &list)
+{
+    Series out;
+    out.reserve(list.size());
+    for (const QVariant &v : list)
+        out.append(v.toDouble());
+    return out;
+}
+
+const SuspensionData &susp(const RunData &d) { return *d.suspensionData(); }
+const AccelerometerData &acc(const RunData &d) { return *d.accelerometerData(); }
+const BrakesData &brakes(const RunData &d) { return *d.brakesData(); }
+const SpeedData &speed(const RunData &d) { return *d.speedData(); }
+const GpsData &gps(const RunData &d) { return *d.gpsData(); }
+const SteeringData &steering(const RunData &d) { return *d.steeringData(); }
+const PressureData &pressure(const RunData &d) { return *d.pressureData(); }
+const FastFourierTransform &fft(const RunData &d) { return *d.fastFourierTransform(); }
+
+const SeriesRow kSeries[] = {
+    // Suspensions: first layer, then travel at the sensor and at the wheel and its derivatives.
+    {"suspension.layerOneTime", 4, [](const RunData &d, int i) { return susp(d).layerOneTime[size_t(i)]; }},
+    {"suspension.normalizedTravel", 4, [](const RunData &d, int i) { return susp(d).normalizedTravel[size_t(i)]; }},
+    {"suspension.suspTime", 4, [](const RunData &d, int i) { return susp(d).suspTime[size_t(i)]; }},
+    {"suspension.travelPercent", 4, [](const RunData &d, int i) { return susp(d).travelPercent[size_t(i)]; }},
+    {"suspension.travelMm", 4, [](const RunData &d, int i) { return susp(d).travelMm[size_t(i)]; }},
+    {"suspension.wheelPercent", 4, [](const RunData &d, int i) { return susp(d).wheelPercent[size_t(i)]; }},
+    {"suspension.wheelMm", 4, [](const RunData &d, int i) { return susp(d).wheelMm[size_t(i)]; }},
+    {"suspension.velocityTime", 4, [](const RunData &d, int i) { return susp(d).velocityTime[size_t(i)]; }},
+    {"suspension.velocity", 4, [](const RunData &d, int i) { return susp(d).velocity[size_t(i)]; }},
+    {"suspension.wheelVelocity", 4, [](const RunData &d, int i) { return susp(d).wheelVelocity[size_t(i)]; }},
+    {"suspension.accelerationTime", 4, [](const RunData &d, int i) { return susp(d).accelerationTime[size_t(i)]; }},
+    {"suspension.acceleration", 4, [](const RunData &d, int i) { return susp(d).acceleration[size_t(i)]; }},
+    {"suspension.wheelAcceleration", 4, [](const RunData &d, int i) { return susp(d).wheelAcceleration[size_t(i)]; }},
+
+    // Spectra of the suspensions (travel % at the sensor, velocity, acceleration).
+    {"fft.travelSpectrum", 4, [](const RunData &d, int i) { return fft(d).travelSpectrum()[size_t(i)]; }},
+    {"fft.travelAxis", 4, [](const RunData &d, int i) { return fft(d).travelAxis()[size_t(i)]; }},
+    {"fft.velocitySpectrum", 4, [](const RunData &d, int i) { return fft(d).velocitySpectrum()[size_t(i)]; }},
+    {"fft.velocityAxis", 4, [](const RunData &d, int i) { return fft(d).velocityAxis()[size_t(i)]; }},
+    {"fft.accelerationSpectrum", 4, [](const RunData &d, int i) { return fft(d).accelerationSpectrum()[size_t(i)]; }},
+    {"fft.accelerationAxis", 4, [](const RunData &d, int i) { return fft(d).accelerationAxis()[size_t(i)]; }},
+
+    // The unit's IMU: scaled, smoothed, totals and leaning angle.
+    {"accelerometer.scaledTime", 1, [](const RunData &d, int) { return acc(d).scaledTime(); }},
+    {"accelerometer.scaledAccX", 1, [](const RunData &d, int) { return acc(d).scaledAccX(); }},
+    {"accelerometer.scaledAccY", 1, [](const RunData &d, int) { return acc(d).scaledAccY(); }},
+    {"accelerometer.scaledAccZ", 1, [](const RunData &d, int) { return acc(d).scaledAccZ(); }},
+    {"accelerometer.scaledGyroX", 1, [](const RunData &d, int) { return acc(d).scaledGyroX(); }},
+    {"accelerometer.scaledGyroY", 1, [](const RunData &d, int) { return acc(d).scaledGyroY(); }},
+    {"accelerometer.scaledGyroZ", 1, [](const RunData &d, int) { return acc(d).scaledGyroZ(); }},
+    {"accelerometer.internalAccTime", 1, [](const RunData &d, int) { return acc(d).internalAccTime(); }},
+    {"accelerometer.internalAccX", 1, [](const RunData &d, int) { return acc(d).internalAccX(); }},
+    {"accelerometer.internalAccY", 1, [](const RunData &d, int) { return acc(d).internalAccY(); }},
+    {"accelerometer.internalAccZ", 1, [](const RunData &d, int) { return acc(d).internalAccZ(); }},
+    {"accelerometer.internalGyroX", 1, [](const RunData &d, int) { return acc(d).internalGyroX(); }},
+    {"accelerometer.internalGyroY", 1, [](const RunData &d, int) { return acc(d).internalGyroY(); }},
+    {"accelerometer.internalGyroZ", 1, [](const RunData &d, int) { return acc(d).internalGyroZ(); }},
+    {"accelerometer.internalAccTotal", 1, [](const RunData &d, int) { return acc(d).internalAccTotal(); }},
+    {"accelerometer.leaningAngleTime", 1, [](const RunData &d, int) { return acc(d).leaningAngleTime(); }},
+    {"accelerometer.leaningAngle", 1, [](const RunData &d, int) { return acc(d).leaningAngle(); }},
+    // External accelerometers and the customer unit's two IMUs.
+    {"accelerometer.externalAcc100g", 8, [](const RunData &d, int i) { return acc(d).externalAcc100g()[size_t(i)]; }},
+    {"accelerometer.externalAcc200g", 8, [](const RunData &d, int i) { return acc(d).externalAcc200g()[size_t(i)]; }},
+    {"accelerometer.externalImuTime", 2, [](const RunData &d, int i) { return acc(d).externalAccTime()[size_t(i)]; }},
+    {"accelerometer.externalImuAccX", 2, [](const RunData &d, int i) { return acc(d).externalAccX()[size_t(i)]; }},
+    {"accelerometer.externalImuAccY", 2, [](const RunData &d, int i) { return acc(d).externalAccY()[size_t(i)]; }},
+    {"accelerometer.externalImuAccZ", 2, [](const RunData &d, int i) { return acc(d).externalAccZ()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroX", 2, [](const RunData &d, int i) { return acc(d).externalGyroX()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroY", 2, [](const RunData &d, int i) { return acc(d).externalGyroY()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroZ", 2, [](const RunData &d, int i) { return acc(d).externalGyroZ()[size_t(i)]; }},
+    {"accelerometer.externalImuAccTotal", 2, [](const RunData &d, int i) { return acc(d).externalAccTotal()[size_t(i)]; }},
+
+    {"brakes.time", 4, [](const RunData &d, int i) { return brakes(d).brakeTime(i); }},
+    {"brakes.raw", 4, [](const RunData &d, int i) { return brakes(d).brakeRaw(i); }},
+    {"brakes.convTime", 4, [](const RunData &d, int i) { return brakes(d).brakeConvTime(i); }},
+    {"brakes.conv", 4, [](const RunData &d, int i) { return brakes(d).brakeConv(i); }},
+    {"brakes.chartTime", 4, [](const RunData &d, int i) { return brakes(d).brakeChartTime(i); }},
+    {"brakes.chart", 4, [](const RunData &d, int i) { return brakes(d).brakeChart(i); }},
+
+    {"trigger.signal", 1, [](const RunData &d, int) { return d.externalTrigger()->signal(); }},
+    {"trigger.times", 1, [](const RunData &d, int) { return toSeries(d.externalTrigger()->getTriggerTime()); }},
+    {"trigger.laps", 1, [](const RunData &d, int) { return toSeries(d.externalTrigger()->getLaps()); }},
+
+    {"heartRate", 1, [](const RunData &d, int) { return d.heartRateData()->series(); }},
+    {"cyclingPower", 1, [](const RunData &d, int) { return d.cyclingPowerData()->series(); }},
+    {"cyclingCadence", 1, [](const RunData &d, int) { return d.cyclingCadenceData()->series(); }},
+
+    {"speed.rawSpeed", 4, [](const RunData &d, int i) { return speed(d).getRawSpeed(i); }},
+    {"speed.workTime", 4, [](const RunData &d, int i) { return speed(d).getWorkTime(i); }},
+    {"speed.workSpeed", 4, [](const RunData &d, int i) { return speed(d).getWorkSpeed(i); }},
+    {"speed.workDistance", 4, [](const RunData &d, int i) { return speed(d).getWorkDistance(i); }},
+    {"speed.time", 4, [](const RunData &d, int i) { return speed(d).getSpeedTime(i); }},
+    {"speed.speed", 4, [](const RunData &d, int i) { return speed(d).getSpeed(i); }},
+    {"speed.distance", 4, [](const RunData &d, int i) { return speed(d).getDistance(i); }},
+
+    {"gps.fullTime", 1, [](const RunData &d, int) { return gps(d).getFullTime(); }},
+    {"gps.fullLatitude", 1, [](const RunData &d, int) { return gps(d).getFullLatitude(); }},
+    {"gps.fullLongitude", 1, [](const RunData &d, int) { return gps(d).getFullLongitude(); }},
+    {"gps.fullAltitude", 1, [](const RunData &d, int) { return gps(d).getFullAltitude(); }},
+    {"gps.fullSpeed", 1, [](const RunData &d, int) { return gps(d).getFullSpeed(); }},
+    {"gps.fullSteepness", 1, [](const RunData &d, int) { return gps(d).getFullSteepness(); }},
+    {"gps.fullDistance", 1, [](const RunData &d, int) { return gps(d).getFullDistance(); }},
+    {"gps.rangeDistance", 1, [](const RunData &d, int) { return gps(d).getRangeDistance(); }},
+    {"gps.time", 1, [](const RunData &d, int) { return gps(d).getTime(); }},
+    {"gps.latitude", 1, [](const RunData &d, int) { return gps(d).getLatitude(); }},
+    {"gps.longitude", 1, [](const RunData &d, int) { return gps(d).getLongitude(); }},
+    {"gps.altitude", 1, [](const RunData &d, int) { return gps(d).getAltitude(); }},
+    {"gps.speed", 1, [](const RunData &d, int) { return gps(d).getSpeed(); }},
+    {"gps.steepness", 1, [](const RunData &d, int) { return gps(d).getSteepness(); }},
+    {"gps.distance", 1, [](const RunData &d, int) { return gps(d).getDistance(); }},
+
+    {"steering.time", 4, [](const RunData &d, int i) { return steering(d).getSteeringTime(i); }},
+    {"steering.angle", 4, [](const RunData &d, int i) { return steering(d).getSteering(i); }},
+    {"steering.velocity", 4, [](const RunData &d, int i) { return steering(d).getSteeringVelocity(i); }},
+
+    {"pressure.time", 4, [](const RunData &d, int i) { return pressure(d).getPressureTime(i); }},
+    {"pressure.pressure", 4, [](const RunData &d, int i) { return pressure(d).getPressure(i); }},
+};
+
+template <typename Values>
+QJsonArray figures(const Values &values)
+{
+    QJsonArray out;
+    for (double v : values)
+        out.append(figure(v));
+    return out;
+}
+
+template <typename Nested>
+QJsonArray nestedFigures(const Nested &rows)
+{
+    QJsonArray out;
+    for (const auto &row : rows)
+        out.append(figures(row));
+    return out;
+}
+
+// The per-suspension figures the range statistics fill.
+const std::pair<const char *, SuspensionData::Four SuspensionData::*> kSuspensionFigures[] = {
+    {"suspPercMax", &SuspensionData::suspPercMax},
+    {"suspMmMax", &SuspensionData::suspMmMax},
+    {"wheelPercMax", &SuspensionData::wheelPercMax},
+    {"wheelMmMax", &SuspensionData::wheelMmMax},
+    {"suspPercAvg", &SuspensionData::suspPercAvg},
+    {"suspMmAvg", &SuspensionData::suspMmAvg},
+    {"wheelPercAvg", &SuspensionData::wheelPercAvg},
+    {"wheelMmAvg", &SuspensionData::wheelMmAvg},
+    {"suspBottomOuts", &SuspensionData::suspBottomOuts},
+    {"suspTotalStrokeMm", &SuspensionData::suspTotalStrokeMm},
+    {"wheelTotalStrokeMm", &SuspensionData::wheelTotalStrokeMm},
+    {"suspCompressionStrokeCounter", &SuspensionData::suspCompressionStrokeCounter},
+    {"suspReboundStrokeCounter", &SuspensionData::suspReboundStrokeCounter},
+    {"suspPerc_95thPercentile", &SuspensionData::suspPerc_95thPercentile},
+    {"suspMm_95thPercentile", &SuspensionData::suspMm_95thPercentile},
+    {"wheelPerc_95thPercentile", &SuspensionData::wheelPerc_95thPercentile},
+    {"wheelMm_95thPercentile", &SuspensionData::wheelMm_95thPercentile},
+    {"suspCompressionVelocity_95thPercentile", &SuspensionData::suspCompressionVelocity_95thPercentile},
+    {"suspReboundVelocity_95thPercentile", &SuspensionData::suspReboundVelocity_95thPercentile},
+    {"wheelCompressionVelocity_95thPercentile", &SuspensionData::wheelCompressionVelocity_95thPercentile},
+    {"wheelReboundVelocity_95thPercentile", &SuspensionData::wheelReboundVelocity_95thPercentile},
+};
+
+// Velocity and acceleration figures of the suspensions (travelType 1) or of the wheels (2).
+QJsonObject signedFigures(SuspensionData &s, int travelType)
+{
+    s.velocityStatsInRange(0.0, 1.0, travelType);
+    s.accelerationStatsInRange(0.0, 1.0, travelType);
+    const std::pair<const char *, SuspensionData::Four SuspensionData::*> rows[] = {
+        {"compressionAvg", &SuspensionData::compressionAvg},
+        {"compressionMax", &SuspensionData::compressionMax},
+        {"reboundAvg", &SuspensionData::reboundAvg},
+        {"reboundMax", &SuspensionData::reboundMax},
+        {"compressionAccAvg", &SuspensionData::compressionAccAvg},
+        {"compressionAccMax", &SuspensionData::compressionAccMax},
+        {"reboundAccAvg", &SuspensionData::reboundAccAvg},
+        {"reboundAccMax", &SuspensionData::reboundAccMax},
+    };
+    QJsonObject out;
+    for (const auto &row : rows)
+        out.insert(row.first, figures(s.*row.second));
+    return out;
+}
+
+QJsonObject suspensionStatistics(SuspensionData &s)
+{
+    QJsonObject out;
+    out.insert("sensorLengths", figures(s.sensorLengths));
+    out.insert("maxTravels", figures(s.maxTravels));
+    out.insert("hasHardwareZero", s.hasHardwareZero);
+    out.insert("hardwareZeros", figures(s.hardwareZeros));
+    s.rangeStatistics(0.0, 1.0);
+    for (const auto &row : kSuspensionFigures)
+        out.insert(row.first, figures(s.*row.second));
+    out.insert("jumpCounter", s.jumpCounter);
+    out.insert("suspension", signedFigures(s, 1));
+    out.insert("wheel", signedFigures(s, 2));
+    return out;
+}
+
+QJsonObject accelerometerStatistics(AccelerometerData &a)
+{
+    a.imuAveragesInRange(0.0, 1.0);
+    a.imuRmsInRange(0.0, 1.0);
+    a.minMaxInRange(0.0, 1.0);
+    a.extAcc100gAveragesInRange(0.0, 1.0);
+    a.extAcc200gAveragesInRange(0.0, 1.0);
+    QJsonObject out;
+    out.insert("accScale", figure(a.accScale()));
+    out.insert("gyroScale", figure(a.gyroScale()));
+    out.insert("imuPositiveAvg", figures(a.imuPositiveAvg()));
+    out.insert("imuNegativeAvg", figures(a.imuNegativeAvg()));
+    out.insert("imuMax", figures(a.imuMax()));
+    out.insert("imuMin", figures(a.imuMin()));
+    out.insert("imuRms", figures(a.imuRms()));
+    out.insert("extAcc100gPositiveAvg", figures(a.extAcc100gPositiveAvg()));
+    out.insert("extAcc100gNegativeAvg", figures(a.extAcc100gNegativeAvg()));
+    out.insert("extAcc200gPositiveAvg", figures(a.extAcc200gPositiveAvg()));
+    out.insert("extAcc200gNegativeAvg", figures(a.extAcc200gNegativeAvg()));
+    out.insert("extImuMax", nestedFigures(a.extImuMax()));
+    out.insert("extImuMin", nestedFigures(a.extImuMin()));
+    out.insert("extImuRms", nestedFigures(a.extImuRms()));
+    return out;
+}
+
+QJsonObject brakesStatistics(BrakesData &b)
+{
+    // The range is counted in samples of brake 1's published series.
+    const int samples = b.brakeChart(0).size();
+    b.brakeStatsInRange(0, samples);
+    b.brakeUsageInRange(0, samples);
+    QJsonObject out;
+    QJsonArray kinds;
+    for (int i = 0; i < BrakesData::BrakeSlots; ++i)
+        kinds.append(b.sensorKind(i + 1));
+    out.insert("sensorKind", kinds);
+    out.insert("hardwareRestAvailable", b.hardwareRestAvailable());
+    out.insert("hardwareRestLevels", figures(b.hardwareRestLevels()));
+    out.insert("average", figures(b.brakeAverage()));
+    out.insert("maximum", figures(b.brakeMaximum()));
+    out.insert("total", figures(b.brakeTotal()));
+    out.insert("longest", figures(b.brakeLongest()));
+    return out;
+}
+
+QJsonObject speedStatistics(SpeedData &s)
+{
+    s.distanceInRange(0.0, 1.0);
+    s.meanMaxSpeedInRange(0.0, 1.0);
+    QJsonObject out;
+    out.insert("sensorAvailable", s.getSensorAvailable());
+    out.insert("totalDistance", figures(s.getTotalDistance()));
+    out.insert("meanSpeed", figures(s.getMeanSpeed()));
+    out.insert("maxSpeed", figures(s.getMaxSpeed()));
+    out.insert("wheelSize", figures(s.getWheelSize()));
+    out.insert("wheelDiameter", figures(s.getWheelDiameter()));
+    return out;
+}
+
+// The whole-run figures as the start of the run computed them: the comparison reads them, so
+// they are reported without being recomputed.
+QJsonObject gpsStatistics(const GpsData &g)
+{
+    QJsonObject out;
+    out.insert("sampleStep", g.getSampleStep());
+    out.insert("coordinateScale", figure(g.getCoordinateScale()));
+    out.insert("totalDistance", figure(g.getTotalDistance()));
+    out.insert("fullDistance", g.getFullDistance().isEmpty() ? QJsonValue() : figure(g.getFullDistance().last()));
+    out.insert("meanSpeed", figure(g.getMeanSpeed()));
+    out.insert("maxSpeed", figure(g.getMaxSpeed()));
+    out.insert("movingTime", figure(g.getMovingTime()));
+    return out;
+}
+
+// The spectra the frequency view shows by default: travel in percent at the sensor, its
+// velocity and acceleration, over the whole run at the run's sampling rate.
+QJsonObject computeSpectra(RunData &data)
+{
+    const SuspensionData &s = *data.suspensionData();
+    FastFourierTransform::Inputs inputs;
+    inputs.suspCount = std::clamp(CppUiLogic::instance()->suspCount(), 0, 4);
+    inputs.samplingRate = FastFourierTransform::samplingRateOf(data.header()->headerData()->samplingRate());
+    for (size_t i = 0; i < 4; ++i) {
+        inputs.travel[i] = &s.travelPercent[i];
+        inputs.velocity[i] = &s.velocity[i];
+        inputs.acceleration[i] = &s.acceleration[i];
+    }
+    data.fastFourierTransform()->update(inputs);
+    QJsonObject out;
+    out.insert("suspCount", inputs.suspCount);
+    out.insert("samplingRate", figure(inputs.samplingRate));
+    return out;
+}
+
+} // namespace
+
+QJsonObject wholeRunStatistics(RunData &data)
+{
+    QJsonObject out;
+    out.insert("suspension", suspensionStatistics(*data.suspensionData()));
+    out.insert("fft", computeSpectra(data));
+    out.insert("accelerometer", accelerometerStatistics(*data.accelerometerData()));
+    out.insert("brakes", brakesStatistics(*data.brakesData()));
+    out.insert("speed", speedStatistics(*data.speedData()));
+    out.insert("gps", gpsStatistics(*data.gpsData()));
+    return out;
+}
+
+QJsonObject computedSeries(const RunData &data)
+{
+    QJsonObject out;
+    for (const SeriesRow &row : kSeries) {
+        const QString name = QString::fromLatin1(row.name);
+        for (int slot = 0; slot < row.count; ++slot)
+            out.insert(row.count == 1 ? name : name + QString::number(slot + 1), seriesSummary(row.get(data, slot)));
+    }
+    return out;
+}
+
+} // namespace inspect

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVector>
+
+class RunData;
+
+namespace inspect {
+
+// A number as JSON. JSON has no NaN or infinity: those become the texts "nan", "inf" and
+// "-inf", so that a broken figure shows in the document instead of vanishing.
+QJsonValue figure(double value);
+
+// length, first, min, max, mean and nonFinite of a series. The figures are taken over the
+// finite samples; nonFinite counts the others (NaN, infinities).
+QJsonObject seriesSummary(const QVector<double> &series);
+
+// Runs the whole-run figures of every channel class as the statistics views ask for them
+// (range statistics over 0..1, brake usage, spectra of the suspensions) and returns them.
+// Call on the GUI thread once the run's calculations are finished.
+QJsonObject wholeRunStatistics(RunData &data);
+
+// Every computed series of the channel classes, "<class>.<series><slot>" -> seriesSummary.
+// Run wholeRunStatistics first: the spectra are among the series.
+QJsonObject computedSeries(const RunData &data);
+
+} // namespace inspect
