@@ -1,4 +1,5 @@
 #include "jolgen/jolgen.h"
+#include "run/runinformations.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,8 +258,8 @@ private Q_SLOTS:
     }
 
     // Over every loaded kind: no series holds a NaN or an infinity, a sensor without data gives
-    // no computed series, every spectrum has its frequency axis, and no whole-run figure is
-    // infinite.
+    // no computed series and a counted one with data does, every spectrum has its frequency
+    // axis, and no whole-run figure is infinite (NaN stands for an average of no sample).
     void seriesAreSound_data()
     {
         QTest::addColumn<QString>("kind");
@@ -292,6 +293,36 @@ private Q_SLOTS:
         }
         const QJsonObject statistics = inspection.document.value("statistics").toObject();
         QVERIFY(statistics.contains("suspension"));
+
+        // A suspension the run counts, with data and geometry, gives every travel series and
+        // its spectra; a counted wheel-speed sensor with data gives speed and distance.
+        const QJsonObject suspension = statistics.value("suspension").toObject();
+        const int suspCount = statistics.value("fft").toObject().value("suspCount").toInt();
+        for (int i = 0; i < suspCount; ++i) {
+            if (channels.at(5 + i).toObject().value("length").toInt() == 0
+                || suspension.value("maxTravels").toArray().at(i).toDouble() <= 0.0
+                || suspension.value("sensorLengths").toArray().at(i).toDouble() <= 0.0)
+                continue;
+            for (const char *name : {"suspension.travelPercent", "suspension.travelMm", "suspension.wheelPercent",
+                                     "suspension.wheelMm", "suspension.velocity", "suspension.wheelVelocity",
+                                     "suspension.acceleration", "fft.travelSpectrum", "fft.velocitySpectrum",
+                                     "fft.accelerationSpectrum"}) {
+                const QString key = QString::fromLatin1(name) + QString::number(i + 1);
+                QVERIFY2(series.value(key).toObject().value("length").toInt() > 0, qPrintable(key));
+            }
+        }
+        const int speedCount = inspection.document.value("counts").toArray().at(2).toInt();
+        for (int i = 0; i < speedCount; ++i) {
+            if (channels.at(13 + i).toObject().value("length").toInt() == 0)
+                continue;
+            const QString speed = QStringLiteral("speed.speed%1").arg(i + 1);
+            const QString distance = QStringLiteral("speed.distance%1").arg(i + 1);
+            QVERIFY2(series.value(speed).toObject().value("length").toInt() > 0, qPrintable(speed));
+            // The timing device records the speed; it gives no distance.
+            const bool timing = inspection.document.value("deviceType").toInt() == RunInformations_NS::Zuroza;
+            QCOMPARE(series.value(distance).toObject().value("length").toInt() > 0, !timing);
+        }
+
         const QByteArray text = QJsonDocument(statistics).toJson(QJsonDocument::Compact);
         QVERIFY2(!text.contains("\"inf\"") && !text.contains("\"-inf\""), text.constData());
     }
