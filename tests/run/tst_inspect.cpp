@@ -1,3 +1,4 @@
+#include "jol-inspect/computed.h"
 #include "jolgen/jolgen.h"
 #include "run/runinformations.h"
 
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace jolgen;
 
@@ -382,6 +384,29 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         // A header line and one line per record the mode keeps.
         QVERIFY(file.readAll().count('\n') > 100);
+    }
+
+    // A series is summarised over its finite samples; NaN and infinities are counted, and a
+    // single non-finite figure is written as a text, never dropped or turned into null.
+    void summaries_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<QString>("expected"); // compact JSON
+        QTest::newRow("empty") << QVector<double>{} << R"({"length":0})";
+        QTest::newRow("finite") << QVector<double>{2, -1, 5} << R"({"first":2,"length":3,"max":5,"mean":2,"min":-1,"nonFinite":0})";
+        QTest::newRow("mixed") << QVector<double>{nan, 1, inf, 3, -inf}
+                               << R"({"first":"nan","length":5,"max":3,"mean":2,"min":1,"nonFinite":3})";
+        QTest::newRow("none finite") << QVector<double>{inf, nan}
+                                     << R"({"first":"inf","length":2,"max":null,"mean":null,"min":null,"nonFinite":2})";
+    }
+    void summaries()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(inspect::seriesSummary(values)).toJson(QJsonDocument::Compact)),
+                 expected);
     }
 
     void refused_data()

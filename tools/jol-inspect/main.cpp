@@ -1,10 +1,20 @@
 // jol-inspect [--csv-dir DIR] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
-// its calculations or of the load, and prints one JSON document: the error code, the unit,
-// the header and notes, presence and chart flags, every store channel, every computed series
-// of the channel classes and the whole-run statistics. Exit code 0 for a loaded run (or an
-// open-mode run converted to CSV), 1 otherwise.
+// its calculations or of the load, and prints one JSON document:
+//   file, loaded, error ("ERR_00n" or the message), fwVersion, deviceType, imuChip,
+//   header, notes (with suspWheelSection), presence, counts, charts (ChartsVisibMgr flags),
+//   channels     the 94 store channels: length, first, min, max, mean, nonFinite
+//   statistics   whole-run figures of the suspensions, spectra, IMU, brakes, wheel speed and
+//                GPS (null when nothing was loaded); "nan" is an average over no sample
+//   series       every computed series by "<class>.<series><slot>", summarised like a channel
+//   csv          the open mode's CSV question (proposedName, path, written), else null
+// Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
+// written as "nan", "inf", "-inf" wherever a single figure is one.
+//
+// An open-mode run (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or
+// declined without --csv-dir (the program never shows the save dialog).
+// Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
 
