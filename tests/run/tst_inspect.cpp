@@ -72,6 +72,7 @@ class TestInspect : public QObject
 
     QTemporaryDir m_dir;
     QHash<QString, Inspection> m_inspections; // by kind
+    QHash<QString, QByteArray> m_bytes;       // files as written, by kind
 
     // Runs jol-inspect over every job (kind -> arguments) a few at a time: each run starts a
     // whole application, which dominates the time of this test.
@@ -145,6 +146,16 @@ private Q_SLOTS:
         RunSpec open = preset(QStringLiteral("open-v3"));
         open.samples = 50;
         jobs.append({QStringLiteral("open declined"), {writeFixture(m_dir.path(), QStringLiteral("declined"), open)}});
+
+        // Notes the reader completes or asks for.
+        for (const char *kind : {"bad-zero-travels", "bad-v2-zero-travels", "bad-front-wheel-travel"}) {
+            const QString name = QString::fromLatin1(kind);
+            const QString path = writeFixture(m_dir.path(), fixtureName(name), rideSpec(name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            m_bytes.insert(name, file.readAll());
+            jobs.append({name, {path}});
+        }
 
         RunSpec refused;
         refused.damage = Damage::SuffixUpperCase;
@@ -407,6 +418,48 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(QString::fromUtf8(QJsonDocument(inspect::seriesSummary(values)).toJson(QJsonDocument::Compact)),
                  expected);
+    }
+
+    // Notes without travels are asked for; the answer is the file's own figures, so the run
+    // loads with empty travel series and nothing infinite or NaN anywhere. Completed notes are
+    // written back by the application: never into the inspected file.
+    void missingNotes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("V3 travels 0") << "bad-zero-travels" << true;
+        QTest::newRow("V2 travels 0") << "bad-v2-zero-travels" << true;
+        QTest::newRow("front wheel travel filled") << "bad-front-wheel-travel" << false;
+    }
+    void missingNotes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asked);
+        const Inspection &inspection = inspected(kind);
+        QCOMPARE(inspection.exitCode, 0);
+        const QJsonObject &document = inspection.document;
+        const QJsonValue question = document.value("notes").toObject().value("missingNotesAsked");
+        QCOMPARE(question.isObject(), asked);
+        const QJsonObject series = document.value("series").toObject();
+        for (auto it = series.begin(); it != series.end(); ++it)
+            QVERIFY2(it.value().toObject().value("nonFinite").toInt() == 0, qPrintable(it.key()));
+        const QByteArray statistics = QJsonDocument(document.value("statistics").toObject()).toJson();
+        QVERIFY(!statistics.contains("\"inf\"") && !statistics.contains("\"-inf\""));
+        if (asked) {
+            QCOMPARE(question.toObject().value("SuspTravel1").toDouble(), 0.0);
+            for (const char *name : {"suspension.travelPercent1", "suspension.travelMm1", "suspension.wheelMm1",
+                                     "suspension.travelPercent2"})
+                QVERIFY2(series.value(name).toObject().value("length").toInt() == 0, name);
+        } else {
+            // The front wheel travel is taken from the fork's.
+            const QJsonObject front = document.value("notes").toObject().value("suspWheelSection").toArray()
+                                          .at(0).toObject();
+            QCOMPARE(front.value("wheelTravel").toDouble(), front.value("suspTravel").toDouble());
+            QVERIFY(series.value("suspension.travelPercent1").toObject().value("length").toInt() > 0);
+        }
+        QFile file(QDir(m_dir.path()).filePath(fixtureName(kind) + QStringLiteral(".jol")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == m_bytes.value(kind));
     }
 
     void refused_data()

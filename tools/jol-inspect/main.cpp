@@ -2,8 +2,9 @@
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
-//   file, loaded, error ("ERR_00n" or the message), fwVersion, deviceType, imuChip,
-//   header, notes (with suspWheelSection), presence, counts, charts (ChartsVisibMgr flags),
+//   file, loaded, error ("ERR_00n" or the message), fwVersion, deviceType, imuChip, header,
+//   notes (with suspWheelSection, and missingNotesAsked: the figures the reader asked for, or
+//   null), presence, counts, charts (ChartsVisibMgr flags),
 //   channels     the 94 store channels: length, first, min, max, mean, nonFinite
 //   statistics   whole-run figures of the suspensions, spectra, IMU, brakes, wheel speed and
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
@@ -12,8 +13,10 @@
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
-// An open-mode run (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or
-// declined without --csv-dir (the program never shows the save dialog).
+// The file is read from a private copy, so that nothing the application writes back (completed
+// notes) reaches it. Missing notes are answered with the file's own figures. An open-mode run
+// (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or declined without
+// --csv-dir (the program never shows a dialog).
 // Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
@@ -34,7 +37,6 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,12 +47,16 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QThreadPool>
-#include <QTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <cstdio>
 #include <memory>
 
 namespace {
+// Long enough for an hour-long run under the sanitizers.
+constexpr int LoadTimeoutMs = 15 * 60 * 1000;
+
 QJsonObject properties(const QObject *object)
 {
     QJsonObject out;
@@ -113,19 +119,55 @@ private:
     QString m_path;
 };
 
-// The reader may go on after it announced the end of the load (the open mode writes its CSV
-// after that); its work and any task it started finish before the document is made. Events
-// keep flowing meanwhile, for a task that waits on this thread.
-void waitForPoolTasks()
+// What the run model announced during the load.
+struct LoadState
 {
-    QDeadlineTimer deadline(120000);
-    while (!QThreadPool::globalInstance()->waitForDone(20)) {
-        QCoreApplication::processEvents();
-        if (deadline.hasExpired()) {
-            std::fputs("jol-inspect: background tasks still running; the document may be incomplete\n", stderr);
-            return;
+    bool fileLoaded = false; // the reader handed a run to the calculations
+    bool stopped = false;    // the reader ended the load without a run
+    bool loaded = false;     // the calculations finished
+    QString error;           // the first message shown: its ERR code, else its text
+};
+
+// Runs this thread's events until the load is over: the calculations finished, or the reader
+// ended without handing a run to them (stopped, refused with only a message); and every task
+// still running then (the open mode's CSV file, work started by the end of the load) is done. The layers are started from this thread, so the
+// pool may be idle for a moment between the read and a layer: a handed-over run waits for its
+// calculations. False when the load has not ended in time.
+bool waitForLoad(const LoadState &state)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!pool->waitForDone(20)) {
+            // A task may wait for an answer from this thread.
+            QCoreApplication::processEvents();
+            continue;
         }
+        // Announcements made before the pool went idle are delivered first.
+        QCoreApplication::processEvents();
+        const bool over = state.loaded || state.stopped || !state.fileLoaded;
+        if (over && pool->activeThreadCount() == 0)
+            return true;
+        QThread::msleep(5);
     }
+    return false;
+}
+
+// The application writes completed notes back into the run file it opened. An inspection
+// reads a copy of the file (same name, private folder), so the inspected file is never
+// written. A path that names no file is handed on as it is, for the reader to refuse.
+QString privateCopy(const QString &path, const QTemporaryDir &folder, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return info.absoluteFilePath();
+    const QString copy = QDir(folder.path()).filePath(info.fileName());
+    QFile source(path);
+    if (!folder.isValid() || !source.copy(copy)) {
+        *error = folder.isValid() ? source.errorString() : folder.errorString();
+        return QString();
+    }
+    return copy;
 }
 } // namespace
 
@@ -162,23 +204,39 @@ int main(int argc, char *argv[])
     RunData *data = jol->run()->mainData();
     RunController *controller = data->controller();
 
-    QString errorCode;
-    bool loaded = false;
-    QEventLoop loop;
-    QObject::connect(jol, &Jol::showMessageDialog, &loop, [&](const QString &message, int) {
+    QTemporaryDir copyFolder;
+    QString copyError;
+    const QString path = privateCopy(parser.positionalArguments().first(), copyFolder, &copyError);
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(parser.positionalArguments().first()),
+                     qPrintable(copyError));
+        return 2;
+    }
+
+    LoadState state;
+    QObject::connect(jol, &Jol::showMessageDialog, &app, [&state](const QString &message, int) {
+        if (!state.error.isEmpty())
+            return;
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ERR_\\d+")).match(message);
-        errorCode = match.hasMatch() ? match.captured() : message;
-        // A refused suffix ends the read without any further signal.
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        state.error = match.hasMatch() ? match.captured() : message;
     });
-    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
-        loaded = true;
-        loop.quit();
+    QObject::connect(controller, &RunController::fileLoaded, &app, [&state] { state.fileLoaded = true; });
+    QObject::connect(controller, &RunController::stoppedLoading, &app, [&state] { state.stopped = true; });
+    QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&state] { state.loaded = true; });
+    // Notes without the suspension figures make the reader ask the user and wait for the
+    // answer. Nobody is there: the answer is the file's own figures (only the private copy
+    // takes them), so the run loads as it was recorded; the document shows the question.
+    QJsonValue missingNotes;
+    Notes *notes = data->notes();
+    QObject::connect(notes, &Notes::triggerMissingNotes, &app, [&missingNotes, notes](const QVariantMap &asked) {
+        missingNotes = QJsonObject::fromVariantMap(asked);
+        Q_EMIT notes->missingNotesFilled(asked);
     });
-    jol->openRun(QUrl::fromLocalFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath()));
-    loop.exec();
-    waitForPoolTasks();
+    jol->openRun(QUrl::fromLocalFile(path));
+    if (!waitForLoad(state))
+        std::fputs("jol-inspect: the load has not ended in time; the document shows it as it stands\n", stderr);
+    const bool loaded = state.loaded;
+    const QString &errorCode = state.error;
 
     QJsonObject document;
     document.insert("file", parser.positionalArguments().first());
@@ -189,12 +247,13 @@ int main(int argc, char *argv[])
     document.insert("imuChip", controller->imuChip());
     document.insert("header", properties(data->header()->headerData()));
 
-    QJsonObject notes = properties(data->notes()->notesData());
+    QJsonObject notesDocument = properties(data->notes()->notesData());
     QJsonArray sections;
     for (QObject *section : data->notes()->notesData()->suspWheelSectionObjects())
         sections.append(properties(section));
-    notes.insert("suspWheelSection", sections);
-    document.insert("notes", notes);
+    notesDocument.insert("suspWheelSection", sections);
+    notesDocument.insert("missingNotesAsked", missingNotes);
+    document.insert("notes", notesDocument);
 
     QJsonArray presence;
     for (int flag = 0; flag < RunController::PresenceFlagCount; ++flag)
