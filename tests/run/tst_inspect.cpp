@@ -56,6 +56,21 @@ QString fixtureName(const QString &kind)
     return name.replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
+// The first series with a NaN or an infinity, or a whole-run figure that is infinite ("nan"
+// stands for an average over no sample); empty when the document is sound.
+QString firstUnsound(const QJsonObject &document)
+{
+    const QJsonObject series = document.value("series").toObject();
+    for (auto it = series.begin(); it != series.end(); ++it) {
+        if (it.value().toObject().value("nonFinite").toInt() != 0)
+            return it.key();
+    }
+    const QByteArray statistics = QJsonDocument(document.value("statistics").toObject()).toJson(QJsonDocument::Compact);
+    if (statistics.contains("\"inf\"") || statistics.contains("\"-inf\""))
+        return QString::fromUtf8(statistics);
+    return {};
+}
+
 bool isBike(const RunSpec &spec)
 {
     return spec.container == Container::Standard && spec.generation != Generation::Timing
@@ -288,8 +303,7 @@ private Q_SLOTS:
         QCOMPARE(inspection.exitCode, 0);
         const QJsonObject series = inspection.document.value("series").toObject();
         QVERIFY(series.size() > 200);
-        for (auto it = series.begin(); it != series.end(); ++it)
-            QVERIFY2(it.value().toObject().value("nonFinite").toInt() == 0, qPrintable(it.key()));
+        QVERIFY2(firstUnsound(inspection.document).isEmpty(), qPrintable(firstUnsound(inspection.document)));
 
         const QJsonArray channels = inspection.document.value("channels").toArray();
         for (const Source &source : kSources) {
@@ -335,9 +349,6 @@ private Q_SLOTS:
             const bool timing = inspection.document.value("deviceType").toInt() == RunInformations_NS::Zuroza;
             QCOMPARE(series.value(distance).toObject().value("length").toInt() > 0, !timing);
         }
-
-        const QByteArray text = QJsonDocument(statistics).toJson(QJsonDocument::Compact);
-        QVERIFY2(!text.contains("\"inf\"") && !text.contains("\"-inf\""), text.constData());
     }
 
     // A ride's whole-run figures: travel inside its bounds, a moving wheel, a GPS track.
@@ -441,10 +452,7 @@ private Q_SLOTS:
         const QJsonValue question = document.value("notes").toObject().value("missingNotesAsked");
         QCOMPARE(question.isObject(), asked);
         const QJsonObject series = document.value("series").toObject();
-        for (auto it = series.begin(); it != series.end(); ++it)
-            QVERIFY2(it.value().toObject().value("nonFinite").toInt() == 0, qPrintable(it.key()));
-        const QByteArray statistics = QJsonDocument(document.value("statistics").toObject()).toJson();
-        QVERIFY(!statistics.contains("\"inf\"") && !statistics.contains("\"-inf\""));
+        QVERIFY2(firstUnsound(document).isEmpty(), qPrintable(firstUnsound(document)));
         if (asked) {
             QCOMPARE(question.toObject().value("SuspTravel1").toDouble(), 0.0);
             for (const char *name : {"suspension.travelPercent1", "suspension.travelMm1", "suspension.wheelMm1",
