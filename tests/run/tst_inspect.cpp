@@ -239,8 +239,24 @@ private Q_SLOTS:
                                  << customerOnly + timingOnly + QStringList{"suspension.travelPercent4"} << QStringList{};
         QTest::newRow("v3-quad") << "v3-quad" << imu + twoSusp + QStringList{"suspension.travelPercent3"}
                                  << customerOnly + timingOnly + QStringList{"suspension.travelPercent4"} << QStringList{};
-        QTest::newRow("pro8") << "pro8" << imu + twoSusp + QStringList{"heartRate", "cyclingPower"}
-                              << customerOnly + timingOnly << QStringList{};
+        QTest::newRow("pro8") << "pro8"
+                              << imu + twoSusp
+                                     + QStringList{"heartRate", "cyclingPower", "cyclingCadence", "steering.angle1",
+                                                   "steering.velocity1", "accelerometer.externalAcc100g1",
+                                                   "accelerometer.externalAcc200g1"}
+                              << customerOnly + timingOnly + QStringList{"steering.angle2"} << QStringList{};
+        QTest::newRow("pro5-torvanesk") << "pro5-torvanesk"
+                                        << imu + twoSusp + QStringList{"accelerometer.externalAcc100g1"}
+                                        << customerOnly + QStringList{"accelerometer.externalAcc100g2"}
+                                        << QStringList{};
+        QTest::newRow("v3-quilmaret") << "v3-quilmaret" << imu + twoSusp + QStringList{"steering.angle1"}
+                                      << customerOnly + timingOnly << QStringList{};
+        QTest::newRow("v3-glov") << "v3-glov"
+                                 << imu + twoSusp
+                                        + QStringList{"accelerometer.externalAcc100g1", "accelerometer.externalAcc100g2",
+                                                      "accelerometer.externalAcc100g3"}
+                                 << customerOnly + QStringList{"accelerometer.externalAcc100g4", "steering.angle1"}
+                                 << QStringList{};
         // Without a suspension sensor the views get one flat series.
         QTest::newRow("pro3-no-suspension")
             << "pro3-no-suspension" << imu << customerOnly + QStringList{"suspension.travelPercent2"}
