@@ -382,7 +382,18 @@ private Q_SLOTS:
         QVERIFY(suspension.value("suspension").toObject().value("reboundMax").toArray().at(0).toDouble() < 0.0);
         QCOMPARE(statistics.value("fft").toObject().value("suspCount").toInt(), 2);
         QVERIFY(statistics.value("speed").toObject().value("totalDistance").toArray().at(0).toDouble() > 0.0);
-        QVERIFY(statistics.value("gps").toObject().value("sampleStep").toInt() > 0);
+        // The whole-run distance of the track is the last value of its distance series.
+        const QJsonObject gps = statistics.value("gps").toObject();
+        QVERIFY(gps.value("sampleStep").toInt() > 0);
+        QVERIFY(gps.value("totalDistance").toDouble() > 0.0);
+        QCOMPARE(gps.value("fullDistance").toDouble(), gps.value("totalDistance").toDouble());
+        const QJsonObject brakes = statistics.value("brakes").toObject();
+        QVERIFY(brakes.value("total").toArray().at(0).toDouble() > 0.0);
+        QVERIFY(brakes.value("longest").toArray().at(0).toDouble() <= brakes.value("total").toArray().at(0).toDouble());
+        // Spectra reach half the sampling rate.
+        const QJsonObject series = inspection.document.value("series").toObject();
+        QCOMPARE(series.value("fft.travelAxis1").toObject().value("max").toDouble(),
+                 statistics.value("fft").toObject().value("samplingRate").toDouble() / 2);
         const QJsonArray rms = statistics.value("accelerometer").toObject().value("imuRms").toArray();
         QCOMPARE(rms.size(), 7);
         QVERIFY(rms.at(0).toDouble() > 0.0);
