@@ -276,6 +276,8 @@ int main(int argc, char *argv[])
     document.insert("csv", chooser->report());
 
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
+    // Out before anything that may end the process without flushing (a sanitizer's exit report).
+    std::fflush(stdout);
     const bool converted = chooser->written() && errorCode.isEmpty();
     return loaded || converted ? 0 : 1;
 }
