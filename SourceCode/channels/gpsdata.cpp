@@ -57,7 +57,7 @@ void GpsData::startGpsCalculations()
     for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
                            &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
                            &rangeDistance})
-        series->clear();
+        Functions::clearSeries(*series);
 
     const RunController *controller = runData->controller();
     fullTime = controller->channel(RunController::Time);
@@ -68,8 +68,10 @@ void GpsData::startGpsCalculations()
     // Every record carries all five values; a run without GPS channels has no track.
     const int n = std::min({fullTime.size(), fullLatitude.size(), fullLongitude.size(), fullAltitude.size(),
                             fullSpeed.size()});
-    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed})
-        series->resize(n);
+    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed}) {
+        if (series->size() != n) // resizing to the same size would copy the shared channel
+            series->resize(n);
+    }
 
     const int step = gpsSampleStep();
     Functions::divideBy(fullLatitude, coordinateScale);
