@@ -3,8 +3,7 @@
 // calculation layers, allCalculationsFinished. The iteration time is the wall time from the
 // call to allCalculationsFinished; the counters split it and give the peak memory.
 //
-// Run: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DJOL_BUILD_BENCH=ON &&
-//      cmake --build build-bench --target bench_pipeline && build-bench/bench/bench_pipeline
+// Run: build-bench/bench/bench_pipeline (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
 // Counters of BM_OpenHourRun/first and /again (means over the iterations, ms unless said):
 //   decode_ms         openRun -> fileLoaded (file read and decoded into the channel store)
@@ -15,6 +14,9 @@
 //                     the suspension's first layer, and both its layers, run alone on the
 //                     loaded run after the open (outside the timed part), and both layers'
 //                     share of the time to allCalculationsFinished
+//   decode_faults_k, open_faults_k
+//                     page faults (thousands) up to fileLoaded and up to allCalculationsFinished:
+//                     the memory first touched, a figure steadier than the times
 //   file_MB, peak_rss_MB, growth_MB, growth_per_file
 //                     file size, peak resident memory of the process, its growth over the
 //                     resident memory before the first open, and that growth over the file size
@@ -54,6 +56,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -100,6 +103,15 @@ double heapInUse()
     return double(info.uordblks) + double(info.hblkhd);
 }
 
+// Page faults of the whole process so far, in thousands: unlike times, they hardly vary from
+// one run to the next, and on a virtual machine each one is dear.
+double minorFaultsK()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt / 1000.0;
+}
+
 // Resident memory before the first open: what the process needs without a run.
 double baselineRss = -1;
 
@@ -107,6 +119,7 @@ struct Marks
 {
     QElapsedTimer clock;
     std::atomic<qint64> fileLoaded{-1};
+    std::atomic<double> faultsAtLoad{0};
     std::atomic<qint64> firstLayer{-1};
     std::atomic<qint64> suspSecond{-1};
     std::atomic<qint64> all{-1};
@@ -143,14 +156,18 @@ void BM_OpenHourRun(benchmark::State &state)
         baselineRss = statusBytes("VmRSS");
 
     double decode = 0, first = 0, second = 0, suspSecond = 0, suspFirstAlone = 0, suspAlone = 0, total = 0;
-    double peak = 0, rssAfter = 0, heapAfter = 0;
+    double peak = 0, rssAfter = 0, heapAfter = 0, decodeFaults = 0, openFaults = 0;
     for (auto _ : state) {
         Marks marks;
         QEventLoop loop;
         QObject timing; // owns the connections of this iteration
         // Direct connections: the marks are taken on the emitting worker thread.
         QObject::connect(controller, &RunController::fileLoaded, &timing,
-                         [&] { marks.fileLoaded = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
+                         [&] {
+                             marks.fileLoaded = marks.clock.nsecsElapsed();
+                             marks.faultsAtLoad = minorFaultsK();
+                         },
+                         Qt::DirectConnection);
         QObject::connect(data, &RunData::firstLayerCalcsFinished, &timing,
                          [&] { marks.firstLayer = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
         QObject::connect(suspension, &SuspensionData::notifyFinishSuspCalculation, &timing,
@@ -165,6 +182,7 @@ void BM_OpenHourRun(benchmark::State &state)
         });
         QTimer::singleShot(300000, &loop, &QEventLoop::quit);
 
+        const double faultsBefore = minorFaultsK();
         marks.clock.start();
         jol->openRun(url);
         loop.exec();
@@ -175,6 +193,8 @@ void BM_OpenHourRun(benchmark::State &state)
             return;
         }
         state.SetIterationTime(marks.all / 1e9);
+        decodeFaults += marks.faultsAtLoad - faultsBefore;
+        openFaults += minorFaultsK() - faultsBefore;
         peak = std::max(peak, statusBytes("VmHWM"));
         rssAfter = statusBytes("VmRSS");
         heapAfter = heapInUse();
@@ -196,6 +216,8 @@ void BM_OpenHourRun(benchmark::State &state)
     state.counters["susp_first_ms"] = suspFirstAlone / n;
     state.counters["susp_alone_ms"] = suspAlone / n;
     state.counters["susp_share_pct"] = 100.0 * suspAlone / total;
+    state.counters["decode_faults_k"] = decodeFaults / n;
+    state.counters["open_faults_k"] = openFaults / n;
     state.counters["file_MB"] = fileBytes / MiB;
     state.counters["peak_rss_MB"] = peak / MiB;
     state.counters["growth_MB"] = (peak - baselineRss) / MiB;
