@@ -121,24 +121,21 @@ void AccelerometerData::startAccelerometerCalculations()
 void AccelerometerData::calculate(const RunController &store)
 {
     // Step 2: every result and working series is rebuilt; zeros start not applied.
-    m_scaledTime.clear();
-    m_internalAccTime.clear();
-    m_internalAccTotal.clear();
-    m_leaningAngleTime.clear();
-    m_leaningAngle.clear();
+    for (Series *series : {&m_scaledTime, &m_internalAccTime, &m_internalAccTotal, &m_leaningAngleTime, &m_leaningAngle})
+        Functions::clearSeries(*series);
     for (int i = 0; i < 6; ++i) {
-        m_scaled[i].clear();
-        m_internal[i].clear();
+        Functions::clearSeries(m_scaled[i]);
+        Functions::clearSeries(m_internal[i]);
     }
     for (auto *group : {&m_externalAccTime, &m_externalAccX, &m_externalAccY, &m_externalAccZ, &m_externalGyroX,
                         &m_externalGyroY, &m_externalGyroZ, &m_externalAccTotal}) {
         for (Series &s : *group)
-            s.clear();
+            Functions::clearSeries(s);
     }
     for (int r = 0; r < 2; ++r) {
         for (int k = 0; k < 8; ++k) {
-            m_externalAcc[r][k].clear();
-            m_extAccRaw[r][k].clear();
+            Functions::clearSeries(m_externalAcc[r][k]);
+            Functions::clearSeries(m_extAccRaw[r][k]);
             m_extAccPresent[r][k] = false;
         }
     }

@@ -67,19 +67,17 @@ double BrakesData::manualRBrakeMin() const
 void BrakesData::clearInputs()
 {
     for (int i = 0; i < BrakeSlots; ++i) {
-        brakesTime[size_t(i)].clear();
-        brakesRaw[size_t(i)].clear();
-        brakesInput[size_t(i)].clear();
+        for (Series *series : {&brakesTime[size_t(i)], &brakesRaw[size_t(i)], &brakesInput[size_t(i)]})
+            Functions::clearSeries(*series);
     }
 }
 
 void BrakesData::clearResults()
 {
     for (int i = 0; i < BrakeSlots; ++i) {
-        brakesConvTime[size_t(i)].clear();
-        brakesConv[size_t(i)].clear();
-        brakesChartTime[size_t(i)].clear();
-        brakesChart[size_t(i)].clear();
+        for (Series *series : {&brakesConvTime[size_t(i)], &brakesConv[size_t(i)], &brakesChartTime[size_t(i)],
+                               &brakesChart[size_t(i)]})
+            Functions::clearSeries(*series);
     }
 }
 

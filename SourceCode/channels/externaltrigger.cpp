@@ -1,5 +1,6 @@
 #include "channels/externaltrigger.h"
 
+#include "channels/functions.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 
@@ -29,7 +30,7 @@ ExternalTrigger::ExternalTrigger(RunData *parent)
 
 void ExternalTrigger::clear()
 {
-    triggerSignal.clear();
+    Functions::clearSeries(triggerSignal);
     triggerTime.clear();
     laps.clear();
 }

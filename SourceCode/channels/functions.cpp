@@ -195,6 +195,14 @@ void divideBy(QVector<double> &values, double divisor)
         data[i] /= divisor;
 }
 
+void clearSeries(QVector<double> &values)
+{
+    if (values.isDetached())
+        values.resize(0);
+    else
+        values = QVector<double>();
+}
+
 qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second)
 {
     std::tm calendar{};

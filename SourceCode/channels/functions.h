@@ -43,6 +43,10 @@ double meanOf(It first, It last)
 // Divides every element in place (the vector is detached first). The divisor is not checked.
 void divideBy(QVector<double> &values, double divisor);
 
+// Empties a series. One held alone keeps its capacity for the next fill; one shared with
+// another series is only let go (resizing or clearing a shared QVector first copies it whole).
+void clearSeries(QVector<double> &values);
+
 // Calendar time of a local date and time, as mktime gives it with daylight saving off.
 qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second);
 

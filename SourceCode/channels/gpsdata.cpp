@@ -57,7 +57,7 @@ void GpsData::startGpsCalculations()
     for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
                            &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
                            &rangeDistance})
-        series->clear();
+        Functions::clearSeries(*series);
 
     const RunController *controller = runData->controller();
     fullTime = controller->channel(RunController::Time);
@@ -68,8 +68,10 @@ void GpsData::startGpsCalculations()
     // Every record carries all five values; a run without GPS channels has no track.
     const int n = std::min({fullTime.size(), fullLatitude.size(), fullLongitude.size(), fullAltitude.size(),
                             fullSpeed.size()});
-    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed})
-        series->resize(n);
+    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed}) {
+        if (series->size() != n) // resizing to the same size would copy the shared channel
+            series->resize(n);
+    }
 
     const int step = gpsSampleStep();
     Functions::divideBy(fullLatitude, coordinateScale);
@@ -98,12 +100,16 @@ void GpsData::startGpsCalculations()
 
 double GpsData::cumulativeDistance(double from, double to, Series *out) const
 {
-    out->clear();
-    out->append(0.0);
-    double total = 0.0;
+    Functions::clearSeries(*out);
     const int n = fullTime.size();
     // Each step needs the sample before it.
-    for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k) {
+    const long long first = std::max(RelativeRange::of(n, from, to).start, 1LL);
+    // The steps end before n * to, which is at most one sample past the range's end.
+    const long long steps = std::min<long long>(n, RelativeRange::of(n, from, to).end + 1) - first;
+    out->reserve(int(std::max(steps, 0LL)) + 1);
+    out->append(0.0);
+    double total = 0.0;
+    for (long long k = first; k < n && double(k) < n * to; ++k) {
         total += (fullTime.at(int(k)) - fullTime.at(int(k - 1))) * fullSpeed.at(int(k)) / 3.6;
         out->append(total);
     }

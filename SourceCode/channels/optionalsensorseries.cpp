@@ -1,5 +1,6 @@
 #include "channels/optionalsensorseries.h"
 
+#include "channels/functions.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 
@@ -13,6 +14,12 @@ OptionalSensorSeries::OptionalSensorSeries(RunData *parent, int storeChannel, co
     , m_storeChannel(storeChannel)
     , m_logText(logText)
 {
+}
+
+void OptionalSensorSeries::clear()
+{
+    // The values share the store channel, which is cleared next: let go of it, do not copy it.
+    Functions::clearSeries(values);
 }
 
 void OptionalSensorSeries::copyChannel()

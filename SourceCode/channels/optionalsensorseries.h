@@ -12,7 +12,7 @@ class OptionalSensorSeries : public QObject
     Q_OBJECT
 
 public:
-    void clear() { values.clear(); }
+    void clear();
     const QVector<double> *timeVector() const { return timeChannel; }
     const QVector<double> &series() const { return values; }
 

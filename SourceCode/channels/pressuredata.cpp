@@ -149,7 +149,7 @@ void PressureData::startPressureCalculations()
     qDebug().nospace() << "Pressure data received " << QThread::currentThreadId();
     for (auto *series : {&packetTime, &rawPressure, &pressureTime, &pressure}) {
         for (Series &v : *series)
-            v.clear();
+            Functions::clearSeries(v);
     }
 
     const RunController *controller = runData->controller();

@@ -119,7 +119,7 @@ void SpeedData::startSpeedCalculations()
 
     for (int i = 0; i < SensorSlots; ++i) {
         for (auto *series : {&inputTime, &rawSpeed, &workTime, &workSpeed, &workDistance, &speedTime, &speed, &distance})
-            (*series)[size_t(i)].clear();
+            Functions::clearSeries((*series)[size_t(i)]);
     }
     totalDistance.fill(0.0, SensorSlots);
     meanSpeed.fill(0.0, SensorSlots);

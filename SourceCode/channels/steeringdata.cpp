@@ -64,7 +64,7 @@ void SteeringData::startSteeringCalculations()
     qDebug().nospace() << "Steering data received " << QThread::currentThreadId();
     for (auto *series : {&inputTime, &rawSteering, &steeringTime, &steering, &steeringVelocity}) {
         for (Series &s : *series)
-            s.clear();
+            Functions::clearSeries(s);
     }
 
     const RunController *controller = runData->controller();

@@ -1,5 +1,6 @@
 #include "channels/suspensioncalc.h"
 
+#include "channels/functions.h"
 #include "core/settings.h"
 #include "run/runinformations.h"
 
@@ -58,7 +59,7 @@ void fractionToPercent(QVector<double> &values, double maxTravel, double sensorL
 
 void percentToMm(const QVector<double> &percent, double maxTravel, QVector<double> &out)
 {
-    out.resize(0);
+    Functions::clearSeries(out);
     out.reserve(percent.size());
     for (double p : percent)
         out.append(p * maxTravel / 100.0);
@@ -67,7 +68,7 @@ void percentToMm(const QVector<double> &percent, double maxTravel, QVector<doubl
 void forwardRate(const QVector<double> &y, const QVector<double> &time, double divisor,
                  QVector<double> &out)
 {
-    out.resize(0);
+    Functions::clearSeries(out);
     const int n = std::min(y.size(), time.size());
     if (n == 0)
         return;
@@ -93,7 +94,7 @@ void removeSpikes(QVector<double> &values, double low, double high)
 void evaluatePolynomial(const QVector<double> &x, const QVector<double> &coefficients,
                         QVector<double> &out)
 {
-    out.resize(0);
+    Functions::clearSeries(out);
     out.reserve(x.size());
     const int m = coefficients.size();
     for (double value : x) {
@@ -106,7 +107,7 @@ void evaluatePolynomial(const QVector<double> &x, const QVector<double> &coeffic
 
 void mmToPercent(const QVector<double> &mm, double wheelTravel, QVector<double> &out)
 {
-    out.resize(0);
+    Functions::clearSeries(out);
     out.reserve(mm.size());
     for (double y : mm)
         out.append(y * 100.0 / wheelTravel);

@@ -48,7 +48,7 @@ void smooth(QVector<double> &series, int medianWindow, int averageWindow)
 void clearKeepingCapacity(SuspensionData::FourSeries &series)
 {
     for (auto &s : series)
-        s.resize(0);
+        Functions::clearSeries(s);
 }
 
 bool isBike(const QString &runType)
@@ -319,10 +319,8 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
 void SuspensionData::clearWheelValues(int index)
 {
     const size_t s = size_t(index);
-    wheelPercent[s].resize(0);
-    wheelMm[s].resize(0);
-    wheelVelocity[s].resize(0);
-    wheelAcceleration[s].resize(0);
+    for (QVector<double> *series : {&wheelPercent[s], &wheelMm[s], &wheelVelocity[s], &wheelAcceleration[s]})
+        Functions::clearSeries(*series);
 }
 
 void SuspensionData::updateWheelValuesUsingLeverage(int index)

@@ -1,5 +1,6 @@
 #include "run/runcontroller.h"
 
+#include "channels/functions.h"
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
@@ -81,7 +82,7 @@ void RunController::clearChannels()
 {
     m_runData->clearOptionalSensors();
     for (QVector<double> &series : m_channels)
-        series.resize(0);
+        Functions::clearSeries(series);
 }
 
 void RunController::resetCalibrations()

@@ -15,8 +15,12 @@
 #include "run/runstream.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QMetaEnum>
 #include <QVariant>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
@@ -125,10 +129,29 @@ HeaderDataManager *RunModeBase::headerData() const
     return controller->runData()->header()->headerData();
 }
 
+void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64 records)
+{
+    // A QVector holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
+    constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
+    for (int number = 0; number < RunController::ChannelCount; ++number) {
+        QVector<double> &series = controller->channel(number);
+        const qint64 wanted = series.size() + records;
+        if (series.size() > sizesBefore[size_t(number)] && wanted <= MaxSamples && series.capacity() < wanted)
+            series.reserve(int(wanted));
+    }
+}
+
 bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler)
 {
     QByteArray record(recordSize, '\0');
     endMarkerSeen = false;
+    // Every record takes its two marker words and its bytes, so the rest of the file bounds the
+    // number of records. Reserving that much for the channels the first record fed saves an
+    // hour-long run from regrowing (and copying) each channel some twenty times.
+    const qint64 left = stream->device() ? stream->device()->size() - stream->position() : 0;
+    const qint64 maxRecords = std::max<qint64>(0, left / (recordSize + 4));
+    bool reserved = false;
+    std::vector<int> sizesBefore(RunController::ChannelCount, 0);
     while (!stream->atEnd()) {
         if (!stream->readU16(tag))
             break;
@@ -139,7 +162,15 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
             // A record cut short by the end of the file is dropped, not half-appended.
             if (!stream->read(record.data(), recordSize))
                 break;
+            if (!reserved) {
+                for (int number = 0; number < RunController::ChannelCount; ++number)
+                    sizesBefore[size_t(number)] = controller->channel(number).size();
+            }
             handler(reinterpret_cast<const uchar *>(record.constData()));
+            if (!reserved) {
+                reserveFedChannels(sizesBefore, maxRecords);
+                reserved = true;
+            }
         } else if (tag == DataEndMarker) {
             endMarkerSeen = true;
             break;

@@ -94,6 +94,8 @@ protected:
     // Walks the data section: records of recordSize bytes behind 0xFFFF markers, up to the
     // end marker or the end of the file. Returns true when the end marker was met.
     bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
+    // Gives every store channel that grew past its size in sizesBefore room for this many more.
+    void reserveFedChannels(const std::vector<int> &sizesBefore, qint64 records);
     // Stores the notes offset and passes a notes block of blockSize bytes to the notes.
     void handOverNotes(int blockSize, bool logPosition);
     // The two halves of handOverNotes, for a mode that reads more of the file before it

@@ -279,6 +279,29 @@ private Q_SLOTS:
         QVERIFY(empty.isEmpty());
     }
 
+    void clearSeries()
+    {
+        // A series shared with another is let go: the other keeps its samples and its block.
+        QVector<double> channel{1, 2, 3};
+        QVector<double> copy = channel;
+        const double *block = channel.constData();
+        Functions::clearSeries(copy);
+        QVERIFY(copy.isEmpty());
+        QCOMPARE(channel, (QVector<double>{1, 2, 3}));
+        QCOMPARE(channel.constData(), block);
+        QVERIFY(channel.isDetached());
+
+        // A series held alone keeps its room for the next fill.
+        channel.reserve(1000);
+        Functions::clearSeries(channel);
+        QVERIFY(channel.isEmpty());
+        QVERIFY(channel.capacity() >= 1000);
+
+        QVector<double> empty;
+        Functions::clearSeries(empty);
+        QVERIFY(empty.isEmpty());
+    }
+
     void makeTime_data()
     {
         QTest::addColumn<int>("year");

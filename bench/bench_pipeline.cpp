@@ -1,0 +1,297 @@
+// Opening the reference workload, a generated one-hour 1000 Hz bike run (V3 MTB, fork and
+// shock), through the application's own path: Jol::openRun, decode on the pool, both
+// calculation layers, allCalculationsFinished. The iteration time is the wall time from the
+// call to allCalculationsFinished; the counters split it and give the peak memory.
+//
+// Run: build-bench/bench/bench_pipeline (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// Counters of BM_OpenHourRun/first and /again (means over the iterations, ms unless said):
+//   decode_ms         openRun -> fileLoaded (file read and decoded into the channel store)
+//   first_layer_ms    fileLoaded -> firstLayerCalcsFinished
+//   second_layer_ms   firstLayerCalcsFinished -> allCalculationsFinished
+//   susp_second_ms    the suspension's second-layer task inside the pipeline
+//   susp_first_ms, susp_alone_ms, susp_share_pct
+//                     the suspension's first layer, and both its layers, run alone on the
+//                     loaded run after the open (outside the timed part), and both layers'
+//                     share of the time to allCalculationsFinished
+//   decode_faults_k, open_faults_k
+//                     page faults (thousands) up to fileLoaded and up to allCalculationsFinished:
+//                     the memory first touched, a figure steadier than the times
+//   file_MB, peak_rss_MB, growth_MB, growth_per_file
+//                     file size, peak resident memory of the process, its growth over the
+//                     resident memory before the first open, and that growth over the file size
+//   rss_open_MB, heap_open_MB
+//                     resident memory and allocated heap with the run open
+// BM_SuspensionLayers times SuspensionData's two layers alone over the loaded run.
+// BM_FirstTouch256MiB shows what the machine charges for fresh memory: on a virtual machine with
+// costly page faults it, more than the arithmetic, sets the time of an hour-long open.
+
+#include "channels/suspensiondata.h"
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+QTemporaryDir *workDir()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+// Written once: the generator streams the file, so it holds little memory itself.
+QString hourRun()
+{
+    static const QString path = [] {
+        QString error;
+        const QString written = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
+                                                     jolgen::bikeRide(60, 1000), nullptr, &error);
+        if (written.isEmpty())
+            std::fprintf(stderr, "bench_pipeline: cannot write the run: %s\n", qPrintable(error));
+        return written;
+    }();
+    return path;
+}
+
+// A field of /proc/self/status in kB, as bytes; -1 where it cannot be read.
+double statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() * 1024.0;
+    }
+    return -1;
+}
+
+// Bytes the allocator has handed out and not taken back (all arenas, mapped blocks included).
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// Page faults of the whole process so far, in thousands: unlike times, they hardly vary from
+// one run to the next, and on a virtual machine each one is dear.
+double minorFaultsK()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt / 1000.0;
+}
+
+// Resident memory before the first open: what the process needs without a run.
+double baselineRss = -1;
+
+struct Marks
+{
+    QElapsedTimer clock;
+    std::atomic<qint64> fileLoaded{-1};
+    std::atomic<double> faultsAtLoad{0};
+    std::atomic<qint64> firstLayer{-1};
+    std::atomic<qint64> suspSecond{-1};
+    std::atomic<qint64> all{-1};
+    std::atomic<bool> stopped{false};
+};
+
+double ms(qint64 ns) { return ns / 1e6; }
+
+// Runs SuspensionData's two layers on the loaded run, as the pipeline does; milliseconds.
+std::pair<double, double> suspensionAlone(SuspensionData *suspension)
+{
+    QElapsedTimer clock;
+    clock.start();
+    suspension->startSuspensionCalculations();
+    const qint64 first = clock.nsecsElapsed();
+    suspension->onStartSuspCalculation(false);
+    return {ms(first), ms(clock.nsecsElapsed() - first)};
+}
+
+void BM_OpenHourRun(benchmark::State &state)
+{
+    const QString path = hourRun();
+    if (path.isEmpty()) {
+        state.SkipWithError("no run file");
+        return;
+    }
+    const double fileBytes = QFileInfo(path).size();
+    const QUrl url = QUrl::fromLocalFile(path);
+    Jol *jol = Jol::instance();
+    RunData *data = jol->run()->mainData();
+    RunController *controller = data->controller();
+    SuspensionData *suspension = data->suspensionData();
+    if (baselineRss < 0)
+        baselineRss = statusBytes("VmRSS");
+
+    double decode = 0, first = 0, second = 0, suspSecond = 0, suspFirstAlone = 0, suspAlone = 0, total = 0;
+    double peak = 0, rssAfter = 0, heapAfter = 0, decodeFaults = 0, openFaults = 0;
+    for (auto _ : state) {
+        Marks marks;
+        QEventLoop loop;
+        QObject timing; // owns the connections of this iteration
+        // Direct connections: the marks are taken on the emitting worker thread.
+        QObject::connect(controller, &RunController::fileLoaded, &timing,
+                         [&] {
+                             marks.fileLoaded = marks.clock.nsecsElapsed();
+                             marks.faultsAtLoad = minorFaultsK();
+                         },
+                         Qt::DirectConnection);
+        QObject::connect(data, &RunData::firstLayerCalcsFinished, &timing,
+                         [&] { marks.firstLayer = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(suspension, &SuspensionData::notifyFinishSuspCalculation, &timing,
+                         [&] { marks.suspSecond = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(controller, &RunController::allCalculationsFinished, &timing,
+                         [&] { marks.all = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
+        // Queued to the loop's thread, after the mark above.
+        QObject::connect(controller, &RunController::allCalculationsFinished, &loop, &QEventLoop::quit);
+        QObject::connect(controller, &RunController::stoppedLoading, &loop, [&] {
+            marks.stopped = true;
+            loop.quit();
+        });
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+
+        const double faultsBefore = minorFaultsK();
+        marks.clock.start();
+        jol->openRun(url);
+        loop.exec();
+        // Late pool work of this open (the open flag) must not overlap the next one.
+        QThreadPool::globalInstance()->waitForDone();
+        if (marks.stopped || marks.all < 0) {
+            state.SkipWithError(marks.stopped ? "the read stopped" : "no allCalculationsFinished within 300 s");
+            return;
+        }
+        state.SetIterationTime(marks.all / 1e9);
+        decodeFaults += marks.faultsAtLoad - faultsBefore;
+        openFaults += minorFaultsK() - faultsBefore;
+        peak = std::max(peak, statusBytes("VmHWM"));
+        rssAfter = statusBytes("VmRSS");
+        heapAfter = heapInUse();
+
+        decode += ms(marks.fileLoaded);
+        first += ms(marks.firstLayer - marks.fileLoaded);
+        second += ms(marks.all - marks.firstLayer);
+        suspSecond += ms(marks.suspSecond - marks.firstLayer);
+        total += ms(marks.all);
+        const auto alone = suspensionAlone(suspension);
+        suspFirstAlone += alone.first;
+        suspAlone += alone.first + alone.second;
+    }
+    const double n = double(state.iterations());
+    state.counters["decode_ms"] = decode / n;
+    state.counters["first_layer_ms"] = first / n;
+    state.counters["second_layer_ms"] = second / n;
+    state.counters["susp_second_ms"] = suspSecond / n;
+    state.counters["susp_first_ms"] = suspFirstAlone / n;
+    state.counters["susp_alone_ms"] = suspAlone / n;
+    state.counters["susp_share_pct"] = 100.0 * suspAlone / total;
+    state.counters["decode_faults_k"] = decodeFaults / n;
+    state.counters["open_faults_k"] = openFaults / n;
+    state.counters["file_MB"] = fileBytes / MiB;
+    state.counters["peak_rss_MB"] = peak / MiB;
+    state.counters["growth_MB"] = (peak - baselineRss) / MiB;
+    state.counters["growth_per_file"] = (peak - baselineRss) / fileBytes;
+    state.counters["rss_open_MB"] = rssAfter / MiB;
+    state.counters["heap_open_MB"] = heapAfter / MiB;
+    state.SetBytesProcessed(qint64(n * fileBytes));
+}
+
+// The suspension layers alone over the loaded run (the open above leaves it in place).
+void BM_SuspensionLayers(benchmark::State &state)
+{
+    RunData *data = Jol::instance()->run()->mainData();
+    if (!data->isOpen() || data->controller()->channel(RunController::Time).isEmpty()) {
+        state.SkipWithError("no open run: BM_OpenHourRun runs first");
+        return;
+    }
+    SuspensionData *suspension = data->suspensionData();
+    double first = 0, second = 0;
+    for (auto _ : state) {
+        const auto alone = suspensionAlone(suspension);
+        first += alone.first;
+        second += alone.second;
+        state.SetIterationTime((alone.first + alone.second) / 1e3);
+    }
+    const double n = double(state.iterations());
+    state.counters["first_ms"] = first / n;
+    state.counters["second_ms"] = second / n;
+    state.SetItemsProcessed(qint64(n) * data->controller()->channel(RunController::Time).size());
+}
+
+// What this machine charges for memory touched for the first time: the store of the hour-long
+// run alone is some 700 MB of fresh pages. Writes 256 MiB into newly mapped memory.
+void BM_FirstTouch256MiB(benchmark::State &state)
+{
+    const size_t bytes = size_t(256) << 20;
+    for (auto _ : state) {
+        void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            return;
+        }
+        std::memset(block, 1, bytes);
+        benchmark::ClobberMemory();
+        munmap(block, bytes);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+}
+
+} // namespace
+
+// The first open meets a process that has never held a run; later ones reuse its memory.
+BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstTouch256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    // The per-task log lines would swamp the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+
+    benchmark::Initialize(&argc, argv);
+    // The file exists before the first figure is taken.
+    hourRun();
+    benchmark::RunSpecifiedBenchmarks();
+    releaseQmlEngine();
+    return 0;
+}
