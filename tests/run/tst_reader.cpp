@@ -289,9 +289,10 @@ private Q_SLOTS:
         QCOMPARE(CppUiLogic::instance()->productName(), product);
         QCOMPARE(controller()->imuChip(), chip);
         ChartsVisibMgr *visibility = ChartsVisibMgr::instance();
-        for (const QString &flag : {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
-                                    "speed1", "speed2", "steering1", "extAcc100g1", "extAcc100g2",
-                                    "extAcc100g3", "leaningAngle"}) {
+        const QStringList flags {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
+                                 "speed1", "speed2", "steering1", "extAcc100g1", "extAcc100g2",
+                                 "extAcc100g3", "leaningAngle"};
+        for (const QString &flag : flags) {
             QCOMPARE(visibility->property(qPrintable(flag)).toBool(), charts.contains(flag) || flag == "brake1"
                          || flag == "speed1");
         }
