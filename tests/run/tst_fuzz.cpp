@@ -259,7 +259,8 @@ private:
 
 } // namespace
 
-// Mutated generated runs of every kind opened as the main run through the whole pipeline:
+// Mutated generated runs of every kind opened as the main or the comparison run, through the
+// whole pipeline:
 // each load ends, the store stays consistent and within the file, and nothing reads out of
 // bounds (the sanitizers abort on the first fault). Failures name the seed and the case;
 // JOL_FUZZ_SEED and JOL_FUZZ_CASES repeat or widen a run.
@@ -274,8 +275,10 @@ class TestFuzz : public QObject
     int m_loaded = 0;
     int m_stopped = 0;
 
+    RunData *m_run = nullptr; // the run being read: main or comparison
+
     RunData *main() const { return Jol::instance()->run()->mainData(); }
-    RunController *controller() const { return main()->controller(); }
+    RunController *controller() const { return m_run->controller(); }
     QString csvPath() const { return m_dir.filePath(QStringLiteral("open.csv")); }
 
     // The read and pipeline of one file; fails the test on a hang or a broken store.
@@ -283,12 +286,14 @@ class TestFuzz : public QObject
     {
         const qint64 fileSize = QFileInfo(path).size();
         QFile::remove(csvPath());
-        m_cancelNotes = rng.chance(30);
 
         QueuedSpy loaded(controller(), &RunController::fileLoaded);
         QueuedSpy stopped(controller(), &RunController::stoppedLoading);
         QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        if (m_run == main())
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        else
+            controller()->invokeRead(QUrl::fromLocalFile(path)); // the GUI thread waits for the read
         QVERIFY2(waitUntil([&] { return finished.count() + stopped.count() >= 1; }, 60000),
                  qPrintable(what + QStringLiteral(": the load never ended")));
         // Nothing of this read may still run when the next one starts (the open mode goes on
@@ -352,7 +357,7 @@ class TestFuzz : public QObject
         // those of the run before).
         if (!calculated)
             return;
-        const RunData *data = main();
+        const RunData *data = m_run;
         QVector<int> computed{data->accelerometerData()->scaledTime().size(),
                               data->accelerometerData()->scaledAccX().size(),
                               data->gpsData()->getFullTime().size(), data->gpsData()->getFullDistance().size()};
@@ -377,7 +382,7 @@ class TestFuzz : public QObject
             from = 0.0;
             to = 1.0;
         }
-        RunData *data = main();
+        RunData *data = m_run;
         SuspensionData *suspension = data->suspensionData();
         suspension->rangeStatistics(from, to);
         for (int travelType = 0; travelType < 3; ++travelType) {
@@ -432,6 +437,92 @@ private Q_SLOTS:
         TestApp::releaseApp();
     }
 
+    // The shapes of a hostile file one by one, with what each must give.
+    void hostileShapes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("cut");       // truncate at this byte, -1: keep the file whole
+        QTest::addColumn<bool>("loaded");   // ends with allCalculationsFinished, else stoppedLoading
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("error"); // code of the message shown, empty: none
+
+        QTest::newRow("zero-length .jol") << "v3-mtb" << "" << 0 << false << 0 << "ERR_001";
+        QTest::newRow("zero-length .chr") << "chr-v11" << "" << 0 << true << 0 << "";
+        QTest::newRow("zero-length .jolV") << "calderun" << "" << 0 << true << 0 << "";
+        QTest::newRow("zero-length .jolOpen") << "open-v3" << "" << 0 << false << 0 << "";
+        // "KORVE": no model; read as a V2 header whose run mode is then garbage.
+        QTest::newRow("cut in the model text") << "v3-mtb" << "" << 5 << false << 0 << "ERR_001";
+        QTest::newRow("V3 header only") << "v3-mtb" << "" << 248 << true << 0 << "";
+        QTest::newRow("Z3 ADO header only") << "pro8" << "" << 480 << true << 0 << "";
+        QTest::newRow("timing-device header only") << "chr-v11" << "" << 352 << true << 0 << "";
+        QTest::newRow("marker at the end of the file") << "v3-mtb" << "marker" << 248 + 10 * 52 << true << 10 << "";
+        QTest::newRow("marker and its word at the end") << "v3-mtb" << "marker+word" << 248 + 10 * 52 << true << 10 << "";
+        QTest::newRow("odd byte before the first record") << "v3-mtb" << "odd byte" << -1 << true << 0 << "";
+        QTest::newRow("Z3 ADO sensor types out of range") << "pro8" << "types 0xFFFF" << -1 << true << 40 << "";
+        QTest::newRow("Z3 ADO counts beyond the id space") << "pro8" << "types 53" << -1 << true << 40 << "";
+        QTest::newRow("customer header cut") << "calderun" << "cut customer header" << -1 << true << 40 << "";
+    }
+    void hostileShapes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, shape);
+        QFETCH(int, cut);
+        QFETCH(bool, loaded);
+        QFETCH(int, records);
+        QFETCH(QString, error);
+
+        RunSpec spec = preset(kind);
+        spec.samples = 40;
+        WriteResult written;
+        QByteArray bytes = generate(spec, &written);
+        if (cut >= 0)
+            bytes.truncate(cut);
+        if (shape == QLatin1String("marker"))
+            bytes.append("\xFF\xFF", 2);
+        else if (shape == QLatin1String("marker+word"))
+            bytes.append("\xFF\xFF\x00\x00", 4);
+        else if (shape == QLatin1String("odd byte"))
+            bytes.insert(int(written.dataStart), char(0x00));
+        else if (shape.startsWith(QLatin1String("types "))) {
+            const quint16 type = quint16(shape.mid(6).toUInt(nullptr, 0));
+            for (int ch = 0; ch < 8; ++ch)
+                putWord(bytes, 290 + 2 * ch, type);
+            for (int ch = 0; ch < 8; ++ch)
+                QTest::ignoreMessage(QtWarningMsg, "Error while configuring the sensor");
+            QTest::ignoreMessage(QtInfoMsg, "No suspension sensor found");
+        } else if (shape == QLatin1String("cut customer header"))
+            bytes.truncate(int(written.customerHeaderOffset + 10));
+
+        const QString path = m_dir.filePath(QStringLiteral("shape%1").arg(suffixFor(spec)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        QStringList messages;
+        const QMetaObject::Connection shown = connect(
+            Jol::instance(), &Jol::showMessageDialog, this, [&messages](const QString &text, int) { messages << text; },
+            Qt::QueuedConnection);
+        m_run = main();
+        m_cancelNotes = false;
+        Random rng(1);
+        QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
+        openAndCheck(path, QString::fromLatin1(QTest::currentDataTag()), rng);
+        QCoreApplication::processEvents();
+        disconnect(shown);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(finished.count() == 1, loaded);
+        QCOMPARE(controller()->channel(C::Time).size(), records);
+        if (error.isEmpty()) {
+            QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(messages.filter(QStringLiteral("ERR_")).size(), 1);
+            QVERIFY(messages.filter(QStringLiteral("ERR_")).first().endsWith(error));
+        }
+    }
+
     void mutatedRuns_data()
     {
         QTest::addColumn<QString>("kind");
@@ -470,6 +561,13 @@ private Q_SLOTS:
             QCOMPARE(file.write(bytes), qint64(bytes.size()));
             file.close();
 
+            // Some are read as the comparison run, whose read holds the GUI thread (open-mode
+            // files are refused there without a load).
+            const bool comparison = spec.container != Container::Open && rng.chance(25);
+            m_run = comparison ? Jol::instance()->run()->comparData() : main();
+            if (comparison)
+                what += QStringLiteral(", comparison run");
+            m_cancelNotes = rng.chance(30);
             openAndCheck(path, what, rng);
             if (QTest::currentTestFailed()) {
                 // Keep the file that failed for a look with jol-inspect.
