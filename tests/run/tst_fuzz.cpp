@@ -13,8 +13,8 @@
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/waituntil.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -226,21 +226,6 @@ QString mutate(QByteArray &bytes, const RunSpec &spec, const WriteResult &writte
         return QStringLiteral("header only");
     }
     }
-}
-
-// Waits, handling events, until done() holds or timeoutMs have passed; polls more often than
-// QTRY_* so that hundreds of short loads stay quick.
-template<typename Done>
-bool waitUntil(Done done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
 }
 
 // Answers the open mode's CSV question with a path in the test's folder.
