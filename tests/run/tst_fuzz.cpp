@@ -245,10 +245,10 @@ private:
 } // namespace
 
 // Mutated generated runs of every kind opened as the main or the comparison run, through the
-// whole pipeline:
-// each load ends, the store stays consistent and within the file, and nothing reads out of
-// bounds (the sanitizers abort on the first fault). Failures name the seed and the case;
-// JOL_FUZZ_SEED and JOL_FUZZ_CASES repeat or widen a run.
+// whole pipeline: each load ends, the store stays consistent and within the file (a channel fed
+// by two inputs would hold two values per record), and nothing reads out of bounds (the
+// sanitizers abort on the first fault). Failures name the seed and the case; JOL_FUZZ_SEED and
+// JOL_FUZZ_CASES repeat or widen a run.
 class TestFuzz : public QObject
 {
     Q_OBJECT
@@ -314,6 +314,8 @@ class TestFuzz : public QObject
         // marker takes at least 48 bytes of the file.
         const int n = c->channel(C::Time).size();
         QVERIFY2(qint64(n) * 48 <= fileSize, qPrintable(what + QStringLiteral(": %1 records").arg(n)));
+        if (calculated && n > 0)
+            QVERIFY2(c->channel(C::Time).first() == 0.0, qPrintable(what + QStringLiteral(": time not rebased")));
         for (int ch = 0; ch < C::ChannelCount; ++ch) {
             const bool packet = (ch >= C::ExtImu1Time && ch < C::ExtAcc100g1)
                                 || (ch >= C::Pressure1Time && ch < C::Pressure1 + 4);
@@ -329,7 +331,8 @@ class TestFuzz : public QObject
             const int imuPackets = c->channel(C::ExtImu1Time + sensor).size();
             for (int axis = 0; axis < 6; ++axis) {
                 const int samples = c->channel(C::ExtImu1AccX + 2 * axis + sensor).size();
-                QVERIFY2(samples == 20 * imuPackets, qPrintable(what + QStringLiteral(": IMU %1 axis %2").arg(sensor).arg(axis)));
+                QVERIFY2(samples == 20 * imuPackets,
+                         qPrintable(what + QStringLiteral(": IMU %1 axis %2").arg(sensor).arg(axis)));
             }
             const int pressurePackets = c->channel(C::Pressure1Time + sensor).size();
             QVERIFY2(c->channel(C::Pressure1 + sensor).size() == 121 * pressurePackets,
@@ -353,8 +356,9 @@ class TestFuzz : public QObject
         }
         // (A distance series starts with its 0, so it holds one value even for an empty run.)
         for (int k = 0; k < computed.size(); ++k)
-            QVERIFY2(computed.at(k) <= qMax(n, 1), qPrintable(what + QStringLiteral(": computed series %1 holds %2 values for %3 records")
-                                                              .arg(k).arg(computed.at(k)).arg(n)));
+            QVERIFY2(computed.at(k) <= qMax(n, 1),
+                     qPrintable(what + QStringLiteral(": computed series %1 holds %2 values for %3 records")
+                                           .arg(k).arg(computed.at(k)).arg(n)));
     }
 
     // What the interface asks of an open run when the user selects a range.
