@@ -232,8 +232,26 @@ void RunMode_Bike::decodeV3XPro()
     const QString model = RecordText::read(header.deviceModel);
     const int inputs = Functions::proChannelCount(model);
     std::array<quint16, 8> types{};
-    for (int ch = 0; ch < inputs; ++ch)
-        types[size_t(ch)] = header.sensorType[ch];
+    // Inputs whose samples go to the store: when several inputs name sensors that share one
+    // store channel, only the first feeds it, so a channel never interleaves two sensors.
+    std::array<bool, 8> routed{};
+    for (int ch = 0; ch < inputs; ++ch) {
+        const quint16 type = header.sensorType[ch];
+        types[size_t(ch)] = type;
+        routed[size_t(ch)] = true;
+        const QVector<double> *slot = storeSlot(type);
+        for (int first = 0; slot && first < ch; ++first) {
+            if (routed[size_t(first)] && storeSlot(types[size_t(first)]) == slot) {
+                qWarning().noquote() << QStringLiteral("Sensor type %1 of CH%2 feeds the same channel as CH%3: "
+                                                       "its samples are ignored")
+                                            .arg(type)
+                                            .arg(ch + 1)
+                                            .arg(first + 1);
+                routed[size_t(ch)] = false;
+                break;
+            }
+        }
+    }
 
     RunController *c = controller;
     c->resetChartsVisibility(true);
@@ -241,17 +259,20 @@ void RunMode_Bike::decodeV3XPro()
     c->setCount(RunController::SuspensionCount, 0);
     bool suspension = false;
     for (int ch = 0; ch < inputs; ++ch) {
-        configureChannel(types[size_t(ch)]);
+        if (routed[size_t(ch)])
+            configureChannel(types[size_t(ch)]);
         suspension = suspension || (types[size_t(ch)] >= ProSensorType::Suspension1 && types[size_t(ch)] <= 4);
     }
-    // Several inputs may name the same sensor; a family never counts more sensors than it has.
+    // A family never counts more sensors than it has.
     c->boundCounts();
     Q_EMIT chartsVisibility->visibilityChanged();
 
-    walkDataSection(RecordSizePro, [this, c, inputs, types](const uchar *r) {
+    walkDataSection(RecordSizePro, [this, c, inputs, types, routed](const uchar *r) {
         appendV3Record(c, r);
-        for (int ch = 0; ch < inputs; ++ch)
-            appendSample(types[size_t(ch)], number<quint16>(r, 4 + 2 * ch));
+        for (int ch = 0; ch < inputs; ++ch) {
+            if (routed[size_t(ch)])
+                appendSample(types[size_t(ch)], number<quint16>(r, 4 + 2 * ch));
+        }
         c->channel(RunController::ExternalTrigger).append(number<qint8>(r, 48));
         c->channel(RunController::HeartRate).append(number<quint8>(r, 49));
         c->channel(RunController::CyclingPower).append(number<quint16>(r, 50));

@@ -57,13 +57,18 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
     FeaturesManager::instance()->selectFor(headerData()->primaryProductName());
 }
 
-void RunModeBase::appendSample(quint16 id, double value)
+QVector<double> *RunModeBase::storeSlot(quint16 id) const
 {
     if (id == ProSensorType::Unassigned)
-        return;
+        return nullptr;
     const auto it = channelMap.find(id);
-    if (it != channelMap.end() && it->second)
-        it->second->append(value);
+    return it == channelMap.end() ? nullptr : it->second;
+}
+
+void RunModeBase::appendSample(quint16 id, double value)
+{
+    if (QVector<double> *slot = storeSlot(id))
+        slot->append(value);
 }
 
 void RunModeBase::configureChannel(unsigned sensorType)

@@ -82,6 +82,8 @@ public:
 
     // Appends a value to the store channel of a sensor-type id; unknown ids are ignored.
     void appendSample(quint16 id, double value);
+    // The store channel a sensor-type id feeds, or null when it feeds none.
+    QVector<double> *storeSlot(quint16 id) const;
     // Raises the presence flag, count and chart flag of one sensor type.
     void configureChannel(unsigned sensorType);
 

@@ -250,11 +250,6 @@ private Q_SLOTS:
             << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 0, 0, 0, 0, 0} << "NULL" << true << true
             << int(Damage::SensorsWithoutData) << QVector<int>{s1, 0, 0, 0, 0, 0, 0, 0}
             << QVector<int>{1, 0, 0, 0, 0, 0} << 1 << base + QStringList{"susp1"} << "LSM6DSO" << "";
-        // Every input on brake 1 in four sensor kinds: the brake count stays within four brakes.
-        QTest::newRow("one brake on every input")
-            << "KORVEN-V3-PRO-8CONN" << QVector<int>{5, 9, 13, 17, 5, 9, 13, 17} << "NULL" << true << true << none
-            << QVector<int>{b1, b1, b1, b1, b1, b1, b1, b1} << QVector<int>{0, 4, 0, 0, 0, 0} << 1
-            << base + QStringList{"brake1"} << "LSM6DSO" << "";
     }
     void zado()
     {
@@ -308,12 +303,7 @@ private Q_SLOTS:
         for (int c = C::Suspension1; c < C::RawCh1; ++c) {
             if (c >= C::AccX && c <= C::GyroZ)
                 continue;
-            QVector<double> got = controller()->channel(c);
-            QVector<double> want = expected.at(c);
-            // Several inputs on one sensor interleave per record; compare as multisets.
-            std::sort(got.begin(), got.end());
-            std::sort(want.begin(), want.end());
-            QVERIFY2(got == want, qPrintable(QStringLiteral("store channel %1").arg(c)));
+            QVERIFY2(controller()->channel(c) == expected.at(c), qPrintable(QStringLiteral("store channel %1").arg(c)));
         }
         for (int axis = 0; axis < 6; ++axis)
             QCOMPARE(controller()->channel(C::AccX + axis), fields.at(9 + axis));
@@ -334,6 +324,94 @@ private Q_SLOTS:
         QCOMPARE(controller()->imuChip(), chip);
         QCOMPARE(raisedChartFlags(), sorted(charts));
         QVERIFY(!controller()->hasCalibration());
+    }
+
+    // Inputs naming sensors that share one store channel: the first input feeds it alone, the
+    // others are announced once each and keep only their raw channel.
+    void zadoDuplicateSlots_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QVector<int>>("types");    // sensor types of CH1..CH8
+        QTest::addColumn<QVector<int>>("routes");   // store channel fed by CH1..CH8 (0: raw only)
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QVector<int>>("counts");   // suspensions, brakes, speeds, 100 g, 200 g, steering
+        QTest::addColumn<QString>("brakeKind");     // kind of brake 1, empty: not checked
+
+        const int s1 = C::Suspension1, b1 = C::Brake1, sp1 = C::Speed1;
+        const QString text = QStringLiteral("Sensor type %1 of CH%2 feeds the same channel as CH%3: its samples are ignored");
+        QTest::newRow("suspension 1 twice")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 1, 2, 0, 0, 0, 0, 0}
+            << QVector<int>{s1, 0, s1 + 1, 0, 0, 0, 0, 0} << QStringList{text.arg(1).arg(2).arg(1)}
+            << QVector<int>{2, 0, 0, 0, 0, 0} << "";
+        // The brake keeps the kind of the sensor that feeds it.
+        QTest::newRow("brake 1 digital, then analog")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 5, 9, 0, 0, 0, 0, 0}
+            << QVector<int>{s1, b1, 0, 0, 0, 0, 0, 0} << QStringList{text.arg(9).arg(3).arg(2)}
+            << QVector<int>{1, 1, 0, 0, 0, 0} << "DIGITAL";
+        QTest::newRow("brake 1 on every input")
+            << "KORVEN-V3-PRO-8CONN" << QVector<int>{1, 17, 13, 9, 5, 9, 13, 17}
+            << QVector<int>{s1, b1, 0, 0, 0, 0, 0, 0}
+            << QStringList{text.arg(13).arg(3).arg(2), text.arg(9).arg(4).arg(2), text.arg(5).arg(5).arg(2),
+                           text.arg(9).arg(6).arg(2),  text.arg(13).arg(7).arg(2), text.arg(17).arg(8).arg(2)}
+            << QVector<int>{1, 1, 0, 0, 0, 0} << "HALTRIVE";
+        QTest::newRow("wheel speed after another input")
+            << "KORVEN-V3-PRO-5CONN" << QVector<int>{21, 1, 0, 21, 2, 0, 0, 0}
+            << QVector<int>{sp1, s1, 0, 0, s1 + 1, 0, 0, 0} << QStringList{text.arg(21).arg(4).arg(1)}
+            << QVector<int>{2, 0, 1, 0, 0, 0} << "";
+        // Steering 2 configures nothing but is stored: it is a slot like any other.
+        QTest::newRow("steering 2 twice")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 50, 50, 0, 0, 0, 0, 0}
+            << QVector<int>{s1, C::Steering1 + 1, 0, 0, 0, 0, 0, 0} << QStringList{text.arg(50).arg(3).arg(2)}
+            << QVector<int>{1, 0, 0, 0, 0, 0} << "";
+        // Types that feed no channel share nothing.
+        QTest::newRow("unassigned and slotless types repeated")
+            << "KORVEN-V3-PRO-5CONN" << QVector<int>{1, 0, 0, 45, 45, 0, 0, 0}
+            << QVector<int>{s1, 0, 0, 0, 0, 0, 0, 0} << QStringList() << QVector<int>{1, 0, 0, 0, 0, 0} << "";
+        // Only CH1..CHn of the unit count: a repeat beyond them is no duplicate.
+        QTest::newRow("repeat beyond the unit's inputs")
+            << "KORVEN-V3-PRO-3CONN" << QVector<int>{1, 2, 21, 1, 2, 21, 1, 2}
+            << QVector<int>{s1, s1 + 1, sp1, 0, 0, 0, 0, 0} << QStringList() << QVector<int>{2, 0, 1, 0, 0, 0} << "";
+    }
+    void zadoDuplicateSlots()
+    {
+        QFETCH(QString, model);
+        QFETCH(QVector<int>, types);
+        QFETCH(QVector<int>, routes);
+        QFETCH(QStringList, warnings);
+        QFETCH(QVector<int>, counts);
+        QFETCH(QString, brakeKind);
+
+        RunSpec spec = preset(QStringLiteral("pro8"));
+        spec.model = model;
+        for (int i = 0; i < 8; ++i)
+            spec.sensorTypes[size_t(i)] = quint16(types.at(i));
+        spec.samples = 30;
+        const QString path = write(spec);
+
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        read(path);
+        QCOMPARE(loaded.count(), 1);
+
+        const QVector<QVector<double>> fields = fieldSeries(spec); // time, CH1..CH8, ...
+        QVector<QVector<double>> expected(C::ChannelCount);
+        for (int ch = 0; ch < 8; ++ch) {
+            QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+            if (routes.at(ch) != 0)
+                expected[routes.at(ch)] = fields.at(1 + ch);
+        }
+        for (int c = C::Suspension1; c < C::RawCh1; ++c) {
+            if (c >= C::AccX && c <= C::GyroZ)
+                continue;
+            QVERIFY2(controller()->channel(c) == expected.at(c), qPrintable(QStringLiteral("store channel %1").arg(c)));
+        }
+        const QVector<int> families{C::SuspensionCount, C::BrakeCount,      C::SpeedCount,
+                                    C::ExtAcc100gCount, C::ExtAcc200gCount, C::SteeringCount};
+        for (int f = 0; f < families.size(); ++f)
+            QCOMPARE(controller()->count(families.at(f)), counts.at(f));
+        if (!brakeKind.isEmpty())
+            QCOMPARE(data()->brakesData()->sensorKind(1), brakeKind);
     }
 
     void zadoBrakeKindAndUnassignedLog()
