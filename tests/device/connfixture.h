@@ -3,6 +3,7 @@
 #include "device/connectionmanager.h"
 #include "device/device.h"
 #include "device/unitclient.h"
+#include "support/waituntil.h"
 #include "unit-sim/unitsimulator.h"
 
 #include <QMutex>
@@ -96,14 +97,7 @@ struct ConnFixture {
     template <typename Pred>
     static bool waitFor(Pred pred, int timeoutMs = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
+        return waitUntil(pred, timeoutMs);
     }
 
     UnitClient::SimulatedUnit unit;
