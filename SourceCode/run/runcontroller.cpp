@@ -327,6 +327,7 @@ void RunController::invokeRead(const QUrl &fileUrl)
     }
     qInfo().noquote() << "Launching this function on the main thread : "
                       << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    m_runData->prepareRead();
     m_blockingRead.storeRelease(1);
     QFuture<bool> read = QtConcurrent::run(QThreadPool::globalInstance(),
                                            [this, fileUrl] { return readRunFile(fileUrl); });

@@ -30,16 +30,10 @@
 #include "statistics/velocitydistribution.h"
 
 #include <QMutexLocker>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
 
-namespace {
-template<typename Object, typename Method>
-void submit(Object *object, Method method)
-{
-    QThreadPool::globalInstance()->start([object, method] { (object->*method)(); });
-}
-} // namespace
 
 RunData::RunData(QObject *parent)
     : QObject(parent)
@@ -72,9 +66,49 @@ RunData::RunData(QObject *parent)
     m_summary = new Summary(this);
     m_model = new RunDataModel(this);
 
-    // Both handlers run on the GUI thread whichever worker emits.
-    connect(m_controller, &RunController::fileLoaded, this, &RunData::startFirstLayerCalculations);
-    connect(this, &RunData::firstLayerCalcsFinished, this, &RunData::startSecondLayerCalculations);
+    // The layers start on the GUI thread whichever worker reports; a step of a file that a
+    // newer read replaces is dropped.
+    connect(
+        m_controller, &RunController::fileLoaded, this,
+        [this] { stepIfCurrent(m_loadEpoch.loadAcquire(), &RunData::startFirstLayerCalculations); },
+        Qt::DirectConnection);
+}
+
+void RunData::stepIfCurrent(quint64 epoch, void (RunData::*step)())
+{
+    if (QThread::currentThread() == thread()) {
+        (this->*step)();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, epoch, step] {
+            if (epoch == m_loadEpoch.loadAcquire())
+                (this->*step)();
+        },
+        Qt::QueuedConnection);
+}
+
+void RunData::runTask(std::function<void()> task)
+{
+    {
+        QMutexLocker lock(&m_tasksMutex);
+        ++m_runningTasks;
+    }
+    QThreadPool::globalInstance()->start([this, task = std::move(task)] {
+        task();
+        QMutexLocker lock(&m_tasksMutex);
+        if (--m_runningTasks == 0)
+            m_tasksIdle.wakeAll();
+    });
+}
+
+void RunData::prepareRead()
+{
+    m_loadEpoch.fetchAndAddOrdered(1);
+    QMutexLocker lock(&m_tasksMutex);
+    while (m_runningTasks > 0)
+        m_tasksIdle.wait(&m_tasksMutex);
 }
 
 bool RunData::isOpen() const
@@ -114,6 +148,7 @@ QString RunData::localRunPath() const
 
 void RunData::openRunAsync(const QUrl &url)
 {
+    prepareRead();
     RunController *controller = m_controller;
     QThreadPool::globalInstance()->start([controller, url] { controller->readRunFile(url); });
 }
@@ -132,8 +167,10 @@ bool RunData::countDown(QAtomicInt &pending)
 
 void RunData::onFirstLayerTaskDone()
 {
-    if (countDown(m_firstLayerPending))
-        Q_EMIT firstLayerCalcsFinished();
+    if (!countDown(m_firstLayerPending))
+        return;
+    Q_EMIT firstLayerCalcsFinished();
+    stepIfCurrent(m_layerEpoch.loadAcquire(), &RunData::startSecondLayerCalculations);
 }
 
 void RunData::onSecondLayerTaskDone()
@@ -159,6 +196,8 @@ void RunData::startFirstLayerCalculations()
     const bool power = headerData->powerSensor() != 0;
     // The full count is in place before any task can report.
     m_firstLayerPending.storeRelease(7 + (heartRate ? 1 : 0) + (power ? 2 : 0));
+    m_layerEpoch.storeRelease(m_loadEpoch.loadAcquire());
+    const auto submit = [this](auto *object, auto method) { runTask([object, method] { (object->*method)(); }); };
 
     submit(m_suspensionData, &SuspensionData::startSuspensionCalculations);
     submit(m_brakesData, &BrakesData::startBrakesCalculations);
@@ -183,8 +222,8 @@ void RunData::startSecondLayerCalculations()
     m_secondLayerPending.storeRelease(timingDevice ? 3 : 2);
 
     SuspensionData *suspension = m_suspensionData;
-    QThreadPool::globalInstance()->start([suspension] { suspension->onStartSuspCalculation(false); });
-    submit(m_brakesData, &BrakesData::onStartBrakesCalculations);
+    runTask([suspension] { suspension->onStartSuspCalculation(false); });
+    runTask([this] { m_brakesData->onStartBrakesCalculations(); });
     if (timingDevice)
-        submit(m_externalTrigger, &ExternalTrigger::startExternalTriggerCalculations);
+        runTask([this] { m_externalTrigger->startExternalTriggerCalculations(); });
 }

@@ -4,6 +4,9 @@
 #include <QMutex>
 #include <QObject>
 #include <QUrl>
+#include <QWaitCondition>
+
+#include <functional>
 
 class RunController;
 class GpsData;
@@ -91,6 +94,12 @@ public:
     // Starts the read of the main run on the thread pool and returns at once.
     void openRunAsync(const QUrl &url);
 
+    // Before a new read of this run, on the GUI thread: the layer steps still queued for the
+    // previous file become stale, and the calculation tasks already started are waited for,
+    // so that the read never clears a series a task is reading. The tasks never need the GUI
+    // thread.
+    void prepareRead();
+
     // Completion reports of the layer tasks, called on the tasks' worker threads.
     void onFirstLayerTaskDone();
     void onSecondLayerTaskDone();
@@ -113,6 +122,11 @@ Q_SIGNALS:
 private:
     // Decrements a layer counter; true only for the one report that brings it to zero.
     static bool countDown(QAtomicInt &pending);
+    // A calculation task on the thread pool, counted until it returns.
+    void runTask(std::function<void()> task);
+    // Runs a layer step of the load numbered epoch on the GUI thread, unless a newer read has
+    // begun meanwhile.
+    void stepIfCurrent(quint64 epoch, void (RunData::*step)());
 
     RunController *m_controller = nullptr;
     GpsData *m_gpsData = nullptr;
@@ -146,4 +160,9 @@ private:
     QUrl m_runPath;
     QAtomicInt m_firstLayerPending = 7;
     QAtomicInt m_secondLayerPending = 2;
+    QAtomicInteger<quint64> m_loadEpoch = 0;
+    QAtomicInteger<quint64> m_layerEpoch = 0;
+    QMutex m_tasksMutex;
+    QWaitCondition m_tasksIdle;
+    int m_runningTasks = 0;
 };

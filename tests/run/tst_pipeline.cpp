@@ -9,7 +9,10 @@
 #include "run/rundata.h"
 #include "run/runheader.h"
 
+#include "jolgen/jolgen.h"
+
 #include <QQmlApplicationEngine>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The two-layer pipeline: the layer counters, the single announcement and isOpen.
@@ -73,6 +76,52 @@ private Q_SLOTS:
         QCOMPARE(data->firstLayerPending(), 0);
         QCOMPARE(all.count(), 0);
         QCOMPARE(first.count(), 0);
+    }
+
+    // A run read again before the calculations of its previous file started or ended: the
+    // steps of the replaced file are dropped and its running tasks are waited for, so one
+    // pipeline runs, over the last file, and nothing reads a series the read is refilling.
+    void readsInQuickSuccession_data()
+    {
+        QTest::addColumn<int>("eventsBetween");
+        QTest::newRow("no event between the reads") << 0;
+        QTest::newRow("first layer started between the reads") << 1;
+        QTest::newRow("some events between the reads") << 5;
+    }
+    void readsInQuickSuccession()
+    {
+        QFETCH(int, eventsBetween);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStringList paths;
+        for (int i = 0; i < 4; ++i) {
+            jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+            spec.samples = 3000 + 500 * i;
+            spec.signal = jolgen::Signal::Ride;
+            paths << jolgen::writeFixture(dir.path(), QStringLiteral("quick%1").arg(i), spec);
+            QVERIFY(!paths.last().isEmpty());
+        }
+        RunData *data = Jol::instance()->run()->comparData();
+        data->header()->headerData()->setHeartRateSensor(0);
+        data->header()->headerData()->setPowerSensor(0);
+        QTRY_COMPARE(data->secondLayerPending(), 0); // nothing left of earlier rows
+
+        QueuedSpy first(data, &RunData::firstLayerCalcsFinished);
+        QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
+        for (const QString &path : paths) {
+            data->controller()->invokeRead(QUrl::fromLocalFile(path));
+            for (int i = 0; i < eventsBetween; ++i)
+                QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(all.count() >= 1);
+        QTest::qWait(200); // a second pipeline would announce itself meanwhile
+        QVERIFY(all.count() <= first.count());
+        QCOMPARE(data->firstLayerPending(), 0);
+        QCOMPARE(data->secondLayerPending(), 0);
+        QCOMPARE(data->controller()->channel(RunController::Time).size(), 4500);
+        QCOMPARE(data->runPath(), QUrl::fromLocalFile(paths.last()));
+        if (eventsBetween == 0)
+            QCOMPARE(all.count(), 1);
     }
 
     void runsKeepSeparateCounters()
