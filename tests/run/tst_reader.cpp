@@ -82,6 +82,7 @@ private Q_SLOTS:
         QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        controller()->runData()->prepareRead();
         QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_003");
@@ -107,6 +108,7 @@ private Q_SLOTS:
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
         QTest::ignoreMessage(QtInfoMsg, qPrintable("Decoder Null, filecheck : " + mode));
+        controller()->runData()->prepareRead();
         QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(path)));
         QCOMPARE(started.count(), 1);
         QCOMPARE(stopped.count(), 1);
@@ -479,6 +481,7 @@ private Q_SLOTS:
     void missingFileStops()
     {
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        controller()->runData()->prepareRead();
         QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath("absent.jol"))));
         QCOMPARE(stopped.count(), 1);
     }

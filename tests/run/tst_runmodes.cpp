@@ -146,6 +146,8 @@ class TestRunModes : public QObject
     {
         RunController *c = controller();
         const QUrl url = QUrl::fromLocalFile(path);
+        // As the application does before every read of a run.
+        c->runData()->prepareRead();
         return QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
     }
 
