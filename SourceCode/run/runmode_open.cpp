@@ -186,11 +186,10 @@ void RunMode_Open::decode()
         decodeV3XPro();
         break;
     default:
-        // No writer for this generation: end the load for the interface and say why.
+        // No writer for this generation: say why, then end the load for the interface (the
+        // message first, as the reader does, so whoever stops at stoppedLoading has it).
+        Q_EMIT Jol::instance()->showMessageDialog(RunController::readErrorText("ERR_002"), 3);
         Q_EMIT controller->stoppedLoading();
-        Q_EMIT Jol::instance()->showMessageDialog(
-            RunController::readErrorText("ERR_002"),
-            3);
         break;
     }
 }
