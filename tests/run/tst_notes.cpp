@@ -422,6 +422,41 @@ private Q_SLOTS:
         QCOMPARE(aAfter, withField(aBefore, aResult.notesOffset + 60, 30, "Saved here"));
     }
 
+    // While a read waits for the missing-notes answer, the model is being refilled from the
+    // new file: a save from the window is refused and told, and writes nowhere.
+    void saveDuringAReadIsRefused()
+    {
+        RunSpec open;
+        open.generation = Generation::V3;
+        open.samples = 40;
+        const QString openPath = write(open);
+        bool loaded = false;
+        QVERIFY(openMain(openPath, &loaded));
+        QVERIFY(loaded);
+        RunSpec next = open;
+        next.damage = Damage::ZeroTravels;
+        const QString nextPath = write(next);
+        const QByteArray openBefore = fileBytes(openPath);
+        const QByteArray nextBefore = fileBytes(nextPath);
+
+        Notes *notes = main()->notes();
+        bool savedDuringRead = true;
+        int messages = -1;
+        connect(notes, &Notes::triggerMissingNotes, this, [&, notes] {
+            QSignalSpy shown(Jol::instance(), &Jol::showMessageDialog);
+            savedDuringRead = notes->saveNotes();
+            messages = shown.count();
+            Q_EMIT notes->missingNotesCanceled();
+        });
+        QVERIFY(openMain(nextPath, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(!loaded);
+        QVERIFY(!savedDuringRead);
+        QCOMPARE(messages, 1);
+        QCOMPARE(fileBytes(openPath), openBefore);
+        QCOMPARE(fileBytes(nextPath), nextBefore);
+    }
+
     // The file was replaced or changed after it was read: the save refuses, tells the user
     // and leaves the file as it is.
     void saveRefusesAFileThatChanged_data()
