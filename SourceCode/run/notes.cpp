@@ -14,7 +14,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QMutexLocker>
 #include <QThread>
 #include <cmath>
@@ -29,6 +31,51 @@ bool isV2(int generation)
 bool isV3(int generation)
 {
     return generation == RunInformations_NS::V3_X || generation == RunInformations_NS::V3_X_PRO;
+}
+
+// The layout of a handed-over block: that of the record the decoder read, else the
+// generation's. A customer file can carry a V2 block behind a V3 header.
+enum class Layout { None, V2, V3 };
+Layout layoutOf(const QVariant &notes, int generation)
+{
+    if (notes.userType() == qMetaTypeId<NotesStruct_v2>())
+        return Layout::V2;
+    if (notes.userType() == qMetaTypeId<NotesStruct_v3>())
+        return Layout::V3;
+    return isV2(generation) ? Layout::V2 : isV3(generation) ? Layout::V3 : Layout::None;
+}
+
+// Every field of both layouts, so that a save can tell which values the user changed.
+enum class FieldKind { Text, Number, Integer };
+struct BlockField
+{
+    int offset;
+    int width;
+    FieldKind kind;
+};
+
+QVector<BlockField> blockFields(int blockSize)
+{
+    QVector<BlockField> fields;
+    int at = 0;
+    const auto add = [&fields, &at](int count, int width, FieldKind kind) {
+        for (int i = 0; i < count; ++i, at += width)
+            fields.append({at, width, kind});
+    };
+    const bool v2 = blockSize == int(sizeof(NotesStruct_v2));
+    add(9, 30, FieldKind::Text); // rider ... frame size
+    if (v2) {
+        add(4, 30, FieldKind::Number);
+    } else {
+        add(16, 10, FieldKind::Number); // sensor lengths, travels, wheel travels, wheel sizes
+        add(1, 10, FieldKind::Text);    // wheel magnets
+    }
+    add(4, 30, FieldKind::Integer);
+    add(2, 30, FieldKind::Text);                          // brakes
+    add((v2 ? 2 : 4) * 19, 30, FieldKind::Text);          // sections
+    add(1, 300, FieldKind::Text);                         // notes
+    Q_ASSERT(at == blockSize);
+    return fields;
 }
 
 QString keyOf(const char *family, int slot)
@@ -146,6 +193,12 @@ Notes::Notes(RunData *parent)
         sections.append(new SuspWheelSectionData(m_notesData));
     m_notesData->m_suspWheelSection = sections;
 
+    RunController *controller = m_runData->controller();
+    // Run on the reading thread, in the order of the read.
+    connect(controller, &RunController::startLoadingFile, this, &Notes::onReadStarted, Qt::DirectConnection);
+    connect(controller, &RunController::fileLoaded, this, &Notes::onReadLoaded, Qt::DirectConnection);
+    connect(controller, &RunController::stoppedLoading, this, &Notes::onReadStopped, Qt::DirectConnection);
+
     // The answers come from the pop-up on the GUI thread.
     connect(this, &Notes::missingNotesFilled, this, [this](const QVariantMap &values) { onAnswer(true, values); });
     connect(this, &Notes::missingNotesCanceled, this, [this] { onAnswer(false, {}); });
@@ -201,12 +254,106 @@ int Notes::parseInteger(const QString &text)
 
 void Notes::setNotesStruct(const QVariant &notes)
 {
-    const int generation = m_runData->controller()->fwVersion_E();
-    if (isV2(generation))
+    const Layout layout = layoutOf(notes, m_runData->controller()->fwVersion_E());
+    if (layout == Layout::V2)
         readNotesV2(RunFileRecords::fromVariant<NotesStruct_v2>(notes));
-    else if (isV3(generation))
+    else if (layout == Layout::V3)
         readNotesV3(RunFileRecords::fromVariant<NotesStruct_v3>(notes));
+    if (layout != Layout::None) {
+        const BlockOrigin origin = originOf(notes);
+        QMutexLocker lock(&m_originLock);
+        if (m_readInProgress && QThread::currentThread() == m_readThread) {
+            m_reading = origin;
+            m_readHandedOver = true;
+        } else {
+            m_shown = origin;
+        }
+    }
     Q_EMIT notesDataChanged();
+}
+
+Notes::BlockOrigin Notes::originOf(const QVariant &notes) const
+{
+    const RunController *controller = m_runData->controller();
+    BlockOrigin origin;
+    origin.path = m_runData->localRunPath();
+    origin.offset = controller->notesOffset();
+    origin.complete = controller->notesBlockComplete();
+    origin.bytes = layoutOf(notes, controller->fwVersion_E()) == Layout::V2
+                       ? RunFileRecords::toBytes(RunFileRecords::fromVariant<NotesStruct_v2>(notes))
+                       : RunFileRecords::toBytes(RunFileRecords::fromVariant<NotesStruct_v3>(notes));
+    const QFileInfo info(origin.path);
+    origin.fileSize = info.exists() ? info.size() : -1;
+    origin.modified = info.lastModified();
+    return origin;
+}
+
+void Notes::onReadStarted()
+{
+    QMutexLocker lock(&m_originLock);
+    m_readInProgress = true;
+    m_readHandedOver = false;
+    m_readThread = QThread::currentThread();
+    m_reading = BlockOrigin();
+    lock.unlock();
+    m_modelBeforeRead = modelValues();
+}
+
+void Notes::onReadLoaded()
+{
+    QMutexLocker lock(&m_originLock);
+    if (!m_readInProgress || QThread::currentThread() != m_readThread)
+        return;
+    // The open run is now the file just read; one without a notes block has nothing to save.
+    m_shown = m_readHandedOver ? m_reading : BlockOrigin();
+    m_readInProgress = false;
+    m_readThread = nullptr;
+}
+
+void Notes::onReadStopped()
+{
+    QMutexLocker lock(&m_originLock);
+    if (!m_readInProgress || QThread::currentThread() != m_readThread)
+        return;
+    const bool handedOver = m_readHandedOver;
+    m_readInProgress = false;
+    m_readThread = nullptr;
+    m_reading = BlockOrigin();
+    lock.unlock();
+    if (!handedOver)
+        return;
+    // The run still open keeps its notes on screen: a stopped read must leave nothing of its
+    // own file in the model that a later save would write.
+    restoreModel(m_modelBeforeRead);
+    Q_EMIT notesDataChanged();
+}
+
+QVector<QVariantMap> Notes::modelValues() const
+{
+    QVector<QVariantMap> values;
+    QList<QObject *> objects{m_notesData};
+    objects.append(m_notesData->suspWheelSectionObjects());
+    for (const QObject *object : qAsConst(objects)) {
+        QVariantMap map;
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.isWritable())
+                map.insert(QString::fromLatin1(property.name()), property.read(object));
+        }
+        values.append(map);
+    }
+    return values;
+}
+
+void Notes::restoreModel(const QVector<QVariantMap> &values)
+{
+    QList<QObject *> objects{m_notesData};
+    objects.append(m_notesData->suspWheelSectionObjects());
+    for (int i = 0; i < objects.size() && i < values.size(); ++i) {
+        for (auto it = values.at(i).cbegin(); it != values.at(i).cend(); ++it)
+            objects.at(i)->setProperty(it.key().toLatin1().constData(), it.value());
+    }
 }
 
 void Notes::readNotesV2(const NotesStruct_v2 &notes)
@@ -252,8 +399,8 @@ void Notes::checkMissingNotes(const QVariant &notes)
     controller->setStopFlag(false);
     setIsMissingNotes(false);
 
-    const int generation = controller->fwVersion_E();
-    if (isV2(generation)) {
+    const Layout layout = layoutOf(notes, controller->fwVersion_E());
+    if (layout == Layout::V2) {
         const NotesStruct_v2 record = RunFileRecords::fromVariant<NotesStruct_v2>(notes);
         const double travel1 = number(record.suspTravel1), travel2 = number(record.suspTravel2);
         const double wheelSize = number(record.wheelSize), wheelTravel = number(record.wheelTravel);
@@ -263,7 +410,7 @@ void Notes::checkMissingNotes(const QVariant &notes)
                  {"WheelTravel2", wheelTravel}});
         return;
     }
-    if (!isV3(generation))
+    if (layout != Layout::V3)
         return;
 
     qInfo().noquote() << "JOL MODE" << m_runData->header()->headerData()->jolMode();
@@ -285,7 +432,10 @@ void Notes::checkMissingNotes(const QVariant &notes)
 
     const int count = CppUiLogic::instance()->suspCount();
     bool isComplete = false;
-    if (count == 2) {
+    if (count == 1) {
+        // A unit with one suspension is asked about that one only.
+        isComplete = complete(0);
+    } else if (count == 2) {
         isComplete = complete(0) && complete(1);
         if (!isComplete && complete(1) && number(record.suspTravel[0]) != 0
             && number(record.sensorLength[0]) != 0 && number(record.wheelSize[0]) != 0
@@ -392,41 +542,91 @@ NotesStruct_v3 Notes::toNotesStructV3() const
     return record;
 }
 
+QByteArray Notes::blockFor(const QByteArray &read) const
+{
+    QByteArray block = read.size() == int(sizeof(NotesStruct_v2)) ? RunFileRecords::toBytes(toNotesStructV2())
+                                                                   : RunFileRecords::toBytes(toNotesStructV3());
+    // A value that reads back the same keeps its bytes: an unedited save changes nothing, and
+    // slots the run does not use are carried along as the unit wrote them.
+    for (const BlockField &field : blockFields(block.size())) {
+        const QString before = RecordText::read(read.constData() + field.offset, std::size_t(field.width));
+        const QString now = RecordText::read(block.constData() + field.offset, std::size_t(field.width));
+        bool same = false;
+        switch (field.kind) {
+        case FieldKind::Text:
+            same = before == now;
+            break;
+        case FieldKind::Number:
+            same = parseNumber(before) == parseNumber(now);
+            break;
+        case FieldKind::Integer:
+            same = parseInteger(before) == parseInteger(now);
+            break;
+        }
+        if (same)
+            block.replace(field.offset, field.width, read.constData() + field.offset, field.width);
+    }
+    return block;
+}
+
 bool Notes::saveNotes()
 {
-    RunController *controller = m_runData->controller();
-    const int generation = controller->fwVersion_E();
-    QByteArray block;
-    if (isV2(generation))
-        block = RunFileRecords::toBytes(toNotesStructV2());
-    else if (isV3(generation))
-        block = RunFileRecords::toBytes(toNotesStructV3());
-    else
+    QMutexLocker lock(&m_originLock);
+    BlockOrigin *target = &m_shown;
+    if (m_readInProgress) {
+        // The reader writes the answers to a missing-notes question into the file it reads;
+        // anyone else would write notes that are being replaced.
+        if (QThread::currentThread() != m_readThread) {
+            Q_EMIT Jol::instance()->showMessageDialog(
+                tr("The notes could not be saved into the run file.\n%1")
+                    .arg(tr("A run is being read; save the notes once it is open.")),
+                3);
+            return false;
+        }
+        target = &m_reading;
+    }
+    if (target->bytes.isEmpty())
         return false; // timing-device and open-mode runs carry no notes block
+    return writeBlock(*target);
+}
 
+bool Notes::writeBlock(BlockOrigin &origin)
+{
     const auto refuse = [](const QString &why) {
         Q_EMIT Jol::instance()->showMessageDialog(tr("The notes could not be saved into the run file.\n%1").arg(why), 3);
         return false;
     };
-
-    QFile file(m_runData->localRunPath());
+    // Only a block that was read whole right behind the end marker is overwritten: anything
+    // else could land on the run's data or past its end.
+    if (!origin.complete || origin.offset < 2) {
+        qDebug() << "could not seek postion";
+        return refuse(tr("The notes block of this run was not read completely."));
+    }
+    QFile file(origin.path);
     if (!file.open(QIODevice::ReadWrite)) {
         qDebug() << "Could not open file";
         return refuse(file.errorString());
     }
-    const qint64 offset = controller->notesOffset();
-    // Only a block that was read whole at this offset is overwritten: anything else could
-    // land on the run's data or past its end.
-    if (!controller->notesBlockComplete() || offset <= 0 || offset + block.size() > file.size()
-        || !file.seek(offset)) {
-        qDebug() << "could not seek postion";
-        return refuse(tr("The notes block of this run was not read completely."));
+    // The file must still be the one that was read: same size and time, the end marker just
+    // before the block and the block as it was read or last written.
+    const QFileInfo info(origin.path);
+    const int length = origin.bytes.size();
+    QByteArray onDisk;
+    if (file.size() == origin.fileSize && info.lastModified() == origin.modified && file.seek(origin.offset - 2))
+        onDisk = file.read(2 + length);
+    if (onDisk.size() != 2 + length || onDisk.left(2) != QByteArray("\xF0\xF0", 2) || onDisk.mid(2) != origin.bytes) {
+        qWarning() << "Notes not saved: the run file changed since it was read:" << origin.path;
+        return refuse(tr("The run file has changed since it was read. Open it again to edit its notes."));
     }
-    if (file.write(block) != block.size() || !file.flush()) {
+    const QByteArray block = blockFor(origin.bytes);
+    if (!file.seek(origin.offset) || file.write(block) != block.size() || !file.flush()) {
         const QString error = file.errorString();
         file.close();
         return refuse(error);
     }
     file.close();
+    origin.bytes = block;
+    const QFileInfo written(origin.path);
+    origin.modified = written.lastModified();
     return true;
 }

@@ -2,12 +2,15 @@
 
 #include "run/notesrecords.h"
 
+#include <QDateTime>
 #include <QMutex>
 #include <QObject>
 #include <QVariant>
 #include <QVariantMap>
+#include <QVector>
 #include <QWaitCondition>
 
+class QThread;
 class RunData;
 class NotesDataManager;
 
@@ -36,8 +39,10 @@ public:
     void checkMissingNotes(const QVariant &notes);
 
     Q_INVOKABLE void saveMissingNotes(const QVariantMap &vList);
-    // Rewrites the notes block of the run file in place. Returns whether it was written; a
-    // refusal or a failed write is told to the user.
+    // Rewrites the notes block in place, into the file whose notes the model holds (during a
+    // read, on the reading thread: the file being read). Only a block read whole is rewritten,
+    // with the layout and length that were read, and only while the file is still the one that
+    // was read. Returns whether it was written; a refusal or a failed write is told to the user.
     Q_INVOKABLE bool saveNotes();
 
     NotesStruct_v2 toNotesStructV2() const;
@@ -61,6 +66,29 @@ private:
     void onAnswer(bool filled, const QVariantMap &values);
     bool canWaitForAnswer() const;
 
+    // Where the notes of the model came from, and what the file held there.
+    struct BlockOrigin
+    {
+        QString path;
+        qint64 offset = -1;
+        QByteArray bytes; // the block as read, or as last written; its length is its layout
+        qint64 fileSize = -1;
+        QDateTime modified;
+        bool complete = false; // read whole, right behind the data section's end marker
+    };
+    BlockOrigin originOf(const QVariant &notes) const;
+    bool writeBlock(BlockOrigin &origin);
+    // The block to write for the model: fields whose value did not change keep the bytes read.
+    QByteArray blockFor(const QByteArray &read) const;
+
+    // A read of the owning run: the notes it hands over become the open run's when it ends
+    // loaded; when it stops, the model gets back the notes of the run still open.
+    void onReadStarted();
+    void onReadLoaded();
+    void onReadStopped();
+    QVector<QVariantMap> modelValues() const;
+    void restoreModel(const QVector<QVariantMap> &values);
+
     RunData *m_runData = nullptr;
     NotesDataManager *m_notesData = nullptr;
     QAtomicInt m_isMissingNotes = 0;
@@ -69,4 +97,12 @@ private:
     QMutex m_answerMutex;
     QWaitCondition m_answered;
     bool m_waiting = false;
+
+    mutable QMutex m_originLock;
+    BlockOrigin m_shown;   // the block of the open run, whose notes the model holds
+    BlockOrigin m_reading; // the block handed over by the read in progress
+    bool m_readInProgress = false;
+    bool m_readHandedOver = false;
+    QThread *m_readThread = nullptr;
+    QVector<QVariantMap> m_modelBeforeRead; // only touched by the reading thread
 };

@@ -278,6 +278,16 @@ void RunMode_Bike::decodeV3XPro()
         c->channel(RunController::CyclingPower).append(number<quint16>(r, 50));
         c->channel(RunController::Cadence).append(number<quint16>(r, 52));
     });
+    // The notes check asks only about the suspensions the unit has: count them first.
+    if (suspension) {
+        uiLogic->setSuspCount(c->count(RunController::SuspensionCount));
+    } else {
+        // Without a suspension sensor the views still need one series: a flat one.
+        c->channel(RunController::Suspension1).fill(1.0, c->channel(RunController::RawCh1).size());
+        uiLogic->setSuspCount(1);
+        qInfo() << "No suspension sensor found";
+    }
+
     handOverNotes(NotesSizeV3, true);
 
     uiLogic->setProductName(model);
@@ -288,15 +298,6 @@ void RunMode_Bike::decodeV3XPro()
             uiLogic->setCustomRunType(customer);
             c->setImuChip(QStringLiteral("MPU6050"));
         }
-    }
-
-    if (suspension) {
-        uiLogic->setSuspCount(c->count(RunController::SuspensionCount));
-    } else {
-        // Without a suspension sensor the views still need one series: a flat one.
-        c->channel(RunController::Suspension1).fill(1.0, c->channel(RunController::RawCh1).size());
-        uiLogic->setSuspCount(1);
-        qInfo() << "No suspension sensor found";
     }
 
     chartsVisibility->setInternalImu(true);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,32 @@ QString TestSupport::writeRun(const QString &dir, const QString &baseName, const
         return QString();
     spec.samples = samples;
     return jolgen::writeFixture(dir, baseName, spec);
+}
+
+QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind, int samples,
+                                       const QVariantMap &notes) const
+{
+    bool ok = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+    if (!ok)
+        return QString();
+    spec.samples = samples;
+    if (notes.contains("riderName"))
+        spec.notes.riderName = notes.value("riderName").toString();
+    if (notes.contains("forkTravel"))
+        spec.notes.suspTravel[0] = notes.value("forkTravel").toDouble();
+    if (notes.contains("notes"))
+        spec.notes.notes = notes.value("notes").toString();
+    return jolgen::writeFixture(dir, baseName, spec);
+}
+
+QString TestSupport::fileDigest(const QString &path) const
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString TestSupport::makeFolder(const QString &relativePath) const

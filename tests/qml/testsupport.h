@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 // Test-side helpers reachable from the QML tests as the singleton TestSupport (module
 // "JolTest" 1.0): the warnings logged so far, the folder for artifacts, the clipboard.
@@ -28,6 +29,12 @@ public:
     // given number of records; returns its path, empty on failure.
     Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
                                  int samples = 2000) const;
+    // As writeRun, with notes values of the generator replaced: "riderName", "forkTravel" (the
+    // travel of the first suspension slot) and "notes".
+    Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
+                                          int samples, const QVariantMap &notes) const;
+    // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
+    Q_INVOKABLE QString fileDigest(const QString &path) const;
     // A new empty folder below the test's temporary root, whose name may hold any character.
     Q_INVOKABLE QString makeFolder(const QString &relativePath) const;
     // The bytes of a file, as hexadecimal text (small files only).

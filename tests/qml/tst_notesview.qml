@@ -82,13 +82,17 @@ TestCase {
 
     function startRun(kind, name) {
         var path = TestSupport.writeRun(runsFolder, name, kind)
+        openPath(path)
+        return path
+    }
+
+    function openPath(path) {
         verify(path !== "")
         finishedSpy.clear()
         stoppedSpy.clear()
         canceledSpy.clear()
         filledSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
-        return path
     }
 
     function test_1_saveDisabledWithoutRun() {
@@ -217,6 +221,8 @@ TestCase {
             { tag: "quad, third zero", data: without("SensorLength3"), count: 3, complete: false },
             { tag: "quad, fourth zero", data: without("SensorLength4"), count: 3, complete: true },
             { tag: "car, fourth zero", data: without("SuspTravel4"), count: 4, complete: false },
+            { tag: "one suspension, second zero", data: without("WheelSize2"), count: 1, complete: true },
+            { tag: "one suspension, first zero", data: without("WheelSize1"), count: 1, complete: false },
             { tag: "v2 map", data: { SuspTravel1: 1, SuspTravel2: 1, WheelSize1: 1, WheelTravel2: 1 }, count: 2, complete: true },
             { tag: "v2 map zero", data: { SuspTravel1: 1, SuspTravel2: 0, WheelSize1: 1, WheelTravel2: 1 }, count: 2, complete: false }
         ]
@@ -224,5 +230,44 @@ TestCase {
 
     function test_7_completenessFollowsTheSuspensionCount(data) {
         compare(popup().isComplete(data.data, data.count), data.complete)
+    }
+
+    // The fields show, with their text, the notes of the run that is open.
+    function shows(name, text) {
+        tryVerify(function () {
+            var field = visibleField(page, name)
+            return field !== null && (field.textField ? field.textField.text : field.text) === text
+        }, 20000, name + " shows " + text)
+    }
+
+    function test_8_eachRunShowsItsOwnNotesAndAnUneditedSaveChangesNothing() {
+        // The view exists before the reads: it must follow them.
+        mouseClick(sideBar.viewButton(JolViews.NotesView))
+        var runs = [
+            { kind: "v3-mtb", samples: 600000, name: "ten minutes", travel: "170",
+              notes: { riderName: "Ines Ten", forkTravel: 170, notes: "Ten minutes, wet roots." } },
+            { kind: "v2-mtb", samples: 3000, name: "second", travel: "140",
+              notes: { riderName: "Jon Second", forkTravel: 140, notes: "Second run, dry." } }
+        ]
+        for (var i = 0; i < runs.length; ++i) {
+            var run = runs[i]
+            var path = TestSupport.writeRunWithNotes(runsFolder, run.name, run.kind, run.samples, run.notes)
+            openPath(path)
+            finishedSpy.wait(180000)
+            shows("notes_riderName", run.notes.riderName)
+            shows("notes_location", "Val Sarine")
+            shows("notes_model", "Enduro 29")
+            shows("notes_0_suspTravel", run.travel)
+            shows("notes_text", run.notes.notes)
+            if (i === 0)
+                shot("notes-view-ten-minutes")
+
+            var before = TestSupport.fileDigest(path)
+            mouseClick(Fixture.byName(page, "notesSaveButton"))
+            compare(TestSupport.fileDigest(path), before, run.name)
+            compare(Jol.run.mainData.notes.notesData.riderName, run.notes.riderName)
+            compare(Jol.run.mainData.notes.notesData.suspWheelSection[0].suspTravel, run.notes.forkTravel)
+        }
+        mouseClick(sideBar.viewButton(JolViews.StackView))
     }
 }

@@ -30,6 +30,21 @@ QString fieldText(const QByteArray &bytes, qint64 at, int width)
 {
     return QString::fromUtf8(bytes.mid(int(at), width).constData());
 }
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The bytes with one field replaced by a text, NUL-filled to its width.
+QByteArray withField(QByteArray bytes, qint64 at, int width, const QByteArray &text)
+{
+    QByteArray field = text.left(width);
+    field.append(QByteArray(width - field.size(), '\0'));
+    bytes.replace(int(at), width, field);
+    return bytes;
+}
 } // namespace
 
 // The notes block: conversions, the missing-notes check with its question, and the rewrite
@@ -334,6 +349,249 @@ private Q_SLOTS:
         QCOMPARE(fieldText(after, result.notesOffset, 30), QStringLiteral("Sam"));
         QCOMPARE(after.left(int(result.notesOffset)), before.left(int(result.notesOffset)));
         QCOMPARE(after.mid(int(result.notesOffset) + 30), before.mid(int(result.notesOffset) + 30));
+    }
+
+    // An unedited save leaves the file as it is, also where the unit wrote a value in another
+    // form than the program would ("65.00", "040").
+    void unchangedSaveKeepsEveryByte_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("v3 as generated") << QStringLiteral("v3-mtb") << -1 << 0 << QByteArray();
+        QTest::newRow("v2 as generated") << QStringLiteral("v2-mtb") << -1 << 0 << QByteArray();
+        QTest::newRow("v3 shock travel 65.00") << QStringLiteral("v3-mtb") << 320 << 10 << QByteArray("65.00");
+        QTest::newRow("v3 unused slot n/a") << QStringLiteral("v3-mtb") << 330 << 10 << QByteArray("n/a");
+        QTest::newRow("v2 stem length 040") << QStringLiteral("v2-mtb") << 390 << 30 << QByteArray("040");
+        QTest::newRow("customer fork travel 160.0") << QStringLiteral("calderun") << 300 << 30 << QByteArray("160.0");
+    }
+    void unchangedSaveKeepsEveryByte()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, field);
+        QFETCH(int, width);
+        QFETCH(QByteArray, text);
+        bool known = false;
+        RunSpec spec = preset(kind, &known);
+        QVERIFY(known);
+        spec.samples = 200;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        if (field >= 0)
+            QVERIFY(writeBytes(path, withField(fileBytes(path), result.notesOffset + field, width, text)));
+        const QByteArray before = fileBytes(path);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(compar()->notes()->saveNotes());
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // The notes on screen are those of the run still open after another read stopped, and a
+    // save writes them into that run's file only.
+    void saveAfterACancelledReadWritesTheOpenRun()
+    {
+        RunSpec a;
+        a.generation = Generation::V3;
+        a.samples = 60;
+        a.notes.riderName = QStringLiteral("Ann Open");
+        WriteResult aResult;
+        const QString aPath = write(a, &aResult);
+        RunSpec b = a;
+        b.samples = 90;
+        b.notes.riderName = QStringLiteral("Bob Cancelled");
+        b.damage = Damage::ZeroTravels;
+        const QString bPath = write(b);
+
+        bool loaded = false;
+        QVERIFY(openMain(aPath, &loaded));
+        QVERIFY(loaded);
+        Notes *notes = main()->notes();
+        connect(notes, &Notes::triggerMissingNotes, this, [notes] { Q_EMIT notes->missingNotesCanceled(); });
+        QVERIFY(openMain(bPath, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(!loaded);
+        QCOMPARE(notes->notesData()->riderName(), QStringLiteral("Ann Open"));
+        QCOMPARE(notes->notesData()->section(0)->suspTravel(), 160.0);
+
+        const QByteArray aBefore = fileBytes(aPath);
+        const QByteArray bBefore = fileBytes(bPath);
+        notes->notesData()->setLocation(QStringLiteral("Saved here"));
+        QVERIFY(notes->saveNotes());
+        QCOMPARE(fileBytes(bPath), bBefore);
+        const QByteArray aAfter = fileBytes(aPath);
+        QCOMPARE(aAfter, withField(aBefore, aResult.notesOffset + 60, 30, "Saved here"));
+    }
+
+    // While a read waits for the missing-notes answer, the model is being refilled from the
+    // new file: a save from the window is refused and told, and writes nowhere.
+    void saveDuringAReadIsRefused()
+    {
+        RunSpec open;
+        open.generation = Generation::V3;
+        open.samples = 40;
+        const QString openPath = write(open);
+        bool loaded = false;
+        QVERIFY(openMain(openPath, &loaded));
+        QVERIFY(loaded);
+        RunSpec next = open;
+        next.damage = Damage::ZeroTravels;
+        const QString nextPath = write(next);
+        const QByteArray openBefore = fileBytes(openPath);
+        const QByteArray nextBefore = fileBytes(nextPath);
+
+        Notes *notes = main()->notes();
+        bool savedDuringRead = true;
+        int messages = -1;
+        connect(notes, &Notes::triggerMissingNotes, this, [&, notes] {
+            QSignalSpy shown(Jol::instance(), &Jol::showMessageDialog);
+            savedDuringRead = notes->saveNotes();
+            messages = shown.count();
+            Q_EMIT notes->missingNotesCanceled();
+        });
+        QVERIFY(openMain(nextPath, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(!loaded);
+        QVERIFY(!savedDuringRead);
+        QCOMPARE(messages, 1);
+        QCOMPARE(fileBytes(openPath), openBefore);
+        QCOMPARE(fileBytes(nextPath), nextBefore);
+    }
+
+    // The file was replaced or changed after it was read: the save refuses, tells the user
+    // and leaves the file as it is.
+    void saveRefusesAFileThatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("replaced by another run") << QStringLiteral("replace");
+        QTest::newRow("same size, block changed") << QStringLiteral("block");
+        QTest::newRow("same size, end marker gone") << QStringLiteral("marker");
+        QTest::newRow("same bytes, touched") << QStringLiteral("touch");
+    }
+    void saveRefusesAFileThatChanged()
+    {
+        QFETCH(QString, change);
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 80;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(compar()->controller()->notesBlockComplete());
+
+        QByteArray changed = fileBytes(path);
+        if (change == QLatin1String("replace")) {
+            RunSpec other = spec;
+            other.samples = 400;
+            other.notes.riderName = QStringLiteral("Other run");
+            changed = fileBytes(write(other));
+        } else if (change == QLatin1String("block")) {
+            changed = withField(changed, result.notesOffset, 30, "Changed elsewhere");
+        } else if (change == QLatin1String("marker")) {
+            changed[int(result.notesOffset) - 1] = '\0';
+        }
+        QVERIFY(writeBytes(path, changed));
+        if (change == QLatin1String("touch")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = fileBytes(path);
+        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Notes not saved: the run file changed"));
+        compar()->notes()->notesData()->setRiderName(QStringLiteral("Must not land"));
+        QVERIFY(!compar()->notes()->saveNotes());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A customer file whose header is a V3 record carries a V2 notes block: it is checked and
+    // written back as the 2010 bytes that were read.
+    void customerFileKeepsItsNotesLayout()
+    {
+        bool known = false;
+        RunSpec customer = preset(QStringLiteral("calderun"), &known);
+        QVERIFY(known);
+        customer.samples = 300;
+        customer.notes.wheelTravel[1] = 0; // asks for the rear wheel travel
+        WriteResult result;
+        const QByteArray v2File = fileBytes(write(customer, &result));
+        RunSpec v3 = preset(QStringLiteral("v3-mtb"), &known);
+        const QByteArray v3Header = headerBytes(v3);
+        const int v2HeaderSize = headerSize(customer);
+        const QString path = m_dir.filePath(QStringLiteral("v3-header.jolV"));
+        QVERIFY(writeBytes(path, v3Header + v2File.mid(v2HeaderSize)));
+        const qint64 offset = result.notesOffset - v2HeaderSize + v3Header.size();
+        const QByteArray before = fileBytes(path);
+
+        QVariantMap question;
+        Notes *notes = main()->notes();
+        connect(notes, &Notes::triggerMissingNotes, this, [&question, notes](const QVariantMap &missing) {
+            question = missing;
+            QVariantMap answer = missing;
+            for (auto it = answer.begin(); it != answer.end(); ++it) {
+                if (it.value().toDouble() == 0)
+                    it.value() = 145.0;
+            }
+            Q_EMIT notes->missingNotesFilled(answer);
+        });
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(loaded);
+        QCOMPARE(QSet<QString>(question.keyBegin(), question.keyEnd()),
+                 (QSet<QString>{"SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"}));
+        QCOMPARE(fileBytes(path), withField(before, offset + 360, 30, "145"));
+    }
+
+    // A unit with one suspension is asked about that one only, and its answer leaves the
+    // other slots' bytes as the unit wrote them.
+    void oneSuspensionUnitIsAskedAboutItsOwn_data()
+    {
+        QTest::addColumn<bool>("firstComplete");
+        QTest::newRow("second slot empty") << true;
+        QTest::newRow("first slot lacks its travel") << false;
+    }
+    void oneSuspensionUnitIsAskedAboutItsOwn()
+    {
+        QFETCH(bool, firstComplete);
+        bool known = false;
+        RunSpec spec = preset(QStringLiteral("pro3"), &known);
+        QVERIFY(known);
+        spec.sensorTypes = {{1, 5, 21, 0, 0, 0, 0, 0}}; // suspension 1, brake 1, wheel speed 1
+        spec.samples = 120;
+        for (int i = 1; i < 4; ++i) {
+            spec.notes.suspTravel[size_t(i)] = 0;
+            spec.notes.wheelTravel[size_t(i)] = 0;
+        }
+        if (!firstComplete)
+            spec.notes.suspTravel[0] = 0;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        const QByteArray before = fileBytes(path);
+
+        int questions = 0;
+        int countAsked = 0;
+        Notes *notes = main()->notes();
+        connect(notes, &Notes::triggerMissingNotes, this, [&](const QVariantMap &missing) {
+            ++questions;
+            countAsked = CppUiLogic::instance()->suspCount();
+            QVariantMap answer = missing;
+            answer["SuspTravel1"] = 170.0;
+            Q_EMIT notes->missingNotesFilled(answer);
+        });
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(loaded);
+        QCOMPARE(CppUiLogic::instance()->suspCount(), 1);
+        if (firstComplete) {
+            QCOMPARE(questions, 0);
+            QCOMPARE(fileBytes(path), before);
+        } else {
+            QCOMPARE(questions, 1);
+            QCOMPARE(countAsked, 1);
+            QCOMPARE(fileBytes(path), withField(before, result.notesOffset + 310, 10, "170"));
+        }
     }
 
     void v2ReadKeepsValuesItDoesNotCarry()

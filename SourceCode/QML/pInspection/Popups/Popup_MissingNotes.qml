@@ -24,8 +24,11 @@ C_Popup {
     signal refill
 
     // Every value the shown panels need must be non-zero; a key the map lacks is not needed.
+    // A unit with one suspension is asked about that one only.
     function isComplete(data, count) {
-        var digits = [1, 2]
+        var digits = [1]
+        if (count !== 1)
+            digits.push(2)
         if (count >= 3)
             digits.push(3)
         if (count >= 4)
@@ -142,6 +145,7 @@ C_Popup {
                     MissingNotesPanel {
                         form: popup
                         digit: 2
+                        visible: popup.suspCount !== 1
                         title: popup.suspCount === 2 ? qsTr("Rear - Shock") : qsTr("Front right")
                     }
                 }

@@ -37,6 +37,17 @@ ViewContainer {
                 asynchronous: true
                 source: notesView.firstGeneration ? "VehiculeNotes_v2.qml" : "VehiculeNotes.qml"
             }
+
+            // A read refills the notes without the values' own change signals, and a field the
+            // user typed into no longer follows its value: build the fields again, so that they
+            // show the notes of the run now open and "Save" writes exactly those.
+            Connections {
+                target: jolNotes
+                function onNotesDataChanged() {
+                    documentLoader.active = false
+                    documentLoader.active = true
+                }
+            }
         }
 
         C_Button {
