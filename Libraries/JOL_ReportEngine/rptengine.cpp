@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QPainter>
 
 RptEngine *createRptEngine()
@@ -65,6 +66,34 @@ void RptEngine::clearValues()
         list.clear();
 }
 
+namespace {
+
+// Real templates are a few levels deep and hold their images inline: far below both bounds.
+constexpr qint64 MaxTemplateBytes = qint64(64) << 20;
+constexpr int MaxTemplateDepth = 64;
+
+// Deepest element nesting of an XML text, read without recursion; a text that stops being
+// well-formed is measured up to that point (the DOM parser then refuses it).
+int nestingDepth(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    int deepest = 0;
+    while (!reader.atEnd() && !reader.hasError()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            deepest = qMax(deepest, ++depth);
+            if (deepest > MaxTemplateDepth)
+                break;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
 bool RptEngine::loadReport(const QString &fileName)
 {
     QFile file(fileName);
@@ -73,8 +102,23 @@ bool RptEngine::loadReport(const QString &fileName)
         return false;
     }
     clearValues();
+    // Templates are outside input: one far larger or deeper than any real one is refused
+    // before the DOM parser, which recurses once per level, ever sees it.
+    if (file.size() > MaxTemplateBytes) {
+        qWarning() << "Report template too large:" << fileName;
+        return false;
+    }
+    const QByteArray bytes = file.read(MaxTemplateBytes + 1);
+    if (bytes.size() > MaxTemplateBytes) {
+        qWarning() << "Report template too large:" << fileName;
+        return false;
+    }
+    if (nestingDepth(bytes) > MaxTemplateDepth) {
+        qWarning() << "Report template nested too deeply:" << fileName;
+        return false;
+    }
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!doc.setContent(bytes))
         return false;  // the document loaded before stays in force
     m_xmlDoc = doc;
     makeReportObjectStructure();

@@ -247,6 +247,8 @@ private:
     // Draws a band at y (when its page is drawn) and moves y below it; with roomBelow >= 0 a
     // band that does not fit above that room goes onto a new page first.
     void placeBand(QPrinter *printer, RptBandObject *band, int &y, bool draw, qint64 roomBelow);
+    // The frame of the current report page on the sheet just started.
+    void drawPageFrame(QPrinter *printer);
     void drawCrossTab(RptFieldObject *field, int y);
     void drawDiagram(RptFieldObject *field, const QRect &box);
     QRectF measureText(const QFont &font, const QRect &rect, int flags, const QString &text) const;
@@ -255,6 +257,9 @@ private:
 
     void registerRecordCount(int reportPage, const QString &dsName, int count);
     void deleteDataSources();
+    // The text with each variable replaced by a marker of its value, appended to values;
+    // repeated variables (by letter case too when shareIgnoringCase) share the first value.
+    QString markVariables(const QString &text, QStringList *values, bool collect, bool shareIgnoringCase);
     bool hasValueEntry(const QString &name, int recNo, int page);
     void addValueEntry(const QString &name, const QVariant &value);
 

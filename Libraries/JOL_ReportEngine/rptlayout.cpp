@@ -126,8 +126,10 @@ void RptEngine::processReport(QPrinter *printer, bool draw, int &reportPage, boo
 
     int y = 0;
     if (firstPage) {
-        if (draw)
+        if (draw) {
             drawBackground(draw);
+            drawPageFrame(printer);
+        }
         // The footer goes on the sheet before the title: a title that runs onto further
         // pages (a cross-tab) leaves its first sheet complete.
         processPHeader(y, draw);
@@ -149,6 +151,7 @@ void RptEngine::newPage(QPrinter *printer, int &y, bool draw, bool reportTitle)
         if (allowNewPage(draw, curPage + 1) && painting() && printer) {
             printer->newPage();
             drawBackground(true);
+            drawPageFrame(printer);
         }
         ++curPage;
         emit newPage(curPage);

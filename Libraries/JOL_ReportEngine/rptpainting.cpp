@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
+#include <QUuid>
 #include <QtCharts/QLegend>
 #include <QtMath>
 
@@ -86,6 +87,13 @@ PageGeometry usableGeometry(const RptPageObject *page)
     return g;
 }
 
+// Pen width in device pixels of a template border width: at most what a sheet can show.
+int borderPenWidth(qint64 borderWidth, bool highResolution)
+{
+    const qint64 width = highResolution ? borderWidth * 5 : borderWidth;
+    return int(qBound<qint64>(0, width, 1000));
+}
+
 } // namespace
 
 QList<RptName::FieldType> RptEngine::getDrawingFields()
@@ -113,7 +121,9 @@ void RptEngine::setPageSettings(QPrinter *printer, int reportPage)
     }
     const bool landscape = page->orientation == 1;
 
-    if (printer->printerState() != QPrinter::Active) {
+    // A PDF takes a new paper size for the sheets it starts from now on, so each report page
+    // gets its own; other printers keep the paper they started with.
+    if (printer->printerState() != QPrinter::Active || printer->outputFormat() == QPrinter::PdfFormat) {
         QSizeF size(pageWidth / 4, pageHeight / 4);
         if (landscape)
             size.transpose();
@@ -131,26 +141,15 @@ void RptEngine::setPageSettings(QPrinter *printer, int reportPage)
 
     const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
 
-    if (page->border && painting() && page->borderColor.isValid()) {
-        const QPen old = painter->pen();
-        QPen pen(page->borderColor);
-        pen.setWidth(page->borderWidth * 5);
-        pen.setStyle(getPenStyle(page->borderStyle));
-        painter->setPen(pen);
-        const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-        const QPointF origin = printable.topLeft();
-        painter->drawRect(QRectF(QPointF(92, 92) - origin, QPointF(paper.width() - 100, paper.height() - 100) - origin));
-        painter->setPen(old);
-    }
-
     const int orientation = landscape ? 1 : 0;
     if (orientation != appliedOrientation) {
         appliedOrientation = orientation;
         if (painter && painter->isActive()) {
             painter->resetTransform();
             if (landscape) {
+                // The width of this page's sheet, which need not be the first sheet's.
                 painter->rotate(90);
-                painter->translate(0, -painter->viewport().width());
+                painter->translate(0, -printable.width());
             }
         }
     }
@@ -168,6 +167,25 @@ void RptEngine::setPageSettings(QPrinter *printer, int reportPage)
         scaleX = 1;
     if (!(scaleY > 0) || !std::isfinite(scaleY))
         scaleY = 1;
+}
+
+void RptEngine::drawPageFrame(QPrinter *printer)
+{
+    const RptPageObject *page = getPage(reportPage);
+    if (!page || !printer || !page->border || !painting() || !page->borderColor.isValid())
+        return;
+    // The frame lies on the paper as it is, whatever the page's orientation.
+    painter->save();
+    painter->resetTransform();
+    QPen pen(page->borderColor);
+    pen.setWidth(borderPenWidth(page->borderWidth, true));
+    pen.setStyle(getPenStyle(page->borderStyle));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const QPointF origin = printer->pageRect(QPrinter::DevicePixel).topLeft();
+    painter->drawRect(QRectF(QPointF(92, 92) - origin, QPointF(paper.width() - 100, paper.height() - 100) - origin));
+    painter->restore();
 }
 
 void RptEngine::drawBackground(bool draw)
@@ -209,7 +227,7 @@ QPen RptEngine::getPen(RptFieldObject *field) const
     QPen pen = painter && painter->isActive() ? painter->pen() : QPen();
     if (!field)
         return pen;
-    pen.setWidth(resolution != QPrinter::ScreenResolution ? field->borderWidth * 5 : field->borderWidth);
+    pen.setWidth(borderPenWidth(field->borderWidth, resolution != QPrinter::ScreenResolution));
     pen.setStyle(getPenStyle(field->borderStyle));
     return pen;
 }
@@ -372,11 +390,23 @@ void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
         QTextDocument document;
         document.setDefaultFont(painter && painter->isActive() ? painter->font() : field->font);
         document.setHtml(field->value.normalized(QString::NormalizationForm_KC));
+        // Each alias first becomes a token the template cannot hold, so that no value is read
+        // as an alias again; the values then go into the HTML escaped: a value is text, never
+        // markup, so it names no image or other resource.
+        const QString nonce = QUuid::createUuid().toString(QUuid::Id128);
+        QStringList values;
         for (int i = 0; i < 100; ++i) {
             const QString alias = findAliasinTHML(&document);
             if (alias.isEmpty())
                 break;
-            replaceinHTML(&document, alias, sectionField(band, alias, true, false, QString(), QString()));
+            values.append(sectionField(band, alias, true, false, QString(), QString()));
+            replaceinHTML(&document, alias, QStringLiteral("@%1_%2@").arg(nonce).arg(i));
+        }
+        if (!values.isEmpty()) {
+            QString html = document.toHtml();
+            for (int i = values.size() - 1; i >= 0; --i)
+                html.replace(QStringLiteral("@%1_%2@").arg(nonce).arg(i), values.at(i).toHtmlEscaped());
+            document.setHtml(html);
         }
         document.setTextWidth(width - 15);
         if (painting()) {
@@ -387,6 +417,10 @@ void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
             painter->restore();
         }
     } else if (field->type == RptName::label) {
+        // The label's font and pen are its own: the next field starts from the painter's.
+        const bool ownState = painting();
+        if (ownState)
+            painter->save();
         setFont(field);
         QString text = sectionField(band, field->value, false, false, field->format, field->input_format);
         int flags = int(field->alignment) | Qt::TextDontClip;
@@ -429,6 +463,8 @@ void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
                 htmlText += QStringLiteral("<div ") + field->toHTML() + QLatin1Char('>') + htmlFieldText(text)
                             + QStringLiteral("</div>\n");
         }
+        if (ownState)
+            painter->restore();
     } else if (field->type == RptName::crossTab && draw) {
         drawCrossTab(field, y);
     }

@@ -27,41 +27,146 @@ QString stripBrackets(QString name)
     return name;
 }
 
-bool isNumber(const QString &text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok)
-        text.toFloat(&ok);
-    if (!ok)
-        text.toInt(&ok);
-    return ok;
-}
-
-// A host value put into a script as a string literal stays one literal whatever it holds.
-QString quotedLiteral(const QString &value)
-{
-    QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('\'');
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
-        default: out += c;
-        }
-    }
-    out += QLatin1Char('\'');
-    return out;
-}
-
 QString valueKey(const QString &name, int recNo, int page)
 {
     return QString::number(page) + QLatin1Char('\x1f') + QString::number(recNo) + QLatin1Char('\x1f') + name;
+}
+
+// While a text is split and evaluated, each value stands in it as a marker: two Unicode
+// noncharacters around its index. The value itself is never scanned for brackets or run.
+// (Not U+FDD0 and U+FDD1: text documents use those for frames.)
+constexpr ushort MarkOpen = 0xFDEE;
+constexpr ushort MarkClose = 0xFDEF;
+
+QString withoutMarkers(QString text)
+{
+    text.remove(QChar(MarkOpen));
+    text.remove(QChar(MarkClose));
+    return text;
+}
+
+// Calls value(index) for each marker of text and plain(character) for every other
+// character, in order.
+template <typename Plain, typename Value>
+void walkMarkers(const QString &text, Plain plain, Value value)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() == MarkOpen) {
+            const int close = text.indexOf(QChar(MarkClose), i + 1);
+            if (close > i) {
+                value(text.midRef(i + 1, close - i - 1).toInt());
+                i = close;
+                continue;
+            }
+        }
+        plain(text.at(i));
+    }
+}
+
+// The text with every marker replaced by its value as it is.
+QString fillMarkers(const QString &text, const QStringList &values)
+{
+    QString out;
+    out.reserve(text.size());
+    walkMarkers(text, [&](QChar c) { out += c; }, [&](int i) { out += values.value(i); });
+    return out;
+}
+
+// A value that JavaScript reads as the same decimal number.
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+// A value as the body of a script string literal: everything but letters, digits and
+// spaces as a \u escape. Inside any literal it reads back as the exact text; should a literal
+// be misjudged, the escapes cannot form code outside one either.
+QString scriptStringBody(const QString &value)
+{
+    QString out;
+    out.reserve(value.size() * 2);
+    for (const QChar c : value) {
+        const ushort u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+            out += c;
+        else
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// A script with every marker replaced by its value as data: inside the string literal it
+// stands in, or else as a number literal, a string literal, or nothing for an empty value.
+QString scriptWithValues(const QString &script, const QStringList &values)
+{
+    enum class State { Code, Literal, LineComment, BlockComment };
+    QString out;
+    out.reserve(script.size());
+    State state = State::Code;
+    QChar quote; // delimiter of the literal being read
+    bool escaped = false;
+    QChar previous;
+    auto plain = [&](QChar c) {
+        out += c;
+        switch (state) {
+        case State::Code:
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+                state = State::Literal;
+                quote = c;
+            } else if (previous == QLatin1Char('/') && c == QLatin1Char('/')) {
+                state = State::LineComment;
+            } else if (previous == QLatin1Char('/') && c == QLatin1Char('*')) {
+                state = State::BlockComment;
+                c = QChar(); // "/*/" does not close it
+            }
+            break;
+        case State::Literal:
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == quote)
+                state = State::Code;
+            break;
+        case State::LineComment:
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                state = State::Code;
+            break;
+        case State::BlockComment:
+            if (previous == QLatin1Char('*') && c == QLatin1Char('/')) {
+                state = State::Code;
+                c = QChar();
+            }
+            break;
+        }
+        previous = c;
+    };
+    auto value = [&](int i) {
+        const QString v = values.value(i);
+        previous = QChar();
+        switch (state) {
+        case State::Literal:
+            out += scriptStringBody(v);
+            escaped = false;
+            return;
+        case State::Code:
+            if (v.isEmpty())
+                return;
+            if (!isPlainNumber(v))
+                out += QLatin1Char('\'') + scriptStringBody(v) + QLatin1Char('\'');
+            else if (v.trimmed().startsWith(QLatin1Char('-')) || v.trimmed().startsWith(QLatin1Char('+')))
+                out += QLatin1Char('(') + v.trimmed() + QLatin1Char(')');
+            else
+                out += v.trimmed();
+            return;
+        case State::LineComment:
+        case State::BlockComment:
+            return; // a comment prints nothing
+        }
+    };
+    walkMarkers(script, plain, value);
+    return out;
 }
 
 } // namespace
@@ -112,15 +217,43 @@ QImage RptEngine::sectionFieldImage(const QString &name)
     return page->sqlDataSource->getFieldImage(n, recNo);
 }
 
+QString RptEngine::markVariables(const QString &text, QStringList *values, bool collect, bool shareIgnoringCase)
+{
+    const QString source = withoutMarkers(text);
+    QHash<QString, int> seen;
+    QString out;
+    int from = 0;
+    QRegularExpressionMatchIterator it = variablePattern().globalMatch(source);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString variable = m.captured(0);
+        // Every variable is asked for, in order; repeated ones print the first answer.
+        const QString value = sectionValue(variable, -1);
+        if (collect)
+            addValueEntry(stripBrackets(variable), value);
+        const QString key = shareIgnoringCase ? variable.toLower() : variable;
+        auto known = seen.constFind(key);
+        int index;
+        if (known != seen.constEnd()) {
+            index = known.value();
+        } else {
+            index = values->size();
+            values->append(value);
+            seen.insert(key, index);
+        }
+        out += source.midRef(from, m.capturedStart() - from);
+        out += QChar(MarkOpen) + QString::number(index) + QChar(MarkClose);
+        from = m.capturedEnd();
+    }
+    out += source.midRef(from);
+    return out;
+}
+
 QString RptEngine::getVariableValue(QString text, bool quote)
 {
-    for (const QString &variable : splitStringOnVariable(text)) {
-        QString value = sectionValue(variable, -1);
-        if (quote && !isNumber(value))
-            value = quotedLiteral(value);
-        text.replace(variable, value, Qt::CaseInsensitive);
-    }
-    return text;
+    QStringList values;
+    const QString marked = markVariables(text, &values, false, true);
+    return quote ? scriptWithValues(marked, values) : fillMarkers(marked, values);
 }
 
 QVariant RptEngine::getInternalVariable(const QString &name, const QString &format)
@@ -243,12 +376,10 @@ QString RptEngine::sectionField(RptBandObject *band, QString value, bool literal
         }
     }
 
-    for (const QString &variable : splitStringOnVariable(value)) {
-        const QString text = sectionValue(variable, -1);
-        if (collect)
-            addValueEntry(stripBrackets(variable), text);
-        value.replace(variable, text, Qt::CaseSensitive);
-    }
+    // Values come in only as markers: whatever brackets a value holds, it is never a piece
+    // of its own and never evaluated.
+    QStringList values;
+    value = markVariables(value, &values, collect, false);
 
     // Pieces: bracketed names, angle-bracketed pieces (tags or expressions) and plain text.
     QStringList pieces;
@@ -289,7 +420,7 @@ QString RptEngine::sectionField(RptBandObject *band, QString value, bool literal
     bool keepLiteral = literal;
     for (const QString &piece : qAsConst(pieces)) {
         if (keepLiteral) {
-            result += piece;
+            result += fillMarkers(piece, values);
         } else if (tags.contains(piece)) {
             keepLiteral = true;
             result += piece;
@@ -302,10 +433,10 @@ QString RptEngine::sectionField(RptBandObject *band, QString value, bool literal
             expression.remove(QLatin1Char('>'));
             expression.replace(QLatin1String("&lt-;"), QLatin1String("<"));
             expression.replace(QLatin1String("&gt+;"), QLatin1String(">"));
-            const QJSValue r = RptScriptEngine::evaluateScript(scriptEngine2, expression);
+            const QJSValue r = RptScriptEngine::evaluateScript(scriptEngine2, scriptWithValues(expression, values));
             result += getFormattedValue(r.toString(), format, inputFormat);
         } else {
-            result += piece;
+            result += fillMarkers(piece, values);
         }
     }
     return getFormattedValue(result, format, inputFormat);
@@ -413,11 +544,10 @@ void RptEngine::processGlobalScript()
                 RptScriptEngine::publishObject(scriptEngine1, field);
         }
     }
-    QString script = stringPreprocessing(globalScript, QString());
-    for (const QString &variable : splitStringOnVariable(script))
-        script.replace(variable, sectionValue(variable, -1));
+    QStringList values;
+    const QString script = markVariables(stringPreprocessing(globalScript, QString()), &values, false, false);
     qDebug() << "starting evaluate";
-    RptScriptEngine::evaluateScript(scriptEngine1, script);
+    RptScriptEngine::evaluateScript(scriptEngine1, scriptWithValues(script, values));
 }
 
 void RptEngine::fillListOfValue(RptBandObject *band)

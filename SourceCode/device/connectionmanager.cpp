@@ -78,6 +78,8 @@ struct ConnectionManager::DownloadJob {
     bool queued = false;
     std::unique_ptr<QSaveFile> file;
     qint64 written = 0;
+    qint64 limit = 0;   // bytes the run may have: the listed size, within the overall bound
+    bool listed = false; // whether the unit listed a size for it
     QString failure; // set when the answer is refused; the reply is aborted then
 };
 
@@ -626,6 +628,10 @@ void ConnectionManager::sendDownload(Endpoint endpoint, const QString &name, con
     m_job->path = path;
     m_job->queued = queued;
     m_job->index = m_runsList->index(m_runsList->indexOfRun(name), 0);
+    // The unit said how long the run is: a longer answer is not that run.
+    const qint64 listed = m_runsList->listedSize(name);
+    m_job->listed = listed >= 0;
+    m_job->limit = m_job->listed ? qMin(listed, m_downloadSizeLimit) : m_downloadSizeLimit;
     setIsDownloading(true);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { onDownloadData(reply); });
     connect(reply, &QNetworkReply::downloadProgress, this, &ConnectionManager::onDownloadProgress);
@@ -691,6 +697,15 @@ void ConnectionManager::failDownload(QNetworkReply *reply, const QString &messag
     reply->abort();
 }
 
+QString ConnectionManager::tooLongMessage(const DownloadJob &job) const
+{
+    if (job.listed && job.limit < m_downloadSizeLimit)
+        return tr("The unit sent more for the run %1 than the %2 bytes it listed; nothing was written.")
+            .arg(job.name)
+            .arg(job.limit);
+    return tr("The run %1 is larger than a run file can be; nothing was written.").arg(job.name);
+}
+
 void ConnectionManager::onDownloadData(QNetworkReply *reply)
 {
     DownloadJob *job = m_job.get();
@@ -707,8 +722,8 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
             return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_downloadSizeLimit) {
-            failDownload(reply, tr("The run %1 is larger than a run file can be; nothing was written.").arg(job->name));
+        if (length.isValid() && length.toLongLong() > job->limit) {
+            failDownload(reply, tooLongMessage(*job));
             return;
         }
         job->file.reset(new QSaveFile(job->path));
@@ -719,8 +734,8 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
         }
     }
     const QByteArray chunk = reply->readAll();
-    if (job->written + chunk.size() > m_downloadSizeLimit) {
-        failDownload(reply, tr("The run %1 is larger than a run file can be; nothing was written.").arg(job->name));
+    if (job->written + chunk.size() > job->limit) {
+        failDownload(reply, tooLongMessage(*job));
         return;
     }
     if (job->file->write(chunk) != chunk.size()) {

@@ -182,6 +182,7 @@ private:
     void onDownloadProgress(qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply *reply);
     void failDownload(QNetworkReply *reply, const QString &message);
+    QString tooLongMessage(const DownloadJob &job) const;
     void onDownloadCanceled();
     void endDownloads();
 

@@ -81,7 +81,11 @@ void RunsListData::fromJson(const QJsonArray &fileList)
         const QJsonObject entry = v.toObject();
         RunEntry run;
         run.name = UnitValues::text(entry, QStringLiteral("name"));
-        run.size = formatSize(UnitValues::integer64(entry, QStringLiteral("size")));
+        const qint64 bytes = UnitValues::integer64(entry, QStringLiteral("size"));
+        run.size = formatSize(bytes);
+        if (entry.value(QStringLiteral("size")).isDouble() && bytes >= 0
+            && double(bytes) == entry.value(QStringLiteral("size")).toDouble())
+            run.bytes = bytes;
         rows.append(run);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const RunEntry &a, const RunEntry &b) {
@@ -89,6 +93,12 @@ void RunsListData::fromJson(const QJsonArray &fileList)
     });
     m_runs = rows;
     endResetModel();
+}
+
+qint64 RunsListData::listedSize(const QString &name) const
+{
+    const int row = indexOfRun(name);
+    return row >= 0 ? m_runs.at(row).bytes : -1;
 }
 
 int RunsListData::indexOfRun(const QString &name) const

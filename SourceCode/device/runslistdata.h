@@ -25,6 +25,7 @@ public:
         bool selected = false;
         QString name;
         QString size;
+        qint64 bytes = -1; // the size the unit listed; -1 when it listed none
         double progress = 0.0;
     };
 
@@ -40,6 +41,9 @@ public:
     // regard to case; ticks and progress start afresh.
     void fromJson(const QJsonArray &fileList);
     int indexOfRun(const QString &name) const;
+    // The size in bytes the unit listed for the run; -1 for a run not listed or listed without
+    // a usable size.
+    qint64 listedSize(const QString &name) const;
     QStringList selectedRunNames() const;
     void removeRun(const QString &name);
     void clearRuns();

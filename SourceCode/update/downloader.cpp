@@ -118,6 +118,16 @@ void Downloader::setDownloadDir(const QString &dir)
     m_downloadDir = dir;
 }
 
+void Downloader::setExpectedSize(qint64 bytes)
+{
+    m_expectedSize = bytes > 0 ? bytes : 0;
+}
+
+qint64 Downloader::sizeLimit() const
+{
+    return m_expectedSize > 0 ? qMin(m_expectedSize, UpdateNetwork::MaxInstallerSize) : UpdateNetwork::MaxInstallerSize;
+}
+
 void Downloader::setClock(std::function<qint64()> clock)
 {
     m_clock = std::move(clock);
@@ -271,6 +281,11 @@ void Downloader::saveFile(qint64 received, qint64 total)
     // The body of a redirection is not the installer; the end of the reply follows the target.
     if (m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
         return;
+    // A body announced longer than the bound is refused before any of it is kept.
+    if (total > sizeLimit()) {
+        fail(tr("The installer is larger than the update allows."));
+        return;
+    }
     writeAvailable();
 }
 
@@ -279,9 +294,15 @@ bool Downloader::writeAvailable()
     // An aborted reply is closed: nothing more belongs to the installer.
     if (!m_reply->isOpen())
         return true;
-    const QByteArray data = m_reply->readAll();
+    // Read no more than one byte past the bound (read() allocates what it is asked for).
+    const QByteArray data =
+        m_reply->read(qMin(m_reply->bytesAvailable(), qMax<qint64>(0, sizeLimit() - m_partFile.size()) + 1));
     if (data.isEmpty())
         return true;
+    if (m_partFile.size() + data.size() > sizeLimit()) {
+        fail(tr("The installer is larger than the update allows."));
+        return false;
+    }
     if (m_partFile.write(data) != data.size() || !m_partFile.flush()) {
         fail(tr("The installer could not be written: %1").arg(m_partFile.errorString()));
         return false;

@@ -37,6 +37,11 @@ public:
     // True while the installer or its signature is being fetched.
     bool isDownloading() const;
 
+    // The installer's size as the feed states it (0: not stated). A longer body is refused;
+    // without a stated size the bound is UpdateNetwork::MaxInstallerSize.
+    void setExpectedSize(qint64 bytes);
+    qint64 sizeLimit() const;
+
     // Where downloads go (the user's "Downloads" folder by default).
     void setDownloadDir(const QString &dir);
     // Source of the current time in whole seconds since 1970; the system clock by default.
@@ -101,5 +106,6 @@ private:
     QFile m_partFile;
     QString m_installerPath;
     QByteArray m_signature;
+    qint64 m_expectedSize = 0;
     std::function<qint64()> m_clock;
 };

@@ -1,5 +1,6 @@
 #include "update/updatefeed.h"
 
+#include "update/updatenetwork.h"
 #include "update/updatesettings.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,9 @@ bool parse(const QByteArray &body, const QString &platformKey, UpdateFeedEntry *
     const QJsonValue mandatory = platform.value(QLatin1String("mandatory-update"));
     read.hasMandatoryUpdate = mandatory.isBool();
     read.mandatoryUpdate = mandatory.toBool();
+    const double size = platform.value(QLatin1String("download-size")).toDouble(0);
+    if (size >= 1 && size <= double(UpdateNetwork::MaxInstallerSize) && size == qint64(size))
+        read.downloadSize = qint64(size);
     if (read.latestVersion.isEmpty()) {
         *error = tr("The update feed does not name the latest version.");
         return false;

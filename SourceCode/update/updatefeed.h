@@ -13,7 +13,7 @@ extern const char *const UpdateFeedPath;
 
 // One platform's entry of the feed document:
 // { "updates": { "<platform>": { "open-url", "changelog", "download-url", "latest-version",
-//   "mandatory-update" } } }
+//   "mandatory-update", "download-size" } } }
 struct UpdateFeedEntry
 {
     QString openUrl;
@@ -22,6 +22,8 @@ struct UpdateFeedEntry
     QString latestVersion;
     bool hasMandatoryUpdate = false;
     bool mandatoryUpdate = false;
+    // The installer's size in bytes when the feed states it as a positive whole number, else 0.
+    qint64 downloadSize = 0;
 };
 
 namespace UpdateFeed {

@@ -25,7 +25,7 @@ void setLoopbackHttpAllowed(bool allowed)
 
 bool loopbackHttpAllowed()
 {
-    return s_loopbackHttpAllowed;
+    return s_loopbackHttpAllowed || qEnvironmentVariable("JOL_UPDATE_ALLOW_LOOPBACK_HTTP") == QLatin1String("1");
 }
 
 bool isSafeLink(const QUrl &url)
@@ -37,7 +37,7 @@ bool isAllowedRemote(const QUrl &url)
 {
     if (isSafeLink(url))
         return true;
-    return s_loopbackHttpAllowed && url.isValid() && url.scheme() == QLatin1String("http")
+    return loopbackHttpAllowed() && url.isValid() && url.scheme() == QLatin1String("http")
            && isLoopbackHost(url.host());
 }
 

@@ -13,9 +13,12 @@ constexpr int MaxRedirects = 5;
 // Largest feed document and signature file accepted.
 constexpr qint64 MaxFeedSize = 1024 * 1024;
 constexpr qint64 MaxSignatureSize = 4096;
+// Largest installer accepted when the feed states no size.
+constexpr qint64 MaxInstallerSize = qint64(1) << 30;
 
-// Plain http to a loopback host is accepted only when a test allows it; every other address
-// must be https.
+// Plain http to a loopback host is accepted only when a test allows it, or when the
+// environment variable JOL_UPDATE_ALLOW_LOOPBACK_HTTP is "1" (for trying the updater against
+// tools/feed-server by hand); every other address must be https.
 void setLoopbackHttpAllowed(bool allowed);
 bool loopbackHttpAllowed();
 

@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -105,6 +106,14 @@ bool Updater::compareVersions(const QString &x, const QString &y)
 
 void Updater::checkForUpdates()
 {
+    // The feed's own address obeys the rule of its redirections; the failure arrives like a
+    // network one, after the call.
+    if (!UpdateNetwork::isAllowedRemote(QUrl(m_url))) {
+        QTimer::singleShot(0, this, [this] {
+            checkFailed(tr("The update feed's address is not a secure (https) address."));
+        });
+        return;
+    }
     sendRequest(0);
 }
 
@@ -166,6 +175,7 @@ void Updater::onReply(QNetworkReply *reply)
     m_changelog = entry.changelog;
     m_downloadUrl = entry.downloadUrl;
     m_latestVersion = entry.latestVersion;
+    m_downloadSize = entry.downloadSize;
     if (entry.hasMandatoryUpdate)
         m_mandatoryUpdate = entry.mandatoryUpdate;
 
@@ -238,6 +248,7 @@ void Updater::acceptUpdate()
         m_downloader->setUrlId(m_url);
         m_downloader->setFileName(m_downloadUrl.mid(m_downloadUrl.lastIndexOf(QLatin1Char('/')) + 1));
         m_downloader->setMandatoryUpdate(m_mandatoryUpdate);
+        m_downloader->setExpectedSize(m_downloadSize);
         m_downloader->startDownload(QUrl(m_downloadUrl));
         return;
     }

@@ -84,6 +84,7 @@ private:
     QString m_downloadUrl;
     QString m_moduleVersion;
     QString m_latestVersion;
+    qint64 m_downloadSize = 0; // stated by the feed; 0 when it states none
     Downloader *m_downloader = nullptr;
     QNetworkAccessManager *m_manager = nullptr;
 };

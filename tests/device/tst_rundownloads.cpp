@@ -55,6 +55,8 @@ private Q_SLOTS:
     void existingFileIsNotOverwrittenSilently();
     void failedDownloadsWriteNothing_data();
     void failedDownloadsWriteNothing();
+    void runLongerThanListedIsRefused_data();
+    void runLongerThanListedIsRefused();
     void missingFolderSendsNothing();
     void emptySelectionDoesNothing();
     void singleDeletion();
@@ -89,7 +91,7 @@ void TestRunDownloads::setUp(ConnFixture &f, const QList<QPair<QString, QByteArr
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
     f.mgr->reciveRunsList();
     QTRY_COMPARE(received.count(), 1);
-    QCOMPARE(f.device->runsListData()->rowCount(), runs.size());
+    QCOMPARE(f.device->runsListData()->rowCount(), f.sim().runNames().size());
     f.sim().clearRequests();
 }
 
@@ -392,6 +394,49 @@ void TestRunDownloads::failedDownloadsWriteNothing()
     QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
     QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("b.jol")});
     QVERIFY(f.device->connected());
+}
+
+void TestRunDownloads::runLongerThanListedIsRefused_data()
+{
+    QTest::addColumn<qint64>("listed");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("noLength");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("10 bytes listed, 40 KiB sent") << qint64(10) << 40 * 1024 << false << false;
+    QTest::newRow("10 bytes listed, 40 KiB streamed") << qint64(10) << 40 * 1024 << true << false;
+    QTest::newRow("one byte more than listed") << qint64(40 * 1024 - 1) << 40 * 1024 << true << false;
+    QTest::newRow("as listed") << qint64(40 * 1024) << 40 * 1024 << false << true;
+    QTest::newRow("as listed, streamed") << qint64(40 * 1024) << 40 * 1024 << true << true;
+}
+
+void TestRunDownloads::runLongerThanListedIsRefused()
+{
+    QFETCH(qint64, listed);
+    QFETCH(int, size);
+    QFETCH(bool, noLength);
+    QFETCH(bool, written);
+    ConnFixture f;
+    const QByteArray content = randomBytes(size, 21);
+    f.sim().addRun(QStringLiteral("a.jol"), content, listed);
+    setUp(f, {});
+    QCOMPARE(f.device->runsListData()->listedSize(QStringLiteral("a.jol")), listed);
+    Fault fault;
+    fault.noLength = noLength;
+    fault.chunkBytes = noLength ? 4096 : 0;
+    f.sim().setFault(QStringLiteral("download"), fault);
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("a.jol"));
+    if (written) {
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(fileContent(path), content);
+        return;
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages.at(0), QStringLiteral("The unit sent more for the run a.jol than the %1 bytes it listed; "
+                                              "nothing was written.")
+                                   .arg(listed));
 }
 
 void TestRunDownloads::missingFolderSendsNothing()

@@ -4,6 +4,11 @@
 #include "device/runslistdata.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -377,15 +382,32 @@ void TestUnitCommands::livePollingWaitsForTheAnswer()
 {
     ConnFixture f;
     Fault slow;
-    slow.delayMs = 400;
+    slow.delayMs = 400; // well over the polling period
     f.sim().setFault(QStringLiteral("sensorLiveData"), slow);
+    auto *network = f.mgr->findChild<QNetworkAccessManager *>();
+    QVERIFY(network);
+    const QString path = QStringLiteral("/sensorLiveData");
+    // Whenever a poll ends, the unit has seen no request beyond those that ended: the next poll
+    // goes out only once the previous one has its answer (or has given up).
+    int ended = 0;
+    int overlap = 0;
+    QSet<QNetworkReply *> endedReplies;
+    struct Watch {
+        QMetaObject::Connection connection;
+        ~Watch() { QObject::disconnect(connection); } // before the counters above go
+    } watch;
+    watch.connection = connect(network, &QNetworkAccessManager::finished, this, [&](QNetworkReply *reply) {
+        if (reply->url().path() != path)
+            return;
+        ++ended;
+        endedReplies.insert(reply);
+        overlap = qMax(overlap, f.requestsTo(path).size() - ended);
+    });
     QSignalSpy live(f.mgr, &ConnectionManager::liveDataUpdated);
     f.mgr->startLiveData();
-    QTest::qWait(1300);
+    QTRY_VERIFY_WITH_TIMEOUT(live.count() >= 3, 30000);
     f.mgr->stopLiveData();
-    const int sent = f.requestsTo(QStringLiteral("/sensorLiveData")).size();
-    QVERIFY2(sent >= 2 && sent <= 4, qPrintable(QString::number(sent)));
-    QVERIFY(live.count() >= sent - 1);
+    QCOMPARE(overlap, 0);
     QVector<double> gyro;
     for (const auto &args : live)
         gyro << args.at(0).value<QJsonObject>().value("Gyro X").toDouble();
@@ -393,21 +415,32 @@ void TestUnitCommands::livePollingWaitsForTheAnswer()
     for (int i = 1; i < gyro.size(); ++i)
         QVERIFY(gyro.at(i) != gyro.at(i - 1));
 
-    // A poll still running when polling stops never reaches the page.
+    // A poll still running when polling stops ends there and never reaches the page.
     const int before = live.count();
+    auto runningPolls = [&] {
+        QList<QPointer<QNetworkReply>> running;
+        for (QNetworkReply *reply : network->findChildren<QNetworkReply *>()) {
+            if (reply->url().path() == path && reply->isRunning())
+                running << reply;
+        }
+        return running;
+    };
+    QList<QPointer<QNetworkReply>> pending;
     f.mgr->startLiveData();
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!(pending = runningPolls()).isEmpty(), 30000);
+    endedReplies.clear(); // an address seen before may come back for a new reply
     f.mgr->stopLiveData();
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(pending.begin(), pending.end(),
+                                         [&](const QPointer<QNetworkReply> &r) { return !r || endedReplies.contains(r); }),
+                             30000);
     QCOMPARE(live.count(), before);
 
-    // A fast unit is polled at the period.
+    // A fast unit is polled again after every answer, as long as polling runs.
     f.sim().clearFaults();
-    f.sim().clearRequests();
     f.mgr->startLiveData();
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(live.count() >= before + 3, 30000);
     f.mgr->stopLiveData();
-    QVERIFY(f.requestsTo(QStringLiteral("/sensorLiveData")).size() >= 4);
+    QCOMPARE(overlap, 0);
 }
 
 void TestUnitCommands::liveStartStopLogOnce()

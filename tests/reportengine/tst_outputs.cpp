@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace RptFixture;
 
 namespace {
@@ -75,6 +77,7 @@ private slots:
     void pageSize_data();
     void pageSize();
     void pageNumbersOverReportPages();
+    void framesAndPaperFollowEachSheet();
     void images_data();
     void images();
     void shapeColours();
@@ -156,6 +159,83 @@ void TstOutputs::pageNumbersOverReportPages()
     QCOMPARE(pdfText(pdf, 1), QStringLiteral("Summary Page 1 / 3"));
     QCOMPARE(pdfText(pdf, 2), QStringLiteral("Lap 1 Page 2 / 3"));
     QCOMPARE(pdfText(pdf, 3), QStringLiteral("Lap 2 Page 3 / 3"));
+}
+
+// Portrait then landscape, each framed in its own colour; the portrait page runs onto a
+// second sheet; the landscape page has a rich-text field after a bold label.
+void TstOutputs::framesAndPaperFollowEachSheet()
+{
+    auto frame = [](const QString &color) {
+        return QList<QPair<QString, QString>>{
+            {"border", "1"}, {"borderWidth", "20"}, {"borderColor", color}, {"borderStyle", "solid"}};
+    };
+    const QString first =
+        page(band("ReportTitle", 100, label("t", "Portrait title", 0, 0, 400, 40))
+                 + band("MasterData", 700, label("d", "Lap [Lap]", 0, 0, 400, 40)),
+             frame("rgba(255,0,0,255)"));
+    const QString rich = field({{"type", "textRich"},
+                                {"name", "r"},
+                                {"value", "<p>Rider notes</p>"},
+                                {"left", "0"},
+                                {"top", "60"},
+                                {"width", "600"},
+                                {"height", "100"}});
+    QList<QPair<QString, QString>> landscape = frame("rgba(0,0,255,255)");
+    landscape.append(qMakePair(QStringLiteral("orientation"), QStringLiteral("1")));
+    const QString second = page(
+        band("ReportTitle", 200, label("b", "Bold heading", 0, 0, 400, 40, {{"fontBold", "1"}}) + rich), landscape);
+
+    RptEngine engine;
+    Host host(engine);
+    host.counts["1"] = 2;
+    host.values = [](const QString &, int recNo, int) { return QVariant(recNo + 1); };
+    const QString pdf = render(engine, document(first + second), "sheets");
+    QVERIFY(!pdf.isEmpty());
+
+    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(pdfPageSize(pdf, 1), QSize(595, 842));
+    QCOMPARE(pdfPageSize(pdf, 2), QSize(595, 842));
+    QCOMPARE(pdfPageSize(pdf, 3), QSize(842, 595));
+    QCOMPARE(pdfText(pdf, 1), QStringLiteral("Portrait title Lap 1"));
+    QCOMPARE(pdfText(pdf, 2), QStringLiteral("Lap 2"));
+    QVERIFY(pdfText(pdf, 3).contains(QLatin1String("Bold heading")));
+    QVERIFY(pdfText(pdf, 3).contains(QLatin1String("Rider notes")));
+
+    // The frame lies 2 mm inside every edge of its own sheet, in its own page's colour.
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor white(255, 255, 255);
+    const int dpi = 72;
+    const QList<QColor> colours{red, red, blue};
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        const QImage image = pdfPageImage(pdf, sheet, dpi, m_dir.filePath(QStringLiteral("sheet%1").arg(sheet)));
+        QVERIFY(!image.isNull());
+        const double widthMm = image.width() * 25.4 / dpi;
+        const double heightMm = image.height() * 25.4 / dpi;
+        const QColor expected = colours.at(sheet - 1);
+        const QList<QPointF> edges{{2, heightMm / 2}, {widthMm - 2, heightMm / 2}, {widthMm / 2, 2},
+                                   {widthMm / 2, heightMm - 2}};
+        for (const QPointF &at : edges) {
+            const QRgb pixel = pixelAt(image, at.x(), at.y(), dpi);
+            QVERIFY2(near(pixel, expected), qPrintable(QStringLiteral("sheet %1 at %2,%3 mm: %4")
+                                                           .arg(sheet)
+                                                           .arg(at.x())
+                                                           .arg(at.y())
+                                                           .arg(QColor(pixel).name())));
+        }
+        // No other sheet's frame: inside the frame the paper is blank where no text is.
+        const QRgb inside = pixelAt(image, widthMm / 2, heightMm - 8, dpi);
+        QVERIFY2(near(inside, white), qPrintable(QStringLiteral("sheet %1").arg(sheet)));
+    }
+    // The portrait sheet does not carry the landscape frame's long edge.
+    const QImage firstSheet = pdfPageImage(pdf, 1, dpi, m_dir.filePath(QStringLiteral("sheet1again")));
+    QVERIFY(near(pixelAt(firstSheet, 105, 210 - 2, dpi), white));
+
+    // The rich text is set in the painter's font, not in the bold label's before it.
+    const QStringList fonts = run("pdffonts", {"-f", "3", "-l", "3", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(fonts.size() >= 2, qPrintable(fonts.join('\n')));
+    QVERIFY2(std::any_of(fonts.begin(), fonts.end(), [](const QString &l) { return !l.contains("Bold"); }),
+             qPrintable(fonts.join('\n')));
 }
 
 void TstOutputs::images_data()

@@ -133,9 +133,9 @@ void TstValues::variablesAndCase()
     QCOMPARE(m_engine->getVariableValue("[Name] [NAME]", false), QStringLiteral("A A"));
     QCOMPARE(m_engine->sectionField(nullptr, "[Name] [NAME]", false, false, QString(), QString()),
              QStringLiteral("A B"));
-    // Quoted values stay one string literal, quotes inside included; numbers stay bare.
+    // Quoted values stay one string literal, quotes inside escaped; numbers stay bare.
     m_host->values.insert("num", "2.5");
-    QCOMPARE(m_engine->getVariableValue("[n] [num]", true), QStringLiteral("'it\\'s' 2.5"));
+    QCOMPARE(m_engine->getVariableValue("[n] [num]", true), QStringLiteral("'it\\u0027s' 2.5"));
     QCOMPARE(m_host->requests.first(), QStringLiteral("Name@0#0"));
 }
 

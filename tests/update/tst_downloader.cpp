@@ -357,6 +357,60 @@ private Q_SLOTS:
     }
 
     // Redirected, unsized and slow downloads arrive whole; the user's files stay as they were.
+    // The installer may be no longer than the feed states (or the fixed bound): a longer body
+    // is refused while it streams in, and nothing of it stays in the download folder.
+    void installerSizeIsCapped_data()
+    {
+        QTest::addColumn<qint64>("stated");
+        QTest::addColumn<bool>("unsized");
+        QTest::addColumn<bool>("accepted");
+        const qint64 installer = 256 * 1024;
+        QTest::newRow("longer than stated") << qint64(1000) << false << false;
+        QTest::newRow("longer than stated, no length sent") << qint64(1000) << true << false;
+        QTest::newRow("one byte longer than stated") << installer - 1 << true << false;
+        QTest::newRow("as stated") << installer << false << true;
+        QTest::newRow("as stated, no length sent") << installer << true << true;
+        QTest::newRow("shorter than stated") << installer * 4 << true << true;
+    }
+    void installerSizeIsCapped()
+    {
+        QFETCH(qint64, stated);
+        QFETCH(bool, unsized);
+        QFETCH(bool, accepted);
+        FeedOptions options;
+        options.unsizedDownload = unsized;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        QCOMPARE(qint64(server.installerBytes().size()), qint64(256 * 1024));
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.defaultAnswer = QMessageBox::Ok;
+        auto d = makeDownloader();
+        d->setExpectedSize(stated);
+        QVERIFY(runDownload(*d, server.installerUrl()));
+        if (accepted) {
+            QCOMPARE(ui.openedInstallers, QStringList{QDir(m_downloads->path()).filePath("JOL_Setup.exe")});
+            return;
+        }
+        QVERIFY(ui.openedInstallers.isEmpty());
+        QCOMPARE(downloadedFiles(), QStringList());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages.first().informativeText, QStringLiteral("The installer is larger than the update allows."));
+    }
+
+    void sizeBoundWithoutStatement()
+    {
+        Downloader d;
+        QCOMPARE(d.sizeLimit(), UpdateNetwork::MaxInstallerSize);
+        d.setExpectedSize(5000);
+        QCOMPARE(d.sizeLimit(), qint64(5000));
+        d.setExpectedSize(UpdateNetwork::MaxInstallerSize * 2);
+        QCOMPARE(d.sizeLimit(), UpdateNetwork::MaxInstallerSize);
+        d.setExpectedSize(-1);
+        QCOMPARE(d.sizeLimit(), UpdateNetwork::MaxInstallerSize);
+    }
+
     void completeDownloads_data()
     {
         QTest::addColumn<int>("redirects");

@@ -146,6 +146,32 @@ private Q_SLOTS:
         QTEST(entry.openUrl, "openUrl");
     }
 
+    // "download-size", when usable, bounds the installer's download.
+    void feedStatesInstallerSize_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("whole number") << QByteArray("262144") << qint64(262144);
+        QTest::newRow("absent") << QByteArray() << qint64(0);
+        QTest::newRow("negative") << QByteArray("-5") << qint64(0);
+        QTest::newRow("zero") << QByteArray("0") << qint64(0);
+        QTest::newRow("fraction") << QByteArray("1.5") << qint64(0);
+        QTest::newRow("text") << QByteArray("\"1000\"") << qint64(0);
+        QTest::newRow("beyond the bound") << QByteArray("1099511627776") << qint64(0);
+    }
+    void feedStatesInstallerSize()
+    {
+        QFETCH(QByteArray, size);
+        QByteArray body = "{\"updates\":{\"linux\":{\"latest-version\":\"2.3\"";
+        if (!size.isEmpty())
+            body += ",\"download-size\":" + size;
+        body += "}}}";
+        UpdateFeedEntry entry;
+        QString error;
+        QVERIFY(UpdateFeed::parse(body, QStringLiteral("linux"), &entry, &error));
+        QTEST(entry.downloadSize, "expected");
+    }
+
     void feedAddressFollowsEnvironmentAndSetting()
     {
         const bool wasSet = qEnvironmentVariableIsSet("JOL_UPDATE_FEED_URL");
@@ -458,6 +484,53 @@ private Q_SLOTS:
         QVERIFY(!updater->updateAvailable());
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(boxKind(ui.messages.first()), Box::Error);
+    }
+
+    // The feed's own address obeys the redirection rule: plain http only on loopback, and
+    // only with the test switch or the environment switch the feed server's instructions name.
+    void firstFeedRequestNeedsHttps_data()
+    {
+        QTest::addColumn<bool>("testSwitch");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("no switch") << false << QByteArray() << false;
+        QTest::newRow("environment switch") << false << QByteArray("1") << true;
+        QTest::newRow("environment switch off") << false << QByteArray("0") << false;
+        QTest::newRow("test switch") << true << QByteArray() << true;
+    }
+    void firstFeedRequestNeedsHttps()
+    {
+        QFETCH(bool, testSwitch);
+        QFETCH(QByteArray, environment);
+        QFETCH(bool, fetched);
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(true);
+        UpdateNetwork::setLoopbackHttpAllowed(testSwitch);
+        if (!environment.isEmpty())
+            qputenv("JOL_UPDATE_ALLOW_LOOPBACK_HTTP", environment);
+        const bool done = runCheck(updater.get());
+        qunsetenv("JOL_UPDATE_ALLOW_LOOPBACK_HTTP");
+        UpdateNetwork::setLoopbackHttpAllowed(true);
+        QVERIFY(done);
+        QCOMPARE(server.hits("/joltech/jolUpdates/main/jolUpdates.json") > 0, fetched);
+        QCOMPARE(updater->updateAvailable(), fetched);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(boxKind(ui.messages.first()), fetched ? Box::Offer : Box::Error);
+    }
+
+    // Whatever the switches, a plain http feed elsewhere than on loopback is never fetched.
+    void remoteHttpFeedRefused()
+    {
+        qputenv("JOL_UPDATE_ALLOW_LOOPBACK_HTTP", "1");
+        QVERIFY(!UpdateNetwork::isAllowedRemote(QUrl(QStringLiteral("http://192.0.2.1/feed.json"))));
+        QVERIFY(!UpdateNetwork::isAllowedRemote(QUrl(QStringLiteral("http://example.org/feed.json"))));
+        QVERIFY(UpdateNetwork::isAllowedRemote(QUrl(QStringLiteral("http://127.0.0.1:8080/feed.json"))));
+        qunsetenv("JOL_UPDATE_ALLOW_LOOPBACK_HTTP");
     }
 
     void hubKeepsOneUpdaterPerAddressAndForwards()

@@ -215,6 +215,8 @@ std::string FeedServer::feedBody(const FeedOptions &o) const
             body += "      \"open-url\": " + jsonString(o.openUrl) + ",\n";
             body += "      \"changelog\": " + jsonString(o.changelog) + ",\n";
             body += "      \"download-url\": " + jsonString(download) + ",\n";
+            if (o.statedSize)
+                body += "      \"download-size\": " + std::to_string(*o.statedSize) + ",\n";
             if (o.mandatory)
                 body += std::string("      \"mandatory-update\": ") + (*o.mandatory ? "true" : "false") + ",\n";
             body += "      \"latest-version\": " + jsonString(o.latestVersion) + "\n    }";

@@ -1,7 +1,9 @@
 // Update-feed simulator for trying the updater by hand:
 //   feed-server [--port N] [--newer|--same|--older] ...   (see --help)
-// then start the program with JOL_UPDATE_FEED_URL set to the printed feed address and the
-// printed public key in the setting General/updatePublicKey.
+// then start the program with JOL_UPDATE_FEED_URL set to the printed feed address,
+// JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1 (this server speaks plain http, which the program accepts
+// only on loopback and only with that switch) and the printed public key in the setting
+// General/updatePublicKey.
 #include "feed-server/feedserver.h"
 
 #include <csignal>
@@ -36,6 +38,7 @@ void usage()
         "  --download-url URL    \"download-url\" text instead of the server's installer\n"
         "  --installer FILE      serve this file as the installer\n"
         "  --installer-name N    installer file name (default JOL_Setup.exe)\n"
+        "  --stated-size N       add \"download-size\" N to the feed\n"
         "  --slow MS             pause MS milliseconds before every 16 KiB chunk\n"
         "  --broken              drop the connection halfway through the installer\n"
         "  --unsized             send the installer without Content-Length\n"
@@ -43,7 +46,11 @@ void usage()
         "  --download-redirects N  redirect the installer N times\n"
         "  --relative-redirects  write redirection targets as paths\n"
         "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed   broken feeds\n"
-        "  --unsigned | --tampered | --wrong-key   bad signatures");
+        "  --unsigned | --tampered | --wrong-key   bad signatures\n"
+        "\n"
+        "Then run the program with\n"
+        "  JOL_UPDATE_FEED_URL=<Feed below> JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1\n"
+        "and <Public key below> in the setting General/updatePublicKey.");
 }
 } // namespace
 
@@ -102,6 +109,8 @@ int main(int argc, char *argv[])
             }
         } else if (arg == "--installer-name") {
             options.installerName = value();
+        } else if (arg == "--stated-size") {
+            options.statedSize = std::atoll(value().c_str());
         } else if (arg == "--slow") {
             options.chunkDelayMs = std::atoi(value().c_str());
         } else if (arg == "--broken") {
@@ -143,9 +152,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "feed-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
-    std::printf("Feed:       %s\nInstaller:  %s\nPublic key: %s\nVersion:    %s\n",
+    std::printf("Feed:       %s\nInstaller:  %s\nPublic key: %s\nVersion:    %s\n"
+                "Run the program with JOL_UPDATE_FEED_URL=%s JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1\n",
                 server.feedUrl().c_str(), server.installerUrl().c_str(),
-                server.publicKeyBase64().c_str(), options.latestVersion.c_str());
+                server.publicKeyBase64().c_str(), options.latestVersion.c_str(), server.feedUrl().c_str());
     std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);
