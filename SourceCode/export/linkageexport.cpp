@@ -45,8 +45,8 @@ bool ExportRun::writeLinkageFile(const QString &path, QString *error)
         return false;
     }
     RecordSink out(path);
-    if (!out.open())
-        return out.commit(error);
+    if (!out.open(error))
+        return false;
     const RunData &data = *m_mainData;
     const int generation = data.controller()->fwVersion_E();
     const bool v2 = generation == RunInformations_NS::V2_0 || generation == RunInformations_NS::V2_X;

@@ -10,10 +10,14 @@ RecordSink::RecordSink(const QString &path)
 {
 }
 
-bool RecordSink::open()
+bool RecordSink::open(QString *error)
 {
     m_buffer.reserve(BlockBytes + 4096);
-    return m_file.open(QIODevice::WriteOnly);
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
 }
 
 uchar *RecordSink::append(int bytes)
@@ -46,6 +50,5 @@ bool RecordSink::commit(QString *error)
         return true;
     if (error)
         *error = m_file.errorString();
-    m_file.cancelWriting();
     return false;
 }

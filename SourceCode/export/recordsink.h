@@ -17,7 +17,8 @@ class RecordSink
 public:
     explicit RecordSink(const QString &path);
 
-    bool open();
+    // False with the reason in error when the file cannot be created.
+    bool open(QString *error);
     // Zeroed space for one record at the end of the output.
     uchar *append(int bytes);
     void append(const QByteArray &bytes);

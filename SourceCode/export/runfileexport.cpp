@@ -293,8 +293,8 @@ bool ExportRun::writeRunSelection(const QString &path, QString *error)
         return false;
     }
     RecordSink out(path);
-    if (!out.open())
-        return out.commit(error);
+    if (!out.open(error))
+        return false;
     RunFileState state = newRunFileState();
     switch (m_mainData->controller()->fwVersion_E()) {
     case RunInformations_NS::V2_0:
@@ -325,8 +325,8 @@ bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
         return false;
     }
     RecordSink out(path);
-    if (!out.open())
-        return out.commit(error);
+    if (!out.open(error))
+        return false;
     const RunData &data = *m_mainData;
     const int generation = data.controller()->fwVersion_E();
     const bool timingDevice = CppUiLogic::instance()->deviceType() == RunInformations_NS::Zuroza;

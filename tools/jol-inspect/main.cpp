@@ -1,4 +1,4 @@
-// jol-inspect [--csv-dir DIR] RUNFILE
+// jol-inspect [--csv-dir DIR] [--export selection|no-stops|linkage --output PATH [--selection FROM:TO]] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -10,6 +10,8 @@
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
 //   series       every computed series by "<class>.<series><slot>", summarised like a channel
 //   csv          the open mode's CSV question (proposedName, path, written), else null
+//   export       with --export: the selection (ratios of the whole run, default 0:1) written
+//                by the application's writer to --output (kind, path, written, error), else null
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -22,7 +24,9 @@
 #include "computed.h"
 
 #include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "export/exportrun.h"
 #include "core/startup.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
@@ -192,8 +196,30 @@ int main(int argc, char *argv[])
                                                    "the conversion is declined)."),
                                     QStringLiteral("DIR"));
     parser.addOption(csvDir);
+    const QCommandLineOption exportKind(QStringLiteral("export"),
+                                        QStringLiteral("After the load, write the selection as a run file "
+                                                       "(selection), its moving samples (no-stops) or a linkage "
+                                                       "file (linkage) to --output."),
+                                        QStringLiteral("KIND"));
+    const QCommandLineOption exportOutput(QStringLiteral("output"), QStringLiteral("File written by --export."),
+                                          QStringLiteral("PATH"));
+    const QCommandLineOption selection(QStringLiteral("selection"),
+                                       QStringLiteral("Selection as ratios of the whole run (default 0:1)."),
+                                       QStringLiteral("FROM:TO"));
+    parser.addOption(exportKind);
+    parser.addOption(exportOutput);
+    parser.addOption(selection);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString kind = parser.value(exportKind);
+    const QStringList ratios = parser.value(selection).split(QLatin1Char(':'));
+    bool fromOk = true, toOk = true;
+    const double selectionFrom = parser.isSet(selection) ? ratios.value(0).toDouble(&fromOk) : 0.0;
+    const double selectionTo = parser.isSet(selection) ? ratios.value(1).toDouble(&toOk) : 1.0;
+    if ((!kind.isEmpty() && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind)
+                             || parser.value(exportOutput).isEmpty()))
+        || ratios.size() > 2 || !fromOk || !toOk)
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -275,9 +301,35 @@ int main(int argc, char *argv[])
     document.insert("series", inspect::computedSeries(*data));
     document.insert("csv", chooser->report());
 
+    QJsonValue exported;
+    bool exportFailed = false;
+    if (!kind.isEmpty()) {
+        CppUiLogic::instance()->setSelectionFromAxis(selectionFrom);
+        CppUiLogic::instance()->setSelectionToAxis(selectionTo);
+        ExportRun *exporter = jol->run()->exportRun();
+        const QString output = QFileInfo(parser.value(exportOutput)).absoluteFilePath();
+        QString exportError;
+        bool written = false;
+        if (loaded) {
+            written = kind == QLatin1String("selection") ? exporter->writeRunSelection(output, &exportError)
+                      : kind == QLatin1String("no-stops") ? exporter->writeRunWithoutStops(output, &exportError)
+                                                          : exporter->writeLinkageFile(output, &exportError);
+        } else {
+            exportError = QStringLiteral("no run loaded");
+        }
+        exportFailed = !written;
+        QJsonObject out;
+        out.insert("kind", kind);
+        out.insert("path", output);
+        out.insert("written", written);
+        out.insert("error", written ? QJsonValue() : QJsonValue(exportError));
+        exported = out;
+    }
+    document.insert("export", exported);
+
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
     std::fflush(stdout);
     const bool converted = chooser->written() && errorCode.isEmpty();
-    return loaded || converted ? 0 : 1;
+    return (loaded || converted) && !exportFailed ? 0 : 1;
 }
