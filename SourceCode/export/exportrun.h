@@ -51,6 +51,8 @@ public:
 
 private:
     RunFileState newRunFileState() const;
+    // Opens the export's file; false with the reason when there is no run or no file.
+    bool startExport(RecordSink &out, QString *error) const;
 
     RunData *m_mainData = nullptr;
 };

@@ -14,8 +14,6 @@
 #include "run/rundata.h"
 #include "run/runinformations.h"
 
-#include <QCoreApplication>
-
 namespace {
 using namespace ExportFields;
 
@@ -39,13 +37,8 @@ QVector<const QVector<double> *> linkageSeries(const RunData &data)
 
 bool ExportRun::writeLinkageFile(const QString &path, QString *error)
 {
-    if (!m_mainData) {
-        if (error)
-            *error = QCoreApplication::translate("ExportRun", "No run is open.");
-        return false;
-    }
     RecordSink out(path);
-    if (!out.open(error))
+    if (!startExport(out, error))
         return false;
     const RunData &data = *m_mainData;
     const int generation = data.controller()->fwVersion_E();

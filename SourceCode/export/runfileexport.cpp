@@ -211,11 +211,25 @@ void writeHeader(RecordSink &out, const RunData &data)
     out.append(RunFileRecords::toBytes(RunFileRecords::fromVariant<Header>(data.controller()->rawHeader())));
 }
 
-QString noRunText()
+// Header, the records of the range that pass the filter, end marker and notes block.
+template<typename Header>
+void writeUnitFile(RecordSink &out, ExportRun::RunFileState &state, const RunData &data, Layout layout,
+                   const std::function<bool(int)> &keep = {})
 {
-    return QCoreApplication::translate("ExportRun", "No run is open.");
+    writeHeader<Header>(out, data);
+    writeUnitRecords(out, state, data, layout, keep);
+    writeTrailer(out, data, layout == Layout::V3 || layout == Layout::Pro);
 }
 } // namespace
+
+bool ExportRun::startExport(RecordSink &out, QString *error) const
+{
+    if (m_mainData)
+        return out.open(error);
+    if (error)
+        *error = QCoreApplication::translate("ExportRun", "No run is open.");
+    return false;
+}
 
 int ExportRun::selectionStartIndex() const
 {
@@ -249,30 +263,22 @@ ExportRun::RunFileState ExportRun::newRunFileState() const
 
 void ExportRun::writeRunBodyV20(RecordSink &out, RunFileState &state) const
 {
-    writeHeader<FileHeader_v2>(out, *m_mainData);
-    writeUnitRecords(out, state, *m_mainData, v2Layout(true, routingOf(*m_mainData)));
-    writeTrailer(out, *m_mainData, false);
+    writeUnitFile<FileHeader_v2>(out, state, *m_mainData, v2Layout(true, routingOf(*m_mainData)));
 }
 
 void ExportRun::writeRunBodyV2X(RecordSink &out, RunFileState &state) const
 {
-    writeHeader<FileHeader_v2>(out, *m_mainData);
-    writeUnitRecords(out, state, *m_mainData, Layout::V2Int);
-    writeTrailer(out, *m_mainData, false);
+    writeUnitFile<FileHeader_v2>(out, state, *m_mainData, Layout::V2Int);
 }
 
 void ExportRun::writeRunBodyV3(RecordSink &out, RunFileState &state) const
 {
-    writeHeader<FileHeader_v3>(out, *m_mainData);
-    writeUnitRecords(out, state, *m_mainData, Layout::V3);
-    writeTrailer(out, *m_mainData, true);
+    writeUnitFile<FileHeader_v3>(out, state, *m_mainData, Layout::V3);
 }
 
 void ExportRun::writeRunBodyV3Pro(RecordSink &out, RunFileState &state) const
 {
-    writeHeader<FileHeader_v3_Pro>(out, *m_mainData);
-    writeUnitRecords(out, state, *m_mainData, Layout::Pro);
-    writeTrailer(out, *m_mainData, true);
+    writeUnitFile<FileHeader_v3_Pro>(out, state, *m_mainData, Layout::Pro);
 }
 
 void ExportRun::writeRunBodyZuroza(RecordSink &out, RunFileState &state) const
@@ -287,13 +293,8 @@ void ExportRun::writeRunBodyZuroza(RecordSink &out, RunFileState &state) const
 
 bool ExportRun::writeRunSelection(const QString &path, QString *error)
 {
-    if (!m_mainData) {
-        if (error)
-            *error = noRunText();
-        return false;
-    }
     RecordSink out(path);
-    if (!out.open(error))
+    if (!startExport(out, error))
         return false;
     RunFileState state = newRunFileState();
     switch (m_mainData->controller()->fwVersion_E()) {
@@ -319,13 +320,8 @@ bool ExportRun::writeRunSelection(const QString &path, QString *error)
 
 bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
 {
-    if (!m_mainData) {
-        if (error)
-            *error = noRunText();
-        return false;
-    }
     RecordSink out(path);
-    if (!out.open(error))
+    if (!startExport(out, error))
         return false;
     const RunData &data = *m_mainData;
     const int generation = data.controller()->fwVersion_E();
@@ -343,19 +339,14 @@ bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
         writeUnitRecords(out, state, data, Layout::Timing, moving);
         return out.commit(error);
     }
-    bool v3Notes = true;
-    if (generation == RunInformations_NS::V3_X_PRO) {
-        writeHeader<FileHeader_v3_Pro>(out, data);
-        writeUnitRecords(out, state, data, Layout::Pro, moving);
-    } else if (generation == RunInformations_NS::V3_X) {
-        writeHeader<FileHeader_v3>(out, data);
-        writeUnitRecords(out, state, data, Layout::V3, moving);
-    } else {
-        v3Notes = false;
-        writeHeader<FileHeader_v2>(out, data);
-        const Layout layout = generation == RunInformations_NS::V2_0 ? v2Layout(true, routingOf(data)) : Layout::V2Int;
-        writeUnitRecords(out, state, data, layout, moving);
-    }
-    writeTrailer(out, data, v3Notes);
+    if (generation == RunInformations_NS::V3_X_PRO)
+        writeUnitFile<FileHeader_v3_Pro>(out, state, data, Layout::Pro, moving);
+    else if (generation == RunInformations_NS::V3_X)
+        writeUnitFile<FileHeader_v3>(out, state, data, Layout::V3, moving);
+    else
+        writeUnitFile<FileHeader_v2>(out, state, data,
+                                     generation == RunInformations_NS::V2_0 ? v2Layout(true, routingOf(data))
+                                                                            : Layout::V2Int,
+                                     moving);
     return out.commit(error);
 }
