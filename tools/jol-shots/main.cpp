@@ -3,11 +3,13 @@
 // for each view the run offers, plus the settings window and the runs browser.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
+//   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 
 #include "core/jol.h"
 #include "core/qmlregistration.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "devicemode.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -93,7 +95,14 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1600")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
+    parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("device")))
+        return JolShots::runDeviceMode(parser.value(QStringLiteral("device")), parser.value(QStringLiteral("out")),
+                                       parser.value(QStringLiteral("width")).toInt(),
+                                       parser.value(QStringLiteral("height")).toInt());
+    JolShots::pointUnitAtClosedPort();
 
     const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
     const QString outDir = parser.value(QStringLiteral("out"));
