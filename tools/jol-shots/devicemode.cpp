@@ -154,6 +154,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     deviceWindow->resize(qRound(0.4 * width), qRound(0.8 * height));
     spinUntil([&] { return device->connected(); }, 10000);
     auto *tabBar = deviceWindow->property("tabBar").value<QObject *>();
+    auto *overlay = deviceWindow->property("busyOverlay").value<QQuickItem *>();
     const QStringList tabNames = {QStringLiteral("runs"), QStringLiteral("bike"), QStringLiteral("config"),
                                   QStringLiteral("live")};
     for (int tab = 0; tab < tabNames.size() && tabBar; ++tab) {
@@ -165,6 +166,8 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
         tabBar->setProperty("currentIndex", tab);
         if (tab == 3)
             spinUntil([&] { return liveUpdates > liveBefore + 1; }, 10000);
+        // The page as it reads once the unit has answered.
+        spinUntil([&] { return overlay && !overlay->isVisible(); }, 10000);
         ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("tab%1-%2.png").arg(tab).arg(tabNames.at(tab))))
              && ok;
     }

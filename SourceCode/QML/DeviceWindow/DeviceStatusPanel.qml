@@ -40,6 +40,19 @@ Rectangle {
     property alias unitImage: unitImage
     property alias dataColumn: dataColumn
 
+    // Width of a row whose halves hold its label and its value whole.
+    function widestRow() {
+        var half = 0
+        for (var i = 0; i < dataColumn.children.length; ++i) {
+            var row = dataColumn.children[i]
+            if (row.label)
+                half = Math.max(half, row.label.implicitWidth + UiSettings.spacing)
+            if (row.dataTextItem)
+                half = Math.max(half, row.dataTextItem.implicitWidth + UiSettings.spacing)
+        }
+        return 2 * half
+    }
+
     function productName() {
         return deviceWin ? deviceWin.formattedProductName() : confData.primaryProdName
     }
@@ -135,7 +148,8 @@ Rectangle {
 
         Item {
             id: dataBox
-            width: Math.round(0.23 * UiSettings.screenWidth)
+            // On a small screen too, the labels and values are read whole.
+            width: Math.max(Math.round(0.23 * UiSettings.screenWidth), panel.widestRow())
             height: panel.connected ? dataColumn.height : Math.max(statusLabel.height, 120)
 
             C_Text {
