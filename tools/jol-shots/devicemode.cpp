@@ -1,7 +1,6 @@
 #include "devicemode.h"
 
 #include "core/jol.h"
-#include "core/qmlregistration.h"
 #include "core/startup.h"
 #include "device/connectionmanager.h"
 #include "device/device.h"
@@ -10,40 +9,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QThread>
-#include <QUrl>
 
 #include <cstdio>
-#include <functional>
 
 namespace JolShots {
 namespace {
 
-// Runs the event loop until `done` holds (false after the time-out).
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // Lets fades and list layouts come to rest before a picture.
 void rest()
 {
-    QElapsedTimer timer;
-    timer.start();
-    spinUntil([&] { return timer.elapsed() > 500; }, 1000);
+    settle(500);
 }
 
 bool savePicture(QQuickWindow *window, const QString &path)
@@ -109,17 +87,9 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     }
     qputenv("JOL_UNIT_URL", unit.baseUrl().toLatin1());
 
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    loadApplicationFonts();
-    registerQmlTypes();
-    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    if (App::qmlEngine->rootObjects().isEmpty()) {
-        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+    QQuickWindow *mainWindow = loadMainWindow(width, height);
+    if (!mainWindow)
         return 1;
-    }
-    auto *mainWindow = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
-    mainWindow->setVisibility(QWindow::Windowed);
-    mainWindow->resize(width, height);
 
     Device *device = Jol::instance()->device();
     ConnectionManager *connMgr = device->connMgr();
@@ -130,7 +100,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     auto answered = [&](const std::function<void()> &ask) {
         const int before = answers;
         ask();
-        return spinUntil([&] { return answers > before; }, 10000);
+        return waitFor([&] { return answers > before; }, 10000);
     };
 
     auto *statusPanel = mainWindow->findChild<QQuickItem *>(QStringLiteral("deviceStatusPanel"));
@@ -152,7 +122,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     deviceWindow->show();
     // The share of the screen the window takes when it opens.
     deviceWindow->resize(qRound(0.4 * width), qRound(0.8 * height));
-    spinUntil([&] { return device->connected(); }, 10000);
+    waitFor([&] { return device->connected(); }, 10000);
     auto *tabBar = deviceWindow->property("tabBar").value<QObject *>();
     auto *overlay = deviceWindow->property("busyOverlay").value<QQuickItem *>();
     const QStringList tabNames = {QStringLiteral("runs"), QStringLiteral("bike"), QStringLiteral("config"),
@@ -165,9 +135,9 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
         const int liveBefore = liveUpdates;
         tabBar->setProperty("currentIndex", tab);
         if (tab == 3)
-            spinUntil([&] { return liveUpdates > liveBefore + 1; }, 10000);
+            waitFor([&] { return liveUpdates > liveBefore + 1; }, 10000);
         // The page as it reads once the unit has answered.
-        spinUntil([&] { return overlay && !overlay->isVisible(); }, 10000);
+        waitFor([&] { return overlay && !overlay->isVisible(); }, 10000);
         ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("tab%1-%2.png").arg(tab).arg(tabNames.at(tab))))
              && ok;
     }
@@ -176,7 +146,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     // The unit gone: the disconnected page, and the panel's failure.
     unit.stop();
     answered([&] { connMgr->reciveDeviceConfig(); });
-    spinUntil([&] { return !device->connected(); }, 10000);
+    waitFor([&] { return !device->connected(); }, 10000);
     ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("disconnected.png"))) && ok;
     deviceWindow->close();
     ok = answered([&] { statusPanel->setProperty("hovered", true); }) && ok;

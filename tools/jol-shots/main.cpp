@@ -33,28 +33,8 @@
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using JolShots::settle;
+using JolShots::waitFor;
 
 bool save(QQuickWindow *window, const QString &path)
 {
@@ -118,17 +98,10 @@ int main(int argc, char *argv[])
     // The runs browser shows the run's folder; the store is left as it was.
     Settings::instance()->setDefaultRunsRootPath(QFileInfo(runPath).absolutePath());
 
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    loadApplicationFonts();
-    registerQmlTypes();
-    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    if (App::qmlEngine->rootObjects().isEmpty()) {
-        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+    QQuickWindow *window = JolShots::loadMainWindow(parser.value(QStringLiteral("width")).toInt(),
+                                                    parser.value(QStringLiteral("height")).toInt());
+    if (!window)
         return 1;
-    }
-    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
-    window->setVisibility(QWindow::Windowed);
-    window->resize(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
 
     bool finished = false;
     bool stopped = false;
