@@ -137,7 +137,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
         if (tab == 3)
             waitFor([&] { return liveUpdates > liveBefore + 1; }, 10000);
         // The page as it reads once the unit has answered.
-        waitFor([&] { return overlay && !overlay->isVisible(); }, 10000);
+        waitFor([&] { return !deviceWindow->property("busy").toBool() && overlay && !overlay->isVisible(); }, 10000);
         ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("tab%1-%2.png").arg(tab).arg(tabNames.at(tab))))
              && ok;
     }

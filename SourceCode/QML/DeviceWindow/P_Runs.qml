@@ -38,6 +38,12 @@ Item {
     property alias emptyFolderIcon: emptyFolderIcon
     property alias folderDialog: folderDialog
 
+    // In a narrow window the buttons give way before the names do (an item only shrinks below
+    // its preferred width when it fills).
+    function nameMinimumWidth(rowWidth) {
+        return 0.2 * rowWidth
+    }
+
     function updateDownloadPath() {
         connMgr.downloadPath = JolSettings.parseLocalPath(UiSettings.downloadedRunsPath)
     }
@@ -139,6 +145,8 @@ Item {
                 C_Text {
                     id: captionText
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    Layout.minimumWidth: page.nameMinimumWidth(parent.width)
                     text: qsTr("Run name")
                     font.bold: true
                     elide: Text.ElideRight
@@ -153,6 +161,9 @@ Item {
                     id: downloadSelectedButton
                     objectName: "downloadSelectedButton"
                     Layout.preferredWidth: page.downloadButtonWidth
+                    Layout.minimumWidth: page.downloadButtonWidth / 2
+                    Layout.maximumWidth: page.downloadButtonWidth
+                    Layout.fillWidth: true
                     Layout.preferredHeight: 1.6 * captionText.implicitHeight
                     text: qsTr("Download selected")
                     enabled: !page.isDownloading && page.selectedCount > 0
@@ -162,6 +173,9 @@ Item {
                     id: headerWarningButton
                     objectName: "headerWarningButton"
                     Layout.preferredWidth: page.deleteButtonWidth
+                    Layout.minimumWidth: page.deleteButtonWidth / 2
+                    Layout.maximumWidth: page.deleteButtonWidth
+                    Layout.fillWidth: true
                     Layout.preferredHeight: 1.6 * captionText.implicitHeight
                     text: page.isDownloading ? qsTr("Abort") : qsTr("Delete")
                     tooltipText: page.isDownloading ? qsTr("Abort downloads") : qsTr("Delete selected")
@@ -228,6 +242,8 @@ Item {
                         id: nameText
                         objectName: "runNameText"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 0
+                        Layout.minimumWidth: page.nameMinimumWidth(parent.width)
                         text: model.runName
                         maximumLineCount: 1
                         elide: Text.ElideRight
@@ -241,6 +257,9 @@ Item {
                     C_ProgressButton {
                         objectName: "runDownloadButton"
                         Layout.preferredWidth: page.downloadButtonWidth
+                        Layout.minimumWidth: page.downloadButtonWidth / 2
+                        Layout.maximumWidth: page.downloadButtonWidth
+                        Layout.fillWidth: true
                         Layout.preferredHeight: 1.6 * nameText.implicitHeight
                         progressValue: model.downloadProgress
                         text: model.downloadProgress !== 0 ? Math.round(model.downloadProgress) + " %" : qsTr("Download")
@@ -250,6 +269,9 @@ Item {
                     WarningButton {
                         objectName: "runDeleteButton"
                         Layout.preferredWidth: page.deleteButtonWidth
+                        Layout.minimumWidth: page.deleteButtonWidth / 2
+                        Layout.maximumWidth: page.deleteButtonWidth
+                        Layout.fillWidth: true
                         Layout.preferredHeight: 1.6 * nameText.implicitHeight
                         text: qsTr("Delete")
                         enabled: !page.isDownloading
