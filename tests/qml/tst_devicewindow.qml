@@ -66,6 +66,8 @@ TestCase {
         verify(sideBar && deviceWindow && statusPanel)
         deviceButton = Fixture.find(sideBar, function (o) { return o.text === "Device" && o.btnIcon === "cast" })
         verify(deviceButton)
+        // Nothing is asked of the unit until the user shows the window or hovers its button.
+        compare(requestSpy.count, 0)
         waitingSpy.target = statusPanel
         deviceWindow.retryInterval = 150
         // A download folder whose name needs escaping in a file address.
