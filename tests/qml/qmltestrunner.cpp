@@ -228,7 +228,9 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         Q_UNUSED(engine)
-        qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", new TestSupport(this));
+        auto *support = new TestSupport(this);
+        support->attachToConnectionManager();
+        qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", support);
     }
 
     void cleanupTestCase()
@@ -240,6 +242,8 @@ public Q_SLOTS:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Before the program's objects exist: the unit's address is read once, when they are made.
+    TestSupport::reserveUnitAddress();
     Setup setup;
     return quick_test_main_with_setup(argc, argv, "jol_qml", nullptr, &setup);
 }

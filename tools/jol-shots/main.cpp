@@ -3,11 +3,13 @@
 // for each view the run offers, plus the settings window and the runs browser.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
+//   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 
 #include "core/jol.h"
 #include "core/qmlregistration.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "devicemode.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -31,28 +33,8 @@
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using JolShots::settle;
+using JolShots::waitFor;
 
 bool save(QQuickWindow *window, const QString &path)
 {
@@ -93,7 +75,14 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1600")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
+    parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("device")))
+        return JolShots::runDeviceMode(parser.value(QStringLiteral("device")), parser.value(QStringLiteral("out")),
+                                       parser.value(QStringLiteral("width")).toInt(),
+                                       parser.value(QStringLiteral("height")).toInt());
+    JolShots::pointUnitAtClosedPort();
 
     const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
     const QString outDir = parser.value(QStringLiteral("out"));
@@ -109,17 +98,10 @@ int main(int argc, char *argv[])
     // The runs browser shows the run's folder; the store is left as it was.
     Settings::instance()->setDefaultRunsRootPath(QFileInfo(runPath).absolutePath());
 
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    loadApplicationFonts();
-    registerQmlTypes();
-    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    if (App::qmlEngine->rootObjects().isEmpty()) {
-        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+    QQuickWindow *window = JolShots::loadMainWindow(parser.value(QStringLiteral("width")).toInt(),
+                                                    parser.value(QStringLiteral("height")).toInt());
+    if (!window)
         return 1;
-    }
-    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
-    window->setVisibility(QWindow::Windowed);
-    window->resize(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
 
     bool finished = false;
     bool stopped = false;

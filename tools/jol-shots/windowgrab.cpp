@@ -1,11 +1,20 @@
 #include "windowgrab.h"
 
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
 
 namespace JolShots {
 
@@ -28,6 +37,45 @@ QImage grabWindow(QQuickWindow *window, int timeoutMs)
     if (result->image().isNull())
         loop.exec();
     return result->image();
+}
+
+QQuickWindow *loadMainWindow(int width, int height)
+{
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    loadApplicationFonts();
+    registerQmlTypes();
+    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    if (App::qmlEngine->rootObjects().isEmpty()) {
+        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+        return nullptr;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
+    window->setVisibility(QWindow::Windowed);
+    window->resize(width, height);
+    return window;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 } // namespace JolShots
