@@ -33,8 +33,10 @@ Row {
         radius: UiSettings.radiusL
 
         Rectangle {
+            objectName: "colourSwatch"
             anchors.fill: parent
-            anchors.margins: UiSettings.spacing
+            // The spacing alone would leave a few pixels of colour on a low unit height.
+            anchors.margins: Math.min(UiSettings.spacing, picker.height / 6)
             color: picker.pickerColor
             border.width: 1
             border.color: Palette.background

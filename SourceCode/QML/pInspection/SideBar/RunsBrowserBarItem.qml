@@ -18,7 +18,7 @@ Column {
     // The menu's open-run command opens this browser's file dialog.
     Connections {
         target: topMenuBarSignals
-        function onOpenRun() { browser.fileDialog.open() }
+        function onOpenRun() { browser.openFileDialog() }
     }
 
     SideBarItem {
@@ -54,7 +54,7 @@ Column {
                 btnIcon: "open_file"
                 tooltipText: qsTr("Open run")
                 inverted: button.pressed || button.checked
-                onClicked: browser.fileDialog.open()
+                onClicked: browser.openFileDialog()
             }
             SideBarToolButton {
                 visible: item.runsBrowserCollapsed
