@@ -214,4 +214,66 @@ TestCase {
         verify(notes.mapToItem(flick, 0, 0).y + notes.height > flick.height)
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-minimum.png")
     }
+
+    function shownTooltips(root) {
+        return findAll(root, function (o) {
+            return o.delay !== undefined && o.timeout !== undefined && o.visible && o.text !== ""
+        }).map(function (t) { return t.text })
+    }
+
+    function test_6_paletteTooltipsDoNotOutliveTheirHover() {
+        layOutAs(1600, 900)
+        settings.show()
+        tryVerify(function () { return settings.visible })
+        settings.pageButtons[2].checked = true
+        waitForRendering(settings.contentItem)
+        var swatches = findAll(settings.contentItem, function (o) { return o.objectName === "colourSwatch" && o.visible })
+        verify(swatches.length > 1)
+        mouseMove(swatches[0], 5, 5)
+        tryVerify(function () { return shownTooltips(settings.contentItem).length === 1 })
+
+        // The window closed under the pointer: opened again, no tip is left over the page.
+        settings.close()
+        settings.show()
+        tryVerify(function () { return settings.visible })
+        waitForRendering(settings.contentItem)
+        wait(700) // longer than the tip's delay: a left-over tip would be shown by now
+        compare(shownTooltips(settings.contentItem), [])
+
+        // A click opens the colour dialog: the tip goes.
+        mouseMove(swatches[1], 5, 5)
+        tryVerify(function () { return shownTooltips(settings.contentItem).length === 1 })
+        mouseClick(swatches[1], 5, 5)
+        tryCompare(settings.pagePalette, "colorPickerInstanceIsOpen", true)
+        compare(shownTooltips(settings.contentItem), [])
+        settings.close()
+        settings.pagePalette.colorPickerInstanceIsOpen = false
+    }
+
+    function test_7_runDataHeadingsAndMessageBoxUseThePalette() {
+        layOutAs(1600, 900)
+        settings.close()
+        sideBar.moreOptionsItem.button.clicked()
+        var heading = Fixture.find(sideBar, function (o) { return o.text === "Fork - Front" })
+        verify(heading)
+        tryVerify(function () { return heading.visible })
+        verify(!Qt.colorEqual(heading.color, Palette.background))
+        verify(!Qt.colorEqual(heading.color, Palette.secondBackground))
+        TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-rundata.png")
+        sideBar.moreOptionsItem.button.clicked()
+
+        var text = "Error while reading the run, please contact your administrator for further informations.\nError code : ERR_002"
+        Jol.showMessageDialog(text, 3)
+        var box = page.messageDialog
+        tryVerify(function () { return box.opened })
+        compare(box.text, text)
+        compare(box.title, UiSettings.appName)
+        verify(Qt.colorEqual(box.background.color, Palette.secondBackground))
+        var shown = Fixture.byName(box.contentItem, "messageText")
+        compare(shown.text, text)
+        compare(shown.lineCount >= 2, true)
+        TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-messagebox.png")
+        mouseClick(Fixture.byName(box.contentItem, "messageOk"))
+        tryVerify(function () { return !box.visible })
+    }
 }
