@@ -209,7 +209,9 @@ TestCase {
         verify(sideBar.scrollBar.visible)
         compare(sideBar.scrollBar.policy, ScrollBar.AlwaysOn)
         verify(sideBar.scrollBar.size < 1)
-        // The view buttons are reached by scrolling.
+        // The runs list gives way to the buttons below it; the view buttons are reached by
+        // scrolling.
+        verify(sideBar.runsBrowserItem.browser.height <= flick.height / 3 + 0.5)
         var notes = sideBar.viewButton(JolViews.NotesView)
         verify(notes.mapToItem(flick, 0, 0).y + notes.height > flick.height)
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-minimum.png")

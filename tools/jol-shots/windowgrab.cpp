@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -27,7 +28,17 @@ QImage grabWindow(QQuickWindow *window, int timeoutMs)
     window->update();
     if (result->image().isNull())
         loop.exec();
-    return result->image();
+    const QImage content = result->image();
+    if (content.isNull())
+        return content;
+    // The item grab leaves out the window's own colour, which shows wherever no item paints.
+    QImage picture(content.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(content.devicePixelRatio());
+    picture.fill(window->color());
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, content);
+    painter.end();
+    return picture;
 }
 
 } // namespace JolShots

@@ -180,6 +180,7 @@ C_LeftMenuBarContainer {
 
                 RunsBrowserBarItem {
                     id: runsBrowserItem
+                    maxBrowserHeight: Math.max(2 * sideBar.closedWidth, barFlickable.height / 3)
                 }
 
                 RunControls {
