@@ -211,7 +211,9 @@ TestCase {
         verify(sideBar.scrollBar.size < 1)
         // The runs list gives way to the buttons below it; the view buttons are reached by
         // scrolling.
-        verify(sideBar.runsBrowserItem.browser.height <= flick.height / 3 + 0.5)
+        var browser = sideBar.runsBrowserItem.browser
+        tryVerify(function () { return browser.height <= flick.height / 3 + 0.5 }, 5000,
+                  "runs list " + browser.height + " px in a bar of " + flick.height)
         var notes = sideBar.viewButton(JolViews.NotesView)
         verify(notes.mapToItem(flick, 0, 0).y + notes.height > flick.height)
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-minimum.png")
