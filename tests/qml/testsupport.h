@@ -59,6 +59,11 @@ public:
     Q_INVOKABLE QString readText(const QString &path) const;
     // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
     Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
+    // Runs scripts/run.sh with the given arguments against this build, with the demo runs in
+    // demoDir and the settings store this process uses; returns its exit code (-1: no start).
+    Q_INVOKABLE int runScript(const QStringList &arguments, const QString &demoDir) const;
+    // Removes a key from this process's settings store, on disk at once.
+    Q_INVOKABLE void removeStoredSetting(const QString &key) const;
     QString artifactDir() const;
 
     // The simulated unit (see tools/unit-sim), always on the reserved loopback port.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -36,7 +37,17 @@ QImage grabWindow(QQuickWindow *window, int timeoutMs)
     window->update();
     if (result->image().isNull())
         loop.exec();
-    return result->image();
+    const QImage content = result->image();
+    if (content.isNull())
+        return content;
+    // The item grab leaves out the window's own colour, which shows wherever no item paints.
+    QImage picture(content.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(content.devicePixelRatio());
+    picture.fill(window->color());
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, content);
+    painter.end();
+    return picture;
 }
 
 QQuickWindow *loadMainWindow(int width, int height)
