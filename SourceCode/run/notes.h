@@ -36,6 +36,9 @@ public:
     void checkMissingNotes(const QVariant &notes);
 
     Q_INVOKABLE void saveMissingNotes(const QVariantMap &vList);
+    // A newer open replaces the read that waits for the missing-notes answer: it stops
+    // waiting, as if cancelled, and a later answer no longer reaches it.
+    void withdrawQuestion();
     // Rewrites the notes block of the run file in place. Returns whether it was written; a
     // refusal or a failed write is told to the user.
     Q_INVOKABLE bool saveNotes();
@@ -69,4 +72,8 @@ private:
     QMutex m_answerMutex;
     QWaitCondition m_answered;
     bool m_waiting = false;
+    // Questions asked, and questions the GUI thread has received: an answer given before the
+    // GUI thread received the question now waiting belongs to an earlier one.
+    quint64 m_asked = 0;
+    quint64 m_delivered = 0;
 };
