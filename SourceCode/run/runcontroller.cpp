@@ -326,7 +326,6 @@ void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
     // A run that was never read has no header to go back to.
     if (headerChanged && before.rawHeader.isValid())
         m_runData->header()->setHeader(before.rawHeader, before.fwVersion);
-    m_runData->setRunPath(before.runPath);
 
     ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     bool chartsChanged = false;
@@ -378,6 +377,9 @@ bool RunController::readRunFile(const QUrl &url)
     m_suffix = fileSuffix(url);
     if (!runFileSuffixes().contains(m_suffix)) {
         restoreSnapshot(before, true);
+        // No stoppedLoading follows, on which the main page would clear runPath: the run on
+        // screen keeps its address (and its notes are never written into the refused file).
+        m_runData->setRunPath(before.runPath);
         Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_003"), 3);
         return false;
     }

@@ -231,8 +231,12 @@ void RunData::onSecondLayerTaskDone()
 
 void RunData::announceCompletion()
 {
+    // Receivers run right here on the GUI thread and already see the run open; isOpenChanged
+    // still follows the announcement.
+    const bool wasOpen = m_isOpen.fetchAndStoreOrdered(1) != 0;
     Q_EMIT m_controller->allCalculationsFinished();
-    setIsOpen(true);
+    if (!wasOpen)
+        Q_EMIT isOpenChanged();
 }
 
 void RunData::clearOptionalSensors()

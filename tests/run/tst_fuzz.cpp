@@ -573,16 +573,25 @@ private Q_SLOTS:
             QueuedSpy started(c, &RunController::startLoadingFile);
             QueuedSpy stopped(c, &RunController::stoppedLoading);
             QueuedSpy finished(c, &RunController::allCalculationsFinished);
+            // The ends delivered before the second read's start are the first load's.
+            int starts = 0;
+            int endsBefore = -1;
+            int finishedBefore = -1;
+            const QMetaObject::Connection secondStart = connect(c, &RunController::startLoadingFile, this, [&] {
+                if (++starts == 2) {
+                    endsBefore = finished.count() + stopped.count();
+                    finishedBefore = finished.count();
+                }
+            }, Qt::QueuedConnection);
             Jol::instance()->openRun(QUrl::fromLocalFile(firstPath));
             for (int k = 0; k < turns; ++k)
                 QCoreApplication::processEvents();
             Jol::instance()->openRun(QUrl::fromLocalFile(secondPath));
             // The second read starts once nothing of the first runs; all the first sent is
             // delivered before its start.
-            QVERIFY2(waitUntil([&] { return started.count() == 2; }, 60000),
+            QVERIFY2(waitUntil([&] { return started.count() == 2 && endsBefore >= 0; }, 60000),
                      qPrintable(what + QStringLiteral(": the second read never started")));
-            const int endsBefore = finished.count() + stopped.count();
-            const int finishedBefore = finished.count();
+            disconnect(secondStart);
             QVERIFY2(waitUntil([&] { return finished.count() + stopped.count() > endsBefore; }, 60000),
                      qPrintable(what + QStringLiteral(": the second load never ended")));
             QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),

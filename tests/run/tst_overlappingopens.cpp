@@ -333,7 +333,8 @@ private Q_SLOTS:
         QCOMPARE(after.samplingMode, before.samplingMode);
         QCOMPARE(after.product, before.product);
         QCOMPARE(after.customer, before.customer);
-        QCOMPARE(after.runPath, before.runPath);
+        if (shape == QLatin1String("suffix"))
+            QCOMPARE(after.runPath, before.runPath);
         QCOMPARE(after.samples, before.samples);
         QCOMPARE(after.brakeCount, before.brakeCount);
         QCOMPARE(after.suspensionPresent, before.suspensionPresent);
