@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QVector>
+
+#include <vector>
+
+// The counting rule every distribution of a run shares. A bin j spans
+// [origin + j * width, origin + (j + 1) * width], both edges included and worked out in double
+// from the integer j, so a sample on the edge between two bins counts in both. Samples outside
+// the span and NaN count nowhere. The heights are count / hits * scale, where hits starts at
+// the family's hitStart and grows by one per counted bin.
+//
+// The counts are those of the literal rule (every sample tested against every bin): each
+// sample looks up its candidate bin from (s - origin) / width and tests it and its neighbours
+// with the same edge expression. Counts are whole numbers, so a long range is split over the
+// threads of a pool of its own and the partial counts are added.
+namespace Histogram {
+
+struct Family
+{
+    int bins = 0;
+    double width = 1.0;
+    double origin = 0.0;
+    double xOffset = 0.0;   // x[j] = origin + j * width + xOffset
+    int hitStart = 0;       // the hit count before the first sample: 0 or 1
+    double scale = 1.0;     // bins, or 100 for a percentage of hits
+    std::vector<int> hideZeroBins; // set to 0 after scaling when the hide-zero flag is on
+};
+
+// Left edge of bin j: origin + j * width (j up to bins, the right edge of the last bin).
+inline double edge(const Family &family, int j)
+{
+    return family.origin + double(j) * family.width;
+}
+
+// Adds the hits of samples[from .. to - 1] to counts (family.bins elements) and returns how
+// many bins were hit in all. The caller keeps from and to within the series.
+quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts);
+
+// One histogram over samples[from .. to - 1]: values and xAxis become family.bins elements,
+// the heights and the bins' x positions; hide zero clears the family's hideZeroBins. An empty
+// range gives heights 0. A range without any hit also gives heights 0 when the hit count
+// starts at 0 (instead of 0 / 0).
+void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
+             QVector<double> *values, QVector<double> *xAxis);
+
+// The x positions alone.
+QVector<double> xAxis(const Family &family);
+
+// [from, to) cut to [0, length); to <= from gives an empty range.
+struct Range
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool isEmpty() const { return to <= from; }
+};
+Range clip(qsizetype from, qsizetype to, qsizetype length);
+
+// Sample index int(n * ratio), truncated toward zero, as the selection ranges use it.
+qsizetype indexAt(qsizetype n, double ratio);
+
+// The hide-zero arguments of the model's update calls: 1 sets the flag, 0 clears it, any
+// other value keeps it.
+bool hideZeroFromArgument(int argument, bool current);
+
+} // namespace Histogram
