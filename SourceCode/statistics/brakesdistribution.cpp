@@ -1,8 +1,83 @@
 #include "statistics/brakesdistribution.h"
 
+#include "channels/brakesdata.h"
+#include "run/headerdatamanager.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
 
 BrakesDistribution::BrakesDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &BrakesDistribution::clearResults);
+}
+
+Histogram::Family BrakesDistribution::family(const QString &samplingMode)
+{
+    Histogram::Family f;
+    if (samplingMode == QLatin1String("ANALOG")) {
+        f.bins = 11;
+        f.width = 0.1;
+    } else if (samplingMode == QLatin1String("PRESSURE")) {
+        f.bins = 100;
+        f.width = 1.0;
+    } else {
+        // On/off values (torques for "HALTRIVE").
+        f.bins = 3;
+        f.width = 0.5;
+    }
+    f.scale = f.bins;
+    f.hideZeroBins = {0};
+    return f;
+}
+
+void BrakesDistribution::compute()
+{
+    computeSet(false, 0, 0, &m_runValues, &m_runXAxis);
+}
+
+void BrakesDistribution::computeInRange(int from, int to)
+{
+    computeSet(true, from, to, &m_selectionValues, &m_selectionXAxis);
+}
+
+void BrakesDistribution::computeSet(bool selection, int from, int to, Set *values, Set *xAxis)
+{
+    // The header decides, even for units whose brakes each carry their own sensor kind.
+    const Histogram::Family f = family(m_runData->header()->headerData()->samplingMode());
+    m_binCount = f.bins;
+    m_binWidth = f.width;
+    const int count = std::min(m_runData->controller()->count(RunController::BrakeCount), Channels);
+    const BrakesData &b = *m_runData->brakesData();
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = b.brakeChart(i);
+        const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
+        const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
+        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &(*values)[size_t(i)],
+                           &(*xAxis)[size_t(i)]);
+    }
+}
+
+const QVector<double> &BrakesDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
+const QVector<double> &BrakesDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
+const QVector<double> &BrakesDistribution::selectionValues(int channel) const
+{
+    return Histogram::slot(m_selectionValues, channel);
+}
+const QVector<double> &BrakesDistribution::selectionXAxis(int channel) const
+{
+    return Histogram::slot(m_selectionXAxis, channel);
+}
+
+void BrakesDistribution::clearResults()
+{
+    Histogram::clearAll(m_runValues);
+    Histogram::clearAll(m_runXAxis);
+    Histogram::clearAll(m_selectionValues);
+    Histogram::clearAll(m_selectionXAxis);
 }

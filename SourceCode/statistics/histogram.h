@@ -2,6 +2,9 @@
 
 #include <QVector>
 
+class QThreadPool;
+
+#include <array>
 #include <vector>
 
 // The counting rule every distribution of a run shares. A bin j spans
@@ -25,12 +28,20 @@ struct Family
     int hitStart = 0;       // the hit count before the first sample: 0 or 1
     double scale = 1.0;     // bins, or 100 for a percentage of hits
     std::vector<int> hideZeroBins; // set to 0 after scaling when the hide-zero flag is on
+    // The right edge of bin j is its left edge + width (stroke lengths) instead of
+    // origin + (j + 1) * width; the two may differ in the last bit.
+    bool rightEdgeFromLeft = false;
 };
 
-// Left edge of bin j: origin + j * width (j up to bins, the right edge of the last bin).
-inline double edge(const Family &family, int j)
+// Left edge of bin j: origin + j * width.
+inline double leftEdge(const Family &family, int j)
 {
     return family.origin + double(j) * family.width;
+}
+// Right edge of bin j.
+inline double rightEdge(const Family &family, int j)
+{
+    return family.rightEdgeFromLeft ? leftEdge(family, j) + family.width : leftEdge(family, j + 1);
 }
 
 // Adds the hits of samples[from .. to - 1] to counts (family.bins elements) and returns how
@@ -62,5 +73,23 @@ qsizetype indexAt(qsizetype n, double ratio);
 // The hide-zero arguments of the model's update calls: 1 sets the flag, 0 clears it, any
 // other value keeps it.
 bool hideZeroFromArgument(int argument, bool current);
+
+// The threads that share out long computations of the distribution objects. The callers may
+// be tasks of the global pool, which must not wait for work queued behind them there.
+QThreadPool *pool();
+
+// Channel i of an array of result series; an empty series for an index outside it.
+const QVector<double> &emptySeries();
+template <size_t N>
+const QVector<double> &slot(const std::array<QVector<double>, N> &series, int i)
+{
+    return i >= 0 && size_t(i) < N ? series[size_t(i)] : emptySeries();
+}
+template <size_t N>
+void clearAll(std::array<QVector<double>, N> &series)
+{
+    for (QVector<double> &s : series)
+        s = QVector<double>();
+}
 
 } // namespace Histogram

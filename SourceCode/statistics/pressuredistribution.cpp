@@ -1,8 +1,67 @@
 #include "statistics/pressuredistribution.h"
 
+#include "channels/pressuredata.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <algorithm>
 
 PressureDistribution::PressureDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &PressureDistribution::clearResults);
+}
+
+Histogram::Family PressureDistribution::family()
+{
+    Histogram::Family f;
+    f.bins = 100;
+    f.width = 1.0;
+    f.scale = 100.0;
+    return f;
+}
+
+void PressureDistribution::compute()
+{
+    computeSet(false, 0, 0, &m_runValues, &m_runXAxis);
+}
+
+void PressureDistribution::computeHistogram(int from, int to)
+{
+    computeSet(true, from, to, &m_selectionValues, &m_selectionXAxis);
+}
+
+void PressureDistribution::computeSet(bool selection, int from, int to, Set *values, Set *xAxis)
+{
+    const int count = std::min(m_runData->controller()->count(RunController::PressureCount), Channels);
+    const Histogram::Family f = family();
+    const PressureData &p = *m_runData->pressureData();
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = p.getPressure(i);
+        const qsizetype n = std::min(series.size(), p.getPressureTime(i).size());
+        // One index range for both channels, each ending at its own last sample.
+        const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
+        Histogram::compute(series.constData(), range.from, range.to, f, false, &(*values)[size_t(i)],
+                           &(*xAxis)[size_t(i)]);
+    }
+}
+
+const QVector<double> &PressureDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
+const QVector<double> &PressureDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
+const QVector<double> &PressureDistribution::selectionValues(int channel) const
+{
+    return Histogram::slot(m_selectionValues, channel);
+}
+const QVector<double> &PressureDistribution::selectionXAxis(int channel) const
+{
+    return Histogram::slot(m_selectionXAxis, channel);
+}
+
+void PressureDistribution::clearResults()
+{
+    Histogram::clearAll(m_runValues);
+    Histogram::clearAll(m_runXAxis);
+    Histogram::clearAll(m_selectionValues);
+    Histogram::clearAll(m_selectionXAxis);
 }

@@ -68,7 +68,6 @@ public:
 private:
     using Set = std::array<QVector<double>, Channels>;
     struct Parameters;
-    struct Output;
     Parameters parameters(int suspension) const;
     void computeSuspension(int suspension, qsizetype start, qsizetype end, bool selection);
 
