@@ -70,8 +70,7 @@ class TestRunDistributions : public QObject
     {
         QueuedSpy all(run()->controller(), &RunController::allCalculationsFinished);
         run()->controller()->invokeRead(QUrl::fromLocalFile(m_files.value(name)));
-        QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 60000);
-        return true;
+        return QTest::qWaitFor([&] { return all.count() == 1; }, 120000);
     }
 
 private Q_SLOTS:

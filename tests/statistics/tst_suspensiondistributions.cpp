@@ -553,7 +553,7 @@ private Q_SLOTS:
             const QVector<double> slice = susp().travelPercent[size_t(i)].mid(1000, 3000);
             QVector<int> p;
             QVector<int> q;
-            StrokeLength::findTurningPoints(slice, &p, &q);
+            s->findTurningPoints(slice, &p, &q);
             if (q.size() < p.size())
                 p.removeLast();
             QVector<double> local;
