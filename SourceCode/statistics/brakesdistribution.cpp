@@ -14,7 +14,7 @@ BrakesDistribution::BrakesDistribution(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &BrakesDistribution::clearResults);
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family BrakesDistribution::family(const QString &samplingMode)
@@ -38,15 +38,15 @@ Histogram::Family BrakesDistribution::family(const QString &samplingMode)
 
 void BrakesDistribution::compute()
 {
-    computeSet(false, 0, 0, &m_runValues, &m_runXAxis);
+    computeSet(false, 0, 0);
 }
 
 void BrakesDistribution::computeInRange(int from, int to)
 {
-    computeSet(true, from, to, &m_selectionValues, &m_selectionXAxis);
+    computeSet(true, from, to);
 }
 
-void BrakesDistribution::computeSet(bool selection, int from, int to, Set *values, Set *xAxis)
+void BrakesDistribution::computeSet(bool selection, int from, int to)
 {
     // The header decides, even for units whose brakes each carry their own sensor kind.
     const Histogram::Family f = family(m_runData->header()->headerData()->samplingMode());
@@ -58,26 +58,8 @@ void BrakesDistribution::computeSet(bool selection, int from, int to, Set *value
         const QVector<double> &series = b.brakeChart(i);
         const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &(*values)[size_t(i)],
-                           &(*xAxis)[size_t(i)]);
+        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &values(selection)[size_t(i)],
+                           &xAxes(selection)[size_t(i)]);
     }
 }
 
-const QVector<double> &BrakesDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
-const QVector<double> &BrakesDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
-const QVector<double> &BrakesDistribution::selectionValues(int channel) const
-{
-    return Histogram::slot(m_selectionValues, channel);
-}
-const QVector<double> &BrakesDistribution::selectionXAxis(int channel) const
-{
-    return Histogram::slot(m_selectionXAxis, channel);
-}
-
-void BrakesDistribution::clearResults()
-{
-    Histogram::clearAll(m_runValues);
-    Histogram::clearAll(m_runXAxis);
-    Histogram::clearAll(m_selectionValues);
-    Histogram::clearAll(m_selectionXAxis);
-}

@@ -92,4 +92,37 @@ void clearAll(std::array<QVector<double>, N> &series)
         s = QVector<double>();
 }
 
+// The whole-run and selection histograms of up to N channels, values and x positions, as the
+// position, velocity, pressure and brake distributions hold them. Empty until computed; a
+// channel index outside 0 .. N - 1 reads an empty series.
+template <size_t N>
+class ChannelHistograms
+{
+public:
+    const QVector<double> &runValues(int channel) const { return slot(m_runValues, channel); }
+    const QVector<double> &runXAxis(int channel) const { return slot(m_runXAxis, channel); }
+    const QVector<double> &selectionValues(int channel) const { return slot(m_selectionValues, channel); }
+    const QVector<double> &selectionXAxis(int channel) const { return slot(m_selectionXAxis, channel); }
+
+    // Empties every result (a new read of the run starts).
+    void clearResults()
+    {
+        clearAll(m_runValues);
+        clearAll(m_runXAxis);
+        clearAll(m_selectionValues);
+        clearAll(m_selectionXAxis);
+    }
+
+protected:
+    using Set = std::array<QVector<double>, N>;
+    Set &values(bool selection) { return selection ? m_selectionValues : m_runValues; }
+    Set &xAxes(bool selection) { return selection ? m_selectionXAxis : m_runXAxis; }
+
+private:
+    Set m_runValues;
+    Set m_runXAxis;
+    Set m_selectionValues;
+    Set m_selectionXAxis;
+};
+
 } // namespace Histogram

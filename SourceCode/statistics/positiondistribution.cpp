@@ -17,7 +17,7 @@ PositionDistribution::PositionDistribution(RunData *parent)
     , m_runData(parent)
 {
     // A run that lacks a channel must not show the previous run's histogram.
-    connect(parent->controller(), &RunController::startLoadingFile, this, &PositionDistribution::clearResults);
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family PositionDistribution::family(bool fine, double width)
@@ -47,15 +47,15 @@ int PositionDistribution::rearWheelTravel() const
 
 void PositionDistribution::compute()
 {
-    computeSet(false, 0, 0, &m_runValues, &m_runXAxis);
+    computeSet(false, 0, 0);
 }
 
 void PositionDistribution::computeSelection(int from, int to)
 {
-    computeSet(true, from, to, &m_selectionValues, &m_selectionXAxis);
+    computeSet(true, from, to);
 }
 
-void PositionDistribution::computeSet(bool selection, int from, int to, Set *values, Set *xAxis)
+void PositionDistribution::computeSet(bool selection, int from, int to)
 {
     using namespace SuspensionTravel_NS;
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -86,26 +86,8 @@ void PositionDistribution::computeSet(bool selection, int from, int to, Set *val
         const QVector<double> &series = source[size_t(i)];
         const qsizetype n = std::min(series.size(), s.suspTime[size_t(i)].size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &(*values)[size_t(i)],
-                           &(*xAxis)[size_t(i)]);
+        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &values(selection)[size_t(i)],
+                           &xAxes(selection)[size_t(i)]);
     }
 }
 
-const QVector<double> &PositionDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
-const QVector<double> &PositionDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
-const QVector<double> &PositionDistribution::selectionValues(int channel) const
-{
-    return Histogram::slot(m_selectionValues, channel);
-}
-const QVector<double> &PositionDistribution::selectionXAxis(int channel) const
-{
-    return Histogram::slot(m_selectionXAxis, channel);
-}
-
-void PositionDistribution::clearResults()
-{
-    Histogram::clearAll(m_runValues);
-    Histogram::clearAll(m_runXAxis);
-    Histogram::clearAll(m_selectionValues);
-    Histogram::clearAll(m_selectionXAxis);
-}

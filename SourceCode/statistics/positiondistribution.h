@@ -11,7 +11,7 @@ class RunData;
 
 // How long each travel position of each suspension was held: a histogram of the suspension
 // (or wheel) travel, in percent or millimetres, over the whole run and over the selection.
-class PositionDistribution : public QObject
+class PositionDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
@@ -35,26 +35,14 @@ public:
     // the largest travel with the given width.
     static Histogram::Family family(bool fine, double width);
 
-    const QVector<double> &runValues(int channel) const;
-    const QVector<double> &runXAxis(int channel) const;
-    const QVector<double> &selectionValues(int channel) const;
-    const QVector<double> &selectionXAxis(int channel) const;
     double binWidth() const { return m_binWidth; }
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
-    // Empties every result (a new read of the run starts); the flag stays.
-    void clearResults();
-
 private:
-    using Set = std::array<QVector<double>, Channels>;
-    void computeSet(bool selection, int from, int to, Set *values, Set *xAxis);
+    void computeSet(bool selection, int from, int to);
 
     RunData *m_runData = nullptr;
-    Set m_runValues;
-    Set m_runXAxis;
-    Set m_selectionValues;
-    Set m_selectionXAxis;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };

@@ -10,7 +10,7 @@ PressureDistribution::PressureDistribution(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &PressureDistribution::clearResults);
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family PressureDistribution::family()
@@ -24,15 +24,15 @@ Histogram::Family PressureDistribution::family()
 
 void PressureDistribution::compute()
 {
-    computeSet(false, 0, 0, &m_runValues, &m_runXAxis);
+    computeSet(false, 0, 0);
 }
 
 void PressureDistribution::computeHistogram(int from, int to)
 {
-    computeSet(true, from, to, &m_selectionValues, &m_selectionXAxis);
+    computeSet(true, from, to);
 }
 
-void PressureDistribution::computeSet(bool selection, int from, int to, Set *values, Set *xAxis)
+void PressureDistribution::computeSet(bool selection, int from, int to)
 {
     const int count = std::min(m_runData->controller()->count(RunController::PressureCount), Channels);
     const Histogram::Family f = family();
@@ -42,26 +42,8 @@ void PressureDistribution::computeSet(bool selection, int from, int to, Set *val
         const qsizetype n = std::min(series.size(), p.getPressureTime(i).size());
         // One index range for both channels, each ending at its own last sample.
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, false, &(*values)[size_t(i)],
-                           &(*xAxis)[size_t(i)]);
+        Histogram::compute(series.constData(), range.from, range.to, f, false, &values(selection)[size_t(i)],
+                           &xAxes(selection)[size_t(i)]);
     }
 }
 
-const QVector<double> &PressureDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
-const QVector<double> &PressureDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
-const QVector<double> &PressureDistribution::selectionValues(int channel) const
-{
-    return Histogram::slot(m_selectionValues, channel);
-}
-const QVector<double> &PressureDistribution::selectionXAxis(int channel) const
-{
-    return Histogram::slot(m_selectionXAxis, channel);
-}
-
-void PressureDistribution::clearResults()
-{
-    Histogram::clearAll(m_runValues);
-    Histogram::clearAll(m_runXAxis);
-    Histogram::clearAll(m_selectionValues);
-    Histogram::clearAll(m_selectionXAxis);
-}

@@ -11,7 +11,7 @@ class RunData;
 
 // Histograms of the customer unit's two pressure channels, 100 bins of 1 bar, in percent of
 // the hits, over the whole run and over the selection.
-class PressureDistribution : public QObject
+class PressureDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
@@ -27,22 +27,11 @@ public:
 
     static Histogram::Family family();
 
-    const QVector<double> &runValues(int channel) const;
-    const QVector<double> &runXAxis(int channel) const;
-    const QVector<double> &selectionValues(int channel) const;
-    const QVector<double> &selectionXAxis(int channel) const;
     double binWidth() const { return m_binWidth; }
 
-    void clearResults();
-
 private:
-    using Set = std::array<QVector<double>, Channels>;
-    void computeSet(bool selection, int from, int to, Set *values, Set *xAxis);
+    void computeSet(bool selection, int from, int to);
 
     RunData *m_runData = nullptr;
-    Set m_runValues;
-    Set m_runXAxis;
-    Set m_selectionValues;
-    Set m_selectionXAxis;
     double m_binWidth = 1.0;
 };

@@ -7,11 +7,15 @@
 #include "run/rundata.h"
 #include "statistics/distributionsupport.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double Tolerance = 2.220446049250313e-16; // 2^-52
+// Series at least this long are searched on a thread of their own.
+constexpr int ParallelSamples = 1 << 16;
 } // namespace
 
 bool isGreaterThan(double a, double b)
@@ -159,16 +163,30 @@ void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks
 
 void StrokeLength::compute()
 {
-    const int count = std::min(CppUiLogic::instance()->suspCount(), Channels);
-    for (int i = 0; i < count; ++i)
-        computeSuspension(i, 0, 0, false);
+    computeSuspensions(0, 0, false);
 }
 
 void StrokeLength::computeInRange(int start, int end)
 {
+    computeSuspensions(start, end, true);
+}
+
+void StrokeLength::computeSuspensions(int start, int end, bool selection)
+{
     const int count = std::min(CppUiLogic::instance()->suspCount(), Channels);
-    for (int i = 0; i < count; ++i)
-        computeSuspension(i, start, end, true);
+    // The turning-point search is sequential; the suspensions write their own slots only, so
+    // long series are searched side by side.
+    QVector<QFuture<void>> running;
+    for (int i = 1; i < count; ++i) {
+        if (m_runData->suspensionData()->travelPercent[size_t(i)].size() >= ParallelSamples)
+            running.append(QtConcurrent::run(Histogram::pool(), [=] { computeSuspension(i, start, end, selection); }));
+        else
+            computeSuspension(i, start, end, selection);
+    }
+    if (count > 0)
+        computeSuspension(0, start, end, selection);
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
 }
 
 void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool selection)

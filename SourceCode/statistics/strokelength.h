@@ -69,6 +69,7 @@ private:
     using Set = std::array<QVector<double>, Channels>;
     struct Parameters;
     Parameters parameters(int suspension) const;
+    void computeSuspensions(int start, int end, bool selection);
     void computeSuspension(int suspension, qsizetype start, qsizetype end, bool selection);
 
     bool m_hideZero = false;

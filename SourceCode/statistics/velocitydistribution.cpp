@@ -13,7 +13,7 @@ VelocityDistribution::VelocityDistribution(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &VelocityDistribution::clearResults);
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family VelocityDistribution::family(bool fine)
@@ -33,15 +33,15 @@ Histogram::Family VelocityDistribution::family(bool fine)
 
 void VelocityDistribution::compute()
 {
-    computeSet(false, 0.0, 1.0, &m_runValues, &m_runXAxis);
+    computeSet(false, 0.0, 1.0);
 }
 
 void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
 {
-    computeSet(true, fromRatio, toRatio, &m_selectionValues, &m_selectionXAxis);
+    computeSet(true, fromRatio, toRatio);
 }
 
-void VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio, Set *values, Set *xAxis)
+void VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio)
 {
     using namespace SuspensionTravel_NS;
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -61,8 +61,8 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
 
     const SuspensionData &s = *m_runData->suspensionData();
     for (int i = 0; i < count; ++i) {
-        QVector<double> &out = (*values)[size_t(i)];
-        QVector<double> &x = (*xAxis)[size_t(i)];
+        QVector<double> &out = values(selection)[size_t(i)];
+        QVector<double> &x = xAxes(selection)[size_t(i)];
         if (followsType == -2) {
             out = QVector<double>(f.bins, 0.0);
             x = QVector<double>(f.bins, 0.0);
@@ -80,21 +80,3 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
     }
 }
 
-const QVector<double> &VelocityDistribution::runValues(int channel) const { return Histogram::slot(m_runValues, channel); }
-const QVector<double> &VelocityDistribution::runXAxis(int channel) const { return Histogram::slot(m_runXAxis, channel); }
-const QVector<double> &VelocityDistribution::selectionValues(int channel) const
-{
-    return Histogram::slot(m_selectionValues, channel);
-}
-const QVector<double> &VelocityDistribution::selectionXAxis(int channel) const
-{
-    return Histogram::slot(m_selectionXAxis, channel);
-}
-
-void VelocityDistribution::clearResults()
-{
-    Histogram::clearAll(m_runValues);
-    Histogram::clearAll(m_runXAxis);
-    Histogram::clearAll(m_selectionValues);
-    Histogram::clearAll(m_selectionXAxis);
-}

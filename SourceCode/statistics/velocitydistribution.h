@@ -12,7 +12,7 @@ class RunData;
 // How long each suspension speed was held, compression positive and rebound negative: a
 // histogram of the suspension velocity from -4000 to +4000 mm/s over the whole run and over
 // the selection.
-class VelocityDistribution : public QObject
+class VelocityDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
@@ -29,25 +29,14 @@ public:
     // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.
     static Histogram::Family family(bool fine);
 
-    const QVector<double> &runValues(int channel) const;
-    const QVector<double> &runXAxis(int channel) const;
-    const QVector<double> &selectionValues(int channel) const;
-    const QVector<double> &selectionXAxis(int channel) const;
     double binWidth() const { return m_binWidth; }
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
-    void clearResults();
-
 private:
-    using Set = std::array<QVector<double>, Channels>;
-    void computeSet(bool selection, double fromRatio, double toRatio, Set *values, Set *xAxis);
+    void computeSet(bool selection, double fromRatio, double toRatio);
 
     RunData *m_runData = nullptr;
-    Set m_runValues;
-    Set m_runXAxis;
-    Set m_selectionValues;
-    Set m_selectionXAxis;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };
