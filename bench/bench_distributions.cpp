@@ -103,6 +103,29 @@ RunData *hourRun()
 
 double ms(qint64 ns) { return ns / 1e6; }
 
+using Step = std::pair<const char *, std::function<void()>>;
+
+// Runs the steps in order at every iteration; the iteration time is their sum and each step's
+// mean time is a counter named after it.
+void timeSteps(benchmark::State &state, const Step *steps, size_t count)
+{
+    std::vector<double> spent(count, 0.0);
+    for (auto _ : state) {
+        QElapsedTimer all;
+        all.start();
+        for (size_t k = 0; k < count; ++k) {
+            QElapsedTimer one;
+            one.start();
+            steps[k].second();
+            spent[k] += ms(one.nsecsElapsed());
+        }
+        state.SetIterationTime(all.nsecsElapsed() / 1e9);
+    }
+    const double n = double(state.iterations());
+    for (size_t k = 0; k < count; ++k)
+        state.counters[steps[k].first] = spent[k] / n;
+}
+
 struct Ratios
 {
     double from;
@@ -137,7 +160,7 @@ void BM_Selection(benchmark::State &state)
     const qsizetype imuSamples = d->accelerometerData()->internalAccTime().size();
     const qsizetype pressureSamples = d->pressureData()->getPressureTime(0).size();
 
-    const std::pair<const char *, std::function<void()>> steps[] = {
+    const Step steps[] = {
         {"position_ms",
          [&] { d->positionDistribution()->computeSelection(indexOf(suspSamples, r.from), indexOf(suspSamples, r.to)); }},
         {"velocity_ms", [&] { d->velocityDistribution()->computeInRange(r.from, r.to); }},
@@ -162,21 +185,7 @@ void BM_Selection(benchmark::State &state)
                                                          indexOf(pressureSamples, r.to));
          }},
     };
-    std::vector<double> spent(std::size(steps), 0.0);
-    for (auto _ : state) {
-        QElapsedTimer all;
-        all.start();
-        for (size_t k = 0; k < std::size(steps); ++k) {
-            QElapsedTimer one;
-            one.start();
-            steps[k].second();
-            spent[k] += ms(one.nsecsElapsed());
-        }
-        state.SetIterationTime(all.nsecsElapsed() / 1e9);
-    }
-    const double n = double(state.iterations());
-    for (size_t k = 0; k < std::size(steps); ++k)
-        state.counters[steps[k].first] = spent[k] / n;
+    timeSteps(state, steps, std::size(steps));
     state.counters["samples"] = double(indexOf(suspSamples, r.to) - indexOf(suspSamples, r.from));
 }
 
@@ -285,7 +294,7 @@ void BM_WholeRun(benchmark::State &state)
         state.SkipWithError("no run");
         return;
     }
-    const std::pair<const char *, std::function<void()>> steps[] = {
+    const Step steps[] = {
         {"position_ms", [&] { d->positionDistribution()->compute(); }},
         {"velocity_ms", [&] { d->velocityDistribution()->compute(); }},
         {"speed_ms",
@@ -306,21 +315,7 @@ void BM_WholeRun(benchmark::State &state)
         {"stroke_ms", [&] { d->strokeLength()->compute(); }},
         {"pressure_ms", [&] { d->pressureDistribution()->compute(); }},
     };
-    std::vector<double> spent(std::size(steps), 0.0);
-    for (auto _ : state) {
-        QElapsedTimer all;
-        all.start();
-        for (size_t k = 0; k < std::size(steps); ++k) {
-            QElapsedTimer one;
-            one.start();
-            steps[k].second();
-            spent[k] += ms(one.nsecsElapsed());
-        }
-        state.SetIterationTime(all.nsecsElapsed() / 1e9);
-    }
-    const double n = double(state.iterations());
-    for (size_t k = 0; k < std::size(steps); ++k)
-        state.counters[steps[k].first] = spent[k] / n;
+    timeSteps(state, steps, std::size(steps));
 }
 
 } // namespace

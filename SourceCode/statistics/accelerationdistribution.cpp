@@ -59,11 +59,13 @@ void AccelerationDistribution::computeImuSet(int from, int to, bool selection)
     const QVector<double> *axes[Axes] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
     auto &values = selection ? m_imuSelectionValues : m_imuValues;
     QVector<double> &xAxis = selection ? m_imuSelectionXAxis : m_imuXAxis;
+    std::vector<Histogram::Job> jobs;
     for (int axis = 0; axis < Axes; ++axis) {
         const QVector<double> &series = *axes[axis];
         const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &values[size_t(axis)], &xAxis);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values[size_t(axis)], &xAxis});
     }
+    Histogram::computeAll(jobs);
 }
 
 void AccelerationDistribution::computeExt100g(int selection)
@@ -96,12 +98,14 @@ void AccelerationDistribution::computeExternal(ExternalFamily family, int select
         to = Histogram::indexAt(n, ui->selectionToAxis());
     }
     ExternalSet &out = selection == 1 ? m_externalSelection[size_t(family)] : m_external[size_t(family)];
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const QVector<double> &series = sources[size_t(i)];
         const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZeroExt, &out.values[size_t(i)],
-                           &out.xAxis[size_t(i)]);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
+                        &out.xAxis[size_t(i)]});
     }
+    Histogram::computeAll(jobs);
 }
 
 const QVector<double> &AccelerationDistribution::imuValues(int axis) const

@@ -54,12 +54,14 @@ void BrakesDistribution::computeSet(bool selection, int from, int to)
     m_binWidth = f.width;
     const int count = std::min(m_runData->controller()->count(RunController::BrakeCount), Channels);
     const BrakesData &b = *m_runData->brakesData();
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const QVector<double> &series = b.brakeChart(i);
         const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &values(selection)[size_t(i)],
-                           &xAxes(selection)[size_t(i)]);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
     }
+    Histogram::computeAll(jobs);
 }
 

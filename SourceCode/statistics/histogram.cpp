@@ -79,11 +79,17 @@ quint64 countLookup(const double *samples, qsizetype from, qsizetype to, const E
     const double high = hi[last];
     const double origin = family.origin;
     const double inverse = family.width > 0 ? 1.0 / family.width : 0.0;
+    // Consecutive samples often fall in the same bin: four interleaved copies of the counts
+    // keep the increments from waiting on each other.
+    constexpr int Lanes = 4;
+    const size_t bins = size_t(family.bins);
+    std::vector<quint64> lanes(Lanes * bins, 0);
     quint64 hits = 0;
     for (qsizetype k = from; k < to; ++k) {
         const double s = samples[k];
         if (!(s >= low && s <= high)) // outside the span, or NaN
             continue;
+        quint64 *lane = lanes.data() + size_t(k & (Lanes - 1)) * bins;
         const double guess = (s - origin) * inverse;
         int c = guess >= double(last) ? last : (guess > 0 ? int(guess) : 0);
         while (c > 0 && s < lo[c])
@@ -92,16 +98,20 @@ quint64 countLookup(const double *samples, qsizetype from, qsizetype to, const E
             ++c;
         if (s < lo[c] || s > hi[c]) // between two bins that do not touch
             continue;
-        ++counts[c];
+        ++lane[c];
         ++hits;
         for (int j = c - 1; j >= 0 && hi[j] >= s; --j) {
-            ++counts[j];
+            ++lane[j];
             ++hits;
         }
         for (int j = c + 1; j <= last && lo[j] <= s; ++j) {
-            ++counts[j];
+            ++lane[j];
             ++hits;
         }
+    }
+    for (int l = 0; l < Lanes; ++l) {
+        for (size_t j = 0; j < bins; ++j)
+            counts[j] += lanes[size_t(l) * bins + j];
     }
     return hits;
 }
@@ -117,46 +127,106 @@ bool rises(const std::vector<double> &edges)
 
 } // namespace
 
-quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts)
-{
-    if (family.bins < 1 || to <= from)
-        return 0;
-    const Edges edges = edgesOf(family);
-    const bool lookup = rises(edges.lo) && rises(edges.hi);
-    const auto countPart = [&](qsizetype a, qsizetype b, quint64 *partCounts) {
-        return lookup ? countLookup(samples, a, b, edges, family, partCounts)
-                      : countLiteral(samples, a, b, edges, family.bins, partCounts);
-    };
+namespace {
 
+struct Prepared
+{
+    Edges edges;
+    bool lookup = false;
+    qsizetype length = 0;
+    qsizetype offset = 0; // where the job's samples start when all jobs' ranges are laid end to end
+};
+
+quint64 countPart(const Job &job, const Prepared &p, qsizetype a, qsizetype b, quint64 *counts)
+{
+    return p.lookup ? countLookup(job.samples, a, b, p.edges, *job.family, counts)
+                    : countLiteral(job.samples, a, b, p.edges, job.family->bins, counts);
+}
+
+// The counts and hits of every job. All ranges laid end to end are cut into one piece per
+// thread, so a set of histograms waits for its threads once.
+void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *counts, std::vector<quint64> *hits)
+{
+    std::vector<Prepared> prepared(jobs.size());
+    qsizetype total = 0;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job &job = jobs[k];
+        Prepared &p = prepared[k];
+        (*counts)[k].assign(size_t(std::max(job.family->bins, 0)), 0);
+        if (job.family->bins < 1 || !job.samples || job.to <= job.from)
+            continue;
+        p.edges = edgesOf(*job.family);
+        p.lookup = rises(p.edges.lo) && rises(p.edges.hi);
+        p.length = job.to - job.from;
+        p.offset = total;
+        total += p.length;
+    }
     QThreadPool *threads = pool();
-    const qsizetype length = to - from;
-    const int parts = int(std::min<qsizetype>(threads->maxThreadCount(), length / ChunkSamples));
-    if (parts < 2)
-        return countPart(from, to, counts);
+    const int parts = int(std::min<qsizetype>(threads->maxThreadCount(), total / ChunkSamples));
+    if (parts < 2) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            if (prepared[k].length > 0)
+                (*hits)[k] = countPart(jobs[k], prepared[k], jobs[k].from, jobs[k].to, (*counts)[k].data());
+        }
+        return;
+    }
 
     // Whole-number partial counts: any split adds up to the same result.
-    const size_t bins = size_t(family.bins);
-    std::vector<quint64> partial(size_t(parts) * bins, 0);
-    std::vector<quint64> partialHits(size_t(parts), 0);
-    const auto bounds = [&](int part) { return from + length * part / parts; };
+    struct Partial
+    {
+        std::vector<std::vector<quint64>> counts;
+        std::vector<quint64> hits;
+    };
+    std::vector<Partial> partial(static_cast<size_t>(parts));
+    const auto run = [&](int part) {
+        Partial &mine = partial[size_t(part)];
+        mine.counts.resize(jobs.size());
+        mine.hits.assign(jobs.size(), 0);
+        const qsizetype start = total * part / parts;
+        const qsizetype end = total * (part + 1) / parts;
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const Prepared &p = prepared[k];
+            const qsizetype a = std::max(start, p.offset);
+            const qsizetype b = std::min(end, p.offset + p.length);
+            if (p.length == 0 || a >= b)
+                continue;
+            mine.counts[k].assign((*counts)[k].size(), 0);
+            mine.hits[k] = countPart(jobs[k], p, jobs[k].from + (a - p.offset), jobs[k].from + (b - p.offset),
+                                     mine.counts[k].data());
+        }
+    };
     QVector<QFuture<void>> running;
     running.reserve(parts - 1);
-    for (int part = 1; part < parts; ++part) {
-        running.append(QtConcurrent::run(threads, [&, part] {
-            partialHits[size_t(part)] = countPart(bounds(part), bounds(part + 1), &partial[size_t(part) * bins]);
-        }));
-    }
-    partialHits[0] = countPart(bounds(0), bounds(1), partial.data());
+    for (int part = 1; part < parts; ++part)
+        running.append(QtConcurrent::run(threads, run, part));
+    run(0);
     for (QFuture<void> &future : running)
         future.waitForFinished();
 
-    quint64 hits = 0;
-    for (int part = 0; part < parts; ++part) {
-        hits += partialHits[size_t(part)];
-        for (size_t j = 0; j < bins; ++j)
-            counts[j] += partial[size_t(part) * bins + j];
+    for (const Partial &mine : partial) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            (*hits)[k] += mine.hits[k];
+            for (size_t j = 0; j < mine.counts[k].size(); ++j)
+                (*counts)[k][j] += mine.counts[k][j];
+        }
     }
-    return hits;
+}
+
+} // namespace
+
+quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts)
+{
+    Job job;
+    job.samples = samples;
+    job.from = from;
+    job.to = to;
+    job.family = &family;
+    std::vector<std::vector<quint64>> jobCounts(1);
+    std::vector<quint64> hits(1, 0);
+    countAll({job}, &jobCounts, &hits);
+    for (size_t j = 0; j < jobCounts[0].size(); ++j)
+        counts[j] += jobCounts[0][j];
+    return hits[0];
 }
 
 QVector<double> xAxis(const Family &family)
@@ -167,28 +237,37 @@ QVector<double> xAxis(const Family &family)
     return x;
 }
 
+void computeAll(const std::vector<Job> &jobs)
+{
+    std::vector<std::vector<quint64>> counts(jobs.size());
+    std::vector<quint64> hits(jobs.size(), 0);
+    countAll(jobs, &counts, &hits);
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job &job = jobs[k];
+        const Family &family = *job.family;
+        const int bins = std::max(family.bins, 0);
+        // The hit count as the literal rule keeps it: a double that grows by one per hit.
+        const double divisor = double(family.hitStart) + double(hits[k]);
+        QVector<double> out(bins, 0.0);
+        if (divisor != 0.0) {
+            for (int j = 0; j < bins; ++j)
+                out[j] = double(counts[k][size_t(j)]) / divisor * family.scale;
+        }
+        if (job.hideZero) {
+            for (int b : family.hideZeroBins) {
+                if (b >= 0 && b < bins)
+                    out[b] = 0.0;
+            }
+        }
+        *job.values = std::move(out);
+        *job.xAxis = xAxis(family);
+    }
+}
+
 void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
              QVector<double> *values, QVector<double> *xAxisOut)
 {
-    const int bins = std::max(family.bins, 0);
-    std::vector<quint64> counts(size_t(bins), 0);
-    const quint64 hits = samples ? count(samples, from, to, family, counts.data()) : 0;
-    // The hit count as the literal rule keeps it: a double that grows by one per hit.
-    const double divisor = double(family.hitStart) + double(hits);
-
-    QVector<double> out(bins, 0.0);
-    if (divisor != 0.0) {
-        for (int j = 0; j < bins; ++j)
-            out[j] = double(counts[size_t(j)]) / divisor * family.scale;
-    }
-    if (hideZero) {
-        for (int b : family.hideZeroBins) {
-            if (b >= 0 && b < bins)
-                out[b] = 0.0;
-        }
-    }
-    *values = std::move(out);
-    *xAxisOut = xAxis(family);
+    computeAll({Job{samples, from, to, &family, hideZero, values, xAxisOut}});
 }
 
 Range clip(qsizetype from, qsizetype to, qsizetype length)

@@ -55,6 +55,22 @@ quint64 count(const double *samples, qsizetype from, qsizetype to, const Family 
 void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
              QVector<double> *values, QVector<double> *xAxis);
 
+// One histogram of a set computed together.
+struct Job
+{
+    const double *samples = nullptr;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const Family *family = nullptr;
+    bool hideZero = false;
+    QVector<double> *values = nullptr;
+    QVector<double> *xAxis = nullptr;
+};
+
+// Several histograms as compute() gives each; their ranges share the counting threads, so
+// the set waits for them once.
+void computeAll(const std::vector<Job> &jobs);
+
 // The x positions alone.
 QVector<double> xAxis(const Family &family);
 

@@ -26,12 +26,13 @@ QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)
     QVector<double> r;
     if (n < 2)
         return r;
-    r.reserve(int(n - 1));
+    r.resize(int(n - 1));
+    double *out = r.data();
     // In order, one accumulator: a parallel prefix sum would round differently.
     double sum = 0.0;
     for (qsizetype k = 0; k + 1 < n; ++k) {
         sum += std::fabs(s[k + 1] - s[k]);
-        r.append(sum);
+        out[k] = sum;
     }
     return r;
 }

@@ -82,12 +82,14 @@ void PositionDistribution::computeSet(bool selection, int from, int to)
     const SuspensionData &s = *m_runData->suspensionData();
     const SuspensionData::FourSeries &source = type == Suspension ? (unit == Percent ? s.travelPercent : s.travelMm)
                                                                   : (unit == Percent ? s.wheelPercent : s.wheelMm);
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const QVector<double> &series = source[size_t(i)];
         const qsizetype n = std::min(series.size(), s.suspTime[size_t(i)].size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &values(selection)[size_t(i)],
-                           &xAxes(selection)[size_t(i)]);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
     }
+    Histogram::computeAll(jobs);
 }
 

@@ -37,13 +37,15 @@ void PressureDistribution::computeSet(bool selection, int from, int to)
     const int count = std::min(m_runData->controller()->count(RunController::PressureCount), Channels);
     const Histogram::Family f = family();
     const PressureData &p = *m_runData->pressureData();
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const QVector<double> &series = p.getPressure(i);
         const qsizetype n = std::min(series.size(), p.getPressureTime(i).size());
         // One index range for both channels, each ending at its own last sample.
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        Histogram::compute(series.constData(), range.from, range.to, f, false, &values(selection)[size_t(i)],
-                           &xAxes(selection)[size_t(i)]);
+        jobs.push_back({series.constData(), range.from, range.to, &f, false, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
     }
+    Histogram::computeAll(jobs);
 }
 

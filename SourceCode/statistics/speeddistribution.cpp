@@ -28,11 +28,13 @@ void SpeedDistribution::computeSensorSpeedDistribution()
     const int count = std::min(m_runData->controller()->count(RunController::SpeedCount), Sensors);
     const Histogram::Family f = family();
     const SpeedData &s = *m_runData->speedData();
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const QVector<double> &series = s.getSpeed(i);
         const qsizetype n = std::min(series.size(), s.getSpeedTime(i).size());
-        Histogram::compute(series.constData(), 0, n, f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)]);
+        jobs.push_back({series.constData(), 0, n, &f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)]});
     }
+    Histogram::computeAll(jobs);
 }
 
 void SpeedDistribution::computeGpsSpeedDistribution()

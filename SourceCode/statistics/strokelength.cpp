@@ -142,21 +142,36 @@ void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks
     double e = x[c];
     bool rising = true;
     int i = c + 1;
+    // One loop per direction, so the comparisons are inlined.
     while (i < n) {
-        const auto test = rising ? isGreaterThan : isLessThan;
-        if (test(x[i], x[i - 1])) {
-            k = i;
-            e = x[i];
-            ++i;
-        } else if (test(e, x[i])) {
-            QVector<int> *list = rising ? peaks : valleys;
-            if (list)
-                list->append(k);
-            rising = !rising;
-            k = i - 1;
-            e = x[i - 1];
+        if (rising) {
+            if (isGreaterThan(x[i], x[i - 1])) {
+                k = i;
+                e = x[i];
+                ++i;
+            } else if (isGreaterThan(e, x[i])) {
+                if (peaks)
+                    peaks->append(k);
+                rising = false;
+                k = i - 1;
+                e = x[i - 1];
+            } else {
+                ++i;
+            }
         } else {
-            ++i;
+            if (isLessThan(x[i], x[i - 1])) {
+                k = i;
+                e = x[i];
+                ++i;
+            } else if (isLessThan(e, x[i])) {
+                if (valleys)
+                    valleys->append(k);
+                rising = true;
+                k = i - 1;
+                e = x[i - 1];
+            } else {
+                ++i;
+            }
         }
     }
 }

@@ -60,6 +60,7 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
         followsType = -2; // no histogram for another run mode
 
     const SuspensionData &s = *m_runData->suspensionData();
+    std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         QVector<double> &out = values(selection)[size_t(i)];
         QVector<double> &x = xAxes(selection)[size_t(i)];
@@ -76,7 +77,8 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
         const Histogram::Range range = selection
             ? Histogram::clip(Histogram::indexAt(n, fromRatio), Histogram::indexAt(n, toRatio), limit)
             : Histogram::clip(0, limit, limit);
-        Histogram::compute(series.constData(), range.from, range.to, f, m_hideZero, &out, &x);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x});
     }
+    Histogram::computeAll(jobs);
 }
 
