@@ -1,4 +1,4 @@
-// jol-inspect [--csv-dir DIR] RUNFILE
+// jol-inspect [--csv-dir DIR] [--selection FROM TO] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -10,6 +10,12 @@
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
 //   series       every computed series by "<class>.<series><slot>", summarised like a channel
 //   csv          the open mode's CSV question (proposedName, path, written), else null
+//   distributions the histogram, stroke and incremental objects driven as the run model drives
+//                them: "series" (every result series, summarised like a channel), "columns"
+//                (the row count of each table column they serve, by DataFields key) and
+//                "selection" ([FROM, TO], or null); the selection series are computed only
+//                with --selection FROM TO, ratios of the whole run from 0 to 1 (null when
+//                nothing was loaded)
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -192,8 +198,29 @@ int main(int argc, char *argv[])
                                                    "the conversion is declined)."),
                                     QStringLiteral("DIR"));
     parser.addOption(csvDir);
+    const QCommandLineOption selectionOption(
+        QStringLiteral("selection"),
+        QStringLiteral("Also computes the selection series over FROM..TO, ratios of the whole run (0 to 1); "
+                       "TO is the argument after FROM."),
+        QStringLiteral("FROM"));
+    parser.addOption(selectionOption);
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    // --selection takes two numbers: the one after FROM is the first positional argument.
+    QStringList positional = parser.positionalArguments();
+    bool selection = parser.isSet(selectionOption);
+    double selectionFrom = 0;
+    double selectionTo = 1;
+    if (selection) {
+        bool fromOk = false;
+        bool toOk = false;
+        selectionFrom = parser.value(selectionOption).toDouble(&fromOk);
+        selectionTo = positional.isEmpty() ? 0 : positional.takeFirst().toDouble(&toOk);
+        if (!fromOk || !toOk || !(selectionFrom >= 0 && selectionFrom <= 1) || !(selectionTo >= 0 && selectionTo <= 1)) {
+            std::fputs("jol-inspect: --selection takes FROM and TO, two ratios from 0 to 1\n", stderr);
+            return 2;
+        }
+    }
+    if (positional.size() != 1)
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -206,9 +233,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir copyFolder;
     QString copyError;
-    const QString path = privateCopy(parser.positionalArguments().first(), copyFolder, &copyError);
+    const QString path = privateCopy(positional.first(), copyFolder, &copyError);
     if (path.isEmpty()) {
-        std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(parser.positionalArguments().first()),
+        std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(positional.first()),
                      qPrintable(copyError));
         return 2;
     }
@@ -239,7 +266,7 @@ int main(int argc, char *argv[])
     const QString &errorCode = state.error;
 
     QJsonObject document;
-    document.insert("file", parser.positionalArguments().first());
+    document.insert("file", positional.first());
     document.insert("loaded", loaded);
     document.insert("error", errorCode.isEmpty() ? QJsonValue() : QJsonValue(errorCode));
     document.insert("fwVersion", controller->fwVersion_E());
@@ -274,6 +301,8 @@ int main(int argc, char *argv[])
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
     document.insert("series", inspect::computedSeries(*data));
     document.insert("csv", chooser->report());
+    document.insert("distributions",
+                    loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
 
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
