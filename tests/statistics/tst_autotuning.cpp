@@ -114,6 +114,18 @@ class TestAutoTuning : public QObject
         }
     }
 
+    // Fork and shock alike give value to one metric (and to its pair from the same series:
+    // sag and bottom-out, or the peak and average of one velocity sign).
+    void setMetric(int metric, double value)
+    {
+        if (metric <= AutoTuning::BottomOut)
+            setFigures(value, value);
+        else if (metric <= AutoTuning::CompressionLowSpeed)
+            setFigures(32, 32, {value, -1000}, {value, -1000});
+        else
+            setFigures(32, 32, {1000, value}, {1000, value});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -217,13 +229,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, grade);
 
-        if (metric <= AutoTuning::BottomOut)
-            setFigures(value, value);
-        else if (metric <= AutoTuning::CompressionLowSpeed)
-            setFigures(32, 32, {value, -1000}, {value, -1000});
-        else
-            setFigures(32, 32, {1000, value}, {1000, value});
-
+        setMetric(metric, value);
         AutoTuning tuner(data(), nullptr);
         tuner.setRiderLevel(level);
         tuner.setDiscipline(discipline);
@@ -264,12 +270,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, grade);
         // Rebound figures are negative: their magnitude is graded.
-        if (metric <= AutoTuning::BottomOut)
-            setFigures(value, value);
-        else if (metric <= AutoTuning::CompressionLowSpeed)
-            setFigures(32, 32, {value, -1000}, {value, -1000});
-        else
-            setFigures(32, 32, {1000, -value}, {1000, -value});
+        setMetric(metric, metric >= AutoTuning::ReboundHighSpeed ? -value : value);
         AutoTuning tuner(data(), nullptr);
         tuner.setRiderLevel(level);
         tuner.tune();
