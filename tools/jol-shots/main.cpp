@@ -10,6 +10,7 @@
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
 // size instead, which is what a user of that screen sees (the program starts full screen).
 
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "core/qmlregistration.h"
 #include "core/settings.h"
@@ -194,6 +195,18 @@ int main(int argc, char *argv[])
     if (entries.isEmpty()) {
         std::fputs("jol-shots: no side bar found\n", stderr);
         ok = false;
+    }
+
+    // The tuning advice once graded, as "Tune" leaves it.
+    QVariant tuningButton;
+    if (sideBar)
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, tuningButton),
+                                  Q_ARG(QVariant, int(GlobalEnums::AutoTuningView)));
+    QObject *tune = findByObjectName(window, QStringLiteral("tuneButton"));
+    if (auto *button = qobject_cast<QQuickItem *>(tuningButton.value<QObject *>()); button && button->isEnabled() && tune) {
+        button->setProperty("checked", true);
+        QMetaObject::invokeMethod(tune, "clicked");
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("autotuning-tuned.png"))) && ok;
     }
 
     QObject *settingsWindow = nullptr;
