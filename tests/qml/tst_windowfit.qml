@@ -129,6 +129,11 @@ TestCase {
         sideBar.viewButton(JolViews.NotesView).checked = true
         tryCompare(UiLogic, "currentView", JolViews.NotesView)
         tryVerify(function () { return !page.viewStack.busy })
+        // The notes document is built asynchronously: measure it once it is whole.
+        var loader = Fixture.byName(page.viewStack.currentItem, "notesDocumentLoader")
+        verify(loader)
+        tryCompare(loader, "status", Loader.Ready, 30000)
+        waitForRendering(window.contentItem)
         checkFields(page.viewStack.currentItem, "notes view at " + data.tag)
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-notes-" + data.tag + ".png")
     }
