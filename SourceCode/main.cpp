@@ -17,13 +17,11 @@ int main(int argc, char *argv[])
     // High-DPI scaling is honoured only when set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("tech.jol"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+    setApplicationIdentity();
     setupLogging();
 
     QApplication app(argc, argv);
+    chooseSceneGraphBackend();
 
     QPixmap splashImage(QStringLiteral(":/Resources/Images/splash-screen.png"));
     const QList<QScreen *> screens = QGuiApplication::screens();

@@ -1,13 +1,16 @@
 #include "channels/accelerometerdata.h"
 
+#include "channels/fastfouriertransform.h"
 #include "channels/functions.h"
 #include "channels/imualignment.h"
 #include "charts/datafields.h"
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/relativerange.h"
+#include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 
 #include <QDebug>
 #include <QThread>
@@ -231,6 +234,8 @@ void AccelerometerData::calculateExternalImus(const RunController &store)
     const double threshold = double(store.customStartMillis / 1000u);
     const double offset = ImuAlignment::startOffset(store.customStartTime, store.runStartTime);
     const qsizetype ticks = store.channel(C::Time).size();
+    const double samplePeriod =
+        1.0 / FastFourierTransform::samplingRateOf(m_runData->header()->headerData()->samplingRate());
 
     for (int k = 0; k < 2; ++k) {
         // Working series: fine packet times and components refined by five. Each lives
@@ -259,7 +264,8 @@ void AccelerometerData::calculateExternalImus(const RunController &store)
         const double t0 = time.first();
         for (double &t : time)
             t = t - t0 + offset;
-        const Series base = ImuAlignment::tickBase(ticks);
+        // The run's own ticks: a 500 Hz run spans twice the time of its sample count in ms.
+        const Series base = ImuAlignment::tickBase(ticks, samplePeriod);
         QVector<qsizetype> hold = ImuAlignment::holdIndices(time, base);
         for (qsizetype &h : hold)
             h = kept[h];

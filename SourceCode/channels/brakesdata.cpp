@@ -7,6 +7,7 @@
 #include "run/runinformations.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -34,11 +35,15 @@ BrakesData::BrakesData(RunData *parent)
     , controller(parent->controller())
 {
     // The decoder writes the kinds while it reads; a run that configures fewer brakes than
-    // the previous one must not inherit the rest.
+    // the previous one must not inherit the rest. A read that stops leaves the run on screen
+    // with its own kinds.
     connect(controller, &RunController::startLoadingFile, this, [this] {
+        m_keptModes = brakeSamplingModes;
         for (QString &mode : brakeSamplingModes)
             mode.clear();
     }, Qt::DirectConnection);
+    connect(controller, &RunController::stoppedLoading, this, [this] { brakeSamplingModes = m_keptModes; },
+            Qt::DirectConnection);
 }
 
 void BrakesData::setSensorKind(int brake, const QString &kind)
@@ -54,12 +59,14 @@ QString BrakesData::sensorKind(int brake) const
 
 double BrakesData::manualFBrakeMin() const
 {
+    QMutexLocker lock(&m_seriesMutex);
     const Series &raw = brakesRaw[0];
     return manualFBrakeIndex >= 0 && manualFBrakeIndex < raw.size() ? raw.at(manualFBrakeIndex) : 0.0;
 }
 
 double BrakesData::manualRBrakeMin() const
 {
+    QMutexLocker lock(&m_seriesMutex);
     const Series &raw = brakesRaw[1];
     return manualRBrakeIndex >= 0 && manualRBrakeIndex < raw.size() ? raw.at(manualRBrakeIndex) : 0.0;
 }
@@ -84,6 +91,7 @@ void BrakesData::clearResults()
 void BrakesData::startBrakesCalculations()
 {
     qDebug().nospace() << "Brakes data received " << QThread::currentThreadId();
+    QMutexLocker lock(&m_seriesMutex);
     clearInputs();
     hwRestAvailable = false;
 
@@ -104,6 +112,7 @@ void BrakesData::startBrakesCalculations()
     const QVector<double> &calibration = controller->brakeCalibration();
     for (int i = 0; i < BrakeSlots; ++i)
         hwRestLevels[i] = i < calibration.size() ? calibration.at(i) : 0.0;
+    lock.unlock();
 
     runData->onFirstLayerTaskDone();
 }
@@ -111,10 +120,17 @@ void BrakesData::startBrakesCalculations()
 void BrakesData::onStartBrakesCalculations()
 {
     qDebug().nospace() << "Start Brakes Calcs " << QThread::currentThreadId();
-    clearResults();
-    for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i)
-        convertBrake(i);
+    {
+        QMutexLocker lock(&m_seriesMutex);
+        clearResults();
+        m_runBrakesType.clear();
+        for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i)
+            convertBrake(i);
+    }
+    // Per run: a digital or analog run after a pressure run no longer shows bar.
+    writeBrakesType(m_runBrakesType);
     Q_EMIT notifyFinishBrakesCalculation();
+    // Counts only as the pipeline's task; a rerun after a manual zero changes no counter.
     runData->onSecondLayerTaskDone();
 }
 
@@ -151,16 +167,18 @@ void BrakesData::convertBrake(int i)
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
         values = convertPressure(samples);
-        writeBrakesType(Pressure);
+        m_runBrakesType = Pressure;
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
         brakesChart[slot] = convertHaltrive(samples);
-        writeBrakesType(Haltrive);
+        m_runBrakesType = Haltrive;
         return;
     } else {
         return;
     }
+    if (m_runBrakesType.isEmpty())
+        m_runBrakesType = mode;
     brakesConvTime[slot] = t;
     brakesConv[slot] = values;
     brakesChartTime[slot] = t;
@@ -272,7 +290,9 @@ void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*chan
     } else {
         // The row of the ratio inside the current selection window of the time column; the
         // end of the window (ratio 1 over the whole run) is the last sample.
+        QMutexLocker lock(&m_seriesMutex);
         const int n = brakesTime[0].size();
+        lock.unlock();
         if (n == 0 || std::isnan(ratio))
             return;
         const CppUiLogic *ui = CppUiLogic::instance();
@@ -292,6 +312,7 @@ void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*chan
 
 void BrakesData::brakeStatsInRange(int from, int to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     brakeAvg.fill(0.0, BrakeSlots);
     brakeMax.fill(0.0, BrakeSlots);
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
@@ -316,6 +337,7 @@ void BrakesData::brakeStatsInRange(int from, int to)
 
 void BrakesData::brakeUsageInRange(int from, int to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     brakeTotalTime.fill(0.0, BrakeSlots);
     brakeLongestTime.fill(0.0, BrakeSlots);
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {

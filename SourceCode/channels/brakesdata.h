@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -84,6 +85,13 @@ private:
     static void writeBrakesType(const QString &type);
 
     std::array<QString, BrakeSlots> brakeSamplingModes;
+    std::array<QString, BrakeSlots> m_keptModes;
+    // What the conversion of this run tells the views: its pressure or torque kind, else the
+    // kind of its first converted brake.
+    QString m_runBrakesType;
+    // Held by the layer tasks while they write the series and by the range statistics while
+    // they read them.
+    mutable QMutex m_seriesMutex;
     RunData *runData = nullptr;
     RunController *controller = nullptr;
     std::array<Series, BrakeSlots> brakesTime;

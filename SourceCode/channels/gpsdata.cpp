@@ -8,6 +8,7 @@
 #include "run/runinformations.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ int GpsData::gpsSampleStep()
 void GpsData::startGpsCalculations()
 {
     qDebug().nospace() << "GPS data received " << QThread::currentThreadId();
+    QMutexLocker lock(&m_seriesMutex);
     for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
                            &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
                            &rangeDistance})
@@ -92,6 +94,7 @@ void GpsData::startGpsCalculations()
     speedStatsInRange(0.0, 1.0);
     computeSteepness();
     movingTimeInRange(0.0, 1.0);
+    lock.unlock();
 
     Q_EMIT notifyReceivedGpsData();
     Q_EMIT notifyFinishGPSCalculation();
@@ -118,11 +121,13 @@ double GpsData::cumulativeDistance(double from, double to, Series *out) const
 
 void GpsData::distanceInRange(double from, double to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     totalDistance = cumulativeDistance(from, to, &rangeDistance);
 }
 
 void GpsData::speedStatsInRange(double from, double to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed, from, to);
     meanSpeed = stats.mean;
     maxSpeed = stats.max;
@@ -130,6 +135,7 @@ void GpsData::speedStatsInRange(double from, double to)
 
 void GpsData::movingTimeInRange(double from, double to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     movingTime = 0.0;
     const int n = std::min(time.size(), speed.size());
     for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QVector>
 
 class RunData;
@@ -81,4 +82,7 @@ private:
     RunData *runData = nullptr;
     double coordinateScale = 1e7;
     Series rangeDistance;
+    // Held by the calculation task while it writes the series (it computes its whole-run
+    // figures through the range functions) and by the range functions while they read them.
+    mutable QRecursiveMutex m_seriesMutex;
 };

@@ -47,13 +47,13 @@ Series interpolatePacketTimes(const Series &t)
     return out;
 }
 
-Series tickBase(qsizetype n)
+Series tickBase(qsizetype n, double period)
 {
     Series base(static_cast<int>(n > 0 ? n : 0));
     double tick = 0.0;
     for (qsizetype j = 0; j < n; ++j) {
         if (j > 0)
-            tick += 0.001;
+            tick += period;
         base[j] = tick;
     }
     return base;

@@ -18,8 +18,9 @@ Series interpolateComponent(const Series &x);
 // below two packets.
 Series interpolatePacketTimes(const Series &t);
 
-// n ticks from 0 s, each 0.001 s after the previous one by repeated addition.
-Series tickBase(qsizetype n);
+// n ticks from 0 s, each one sampling period (1 ms at 1000 Hz) after the previous one by
+// repeated addition.
+Series tickBase(qsizetype n, double period = 0.001);
 
 // For every tick, the collected sample it holds: a cursor starts at sample 0; each tick
 // takes the cursor's sample and moves the cursor on by one when that sample's time is at

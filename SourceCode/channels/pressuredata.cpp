@@ -1,6 +1,9 @@
 #include "channels/pressuredata.h"
 
+#include "channels/fastfouriertransform.h"
 #include "channels/functions.h"
+#include "run/headerdatamanager.h"
+#include "run/runheader.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 
@@ -67,7 +70,7 @@ double PressureData::alignment(int customerStartTime, int runStartTime)
     return d >= 1 && d <= LargestShift ? double(d) : 0.0;
 }
 
-void PressureData::resample(Series *time, Series *values, int gridSize)
+void PressureData::resample(Series *time, Series *values, int gridSize, double period)
 {
     Series gridTime;
     Series gridValues;
@@ -88,7 +91,7 @@ void PressureData::resample(Series *time, Series *values, int gridSize)
                 gridValues.append(values->at(r));
             }
             gridTime.append(g);
-            g += 0.001;
+            g += period;
         }
     }
     *time = gridTime;
@@ -139,7 +142,9 @@ void PressureData::processSlot(int slot)
     for (double &v : t)
         v = v - first + shift;
 
-    resample(&t, &p, controller->channel(RunController::Time).size());
+    // The run's own sampling period: a 500 Hz run's samples are 2 ms apart.
+    const double period = 1.0 / FastFourierTransform::samplingRateOf(runData->header()->headerData()->samplingRate());
+    resample(&t, &p, controller->channel(RunController::Time).size(), period);
     p = Functions::movingAverage(Functions::movingMedian(p, 5), 5);
     replaceSpikes(p);
 }

@@ -26,7 +26,8 @@ public:
     static void holdGlitches(Series &raw);
     static Series sampleTimes(const Series &packetTimes);
     static double alignment(int customerStartTime, int runStartTime);
-    static void resample(Series *time, Series *values, int gridSize);
+    // Onto gridSize ticks of period seconds from 0 s: the run's own time base.
+    static void resample(Series *time, Series *values, int gridSize, double period = 0.001);
     static void replaceSpikes(Series &values);
 
     const Series &getPressureTime(int i) const { return pressureTime[size_t(i)]; }

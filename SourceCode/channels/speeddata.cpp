@@ -11,6 +11,7 @@
 #include "run/suspwheelsectiondata.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -115,6 +116,7 @@ bool SpeedData::showsMovement(const Series &series)
 void SpeedData::startSpeedCalculations()
 {
     qDebug().nospace() << "Speed data received " << QThread::currentThreadId();
+    QMutexLocker lock(&m_seriesMutex);
     calculateWheelSize();
 
     for (int i = 0; i < SensorSlots; ++i) {
@@ -167,13 +169,16 @@ void SpeedData::startSpeedCalculations()
     }
 
     meanMaxSpeedInRange(0.0, 1.0);
-    setSensorAvailable(showsMovement(distance[0]));
+    const bool moving = showsMovement(distance[0]);
+    lock.unlock();
+    setSensorAvailable(moving);
     Q_EMIT notifyFinishSpeedCalculation();
     runData->onFirstLayerTaskDone();
 }
 
 void SpeedData::distanceInRange(double from, double to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     for (int i = 0; i < sensorCount(); ++i) {
         totalDistance[i] = 0.0;
         const Series &t = workTime[size_t(i)];
@@ -190,6 +195,7 @@ void SpeedData::distanceInRange(double from, double to)
 
 void SpeedData::meanMaxSpeedInRange(double from, double to)
 {
+    QMutexLocker lock(&m_seriesMutex);
     for (int i = 0; i < sensorCount(); ++i) {
         const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed[size_t(i)], from, to);
         meanSpeed[i] = stats.mean;

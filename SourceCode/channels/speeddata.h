@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QVector>
 
 #include <array>
@@ -73,4 +74,7 @@ private:
     Series maxSpeed = Series(SensorSlots, 0.0);
     Series wheelSize;
     Series wheelDiameter;
+    // Held by the calculation task while it writes the series (it computes its whole-run
+    // figures through the range functions) and by the range functions while they read them.
+    mutable QRecursiveMutex m_seriesMutex;
 };

@@ -411,6 +411,8 @@ void SuspensionData::signedStatsInRange(double from, double to, int travelType, 
                                         const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
                                         Four &max, Four &negativeAvg, Four &min)
 {
+    // The pass that writes the series holds the same lock.
+    QMutexLocker lock(&m_passMutex);
     positiveAvg = max = negativeAvg = min = Four(4, 0.0);
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
@@ -439,6 +441,7 @@ void SuspensionData::accelerationStatsInRange(double from, double to, int travel
 
 void SuspensionData::rangeStatistics(double from, double to)
 {
+    QMutexLocker lock(&m_passMutex);
     for (int i = 0; i < suspCount(); ++i) {
         const size_t s = size_t(i);
         const SuspensionStatistics::SuspensionSeries series{suspTime[s], travelPercent[s], travelMm[s],

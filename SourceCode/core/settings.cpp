@@ -17,6 +17,7 @@ const QString LegacyBikeGroup = QStringLiteral("Bike");
 const QString BikeGroup = QStringLiteral("Vehicule/Bike");
 const QString QuadGroup = QStringLiteral("Vehicule/Quad");
 const QString CarGroup = QStringLiteral("Vehicule/Car");
+const QString MakerSiteHostKey = QStringLiteral("General/makerSiteHost");
 
 QString documentsFolder()
 {
@@ -157,6 +158,8 @@ void Settings::migrateLegacyBikeGroup()
 
 void Settings::loadSettings()
 {
+    // Take in what another process (the run script, a second instance) wrote meanwhile.
+    m_store.sync();
     m_store.beginGroup(GeneralGroup);
     const QString language = m_store.value(LanguageKey).toString();
     const QString rootPath = m_store.value(RootPathKey).toString();
@@ -225,6 +228,34 @@ QString Settings::mapCachePath() const
 bool Settings::isLinkageSoftwareInstalled() const
 {
     return !linkageExecutable().isEmpty();
+}
+
+bool Settings::storesRunsRootPath() const
+{
+    return !m_store.value(GeneralGroup + QLatin1Char('/') + RootPathKey).toString().isEmpty();
+}
+
+bool Settings::syncStore()
+{
+    m_store.sync();
+    return m_store.status() == QSettings::NoError;
+}
+
+QString Settings::defaultMakerSiteHost()
+{
+    return QStringLiteral("www.example.com");
+}
+
+QUrl Settings::makerSitePage(const QString &path) const
+{
+    QString host = m_store.value(MakerSiteHostKey).toString().trimmed();
+    if (host.isEmpty())
+        host = defaultMakerSiteHost();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host);
+    url.setPath(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    return url;
 }
 
 QString Settings::linkageExecutable()

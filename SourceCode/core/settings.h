@@ -105,6 +105,11 @@ public:
 
     Q_INVOKABLE void loadSettings();
     Q_INVOKABLE void writeSettings();
+    // Whether the store names a runs folder (the documents folder stands in for an absent or
+    // empty one).
+    bool storesRunsRootPath() const;
+    // Writes pending changes to disk now; false when the store cannot be written.
+    bool syncStore();
 
     // Local path of a file URL (a text in any other form comes back unchanged).
     Q_INVOKABLE QString parseLocalPath(const QString &text) const;
@@ -112,6 +117,11 @@ public:
     Q_INVOKABLE QUrl localPathToUrl(const QString &localPath) const;
     Q_INVOKABLE QString mapCachePath() const;
     Q_INVOKABLE bool isLinkageSoftwareInstalled() const;
+    // Address of a page of the maker's web site ("/", "/store", ...), opened by the menus. The
+    // site's host is the store's "General/makerSiteHost", read on every use; absent or empty it
+    // is a reserved example domain, so no real-looking address is built into the program.
+    Q_INVOKABLE QUrl makerSitePage(const QString &path) const;
+    static QString defaultMakerSiteHost();
 
     // The linkage-design program's executable as its own settings name it, or empty when that
     // entry does not name an existing executable regular file.

@@ -1,16 +1,79 @@
 #include "core/startup.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdio>
+
 QSharedPointer<QQmlApplicationEngine> App::qmlEngine;
+
+namespace {
+QtMessageHandler s_nextHandler = nullptr;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The empty pattern makes the default handler print nothing; a failure that ends or cripples
+    // the program is written anyway. For a fatal message the toolkit aborts once this returns.
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qFormatLogMessage(type, context, message).isEmpty()) {
+        const QByteArray line = message.toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    if (s_nextHandler)
+        s_nextHandler(type, context, message);
+}
+
+bool openGlContextAvailable()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return false;
+    context.doneCurrent();
+    return true;
+}
+} // namespace
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tech.jol"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+}
 
 void setupLogging()
 {
     qSetMessagePattern(QString());
+    const QtMessageHandler previous = qInstallMessageHandler(messageHandler);
+    if (previous != messageHandler)
+        s_nextHandler = previous;
+}
+
+bool chooseSceneGraphBackend()
+{
+    // A renderer the user asked for is kept, and so is the toolkit's own choice on platforms
+    // that cannot do OpenGL at all (they get the software renderer without asking).
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        return false;
+    if (openGlContextAvailable())
+        return false;
+    qInfo() << "No OpenGL context could be made: using the software renderer";
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    return true;
 }
 
 void loadApplicationFonts()

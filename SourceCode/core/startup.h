@@ -11,8 +11,17 @@ namespace App {
 extern QSharedPointer<QQmlApplicationEngine> qmlEngine;
 } // namespace App
 
+// Organisation, application, domain and version: the settings store is keyed by the first two,
+// so every program that reads or writes the user's settings sets them through here.
+void setApplicationIdentity();
 // Empty log message pattern: nothing is printed unless the environment supplies a pattern.
+// Critical and fatal messages still reach the standard error, so a start that fails says why.
 void setupLogging();
+// Without QT_QUICK_BACKEND, and when no OpenGL context can be made (a display without a usable
+// OpenGL driver), the windows are drawn by the software renderer instead of failing to start.
+// Call after the application object exists and before the first window. Returns true when it
+// chose the software renderer.
+bool chooseSceneGraphBackend();
 // Adds the interface fonts of the resources; a refused font only costs a warning.
 void loadApplicationFonts();
 // About-to-quit handler: destroys the engine and with it every QML object.

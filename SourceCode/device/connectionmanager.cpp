@@ -80,6 +80,7 @@ struct ConnectionManager::DownloadJob {
     qint64 written = 0;
     qint64 limit = 0;   // bytes the run may have: the listed size, within the overall bound
     bool listed = false; // whether the unit listed a size for it
+    qint64 announced = -1; // the answer's Content-Length, when it gave one
     QString failure; // set when the answer is refused; the reply is aborted then
 };
 
@@ -726,6 +727,7 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
             failDownload(reply, tooLongMessage(*job));
             return;
         }
+        job->announced = length.isValid() ? length.toLongLong() : -1;
         job->file.reset(new QSaveFile(job->path));
         if (!job->file->open(QIODevice::WriteOnly)) {
             failDownload(reply, tr("The run %1 cannot be written to the download folder:\n%2")
@@ -775,6 +777,10 @@ void ConnectionManager::onDownloadFinished(QNetworkReply *reply)
         message = tr("The download was canceled; %1 was not written.").arg(job->name);
     } else if (message.isEmpty() && reply->error() != QNetworkReply::NoError) {
         message = tr("The download of %1 failed (%2); nothing was written.").arg(job->name, reply->errorString());
+    } else if (message.isEmpty() && job->announced >= 0 && job->written != job->announced) {
+        // A connection closed before the announced end can come back as a finished answer:
+        // a run cut short is not that run.
+        message = tr("The download of %1 ended before the whole run arrived; nothing was written.").arg(job->name);
     } else if (message.isEmpty() && (!job->file || job->written == 0)) {
         message = tr("The unit sent no data for %1; nothing was written.").arg(job->name);
     } else if (message.isEmpty() && !job->file->commit()) {

@@ -199,6 +199,11 @@ Notes::Notes(RunData *parent)
     connect(controller, &RunController::fileLoaded, this, &Notes::onReadLoaded, Qt::DirectConnection);
     connect(controller, &RunController::stoppedLoading, this, &Notes::onReadStopped, Qt::DirectConnection);
 
+    // Connected before any pop-up: this runs before the question reaches the pop-up.
+    connect(this, &Notes::triggerMissingNotes, this, [this] {
+        QMutexLocker lock(&m_answerMutex);
+        ++m_delivered;
+    }, Qt::QueuedConnection);
     // The answers come from the pop-up on the GUI thread.
     connect(this, &Notes::missingNotesFilled, this, [this](const QVariantMap &values) { onAnswer(true, values); });
     connect(this, &Notes::missingNotesCanceled, this, [this] { onAnswer(false, {}); });
@@ -359,6 +364,9 @@ void Notes::restoreModel(const QVector<QVariantMap> &values)
 void Notes::readNotesV2(const NotesStruct_v2 &notes)
 {
     checkMissingNotes(QVariant::fromValue(notes));
+    // A cancelled or replaced read leaves the notes of the run on screen as they are.
+    if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
+        return;
     NotesStruct_v2 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
@@ -376,6 +384,8 @@ void Notes::readNotesV2(const NotesStruct_v2 &notes)
 void Notes::readNotesV3(const NotesStruct_v3 &notes)
 {
     checkMissingNotes(QVariant::fromValue(notes));
+    if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
+        return;
     NotesStruct_v3 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
@@ -472,17 +482,31 @@ void Notes::askUser(const QVariantMap &missing)
         return;
     }
     QMutexLocker lock(&m_answerMutex);
+    // A newer open asked for the stop before this read got here.
+    if (m_runData->controller()->readAbandoned())
+        return;
     m_waiting = true;
+    ++m_asked;
     Q_EMIT triggerMissingNotes(missing);
     while (m_waiting)
         m_answered.wait(&m_answerMutex);
 }
 
+void Notes::withdrawQuestion()
+{
+    QMutexLocker lock(&m_answerMutex);
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_answered.wakeAll();
+}
+
 void Notes::onAnswer(bool filled, const QVariantMap &values)
 {
     QMutexLocker lock(&m_answerMutex);
-    // An answer without a waiting read (a stray second click) changes nothing.
-    if (!m_waiting)
+    // An answer without a waiting read (a stray second click), or to a question asked
+    // before the one that waits, changes nothing: one answer wakes one read.
+    if (!m_waiting || m_delivered != m_asked)
         return;
     if (filled)
         saveMissingNotes(values);

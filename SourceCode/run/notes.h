@@ -39,6 +39,9 @@ public:
     void checkMissingNotes(const QVariant &notes);
 
     Q_INVOKABLE void saveMissingNotes(const QVariantMap &vList);
+    // A newer open replaces the read that waits for the missing-notes answer: it stops
+    // waiting, as if cancelled, and a later answer no longer reaches it.
+    void withdrawQuestion();
     // Rewrites the notes block in place, into the file whose notes the model holds (during a
     // read, on the reading thread: the file being read). Only a block read whole is rewritten,
     // with the layout and length that were read, and only while the file is still the one that
@@ -105,4 +108,8 @@ private:
     bool m_readHandedOver = false;
     QThread *m_readThread = nullptr;
     QVector<QVariantMap> m_modelBeforeRead; // only touched by the reading thread
+    // Questions asked, and questions the GUI thread has received: an answer given before the
+    // GUI thread received the question now waiting belongs to an earlier one.
+    quint64 m_asked = 0;
+    quint64 m_delivered = 0;
 };

@@ -3,6 +3,7 @@
 #include "channels/functions.h"
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
 #include "core/jol.h"
 #include "run/customrunmode_calderun.h"
 #include "run/headerdatamanager.h"
@@ -20,6 +21,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -234,10 +236,138 @@ void RunController::rebaseTime()
         t -= t0;
 }
 
+struct RunController::Snapshot {
+    QUrl runPath;
+    std::array<QVector<double>, ChannelCount> channels;
+    std::array<bool, PresenceFlagCount> present{};
+    std::array<int, CountCount> counts{};
+    bool hasCalibration = false;
+    QVector<double> suspensionCalibration;
+    QVector<double> brakeCalibration;
+    QString imuChip;
+    qint64 notesOffset = 0;
+    bool notesBlockComplete = false;
+    bool notesHandedOver = false;
+    QVariant rawHeader;
+    int fwVersion = 0;
+    int deviceType = 0;
+    QString suffix;
+    int runStartTime = 0;
+    int customStartTime = 0;
+    quint32 customStartMillis = 0;
+    // The shared singletons as the run on screen set them.
+    int uiDeviceType = 0;
+    int suspCount = 0;
+    QString customRunType;
+    QString productName;
+    std::array<bool, ChartsVisibMgr::FlagCount> charts{};
+    QJsonObject views, menu, controls;
+};
+
+void RunController::takeSnapshot(Snapshot &before)
+{
+    before.runPath = m_runData->runPath();
+    // The store moves out whole (no copy): the read fills an empty one.
+    for (size_t i = 0; i < m_channels.size(); ++i)
+        std::swap(before.channels[i], m_channels[i]);
+    before.present = m_present;
+    before.counts = m_counts;
+    before.hasCalibration = m_hasCalibration;
+    before.suspensionCalibration = m_suspensionCalibration;
+    before.brakeCalibration = m_brakeCalibration;
+    before.imuChip = m_imuChip;
+    before.notesOffset = m_notesOffset;
+    before.notesBlockComplete = m_notesBlockComplete;
+    before.notesHandedOver = m_notesHandedOver;
+    before.rawHeader = m_rawHeader;
+    before.fwVersion = fwVersion_E();
+    before.deviceType = deviceType();
+    before.suffix = m_suffix;
+    before.runStartTime = runStartTime;
+    before.customStartTime = customStartTime;
+    before.customStartMillis = customStartMillis;
+
+    const CppUiLogic *uiLogic = CppUiLogic::instance();
+    before.uiDeviceType = uiLogic->deviceType();
+    before.suspCount = uiLogic->suspCount();
+    before.customRunType = uiLogic->customRunType();
+    before.productName = uiLogic->productName();
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    for (int flag = 0; flag < ChartsVisibMgr::FlagCount; ++flag)
+        before.charts[size_t(flag)] = charts->flag(ChartsVisibMgr::Flag(flag));
+    const FeaturesManager *features = FeaturesManager::instance();
+    before.views = features->views();
+    before.menu = features->menu();
+    before.controls = features->controls();
+}
+
+void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
+{
+    for (size_t i = 0; i < m_channels.size(); ++i)
+        std::swap(before.channels[i], m_channels[i]);
+    m_present = before.present;
+    m_counts = before.counts;
+    m_hasCalibration = before.hasCalibration;
+    m_suspensionCalibration = before.suspensionCalibration;
+    m_brakeCalibration = before.brakeCalibration;
+    m_imuChip = before.imuChip;
+    m_notesOffset = before.notesOffset;
+    m_notesBlockComplete = before.notesBlockComplete;
+    m_notesHandedOver = before.notesHandedOver;
+    m_suffix = before.suffix;
+    runStartTime = before.runStartTime;
+    customStartTime = before.customStartTime;
+    customStartMillis = before.customStartMillis;
+    m_deviceType.storeRelease(before.deviceType);
+    const bool headerChanged = m_rawHeader.userType() != before.rawHeader.userType()
+                               || fwVersion_E() != before.fwVersion || m_rawHeader != before.rawHeader;
+    m_rawHeader = before.rawHeader;
+    setFwVersion_E(before.fwVersion);
+    // A run that was never read has no header to go back to.
+    if (headerChanged && before.rawHeader.isValid())
+        m_runData->header()->setHeader(before.rawHeader, before.fwVersion);
+
+    ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    bool chartsChanged = false;
+    for (int flag = 0; flag < ChartsVisibMgr::FlagCount; ++flag) {
+        const ChartsVisibMgr::Flag which = ChartsVisibMgr::Flag(flag);
+        if (charts->flag(which) != before.charts[size_t(flag)]) {
+            charts->setFlag(which, before.charts[size_t(flag)]);
+            chartsChanged = true;
+        }
+    }
+    if (chartsChanged)
+        Q_EMIT charts->visibilityChanged();
+    FeaturesManager *features = FeaturesManager::instance();
+    features->setViews(before.views);
+    features->setMenu(before.menu);
+    features->setControls(before.controls);
+    if (!uiFacts)
+        return;
+    CppUiLogic *uiLogic = CppUiLogic::instance();
+    uiLogic->setDeviceType(before.uiDeviceType);
+    uiLogic->setSuspCount(before.suspCount);
+    uiLogic->setCustomRunType(before.customRunType);
+    uiLogic->setProductName(before.productName);
+}
+
+bool RunController::readAbandoned() const
+{
+    return m_readEpoch.loadAcquire() != m_runData->loadEpoch();
+}
+
+void RunController::requestStop()
+{
+    m_runData->notes()->withdrawQuestion();
+}
+
 bool RunController::readRunFile(const QUrl &url)
 {
     m_stopFlag = false;
-    clearChannels();
+    // A read that does not end with a loaded file leaves the run on screen as it was: its
+    // store, header, flags and notes, and what the shared singletons say about it.
+    Snapshot before;
+    takeSnapshot(before);
     resetCalibrations();
     clearChannelPresence();
     m_notesHandedOver = false;
@@ -246,10 +376,18 @@ bool RunController::readRunFile(const QUrl &url)
     m_runData->setRunPath(url);
     m_suffix = fileSuffix(url);
     if (!runFileSuffixes().contains(m_suffix)) {
+        restoreSnapshot(before, true);
+        // No stoppedLoading follows, on which the main page would clear runPath: the run on
+        // screen keeps its address (and its notes are never written into the refused file).
+        m_runData->setRunPath(before.runPath);
         Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_003"), 3);
         return false;
     }
     Q_EMIT startLoadingFile();
+    const auto stop = [this, &before](bool uiFacts) {
+        restoreSnapshot(before, uiFacts);
+        Q_EMIT stoppedLoading();
+    };
 
     CppUiLogic *uiLogic = CppUiLogic::instance();
     uiLogic->setCustomRunType(QString());
@@ -258,7 +396,7 @@ bool RunController::readRunFile(const QUrl &url)
     QFile file(m_runData->localRunPath());
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Run file cannot be opened:" << file.fileName() << file.errorString();
-        Q_EMIT stoppedLoading();
+        stop(true);
         return false;
     }
 
@@ -283,7 +421,7 @@ bool RunController::readRunFile(const QUrl &url)
             file.close();
             // The message goes first so that whoever stops waiting on stoppedLoading has it.
             Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_001"), 3);
-            Q_EMIT stoppedLoading();
+            stop(true);
             qInfo().noquote() << "Decoder Null, filecheck : " + mode;
             return false;
         }
@@ -299,15 +437,21 @@ bool RunController::readRunFile(const QUrl &url)
     decoder.reset();
     file.close();
 
-    if (m_stopFlag) {
-        Q_EMIT stoppedLoading();
+    if (m_suffix == runFileSuffixes().at(1)) {
+        // An open-mode file is converted, not shown: the run on screen keeps its data. The
+        // decoder has ended the load itself; its product name and suspension count stay.
+        restoreSnapshot(before, false);
+        return true;
+    }
+    if (m_stopFlag || readAbandoned()) {
+        stop(true);
         return true;
     }
     Notes *notes = m_runData->notes();
     if (m_notesHandedOver && notes->isMissingNotes())
         notes->saveNotes();
-    if (m_suffix == runFileSuffixes().at(1))
-        return true;
+    // Results of an optional sensor never survive into a run that lacks it.
+    m_runData->clearOptionalSensors();
     rebaseTime();
     Q_EMIT fileLoaded();
     return true;

@@ -154,6 +154,15 @@ public:
     void setNotesHandedOver(bool handedOver) { m_notesHandedOver = handedOver; }
 
     bool stopFlag() const { return m_stopFlag; }
+    // The load the read running (or run last) belongs to; set on the GUI thread before the
+    // read starts.
+    quint64 readEpoch() const { return m_readEpoch.loadAcquire(); }
+    void setReadEpoch(quint64 epoch) { m_readEpoch.storeRelease(epoch); }
+    // True once a newer open has replaced the read: it stops at its next check.
+    bool readAbandoned() const;
+    // Asks the running read to stop (a newer open replaces it) and wakes it when it waits for
+    // the missing-notes answer. The replacing open has already made the read stale.
+    void requestStop();
     // True while invokeRead holds its caller (the GUI thread) until the read ends.
     bool isBlockingRead() const { return m_blockingRead.loadAcquire() != 0; }
     void setStopFlag(bool stop) { m_stopFlag = stop; }
@@ -173,12 +182,18 @@ Q_SIGNALS:
     void allCalculationsFinished();
 
 private:
+    // What a read replaces of the run on screen: taken before the read writes anything and
+    // put back when the read does not end with a loaded file.
+    struct Snapshot;
+    void takeSnapshot(Snapshot &before);
+    void restoreSnapshot(Snapshot &before, bool uiFacts);
     void rebaseTime();
 
     RunData *m_runData = nullptr;
     qint64 m_notesOffset = 0;
     bool m_stopFlag = false;
     QAtomicInt m_blockingRead = 0;
+    QAtomicInteger<quint64> m_readEpoch = 1;
     QAtomicInt m_fwVersion = 0;
     QAtomicInt m_deviceType = 0;
     QVariant m_rawHeader;

@@ -67,17 +67,23 @@ RunData::RunData(QObject *parent)
     m_model = new RunDataModel(this);
 
     // The layers start on the GUI thread whichever worker reports; a step of a file that a
-    // newer read replaces is dropped.
+    // newer read replaces is dropped. The read carries the number of its load.
     connect(
         m_controller, &RunController::fileLoaded, this,
-        [this] { stepIfCurrent(m_loadEpoch.loadAcquire(), &RunData::startFirstLayerCalculations); },
+        [this] { stepIfCurrent(m_controller->readEpoch(), &RunData::startFirstLayerCalculations); },
         Qt::DirectConnection);
 }
+
+namespace {
+// The load a pipeline task of this thread belongs to; 0 outside the pipeline's tasks.
+thread_local quint64 t_taskEpoch = 0;
+} // namespace
 
 void RunData::stepIfCurrent(quint64 epoch, void (RunData::*step)())
 {
     if (QThread::currentThread() == thread()) {
-        (this->*step)();
+        if (epoch == m_loadEpoch.loadAcquire())
+            (this->*step)();
         return;
     }
     QMetaObject::invokeMethod(
@@ -89,23 +95,41 @@ void RunData::stepIfCurrent(quint64 epoch, void (RunData::*step)())
         Qt::QueuedConnection);
 }
 
-void RunData::runTask(std::function<void()> task)
+void RunData::runTask(quint64 epoch, std::function<void()> task)
 {
     {
         QMutexLocker lock(&m_tasksMutex);
         ++m_runningTasks;
     }
-    QThreadPool::globalInstance()->start([this, task = std::move(task)] {
+    QThreadPool::globalInstance()->start([this, epoch, task = std::move(task)] {
+        t_taskEpoch = epoch;
         task();
+        t_taskEpoch = 0;
         QMutexLocker lock(&m_tasksMutex);
-        if (--m_runningTasks == 0)
+        if (--m_runningTasks == 0) {
             m_tasksIdle.wakeAll();
+            // An open may be waiting for the last task of the load it replaces.
+            QMetaObject::invokeMethod(this, &RunData::startPendingRead, Qt::QueuedConnection);
+        }
     });
+}
+
+quint64 RunData::currentTaskEpoch() const
+{
+    const quint64 epoch = t_taskEpoch;
+    return epoch != 0 && epoch == m_loadEpoch.loadAcquire() ? epoch : 0;
+}
+
+quint64 RunData::beginLoad()
+{
+    const quint64 epoch = m_loadEpoch.fetchAndAddOrdered(1) + 1;
+    m_controller->setReadEpoch(epoch);
+    return epoch;
 }
 
 void RunData::prepareRead()
 {
-    m_loadEpoch.fetchAndAddOrdered(1);
+    beginLoad();
     QMutexLocker lock(&m_tasksMutex);
     while (m_runningTasks > 0)
         m_tasksIdle.wait(&m_tasksMutex);
@@ -148,14 +172,35 @@ QString RunData::localRunPath() const
 
 void RunData::openRunAsync(const QUrl &url)
 {
-    prepareRead();
+    // From here on nothing of the replaced load is announced; a read of it ends at its next
+    // check of the stop request, a question it waits on included.
+    m_loadEpoch.fetchAndAddOrdered(1);
+    m_controller->requestStop();
+    m_pendingUrl = url;
+    m_openPending = true;
+    startPendingRead();
+}
+
+void RunData::startPendingRead()
+{
+    if (!m_openPending)
+        return;
+    {
+        QMutexLocker lock(&m_tasksMutex);
+        // The last task of the replaced load calls again when it returns.
+        if (m_runningTasks > 0)
+            return;
+    }
+    m_openPending = false;
+    const quint64 epoch = beginLoad();
     RunController *controller = m_controller;
-    QThreadPool::globalInstance()->start([controller, url] { controller->readRunFile(url); });
+    const QUrl url = m_pendingUrl;
+    runTask(epoch, [controller, url] { controller->readRunFile(url); });
 }
 
 bool RunData::countDown(QAtomicInt &pending)
 {
-    // A report after the layer is complete (a brake zero rerun) changes nothing.
+    // A report after the layer is complete changes nothing.
     int current = pending.loadAcquire();
     while (current > 0) {
         if (pending.testAndSetOrdered(current, current - 1))
@@ -167,18 +212,31 @@ bool RunData::countDown(QAtomicInt &pending)
 
 void RunData::onFirstLayerTaskDone()
 {
-    if (!countDown(m_firstLayerPending))
+    const quint64 epoch = currentTaskEpoch();
+    if (epoch == 0 || !countDown(m_firstLayerPending))
         return;
     Q_EMIT firstLayerCalcsFinished();
-    stepIfCurrent(m_layerEpoch.loadAcquire(), &RunData::startSecondLayerCalculations);
+    stepIfCurrent(epoch, &RunData::startSecondLayerCalculations);
 }
 
 void RunData::onSecondLayerTaskDone()
 {
-    if (!countDown(m_secondLayerPending))
+    const quint64 epoch = currentTaskEpoch();
+    if (epoch == 0 || !countDown(m_secondLayerPending))
         return;
+    // Announced on the GUI thread, and only while no newer load has begun: a listener never
+    // takes the end of a replaced load for the end of the one it waits for.
+    stepIfCurrent(epoch, &RunData::announceCompletion);
+}
+
+void RunData::announceCompletion()
+{
+    // Receivers run right here on the GUI thread and already see the run open; isOpenChanged
+    // still follows the announcement.
+    const bool wasOpen = m_isOpen.fetchAndStoreOrdered(1) != 0;
     Q_EMIT m_controller->allCalculationsFinished();
-    setIsOpen(true);
+    if (!wasOpen)
+        Q_EMIT isOpenChanged();
 }
 
 void RunData::clearOptionalSensors()
@@ -196,8 +254,10 @@ void RunData::startFirstLayerCalculations()
     const bool power = headerData->powerSensor() != 0;
     // The full count is in place before any task can report.
     m_firstLayerPending.storeRelease(7 + (heartRate ? 1 : 0) + (power ? 2 : 0));
-    m_layerEpoch.storeRelease(m_loadEpoch.loadAcquire());
-    const auto submit = [this](auto *object, auto method) { runTask([object, method] { (object->*method)(); }); };
+    const quint64 epoch = m_loadEpoch.loadAcquire();
+    const auto submit = [this, epoch](auto *object, auto method) {
+        runTask(epoch, [object, method] { (object->*method)(); });
+    };
 
     submit(m_suspensionData, &SuspensionData::startSuspensionCalculations);
     submit(m_brakesData, &BrakesData::startBrakesCalculations);
@@ -220,10 +280,11 @@ void RunData::startSecondLayerCalculations()
     // The run's own device type: main and comparison runs may be read at the same time.
     const bool timingDevice = m_controller->deviceType() == RunInformations_NS::Zuroza;
     m_secondLayerPending.storeRelease(timingDevice ? 3 : 2);
+    const quint64 epoch = m_loadEpoch.loadAcquire();
 
     SuspensionData *suspension = m_suspensionData;
-    runTask([suspension] { suspension->onStartSuspCalculation(false); });
-    runTask([this] { m_brakesData->onStartBrakesCalculations(); });
+    runTask(epoch, [suspension] { suspension->onStartSuspCalculation(false); });
+    runTask(epoch, [this] { m_brakesData->onStartBrakesCalculations(); });
     if (timingDevice)
-        runTask([this] { m_externalTrigger->startExternalTriggerCalculations(); });
+        runTask(epoch, [this] { m_externalTrigger->startExternalTriggerCalculations(); });
 }

@@ -91,18 +91,27 @@ public:
     // runPath as a local file path, empty when it is not a local file address.
     QString localRunPath() const;
 
-    // Starts the read of the main run on the thread pool and returns at once.
+    // Starts the read of the main run on the thread pool and returns at once. An open while
+    // an earlier read or its calculations still run stops that read (it ends with
+    // stoppedLoading and leaves the run on screen as it was), drops every completion of it
+    // and starts the new read once its tasks have returned; of several opens in a row only
+    // the last one is read. The GUI thread never waits for this.
     void openRunAsync(const QUrl &url);
 
-    // Before a new read of this run, on the GUI thread: the layer steps still queued for the
-    // previous file become stale, and the calculation tasks already started are waited for,
-    // so that the read never clears a series a task is reading. The tasks never need the GUI
-    // thread.
+    // Before a new read of this run, on the GUI thread: the completions still to come from
+    // the previous file become stale, and the calculation tasks already started are waited
+    // for, so that the read never clears a series a task is reading. The tasks never need the
+    // GUI thread.
     void prepareRead();
 
-    // Completion reports of the layer tasks, called on the tasks' worker threads.
+    // Completion reports of the layer tasks, called on the tasks' worker threads. Only a task
+    // the pipeline of the current load started counts: a report of a replaced load, or of a
+    // rerun outside the pipeline (a brake zero), changes nothing.
     void onFirstLayerTaskDone();
     void onSecondLayerTaskDone();
+
+    // Number of the current load; every open or read makes a new one.
+    quint64 loadEpoch() const { return m_loadEpoch.loadAcquire(); }
 
     // Empties the results of the optional sensors before every read.
     void clearOptionalSensors();
@@ -122,11 +131,18 @@ Q_SIGNALS:
 private:
     // Decrements a layer counter; true only for the one report that brings it to zero.
     static bool countDown(QAtomicInt &pending);
-    // A calculation task on the thread pool, counted until it returns.
-    void runTask(std::function<void()> task);
+    // A task of the load numbered epoch on the thread pool, counted until it returns.
+    void runTask(quint64 epoch, std::function<void()> task);
     // Runs a layer step of the load numbered epoch on the GUI thread, unless a newer read has
     // begun meanwhile.
     void stepIfCurrent(quint64 epoch, void (RunData::*step)());
+    // The load of the calling pipeline task when it is the current one, else 0.
+    quint64 currentTaskEpoch() const;
+    // A new load: completions of the previous one are stale from now on.
+    quint64 beginLoad();
+    // Starts the open that waits, once no task of this run is left.
+    void startPendingRead();
+    void announceCompletion();
 
     RunController *m_controller = nullptr;
     GpsData *m_gpsData = nullptr;
@@ -160,8 +176,11 @@ private:
     QUrl m_runPath;
     QAtomicInt m_firstLayerPending = 7;
     QAtomicInt m_secondLayerPending = 2;
-    QAtomicInteger<quint64> m_loadEpoch = 0;
-    QAtomicInteger<quint64> m_layerEpoch = 0;
+    // 0 marks a report from outside any pipeline task.
+    QAtomicInteger<quint64> m_loadEpoch = 1;
+    // GUI thread only: an open that waits for the tasks of the replaced load to return.
+    bool m_openPending = false;
+    QUrl m_pendingUrl;
     QMutex m_tasksMutex;
     QWaitCondition m_tasksIdle;
     int m_runningTasks = 0;

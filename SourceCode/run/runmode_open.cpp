@@ -211,12 +211,12 @@ void RunMode_Open::decodeV3XPro()
 
 void RunMode_Open::writeCsv(const Layout &layout)
 {
-    // The interface leaves its loading state before the question is asked.
-    Q_EMIT controller->stoppedLoading();
-
+    // The name is taken before the load ends: the interface clears runPath on stoppedLoading.
     const QString fileName = controller->runData()->runPath().fileName(QUrl::FullyDecoded);
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString proposedName = dot < 0 ? QString() : fileName.left(dot);
+    // The interface leaves its loading state before the question is asked.
+    Q_EMIT controller->stoppedLoading();
     const QString path = currentChooser()->chooseCsvPath(proposedName);
     if (path.isEmpty())
         return;

@@ -150,14 +150,18 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
 {
     QByteArray record(recordSize, '\0');
     endMarkerSeen = false;
-    // Every record takes its two marker words and its bytes, so the rest of the file bounds the
-    // number of records. Reserving that much for the channels the first record fed saves an
-    // hour-long run from regrowing (and copying) each channel some twenty times.
+    // Room for the channels the first record fed grows ahead of the records read: twice what
+    // has been read, never more than the rest of the file could hold. An hour-long run is
+    // copied a few times instead of some twenty, and a file padded with gigabytes of filler
+    // costs no more memory than the samples it really holds.
     const qint64 left = stream->device() ? stream->device()->size() - stream->position() : 0;
     const qint64 maxRecords = std::max<qint64>(0, left / (recordSize + 4));
-    bool reserved = false;
+    constexpr qint64 FirstReservation = 1 << 16;
+    qint64 records = 0;
+    qint64 reservedUpTo = 0;
     std::vector<int> sizesBefore(RunController::ChannelCount, 0);
     while (!stream->atEnd()) {
+        stream->skipWordsUntil(DataRecordMarker, DataEndMarker);
         if (!stream->readU16(tag))
             break;
         if (tag == DataRecordMarker) {
@@ -167,15 +171,19 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
             // A record cut short by the end of the file is dropped, not half-appended.
             if (!stream->read(record.data(), recordSize))
                 break;
-            if (!reserved) {
+            if (records == 0) {
                 for (int number = 0; number < RunController::ChannelCount; ++number)
                     sizesBefore[size_t(number)] = controller->channel(number).size();
             }
             handler(reinterpret_cast<const uchar *>(record.constData()));
-            if (!reserved) {
-                reserveFedChannels(sizesBefore, maxRecords);
-                reserved = true;
+            ++records;
+            if (records >= reservedUpTo && reservedUpTo < maxRecords) {
+                reservedUpTo = std::min(maxRecords, std::max(FirstReservation, 2 * records));
+                reserveFedChannels(sizesBefore, reservedUpTo - records);
             }
+            // A newer open replaces this read: stop soon, whatever is left of the file.
+            if (records % 4096 == 0 && controller->readAbandoned())
+                break;
         } else if (tag == DataEndMarker) {
             endMarkerSeen = true;
             break;
@@ -206,6 +214,9 @@ QVariant RunModeBase::readNotes(int blockSize, bool logPosition)
 
 void RunModeBase::passNotes(const QVariant &record)
 {
+    // A replaced read leaves the notes of the run on screen alone.
+    if (controller->readAbandoned())
+        return;
     controller->setNotesHandedOver(true);
     notes()->setNotesStruct(record);
 }

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -56,6 +57,50 @@ bool RunStream::readU16(quint16 &value)
         return false;
     value = qFromLittleEndian<quint16>(bytes);
     return true;
+}
+
+void RunStream::skipWordsUntil(quint16 a, quint16 b)
+{
+    const uchar aLow = uchar(a & 0xFF), bLow = uchar(b & 0xFF);
+    while (true) {
+        if (m_buffer.size() - m_offset < 2 && !fill())
+            return;
+        const uchar *base = reinterpret_cast<const uchar *>(m_buffer.constData());
+        const int end = m_buffer.size();
+        // Next occurrence of each low byte at or after from; end when there is none.
+        const auto next = [base, end](uchar byte, int from) {
+            const void *hit = from < end ? std::memchr(base + from, byte, size_t(end - from)) : nullptr;
+            return hit ? int(static_cast<const uchar *>(hit) - base) : end;
+        };
+        int nextA = next(aLow, m_offset);
+        int nextB = aLow == bLow ? nextA : next(bLow, m_offset);
+        while (true) {
+            const int candidate = std::min(nextA, nextB);
+            if (candidate + 1 >= end) {
+                // No whole candidate word in the buffer: drop the words before it and refill.
+                const int words = (std::min(candidate, end) - m_offset) / 2;
+                m_offset += 2 * words;
+                break;
+            }
+            if ((candidate - m_offset) % 2 == 0) {
+                const quint16 word = qFromLittleEndian<quint16>(base + candidate);
+                if (word == a || word == b) {
+                    m_offset = candidate;
+                    return;
+                }
+                m_offset = candidate + 2;
+            } else {
+                // The byte is the high half of a word whose low half matched nothing.
+                m_offset = candidate + 1;
+            }
+            if (nextA < m_offset)
+                nextA = next(aLow, m_offset);
+            if (nextB < m_offset)
+                nextB = aLow == bLow ? nextA : next(bLow, m_offset);
+        }
+        if (!fill())
+            return;
+    }
 }
 
 qint64 RunStream::position() const

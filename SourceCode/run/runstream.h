@@ -19,6 +19,9 @@ public:
     bool read(char *out, qint64 n);
     // Reads a 16-bit little-endian word; false at the end of the file.
     bool readU16(quint16 &value);
+    // Skips whole 16-bit words until the next one is a or b (left unread) or fewer than two
+    // bytes are left. Walks over long stretches of filler (zeros) at memory speed.
+    void skipWordsUntil(quint16 a, quint16 b);
 
     bool atEnd() const { return m_eof; }
     bool failed() const { return m_failed; }

@@ -1,8 +1,159 @@
 #include "statistics/accelerationdistribution.h"
 
+#include "channels/accelerometerdata.h"
+#include "core/cppuilogic.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <algorithm>
+#include <limits>
 
 AccelerationDistribution::AccelerationDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &AccelerationDistribution::clearResults);
+}
+
+Histogram::Family AccelerationDistribution::imuFamily(bool fine)
+{
+    Histogram::Family f;
+    f.bins = fine ? 64 : 32;
+    f.width = fine ? 0.5 : 1.0;
+    f.origin = -16.0;
+    f.hitStart = 1;
+    f.scale = f.bins;
+    // -1 .. +1 g
+    f.hideZeroBins = fine ? std::vector<int>{30, 31, 32, 33} : std::vector<int>{15, 16};
+    return f;
+}
+
+Histogram::Family AccelerationDistribution::externalFamily(bool fine)
+{
+    Histogram::Family f;
+    f.bins = fine ? 200 : 50;
+    f.width = fine ? 1.0 : 4.0;
+    f.origin = -100.0;
+    f.hitStart = 1;
+    f.scale = f.bins;
+    // -1 .. +1 g, or -4 .. +4 g
+    f.hideZeroBins = fine ? std::vector<int>{99, 100} : std::vector<int>{24, 25};
+    return f;
+}
+
+void AccelerationDistribution::computeImu()
+{
+    computeImuSet(0, std::numeric_limits<int>::max(), false);
+}
+
+void AccelerationDistribution::computeImuInRange(int from, int to)
+{
+    computeImuSet(from, to, true);
+}
+
+void AccelerationDistribution::computeImuSet(int from, int to, bool selection)
+{
+    const Histogram::Family f = imuFamily(CppUiLogic::instance()->accDistMoreAccuracy());
+    const AccelerometerData &a = *m_runData->accelerometerData();
+    const qsizetype n = a.internalAccTime().size();
+    const QVector<double> *axes[Axes] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
+    auto &values = selection ? m_imuSelectionValues : m_imuValues;
+    QVector<double> &xAxis = selection ? m_imuSelectionXAxis : m_imuXAxis;
+    std::vector<Histogram::Job> jobs;
+    for (int axis = 0; axis < Axes; ++axis) {
+        const QVector<double> &series = *axes[axis];
+        const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values[size_t(axis)], &xAxis});
+    }
+    Histogram::computeAll(jobs);
+}
+
+void AccelerationDistribution::computeExt100g(int selection)
+{
+    computeExternal(Ext100g, selection);
+}
+
+void AccelerationDistribution::computeExt200g(int selection)
+{
+    computeExternal(Ext200g, selection);
+}
+
+void AccelerationDistribution::computeExternal(ExternalFamily family, int selection)
+{
+    const RunController *controller = m_runData->controller();
+    const int count = std::min(
+        controller->count(family == Ext100g ? RunController::ExtAcc100gCount : RunController::ExtAcc200gCount),
+        ExternalSensors);
+    if (count < 1)
+        return;
+    const Histogram::Family f = externalFamily(CppUiLogic::instance()->extAccDistMoreAccuracy());
+    const AccelerometerData &a = *m_runData->accelerometerData();
+    const qsizetype n = a.internalAccTime().size();
+    const std::array<QVector<double>, 8> &sources = family == Ext100g ? a.externalAcc100g() : a.externalAcc200g();
+    qsizetype from = 0;
+    qsizetype to = n;
+    if (selection == 1) {
+        const CppUiLogic *ui = CppUiLogic::instance();
+        from = Histogram::indexAt(n, ui->selectionFromAxis());
+        to = Histogram::indexAt(n, ui->selectionToAxis());
+    }
+    ExternalSet &out = selection == 1 ? m_externalSelection[size_t(family)] : m_external[size_t(family)];
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = sources[size_t(i)];
+        const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
+                        &out.xAxis[size_t(i)]});
+    }
+    Histogram::computeAll(jobs);
+}
+
+const QVector<double> &AccelerationDistribution::imuValues(int axis) const
+{
+    return Histogram::slot(m_imuValues, axis);
+}
+
+const QVector<double> &AccelerationDistribution::imuSelectionValues(int axis) const
+{
+    return Histogram::slot(m_imuSelectionValues, axis);
+}
+
+const QVector<double> &AccelerationDistribution::externalValues(ExternalFamily family, int sensor) const
+{
+    return family == Ext100g || family == Ext200g ? Histogram::slot(m_external[size_t(family)].values, sensor)
+                                                  : Histogram::emptySeries();
+}
+
+const QVector<double> &AccelerationDistribution::externalXAxis(ExternalFamily family, int sensor) const
+{
+    return family == Ext100g || family == Ext200g ? Histogram::slot(m_external[size_t(family)].xAxis, sensor)
+                                                  : Histogram::emptySeries();
+}
+
+const QVector<double> &AccelerationDistribution::externalSelectionValues(ExternalFamily family, int sensor) const
+{
+    return family == Ext100g || family == Ext200g
+        ? Histogram::slot(m_externalSelection[size_t(family)].values, sensor)
+        : Histogram::emptySeries();
+}
+
+const QVector<double> &AccelerationDistribution::externalSelectionXAxis(ExternalFamily family, int sensor) const
+{
+    return family == Ext100g || family == Ext200g
+        ? Histogram::slot(m_externalSelection[size_t(family)].xAxis, sensor)
+        : Histogram::emptySeries();
+}
+
+void AccelerationDistribution::clearResults()
+{
+    Histogram::clearAll(m_imuValues);
+    Histogram::clearAll(m_imuSelectionValues);
+    m_imuXAxis = QVector<double>();
+    m_imuSelectionXAxis = QVector<double>();
+    for (auto *sets : {&m_external, &m_externalSelection}) {
+        for (ExternalSet &set : *sets) {
+            Histogram::clearAll(set.values);
+            Histogram::clearAll(set.xAxis);
+        }
+    }
 }

@@ -1,14 +1,78 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
+// Histograms of the internal IMU's accelerations (X, Y, Z) and of the external accelerometers
+// of the 100 g and 200 g families (up to eight sensors each), over the whole run and over the
+// selection.
 class AccelerationDistribution : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int Axes = 3;
+    static constexpr int ExternalSensors = 8;
+    enum ExternalFamily { Ext100g = 0, Ext200g = 1 };
+
     explicit AccelerationDistribution(RunData *parent);
+
+    // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
+    void computeImu();
+    void computeImuInRange(int from, int to);
+    // Every external sensor of the family: selection 1 is the current selection of
+    // CppUiLogic (selection series), any other value the whole run.
+    void computeExt100g(int selection);
+    void computeExt200g(int selection);
+
+    // 64 bins of 0.5 g (fine) or 32 of 1 g from -16 g.
+    static Histogram::Family imuFamily(bool fine);
+    // 200 bins of 1 g (fine) or 50 of 4 g from -100 g.
+    static Histogram::Family externalFamily(bool fine);
+
+    // Axis 0 X, 1 Y, 2 Z.
+    const QVector<double> &imuValues(int axis) const;
+    const QVector<double> &imuXAxis() const { return m_imuXAxis; }
+    const QVector<double> &imuSelectionValues(int axis) const;
+    const QVector<double> &imuSelectionXAxis() const { return m_imuSelectionXAxis; }
+    // Sensor 0 .. 7 of a family.
+    const QVector<double> &externalValues(ExternalFamily family, int sensor) const;
+    const QVector<double> &externalXAxis(ExternalFamily family, int sensor) const;
+    const QVector<double> &externalSelectionValues(ExternalFamily family, int sensor) const;
+    const QVector<double> &externalSelectionXAxis(ExternalFamily family, int sensor) const;
+
+    // IMU accelerations; the external accelerometers of both families.
+    bool hideZero() const { return m_hideZero; }
+    void setHideZero(bool hide) { m_hideZero = hide; }
+    bool hideZeroExt() const { return m_hideZeroExt; }
+    void setHideZeroExt(bool hide) { m_hideZeroExt = hide; }
+
+    void clearResults();
+
+private:
+    using Sensors = std::array<QVector<double>, ExternalSensors>;
+    struct ExternalSet
+    {
+        Sensors values;
+        Sensors xAxis;
+    };
+    void computeImuSet(int from, int to, bool selection);
+    void computeExternal(ExternalFamily family, int selection);
+
+    bool m_hideZero = false;
+    bool m_hideZeroExt = false;
+    RunData *m_runData = nullptr;
+    std::array<QVector<double>, Axes> m_imuValues;
+    QVector<double> m_imuXAxis;
+    std::array<QVector<double>, Axes> m_imuSelectionValues;
+    QVector<double> m_imuSelectionXAxis;
+    // [family]: whole run and selection.
+    std::array<ExternalSet, 2> m_external;
+    std::array<ExternalSet, 2> m_externalSelection;
 };

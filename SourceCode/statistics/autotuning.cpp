@@ -1,11 +1,73 @@
 #include "statistics/autotuning.h"
 
-#include "run/run.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "run/rundata.h"
 
-AutoTuning::AutoTuning(RunData *mainData, Run *parent)
+#include <QDebug>
+#include <QMetaEnum>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+constexpr int NotGraded = -3;
+
+template <typename Enum>
+QString enumeratorName(int value)
+{
+    const char *key = QMetaEnum::fromType<Enum>().valueToKey(value);
+    return key ? QString::fromLatin1(key) : QString::number(value);
+}
+
+} // namespace
+
+AutoTuning::AutoTuning(RunData *mainData, QObject *parent)
     : QObject(parent)
     , m_mainData(mainData)
+    // Thresholds t0..t3 per metric: travel figures in % of travel, velocities in mm/s.
+    , m_beginner{{{28, 30, 35, 37},
+                  {85, 88, 92, 95},
+                  {2000, 3000, 4000, 5000},
+                  {200, 300, 400, 500},
+                  {1500, 1800, 2100, 2400},
+                  {200, 300, 400, 500}}}
+    , m_intermediate{{{24, 27, 32, 35},
+                      {88, 90, 94, 97},
+                      {2500, 3000, 5000, 6000},
+                      {300, 400, 500, 600},
+                      {1700, 2100, 2400, 2700},
+                      {300, 350, 450, 500}}}
+    , m_advanced{{{19, 22, 28, 33},
+                  {90, 92, 95, 98},
+                  {3000, 4000, 6000, 7000},
+                  {400, 550, 700, 800},
+                  {2100, 2500, 2900, 3200},
+                  {400, 450, 550, 600}}}
+    , m_gravityFactors{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0}}
+    , m_crossCountryFactors{{0.9, 0.9, 0.9, 0.9, 0.9, 0.9}}
+    , m_motocrossFactors{{0.9, 0.9, 0.9, 0.9, 0.9, 0.9}}
+    , m_enduroFactors{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0}}
+    , m_roughFactors{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0}}
+    , m_smoothFactors{{0.95, 0.95, 0.85, 0.95, 0.95, 0.95}}
 {
+    for (int k = 0; k < 2 * MetricCount; ++k)
+        m_valuesList.append(NotGraded);
+}
+
+QVariantList AutoTuning::valuesList() const
+{
+    return m_valuesList;
+}
+
+void AutoTuning::setValuesList(const QVariantList &values)
+{
+    if (m_valuesList == values)
+        return;
+    m_valuesList = values;
+    Q_EMIT valuesListChanged();
 }
 
 bool AutoTuning::syncSelec() const
@@ -19,4 +81,210 @@ void AutoTuning::setSyncSelec(bool sync)
         return;
     m_syncSelec = sync;
     Q_EMIT syncSelecChanged();
+}
+
+int AutoTuning::riderLevel() const
+{
+    return m_riderLevel;
+}
+
+void AutoTuning::setRiderLevel(int level)
+{
+    if (m_riderLevel == level)
+        return;
+    m_riderLevel = level;
+    Q_EMIT riderLevelChanged();
+}
+
+int AutoTuning::discipline() const
+{
+    return m_discipline;
+}
+
+void AutoTuning::setDiscipline(int discipline)
+{
+    if (m_discipline == discipline)
+        return;
+    m_discipline = discipline;
+    Q_EMIT disciplineChanged();
+}
+
+int AutoTuning::terrain() const
+{
+    return m_terrain;
+}
+
+void AutoTuning::setTerrain(int terrain)
+{
+    if (m_terrain == terrain)
+        return;
+    m_terrain = terrain;
+    Q_EMIT terrainChanged();
+}
+
+void AutoTuning::tune()
+{
+    // The range results of SuspensionData belong to whoever called last (the summary, the
+    // selection statistics): the advice computes its own, over its own range, first.
+    computeStatistics();
+
+    using namespace AutoTuning_NS;
+    qInfo().noquote() << QStringLiteral("Auto tuning %1 %2 %3")
+                             .arg(enumeratorName<RiderLevel>(m_riderLevel), enumeratorName<Terrain>(m_terrain),
+                                  enumeratorName<Discipline>(m_discipline));
+
+    clearMetrics();
+    copyMetrics();
+
+    m_factors.fill(1.0);
+    logFactors(1);
+
+    const Factors &byDiscipline = m_discipline == CrossCountry ? m_crossCountryFactors
+                                : m_discipline == Motocross    ? m_motocrossFactors
+                                : m_discipline == Enduro       ? m_enduroFactors
+                                                               : m_gravityFactors;
+    for (int m = 0; m < MetricCount; ++m)
+        m_factors[size_t(m)] *= byDiscipline[size_t(m)];
+    logFactors(2);
+
+    const Factors &byTerrain = m_terrain == 0 ? m_roughFactors : m_smoothFactors;
+    for (int m = 0; m < MetricCount; ++m)
+        m_factors[size_t(m)] *= byTerrain[size_t(m)];
+    logFactors(3);
+
+    qDebug().noquote() << QStringLiteral("Auto tuning before ");
+
+    switch (m_riderLevel) {
+    case Beginner:
+        gradeBeginner();
+        break;
+    case Intermediate:
+        gradeIntermediate();
+        break;
+    case Advanced:
+        gradeAdvanced();
+        break;
+    default:
+        break;
+    }
+
+    buildValuesList();
+}
+
+void AutoTuning::toggleSyncSelection()
+{
+    setSyncSelec(!m_syncSelec);
+    tune();
+}
+
+void AutoTuning::updateCalcs()
+{
+    if (!m_syncSelec)
+        return;
+    tune();
+}
+
+void AutoTuning::computeStatistics()
+{
+    SuspensionData *suspension = m_mainData ? m_mainData->suspensionData() : nullptr;
+    if (!suspension)
+        return;
+    double from = 0.0;
+    double to = 1.0;
+    if (m_syncSelec) {
+        const CppUiLogic *ui = CppUiLogic::instance();
+        from = ui->selectionFromAxis();
+        to = ui->selectionToAxis();
+    }
+    // Type 0: the velocity series follow the user's travel type (the view shows wheel values).
+    suspension->velocityStatsInRange(from, to, 0);
+    suspension->rangeStatistics(from, to);
+}
+
+void AutoTuning::clearMetrics()
+{
+    for (auto &metric : m_metrics)
+        metric.fill(0.0);
+}
+
+void AutoTuning::copyMetrics()
+{
+    const SuspensionData *s = m_mainData ? m_mainData->suspensionData() : nullptr;
+    if (!s)
+        return;
+    // Fork: suspension 0 in % of its travel; shock: suspension 1 in % of the rear wheel's.
+    const double sag[2] = {s->suspPercAvg.value(0), s->wheelPercAvg.value(1)};
+    const double bottomOut[2] = {s->suspPercMax.value(0), s->wheelPercMax.value(1)};
+    for (int e = 0; e < 2; ++e) {
+        const size_t k = size_t(e);
+        m_metrics[DynamicSag][k] = sag[e];
+        m_metrics[BottomOut][k] = bottomOut[e];
+        m_metrics[CompressionHighSpeed][k] = s->compressionMax.value(e);
+        m_metrics[CompressionLowSpeed][k] = s->compressionAvg.value(e);
+        m_metrics[ReboundHighSpeed][k] = s->reboundMax.value(e);
+        m_metrics[ReboundLowSpeed][k] = s->reboundAvg.value(e);
+    }
+}
+
+void AutoTuning::logFactors(int step) const
+{
+    QStringList factors;
+    for (double f : m_factors)
+        factors.append(QString::number(f));
+    qDebug().noquote() << QStringLiteral("Auto tuning multiplation factor %1 %2").arg(step).arg(factors.join(' '));
+}
+
+void AutoTuning::grade(const ThresholdTable &table)
+{
+    for (int e = 0; e < 2; ++e) {
+        const size_t k = size_t(e);
+        for (int m = 0; m < MetricCount; ++m) {
+            const size_t i = size_t(m);
+            // Sag and bottom-out are graded signed, velocities by their magnitude.
+            const double x = m <= BottomOut ? m_metrics[i][k] : std::fabs(m_metrics[i][k]);
+            const double f = m_factors[i];
+            const double t0 = table[i][0] * f;
+            const double t1 = table[i][1] * f;
+            const double t2 = table[i][2] * f;
+            const double t3 = table[i][3] * f;
+            int &g = m_grades[i][k];
+            // A NaN passes no test and keeps the grade it had.
+            if (x < t0)
+                g = -2;
+            if (x >= t0 && x < t1)
+                g = -1;
+            if (x >= t1 && x <= t2)
+                g = 0;
+            if (x > t2 && x <= t3)
+                g = 1;
+            if (x > t3)
+                g = 2;
+        }
+    }
+}
+
+void AutoTuning::gradeBeginner()
+{
+    grade(m_beginner);
+}
+
+void AutoTuning::gradeIntermediate()
+{
+    grade(m_intermediate);
+}
+
+void AutoTuning::gradeAdvanced()
+{
+    grade(m_advanced);
+}
+
+void AutoTuning::buildValuesList()
+{
+    QVariantList values;
+    values.reserve(2 * MetricCount);
+    for (int m = 0; m < MetricCount; ++m) {
+        values.append(m_grades[size_t(m)][0]);
+        values.append(m_grades[size_t(m)][1]);
+    }
+    setValuesList(values);
 }

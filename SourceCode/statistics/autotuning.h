@@ -1,26 +1,100 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantList>
 
-class Run;
+#include <array>
+
 class RunData;
 
-// Stand-in until the tuning advice is built.
+// Suspension set-up advisor: grades six travel and velocity figures of the fork and of the
+// shock of the main run against thresholds chosen by the rider level, scaled by discipline
+// and terrain factors. Grades run from -2 (well below the band that needs no action) to +2
+// (well above it); -3 marks a list that was never graded. GUI thread only.
 class AutoTuning : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList valuesList READ valuesList WRITE setValuesList NOTIFY valuesListChanged)
     Q_PROPERTY(bool syncSelec READ syncSelec WRITE setSyncSelec NOTIFY syncSelecChanged)
+    Q_PROPERTY(int riderLevel READ riderLevel WRITE setRiderLevel NOTIFY riderLevelChanged)
+    Q_PROPERTY(int discipline READ discipline WRITE setDiscipline NOTIFY disciplineChanged)
+    Q_PROPERTY(int terrain READ terrain WRITE setTerrain NOTIFY terrainChanged)
 
 public:
-    AutoTuning(RunData *mainData, Run *parent);
+    // The graded figures; the index also selects a metric's thresholds and factor.
+    enum TuningMetric {
+        DynamicSag = 0,
+        BottomOut = 1,
+        CompressionHighSpeed = 2,
+        CompressionLowSpeed = 3,
+        ReboundHighSpeed = 4,
+        ReboundLowSpeed = 5,
+    };
+    static constexpr int MetricCount = 6;
 
+    AutoTuning(RunData *mainData, QObject *parent);
+
+    QVariantList valuesList() const;
+    void setValuesList(const QVariantList &values);
     bool syncSelec() const;
     void setSyncSelec(bool sync);
+    int riderLevel() const;
+    void setRiderLevel(int level);
+    int discipline() const;
+    void setDiscipline(int discipline);
+    int terrain() const;
+    void setTerrain(int terrain);
+
+    // Computes the suspension statistics over the advisor's range (the shared selection while
+    // syncSelec is on, else the whole run), grades them and publishes valuesList.
+    Q_INVOKABLE void tune();
+    // Switches syncSelec and grades over the range that now applies.
+    Q_INVOKABLE void toggleSyncSelection();
+    // Grades again over the shared selection when syncSelec is on; otherwise does nothing.
+    Q_INVOKABLE void updateCalcs();
 
 Q_SIGNALS:
+    void valuesListChanged();
     void syncSelecChanged();
+    void riderLevelChanged();
+    void disciplineChanged();
+    void terrainChanged();
 
 private:
+    using Thresholds = std::array<double, 4>;
+    using ThresholdTable = std::array<Thresholds, MetricCount>;
+    using Factors = std::array<double, MetricCount>;
+
+    void computeStatistics();
+    void clearMetrics();
+    void copyMetrics();
+    void logFactors(int step) const;
+    void grade(const ThresholdTable &table);
+    void gradeBeginner();
+    void gradeIntermediate();
+    void gradeAdvanced();
+    void buildValuesList();
+
     RunData *m_mainData = nullptr;
+
+    QVariantList m_valuesList;
     bool m_syncSelec = false;
+    int m_riderLevel = 0;
+    int m_discipline = 0;
+    int m_terrain = 0;
+
+    // Per metric: element 0 the fork, 1 the shock; 2 and 3 are never used.
+    std::array<std::array<double, 4>, MetricCount> m_metrics{};
+    std::array<std::array<int, 4>, MetricCount> m_grades{};
+    Factors m_factors{};
+
+    const ThresholdTable m_beginner;
+    const ThresholdTable m_intermediate;
+    const ThresholdTable m_advanced;
+    const Factors m_gravityFactors;
+    const Factors m_crossCountryFactors;
+    const Factors m_motocrossFactors;
+    const Factors m_enduroFactors;
+    const Factors m_roughFactors;
+    const Factors m_smoothFactors;
 };

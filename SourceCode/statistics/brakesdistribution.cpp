@@ -1,8 +1,67 @@
 #include "statistics/brakesdistribution.h"
 
+#include "channels/brakesdata.h"
+#include "run/headerdatamanager.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
 
 BrakesDistribution::BrakesDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
+
+Histogram::Family BrakesDistribution::family(const QString &samplingMode)
+{
+    Histogram::Family f;
+    if (samplingMode == QLatin1String("ANALOG")) {
+        f.bins = 11;
+        f.width = 0.1;
+    } else if (samplingMode == QLatin1String("PRESSURE")) {
+        f.bins = 100;
+        f.width = 1.0;
+    } else {
+        // On/off values (torques for "HALTRIVE").
+        f.bins = 3;
+        f.width = 0.5;
+    }
+    f.scale = f.bins;
+    f.hideZeroBins = {0};
+    return f;
+}
+
+void BrakesDistribution::compute()
+{
+    computeSet(false, 0, 0);
+}
+
+void BrakesDistribution::computeInRange(int from, int to)
+{
+    computeSet(true, from, to);
+}
+
+void BrakesDistribution::computeSet(bool selection, int from, int to)
+{
+    // The header decides, even for units whose brakes each carry their own sensor kind.
+    const Histogram::Family f = family(m_runData->header()->headerData()->samplingMode());
+    m_binCount = f.bins;
+    m_binWidth = f.width;
+    const int count = std::min(m_runData->controller()->count(RunController::BrakeCount), Channels);
+    const BrakesData &b = *m_runData->brakesData();
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = b.brakeChart(i);
+        const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
+        const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
+    }
+    Histogram::computeAll(jobs);
+}
+

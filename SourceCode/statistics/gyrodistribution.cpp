@@ -1,8 +1,73 @@
 #include "statistics/gyrodistribution.h"
 
+#include "channels/accelerometerdata.h"
+#include "core/cppuilogic.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <algorithm>
+#include <limits>
 
 GyroDistribution::GyroDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &GyroDistribution::clearResults);
+}
+
+Histogram::Family GyroDistribution::family(bool fine)
+{
+    Histogram::Family f;
+    f.bins = fine ? 25 : 12;
+    // 41, not 500 / 12: the coarse layout ends at +242 deg/s.
+    f.width = fine ? 20.0 : 41.0;
+    f.origin = -250.0;
+    f.hitStart = 1;
+    f.scale = f.bins;
+    // -30 .. +30 deg/s, or -45 .. +37 deg/s
+    f.hideZeroBins = fine ? std::vector<int>{11, 12, 13} : std::vector<int>{5, 6};
+    return f;
+}
+
+void GyroDistribution::compute()
+{
+    computeSet(0, std::numeric_limits<int>::max(), false);
+}
+
+void GyroDistribution::computeInRange(int from, int to)
+{
+    computeSet(from, to, true);
+}
+
+void GyroDistribution::computeSet(int from, int to, bool selection)
+{
+    Histogram::Family f = family(CppUiLogic::instance()->gyroDistMoreAccuracy());
+    m_binCount = f.bins;
+    m_binWidth = f.width;
+    const AccelerometerData &a = *m_runData->accelerometerData();
+    const qsizetype n = a.internalAccTime().size();
+    const QVector<double> *axes[Axes] = {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+    auto &values = selection ? m_selectionValues : m_runValues;
+    QVector<double> &xAxis = selection ? m_selectionXAxis : m_runXAxis;
+    std::vector<Histogram::Job> jobs;
+    for (int axis = 0; axis < Axes; ++axis) {
+        const QVector<double> &series = *axes[axis];
+        const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values[size_t(axis)], &xAxis});
+    }
+    Histogram::computeAll(jobs);
+}
+
+const QVector<double> &GyroDistribution::runValues(int axis) const { return Histogram::slot(m_runValues, axis); }
+const QVector<double> &GyroDistribution::selectionValues(int axis) const
+{
+    return Histogram::slot(m_selectionValues, axis);
+}
+
+void GyroDistribution::clearResults()
+{
+    Histogram::clearAll(m_runValues);
+    Histogram::clearAll(m_selectionValues);
+    m_runXAxis = QVector<double>();
+    m_selectionXAxis = QVector<double>();
 }

@@ -1,14 +1,53 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
+// Histograms of the internal IMU's rotation rates (X, Y, Z) over the whole run and over the
+// selection.
 class GyroDistribution : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int Axes = 3;
+
     explicit GyroDistribution(RunData *parent);
+
+    // Whole run; samples from .. to - 1 into the selection series.
+    void compute();
+    void computeInRange(int from, int to);
+
+    // 25 bins of 20 deg/s (fine) or 12 of 41 deg/s from -250 deg/s.
+    static Histogram::Family family(bool fine);
+
+    // Axis 0 X, 1 Y, 2 Z.
+    const QVector<double> &runValues(int axis) const;
+    const QVector<double> &runXAxis() const { return m_runXAxis; }
+    const QVector<double> &selectionValues(int axis) const;
+    const QVector<double> &selectionXAxis() const { return m_selectionXAxis; }
+    double binWidth() const { return m_binWidth; }
+    int binCount() const { return m_binCount; }
+    bool hideZero() const { return m_hideZero; }
+    void setHideZero(bool hide) { m_hideZero = hide; }
+
+    void clearResults();
+
+private:
+    void computeSet(int from, int to, bool selection);
+
+    RunData *m_runData = nullptr;
+    std::array<QVector<double>, Axes> m_selectionValues;
+    QVector<double> m_selectionXAxis;
+    std::array<QVector<double>, Axes> m_runValues;
+    QVector<double> m_runXAxis;
+    double m_binWidth = 1.0;
+    int m_binCount = 1;
+    bool m_hideZero = false;
 };

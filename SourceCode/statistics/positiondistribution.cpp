@@ -1,8 +1,95 @@
 #include "statistics/positiondistribution.h"
 
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/suspwheelsectiondata.h"
+#include "statistics/distributionsupport.h"
+
+#include <algorithm>
 
 PositionDistribution::PositionDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    // A run that lacks a channel must not show the previous run's histogram.
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
+
+Histogram::Family PositionDistribution::family(bool fine, double width)
+{
+    Histogram::Family f;
+    f.bins = fine ? 100 : 20;
+    f.width = width;
+    f.scale = f.bins;
+    f.hideZeroBins = {0};
+    return f;
+}
+
+int PositionDistribution::frontSuspTravel() const
+{
+    return Distributions::notesTravel(m_runData, 0, Distributions::SuspTravel);
+}
+
+int PositionDistribution::rearSuspTravel() const
+{
+    return Distributions::notesTravel(m_runData, 1, Distributions::SuspTravel);
+}
+
+int PositionDistribution::rearWheelTravel() const
+{
+    return Distributions::notesTravel(m_runData, 1, Distributions::WheelTravel);
+}
+
+void PositionDistribution::compute()
+{
+    computeSet(false, 0, 0);
+}
+
+void PositionDistribution::computeSelection(int from, int to)
+{
+    computeSet(true, from, to);
+}
+
+void PositionDistribution::computeSet(bool selection, int from, int to)
+{
+    using namespace SuspensionTravel_NS;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const bool fine = ui->pDistMoreAccuracy();
+    const int bins = fine ? 100 : 20;
+    const int count = std::min(ui->suspCount(), Channels);
+    if (count < 1)
+        return;
+    const int type = ui->suspTravelType();
+    const int unit = ui->suspTravelUnit();
+
+    double width = fine ? 1.0 : 5.0;
+    if (unit != Percent) {
+        if (unit == Millim && type == Suspension)
+            width = double(std::max(frontSuspTravel(), rearSuspTravel())) / bins;
+        else if (unit == Millim && type == Wheel)
+            width = double(std::max(rearWheelTravel(), frontSuspTravel())) / bins;
+        else
+            width = 1.0;
+    }
+    m_binWidth = width;
+    const Histogram::Family f = family(fine, width);
+
+    const SuspensionData &s = *m_runData->suspensionData();
+    const SuspensionData::FourSeries &source = type == Suspension ? (unit == Percent ? s.travelPercent : s.travelMm)
+                                                                  : (unit == Percent ? s.wheelPercent : s.wheelMm);
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = source[size_t(i)];
+        const qsizetype n = std::min(series.size(), s.suspTime[size_t(i)].size());
+        const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
+    }
+    Histogram::computeAll(jobs);
+}
+

@@ -1,14 +1,48 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
-class PositionDistribution : public QObject
+// How long each travel position of each suspension was held: a histogram of the suspension
+// (or wheel) travel, in percent or millimetres, over the whole run and over the selection.
+class PositionDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
 public:
+    static constexpr int Channels = 4;
+
     explicit PositionDistribution(RunData *parent);
+
+    // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
+    // selectionXAxis. Suspensions 0 .. suspCount - 1.
+    void compute();
+    void computeSelection(int from, int to);
+
+    // The notes' suspension travel of the front and the rear and the rear wheel travel, whole
+    // millimetres.
+    int frontSuspTravel() const;
+    int rearSuspTravel() const;
+    int rearWheelTravel() const;
+
+    // Bin layout: 100 bins of 1 % (fine) or 20 of 5 %; a millimetre histogram spans 0 to
+    // the largest travel with the given width.
+    static Histogram::Family family(bool fine, double width);
+
+    double binWidth() const { return m_binWidth; }
+    bool hideZero() const { return m_hideZero; }
+    void setHideZero(bool hide) { m_hideZero = hide; }
+
+private:
+    void computeSet(bool selection, int from, int to);
+
+    RunData *m_runData = nullptr;
+    double m_binWidth = 1.0;
+    bool m_hideZero = false;
 };

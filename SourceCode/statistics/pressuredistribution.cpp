@@ -1,8 +1,51 @@
 #include "statistics/pressuredistribution.h"
 
+#include "channels/pressuredata.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <algorithm>
 
 PressureDistribution::PressureDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
+
+Histogram::Family PressureDistribution::family()
+{
+    Histogram::Family f;
+    f.bins = 100;
+    f.width = 1.0;
+    f.scale = 100.0;
+    return f;
+}
+
+void PressureDistribution::compute()
+{
+    computeSet(false, 0, 0);
+}
+
+void PressureDistribution::computeHistogram(int from, int to)
+{
+    computeSet(true, from, to);
+}
+
+void PressureDistribution::computeSet(bool selection, int from, int to)
+{
+    const int count = std::min(m_runData->controller()->count(RunController::PressureCount), Channels);
+    const Histogram::Family f = family();
+    const PressureData &p = *m_runData->pressureData();
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = p.getPressure(i);
+        const qsizetype n = std::min(series.size(), p.getPressureTime(i).size());
+        // One index range for both channels, each ending at its own last sample.
+        const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
+        jobs.push_back({series.constData(), range.from, range.to, &f, false, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)]});
+    }
+    Histogram::computeAll(jobs);
+}
+

@@ -1,14 +1,37 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
-class PressureDistribution : public QObject
+// Histograms of the customer unit's two pressure channels, 100 bins of 1 bar, in percent of
+// the hits, over the whole run and over the selection.
+class PressureDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
 public:
+    static constexpr int Channels = 4;
+
     explicit PressureDistribution(RunData *parent);
+
+    // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
+    // selectionXAxis.
+    void compute();
+    void computeHistogram(int from, int to);
+
+    static Histogram::Family family();
+
+    double binWidth() const { return m_binWidth; }
+
+private:
+    void computeSet(bool selection, int from, int to);
+
+    RunData *m_runData = nullptr;
+    double m_binWidth = 1.0;
 };

@@ -1,8 +1,64 @@
 #include "statistics/speeddistribution.h"
 
+#include "channels/gpsdata.h"
+#include "channels/speeddata.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+
+#include <algorithm>
 
 SpeedDistribution::SpeedDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &SpeedDistribution::clearResults);
+}
+
+Histogram::Family SpeedDistribution::family()
+{
+    Histogram::Family f;
+    f.bins = 100;
+    f.width = 2.0;
+    f.scale = 100.0;
+    return f;
+}
+
+void SpeedDistribution::computeSensorSpeedDistribution()
+{
+    const int count = std::min(m_runData->controller()->count(RunController::SpeedCount), Sensors);
+    const Histogram::Family f = family();
+    const SpeedData &s = *m_runData->speedData();
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        const QVector<double> &series = s.getSpeed(i);
+        const qsizetype n = std::min(series.size(), s.getSpeedTime(i).size());
+        jobs.push_back({series.constData(), 0, n, &f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)]});
+    }
+    Histogram::computeAll(jobs);
+}
+
+void SpeedDistribution::computeGpsSpeedDistribution()
+{
+    const GpsData &g = *m_runData->gpsData();
+    const QVector<double> &series = g.getFullSpeed();
+    const qsizetype n = std::min(series.size(), g.getFullTime().size());
+    Histogram::compute(series.constData(), 0, n, family(), false, &m_gpsValues, &m_gpsXAxis);
+}
+
+const QVector<double> &SpeedDistribution::sensorValues(int sensor) const
+{
+    return Histogram::slot(m_sensorValues, sensor);
+}
+
+const QVector<double> &SpeedDistribution::sensorXAxis(int sensor) const
+{
+    return Histogram::slot(m_sensorXAxis, sensor);
+}
+
+void SpeedDistribution::clearResults()
+{
+    m_gpsValues = QVector<double>();
+    m_gpsXAxis = QVector<double>();
+    Histogram::clearAll(m_sensorValues);
+    Histogram::clearAll(m_sensorXAxis);
 }

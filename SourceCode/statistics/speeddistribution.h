@@ -1,14 +1,41 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
+// Percentage of hits in each 2 km/h band from 0 to 200 km/h, for each wheel-speed sensor and
+// for the GPS speed, over the whole run.
 class SpeedDistribution : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int Sensors = 4;
+
     explicit SpeedDistribution(RunData *parent);
+
+    void computeSensorSpeedDistribution();
+    void computeGpsSpeedDistribution();
+
+    static Histogram::Family family();
+
+    const QVector<double> &gpsValues() const { return m_gpsValues; }
+    const QVector<double> &gpsXAxis() const { return m_gpsXAxis; }
+    const QVector<double> &sensorValues(int sensor) const;
+    const QVector<double> &sensorXAxis(int sensor) const;
+
+    void clearResults();
+
+private:
+    RunData *m_runData = nullptr;
+    QVector<double> m_gpsValues;
+    QVector<double> m_gpsXAxis;
+    std::array<QVector<double>, Sensors> m_sensorValues;
+    std::array<QVector<double>, Sensors> m_sensorXAxis;
 };

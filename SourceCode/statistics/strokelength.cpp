@@ -1,8 +1,314 @@
 #include "statistics/strokelength.h"
 
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "statistics/distributionsupport.h"
+
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double Tolerance = 2.220446049250313e-16; // 2^-52
+// Series at least this long are searched on a thread of their own.
+constexpr int ParallelSamples = 1 << 16;
+} // namespace
+
+bool isGreaterThan(double a, double b)
+{
+    if (std::fabs(a - b) < Tolerance)
+        return false;
+    return a > b;
+}
+
+bool isLessThan(double a, double b)
+{
+    if (std::fabs(a - b) < Tolerance)
+        return false;
+    return a < b;
+}
+
+const double *findFirstNonZero(const double *begin, const double *end)
+{
+    for (const double *p = begin; p != end; ++p) {
+        if (!(*p == 0.0))
+            return p;
+    }
+    return end;
+}
+
+struct StrokeLength::Parameters
+{
+    const QVector<double> *travel = nullptr;
+    const QVector<double> *velocity = nullptr;
+    qsizetype length = 0; // samples readable in the travel and the velocity
+    Histogram::Family family;
+    int deep = 0;
+};
 
 StrokeLength::StrokeLength(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, &StrokeLength::clearResults);
+}
+
+Histogram::Family StrokeLength::family(int bins, double firstEdge, double width)
+{
+    Histogram::Family f;
+    f.bins = bins;
+    f.width = width;
+    f.origin = firstEdge;
+    f.hitStart = 1;
+    f.scale = bins;
+    f.rightEdgeFromLeft = true;
+    // The bins that touch zero.
+    f.hideZeroBins = bins == 100 ? std::vector<int>{48, 49, 50, 51} : std::vector<int>{9, 10};
+    return f;
+}
+
+int StrokeLength::frontSuspTravel() const
+{
+    return Distributions::notesTravel(m_runData, 0, Distributions::SuspTravel);
+}
+
+int StrokeLength::rearSuspTravel() const
+{
+    return Distributions::notesTravel(m_runData, 1, Distributions::SuspTravel);
+}
+
+int StrokeLength::rearWheelTravel() const
+{
+    return Distributions::notesTravel(m_runData, 1, Distributions::WheelTravel);
+}
+
+StrokeLength::Parameters StrokeLength::parameters(int i) const
+{
+    using namespace SuspensionTravel_NS;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const int bins = ui->strokeLengthMoreAccuracy() ? 100 : 20;
+    const int type = ui->suspTravelType();
+    const int unit = ui->suspTravelUnit();
+    const SuspensionData &s = *m_runData->suspensionData();
+    const bool suspension = type == Suspension;
+
+    Parameters p;
+    p.travel = &(suspension ? (unit == Percent ? s.travelPercent : s.travelMm)
+                            : (unit == Percent ? s.wheelPercent : s.wheelMm))[size_t(i)];
+    p.velocity = &(suspension ? s.velocity : s.wheelVelocity)[size_t(i)];
+    p.length = std::min({p.travel->size(), p.velocity->size(), s.velocityTime[size_t(i)].size()});
+
+    int firstEdge = -100;
+    double width = 2.0;
+    if (unit == Percent) {
+        width = bins == 100 ? 2.0 : 10.0;
+        p.deep = 70;
+    } else if (unit == Millim && (type == Suspension || type == Wheel)) {
+        const int front = frontSuspTravel();
+        const int other = suspension ? rearSuspTravel() : rearWheelTravel();
+        const int largest = std::max(front, other);
+        firstEdge = -largest;
+        width = double(2 * qint64(largest)) / bins;
+        p.deep = i == 0 ? int(qint64(front) * 70 / 100) : (i == 1 ? int(qint64(other) * 70 / 100) : 0);
+    }
+    p.family = family(bins, firstEdge, width);
+    return p;
+}
+
+void StrokeLength::findTurningPoints(const QVector<double> &samples, QVector<int> *peaks, QVector<int> *valleys) const
+{
+    findTurningPoints(samples.constData(), samples.size(), peaks, valleys);
+}
+
+void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks, QVector<int> *valleys)
+{
+    if (n < 3)
+        return;
+    int c = 1;
+    if (!(x[1] != x[0])) {
+        c = 2;
+        while (c < n && !(x[c] != x[c - 1]))
+            ++c;
+        if (c >= n)
+            return;
+    }
+    if (n <= c + 1)
+        return;
+    int k = c;
+    double e = x[c];
+    bool rising = true;
+    int i = c + 1;
+    // One loop per direction, so the comparisons are inlined.
+    while (i < n) {
+        if (rising) {
+            if (isGreaterThan(x[i], x[i - 1])) {
+                k = i;
+                e = x[i];
+                ++i;
+            } else if (isGreaterThan(e, x[i])) {
+                if (peaks)
+                    peaks->append(k);
+                rising = false;
+                k = i - 1;
+                e = x[i - 1];
+            } else {
+                ++i;
+            }
+        } else {
+            if (isLessThan(x[i], x[i - 1])) {
+                k = i;
+                e = x[i];
+                ++i;
+            } else if (isLessThan(e, x[i])) {
+                if (valleys)
+                    valleys->append(k);
+                rising = true;
+                k = i - 1;
+                e = x[i - 1];
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
+void StrokeLength::compute()
+{
+    computeSuspensions(0, 0, false);
+}
+
+void StrokeLength::computeInRange(int start, int end)
+{
+    computeSuspensions(start, end, true);
+}
+
+void StrokeLength::computeSuspensions(int start, int end, bool selection)
+{
+    const int count = std::min(CppUiLogic::instance()->suspCount(), Channels);
+    // The turning-point search is sequential; the suspensions write their own slots only, so
+    // long series are searched side by side.
+    QVector<QFuture<void>> running;
+    for (int i = 1; i < count; ++i) {
+        if (m_runData->suspensionData()->travelPercent[size_t(i)].size() >= ParallelSamples)
+            running.append(QtConcurrent::run(Histogram::pool(), [=] { computeSuspension(i, start, end, selection); }));
+        else
+            computeSuspension(i, start, end, selection);
+    }
+    if (count > 0)
+        computeSuspension(0, start, end, selection);
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+}
+
+void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool selection)
+{
+    const size_t slot = size_t(i);
+    const Parameters p = parameters(i);
+    const Histogram::Range range =
+        selection ? Histogram::clip(start, end, p.length) : Histogram::clip(0, p.length, p.length);
+
+    QVector<double> *lengths = nullptr;
+    QVector<double> *lengthsAbs = nullptr;
+    QVector<double> *maxVelocities = nullptr;
+    QVector<double> *positions = nullptr;
+    if (!selection) {
+        lengths = &m_strokeLengths[slot];
+        lengthsAbs = &m_strokeLengthsAbs[slot];
+        maxVelocities = &m_strokeMaxVelocities[slot];
+        positions = &m_strokeMaxVelocityPositions[slot];
+        for (QVector<double> *series : {lengths, lengthsAbs, maxVelocities, positions})
+            *series = QVector<double>();
+    }
+
+    // The series is read in place: the turning points of the range, shifted to run indices.
+    const double *x = p.travel->constData();
+    const double *v = p.velocity->constData();
+    QVector<int> peaks;
+    QVector<int> valleys;
+    const double *first = x + range.from;
+    const double *last = x + range.to;
+    if (!range.isEmpty() && findFirstNonZero(first, last) != last)
+        findTurningPoints(first, int(range.to - range.from), &peaks, &valleys);
+    if (valleys.size() < peaks.size())
+        peaks.removeLast();
+    if (valleys.size() > peaks.size())
+        valleys.removeLast();
+    const int pairs = peaks.size();
+
+    std::vector<double> strokes;
+    std::vector<double> deepPeaks;
+    const qsizetype shift = range.from;
+    const auto stroke = [&](int a, int b, bool compression) {
+        a += int(shift);
+        b += int(shift);
+        const double d = x[b] - x[a];
+        if (!(selection ? std::fabs(d) >= 1.0 : std::fabs(d) > 1.0))
+            return;
+        strokes.push_back(d);
+        if (!selection) {
+            lengths->append(d);
+            lengthsAbs->append(std::fabs(d));
+            // The stroke's peak velocity; ties keep the first sample.
+            int at = a;
+            for (int k = a + 1; k < b; ++k) {
+                if (compression ? v[k] > v[at] : v[k] < v[at])
+                    at = k;
+            }
+            maxVelocities->append(v[at]);
+            positions->append(x[at]);
+        }
+        if (compression && x[b] > p.deep)
+            deepPeaks.push_back(x[b]);
+    };
+    for (int m = 0; m + 1 < pairs; ++m) {
+        stroke(valleys[m], peaks[m + 1], true);
+        stroke(peaks[m], valleys[m], false);
+    }
+
+    QVector<double> &dist = selection ? m_strokeLengthDistSelection[slot] : m_strokeLengthDist[slot];
+    QVector<double> &distX = selection ? m_strokeLengthDistSelectionXAxis[slot] : m_strokeLengthDistXAxis[slot];
+    Histogram::compute(strokes.data(), 0, qsizetype(strokes.size()), p.family, m_hideZero, &dist, &distX);
+
+    // Raw counts of the deep peaks, 7 bins of 5 from the threshold.
+    QVector<double> deep(DeepBins, 0.0);
+    QVector<double> deepX(DeepBins, 0.0);
+    for (double peak : deepPeaks) {
+        for (int j = 0; j < DeepBins; ++j) {
+            const int left = p.deep + 5 * j;
+            deepX[j] = left;
+            if (left <= peak && peak <= left + 5)
+                deep[j] += 1.0;
+        }
+    }
+    (selection ? m_deepStrokeDistSelection : m_deepStrokeDist)[slot] = deep;
+    (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot] = deepX;
+}
+
+#define STROKE_ACCESSOR(name, member)                                                                        \
+    const QVector<double> &StrokeLength::name(int channel) const { return Histogram::slot(member, channel); }
+STROKE_ACCESSOR(strokeLengthDist, m_strokeLengthDist)
+STROKE_ACCESSOR(strokeLengthDistXAxis, m_strokeLengthDistXAxis)
+STROKE_ACCESSOR(strokeLengthDistSelection, m_strokeLengthDistSelection)
+STROKE_ACCESSOR(strokeLengthDistSelectionXAxis, m_strokeLengthDistSelectionXAxis)
+STROKE_ACCESSOR(deepStrokeDist, m_deepStrokeDist)
+STROKE_ACCESSOR(deepStrokeDistXAxis, m_deepStrokeDistXAxis)
+STROKE_ACCESSOR(deepStrokeDistSelection, m_deepStrokeDistSelection)
+STROKE_ACCESSOR(deepStrokeDistSelectionXAxis, m_deepStrokeDistSelectionXAxis)
+STROKE_ACCESSOR(strokeLengths, m_strokeLengths)
+STROKE_ACCESSOR(strokeLengthsAbs, m_strokeLengthsAbs)
+STROKE_ACCESSOR(strokeMaxVelocities, m_strokeMaxVelocities)
+STROKE_ACCESSOR(strokeMaxVelocityPositions, m_strokeMaxVelocityPositions)
+#undef STROKE_ACCESSOR
+
+void StrokeLength::clearResults()
+{
+    for (Set *set : {&m_strokeLengthDist, &m_strokeLengthDistXAxis, &m_strokeLengthDistSelection,
+                     &m_strokeLengthDistSelectionXAxis, &m_deepStrokeDist, &m_deepStrokeDistXAxis,
+                     &m_deepStrokeDistSelection, &m_deepStrokeDistSelectionXAxis, &m_strokeLengths,
+                     &m_strokeLengthsAbs, &m_strokeMaxVelocities, &m_strokeMaxVelocityPositions})
+        Histogram::clearAll(*set);
 }

@@ -1,14 +1,89 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
+// Comparators of the turning-point search: false when the two values lie within 2^-52 of
+// each other or either is NaN.
+bool isGreaterThan(double a, double b);
+bool isLessThan(double a, double b);
+// Position of the first element that is not 0.0 (a NaN is not 0.0), or end.
+const double *findFirstNonZero(const double *begin, const double *end);
+
+// Cuts each suspension's travel into strokes, valley to peak (compression, positive) and peak
+// to valley (rebound, negative): a stroke-length histogram and a deep-stroke histogram over
+// the whole run and over the selection, and per counted whole-run stroke its length, its peak
+// velocity and the travel at that velocity.
 class StrokeLength : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int Channels = 4;
+    static constexpr int DeepBins = 7;
+
     explicit StrokeLength(RunData *parent);
+
+    // Whole run, and samples start .. end - 1 (the two selection histograms only).
+    void compute();
+    void computeInRange(int start, int end);
+
+    // Appends the indices of the peaks and of the valleys of the samples; a null list is
+    // skipped.
+    void findTurningPoints(const QVector<double> &samples, QVector<int> *peaks, QVector<int> *valleys) const;
+    static void findTurningPoints(const double *x, int n, QVector<int> *peaks, QVector<int> *valleys);
+
+    int frontSuspTravel() const;
+    int rearSuspTravel() const;
+    int rearWheelTravel() const;
+
+    // Stroke-length bins from origin L0 with width W; the hit count starts at 1, heights
+    // count / hits * bins.
+    static Histogram::Family family(int bins, double firstEdge, double width);
+
+    const QVector<double> &strokeLengthDist(int channel) const;
+    const QVector<double> &strokeLengthDistXAxis(int channel) const;
+    const QVector<double> &strokeLengthDistSelection(int channel) const;
+    const QVector<double> &strokeLengthDistSelectionXAxis(int channel) const;
+    const QVector<double> &deepStrokeDist(int channel) const;
+    const QVector<double> &deepStrokeDistXAxis(int channel) const;
+    const QVector<double> &deepStrokeDistSelection(int channel) const;
+    const QVector<double> &deepStrokeDistSelectionXAxis(int channel) const;
+    const QVector<double> &strokeLengths(int channel) const;
+    const QVector<double> &strokeLengthsAbs(int channel) const;
+    const QVector<double> &strokeMaxVelocities(int channel) const;
+    const QVector<double> &strokeMaxVelocityPositions(int channel) const;
+
+    bool hideZero() const { return m_hideZero; }
+    void setHideZero(bool hide) { m_hideZero = hide; }
+
+    void clearResults();
+
+private:
+    using Set = std::array<QVector<double>, Channels>;
+    struct Parameters;
+    Parameters parameters(int suspension) const;
+    void computeSuspensions(int start, int end, bool selection);
+    void computeSuspension(int suspension, qsizetype start, qsizetype end, bool selection);
+
+    bool m_hideZero = false;
+    RunData *m_runData = nullptr;
+    Set m_strokeLengthDist;
+    Set m_strokeLengthDistXAxis;
+    Set m_strokeLengthDistSelection;
+    Set m_strokeLengthDistSelectionXAxis;
+    Set m_deepStrokeDist;
+    Set m_deepStrokeDistXAxis;
+    Set m_deepStrokeDistSelection;
+    Set m_deepStrokeDistSelectionXAxis;
+    Set m_strokeLengths;
+    Set m_strokeLengthsAbs;
+    Set m_strokeMaxVelocities;
+    Set m_strokeMaxVelocityPositions;
 };

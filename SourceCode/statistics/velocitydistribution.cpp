@@ -1,8 +1,84 @@
 #include "statistics/velocitydistribution.h"
 
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "statistics/distributionsupport.h"
+
+#include <algorithm>
 
 VelocityDistribution::VelocityDistribution(RunData *parent)
     : QObject(parent)
+    , m_runData(parent)
 {
+    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
+
+Histogram::Family VelocityDistribution::family(bool fine)
+{
+    Histogram::Family f;
+    f.bins = fine ? 160 : 80;
+    f.width = fine ? 50.0 : 100.0;
+    f.origin = -4000.0;
+    // The centre of a 50 mm/s bin, a quarter into a 100 mm/s one.
+    f.xOffset = 25.0;
+    f.hitStart = 1;
+    f.scale = 100.0;
+    // -150 .. +100 mm/s, or -100 .. +100 mm/s.
+    f.hideZeroBins = fine ? std::vector<int>{77, 78, 79, 80, 81} : std::vector<int>{39, 40};
+    return f;
+}
+
+void VelocityDistribution::compute()
+{
+    computeSet(false, 0.0, 1.0);
+}
+
+void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
+{
+    computeSet(true, fromRatio, toRatio);
+}
+
+void VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio)
+{
+    using namespace SuspensionTravel_NS;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const Histogram::Family f = family(ui->vDistMoreAccuracy());
+    m_binWidth = f.width;
+    const int count = std::min(ui->suspCount(), Channels);
+    const bool suspensionType = ui->suspTravelType() == Suspension;
+
+    // Suspensions whose series follows the travel type: the last of the mode's row.
+    int followsType = -1;
+    if (Distributions::runModeIs(m_runData, "MTB") || Distributions::runModeIs(m_runData, "MX"))
+        followsType = 1;
+    else if (Distributions::runModeIs(m_runData, "QUAD"))
+        followsType = 2;
+    else if (!Distributions::runModeIs(m_runData, "CAR"))
+        followsType = -2; // no histogram for another run mode
+
+    const SuspensionData &s = *m_runData->suspensionData();
+    std::vector<Histogram::Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        QVector<double> &out = values(selection)[size_t(i)];
+        QVector<double> &x = xAxes(selection)[size_t(i)];
+        if (followsType == -2) {
+            out = QVector<double>(f.bins, 0.0);
+            x = QVector<double>(f.bins, 0.0);
+            return;
+        }
+        // A suspension beyond its mode's row (a third one of an MTB run) reads its own series.
+        const QVector<double> &series =
+            i == followsType && !suspensionType ? s.wheelVelocity[size_t(i)] : s.velocity[size_t(i)];
+        const qsizetype n = s.velocityTime[size_t(i)].size();
+        const qsizetype limit = std::min<qsizetype>(series.size(), n);
+        const Histogram::Range range = selection
+            ? Histogram::clip(Histogram::indexAt(n, fromRatio), Histogram::indexAt(n, toRatio), limit)
+            : Histogram::clip(0, limit, limit);
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x});
+    }
+    Histogram::computeAll(jobs);
+}
+

@@ -1,14 +1,42 @@
 #pragma once
 
+#include "statistics/histogram.h"
+
 #include <QObject>
+#include <QVector>
+
+#include <array>
 
 class RunData;
 
-// Stand-in until its own processing is built.
-class VelocityDistribution : public QObject
+// How long each suspension speed was held, compression positive and rebound negative: a
+// histogram of the suspension velocity from -4000 to +4000 mm/s over the whole run and over
+// the selection.
+class VelocityDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
 
 public:
+    static constexpr int Channels = 4;
+
     explicit VelocityDistribution(RunData *parent);
+
+    // Whole run into runValues / runXAxis; the selection ratios into selectionValues /
+    // selectionXAxis, each suspension's range worked out from its own sample count.
+    void compute();
+    void computeInRange(double fromRatio, double toRatio);
+
+    // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.
+    static Histogram::Family family(bool fine);
+
+    double binWidth() const { return m_binWidth; }
+    bool hideZero() const { return m_hideZero; }
+    void setHideZero(bool hide) { m_hideZero = hide; }
+
+private:
+    void computeSet(bool selection, double fromRatio, double toRatio);
+
+    RunData *m_runData = nullptr;
+    double m_binWidth = 1.0;
+    bool m_hideZero = false;
 };

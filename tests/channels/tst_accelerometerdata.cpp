@@ -252,7 +252,8 @@ private Q_SLOTS:
         const int pending = f.run->firstLayerPending();
         f.calculate();
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(f.run->firstLayerPending(), pending - 1);
+        // Called outside any pipeline task: the report counts nothing down.
+        QCOMPARE(f.run->firstLayerPending(), pending);
         QCOMPARE(f.acc->internalAccTotal().size(), total);
         QCOMPARE(f.acc->leaningAngle().size(), lean);
         QCOMPARE(f.acc->leaningAngleTime().size(), time);

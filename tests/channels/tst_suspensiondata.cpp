@@ -121,13 +121,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
-        // The tests call the layer tasks directly: let the run's own pipeline end once first,
-        // so that their reports can no longer start a pass behind the tests' backs.
-        QueuedSpy all(data()->controller(), &RunController::allCalculationsFinished);
-        while (data()->firstLayerPending() > 0)
-            data()->onFirstLayerTaskDone();
-        QTRY_COMPARE(all.count(), 1);
-        QTRY_COMPARE(data()->secondLayerPending(), 0);
+        // The tests call the layer tasks directly, outside any pipeline: their reports count
+        // nothing down, so no pass starts behind the tests' backs.
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
     void init()

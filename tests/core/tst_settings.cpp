@@ -345,6 +345,30 @@ private Q_SLOTS:
         QCOMPARE(Settings::linkageExecutable(), installed ? entry : QString());
     }
 
+    void makerSitePage_data()
+    {
+        QTest::addColumn<QVariant>("host");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent: example domain") << QVariant() << "/" << "https://www.example.com/";
+        QTest::newRow("empty: example domain") << QVariant(QString()) << "/store" << "https://www.example.com/store";
+        QTest::newRow("blank: example domain") << QVariant(QStringLiteral("  ")) << "/about" << "https://www.example.com/about";
+        QTest::newRow("set host") << QVariant(QStringLiteral("shop.example.org")) << "/repository"
+                                  << "https://shop.example.org/repository";
+        QTest::newRow("document folder") << QVariant(QStringLiteral("example.net"))
+                                         << "/repository/video-overlay" << "https://example.net/repository/video-overlay";
+    }
+    void makerSitePage()
+    {
+        QFETCH(QVariant, host);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        if (host.isValid())
+            store(QStringLiteral("General/makerSiteHost"), host);
+        Settings settings;
+        QCOMPARE(settings.makerSitePage(path), QUrl(expected));
+    }
+
     void mapCachePath()
     {
         Settings settings;

@@ -1,7 +1,45 @@
 #include "core/startup.h"
 
+#include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// The program's environment for a start in a test: a home of its own, the given platform, and
+// no scene graph backend or message pattern from the test's environment.
+QProcessEnvironment programEnvironment(const QTemporaryDir &home, const QString &platform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("QMLSCENE_DEVICE"));
+    env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    return env;
+}
+
+// Reads the process's standard error until a line holds the text or the process ends.
+bool waitForErrorLine(QProcess &process, const QString &text, QByteArray *seen, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    process.setReadChannel(QProcess::StandardError);
+    while (!deadline.hasExpired()) {
+        if (seen->contains(text.toUtf8()))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            break;
+        process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        *seen += process.readAllStandardError();
+    }
+    *seen += process.readAllStandardError();
+    return seen->contains(text.toUtf8());
+}
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -49,6 +87,62 @@ private Q_SLOTS:
         QCOMPARE(splash.size(), QSize(1280, 720));
         QVERIFY(QFile::exists(QStringLiteral(":/Resources/Fonts/Jost-Medium.ttf")));
         QVERIFY(QFile::exists(QStringLiteral(":/Resources/Fonts/Futura/Futura Book font.ttf")));
+    }
+
+    void fatalMessageReachesStandardError()
+    {
+        // A platform that does not exist ends the start with a fatal message; the empty message
+        // pattern must not hide why.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(home, QStringLiteral("no-such-platform")));
+        program.start(QStringLiteral(JOL_PROGRAM), QStringList());
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        const QByteArray error = program.readAllStandardError();
+        QVERIFY2(error.contains("no Qt platform plugin could be initialized"), error.constData());
+    }
+
+    void windowShownWithoutOpenGl()
+    {
+        // A display whose OpenGL driver cannot be loaded: the GLX extension is offered, but no
+        // context can be made. The window is drawn by the software renderer.
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QProcess server;
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1280x800x24")});
+        QVERIFY(server.waitForStarted());
+        QByteArray display;
+        while (!display.contains('\n') && server.waitForReadyRead(30000))
+            display += server.readAllStandardOutput();
+        QVERIFY2(display.trimmed().toInt() > 0 || display.trimmed() == "0", display.constData());
+
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment env = programEnvironment(home, QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
+        env.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), home.filePath(QStringLiteral("no-drivers")));
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("*=false;default.info=true;qt.scenegraph.softwarecontext.renderer.debug=true"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(JOL_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+
+        QByteArray error;
+        const bool rendered = waitForErrorLine(program, QStringLiteral("softwarecontext.renderer: render"), &error, 120000);
+        const bool running = program.state() == QProcess::Running;
+        program.kill();
+        program.waitForFinished();
+        server.terminate();
+        server.waitForFinished();
+        QVERIFY2(running && rendered, error.right(2000).constData());
+        QVERIFY(error.contains("using the software renderer"));
     }
 
     void releaseDestroysTheEngine()

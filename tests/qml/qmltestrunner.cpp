@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QSet>
@@ -160,6 +163,32 @@ bool TestSupport::grabWindow(QObject *window, const QString &path) const
     return !image.isNull() && image.save(path);
 }
 
+int TestSupport::runScript(const QStringList &arguments, const QString &demoDir) const
+{
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JOL_BUILD_DIR"), QStringLiteral(JOL_TEST_BUILD_DIR));
+    env.insert(QStringLiteral("JOL_DEMO_DIR"), demoDir);
+    // The store of this process, which runs in the settings test mode.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    script.setProcessEnvironment(env);
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList command;
+    command << QStringLiteral(JOL_TEST_SOURCE_DIR "/scripts/run.sh") << arguments;
+    script.start(QStringLiteral("bash"), command);
+    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return script.exitCode();
+}
+
+void TestSupport::removeStoredSetting(const QString &key) const
+{
+    QSettings store;
+    store.remove(key);
+    store.sync();
+}
+
 QString TestSupport::artifactDir() const
 {
     return QStringLiteral(JOL_TEST_ARTIFACT_DIR);
@@ -228,7 +257,9 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         Q_UNUSED(engine)
-        qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", new TestSupport(this));
+        auto *support = new TestSupport(this);
+        support->attachToConnectionManager();
+        qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", support);
     }
 
     void cleanupTestCase()
@@ -240,6 +271,8 @@ public Q_SLOTS:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Before the program's objects exist: the unit's address is read once, when they are made.
+    TestSupport::reserveUnitAddress();
     Setup setup;
     return quick_test_main_with_setup(argc, argv, "jol_qml", nullptr, &setup);
 }

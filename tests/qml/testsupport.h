@@ -5,6 +5,12 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <memory>
+
+namespace UnitSim {
+class Simulator;
+}
+
 // Test-side helpers reachable from the QML tests as the singleton TestSupport (module
 // "JolTest" 1.0): the warnings logged so far, the folder for artifacts, the clipboard.
 class TestSupport : public QObject
@@ -13,7 +19,12 @@ class TestSupport : public QObject
     Q_PROPERTY(QString artifactDir READ artifactDir CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit TestSupport(QObject *parent = nullptr);
+    ~TestSupport() override;
+
+    // The loopback address the program's unit address (JOL_UNIT_URL) points at for the whole
+    // process; a unit started by the tests listens there, nothing listens while it is stopped.
+    static void reserveUnitAddress();
 
     Q_INVOKABLE QStringList warnings() const;
     Q_INVOKABLE int warningCount() const;
@@ -48,5 +59,54 @@ public:
     Q_INVOKABLE QString readText(const QString &path) const;
     // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
     Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
+    // Runs scripts/run.sh with the given arguments against this build, with the demo runs in
+    // demoDir and the settings store this process uses; returns its exit code (-1: no start).
+    Q_INVOKABLE int runScript(const QStringList &arguments, const QString &demoDir) const;
+    // Removes a key from this process's settings store, on disk at once.
+    Q_INVOKABLE void removeStoredSetting(const QString &key) const;
     QString artifactDir() const;
+
+    // The simulated unit (see tools/unit-sim), always on the reserved loopback port.
+    // Starts a unit of a kind ("v2", "v3", "lite", "2conn", "pro3", "pro5", "pro8") with a
+    // firmware text (empty: the kind's own), replacing a running one; false when it cannot
+    // listen.
+    Q_INVOKABLE bool startUnit(const QString &kind, const QString &firmware = QString());
+    Q_INVOKABLE void stopUnit();
+    Q_INVOKABLE bool unitRunning() const;
+    Q_INVOKABLE QString unitUrl() const;
+    // Requests the unit received, as "GET /jsonFileList".
+    Q_INVOKABLE QStringList unitRequests() const;
+    Q_INVOKABLE void clearUnitRequests();
+    // A fault on one route ("*": all): keys status, text, delayMs, chunkBytes, chunkDelayMs
+    // and body ("malformed", "noroot", "empty", "array").
+    Q_INVOKABLE void setUnitFault(const QString &route, const QVariantMap &fault);
+    Q_INVOKABLE void clearUnitFaults();
+    Q_INVOKABLE void setUnitConfigValue(const QString &key, const QVariant &value);
+    Q_INVOKABLE void setUnitLiveValue(const QString &key, const QVariant &value);
+    // A run on the unit's card with `bytes` bytes of content.
+    Q_INVOKABLE void addUnitRun(const QString &name, int bytes);
+    // Runs named as no unit should name them (paths, control characters, ...).
+    Q_INVOKABLE void addUnitOddRuns();
+    Q_INVOKABLE QStringList unitRunNames() const;
+    Q_INVOKABLE QStringList oddRunNames() const;
+
+    // The connection manager's questions: answered with `answer` from now on and recorded.
+    // Until a test sets an answer, any question is unexpected and logged as a warning.
+    Q_INVOKABLE void answerQuestions(bool answer);
+    Q_INVOKABLE QStringList questions() const;
+    // What the connection manager told the user.
+    Q_INVOKABLE QStringList messages() const;
+    // Forgets both, and expects no question until the next answerQuestions().
+    Q_INVOKABLE void clearQuestionsAndMessages();
+    // Whether the live-data poll runs.
+    Q_INVOKABLE bool livePolling() const;
+
+    // Gives the program's connection manager the test's answerer and informer.
+    void attachToConnectionManager();
+
+private:
+    std::unique_ptr<UnitSim::Simulator> m_unit;
+    int m_answer = -1; // -1: no question expected
+    QStringList m_questions;
+    QStringList m_messages;
 };

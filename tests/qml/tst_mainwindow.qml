@@ -148,8 +148,9 @@ TestCase {
         mouseClick(row)
         verify(browser.triggeredOpenRun)
         finishedSpy.wait(60000)
-        JolSM.configureCharts.disconnect(recorder)
         // The selection reset renders without a configuration name first.
+        tryVerify(function () { return configurations.filter(function (name) { return name !== "" }).length >= 2 }, 10000)
+        JolSM.configureCharts.disconnect(recorder)
         configurations = configurations.filter(function (name) { return name !== "" })
 
         verify(!browser.triggeredOpenRun)

@@ -65,7 +65,12 @@ TestCase {
         return Fixture.find(page, function (o) { return o.title === "Error : missing notes" })
     }
 
+    // A field of the notes document once the document is whole: it is built asynchronously,
+    // again after every refill, and a field still being built takes its value when it completes.
     function visibleField(root, name) {
+        var loader = Fixture.byName(root, "notesDocumentLoader")
+        if (loader && loader.status !== Loader.Ready)
+            return null
         return Fixture.find(root, function (o) { return o.objectName === name && o.visible })
     }
 

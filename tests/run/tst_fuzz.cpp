@@ -4,11 +4,16 @@
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
 #include "core/jol.h"
 #include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
 #include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
+#include "run/runheader.h"
 #include "run/rundata.h"
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
@@ -261,6 +266,7 @@ class TestFuzz : public QObject
     int m_stopped = 0;
 
     RunData *m_run = nullptr; // the run being read: main or comparison
+    QHash<RunData *, qint64> m_shownSize; // size of the file each run shows
 
     RunData *main() const { return Jol::instance()->run()->mainData(); }
     RunController *controller() const { return m_run->controller(); }
@@ -271,6 +277,8 @@ class TestFuzz : public QObject
     {
         const qint64 fileSize = QFileInfo(path).size();
         QFile::remove(csvPath());
+        const int samplesBefore = controller()->channel(C::Time).size();
+        const int generationBefore = controller()->fwVersion_E();
 
         QueuedSpy loaded(controller(), &RunController::fileLoaded);
         QueuedSpy stopped(controller(), &RunController::stoppedLoading);
@@ -294,7 +302,16 @@ class TestFuzz : public QObject
         else
             ++m_stopped;
 
-        checkStore(fileSize, finished.count() == 1, what);
+        if (finished.count() == 1) {
+            m_shownSize[m_run] = fileSize;
+            checkStore(fileSize, true, what);
+        } else {
+            // A load that stops leaves the run before as it was.
+            QVERIFY2(controller()->channel(C::Time).size() == samplesBefore
+                         && controller()->fwVersion_E() == generationBefore,
+                     qPrintable(what + QStringLiteral(": a stopped load changed the run before")));
+            checkStore(m_shownSize.value(m_run), false, what);
+        }
         if (QTest::currentTestFailed())
             return;
         if (QFile::exists(csvPath())) {
@@ -509,6 +526,187 @@ private Q_SLOTS:
         } else {
             QCOMPARE(messages.filter(QStringLiteral("ERR_")).size(), 1);
             QVERIFY(messages.filter(QStringLiteral("ERR_")).first().endsWith(error));
+        }
+    }
+
+    // A second open of the main run while its first load is read, waits for its notes answer
+    // or calculates, after a seeded number of event-loop turns: the first load stops or is
+    // dropped, the second ends exactly once and the store is the second file's.
+    void overlappingOpens()
+    {
+        static const char *const kinds[] = {"v2-mtb", "v3-mtb", "v3-fenna", "v3-car", "pro8", "chr-v11", "calderun",
+                                            "open-v3"};
+        RunController *c = main()->controller();
+        for (int i = 0; i < m_cases; ++i) {
+            Random rng(m_seed ^ (0x0B5E55EDull + quint64(i)));
+            const int firstKind = int(rng.below(8));
+            RunSpec firstSpec = preset(QString::fromLatin1(kinds[firstKind]));
+            firstSpec.samples = rng.between(500, 30000);
+            firstSpec.signal = Signal::Ride;
+            // The first four kinds carry notes: their read can wait for the missing ones.
+            if (firstKind < 4 && rng.chance(40))
+                firstSpec.damage = Damage::ZeroTravels;
+            RunSpec secondSpec = preset(QString::fromLatin1(kinds[rng.below(8)]));
+            secondSpec.samples = rng.between(12, 400);
+            secondSpec.signal = rng.chance(50) ? Signal::Ride : Signal::Ramp;
+            secondSpec.imuPacketMs = 20;
+            secondSpec.pressurePacketMs = 40;
+            WriteResult written;
+            QByteArray second = generate(secondSpec, &written);
+            QString what = rng.chance(40) ? mutate(second, secondSpec, written, rng) : QStringLiteral("whole");
+            const int turns = int(rng.below(60));
+            m_cancelNotes = rng.chance(20);
+            what = QStringLiteral("seed %1, overlapping case %2 (%3 %4 samples%5, %6 turns, then %7: %8)")
+                       .arg(m_seed).arg(i).arg(effectiveSpec(firstSpec).runMode).arg(firstSpec.samples)
+                       .arg(firstSpec.damage == Damage::ZeroTravels ? QStringLiteral(" asking") : QString())
+                       .arg(turns).arg(suffixFor(secondSpec), what);
+
+            const QString firstPath = writeFixture(m_dir.path(), QStringLiteral("first%1").arg(i), firstSpec);
+            QVERIFY2(!firstPath.isEmpty(), qPrintable(what));
+            const QString secondPath = m_dir.filePath(QStringLiteral("second%1%2").arg(i).arg(suffixFor(secondSpec)));
+            QFile file(secondPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(second), qint64(second.size()));
+            file.close();
+
+            m_run = main();
+            QueuedSpy started(c, &RunController::startLoadingFile);
+            QueuedSpy stopped(c, &RunController::stoppedLoading);
+            QueuedSpy finished(c, &RunController::allCalculationsFinished);
+            // The ends delivered before the second read's start are the first load's.
+            int starts = 0;
+            int endsBefore = -1;
+            int finishedBefore = -1;
+            const QMetaObject::Connection secondStart = connect(c, &RunController::startLoadingFile, this, [&] {
+                if (++starts == 2) {
+                    endsBefore = finished.count() + stopped.count();
+                    finishedBefore = finished.count();
+                }
+            }, Qt::QueuedConnection);
+            Jol::instance()->openRun(QUrl::fromLocalFile(firstPath));
+            for (int k = 0; k < turns; ++k)
+                QCoreApplication::processEvents();
+            Jol::instance()->openRun(QUrl::fromLocalFile(secondPath));
+            // The second read starts once nothing of the first runs; all the first sent is
+            // delivered before its start.
+            QVERIFY2(waitUntil([&] { return started.count() == 2 && endsBefore >= 0; }, 60000),
+                     qPrintable(what + QStringLiteral(": the second read never started")));
+            disconnect(secondStart);
+            QVERIFY2(waitUntil([&] { return finished.count() + stopped.count() > endsBefore; }, 60000),
+                     qPrintable(what + QStringLiteral(": the second load never ended")));
+            QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
+                     qPrintable(what + QStringLiteral(": a task is still running")));
+            QCoreApplication::processEvents();
+            QVERIFY2(finished.count() + stopped.count() == endsBefore + 1,
+                     qPrintable(what + QStringLiteral(": the second load ended %1 times")
+                                           .arg(finished.count() + stopped.count() - endsBefore)));
+            QVERIFY2(finishedBefore <= 1, qPrintable(what + QStringLiteral(": the first load announced twice")));
+            if (finished.count() > finishedBefore) {
+                QCOMPARE(main()->runPath(), QUrl::fromLocalFile(secondPath));
+                m_shownSize[m_run] = second.size();
+                checkStore(second.size(), true, what);
+            } else {
+                checkStore(qMax(m_shownSize.value(m_run), QFileInfo(firstPath).size()), false, what);
+            }
+            if (QTest::currentTestFailed()) {
+                m_dir.setAutoRemove(false);
+                qWarning().noquote() << "failing files kept:" << firstPath << secondPath;
+                return;
+            }
+            QFile::remove(firstPath);
+            QFile::remove(secondPath);
+        }
+    }
+
+    // A load that is refused or cancelled after a run was opened leaves that run's header,
+    // store, flags and notes as they were.
+    void refusedReadAfterOpen()
+    {
+        static const char *const shown[] = {"v2-mtb", "v3-mtb", "v3-torvanesk", "pro8", "v3-quad", "chr-v11"};
+        static const char *const refusals[] = {"random bytes", "unknown model", "run mode", "cancelled notes",
+                                               "missing file", "suffix"};
+        RunController *c = main()->controller();
+        for (int i = 0; i < m_cases; ++i) {
+            Random rng(m_seed ^ (0x5EF05EDull + quint64(i)));
+            RunSpec spec = preset(QString::fromLatin1(shown[rng.below(6)]));
+            spec.samples = rng.between(200, 3000);
+            spec.signal = Signal::Ride;
+            m_run = main();
+            m_cancelNotes = false;
+            const QString shownPath = writeFixture(m_dir.path(), QStringLiteral("shown%1").arg(i), spec);
+            openAndCheck(shownPath, QStringLiteral("seed %1, shown run %2").arg(m_seed).arg(i), rng);
+            if (QTest::currentTestFailed())
+                return;
+
+            const QString refusal = QString::fromLatin1(refusals[rng.below(6)]);
+            const QString what = QStringLiteral("seed %1, refused read %2 (%3 after %4)")
+                                     .arg(m_seed).arg(i).arg(refusal, effectiveSpec(spec).model);
+            QString path;
+            if (refusal == QLatin1String("random bytes")) {
+                QByteArray bytes(int(rng.between(1, 4000)), '\0');
+                for (char &b : bytes)
+                    b = char(rng.below(256));
+                path = m_dir.filePath(QStringLiteral("random%1.jol").arg(i));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            } else if (refusal == QLatin1String("missing file")) {
+                path = m_dir.filePath(QStringLiteral("absent%1.jol").arg(i));
+            } else {
+                RunSpec bad = preset(QStringLiteral("v3-mtb"));
+                bad.samples = 100;
+                bad.damage = refusal == QLatin1String("unknown model") ? Damage::UnknownModel
+                             : refusal == QLatin1String("run mode")    ? Damage::UnknownRunMode
+                             : refusal == QLatin1String("suffix")      ? Damage::SuffixUnknown
+                                                                       : Damage::ZeroTravels;
+                bad.notes.riderName = QStringLiteral("Someone Else");
+                path = writeFixture(m_dir.path(), QStringLiteral("refused%1").arg(i), bad);
+            }
+            const HeaderDataManager *h = main()->header()->headerData();
+            const QStringList headerBefore{h->jolMode(), h->samplingMode(), h->primaryProductName(),
+                                           h->secondaryProductName()};
+            const int generation = c->fwVersion_E();
+            const int samples = c->channel(C::Time).size();
+            const QString rider = main()->notes()->notesData()->riderName();
+            const int suspensions = CppUiLogic::instance()->suspCount();
+            QList<bool> charts;
+            for (int f = 0; f < ChartsVisibMgr::FlagCount; ++f)
+                charts << ChartsVisibMgr::instance()->flag(ChartsVisibMgr::Flag(f));
+
+            m_cancelNotes = true;
+            int messages = 0;
+            const QMetaObject::Connection shownMessage = connect(
+                Jol::instance(), &Jol::showMessageDialog, this, [&messages] { ++messages; }, Qt::QueuedConnection);
+            QueuedSpy stopped(c, &RunController::stoppedLoading);
+            QueuedSpy finished(c, &RunController::allCalculationsFinished);
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+            QVERIFY2(waitUntil([&] { return stopped.count() + messages > 0; }, 60000),
+                     qPrintable(what + QStringLiteral(": the load never ended")));
+            QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
+                     qPrintable(what + QStringLiteral(": a task is still running")));
+            QCoreApplication::processEvents();
+            disconnect(shownMessage);
+            m_cancelNotes = false;
+
+            QVERIFY2(finished.count() == 0, qPrintable(what + QStringLiteral(": announced")));
+            QVERIFY2((QStringList{h->jolMode(), h->samplingMode(), h->primaryProductName(), h->secondaryProductName()}
+                      == headerBefore)
+                         && c->fwVersion_E() == generation,
+                     qPrintable(what + QStringLiteral(": the header changed")));
+            QVERIFY2(c->channel(C::Time).size() == samples, qPrintable(what + QStringLiteral(": the store changed")));
+            QVERIFY2(main()->notes()->notesData()->riderName() == rider,
+                     qPrintable(what + QStringLiteral(": the notes changed")));
+            QVERIFY2(CppUiLogic::instance()->suspCount() == suspensions,
+                     qPrintable(what + QStringLiteral(": the suspension count changed")));
+            QList<bool> chartsAfter;
+            for (int f = 0; f < ChartsVisibMgr::FlagCount; ++f)
+                chartsAfter << ChartsVisibMgr::instance()->flag(ChartsVisibMgr::Flag(f));
+            QVERIFY2(chartsAfter == charts, qPrintable(what + QStringLiteral(": the chart flags changed")));
+            if (QTest::currentTestFailed()) {
+                m_dir.setAutoRemove(false);
+                qWarning().noquote() << "failing files kept:" << shownPath << path;
+                return;
+            }
         }
     }
 

@@ -1,4 +1,6 @@
 #include "jol-inspect/computed.h"
+
+#include "charts/datafields.h"
 #include "jolgen/jolgen.h"
 #include "run/runinformations.h"
 
@@ -171,6 +173,14 @@ private Q_SLOTS:
             m_bytes.insert(name, file.readAll());
             jobs.append({name, {path}});
         }
+
+        // The distributions with a selection, and a selection that is not one.
+        const QString ride = QDir(m_dir.path()).filePath(fixtureName(QStringLiteral("v3-mtb")) + QStringLiteral(".jol"));
+        jobs.append({QStringLiteral("selection"), {QStringLiteral("--selection"), QStringLiteral("0.25"),
+                                                   QStringLiteral("0.75"), ride}});
+        jobs.append({QStringLiteral("bad selection"), {QStringLiteral("--selection"), QStringLiteral("1.5"),
+                                                       QStringLiteral("0.75"), ride}});
+        jobs.append({QStringLiteral("half a selection"), {QStringLiteral("--selection"), QStringLiteral("0.5"), ride}});
 
         RunSpec refused;
         refused.damage = Damage::SuffixUpperCase;
@@ -399,6 +409,81 @@ private Q_SLOTS:
         QVERIFY(rms.at(0).toDouble() > 0.0);
     }
 
+    // The distribution objects: every series summarised, every column they serve with its row
+    // count by its DataFields key, the selection series only with --selection.
+    void distributions_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("whole run") << "v3-mtb" << false;
+        QTest::newRow("whole run and selection") << "selection" << true;
+    }
+    void distributions()
+    {
+        QFETCH(QString, job);
+        QFETCH(bool, selection);
+        const Inspection &inspection = inspected(job);
+        QCOMPARE(inspection.exitCode, 0);
+        const QJsonObject distributions = inspection.document.value("distributions").toObject();
+        const QJsonObject series = distributions.value("series").toObject();
+        const QJsonObject columns = distributions.value("columns").toObject();
+        QCOMPARE(distributions.value("selection").toArray(),
+                 selection ? (QJsonArray{0.25, 0.75}) : QJsonArray());
+        QVERIFY(distributions.value("selection").isNull() != selection);
+
+        // Every column is a DataFields key, 133 of them, none without its series.
+        const QMetaEnum keys = QMetaEnum::fromType<DataFields::Enum>();
+        QCOMPARE(columns.size(), 133);
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            bool known = false;
+            keys.keyToValue(qPrintable(it.key()), &known);
+            QVERIFY2(known, qPrintable(it.key()));
+            QVERIFY2(it.value().toInt() >= 0, qPrintable(it.key()));
+        }
+        const auto rows = [&](const char *key) { return columns.value(QLatin1String(key)).toInt(); };
+        const auto length = [&](const char *name) { return series.value(QLatin1String(name)).toObject().value("length").toInt(); };
+        // A bike ride of two suspensions and two brakes, at the default resolutions.
+        QCOMPARE(rows("PositionDistribution1"), 100);
+        QCOMPARE(rows("PositionDistribution3"), 0);
+        QCOMPARE(rows("VelocityDistribution_xAxis"), 160);
+        QCOMPARE(rows("AccDistributionZ"), 64);
+        QCOMPARE(rows("GyroDistributionX"), 25);
+        QCOMPARE(rows("BrakesDistribution2"), 3);
+        QCOMPARE(rows("SpeedDistribution_Gps"), 100);
+        QCOMPARE(rows("SpeedDistribution1_Sensor"), 100);
+        QCOMPARE(rows("CompressReboundStrokeLengthDist2"), 100);
+        QCOMPARE(rows("DeepStrokeDistribution1"), 7);
+        QCOMPARE(rows("PressureDistribution1"), 0);
+        QCOMPARE(rows("ExternalAcc100gDistribution1"), 0);
+        QCOMPARE(rows("IncrementalSuspension1"), int(rideSpec("v3-mtb").samples) - 1);
+        QCOMPARE(rows("IncrementalAccX"), inspection.document.value("series").toObject().value("accelerometer.internalAccTime").toObject().value("length").toInt() - 1);
+        QVERIFY(rows("SuspCompressReboundLengthAbs1") > 10);
+        QCOMPARE(rows("SuspCompressReboundMaxVelocity1"), rows("SuspCompressReboundLengthAbs1"));
+        QCOMPARE(rows("SuspCompressReboundLengthAbs1"), length("stroke.strokeLengths1"));
+        for (const char *key : {"PositionDistribution1_Selection", "VelocityDistribution2_Selection",
+                                "CompressReboundStrokeLengthDist1_Selection", "DeepStrokeDistribution1_Selection",
+                                "BrakesDistribution1_Selection", "AccDistributionX_Selection",
+                                "GyroDistributionZ_Selection"}) {
+            QVERIFY2((rows(key) > 0) == selection, key);
+        }
+        // The heights of a histogram scaled by its bin count average 1.
+        QCOMPARE(series.value("position.runValues1").toObject().value("mean").toDouble(), 1.0);
+        if (selection)
+            QCOMPARE(series.value("position.selectionValues2").toObject().value("mean").toDouble(), 1.0);
+    }
+
+    void badSelection_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::newRow("a ratio beyond 1") << "bad selection";
+        QTest::newRow("no TO") << "half a selection";
+    }
+    void badSelection()
+    {
+        QFETCH(QString, job);
+        QCOMPARE(m_inspections[job].exitCode, 2);
+    }
+
     // The open mode loads nothing: it converts the run into a CSV file named after it, in the
     // folder given; without a folder the conversion is declined and the program says so.
     void openMode_data()
@@ -513,6 +598,7 @@ private Q_SLOTS:
         QCOMPARE(inspection.document.value("error").toString(), error);
         QVERIFY(!inspection.document.value("loaded").toBool());
         QVERIFY(inspection.document.value("statistics").isNull());
+        QVERIFY(inspection.document.value("distributions").isNull());
         // Nothing was read, so every computed series is empty.
         const QJsonObject series = inspection.document.value("series").toObject();
         QVERIFY(!series.isEmpty());

@@ -312,17 +312,19 @@ private Q_SLOTS:
         QCOMPARE(CppUiLogic::instance()->customRunType(), QString());
     }
 
-    // A model no list holds is read as a V2 record, whose run mode text is then garbage.
+    // A model no list holds is read as a V2 record, whose run mode text is then garbage: the
+    // read is refused and the run read before keeps its generation.
     void unknownModelIsReadAsV2()
     {
         RunSpec spec;
         spec.generation = Generation::V3;
         spec.damage = Damage::UnknownModel;
         spec.samples = 20;
+        const int generationBefore = controller()->fwVersion_E();
         QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         read(write(spec));
-        QCOMPARE(controller()->fwVersion_E() <= int(RunInformations_NS::V2_X), true);
+        QCOMPARE(controller()->fwVersion_E(), generationBefore);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_001");
@@ -473,9 +475,11 @@ private Q_SLOTS:
         const QString path = write(spec);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        const int samplesBefore = controller()->channel(C::Time).size();
         read(path);
         QCOMPARE(loaded.count() + stopped.count(), 1);
-        QVERIFY(controller()->channel(C::Time).isEmpty());
+        // Loaded: an empty run; stopped: the run before stays as it was.
+        QCOMPARE(controller()->channel(C::Time).size(), loaded.count() == 1 ? 0 : samplesBefore);
     }
 
     void missingFileStops()

@@ -923,6 +923,8 @@ private Q_SLOTS:
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        const int samplesBefore = controller()->channel(C::Time).size();
+        const bool notesBefore = controller()->notesHandedOver();
         QCOMPARE(convert(spec), csv);
         QCOMPARE(started.count(), 1);
         QCOMPARE(stopped.count(), 1);
@@ -930,8 +932,9 @@ private Q_SLOTS:
         QCOMPARE(ui()->productName(), product);
         QCOMPARE(ui()->suspCount(), 0);
         QCOMPARE(ui()->susp1Label(), QStringLiteral("Fork"));
-        QVERIFY(controller()->channel(C::Time).isEmpty());
-        QVERIFY(!controller()->notesHandedOver());
+        // Converted, not shown: the run read before keeps its store.
+        QCOMPARE(controller()->channel(C::Time).size(), samplesBefore);
+        QCOMPARE(controller()->notesHandedOver(), notesBefore);
     }
 
     void openSkipsTheFirstTwoRecords_data()

@@ -395,3 +395,276 @@ QJsonObject computedSeries(const RunData &data)
 }
 
 } // namespace inspect
+
+// The distribution objects ---------------------------------------------------------------------
+
+#include "charts/chartsvisibmgr.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+
+namespace inspect {
+
+namespace {
+
+using Ext = AccelerationDistribution::ExternalFamily;
+
+const PositionDistribution &position(const RunData &d) { return *d.positionDistribution(); }
+const VelocityDistribution &velocity(const RunData &d) { return *d.velocityDistribution(); }
+const PressureDistribution &pressureDist(const RunData &d) { return *d.pressureDistribution(); }
+const AccelerationDistribution &accDist(const RunData &d) { return *d.accelerationDistribution(); }
+const GyroDistribution &gyro(const RunData &d) { return *d.gyroDistribution(); }
+const BrakesDistribution &brakesDist(const RunData &d) { return *d.brakesDistribution(); }
+const SpeedDistribution &speedDist(const RunData &d) { return *d.speedDistribution(); }
+const StrokeLength &stroke(const RunData &d) { return *d.strokeLength(); }
+const IncrementalCharts &incremental(const RunData &d) { return *d.incrementalCharts(); }
+
+// One result series of a distribution object, or one per slot.
+struct DistributionRow
+{
+    const char *name;
+    int count;
+    const QVector<double> &(*get)(const RunData &data, int slot);
+};
+
+// The series as the objects hold them, slot 1 first.
+const DistributionRow kDistributions[] = {
+    {"position.runValues", 4, [](const RunData &d, int i) -> const Series & { return position(d).runValues(i); }},
+    {"position.runXAxis", 4, [](const RunData &d, int i) -> const Series & { return position(d).runXAxis(i); }},
+    {"position.selectionValues", 4, [](const RunData &d, int i) -> const Series & { return position(d).selectionValues(i); }},
+    {"position.selectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return position(d).selectionXAxis(i); }},
+    {"velocity.runValues", 4, [](const RunData &d, int i) -> const Series & { return velocity(d).runValues(i); }},
+    {"velocity.runXAxis", 4, [](const RunData &d, int i) -> const Series & { return velocity(d).runXAxis(i); }},
+    {"velocity.selectionValues", 4, [](const RunData &d, int i) -> const Series & { return velocity(d).selectionValues(i); }},
+    {"velocity.selectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return velocity(d).selectionXAxis(i); }},
+    {"pressure.runValues", 4, [](const RunData &d, int i) -> const Series & { return pressureDist(d).runValues(i); }},
+    {"pressure.runXAxis", 4, [](const RunData &d, int i) -> const Series & { return pressureDist(d).runXAxis(i); }},
+    {"pressure.selectionValues", 4, [](const RunData &d, int i) -> const Series & { return pressureDist(d).selectionValues(i); }},
+    {"pressure.selectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return pressureDist(d).selectionXAxis(i); }},
+    {"acceleration.imuValues", 3, [](const RunData &d, int i) -> const Series & { return accDist(d).imuValues(i); }},
+    {"acceleration.imuXAxis", 1, [](const RunData &d, int) -> const Series & { return accDist(d).imuXAxis(); }},
+    {"acceleration.imuSelectionValues", 3, [](const RunData &d, int i) -> const Series & { return accDist(d).imuSelectionValues(i); }},
+    {"acceleration.imuSelectionXAxis", 1, [](const RunData &d, int) -> const Series & { return accDist(d).imuSelectionXAxis(); }},
+    {"acceleration.ext100gValues", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalValues(Ext::Ext100g, i); }},
+    {"acceleration.ext100gXAxis", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalXAxis(Ext::Ext100g, i); }},
+    {"acceleration.ext100gSelectionValues", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalSelectionValues(Ext::Ext100g, i); }},
+    {"acceleration.ext100gSelectionXAxis", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalSelectionXAxis(Ext::Ext100g, i); }},
+    {"acceleration.ext200gValues", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalValues(Ext::Ext200g, i); }},
+    {"acceleration.ext200gXAxis", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalXAxis(Ext::Ext200g, i); }},
+    {"acceleration.ext200gSelectionValues", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalSelectionValues(Ext::Ext200g, i); }},
+    {"acceleration.ext200gSelectionXAxis", 8, [](const RunData &d, int i) -> const Series & { return accDist(d).externalSelectionXAxis(Ext::Ext200g, i); }},
+    {"gyro.runValues", 3, [](const RunData &d, int i) -> const Series & { return gyro(d).runValues(i); }},
+    {"gyro.runXAxis", 1, [](const RunData &d, int) -> const Series & { return gyro(d).runXAxis(); }},
+    {"gyro.selectionValues", 3, [](const RunData &d, int i) -> const Series & { return gyro(d).selectionValues(i); }},
+    {"gyro.selectionXAxis", 1, [](const RunData &d, int) -> const Series & { return gyro(d).selectionXAxis(); }},
+    {"brakes.runValues", 4, [](const RunData &d, int i) -> const Series & { return brakesDist(d).runValues(i); }},
+    {"brakes.runXAxis", 4, [](const RunData &d, int i) -> const Series & { return brakesDist(d).runXAxis(i); }},
+    {"brakes.selectionValues", 4, [](const RunData &d, int i) -> const Series & { return brakesDist(d).selectionValues(i); }},
+    {"brakes.selectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return brakesDist(d).selectionXAxis(i); }},
+    {"speed.gpsValues", 1, [](const RunData &d, int) -> const Series & { return speedDist(d).gpsValues(); }},
+    {"speed.gpsXAxis", 1, [](const RunData &d, int) -> const Series & { return speedDist(d).gpsXAxis(); }},
+    {"speed.sensorValues", 4, [](const RunData &d, int i) -> const Series & { return speedDist(d).sensorValues(i); }},
+    {"speed.sensorXAxis", 4, [](const RunData &d, int i) -> const Series & { return speedDist(d).sensorXAxis(i); }},
+    {"stroke.strokeLengthDist", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengthDist(i); }},
+    {"stroke.strokeLengthDistXAxis", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengthDistXAxis(i); }},
+    {"stroke.strokeLengthDistSelection", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengthDistSelection(i); }},
+    {"stroke.strokeLengthDistSelectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengthDistSelectionXAxis(i); }},
+    {"stroke.deepStrokeDist", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).deepStrokeDist(i); }},
+    {"stroke.deepStrokeDistXAxis", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).deepStrokeDistXAxis(i); }},
+    {"stroke.deepStrokeDistSelection", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).deepStrokeDistSelection(i); }},
+    {"stroke.deepStrokeDistSelectionXAxis", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).deepStrokeDistSelectionXAxis(i); }},
+    {"stroke.strokeLengths", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengths(i); }},
+    {"stroke.strokeLengthsAbs", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeLengthsAbs(i); }},
+    {"stroke.strokeMaxVelocities", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeMaxVelocities(i); }},
+    {"stroke.strokeMaxVelocityPositions", 4, [](const RunData &d, int i) -> const Series & { return stroke(d).strokeMaxVelocityPositions(i); }},
+    {"incremental.suspensionIncrements", 4, [](const RunData &d, int i) -> const Series & { return incremental(d).suspensionIncrements(i); }},
+    {"incremental.accXIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).accXIncrements(); }},
+    {"incremental.accYIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).accYIncrements(); }},
+    {"incremental.accZIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).accZIncrements(); }},
+    {"incremental.gyroXIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).gyroXIncrements(); }},
+    {"incremental.gyroYIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).gyroYIncrements(); }},
+    {"incremental.gyroZIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).gyroZIncrements(); }},
+};
+
+// The table columns these objects serve: DataFields key -> series row and slot (0-based).
+struct ColumnRow
+{
+    QByteArray key;
+    QByteArray series;
+    int slot;
+};
+
+// Keys numbered 1..count map to slots 0..count-1 of one series row.
+void addNumbered(QVector<ColumnRow> *rows, const QByteArray &prefix, const char *suffix, const QByteArray &series,
+                 int count)
+{
+    for (int i = 0; i < count; ++i)
+        rows->append({prefix + QByteArray::number(i + 1) + suffix, series, i});
+}
+
+QVector<ColumnRow> columnTable()
+{
+    QVector<ColumnRow> t;
+    const struct
+    {
+        const char *family;
+        const char *object;
+    } histograms[] = {{"PositionDistribution", "position"}, {"VelocityDistribution", "velocity"},
+                      {"PressureDistribution", "pressure"}};
+    for (const auto &h : histograms) {
+        const QByteArray family(h.family);
+        const QByteArray object(h.object);
+        t.append({family + "_xAxis", object + ".runXAxis", 0});
+        addNumbered(&t, family, "", object + ".runValues", 4);
+        t.append({family + "_xAxis_Selection", object + ".selectionXAxis", 0});
+        addNumbered(&t, family, "_Selection", object + ".selectionValues", 4);
+    }
+    t.append({"AccDistribution_xAxis", "acceleration.imuXAxis", 0});
+    t.append({"AccDistributionX", "acceleration.imuValues", 0});
+    t.append({"AccDistributionY", "acceleration.imuValues", 1});
+    t.append({"AccDistributionZ", "acceleration.imuValues", 2});
+    t.append({"AccDistribution_xAxis_Selection", "acceleration.imuSelectionXAxis", 0});
+    t.append({"AccDistributionX_Selection", "acceleration.imuSelectionValues", 0});
+    t.append({"AccDistributionY_Selection", "acceleration.imuSelectionValues", 1});
+    t.append({"AccDistributionZ_Selection", "acceleration.imuSelectionValues", 2});
+    t.append({"GyroDistribution_xAxis", "gyro.runXAxis", 0});
+    t.append({"GyroDistributionX", "gyro.runValues", 0});
+    t.append({"GyroDistributionY", "gyro.runValues", 1});
+    t.append({"GyroDistributionZ", "gyro.runValues", 2});
+    t.append({"GyroDistribution_xAxis_Selection", "gyro.selectionXAxis", 0});
+    t.append({"GyroDistributionX_Selection", "gyro.selectionValues", 0});
+    t.append({"GyroDistributionY_Selection", "gyro.selectionValues", 1});
+    t.append({"GyroDistributionZ_Selection", "gyro.selectionValues", 2});
+    t.append({"ExternalAcc100gDistributionAxisX", "acceleration.ext100gXAxis", 0});
+    addNumbered(&t, "ExternalAcc100gDistribution", "", "acceleration.ext100gValues", 8);
+    t.append({"SelectionExternalAcc100gDistributionAxisX", "acceleration.ext100gSelectionXAxis", 0});
+    addNumbered(&t, "SelectionExternalAcc100gDistribution", "", "acceleration.ext100gSelectionValues", 8);
+    t.append({"ExternalAcc200gDistributionAxisX", "acceleration.ext200gXAxis", 0});
+    addNumbered(&t, "ExternalAcc200gDistribution", "", "acceleration.ext200gValues", 8);
+    t.append({"SelectionExternalAcc200gDistributionAxisX", "acceleration.ext200gSelectionXAxis", 0});
+    addNumbered(&t, "SelectionExternalAcc200gDistribution", "", "acceleration.ext200gSelectionValues", 8);
+    t.append({"BrakesDistribution_xAxis", "brakes.runXAxis", 0});
+    addNumbered(&t, "BrakesDistribution", "", "brakes.runValues", 2);
+    t.append({"BrakesDistribution_xAxis_Selection", "brakes.selectionXAxis", 0});
+    addNumbered(&t, "BrakesDistribution", "_Selection", "brakes.selectionValues", 2);
+    t.append({"SpeedDistribution_Gps_xAxis", "speed.gpsXAxis", 0});
+    t.append({"SpeedDistribution_Gps", "speed.gpsValues", 0});
+    t.append({"SpeedDistribution_Sensor_xAxis", "speed.sensorXAxis", 0});
+    addNumbered(&t, "SpeedDistribution", "_Sensor", "speed.sensorValues", 2);
+    t.append({"CompressReboundStrokeLengthDist_xAxis", "stroke.strokeLengthDistXAxis", 0});
+    addNumbered(&t, "CompressReboundStrokeLengthDist", "", "stroke.strokeLengthDist", 4);
+    t.append({"DeepStrokeDistribution_xAxis", "stroke.deepStrokeDistXAxis", 0});
+    addNumbered(&t, "DeepStrokeDistribution", "", "stroke.deepStrokeDist", 4);
+    t.append({"CompressReboundStrokeLengthDist_xAxis_Selection", "stroke.strokeLengthDistSelectionXAxis", 0});
+    addNumbered(&t, "CompressReboundStrokeLengthDist", "_Selection", "stroke.strokeLengthDistSelection", 4);
+    t.append({"DeepStrokeDistribution_xAxis_Selection", "stroke.deepStrokeDistSelectionXAxis", 0});
+    addNumbered(&t, "DeepStrokeDistribution", "_Selection", "stroke.deepStrokeDistSelection", 4);
+    addNumbered(&t, "SuspCompressReboundLengthAbs", "", "stroke.strokeLengthsAbs", 4);
+    addNumbered(&t, "SuspCompressReboundMaxVelocity", "", "stroke.strokeMaxVelocities", 4);
+    addNumbered(&t, "SuspPositionOfCompressReboundMaxVelocity", "", "stroke.strokeMaxVelocityPositions", 4);
+    addNumbered(&t, "IncrementalSuspension", "", "incremental.suspensionIncrements", 2);
+    t.append({"IncrementalAccX", "incremental.accXIncrements", 0});
+    t.append({"IncrementalAccY", "incremental.accYIncrements", 0});
+    t.append({"IncrementalAccZ", "incremental.accZIncrements", 0});
+    t.append({"IncrementalGyroX", "incremental.gyroXIncrements", 0});
+    t.append({"IncrementalGyroY", "incremental.gyroYIncrements", 0});
+    t.append({"IncrementalGyroZ", "incremental.gyroZIncrements", 0});
+    return t;
+}
+
+// Whether any external accelerometer chart of the family is shown.
+bool anyExternalChart(const char *family)
+{
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    for (int i = 1; i <= 8; ++i) {
+        if (charts->property(QByteArray("extAcc") + family + QByteArray::number(i)).toBool())
+            return true;
+    }
+    return false;
+}
+
+// The whole-run computations in the order of the model's update of the distributions.
+void computeWholeRun(RunData &d)
+{
+    d.positionDistribution()->compute();
+    d.velocityDistribution()->compute();
+    d.speedDistribution()->computeGpsSpeedDistribution();
+    d.speedDistribution()->computeSensorSpeedDistribution();
+    d.brakesDistribution()->compute();
+    d.accelerationDistribution()->computeImu();
+    d.gyroDistribution()->compute();
+    if (anyExternalChart("100g"))
+        d.accelerationDistribution()->computeExt100g(0);
+    if (anyExternalChart("200g"))
+        d.accelerationDistribution()->computeExt200g(0);
+    d.incrementalCharts()->computeSuspensionIncrements();
+    d.incrementalCharts()->computeImuIncrements();
+    d.strokeLength()->compute();
+    d.pressureDistribution()->compute();
+}
+
+// The selection computations in the order of the model's range update.
+void computeSelection(RunData &d, double u, double v)
+{
+    const auto range = [u, v](qsizetype n) { return std::make_pair(int(n * u), int(n * v)); };
+    const SuspensionData &s = *d.suspensionData();
+    const AccelerometerData &a = *d.accelerometerData();
+    auto r = range(s.suspTime[0].size());
+    d.positionDistribution()->computeSelection(r.first, r.second);
+    d.velocityDistribution()->computeInRange(u, v);
+    r = range(s.velocityTime[0].size());
+    d.strokeLength()->computeInRange(r.first, r.second);
+    r = range(d.brakesData()->brakeChartTime(0).size());
+    d.brakesDistribution()->computeInRange(r.first, r.second);
+    r = range(a.internalAccTime().size());
+    d.accelerationDistribution()->computeImuInRange(r.first, r.second);
+    if (anyExternalChart("100g"))
+        d.accelerationDistribution()->computeExt100g(1);
+    if (anyExternalChart("200g"))
+        d.accelerationDistribution()->computeExt200g(1);
+    d.gyroDistribution()->computeInRange(r.first, r.second);
+    r = range(d.pressureData()->getPressureTime(0).size());
+    d.pressureDistribution()->computeHistogram(r.first, r.second);
+}
+
+} // namespace
+
+QJsonObject distributions(RunData &data, bool selection, double from, double to)
+{
+    computeWholeRun(data);
+    QJsonValue ratios;
+    if (selection) {
+        CppUiLogic *ui = CppUiLogic::instance();
+        ui->setSelectionFromAxis(from);
+        ui->setSelectionToAxis(to);
+        computeSelection(data, from, to);
+        ratios = QJsonArray{figure(from), figure(to)};
+    }
+
+    QJsonObject series;
+    QHash<QByteArray, const DistributionRow *> rows;
+    for (const DistributionRow &row : kDistributions) {
+        rows.insert(row.name, &row);
+        const QString name = QString::fromLatin1(row.name);
+        for (int slot = 0; slot < row.count; ++slot)
+            series.insert(row.count == 1 ? name : name + QString::number(slot + 1), seriesSummary(row.get(data, slot)));
+    }
+    QJsonObject columns;
+    for (const ColumnRow &column : columnTable()) {
+        const DistributionRow *row = rows.value(column.series);
+        columns.insert(QString::fromLatin1(column.key), row ? row->get(data, column.slot).size() : -1);
+    }
+    QJsonObject out;
+    out.insert("series", series);
+    out.insert("columns", columns);
+    out.insert("selection", ratios);
+    return out;
+}
+
+} // namespace inspect

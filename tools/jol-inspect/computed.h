@@ -25,4 +25,13 @@ QJsonObject wholeRunStatistics(RunData &data);
 // Run wholeRunStatistics first: the spectra are among the series.
 QJsonObject computedSeries(const RunData &data);
 
+// The distribution objects driven as the run model drives them: every whole-run computation,
+// then, when selection is true, the selection computations over the ratios from, to of the
+// whole run (written into CppUiLogic's selection as the selection manager does). Returns
+// "series": every result series of those objects by "<Class>.<series><slot>" ->
+// seriesSummary, "columns": the row count of every table column they serve, by its DataFields
+// key, and "selection": the ratios used (null without a selection).
+// Call on the GUI thread once the run's calculations are finished.
+QJsonObject distributions(RunData &data, bool selection, double from, double to);
+
 } // namespace inspect

@@ -1,4 +1,4 @@
-// jol-inspect [--csv-dir DIR] [--export selection|no-stops|linkage --output PATH [--selection FROM:TO]] RUNFILE
+// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -10,8 +10,14 @@
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
 //   series       every computed series by "<class>.<series><slot>", summarised like a channel
 //   csv          the open mode's CSV question (proposedName, path, written), else null
-//   export       with --export: the selection (ratios of the whole run, default 0:1) written
-//                by the application's writer to --output (kind, path, written, error), else null
+//   distributions the histogram, stroke and incremental objects driven as the run model drives
+//                them: "series" (every result series, summarised like a channel), "columns"
+//                (the row count of each table column they serve, by DataFields key) and
+//                "selection" ([FROM, TO], or null); the selection series are computed only
+//                with --selection FROM TO, ratios of the whole run from 0 to 1 (null when
+//                nothing was loaded)
+//   export       with --export: the selection (--selection, else the whole run) written by the
+//                application's writer to --output (kind, path, written, error), else null
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -196,6 +202,12 @@ int main(int argc, char *argv[])
                                                    "the conversion is declined)."),
                                     QStringLiteral("DIR"));
     parser.addOption(csvDir);
+    const QCommandLineOption selectionOption(
+        QStringLiteral("selection"),
+        QStringLiteral("Also computes the selection series over FROM..TO, ratios of the whole run (0 to 1); "
+                       "TO is the argument after FROM."),
+        QStringLiteral("FROM"));
+    parser.addOption(selectionOption);
     const QCommandLineOption exportKind(QStringLiteral("export"),
                                         QStringLiteral("After the load, write the selection as a run file "
                                                        "(selection), its moving samples (no-stops) or a linkage "
@@ -203,23 +215,29 @@ int main(int argc, char *argv[])
                                         QStringLiteral("KIND"));
     const QCommandLineOption exportOutput(QStringLiteral("output"), QStringLiteral("File written by --export."),
                                           QStringLiteral("PATH"));
-    const QCommandLineOption selection(QStringLiteral("selection"),
-                                       QStringLiteral("Selection as ratios of the whole run (default 0:1)."),
-                                       QStringLiteral("FROM:TO"));
     parser.addOption(exportKind);
     parser.addOption(exportOutput);
-    parser.addOption(selection);
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    // --selection takes two numbers: the one after FROM is the first positional argument.
+    QStringList positional = parser.positionalArguments();
+    bool selection = parser.isSet(selectionOption);
+    double selectionFrom = 0;
+    double selectionTo = 1;
+    if (selection) {
+        bool fromOk = false;
+        bool toOk = false;
+        selectionFrom = parser.value(selectionOption).toDouble(&fromOk);
+        selectionTo = positional.isEmpty() ? 0 : positional.takeFirst().toDouble(&toOk);
+        if (!fromOk || !toOk || !(selectionFrom >= 0 && selectionFrom <= 1) || !(selectionTo >= 0 && selectionTo <= 1)) {
+            std::fputs("jol-inspect: --selection takes FROM and TO, two ratios from 0 to 1\n", stderr);
+            return 2;
+        }
+    }
+    if (positional.size() != 1)
         parser.showHelp(2);
     const QString kind = parser.value(exportKind);
-    const QStringList ratios = parser.value(selection).split(QLatin1Char(':'));
-    bool fromOk = true, toOk = true;
-    const double selectionFrom = parser.isSet(selection) ? ratios.value(0).toDouble(&fromOk) : 0.0;
-    const double selectionTo = parser.isSet(selection) ? ratios.value(1).toDouble(&toOk) : 1.0;
-    if ((!kind.isEmpty() && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind)
-                             || parser.value(exportOutput).isEmpty()))
-        || ratios.size() > 2 || !fromOk || !toOk)
+    if (!kind.isEmpty()
+        && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind) || parser.value(exportOutput).isEmpty()))
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -232,9 +250,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir copyFolder;
     QString copyError;
-    const QString path = privateCopy(parser.positionalArguments().first(), copyFolder, &copyError);
+    const QString path = privateCopy(positional.first(), copyFolder, &copyError);
     if (path.isEmpty()) {
-        std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(parser.positionalArguments().first()),
+        std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(positional.first()),
                      qPrintable(copyError));
         return 2;
     }
@@ -265,7 +283,7 @@ int main(int argc, char *argv[])
     const QString &errorCode = state.error;
 
     QJsonObject document;
-    document.insert("file", parser.positionalArguments().first());
+    document.insert("file", positional.first());
     document.insert("loaded", loaded);
     document.insert("error", errorCode.isEmpty() ? QJsonValue() : QJsonValue(errorCode));
     document.insert("fwVersion", controller->fwVersion_E());
@@ -300,6 +318,9 @@ int main(int argc, char *argv[])
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
     document.insert("series", inspect::computedSeries(*data));
     document.insert("csv", chooser->report());
+    document.insert("distributions",
+                    loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
+
 
     QJsonValue exported;
     bool exportFailed = false;

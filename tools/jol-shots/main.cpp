@@ -1,13 +1,21 @@
 // jol-shots: starts the real main window offscreen, opens a run file through Jol::openRun,
 // waits until the whole calculation pipeline has finished and writes one PNG of the window
-// for each view the run offers, plus the settings window and the runs browser.
+// for each view the run offers, plus the settings window and the runs browser. Every picture,
+// the settings pages included, is taken at the given window size.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
+//   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
+//
+// The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
+// offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
+// size instead, which is what a user of that screen sees (the program starts full screen).
 
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "core/qmlregistration.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "devicemode.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -20,6 +28,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
@@ -31,32 +41,40 @@
 
 namespace {
 
-void settle(int ms)
+using JolShots::settle;
+using JolShots::waitFor;
+
+// Value of a QML expression in the scope of an item of the window (its ids and singletons).
+QVariant evaluate(QObject *scope, const QString &expression)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    QQmlContext *context = scope ? qmlContext(scope) : nullptr;
+    if (!context)
+        return QVariant();
+    QQmlExpression e(context, scope, expression);
+    const QVariant value = e.evaluate();
+    return e.hasError() ? QVariant() : value;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
+// A view shows the run once the state machine has finished its cycle (the charts are drawn)
+// and the page exchange of the view stack is over; what is left are the short colour and size
+// animations, given time to end.
+bool waitForViews(QObject *page, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    const bool ready = waitFor(
+        [page] {
+            return evaluate(page, QStringLiteral("JolSM.activeState === \"idle\" && !viewStack.busy"
+                                                 " && !loadingPanel.visible"))
+                .toBool();
+        },
+        timeoutMs);
+    if (!ready)
+        std::fputs("jol-shots: the views did not settle in time\n", stderr);
+    settle(600);
+    return ready;
 }
 
 bool save(QQuickWindow *window, const QString &path)
 {
-    settle(400);
     const QImage image = JolShots::grabWindow(window);
     if (image.isNull() || !image.save(path)) {
         std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
@@ -80,9 +98,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
+    setApplicationIdentity();
     QApplication app(argc, argv);
 
     QCommandLineParser parser;
@@ -93,7 +109,14 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1600")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
+    parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("device")))
+        return JolShots::runDeviceMode(parser.value(QStringLiteral("device")), parser.value(QStringLiteral("out")),
+                                       parser.value(QStringLiteral("width")).toInt(),
+                                       parser.value(QStringLiteral("height")).toInt());
+    JolShots::pointUnitAtClosedPort();
 
     const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
     const QString outDir = parser.value(QStringLiteral("out"));
@@ -109,17 +132,14 @@ int main(int argc, char *argv[])
     // The runs browser shows the run's folder; the store is left as it was.
     Settings::instance()->setDefaultRunsRootPath(QFileInfo(runPath).absolutePath());
 
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    loadApplicationFonts();
-    registerQmlTypes();
-    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    if (App::qmlEngine->rootObjects().isEmpty()) {
-        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
-        return 1;
+    const QSize size(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
+    if (size.width() <= 0 || size.height() <= 0) {
+        std::fputs("jol-shots: give a positive --width and --height\n", stderr);
+        return 2;
     }
-    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
-    window->setVisibility(QWindow::Windowed);
-    window->resize(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
+    QQuickWindow *window = JolShots::loadMainWindow(size.width(), size.height());
+    if (!window)
+        return 1;
 
     bool finished = false;
     bool stopped = false;
@@ -127,7 +147,12 @@ int main(int argc, char *argv[])
     QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&] { finished = true; }, Qt::QueuedConnection);
     QObject::connect(controller, &RunController::stoppedLoading, &app, [&] { stopped = true; }, Qt::QueuedConnection);
 
-    settle(300);
+    const int timeoutMs = parser.value(QStringLiteral("timeout")).toInt() * 1000;
+    QQuickItem *page = nullptr;
+    waitFor([&] { return (page = findByObjectName(window, QStringLiteral("inspectionPage"))) != nullptr; }, timeoutMs);
+    evaluate(page, QStringLiteral("UiSettings.screenWidth = %1; UiSettings.screenHeight = %2")
+                       .arg(size.width()).arg(size.height()));
+    window->resize(size);
     // Opened as the side bar's runs browser does, so the charts are rendered afterwards.
     QQuickItem *sideBar = findByObjectName(window, QStringLiteral("sideBar"));
     QObject *browser = sideBar ? sideBar->property("runsBrowserItem").value<QObject *>() : nullptr;
@@ -138,7 +163,6 @@ int main(int argc, char *argv[])
     else
         Jol::instance()->openRun(url);
 
-    const int timeoutMs = parser.value(QStringLiteral("timeout")).toInt() * 1000;
     if (!waitFor([&] { return finished || stopped; }, timeoutMs)) {
         std::fputs("jol-shots: the run did not finish loading in time\n", stderr);
         return 1;
@@ -148,7 +172,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    bool ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png")));
+    bool ok = waitForViews(page, timeoutMs);
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png"))) && ok;
 
     // The view buttons of the side bar, in their order; the ones the run offers are shown.
     const QVariantList entries = sideBar ? sideBar->property("viewEntries").toList() : QVariantList();
@@ -164,11 +189,24 @@ int main(int argc, char *argv[])
         button->setProperty("checked", true);
         const QString name = QStringLiteral("%1-%2.png").arg(n++, 2, 10, QLatin1Char('0'))
                                  .arg(map.value(QStringLiteral("key")).toString());
+        ok = waitForViews(page, timeoutMs) && ok;
         ok = save(window, QDir(outDir).filePath(name)) && ok;
     }
     if (entries.isEmpty()) {
         std::fputs("jol-shots: no side bar found\n", stderr);
         ok = false;
+    }
+
+    // The tuning advice once graded, as "Tune" leaves it.
+    QVariant tuningButton;
+    if (sideBar)
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, tuningButton),
+                                  Q_ARG(QVariant, int(GlobalEnums::AutoTuningView)));
+    QObject *tune = findByObjectName(window, QStringLiteral("tuneButton"));
+    if (auto *button = qobject_cast<QQuickItem *>(tuningButton.value<QObject *>()); button && button->isEnabled() && tune) {
+        button->setProperty("checked", true);
+        QMetaObject::invokeMethod(tune, "clicked");
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("autotuning-tuned.png"))) && ok;
     }
 
     QObject *settingsWindow = nullptr;
@@ -179,11 +217,18 @@ int main(int argc, char *argv[])
     }
     if (auto *settings = qobject_cast<QQuickWindow *>(settingsWindow)) {
         settings->show();
-        for (int page = 0; page < 4; ++page) {
-            QVariantList buttons = settings->property("pageButtons").toList();
-            if (page < buttons.size())
-                buttons.at(page).value<QObject *>()->setProperty("checked", true);
-            ok = save(settings, QDir(outDir).filePath(QStringLiteral("settings-%1.png").arg(page))) && ok;
+        // Opening sizes the window from the screen; the pictures use the size asked for.
+        settings->setMinimumSize(QSize());
+        settings->resize(size);
+        const QVariantList buttons = settings->property("pageButtons").toList();
+        for (int index = 0; index < buttons.size(); ++index) {
+            buttons.at(index).value<QObject *>()->setProperty("checked", true);
+            settle(600);
+            ok = save(settings, QDir(outDir).filePath(QStringLiteral("settings-%1.png").arg(index))) && ok;
+        }
+        if (buttons.isEmpty()) {
+            std::fputs("jol-shots: the settings window has no pages\n", stderr);
+            ok = false;
         }
         settings->close();
     } else {

@@ -1,11 +1,21 @@
 #include "windowgrab.h"
 
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
 
 namespace JolShots {
 
@@ -27,7 +37,56 @@ QImage grabWindow(QQuickWindow *window, int timeoutMs)
     window->update();
     if (result->image().isNull())
         loop.exec();
-    return result->image();
+    const QImage content = result->image();
+    if (content.isNull())
+        return content;
+    // The item grab leaves out the window's own colour, which shows wherever no item paints.
+    QImage picture(content.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(content.devicePixelRatio());
+    picture.fill(window->color());
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, content);
+    painter.end();
+    return picture;
+}
+
+QQuickWindow *loadMainWindow(int width, int height)
+{
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    loadApplicationFonts();
+    registerQmlTypes();
+    App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    if (App::qmlEngine->rootObjects().isEmpty()) {
+        std::fputs("jol-shots: the main window could not be loaded\n", stderr);
+        return nullptr;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().first());
+    window->setVisibility(QWindow::Windowed);
+    window->resize(width, height);
+    return window;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 } // namespace JolShots

@@ -2,10 +2,19 @@
 
 #include <QImage>
 
+#include <functional>
+
 class QQuickWindow;
 
 namespace JolShots {
 // Picture of a whole window, pop-ups and overlay included, rendered through the scene graph
 // (the offscreen platform's backing store cannot be read back). Empty on failure.
 QImage grabWindow(QQuickWindow *window, int timeoutMs = 5000);
+// Loads the program's main window (the QML engine and types made as the program's entry makes
+// them) at that size; null, with a message, when it cannot be loaded.
+QQuickWindow *loadMainWindow(int width, int height);
+// Runs the event loop for that long, so animations and layouts come to rest.
+void settle(int ms);
+// Runs the event loop until `done` holds; false after the time-out.
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
 } // namespace JolShots

@@ -3,7 +3,6 @@ import QtQuick.Window 2.15
 import Qt.labs.platform 1.1 as Platform
 import JolTypes 1.0
 import JolEnums 1.0
-import "WebLinks.js" as WebLinks
 
 // The native menu bar of macOS, attached to the window. The same commands as the library menu
 // bar, without icons, without "Full Screen" and with only the export entry in the linkage menu.
@@ -100,7 +99,7 @@ Item {
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "Video overlay manual and resources")
                 enabled: holder.runIsOpen
-                onTriggered: Qt.openUrlExternally(WebLinks.videoOverlayDocs)
+                onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/repository/video-overlay"))
             }
         }
 
@@ -139,19 +138,19 @@ Item {
 
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "Our website")
-                onTriggered: Qt.openUrlExternally(WebLinks.page("/"))
+                onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/"))
             }
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "Online store")
-                onTriggered: Qt.openUrlExternally(WebLinks.page("/store"))
+                onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/store"))
             }
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "Resources")
-                onTriggered: Qt.openUrlExternally(WebLinks.page("/repository"))
+                onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/repository"))
             }
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "About us")
-                onTriggered: Qt.openUrlExternally(WebLinks.page("/about"))
+                onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/about"))
             }
             Platform.MenuSeparator {}
             Platform.MenuItem {

@@ -11,10 +11,12 @@ QtObject {
     readonly property string appVersion: Qt.application.version
 
     readonly property var currentScreen: Qt.application.screens[0]
-    readonly property int screenHeight: currentScreen ? currentScreen.height : 0
-    readonly property int screenWidth: currentScreen ? currentScreen.width : 0
+    // The program only reads these three. The window tests and the screenshot tool set them to
+    // lay the interface out as on another screen (the offscreen platform's screen is 800 x 600).
+    property int screenHeight: currentScreen ? currentScreen.height : 0
+    property int screenWidth: currentScreen ? currentScreen.width : 0
     // Dots per millimetre.
-    readonly property real pixelDensity: currentScreen ? currentScreen.pixelDensity : 0
+    property real pixelDensity: currentScreen ? currentScreen.pixelDensity : 0
 
     readonly property bool lowerDensityScreen: isLowerDensity(pixelDensity)
     readonly property bool lowerResolutionScreen: isLowerResolution(screenHeight)

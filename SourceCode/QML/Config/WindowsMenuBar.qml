@@ -4,7 +4,6 @@ import QtQuick.Window 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../CustomControls/TopMenuBar"
-import "WebLinks.js" as WebLinks
 
 // The library menu bar, used on every system but macOS. Entries emit the commands of
 // topMenuBarSignals; quitting, the view toggles, the web links and the update check act here.
@@ -101,7 +100,7 @@ C_MenuBar {
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Video overlay manual and resources")
             enabled: menuBar.runIsOpen
-            onTriggered: Qt.openUrlExternally(WebLinks.videoOverlayDocs)
+            onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/repository/video-overlay"))
         }
     }
 
@@ -169,19 +168,19 @@ C_MenuBar {
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Our website")
             svgIcon: "globe"
-            onTriggered: Qt.openUrlExternally(WebLinks.page("/"))
+            onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/"))
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Online store")
-            onTriggered: Qt.openUrlExternally(WebLinks.page("/store"))
+            onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/store"))
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Resources")
-            onTriggered: Qt.openUrlExternally(WebLinks.page("/repository"))
+            onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/repository"))
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "About us")
-            onTriggered: Qt.openUrlExternally(WebLinks.page("/about"))
+            onTriggered: Qt.openUrlExternally(JolSettings.makerSitePage("/about"))
         }
         C_MenuSeparator {}
         C_MenuItem {

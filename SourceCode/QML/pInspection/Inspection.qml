@@ -299,12 +299,8 @@ Rectangle {
         objectName: "settingsWindow"
     }
 
-    MessageDialog {
+    MessageBox {
         id: messageDialog
-        title: UiSettings.appName
-        text: "Error"
-        icon: StandardIcon.NoIcon
-        modality: Qt.ApplicationModal
     }
 
     Connections {

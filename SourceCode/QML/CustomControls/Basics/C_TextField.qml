@@ -12,6 +12,12 @@ TextField {
 
     hoverEnabled: true
     selectByMouse: true
+    // Forms give the field the height of one label line and a half: the style's own padding
+    // would leave less than a line for the text and cut it. The text is centred in the field.
+    topPadding: 2
+    bottomPadding: 2
+    leftPadding: UiSettings.spacing
+    verticalAlignment: TextInput.AlignVCenter
     color: control.enabled ? Palette.foreground : Qt.darker(Palette.foreground, 2.5)
     placeholderTextColor: Qt.darker(Palette.foreground, 2.5)
     selectionColor: Palette.accent

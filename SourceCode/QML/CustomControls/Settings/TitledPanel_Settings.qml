@@ -11,13 +11,16 @@ Item {
     property string title
     property Component contentItem
     property alias titleRect: titleRect
+    // Height of the band above the frame's content that holds the title tag (and whatever a
+    // section shows beside it); the tag sits at its bottom.
+    property real titleBandHeight: titleRect.height
 
     width: parent ? parent.width : 0
-    height: frame.height + titleRect.height / 2 + UiSettings.spacing
+    height: frame.y + frame.height + UiSettings.spacing
 
     Rectangle {
         id: frame
-        y: titleRect.height / 2
+        y: panel.titleBandHeight - titleRect.height / 2
         width: parent.width
         height: titleRect.height / 2 + content.height + 2 * UiSettings.spacing
         color: panel.bgColor
@@ -38,6 +41,7 @@ Item {
     Rectangle {
         id: titleRect
         x: 2 * UiSettings.spacing
+        y: panel.titleBandHeight - height
         width: titleText.width + 3 * UiSettings.spacing
         height: 1.5 * titleText.height
         color: Palette.background

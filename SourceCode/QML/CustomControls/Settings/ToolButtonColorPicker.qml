@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Dialogs 1.3
+import QtQuick.Window 2.15
 import JolTypes 1.0
 import ".."
 import "../Advanced"
@@ -18,6 +19,19 @@ Row {
     height: parent ? parent.height : 0
     width: 2 * height
 
+    // Which square's tooltip the pointer asked for. Kept apart from the mouse areas' hover state,
+    // which outlives a hidden window or a colour dialog on top: the tips are dropped then, and
+    // a tip comes back only when the pointer enters its square again.
+    property int tipWanted: 0
+    readonly property int swatchTip: 1
+    readonly property int resetTip: 2
+
+    Connections {
+        target: picker.Window.window
+        function onVisibleChanged() { picker.tipWanted = 0 }
+        function onActiveChanged() { picker.tipWanted = 0 }
+    }
+
     function dialogAlreadyOpen() {
         return typeof colorPickerInstanceIsOpen !== "undefined" && colorPickerInstanceIsOpen
     }
@@ -33,8 +47,10 @@ Row {
         radius: UiSettings.radiusL
 
         Rectangle {
+            objectName: "colourSwatch"
             anchors.fill: parent
-            anchors.margins: UiSettings.spacing
+            // The spacing alone would leave a few pixels of colour on a low unit height.
+            anchors.margins: Math.min(UiSettings.spacing, picker.height / 6)
             color: picker.pickerColor
             border.width: 1
             border.color: Palette.background
@@ -44,7 +60,10 @@ Row {
             id: swatchArea
             anchors.fill: parent
             hoverEnabled: true
+            onEntered: picker.tipWanted = picker.swatchTip
+            onExited: if (picker.tipWanted === picker.swatchTip) picker.tipWanted = 0
             onClicked: {
+                picker.tipWanted = 0
                 if (picker.dialogAlreadyOpen())
                     return
                 picker.setDialogOpen(true)
@@ -55,7 +74,7 @@ Row {
 
         C_ToolTip {
             text: picker.tooltipText
-            visible: swatchArea.containsMouse && text !== ""
+            visible: picker.tipWanted === picker.swatchTip && !dialog.visible && text !== ""
             delay: 500
         }
     }
@@ -77,12 +96,14 @@ Row {
             id: resetArea
             anchors.fill: parent
             hoverEnabled: true
+            onEntered: picker.tipWanted = picker.resetTip
+            onExited: if (picker.tipWanted === picker.resetTip) picker.tipWanted = 0
             onClicked: picker.resetColor()
         }
 
         C_ToolTip {
             text: qsTr("Reset color")
-            visible: resetArea.containsMouse
+            visible: picker.tipWanted === picker.resetTip
             delay: 200
         }
     }

@@ -21,6 +21,8 @@ C_LeftMenuBarContainer {
     property alias runsBrowserItem: runsBrowserItem
     property alias runControls: runControls
     property alias moreOptionsItem: moreOptionsItem
+    property alias flickable: barFlickable
+    property alias scrollBar: barScrollBar
 
     // The buttons of the analysis views, in their order on the bar.
     readonly property var viewEntries: [
@@ -124,14 +126,25 @@ C_LeftMenuBarContainer {
             boundsBehavior: Flickable.StopAtBounds
             contentWidth: width
             contentHeight: itemsColumn.height
+            // On a low window the view buttons lie below the fold: a scroll bar that stays
+            // shown says so, and the entries leave room for it.
+            readonly property bool scrolls: contentHeight > height
 
             ScrollBar.vertical: ScrollBar {
-                policy: barFlickable.contentHeight > barFlickable.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+                id: barScrollBar
+                policy: barFlickable.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                padding: 1
+                contentItem: Rectangle {
+                    implicitWidth: 6
+                    radius: width / 2
+                    color: barScrollBar.pressed ? Palette.accent : Palette.foreground
+                    opacity: barScrollBar.pressed || barScrollBar.hovered ? 0.9 : 0.5
+                }
             }
 
             Column {
                 id: itemsColumn
-                width: parent.width
+                width: parent.width - (barFlickable.scrolls ? barScrollBar.width + 2 : 0)
                 spacing: 5
 
                 SideBarItem {
@@ -167,6 +180,7 @@ C_LeftMenuBarContainer {
 
                 RunsBrowserBarItem {
                     id: runsBrowserItem
+                    maxBrowserHeight: Math.max(2 * sideBar.closedWidth, barFlickable.height / 3)
                 }
 
                 RunControls {

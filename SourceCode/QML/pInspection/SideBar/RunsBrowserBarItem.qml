@@ -8,6 +8,8 @@ Column {
     id: item
 
     property bool runsBrowserCollapsed: false
+    // In a low window the list gives way, so that view buttons stay in sight below it.
+    property real maxBrowserHeight: Number.POSITIVE_INFINITY
     readonly property bool browserShown: !runsBrowserCollapsed && !UiSettings.leftBarCollapsed
     property alias button: button
     property alias browser: browser
@@ -18,7 +20,7 @@ Column {
     // The menu's open-run command opens this browser's file dialog.
     Connections {
         target: topMenuBarSignals
-        function onOpenRun() { browser.fileDialog.open() }
+        function onOpenRun() { browser.openFileDialog() }
     }
 
     SideBarItem {
@@ -54,7 +56,7 @@ Column {
                 btnIcon: "open_file"
                 tooltipText: qsTr("Open run")
                 inverted: button.pressed || button.checked
-                onClicked: browser.fileDialog.open()
+                onClicked: browser.openFileDialog()
             }
             SideBarToolButton {
                 visible: item.runsBrowserCollapsed
@@ -68,7 +70,7 @@ Column {
     RunsFileBrowser {
         id: browser
         width: item.width
-        height: item.browserShown ? UiSettings.screenHeight / 4 : 0
+        height: item.browserShown ? Math.min(UiSettings.screenHeight / 4, item.maxBrowserHeight) : 0
         enabled: item.browserShown
         visible: height > 0
 

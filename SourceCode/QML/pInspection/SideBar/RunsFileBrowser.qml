@@ -41,6 +41,13 @@ Rectangle {
         UiSettings.runsBrowserPath = parent
     }
 
+    // The dialog starts in the browser's folder each time, wherever it was left before. The
+    // folder is set once the dialog is open: a folder set before is not taken by the dialog.
+    function openFileDialog() {
+        fileDialog.open()
+        fileDialog.folder = UiSettings.runsBrowserPath
+    }
+
     function openJolRun(fileUrl) {
         triggeredOpenRun = true
         Jol.openRun(fileUrl)
@@ -130,7 +137,7 @@ Rectangle {
             height: parent.height
             btnIcon: "open_file"
             tooltipText: qsTr("Open run")
-            onClicked: fileDialog.open()
+            onClicked: browser.openFileDialog()
         }
 
         Rectangle {

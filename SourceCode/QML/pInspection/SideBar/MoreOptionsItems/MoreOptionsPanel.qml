@@ -82,7 +82,8 @@ Rectangle {
                         : index === 1 ? (parent.bike ? qsTr("Shock - Rear") : qsTranslate("", "Front right"))
                         : index === 2 ? CppUiLogic.susp3Label : CppUiLogic.susp4Label
                     fontSize: 15
-                    color: Palette.background
+                    // The background role on this panel's own background would hide the title.
+                    color: Palette.accent
                     font.bold: true
                     elide: Text.ElideRight
                 }

@@ -1,0 +1,34 @@
+#include "statistics/distributionsupport.h"
+
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/suspwheelsectiondata.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Distributions {
+
+int notesTravel(const RunData *run, int section, NotesTravel which)
+{
+    const NotesDataManager *notes = run->notes()->notesData();
+    const SuspWheelSectionData *data = notes ? notes->section(section) : nullptr;
+    if (!data)
+        return 0;
+    const double value = which == SuspTravel ? data->suspTravel() : data->wheelTravel();
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -1e6, 1e6));
+}
+
+bool runModeIs(const RunData *run, const char *mode)
+{
+    return run->header()->headerData()->jolMode() == QLatin1String(mode);
+}
+
+} // namespace Distributions

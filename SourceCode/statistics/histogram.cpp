@@ -1,0 +1,311 @@
+#include "statistics/histogram.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Histogram {
+
+namespace {
+
+// Below this many samples a range is counted on the caller's thread.
+constexpr qsizetype ChunkSamples = qsizetype(1) << 16;
+
+} // namespace
+
+QThreadPool *pool()
+{
+    static QThreadPool *threads = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return threads;
+}
+
+namespace {
+
+// The bin edges: bin j is [lo[j], hi[j]], the very expressions of the literal rule.
+struct Edges
+{
+    std::vector<double> lo;
+    std::vector<double> hi;
+};
+
+Edges edgesOf(const Family &family)
+{
+    Edges edges;
+    edges.lo.resize(size_t(family.bins));
+    edges.hi.resize(size_t(family.bins));
+    for (int j = 0; j < family.bins; ++j) {
+        edges.lo[size_t(j)] = leftEdge(family, j);
+        edges.hi[size_t(j)] = rightEdge(family, j);
+    }
+    return edges;
+}
+
+// Every sample against every bin. Serves layouts whose edges do not rise (a negative or
+// non-finite width from hostile notes), where the lookup below does not apply.
+quint64 countLiteral(const double *samples, qsizetype from, qsizetype to, const Edges &edges, int bins,
+                     quint64 *counts)
+{
+    quint64 hits = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        const double s = samples[k];
+        for (int j = 0; j < bins; ++j) {
+            if (edges.lo[size_t(j)] <= s && s <= edges.hi[size_t(j)]) {
+                ++counts[j];
+                ++hits;
+            }
+        }
+    }
+    return hits;
+}
+
+// The same counts through a lookup. Both edge lists rise (not strictly: a width of 0 gives
+// one point), so the bins holding a sample are contiguous: find one from the candidate
+// (s - origin) / width, then take the neighbours that hold it too.
+quint64 countLookup(const double *samples, qsizetype from, qsizetype to, const Edges &edges, const Family &family,
+                    quint64 *counts)
+{
+    const int last = family.bins - 1;
+    const double *lo = edges.lo.data();
+    const double *hi = edges.hi.data();
+    const double low = lo[0];
+    const double high = hi[last];
+    const double origin = family.origin;
+    const double inverse = family.width > 0 ? 1.0 / family.width : 0.0;
+    // Consecutive samples often fall in the same bin: four interleaved copies of the counts
+    // keep the increments from waiting on each other.
+    constexpr int Lanes = 4;
+    const size_t bins = size_t(family.bins);
+    std::vector<quint64> lanes(Lanes * bins, 0);
+    quint64 hits = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        const double s = samples[k];
+        if (!(s >= low && s <= high)) // outside the span, or NaN
+            continue;
+        quint64 *lane = lanes.data() + size_t(k & (Lanes - 1)) * bins;
+        const double guess = (s - origin) * inverse;
+        int c = guess >= double(last) ? last : (guess > 0 ? int(guess) : 0);
+        while (c > 0 && s < lo[c])
+            --c;
+        while (c < last && s > hi[c])
+            ++c;
+        if (s < lo[c] || s > hi[c]) // between two bins that do not touch
+            continue;
+        ++lane[c];
+        ++hits;
+        for (int j = c - 1; j >= 0 && hi[j] >= s; --j) {
+            ++lane[j];
+            ++hits;
+        }
+        for (int j = c + 1; j <= last && lo[j] <= s; ++j) {
+            ++lane[j];
+            ++hits;
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) {
+        for (size_t j = 0; j < bins; ++j)
+            counts[j] += lanes[size_t(l) * bins + j];
+    }
+    return hits;
+}
+
+bool rises(const std::vector<double> &edges)
+{
+    for (size_t j = 0; j < edges.size(); ++j) {
+        if (!std::isfinite(edges[j]) || (j > 0 && edges[j] < edges[j - 1]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+struct Prepared
+{
+    Edges edges;
+    bool lookup = false;
+    qsizetype length = 0;
+    qsizetype offset = 0; // where the job's samples start when all jobs' ranges are laid end to end
+};
+
+quint64 countPart(const Job &job, const Prepared &p, qsizetype a, qsizetype b, quint64 *counts)
+{
+    return p.lookup ? countLookup(job.samples, a, b, p.edges, *job.family, counts)
+                    : countLiteral(job.samples, a, b, p.edges, job.family->bins, counts);
+}
+
+// The counts and hits of every job. All ranges laid end to end are cut into one piece per
+// thread, so a set of histograms waits for its threads once.
+void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *counts, std::vector<quint64> *hits)
+{
+    std::vector<Prepared> prepared(jobs.size());
+    qsizetype total = 0;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job &job = jobs[k];
+        Prepared &p = prepared[k];
+        (*counts)[k].assign(size_t(std::max(job.family->bins, 0)), 0);
+        if (job.family->bins < 1 || !job.samples || job.to <= job.from)
+            continue;
+        p.edges = edgesOf(*job.family);
+        p.lookup = rises(p.edges.lo) && rises(p.edges.hi);
+        p.length = job.to - job.from;
+        p.offset = total;
+        total += p.length;
+    }
+    QThreadPool *threads = pool();
+    const int parts = int(std::min<qsizetype>(threads->maxThreadCount(), total / ChunkSamples));
+    if (parts < 2) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            if (prepared[k].length > 0)
+                (*hits)[k] = countPart(jobs[k], prepared[k], jobs[k].from, jobs[k].to, (*counts)[k].data());
+        }
+        return;
+    }
+
+    // Whole-number partial counts: any split adds up to the same result.
+    struct Partial
+    {
+        std::vector<std::vector<quint64>> counts;
+        std::vector<quint64> hits;
+    };
+    std::vector<Partial> partial(static_cast<size_t>(parts));
+    const auto run = [&](int part) {
+        Partial &mine = partial[size_t(part)];
+        mine.counts.resize(jobs.size());
+        mine.hits.assign(jobs.size(), 0);
+        const qsizetype start = total * part / parts;
+        const qsizetype end = total * (part + 1) / parts;
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const Prepared &p = prepared[k];
+            const qsizetype a = std::max(start, p.offset);
+            const qsizetype b = std::min(end, p.offset + p.length);
+            if (p.length == 0 || a >= b)
+                continue;
+            mine.counts[k].assign((*counts)[k].size(), 0);
+            mine.hits[k] = countPart(jobs[k], p, jobs[k].from + (a - p.offset), jobs[k].from + (b - p.offset),
+                                     mine.counts[k].data());
+        }
+    };
+    QVector<QFuture<void>> running;
+    running.reserve(parts - 1);
+    for (int part = 1; part < parts; ++part)
+        running.append(QtConcurrent::run(threads, run, part));
+    run(0);
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+
+    for (const Partial &mine : partial) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            (*hits)[k] += mine.hits[k];
+            for (size_t j = 0; j < mine.counts[k].size(); ++j)
+                (*counts)[k][j] += mine.counts[k][j];
+        }
+    }
+}
+
+} // namespace
+
+quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts)
+{
+    Job job;
+    job.samples = samples;
+    job.from = from;
+    job.to = to;
+    job.family = &family;
+    std::vector<std::vector<quint64>> jobCounts(1);
+    std::vector<quint64> hits(1, 0);
+    countAll({job}, &jobCounts, &hits);
+    for (size_t j = 0; j < jobCounts[0].size(); ++j)
+        counts[j] += jobCounts[0][j];
+    return hits[0];
+}
+
+QVector<double> xAxis(const Family &family)
+{
+    QVector<double> x(std::max(family.bins, 0), 0.0);
+    for (int j = 0; j < family.bins; ++j)
+        x[j] = leftEdge(family, j) + family.xOffset;
+    return x;
+}
+
+void computeAll(const std::vector<Job> &jobs)
+{
+    std::vector<std::vector<quint64>> counts(jobs.size());
+    std::vector<quint64> hits(jobs.size(), 0);
+    countAll(jobs, &counts, &hits);
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job &job = jobs[k];
+        const Family &family = *job.family;
+        const int bins = std::max(family.bins, 0);
+        // The hit count as the literal rule keeps it: a double that grows by one per hit.
+        const double divisor = double(family.hitStart) + double(hits[k]);
+        QVector<double> out(bins, 0.0);
+        if (divisor != 0.0) {
+            for (int j = 0; j < bins; ++j)
+                out[j] = double(counts[k][size_t(j)]) / divisor * family.scale;
+        }
+        if (job.hideZero) {
+            for (int b : family.hideZeroBins) {
+                if (b >= 0 && b < bins)
+                    out[b] = 0.0;
+            }
+        }
+        *job.values = std::move(out);
+        *job.xAxis = xAxis(family);
+    }
+}
+
+void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
+             QVector<double> *values, QVector<double> *xAxisOut)
+{
+    computeAll({Job{samples, from, to, &family, hideZero, values, xAxisOut}});
+}
+
+Range clip(qsizetype from, qsizetype to, qsizetype length)
+{
+    Range range;
+    range.from = std::max<qsizetype>(from, 0);
+    range.to = std::min<qsizetype>(to, std::max<qsizetype>(length, 0));
+    if (range.to < range.from)
+        range.to = range.from;
+    return range;
+}
+
+qsizetype indexAt(qsizetype n, double ratio)
+{
+    const double product = double(n) * ratio;
+    // A NaN or far-off ratio must not reach the conversion; any negative index clips to 0.
+    if (std::isnan(product))
+        return 0;
+    if (product <= -1.0)
+        return -1;
+    if (product >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return qsizetype(int(product));
+}
+
+const QVector<double> &emptySeries()
+{
+    static const QVector<double> empty;
+    return empty;
+}
+
+bool hideZeroFromArgument(int argument, bool current)
+{
+    if (argument == 1)
+        return true;
+    if (argument == 0)
+        return false;
+    return current;
+}
+
+} // namespace Histogram

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QVector>
+
+class QThreadPool;
+
+#include <array>
+#include <vector>
+
+// The counting rule every distribution of a run shares. A bin j spans
+// [origin + j * width, origin + (j + 1) * width], both edges included and worked out in double
+// from the integer j, so a sample on the edge between two bins counts in both. Samples outside
+// the span and NaN count nowhere. The heights are count / hits * scale, where hits starts at
+// the family's hitStart and grows by one per counted bin.
+//
+// The counts are those of the literal rule (every sample tested against every bin): each
+// sample looks up its candidate bin from (s - origin) / width and tests it and its neighbours
+// with the same edge expression. Counts are whole numbers, so a long range is split over the
+// threads of a pool of its own and the partial counts are added.
+namespace Histogram {
+
+struct Family
+{
+    int bins = 0;
+    double width = 1.0;
+    double origin = 0.0;
+    double xOffset = 0.0;   // x[j] = origin + j * width + xOffset
+    int hitStart = 0;       // the hit count before the first sample: 0 or 1
+    double scale = 1.0;     // bins, or 100 for a percentage of hits
+    std::vector<int> hideZeroBins; // set to 0 after scaling when the hide-zero flag is on
+    // The right edge of bin j is its left edge + width (stroke lengths) instead of
+    // origin + (j + 1) * width; the two may differ in the last bit.
+    bool rightEdgeFromLeft = false;
+};
+
+// Left edge of bin j: origin + j * width.
+inline double leftEdge(const Family &family, int j)
+{
+    return family.origin + double(j) * family.width;
+}
+// Right edge of bin j.
+inline double rightEdge(const Family &family, int j)
+{
+    return family.rightEdgeFromLeft ? leftEdge(family, j) + family.width : leftEdge(family, j + 1);
+}
+
+// Adds the hits of samples[from .. to - 1] to counts (family.bins elements) and returns how
+// many bins were hit in all. The caller keeps from and to within the series.
+quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts);
+
+// One histogram over samples[from .. to - 1]: values and xAxis become family.bins elements,
+// the heights and the bins' x positions; hide zero clears the family's hideZeroBins. An empty
+// range gives heights 0. A range without any hit also gives heights 0 when the hit count
+// starts at 0 (instead of 0 / 0).
+void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
+             QVector<double> *values, QVector<double> *xAxis);
+
+// One histogram of a set computed together.
+struct Job
+{
+    const double *samples = nullptr;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const Family *family = nullptr;
+    bool hideZero = false;
+    QVector<double> *values = nullptr;
+    QVector<double> *xAxis = nullptr;
+};
+
+// Several histograms as compute() gives each; their ranges share the counting threads, so
+// the set waits for them once.
+void computeAll(const std::vector<Job> &jobs);
+
+// The x positions alone.
+QVector<double> xAxis(const Family &family);
+
+// [from, to) cut to [0, length); to <= from gives an empty range.
+struct Range
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool isEmpty() const { return to <= from; }
+};
+Range clip(qsizetype from, qsizetype to, qsizetype length);
+
+// Sample index int(n * ratio), truncated toward zero, as the selection ranges use it.
+qsizetype indexAt(qsizetype n, double ratio);
+
+// The hide-zero arguments of the model's update calls: 1 sets the flag, 0 clears it, any
+// other value keeps it.
+bool hideZeroFromArgument(int argument, bool current);
+
+// The threads that share out long computations of the distribution objects. The callers may
+// be tasks of the global pool, which must not wait for work queued behind them there.
+QThreadPool *pool();
+
+// Channel i of an array of result series; an empty series for an index outside it.
+const QVector<double> &emptySeries();
+template <size_t N>
+const QVector<double> &slot(const std::array<QVector<double>, N> &series, int i)
+{
+    return i >= 0 && size_t(i) < N ? series[size_t(i)] : emptySeries();
+}
+template <size_t N>
+void clearAll(std::array<QVector<double>, N> &series)
+{
+    for (QVector<double> &s : series)
+        s = QVector<double>();
+}
+
+// The whole-run and selection histograms of up to N channels, values and x positions, as the
+// position, velocity, pressure and brake distributions hold them. Empty until computed; a
+// channel index outside 0 .. N - 1 reads an empty series.
+template <size_t N>
+class ChannelHistograms
+{
+public:
+    const QVector<double> &runValues(int channel) const { return slot(m_runValues, channel); }
+    const QVector<double> &runXAxis(int channel) const { return slot(m_runXAxis, channel); }
+    const QVector<double> &selectionValues(int channel) const { return slot(m_selectionValues, channel); }
+    const QVector<double> &selectionXAxis(int channel) const { return slot(m_selectionXAxis, channel); }
+
+    // Empties every result (a new read of the run starts).
+    void clearResults()
+    {
+        clearAll(m_runValues);
+        clearAll(m_runXAxis);
+        clearAll(m_selectionValues);
+        clearAll(m_selectionXAxis);
+    }
+
+protected:
+    using Set = std::array<QVector<double>, N>;
+    Set &values(bool selection) { return selection ? m_selectionValues : m_runValues; }
+    Set &xAxes(bool selection) { return selection ? m_selectionXAxis : m_runXAxis; }
+
+private:
+    Set m_runValues;
+    Set m_runXAxis;
+    Set m_selectionValues;
+    Set m_selectionXAxis;
+};
+
+} // namespace Histogram

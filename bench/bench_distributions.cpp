@@ -1,0 +1,347 @@
+// The distribution, stroke-length and incremental objects on the reference workload, a
+// generated one-hour 1000 Hz bike run (V3 MTB, fork and shock, two brakes), opened through
+// Jol::openRun.
+//
+// Run: build-bench/bench/bench_distributions (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+//   BM_Selection/whole, /tenMinutes
+//       every selection computation, in the order the run model runs them at a selection
+//       change (position, velocity, stroke lengths, brakes, IMU accelerations, external
+//       accelerometers, gyro rates, pressures), over the whole run and over ten minutes from
+//       the middle; counters per object in ms. The whole-run selection must stay within 50 ms.
+//   BM_Kernel/whole, /tenMinutes
+//       the histogram counting of those selection computations alone (every histogram series
+//       and range of the set), fast kernel against the literal rule of the tests; counters
+//       fast_ms, literal_ms and ratio (literal / fast). The results are compared bit for bit.
+//   BM_WholeRun
+//       every whole-run computation, in the order of the model's update of the
+//       distributions, with the IMU running sums and the pressures.
+
+#include "../tests/statistics/literalhistogram.h"
+
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/pressuredata.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/histogram.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+QTemporaryDir *workDir()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+// The one-hour run, opened once; null when it cannot be.
+RunData *hourRun()
+{
+    static RunData *run = []() -> RunData * {
+        QString error;
+        const QString path = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
+                                                  jolgen::bikeRide(60, 1000), nullptr, &error);
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "bench_distributions: cannot write the run: %s\n", qPrintable(error));
+            return nullptr;
+        }
+        RunData *data = Jol::instance()->run()->mainData();
+        QEventLoop loop;
+        bool loaded = false;
+        QObject::connect(data->controller(), &RunController::allCalculationsFinished, &loop, [&] {
+            loaded = true;
+            loop.quit();
+        });
+        QObject::connect(data->controller(), &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        loop.exec();
+        QThreadPool::globalInstance()->waitForDone();
+        if (!loaded) {
+            std::fprintf(stderr, "bench_distributions: the run did not load\n");
+            return nullptr;
+        }
+        return data;
+    }();
+    return run;
+}
+
+double ms(qint64 ns) { return ns / 1e6; }
+
+using Step = std::pair<const char *, std::function<void()>>;
+
+// Runs the steps in order at every iteration; the iteration time is their sum and each step's
+// mean time is a counter named after it.
+void timeSteps(benchmark::State &state, const Step *steps, size_t count)
+{
+    std::vector<double> spent(count, 0.0);
+    for (auto _ : state) {
+        QElapsedTimer all;
+        all.start();
+        for (size_t k = 0; k < count; ++k) {
+            QElapsedTimer one;
+            one.start();
+            steps[k].second();
+            spent[k] += ms(one.nsecsElapsed());
+        }
+        state.SetIterationTime(all.nsecsElapsed() / 1e9);
+    }
+    const double n = double(state.iterations());
+    for (size_t k = 0; k < count; ++k)
+        state.counters[steps[k].first] = spent[k] / n;
+}
+
+struct Ratios
+{
+    double from;
+    double to;
+};
+
+Ratios ratiosOf(int which)
+{
+    // Ten minutes of the hour, from its middle.
+    return which == 0 ? Ratios{0.0, 1.0} : Ratios{0.5, 0.5 + 10.0 / 60.0};
+}
+
+int indexOf(qsizetype n, double ratio)
+{
+    return int(double(n) * ratio);
+}
+
+void BM_Selection(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    const Ratios r = ratiosOf(int(state.range(0)));
+    CppUiLogic::instance()->setSelectionFromAxis(r.from);
+    CppUiLogic::instance()->setSelectionToAxis(r.to);
+    const SuspensionData &s = *d->suspensionData();
+    const qsizetype suspSamples = s.suspTime[0].size();
+    const qsizetype velocitySamples = s.velocityTime[0].size();
+    const qsizetype brakeSamples = d->brakesData()->brakeChartTime(0).size();
+    const qsizetype imuSamples = d->accelerometerData()->internalAccTime().size();
+    const qsizetype pressureSamples = d->pressureData()->getPressureTime(0).size();
+
+    const Step steps[] = {
+        {"position_ms",
+         [&] { d->positionDistribution()->computeSelection(indexOf(suspSamples, r.from), indexOf(suspSamples, r.to)); }},
+        {"velocity_ms", [&] { d->velocityDistribution()->computeInRange(r.from, r.to); }},
+        {"stroke_ms",
+         [&] { d->strokeLength()->computeInRange(indexOf(velocitySamples, r.from), indexOf(velocitySamples, r.to)); }},
+        {"brakes_ms",
+         [&] { d->brakesDistribution()->computeInRange(indexOf(brakeSamples, r.from), indexOf(brakeSamples, r.to)); }},
+        {"imu_ms",
+         [&] {
+             d->accelerationDistribution()->computeImuInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to));
+         }},
+        {"external_ms",
+         [&] {
+             d->accelerationDistribution()->computeExt100g(1);
+             d->accelerationDistribution()->computeExt200g(1);
+         }},
+        {"gyro_ms",
+         [&] { d->gyroDistribution()->computeInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to)); }},
+        {"pressure_ms",
+         [&] {
+             d->pressureDistribution()->computeHistogram(indexOf(pressureSamples, r.from),
+                                                         indexOf(pressureSamples, r.to));
+         }},
+    };
+    timeSteps(state, steps, std::size(steps));
+    state.counters["samples"] = double(indexOf(suspSamples, r.to) - indexOf(suspSamples, r.from));
+}
+
+// One histogram of the selection set: a series, its range and its layout.
+struct Job
+{
+    const QVector<double> *series;
+    qsizetype from;
+    qsizetype to;
+    Histogram::Family family;
+};
+
+Literal::Layout literalOf(const Histogram::Family &f)
+{
+    Literal::Layout l;
+    l.bins = f.bins;
+    l.width = f.width;
+    l.origin = f.origin;
+    l.xOffset = f.xOffset;
+    l.hitStart = f.hitStart;
+    l.scale = f.scale;
+    l.hideZeroBins = f.hideZeroBins;
+    l.rightEdgeFromLeft = f.rightEdgeFromLeft;
+    return l;
+}
+
+std::vector<Job> selectionJobs(RunData *d, Ratios r)
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const SuspensionData &s = *d->suspensionData();
+    const AccelerometerData &a = *d->accelerometerData();
+    std::vector<Job> jobs;
+    const auto add = [&](const QVector<double> &series, qsizetype n, const Histogram::Family &f) {
+        const qsizetype limit = std::min<qsizetype>(series.size(), n);
+        const Histogram::Range range = Histogram::clip(indexOf(n, r.from), indexOf(n, r.to), limit);
+        jobs.push_back({&series, range.from, range.to, f});
+    };
+    const int suspensions = std::min(ui->suspCount(), 4);
+    for (int i = 0; i < suspensions; ++i) {
+        add(s.travelPercent[size_t(i)], s.suspTime[size_t(i)].size(),
+            PositionDistribution::family(ui->pDistMoreAccuracy(), ui->pDistMoreAccuracy() ? 1.0 : 5.0));
+        add(s.velocity[size_t(i)], s.velocityTime[size_t(i)].size(),
+            VelocityDistribution::family(ui->vDistMoreAccuracy()));
+    }
+    const BrakesData &b = *d->brakesData();
+    for (int i = 0; i < d->controller()->count(RunController::BrakeCount); ++i)
+        add(b.brakeChart(i), b.brakeChartTime(0).size(),
+            BrakesDistribution::family(d->header()->headerData()->samplingMode()));
+    for (const QVector<double> *axis : {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()})
+        add(*axis, a.internalAccTime().size(), AccelerationDistribution::imuFamily(ui->accDistMoreAccuracy()));
+    for (const QVector<double> *axis : {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()})
+        add(*axis, a.internalAccTime().size(), GyroDistribution::family(ui->gyroDistMoreAccuracy()));
+    return jobs;
+}
+
+void BM_Kernel(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    const std::vector<Job> jobs = selectionJobs(d, ratiosOf(int(state.range(0))));
+    double fast = 0;
+    double literal = 0;
+    for (auto _ : state) {
+        std::vector<std::pair<QVector<double>, QVector<double>>> fastResults(jobs.size());
+        QElapsedTimer clock;
+        clock.start();
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const Job &j = jobs[k];
+            Histogram::compute(j.series->constData(), j.from, j.to, j.family, false, &fastResults[k].first,
+                               &fastResults[k].second);
+        }
+        const qint64 fastNs = clock.nsecsElapsed();
+        state.SetIterationTime(fastNs / 1e9);
+        fast += ms(fastNs);
+
+        state.PauseTiming();
+        clock.restart();
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const Job &j = jobs[k];
+            const Literal::Result r = Literal::histogram(*j.series, j.from, j.to, literalOf(j.family), false);
+            if (r.values.size() != fastResults[k].first.size()
+                || std::memcmp(r.values.constData(), fastResults[k].first.constData(),
+                               sizeof(double) * size_t(r.values.size()))
+                       != 0) {
+                state.SkipWithError("the fast kernel and the literal rule differ");
+                return;
+            }
+        }
+        literal += ms(clock.nsecsElapsed());
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["fast_ms"] = fast / n;
+    state.counters["literal_ms"] = literal / n;
+    state.counters["ratio"] = literal / fast;
+    state.counters["histograms"] = double(jobs.size());
+}
+
+void BM_WholeRun(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    const Step steps[] = {
+        {"position_ms", [&] { d->positionDistribution()->compute(); }},
+        {"velocity_ms", [&] { d->velocityDistribution()->compute(); }},
+        {"speed_ms",
+         [&] {
+             d->speedDistribution()->computeGpsSpeedDistribution();
+             d->speedDistribution()->computeSensorSpeedDistribution();
+         }},
+        {"brakes_ms", [&] { d->brakesDistribution()->compute(); }},
+        {"imu_ms", [&] { d->accelerationDistribution()->computeImu(); }},
+        {"gyro_ms", [&] { d->gyroDistribution()->compute(); }},
+        {"external_ms",
+         [&] {
+             d->accelerationDistribution()->computeExt100g(0);
+             d->accelerationDistribution()->computeExt200g(0);
+         }},
+        {"susp_increments_ms", [&] { d->incrementalCharts()->computeSuspensionIncrements(); }},
+        {"imu_increments_ms", [&] { d->incrementalCharts()->computeImuIncrements(); }},
+        {"stroke_ms", [&] { d->strokeLength()->compute(); }},
+        {"pressure_ms", [&] { d->pressureDistribution()->compute(); }},
+    };
+    timeSteps(state, steps, std::size(steps));
+}
+
+} // namespace
+
+BENCHMARK(BM_Selection)->Arg(0)->Name("BM_Selection/whole")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_Selection)->Arg(1)->Name("BM_Selection/tenMinutes")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_Kernel)->Arg(0)->Name("BM_Kernel/whole")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Kernel)->Arg(1)->Name("BM_Kernel/tenMinutes")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+
+    benchmark::Initialize(&argc, argv);
+    // The run is open before the first figure is taken.
+    hourRun();
+    benchmark::RunSpecifiedBenchmarks();
+    releaseQmlEngine();
+    return 0;
+}

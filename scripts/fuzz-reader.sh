@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Coverage-guided fuzzing of the run-file reader with clang's libFuzzer, under AddressSanitizer
+# and UndefinedBehaviorSanitizer, for a given time:
+#     bash scripts/fuzz-reader.sh [SECONDS] [extra libFuzzer options]
+# (default 300 s). Builds its own clang configuration in build-fuzz/, seeds the corpus with
+# one file of every jol-gen kind (the first byte of each input chooses the suffix and whether
+# it is read as the comparison run) and keeps what libFuzzer finds in build-fuzz/corpus;
+# a crash, leak or hang leaves its input in build-fuzz/artifacts.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-300}"
+shift || true
+bash "$root/scripts/install-deps.sh"
+jobs="${JOL_JOBS:-$(nproc)}"
+build="$root/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DJOL_SANITIZE=ON -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF -DJOL_BUILD_FUZZER=ON \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link"
+cmake --build "$build" -j "$jobs" --target jol-fuzz-reader jol-gen
+
+# Seeds: every kind jol-gen knows, short, prefixed with the byte of its suffix.
+seeds="$build/seeds"
+corpus="$build/corpus"
+rm -rf "$seeds"
+mkdir -p "$seeds/kinds" "$corpus" "$build/artifacts"
+"$build/tools/jolgen/jol-gen" all --out "$seeds/kinds" --samples 60 --quiet
+for file in "$seeds/kinds"/*; do
+    name="$(basename "$file")"
+    case "$name" in
+        *.jolOpen) suffix=1 ;;
+        *.jolV) suffix=2 ;;
+        *.chr) suffix=3 ;;
+        *) suffix=0 ;;
+    esac
+    # Bit 2 of the first byte: read as the comparison run.
+    for selector in "$suffix" "$((suffix | 4))"; do
+        { printf "\\x$(printf '%02x' "$selector")"; cat "$file"; } > "$seeds/$name.$selector"
+    done
+done
+rm -rf "$seeds/kinds"
+
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
+export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+"$build/tests/fuzz/jol-fuzz-reader" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    -max_len=65536 -artifact_prefix="$build/artifacts/" "$@" "$corpus" "$seeds"

@@ -1,0 +1,126 @@
+// libFuzzer target of the run-file reader. The first input byte chooses how the rest is read:
+// bits 0-1 the suffix (".jol", ".jolOpen", ".jolV", ".chr"), bit 2 the comparison read (the
+// GUI thread waits for it; open-mode files are always read as the main run). Each input goes
+// through the whole load: read, both calculation layers and the announcement, with missing
+// notes answered, and must end exactly once. scripts/fuzz-reader.sh builds and runs it.
+#include "core/jol.h"
+#include "run/notes.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runmode_open.h"
+#include "support/appfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+QTemporaryDir *workDir = nullptr;
+QObject *context = nullptr;
+int ends = 0;
+
+// The open-mode save dialog, answered with a file of the work folder.
+class FuzzChooser : public CsvPathChooser
+{
+public:
+    QString chooseCsvPath(const QString &) override { return workDir->filePath(QStringLiteral("open.csv")); }
+};
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+// Handles events until every task of the pool has returned. Polling the pool's active count
+// keeps its threads alive between inputs (waitForDone() would end and re-create them all).
+void drainPool()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::yieldCurrentThread();
+    } while (pool->activeThreadCount() > 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void watch(RunController *controller)
+{
+    QObject::connect(controller, &RunController::stoppedLoading, context, [] { ++ends; }, Qt::QueuedConnection);
+    QObject::connect(controller, &RunController::allCalculationsFinished, context, [] { ++ends; },
+                     Qt::QueuedConnection);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("TZ", "UTC");
+    qputenv("LC_ALL", "C");
+    static int qtArgc = 1;
+    static char *qtArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    qInstallMessageHandler(quiet);
+    new QApplication(qtArgc, qtArgv);
+    TestApp::initApp();
+    workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
+    context = new QObject;
+    RunMode_Open::setCsvPathChooser(std::make_shared<FuzzChooser>());
+
+    Run *run = Jol::instance()->run();
+    watch(run->mainData()->controller());
+    watch(run->comparData()->controller());
+    Notes *notes = run->mainData()->notes();
+    QObject::connect(notes, &Notes::triggerMissingNotes, context, [notes](const QVariantMap &missing) {
+        QVariantMap answer = missing;
+        for (auto it = answer.begin(); it != answer.end(); ++it)
+            it.value() = 150.0;
+        Q_EMIT notes->missingNotesFilled(answer);
+    }, Qt::QueuedConnection);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t selector = data[0];
+    const QString suffix = RunController::runFileSuffixes().at(selector & 3);
+    const bool comparison = (selector & 4) != 0 && suffix != QLatin1String(".jolOpen");
+    const QString path = workDir->filePath(QStringLiteral("input") + suffix);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1));
+    }
+
+    Run *run = Jol::instance()->run();
+    ends = 0;
+    if (comparison)
+        run->comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
+    else
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
+    while (ends == 0)
+        drainPool();
+    drainPool();
+    if (ends != 1) {
+        std::fprintf(stderr, "a load ended %d times\n", ends);
+        std::abort();
+    }
+    QFile::remove(workDir->filePath(QStringLiteral("open.csv")));
+    return 0;
+}

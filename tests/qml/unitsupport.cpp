@@ -1,0 +1,195 @@
+// The simulated unit and the connection manager's prompts, as the QML tests drive them.
+#include "testsupport.h"
+
+#include "core/jol.h"
+#include "device/connectionmanager.h"
+#include "device/device.h"
+#include "unit-sim/unitsimulator.h"
+
+#include <QDebug>
+#include <QJsonValue>
+#include <QtGlobal>
+
+namespace {
+int s_unitPort = 0;
+
+UnitSim::Fault::Body bodyFault(const QString &name)
+{
+    if (name == QLatin1String("malformed"))
+        return UnitSim::Fault::Body::MalformedJson;
+    if (name == QLatin1String("noroot"))
+        return UnitSim::Fault::Body::MissingRoot;
+    if (name == QLatin1String("empty"))
+        return UnitSim::Fault::Body::Empty;
+    if (name == QLatin1String("array"))
+        return UnitSim::Fault::Body::Array;
+    return UnitSim::Fault::Body::Normal;
+}
+} // namespace
+
+void TestSupport::reserveUnitAddress()
+{
+    // A port the system just gave out and nobody listens on: requests are refused until a
+    // test starts the unit there.
+    UnitSim::Simulator probe;
+    if (!probe.start(0))
+        qFatal("No free loopback port for the simulated unit");
+    s_unitPort = probe.port();
+    probe.stop();
+    qputenv("JOL_UNIT_URL", QStringLiteral("http://127.0.0.1:%1/").arg(s_unitPort).toLatin1());
+}
+
+TestSupport::TestSupport(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TestSupport::~TestSupport()
+{
+    stopUnit();
+}
+
+bool TestSupport::startUnit(const QString &kind, const QString &firmware)
+{
+    stopUnit();
+    UnitSim::Options options;
+    if (!UnitSim::kindFromName(kind, &options.kind)) {
+        qWarning() << "startUnit: unknown unit kind" << kind;
+        return false;
+    }
+    options.firmware = firmware;
+    m_unit.reset(new UnitSim::Simulator(options));
+    if (!m_unit->start(s_unitPort)) {
+        m_unit.reset();
+        return false;
+    }
+    return true;
+}
+
+void TestSupport::stopUnit()
+{
+    if (m_unit)
+        m_unit->stop();
+    m_unit.reset();
+}
+
+bool TestSupport::unitRunning() const
+{
+    return m_unit && m_unit->isRunning();
+}
+
+QString TestSupport::unitUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(s_unitPort);
+}
+
+QStringList TestSupport::unitRequests() const
+{
+    QStringList lines;
+    if (m_unit) {
+        for (const UnitSim::RecordedRequest &r : m_unit->requests())
+            lines << r.method + QLatin1Char(' ') + r.path;
+    }
+    return lines;
+}
+
+void TestSupport::clearUnitRequests()
+{
+    if (m_unit)
+        m_unit->clearRequests();
+}
+
+void TestSupport::setUnitFault(const QString &route, const QVariantMap &fault)
+{
+    if (!m_unit)
+        return;
+    UnitSim::Fault f;
+    f.status = fault.value(QStringLiteral("status")).toInt();
+    f.text = fault.value(QStringLiteral("text")).toString().toUtf8();
+    f.delayMs = fault.value(QStringLiteral("delayMs")).toInt();
+    f.chunkBytes = fault.value(QStringLiteral("chunkBytes")).toInt();
+    f.chunkDelayMs = fault.value(QStringLiteral("chunkDelayMs")).toInt();
+    f.body = bodyFault(fault.value(QStringLiteral("body")).toString());
+    m_unit->setFault(route, f);
+}
+
+void TestSupport::clearUnitFaults()
+{
+    if (m_unit)
+        m_unit->clearFaults();
+}
+
+void TestSupport::setUnitConfigValue(const QString &key, const QVariant &value)
+{
+    if (m_unit)
+        m_unit->setConfigValue(key, QJsonValue::fromVariant(value));
+}
+
+void TestSupport::setUnitLiveValue(const QString &key, const QVariant &value)
+{
+    if (m_unit)
+        m_unit->setLiveValue(key, QJsonValue::fromVariant(value));
+}
+
+void TestSupport::addUnitRun(const QString &name, int bytes)
+{
+    if (m_unit)
+        m_unit->addRun(name, QByteArray(qMax(bytes, 0), 'r'));
+}
+
+void TestSupport::addUnitOddRuns()
+{
+    if (m_unit)
+        m_unit->addOddRuns();
+}
+
+QStringList TestSupport::unitRunNames() const
+{
+    return m_unit ? m_unit->runNames() : QStringList();
+}
+
+QStringList TestSupport::oddRunNames() const
+{
+    return UnitSim::oddRunNames();
+}
+
+void TestSupport::answerQuestions(bool answer)
+{
+    m_answer = answer ? 1 : 0;
+}
+
+QStringList TestSupport::questions() const
+{
+    return m_questions;
+}
+
+QStringList TestSupport::messages() const
+{
+    return m_messages;
+}
+
+void TestSupport::clearQuestionsAndMessages()
+{
+    m_answer = -1;
+    m_questions.clear();
+    m_messages.clear();
+}
+
+bool TestSupport::livePolling() const
+{
+    return Jol::instance()->device()->connMgr()->isLivePolling();
+}
+
+void TestSupport::attachToConnectionManager()
+{
+    ConnectionManager *mgr = Jol::instance()->device()->connMgr();
+    mgr->setAnswerer([this](const QString &question) {
+        m_questions << question;
+        if (m_answer < 0) {
+            qWarning().noquote() << "Unexpected question:" << question;
+            return false;
+        }
+        return m_answer == 1;
+    });
+    mgr->setInformer([this](const QString &message) { m_messages << message; });
+}

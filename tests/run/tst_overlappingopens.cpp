@@ -1,0 +1,482 @@
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/pressuredata.h"
+#include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
+#include "core/featuresmanager.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/runinformations.h"
+#include "run/runmode_open.h"
+#include "run/suspwheelsectiondata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+#include "support/waituntil.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <memory>
+
+using namespace jolgen;
+using C = RunController;
+
+namespace {
+// The open-mode save dialog, answered at once: records the name it was offered.
+class RecordingChooser : public CsvPathChooser
+{
+public:
+    QString chooseCsvPath(const QString &proposedName) override
+    {
+        QMutexLocker lock(&mutex);
+        offered << proposedName;
+        return QString();
+    }
+    QMutex mutex;
+    QStringList offered;
+};
+
+// What the interface shows of the run on screen: header, flags and notes.
+struct ShownRun
+{
+    int fwVersion = 0;
+    QString jolMode, samplingMode, product, customer;
+    QUrl runPath;
+    int samples = 0;
+    int brakeCount = 0;
+    bool suspensionPresent = false;
+    QString riderName;
+    double fork = 0;
+    QList<bool> charts;
+    int suspCount = 0;
+    QString productName, customRunType;
+    int deviceType = 0;
+    QJsonObject views;
+
+    static ShownRun of(RunData *data)
+    {
+        ShownRun s;
+        const RunController *c = data->controller();
+        const HeaderDataManager *h = data->header()->headerData();
+        s.fwVersion = c->fwVersion_E();
+        s.jolMode = h->jolMode();
+        s.samplingMode = h->samplingMode();
+        s.product = h->primaryProductName();
+        s.customer = h->secondaryProductName();
+        s.runPath = data->runPath();
+        s.samples = c->channel(C::Time).size();
+        s.brakeCount = c->count(C::BrakeCount);
+        s.suspensionPresent = c->isPresent(C::PresentSusp1);
+        s.riderName = data->notes()->notesData()->riderName();
+        s.fork = data->notes()->notesData()->section(0)->suspTravel();
+        for (int f = 0; f < ChartsVisibMgr::FlagCount; ++f)
+            s.charts << ChartsVisibMgr::instance()->flag(ChartsVisibMgr::Flag(f));
+        const CppUiLogic *ui = CppUiLogic::instance();
+        s.suspCount = ui->suspCount();
+        s.productName = ui->productName();
+        s.customRunType = ui->customRunType();
+        s.deviceType = ui->deviceType();
+        s.views = FeaturesManager::instance()->views();
+        return s;
+    }
+};
+} // namespace
+
+// Opens that overlap a running read, completions of replaced loads, reads that fail while a
+// run is on screen, and what a read keeps of the run's own time base.
+class TestOverlappingOpens : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QList<QVariantMap> m_questions; // missing-notes questions of the main run, in order
+
+    RunData *mainData() const { return Jol::instance()->run()->mainData(); }
+    RunData *comparData() const { return Jol::instance()->run()->comparData(); }
+
+    QString fixture(const QString &name, RunSpec spec)
+    {
+        const QString path = writeFixture(m_dir.path(), name, spec);
+        return path;
+    }
+
+    static void answer(Notes *notes, const QVariantMap &question, double value)
+    {
+        QVariantMap filled = question;
+        for (auto it = filled.begin(); it != filled.end(); ++it)
+            it.value() = value;
+        Q_EMIT notes->missingNotesFilled(filled);
+    }
+
+    // Nothing of any load runs or waits to be delivered any more.
+    static bool settle()
+    {
+        if (!waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 120000))
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return QThreadPool::globalInstance()->activeThreadCount() == 0;
+    }
+
+    // Opens a run as the main run and waits until its pipeline has announced it.
+    void openMain(const QString &path)
+    {
+        QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(waitUntil([&] { return finished.count() == 1; }, 120000));
+        QVERIFY(settle());
+    }
+
+    // Reads a run as the comparison run (the GUI thread waits for the read) and its pipeline.
+    void readComparison(const QString &path)
+    {
+        QueuedSpy finished(comparData()->controller(), &RunController::allCalculationsFinished);
+        comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(waitUntil([&] { return finished.count() == 1; }, 120000));
+        QVERIFY(settle());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        connect(mainData()->notes(), &Notes::triggerMissingNotes, this,
+                [this](const QVariantMap &missing) { m_questions << missing; });
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    // A second open while the first is read, waits for its notes answer or calculates: one
+    // load ends announced, over the second file only, whatever the first was doing.
+    void secondOpen_data()
+    {
+        QTest::addColumn<QString>("firstWhile");   // when the second open comes
+        QTest::addColumn<bool>("secondAsks");      // the second file lacks its notes too
+        QTest::addColumn<bool>("firstStops");      // the first read ends with stoppedLoading
+        QTest::newRow("during the read") << "reading" << false << true;
+        QTest::newRow("behind the notes question") << "asking" << false << true;
+        QTest::newRow("both behind the notes question") << "asking" << true << true;
+        QTest::newRow("during the calculations") << "calculating" << false << false;
+    }
+    void secondOpen()
+    {
+        QFETCH(QString, firstWhile);
+        QFETCH(bool, secondAsks);
+        QFETCH(bool, firstStops);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+
+        RunSpec big = preset(QStringLiteral("v3-mtb"));
+        big.samples = firstWhile == QLatin1String("reading") ? 400000 : 20000;
+        big.signal = Signal::Ride;
+        if (firstWhile == QLatin1String("asking"))
+            big.damage = Damage::ZeroTravels;
+        RunSpec small = preset(QStringLiteral("v2-mtb"));
+        small.samples = 1234;
+        small.signal = Signal::Ride;
+        small.runSeed = 3;
+        if (secondAsks)
+            small.damage = Damage::ZeroTravels;
+        const QString first = fixture(QStringLiteral("first-") + tag, big);
+        const QString second = fixture(QStringLiteral("second-") + tag, small);
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        RunController *controller = mainData()->controller();
+        QueuedSpy started(controller, &RunController::startLoadingFile);
+        QueuedSpy loaded(controller, &RunController::fileLoaded);
+        QueuedSpy stopped(controller, &RunController::stoppedLoading);
+        QueuedSpy finished(controller, &RunController::allCalculationsFinished);
+        QueuedSpy firstLayer(mainData(), &RunData::firstLayerCalcsFinished);
+        m_questions.clear();
+
+        Jol::instance()->openRun(QUrl::fromLocalFile(first));
+        if (firstWhile == QLatin1String("reading"))
+            QVERIFY(waitUntil([&] { return started.count() == 1; }, 60000));
+        else if (firstWhile == QLatin1String("asking"))
+            QVERIFY(waitUntil([&] { return m_questions.size() == 1; }, 60000));
+        else
+            QVERIFY(waitUntil([&] { return loaded.count() == 1; }, 60000));
+
+        Jol::instance()->openRun(QUrl::fromLocalFile(second));
+        if (firstWhile == QLatin1String("asking")) {
+            // The pop-up still shows the first question: its answer reaches no read.
+            answer(mainData()->notes(), m_questions.first(), 111.0);
+        }
+        if (secondAsks) {
+            QVERIFY(waitUntil([&] { return m_questions.size() == 2; }, 60000));
+            answer(mainData()->notes(), m_questions.last(), 150.0);
+        }
+        QVERIFY(waitUntil([&] { return finished.count() >= 1; }, 120000));
+        QVERIFY(settle());
+
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(stopped.count(), firstStops ? 1 : 0);
+        QCOMPARE(m_questions.size(), (firstWhile == QLatin1String("asking") ? 1 : 0) + (secondAsks ? 1 : 0));
+        QCOMPARE(mainData()->runPath(), QUrl::fromLocalFile(second));
+        QCOMPARE(mainData()->firstLayerPending(), 0);
+        QCOMPARE(mainData()->secondLayerPending(), 0);
+        // Every channel the second file fills holds exactly its records.
+        for (int ch = 0; ch < C::ChannelCount; ++ch) {
+            const int n = controller->channel(ch).size();
+            QVERIFY2(n == 0 || n == 1234, qPrintable(QStringLiteral("channel %1: %2 values").arg(ch).arg(n)));
+        }
+        QCOMPARE(controller->channel(C::Time).size(), 1234);
+        QCOMPARE(controller->fwVersion_E(), int(RunInformations_NS::V2_X));
+        QVERIFY(firstLayer.count() >= 1);
+        if (secondAsks) {
+            // The answer to the second question, not the withdrawn first one.
+            QCOMPARE(mainData()->notes()->notesData()->section(0)->suspTravel(), 150.0);
+        }
+    }
+
+    // A read that is refused, cannot be read or is cancelled leaves the run on screen as it
+    // was: header, flags, notes and what the shared singletons say of it.
+    void failedReadKeepsRun_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("error"); // the message's code, empty: none
+        QTest::newRow("random bytes") << "random" << "ERR_001";
+        // An unknown model is no V3 header: it is read as the first generation, whose run mode
+        // is then garbage.
+        QTest::newRow("unknown unit model") << "unknown-model" << "ERR_001";
+        QTest::newRow("suffix not accepted") << "suffix" << "ERR_003";
+        QTest::newRow("file missing") << "missing" << "";
+        QTest::newRow("notes question cancelled") << "cancel" << "";
+    }
+    void failedReadKeepsRun()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, error);
+
+        RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
+        shownSpec.samples = 3000;
+        shownSpec.signal = Signal::Ride;
+        shownSpec.notes.riderName = QStringLiteral("Shown Rider");
+        openMain(fixture(QStringLiteral("shown-") + shape, shownSpec));
+        const ShownRun before = ShownRun::of(mainData());
+        QCOMPARE(before.fwVersion, int(RunInformations_NS::V3_X));
+        QCOMPARE(before.customRunType, QStringLiteral("TORVANESK-0"));
+
+        QString path;
+        if (shape == QLatin1String("random")) {
+            path = m_dir.filePath(QStringLiteral("random.jol"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(4096, '\0');
+            quint32 x = 2463534242u;
+            for (char &b : bytes) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                b = char(x);
+            }
+            file.write(bytes);
+        } else if (shape == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("absent.jol"));
+        } else {
+            RunSpec spec = preset(QStringLiteral("v2-car"));
+            spec.samples = 500;
+            spec.notes.riderName = QStringLiteral("Other Rider");
+            if (shape == QLatin1String("unknown-model")) {
+                spec = preset(QStringLiteral("v3-mtb"));
+                spec.samples = 500;
+                spec.damage = Damage::UnknownModel;
+            } else if (shape == QLatin1String("suffix")) {
+                spec.damage = Damage::SuffixUnknown;
+            } else {
+                spec.damage = Damage::ZeroTravels;
+            }
+            path = fixture(QStringLiteral("failing-") + shape, spec);
+        }
+        QVERIFY(!path.isEmpty());
+
+        QStringList messages;
+        const QMetaObject::Connection shown = connect(
+            Jol::instance(), &Jol::showMessageDialog, this, [&messages](const QString &text, int) { messages << text; },
+            Qt::QueuedConnection);
+        const QMetaObject::Connection cancel = connect(
+            mainData()->notes(), &Notes::triggerMissingNotes, this,
+            [this] { Q_EMIT mainData()->notes()->missingNotesCanceled(); }, Qt::QueuedConnection);
+        QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
+        QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        if (shape == QLatin1String("suffix"))
+            QVERIFY(waitUntil([&] { return !messages.isEmpty(); }, 60000));
+        else
+            QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+        QVERIFY(settle());
+        disconnect(shown);
+        disconnect(cancel);
+
+        QCOMPARE(finished.count(), 0);
+        if (error.isEmpty()) {
+            QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages.first().endsWith(error));
+        }
+        const ShownRun after = ShownRun::of(mainData());
+        QCOMPARE(after.fwVersion, before.fwVersion);
+        QCOMPARE(after.jolMode, before.jolMode);
+        QCOMPARE(after.samplingMode, before.samplingMode);
+        QCOMPARE(after.product, before.product);
+        QCOMPARE(after.customer, before.customer);
+        if (shape == QLatin1String("suffix"))
+            QCOMPARE(after.runPath, before.runPath);
+        QCOMPARE(after.samples, before.samples);
+        QCOMPARE(after.brakeCount, before.brakeCount);
+        QCOMPARE(after.suspensionPresent, before.suspensionPresent);
+        QCOMPARE(after.riderName, before.riderName);
+        QCOMPARE(after.fork, before.fork);
+        QCOMPARE(after.charts, before.charts);
+        QCOMPARE(after.suspCount, before.suspCount);
+        QCOMPARE(after.productName, before.productName);
+        QCOMPARE(after.customRunType, before.customRunType);
+        QCOMPARE(after.deviceType, before.deviceType);
+        QVERIFY(after.views == before.views);
+    }
+
+    // A valid header and a few records followed by 2 GiB of zeros (a sparse file): the store
+    // holds the records and room in proportion to them, not to the size of the file.
+    void sparseFile()
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.samples = 100;
+        spec.damage = Damage::MissingEndMarker;
+        const QString path = fixture(QStringLiteral("sparse"), spec);
+        QVERIFY(!path.isEmpty());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(qint64(2) << 30)); // a hole: no data written
+        }
+        readComparison(path);
+        const RunController *controller = comparData()->controller();
+        QCOMPARE(controller->channel(C::Time).size(), 100);
+        qint64 room = 0;
+        for (int ch = 0; ch < C::ChannelCount; ++ch)
+            room += controller->channel(ch).capacity();
+        // A few channels with room for the first reservation each, far from 2 GiB / 52 bytes.
+        QVERIFY2(room * qint64(sizeof(double)) < (qint64(64) << 20), qPrintable(QString::number(room)));
+        QFile::remove(path);
+    }
+
+    // A 500 Hz customer run: pressure and external IMU cover the run's whole time, not the
+    // first half of it on a 1 ms grid.
+    void customerRunAt500Hz()
+    {
+        RunSpec spec = preset(QStringLiteral("calderun"));
+        spec.rateHz = 500;
+        spec.samples = 500 * 12;
+        spec.signal = Signal::Ride;
+        readComparison(fixture(QStringLiteral("calderun500"), spec));
+        const RunController *controller = comparData()->controller();
+        const QVector<double> &time = controller->channel(C::Time);
+        QCOMPARE(time.size(), 6000);
+        QVERIFY(qAbs(time.last() - 11.998) < 1e-6);
+        const double end = time.last();
+        const PressureData *pressure = comparData()->pressureData();
+        const AccelerometerData *imu = comparData()->accelerometerData();
+        QVERIFY(controller->isPresent(C::PresentPressure1));
+        QVERIFY(controller->isPresent(C::PresentExtImu1));
+        QCOMPARE(pressure->getPressureTime(0).size(), time.size());
+        QCOMPARE(imu->externalAccTime()[0].size(), time.size());
+        QVERIFY2(qAbs(pressure->getPressureTime(0).last() - end) < 1e-6,
+                 qPrintable(QString::number(pressure->getPressureTime(0).last())));
+        QVERIFY2(qAbs(imu->externalAccTime()[0].last() - end) < 1e-6,
+                 qPrintable(QString::number(imu->externalAccTime()[0].last())));
+    }
+
+    // brakesType belongs to the run: a digital run after a pressure run shows no bar.
+    void brakesTypePerRun()
+    {
+        RunSpec pressure = preset(QStringLiteral("v3-mtb"));
+        pressure.samples = 2000;
+        pressure.samplingMode = QStringLiteral("PRESSURE");
+        readComparison(fixture(QStringLiteral("brakes-pressure"), pressure));
+        QCOMPARE(CppUiLogic::instance()->brakesType(), QStringLiteral("PRESSURE"));
+        RunSpec digital = pressure;
+        digital.samplingMode = QStringLiteral("DIGITAL");
+        readComparison(fixture(QStringLiteral("brakes-digital"), digital));
+        QCOMPARE(CppUiLogic::instance()->brakesType(), QStringLiteral("DIGITAL"));
+    }
+
+    // A brake zero set while a new file's second layer waits for the pool: its rerun is no
+    // task of that layer and counts nothing down.
+    void brakeZeroDuringSecondLayer()
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.samples = 3000;
+        spec.samplingMode = QStringLiteral("ANALOG");
+        spec.signal = Signal::Ride;
+        const QString path = fixture(QStringLiteral("brake-zero"), spec);
+        readComparison(path);
+
+        RunData *data = comparData();
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore release;
+        QSemaphore holding;
+        // When the first layer is over, every pool thread is held before the second layer is
+        // submitted, so its tasks wait in the queue.
+        const QMetaObject::Connection hold = connect(data, &RunData::firstLayerCalcsFinished, this, [&] {
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([&] {
+                    holding.release();
+                    release.acquire();
+                });
+        }, Qt::QueuedConnection);
+        QueuedSpy finished(data->controller(), &RunController::allCalculationsFinished);
+        data->prepareRead();
+        QVERIFY(QtConcurrent::run([data, path] { return data->controller()->readRunFile(QUrl::fromLocalFile(path)); })
+                    .result());
+        QVERIFY(waitUntil([&] { return holding.available() == pool->maxThreadCount(); }, 60000));
+        QVERIFY(waitUntil([&] { return data->secondLayerPending() == 2; }, 60000));
+        disconnect(hold);
+
+        data->brakesData()->setFBrakeFromRelativeX(0.5);
+        QCOMPARE(data->secondLayerPending(), 2);
+        release.release(pool->maxThreadCount());
+        QVERIFY(waitUntil([&] { return finished.count() == 1; }, 60000));
+        QVERIFY(settle());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(data->secondLayerPending(), 0);
+    }
+
+    // The open mode offers the run's own name even when the load's end has already cleared
+    // runPath (the main page does so on stoppedLoading).
+    void openModeOffersRunName()
+    {
+        auto chooser = std::make_shared<RecordingChooser>();
+        RunMode_Open::setCsvPathChooser(chooser);
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = 50;
+        const QString path = fixture(QStringLiteral("ride.session"), spec);
+        QVERIFY(path.endsWith(QLatin1String("ride.session.jolOpen")));
+        const QMetaObject::Connection clear = connect(
+            mainData()->controller(), &RunController::stoppedLoading, this, [this] { mainData()->setRunPath(QUrl()); },
+            Qt::DirectConnection);
+        QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+        QVERIFY(settle());
+        disconnect(clear);
+        RunMode_Open::setCsvPathChooser(nullptr);
+        QMutexLocker lock(&chooser->mutex);
+        QCOMPARE(chooser->offered, QStringList{QStringLiteral("ride.session")});
+    }
+};
+
+QTEST_MAIN(TestOverlappingOpens)
+#include "tst_overlappingopens.moc"

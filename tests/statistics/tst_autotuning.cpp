@@ -1,0 +1,466 @@
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "statistics/autotuning.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace AutoTuning_NS;
+using Vec = QVector<double>;
+using Grades = QVector<int>;
+
+namespace {
+
+// Thresholds t0..t3 per rider level and metric, as the advice is documented to users.
+using Table = std::array<std::array<double, 4>, 6>;
+const std::array<Table, 3> GoldenThresholds{{
+    {{{28, 30, 35, 37}, {85, 88, 92, 95}, {2000, 3000, 4000, 5000}, {200, 300, 400, 500},
+      {1500, 1800, 2100, 2400}, {200, 300, 400, 500}}},
+    {{{24, 27, 32, 35}, {88, 90, 94, 97}, {2500, 3000, 5000, 6000}, {300, 400, 500, 600},
+      {1700, 2100, 2400, 2700}, {300, 350, 450, 500}}},
+    {{{19, 22, 28, 33}, {90, 92, 95, 98}, {3000, 4000, 6000, 7000}, {400, 550, 700, 800},
+      {2100, 2500, 2900, 3200}, {400, 450, 550, 600}}},
+}};
+
+Grades grades(const AutoTuning &tuner)
+{
+    Grades g;
+    for (const QVariant &v : tuner.valuesList())
+        g.append(v.toInt());
+    return g;
+}
+
+double below(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
+double above(double x) { return std::nextafter(x, std::numeric_limits<double>::infinity()); }
+
+// The five bands, for the figures of a generated run.
+int band(double x, const std::array<double, 4> &t)
+{
+    if (x < t[0])
+        return -2;
+    if (x < t[1])
+        return -1;
+    if (x <= t[2])
+        return 0;
+    if (x <= t[3])
+        return 1;
+    return 2;
+}
+
+// Grades of Beginner, Gravity, Rough from the figures SuspensionData holds now.
+Grades referenceGrades(const SuspensionData *s)
+{
+    const Table &t = GoldenThresholds[0];
+    Grades g;
+    const double sag[2] = {s->suspPercAvg[0], s->wheelPercAvg[1]};
+    const double bottom[2] = {s->suspPercMax[0], s->wheelPercMax[1]};
+    for (int m = 0; m < 6; ++m) {
+        for (int e = 0; e < 2; ++e) {
+            const double x = m == 0 ? sag[e]
+                           : m == 1 ? bottom[e]
+                           : m == 2 ? s->compressionMax[e]
+                           : m == 3 ? s->compressionAvg[e]
+                           : m == 4 ? s->reboundMax[e]
+                                    : s->reboundAvg[e];
+            g.append(band(m < 2 ? x : std::fabs(x), t[size_t(m)]));
+        }
+    }
+    return g;
+}
+
+} // namespace
+
+// The tuning advice: its start state, the threshold, discipline and terrain tables, the five
+// bands, the emit rule, the synchronisation with the shared selection, and the range it grades
+// on a generated run.
+class TestAutoTuning : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    RunData *data() const { return Jol::instance()->run()->mainData(); }
+    SuspensionData *susp() const { return data()->suspensionData(); }
+
+    // Two samples per suspension: travel a (fork, in % of its travel) and b (shock, in % of
+    // the rear wheel's travel) at both, so averages and maxima are exact; velocities one
+    // compression sample and one rebound sample, the same at the sensor and at the wheel.
+    void setFigures(double forkTravel, double shockTravel, const Vec &forkVelocity = {1000, -1000},
+                    const Vec &shockVelocity = {1000, -1000})
+    {
+        SuspensionData *s = susp();
+        const Vec time{0.0, 0.001};
+        for (size_t i = 0; i < 4; ++i) {
+            const double travel = i == 0 ? forkTravel : shockTravel;
+            const Vec velocity = i == 0 ? forkVelocity : shockVelocity;
+            s->suspTime[i] = i < 2 ? time : Vec();
+            s->velocityTime[i] = s->suspTime[i];
+            s->travelPercent[i] = s->travelMm[i] = s->wheelPercent[i] = s->wheelMm[i] =
+                i < 2 ? Vec(2, travel) : Vec();
+            s->velocity[i] = s->wheelVelocity[i] = i < 2 ? velocity : Vec();
+        }
+    }
+
+    // Fork and shock alike give value to one metric (and to its pair from the same series:
+    // sag and bottom-out, or the peak and average of one velocity sign).
+    void setMetric(int metric, double value)
+    {
+        if (metric <= AutoTuning::BottomOut)
+            setFigures(value, value);
+        else if (metric <= AutoTuning::CompressionLowSpeed)
+            setFigures(32, 32, {value, -1000}, {value, -1000});
+        else
+            setFigures(32, 32, {1000, value}, {1000, value});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        // Let the run's own start-up pipeline end, so no pass writes the series behind the
+        // tests' backs.
+        QueuedSpy all(data()->controller(), &RunController::allCalculationsFinished);
+        while (data()->firstLayerPending() > 0)
+            data()->onFirstLayerTaskDone();
+        QTRY_COMPARE(all.count(), 1);
+        QTRY_COMPARE(data()->secondLayerPending(), 0);
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init()
+    {
+        CppUiLogic *ui = CppUiLogic::instance();
+        ui->setSuspCount(2);
+        ui->setSuspTravelType(1);
+        ui->setSelectionFromAxis(0.0);
+        ui->setSelectionToAxis(1.0);
+        setFigures(32, 32);
+    }
+
+    void newObject()
+    {
+        AutoTuning tuner(data(), nullptr);
+        QCOMPARE(grades(tuner), Grades(12, -3));
+        QVERIFY(!tuner.syncSelec());
+        QCOMPARE(tuner.riderLevel(), 0);
+        QCOMPARE(tuner.discipline(), 0);
+        QCOMPARE(tuner.terrain(), 0);
+        QCOMPARE(Jol::instance()->run()->autoTune()->parent(), Jol::instance()->run());
+    }
+
+    void propertiesEmitOnChangeOnly()
+    {
+        AutoTuning tuner(data(), nullptr);
+        QSignalSpy level(&tuner, &AutoTuning::riderLevelChanged);
+        QSignalSpy discipline(&tuner, &AutoTuning::disciplineChanged);
+        QSignalSpy terrain(&tuner, &AutoTuning::terrainChanged);
+        QSignalSpy sync(&tuner, &AutoTuning::syncSelecChanged);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        for (int k = 0; k < 2; ++k) {
+            tuner.setRiderLevel(Advanced);
+            tuner.setDiscipline(Enduro);
+            tuner.setTerrain(Smooth);
+            tuner.setSyncSelec(true);
+            tuner.setValuesList(QVariantList{1, 2});
+        }
+        QCOMPARE(level.count(), 1);
+        QCOMPARE(discipline.count(), 1);
+        QCOMPARE(terrain.count(), 1);
+        QCOMPARE(sync.count(), 1);
+        QCOMPARE(values.count(), 1);
+        // Setting the choices grades nothing; a written flag recomputes nothing.
+        QCOMPARE(grades(tuner), (Grades{1, 2}));
+    }
+
+    // One metric at a time, fork and shock alike; the indices of valuesList are 2m and 2m+1.
+    void bands_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("discipline");
+        QTest::addColumn<int>("terrain");
+        QTest::addColumn<int>("metric");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("grade");
+
+        const int sag = AutoTuning::DynamicSag;
+        QTest::newRow("sag 27.9") << 0 << 0 << 0 << sag << 27.9 << -2;
+        QTest::newRow("sag 28") << 0 << 0 << 0 << sag << 28.0 << -1;
+        QTest::newRow("sag 30") << 0 << 0 << 0 << sag << 30.0 << 0;
+        QTest::newRow("sag 35") << 0 << 0 << 0 << sag << 35.0 << 0;
+        QTest::newRow("sag 37") << 0 << 0 << 0 << sag << 37.0 << 1;
+        QTest::newRow("sag 37.0001") << 0 << 0 << 0 << sag << 37.0001 << 2;
+        QTest::newRow("negative sag, signed") << 0 << 0 << 0 << sag << -40.0 << -2;
+        QTest::newRow("bottom-out 96") << 0 << 0 << 0 << int(AutoTuning::BottomOut) << 96.0 << 2;
+        // 4000 * 0.9 * 0.85 = 3060 < 3500 <= 5000 * 0.765 = 3825.
+        QTest::newRow("Motocross Smooth compression peak 3500")
+            << 0 << int(Motocross) << int(Smooth) << int(AutoTuning::CompressionHighSpeed) << 3500.0 << 1;
+        QTest::newRow("Gravity Rough compression peak 3500")
+            << 0 << 0 << 0 << int(AutoTuning::CompressionHighSpeed) << 3500.0 << 0;
+        QTest::newRow("rebound peak -2500, by magnitude")
+            << 0 << 0 << 0 << int(AutoTuning::ReboundHighSpeed) << -2500.0 << 2;
+        QTest::newRow("rebound average -250") << 0 << 0 << 0 << int(AutoTuning::ReboundLowSpeed) << -250.0 << -1;
+        QTest::newRow("compression average 450, Advanced")
+            << int(Advanced) << 0 << 0 << int(AutoTuning::CompressionLowSpeed) << 450.0 << -1;
+        // Mixed takes the factors of Smooth: 24 * 0.95 = 22.8 <= 23 < 27 * 0.95.
+        QTest::newRow("Mixed, Intermediate sag 23") << int(Intermediate) << 0 << int(Mixed) << sag << 23.0 << -1;
+        // With the Cross country factor 4000 * 0.9 = 3600 would put 3900 above the band.
+        QTest::newRow("unknown discipline uses Gravity")
+            << 0 << 9 << 0 << int(AutoTuning::CompressionHighSpeed) << 3900.0 << 0;
+    }
+    void bands()
+    {
+        QFETCH(int, level);
+        QFETCH(int, discipline);
+        QFETCH(int, terrain);
+        QFETCH(int, metric);
+        QFETCH(double, value);
+        QFETCH(int, grade);
+
+        setMetric(metric, value);
+        AutoTuning tuner(data(), nullptr);
+        tuner.setRiderLevel(level);
+        tuner.setDiscipline(discipline);
+        tuner.setTerrain(terrain);
+        tuner.tune();
+        const Grades g = grades(tuner);
+        QCOMPARE(g.size(), 12);
+        QCOMPARE(g[2 * metric], grade);
+        QCOMPARE(g[2 * metric + 1], grade);
+    }
+
+    // Every threshold of every level, probed at and beside its band edges (factors 1).
+    void thresholdTable_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("metric");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("grade");
+        for (int level = 0; level < 3; ++level) {
+            for (int m = 0; m < 6; ++m) {
+                const auto &t = GoldenThresholds[size_t(level)][size_t(m)];
+                const struct {
+                    const char *name;
+                    double value;
+                    int grade;
+                } probes[] = {{"below t0", below(t[0]), -2}, {"t0", t[0], -1}, {"below t1", below(t[1]), -1},
+                              {"t1", t[1], 0},   {"t2", t[2], 0},   {"above t2", above(t[2]), 1},
+                              {"t3", t[3], 1},   {"above t3", above(t[3]), 2}};
+                for (const auto &p : probes)
+                    QTest::addRow("level %d metric %d %s", level, m, p.name) << level << m << p.value << p.grade;
+            }
+        }
+    }
+    void thresholdTable()
+    {
+        QFETCH(int, level);
+        QFETCH(int, metric);
+        QFETCH(double, value);
+        QFETCH(int, grade);
+        // Rebound figures are negative: their magnitude is graded.
+        setMetric(metric, metric >= AutoTuning::ReboundHighSpeed ? -value : value);
+        AutoTuning tuner(data(), nullptr);
+        tuner.setRiderLevel(level);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[2 * metric], grade);
+        QCOMPARE(grades(tuner)[2 * metric + 1], grade);
+    }
+
+    // The factors of every discipline and terrain, as the three factor lines print them.
+    void factorTable_data()
+    {
+        QTest::addColumn<int>("discipline");
+        QTest::addColumn<int>("terrain");
+        QTest::addColumn<QString>("afterDiscipline");
+        QTest::addColumn<QString>("afterTerrain");
+        QTest::addColumn<QString>("info");
+        const QString ones = "1 1 1 1 1 1";
+        const QString nines = "0.9 0.9 0.9 0.9 0.9 0.9";
+        QTest::newRow("Gravity Rough") << 0 << 0 << ones << ones << "Beginner Rough Gravity";
+        QTest::newRow("Gravity Mixed") << 0 << 1 << ones << "0.95 0.95 0.85 0.95 0.95 0.95" << "Beginner Mixed Gravity";
+        QTest::newRow("CrossCountry Smooth")
+            << 1 << 2 << nines << "0.855 0.855 0.765 0.855 0.855 0.855" << "Beginner Smooth CrossCountry";
+        QTest::newRow("Motocross Rough") << 2 << 0 << nines << nines << "Beginner Rough Motocross";
+        QTest::newRow("Motocross Smooth")
+            << 2 << 2 << nines << "0.855 0.855 0.765 0.855 0.855 0.855" << "Beginner Smooth Motocross";
+        QTest::newRow("Enduro Smooth") << 3 << 2 << ones << "0.95 0.95 0.85 0.95 0.95 0.95" << "Beginner Smooth Enduro";
+        QTest::newRow("unknown discipline, unknown terrain")
+            << -1 << 7 << ones << "0.95 0.95 0.85 0.95 0.95 0.95" << "Beginner 7 -1";
+    }
+    void factorTable()
+    {
+        QFETCH(int, discipline);
+        QFETCH(int, terrain);
+        QFETCH(QString, afterDiscipline);
+        QFETCH(QString, afterTerrain);
+        QFETCH(QString, info);
+        AutoTuning tuner(data(), nullptr);
+        tuner.setDiscipline(discipline);
+        tuner.setTerrain(terrain);
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("Auto tuning " + info));
+        QTest::ignoreMessage(QtDebugMsg, "Auto tuning multiplation factor 1 1 1 1 1 1 1");
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("Auto tuning multiplation factor 2 " + afterDiscipline));
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("Auto tuning multiplation factor 3 " + afterTerrain));
+        QTest::ignoreMessage(QtDebugMsg, "Auto tuning before ");
+        tuner.tune();
+    }
+
+    void tuneTwiceEmitsOnce()
+    {
+        setFigures(30, 31, {2500, -900}, {3500, -2000});
+        AutoTuning tuner(data(), nullptr);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        tuner.tune();
+        tuner.tune();
+        QCOMPARE(values.count(), 1);
+        QCOMPARE(grades(tuner), (Grades{0, 0, -2, -2, -1, 0, 2, 2, -2, 0, 2, 2}));
+    }
+
+    void unknownLevelGradesNothing()
+    {
+        setFigures(90, 90);
+        AutoTuning tuner(data(), nullptr);
+        tuner.setRiderLevel(5);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        QTest::ignoreMessage(QtInfoMsg, "Auto tuning 5 Rough Gravity");
+        tuner.tune();
+        QCOMPARE(grades(tuner), Grades(12, 0));
+        QCOMPARE(values.count(), 1);
+        // Grades once written stay when the level leaves the table.
+        tuner.setRiderLevel(Beginner);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[0], 2);
+        tuner.setRiderLevel(-1);
+        setFigures(10, 10);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[0], 2);
+    }
+
+    void notANumberKeepsItsGrade()
+    {
+        // Only rebound samples: the compression average covers no sample.
+        setFigures(32, 32, {-300, -300}, {-300, -300});
+        AutoTuning fresh(data(), nullptr);
+        fresh.tune();
+        QVERIFY(std::isnan(susp()->compressionAvg[0]));
+        QCOMPARE(grades(fresh)[2 * AutoTuning::CompressionLowSpeed], 0);
+
+        setFigures(32, 32, {600, -300}, {600, -300});
+        AutoTuning tuner(data(), nullptr);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed], 2);
+        setFigures(32, 32, {-300, -300}, {-300, -300});
+        tuner.tune();
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed], 2);
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed + 1], 2);
+        // Its magnitude, 300, is graded as usual.
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], -2);
+    }
+
+    void updateCalcsWithoutSyncChangesNothing()
+    {
+        AutoTuning tuner(data(), nullptr);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        susp()->suspPercAvg[0] = 77.0;
+        susp()->compressionMax[1] = -5.0;
+        tuner.updateCalcs();
+        QCOMPARE(values.count(), 0);
+        QCOMPARE(grades(tuner), Grades(12, -3));
+        QCOMPARE(susp()->suspPercAvg[0], 77.0);
+        QCOMPARE(susp()->compressionMax[1], -5.0);
+    }
+
+    void wheelVelocitiesFollowTheTravelType()
+    {
+        setFigures(32, 32);
+        susp()->wheelVelocity[0] = Vec{4500, -1000};
+        AutoTuning tuner(data(), nullptr);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], -2); // 1000 at the sensor
+        CppUiLogic::instance()->setSuspTravelType(2);
+        tuner.tune();
+        QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], 1); // 4500 at the wheel
+    }
+
+    // A generated ride read by the real reader and pipeline.
+    void gradesItsOwnRangeOfAGeneratedRun()
+    {
+        bool ok = false;
+        jolgen::RunSpec spec = jolgen::preset("v3-mtb", &ok);
+        QVERIFY(ok);
+        spec.samples = 20000;
+        spec.signal = jolgen::Signal::Ride;
+        QString error;
+        const QString path = jolgen::writeFixture(m_dir.path(), "ride", spec, nullptr, &error);
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+
+        RunData *run = Jol::instance()->run()->comparData();
+        SuspensionData *s = run->suspensionData();
+        QueuedSpy all(run->controller(), &RunController::allCalculationsFinished);
+        run->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 60000);
+
+        // What the advisor's range gives, and what another range gives.
+        CppUiLogic *ui = CppUiLogic::instance();
+        s->velocityStatsInRange(0.0, 1.0, 0);
+        s->rangeStatistics(0.0, 1.0);
+        const Grades wholeRun = referenceGrades(s);
+        s->velocityStatsInRange(0.05, 0.06, 0);
+        s->rangeStatistics(0.05, 0.06);
+        const Grades selection = referenceGrades(s);
+        s->velocityStatsInRange(0.5, 0.502, 0);
+        s->rangeStatistics(0.5, 0.502);
+        const Grades other = referenceGrades(s);
+        QVERIFY2(wholeRun != other && selection != other && wholeRun != selection,
+                 "the three ranges must grade differently for this test to show anything");
+
+        AutoTuning tuner(run, nullptr);
+        // The summary or the selection statistics ran last over another range.
+        tuner.tune();
+        QCOMPARE(grades(tuner), wholeRun);
+
+        ui->setSelectionFromAxis(0.05);
+        ui->setSelectionToAxis(0.06);
+        QSignalSpy sync(&tuner, &AutoTuning::syncSelecChanged);
+        tuner.toggleSyncSelection();
+        QCOMPARE(sync.count(), 1);
+        QVERIFY(tuner.syncSelec());
+        QCOMPARE(grades(tuner), selection);
+
+        s->velocityStatsInRange(0.5, 0.502, 0);
+        s->rangeStatistics(0.5, 0.502);
+        tuner.tune();
+        QCOMPARE(grades(tuner), selection);
+        s->velocityStatsInRange(0.5, 0.502, 0);
+        s->rangeStatistics(0.5, 0.502);
+        tuner.updateCalcs();
+        QCOMPARE(grades(tuner), selection);
+
+        tuner.toggleSyncSelection();
+        QVERIFY(!tuner.syncSelec());
+        QCOMPARE(grades(tuner), wholeRun);
+
+        // Without a selection both ways grade the whole run.
+        ui->setSelectionFromAxis(0.0);
+        ui->setSelectionToAxis(1.0);
+        tuner.toggleSyncSelection();
+        QCOMPARE(grades(tuner), wholeRun);
+        tuner.toggleSyncSelection();
+        QCOMPARE(grades(tuner), wholeRun);
+    }
+};
+
+QTEST_MAIN(TestAutoTuning)
+#include "tst_autotuning.moc"

@@ -1,0 +1,332 @@
+#include "familytable.h"
+#include "literalhistogram.h"
+#include "statistics/histogram.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+bool sameBits(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
+}
+
+QString firstDifference(const QVector<double> &fast, const QVector<double> &literal)
+{
+    if (fast.size() != literal.size())
+        return QStringLiteral("sizes %1 and %2").arg(fast.size()).arg(literal.size());
+    for (int j = 0; j < fast.size(); ++j) {
+        if (std::memcmp(&fast[j], &literal[j], sizeof(double)) != 0)
+            return QStringLiteral("bin %1: %2 against %3").arg(j).arg(fast[j], 0, 'g', 17).arg(literal[j], 0, 'g', 17);
+    }
+    return QString();
+}
+
+// Samples that test the edges: every edge exactly, one step either side of it, the middle of
+// every bin, values outside the span, NaN and infinities, shuffled into random values.
+QVector<double> hostileSeries(const Literal::Layout &l, int length, std::mt19937 &random)
+{
+    QVector<double> specials;
+    for (int j = 0; j <= l.bins; ++j) {
+        const double lo = l.origin + j * l.width;
+        const double hi = l.origin + j * l.width + l.width;
+        for (double e : {lo, hi}) {
+            specials << e << std::nextafter(e, -INFINITY) << std::nextafter(e, INFINITY);
+        }
+        specials << lo + l.width / 2;
+    }
+    const double span = std::fabs(l.bins * l.width) + 1.0;
+    specials << l.origin - span << l.origin + 2 * span << std::numeric_limits<double>::quiet_NaN()
+             << std::numeric_limits<double>::infinity() << -std::numeric_limits<double>::infinity() << 0.0 << -0.0;
+    std::uniform_real_distribution<double> uniform(l.origin - span * 0.1, l.origin + span * 1.1);
+    std::uniform_int_distribution<int> pick(0, specials.size() - 1);
+    std::bernoulli_distribution special(0.3);
+    QVector<double> out(length);
+    for (double &v : out)
+        v = special(random) ? specials[pick(random)] : uniform(random);
+    return out;
+}
+
+// A sparse expectation: bins not named are 0.
+QVector<double> bins(int count, const QList<QPair<int, double>> &set)
+{
+    QVector<double> out(count, 0.0);
+    for (const auto &b : set)
+        out[b.first] = b.second;
+    return out;
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+// The counting kernel of the distributions against the literal rule.
+class TestHistogram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each family's layout is the one its distribution describes.
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("family");
+        for (const QString &name : Families::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void layouts()
+    {
+        QFETCH(QString, family);
+        const Families::Entry e = Families::entry(family);
+        QCOMPARE(e.product.bins, e.expected.bins);
+        QCOMPARE(e.product.width, e.expected.width);
+        QCOMPARE(e.product.origin, e.expected.origin);
+        QCOMPARE(e.product.xOffset, e.expected.xOffset);
+        QCOMPARE(e.product.hitStart, e.expected.hitStart);
+        QCOMPARE(e.product.scale, e.expected.scale);
+        QCOMPARE(e.product.hideZeroBins, e.expected.hideZeroBins);
+        QCOMPARE(e.product.rightEdgeFromLeft, e.expected.rightEdgeFromLeft);
+    }
+
+    // Random series full of edge values, values outside the span, NaN and infinities: the
+    // fast kernel gives the literal rule's bits, whole range and random sub-ranges, with and
+    // without hide zero. The long series are counted on several threads.
+    void fastMatchesLiteral_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("length");
+        for (const QString &name : Families::names()) {
+            for (int length : {0, 1, 7, 1000, 300000})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 samples").arg(name).arg(length))) << name << length;
+        }
+    }
+    void fastMatchesLiteral()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, length);
+        const Families::Entry e = Families::entry(family);
+        std::mt19937 random(uint(qHash(family)) ^ uint(length));
+        const QVector<double> series = hostileSeries(e.expected, length, random);
+        std::uniform_int_distribution<int> index(0, length);
+        QVector<QPair<int, int>> ranges{{0, length}, {length / 3, length}, {length, 0}};
+        for (int r = 0; r < 3; ++r) {
+            const int a = index(random);
+            const int b = index(random);
+            ranges << qMakePair(std::min(a, b), std::max(a, b));
+        }
+        for (const auto &range : ranges) {
+            for (bool hideZero : {false, true}) {
+                const Literal::Result literal =
+                    Literal::histogram(series, range.first, std::max(range.first, range.second), e.expected, hideZero);
+                QVector<double> values;
+                QVector<double> xAxis;
+                Histogram::compute(series.constData(), range.first, range.second, e.product, hideZero, &values,
+                                   &xAxis);
+                QVERIFY2(sameBits(values, literal.values), qPrintable(firstDifference(values, literal.values)));
+                QVERIFY2(sameBits(xAxis, literal.xAxis), qPrintable(firstDifference(xAxis, literal.xAxis)));
+            }
+        }
+    }
+
+    // The examples of the distributions, per member and resolution.
+    void examples_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<bool>("hideZero");
+        QTest::addColumn<QVector<double>>("expected");
+
+        QTest::newRow("position 20 bins: 5 % counts in bins 0 and 1")
+            << "position coarse" << QVector<double>{5} << false << bins(20, {{0, 10}, {1, 10}});
+        QTest::newRow("position 20 bins: 10 % counts in bins 1 and 2")
+            << "position coarse" << QVector<double>{10} << false << bins(20, {{1, 10}, {2, 10}});
+        QTest::newRow("position 20 bins: 100 % in bin 19 only")
+            << "position coarse" << QVector<double>{100} << false << bins(20, {{19, 20}});
+        QTest::newRow("position: below 0 %, above 100 % and NaN count nowhere")
+            << "position coarse" << QVector<double>{-0.01, 100.01, NaN, 50} << false << bins(20, {{9, 10}, {10, 10}});
+        QTest::newRow("position 100 bins: one percent wide")
+            << "position fine" << QVector<double>{0.5, 1.5} << false << bins(100, {{0, 50}, {1, 50}});
+        QTest::newRow("position: hide zero clears bin 0 only")
+            << "position coarse" << QVector<double>{1, 7} << true << bins(20, {{1, 10}});
+        QTest::newRow("position: no hit gives zeros")
+            << "position coarse" << QVector<double>{-5, 101, NaN} << false << bins(20, {});
+        QTest::newRow("position width 0: only 0 counts, in every bin")
+            << "position width 0" << QVector<double>{0, 0.5} << false << QVector<double>(20, 1.0);
+        QTest::newRow("position mm 20 bins of 8 mm: 8 mm in bins 0 and 1")
+            << "position mm coarse" << QVector<double>{8} << false << bins(20, {{0, 10}, {1, 10}});
+
+        const double third = 1.0 / 3.0 * 100;
+        QTest::newRow("velocity 160 bins: 0 in bins 79 and 80")
+            << "velocity fine" << QVector<double>{0} << false << bins(160, {{79, third}, {80, third}});
+        QTest::newRow("velocity 80 bins: 0 in bins 39 and 40")
+            << "velocity coarse" << QVector<double>{0} << false << bins(80, {{39, third}, {40, third}});
+        QTest::newRow("velocity: -4000 in bin 0 only, +4000 in the last only")
+            << "velocity coarse" << QVector<double>{-4000, 4000} << false
+            << bins(80, {{0, 1.0 / 3 * 100}, {79, 1.0 / 3 * 100}});
+        QTest::newRow("velocity: beyond 4000 and NaN nowhere")
+            << "velocity fine" << QVector<double>{-4000.5, 4000.5, NaN} << false << bins(160, {});
+        QTest::newRow("velocity 160 bins: hide zero clears -150 .. +100 mm/s")
+            << "velocity fine" << QVector<double>{-140, -60, 10, 90, 120} << true << bins(160, {{82, 1.0 / 6 * 100}});
+
+        QTest::newRow("pressure: 2.0 bar in bins 1 and 2")
+            << "pressure" << QVector<double>{2.0} << false << bins(100, {{1, 50}, {2, 50}});
+        QTest::newRow("pressure: below 0 and above 100 bar nowhere")
+            << "pressure" << QVector<double>{-1, 100.5, 50.5} << false << bins(100, {{50, 100}});
+
+        QTest::newRow("imu 32 bins: 0.0, 0.5 and 3.0 g")
+            << "imu coarse" << QVector<double>{0.0, 0.5, 3.0} << false
+            << bins(32, {{15, 32.0 / 6}, {16, 64.0 / 6}, {18, 32.0 / 6}, {19, 32.0 / 6}});
+        QTest::newRow("imu: -16 g in bin 0 only, +16 g in the last, 16.01 g nowhere")
+            << "imu coarse" << QVector<double>{-16, 16, 16.01} << false << bins(32, {{0, 32.0 / 3}, {31, 32.0 / 3}});
+        QTest::newRow("imu 32 bins: hide zero clears bins 15 and 16 only")
+            << "imu coarse" << QVector<double>{0.0, 0.5, 3.0} << true << bins(32, {{18, 32.0 / 6}, {19, 32.0 / 6}});
+        QTest::newRow("gyro 12 bins: +245 deg/s nowhere")
+            << "gyro coarse" << QVector<double>{245} << false << bins(12, {});
+        QTest::newRow("gyro 12 bins: +242 deg/s is the last edge")
+            << "gyro coarse" << QVector<double>{242} << false << bins(12, {{11, 6}});
+        QTest::newRow("external 50 bins: hide zero clears -4 .. +4 g")
+            << "external coarse" << QVector<double>{-3, 3, 10} << true << bins(50, {{27, 50.0 / 4}});
+
+        QTest::newRow("brakes ANALOG: 0.1 in bins 0 and 1")
+            << "brakes ANALOG" << QVector<double>{0.1} << false << bins(11, {{0, 5.5}, {1, 5.5}});
+        QTest::newRow("brakes ANALOG: six samples give hits 3 2 0 0 1 1 0 0 0 1 1")
+            << "brakes ANALOG" << QVector<double>{0.0, 0.05, 0.1, 0.15, 0.5, 1.0} << false
+            << bins(11, {{0, 3.0 / 9 * 11}, {1, 2.0 / 9 * 11}, {4, 11.0 / 9}, {5, 11.0 / 9}, {9, 11.0 / 9},
+                         {10, 11.0 / 9}});
+        QTest::newRow("brakes PRESSURE: 60 % of the hits in the first bar")
+            << "brakes PRESSURE" << QVector<double>{0.5, 0.5, 0.5, 10.5, 20.5} << false
+            << bins(100, {{0, 60}, {10, 20}, {20, 20}});
+        QTest::newRow("brakes PRESSURE: hide zero clears bin 0, the others keep theirs")
+            << "brakes PRESSURE" << QVector<double>{0.5, 0.5, 0.5, 10.5, 20.5} << true
+            << bins(100, {{10, 20}, {20, 20}});
+        QTest::newRow("brakes DIGITAL: off in bin 0, on in bins 1 and 2")
+            << "brakes DIGITAL" << QVector<double>{0, 1} << false << bins(3, {{0, 1}, {1, 1}, {2, 1}});
+        QTest::newRow("brakes analog in lower case: 3 bins of 0.5")
+            << "brakes analog" << QVector<double>{0.25} << false << bins(3, {{0, 3}});
+
+        QTest::newRow("speed: 50 km/h in the bands from 48 and 50")
+            << "speed" << QVector<double>{50} << false << bins(100, {{24, 50}, {25, 50}});
+        QTest::newRow("speed: 200 km/h in the last band, 200.5 nowhere")
+            << "speed" << QVector<double>{200, 200.5} << false << bins(100, {{99, 100}});
+        QTest::newRow("speed: no sample gives zeros") << "speed" << QVector<double>{} << false << bins(100, {});
+
+        QTest::newRow("stroke 20 bins: -10 in bins 8 and 9")
+            << "stroke coarse" << QVector<double>{-10} << false << bins(20, {{8, 20.0 / 3}, {9, 20.0 / 3}});
+        QTest::newRow("stroke 20 bins: hide zero clears bins 9 and 10")
+            << "stroke coarse" << QVector<double>{-5, 5, 45} << true << bins(20, {{14, 20.0 / 4}});
+    }
+    void examples()
+    {
+        QFETCH(QString, family);
+        QFETCH(QVector<double>, samples);
+        QFETCH(bool, hideZero);
+        QFETCH(QVector<double>, expected);
+        const Histogram::Family f = Families::entry(family).product;
+        QVector<double> values;
+        QVector<double> xAxis;
+        Histogram::compute(samples.constData(), 0, samples.size(), f, hideZero, &values, &xAxis);
+        QCOMPARE(values.size(), expected.size());
+        for (int j = 0; j < values.size(); ++j) {
+            if (!qFuzzyCompare(1.0 + values[j], 1.0 + expected[j]))
+                QFAIL(qPrintable(QStringLiteral("bin %1: %2, expected %3").arg(j).arg(values[j]).arg(expected[j])));
+        }
+    }
+
+    void xAxes_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("step");
+        QTest::newRow("position 20 bins") << "position coarse" << 0.0 << 5.0;
+        QTest::newRow("position 100 bins") << "position fine" << 0.0 << 1.0;
+        QTest::newRow("velocity 80 bins: a quarter into each bin") << "velocity coarse" << -3975.0 << 100.0;
+        QTest::newRow("velocity 160 bins: bin centres") << "velocity fine" << -3975.0 << 50.0;
+        QTest::newRow("external 200 bins") << "external fine" << -100.0 << 1.0;
+        QTest::newRow("external 50 bins") << "external coarse" << -100.0 << 4.0;
+        QTest::newRow("gyro 12 bins of 41") << "gyro coarse" << -250.0 << 41.0;
+        QTest::newRow("speed") << "speed" << 0.0 << 2.0;
+        QTest::newRow("stroke mm fine: 3.2 mm from -160") << "stroke mm fine" << -160.0 << 3.2;
+    }
+    void xAxes()
+    {
+        QFETCH(QString, family);
+        QFETCH(double, first);
+        QFETCH(double, step);
+        const Histogram::Family f = Families::entry(family).product;
+        const QVector<double> x = Histogram::xAxis(f);
+        QCOMPARE(x.size(), f.bins);
+        for (int j = 0; j < x.size(); ++j)
+            QCOMPARE(x[j], first + j * step);
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<qlonglong>("from");
+        QTest::addColumn<qlonglong>("to");
+        QTest::addColumn<qlonglong>("length");
+        QTest::addColumn<qlonglong>("clippedFrom");
+        QTest::addColumn<qlonglong>("clippedTo");
+        QTest::newRow("inside") << 2LL << 5LL << 10LL << 2LL << 5LL;
+        QTest::newRow("beyond the series") << 2LL << 50LL << 10LL << 2LL << 10LL;
+        QTest::newRow("negative start") << -3LL << 4LL << 10LL << 0LL << 4LL;
+        QTest::newRow("inverted") << 7LL << 3LL << 10LL << 7LL << 7LL;
+        QTest::newRow("empty series") << 0LL << 5LL << 0LL << 0LL << 0LL;
+    }
+    void ranges()
+    {
+        QFETCH(qlonglong, from);
+        QFETCH(qlonglong, to);
+        QFETCH(qlonglong, length);
+        QFETCH(qlonglong, clippedFrom);
+        QFETCH(qlonglong, clippedTo);
+        const Histogram::Range r = Histogram::clip(from, to, length);
+        QCOMPARE(qlonglong(r.from), clippedFrom);
+        QCOMPARE(qlonglong(r.to), clippedTo);
+    }
+
+    void indices_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<qlonglong>("index");
+        QTest::newRow("0") << 0.0 << 0LL;
+        QTest::newRow("1") << 1.0 << 1000LL;
+        QTest::newRow("truncated") << 0.12345 << 123LL;
+        QTest::newRow("NaN") << NaN << 0LL;
+        QTest::newRow("far beyond") << 1e300 << qlonglong(std::numeric_limits<int>::max());
+        QTest::newRow("negative") << -5.0 << -1LL;
+    }
+    void indices()
+    {
+        QFETCH(double, ratio);
+        QFETCH(qlonglong, index);
+        QCOMPARE(qlonglong(Histogram::indexAt(1000, ratio)), index);
+    }
+
+    void hideZeroArguments_data()
+    {
+        QTest::addColumn<int>("argument");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("1 sets") << 1 << false << true;
+        QTest::newRow("0 clears") << 0 << true << false;
+        QTest::newRow("2 keeps set") << 2 << true << true;
+        QTest::newRow("2 keeps clear") << 2 << false << false;
+        QTest::newRow("-1 keeps") << -1 << true << true;
+    }
+    void hideZeroArguments()
+    {
+        QFETCH(int, argument);
+        QFETCH(bool, current);
+        QFETCH(bool, result);
+        QCOMPARE(Histogram::hideZeroFromArgument(argument, current), result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistogram)
+#include "tst_histogram.moc"

@@ -1,0 +1,303 @@
+#include "familytable.h"
+#include "literalhistogram.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+
+#include "jolgen/jolgen.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool sameBits(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
+}
+
+long long indexAt(long long n, double ratio)
+{
+    return (long long)(int(double(n) * ratio));
+}
+
+} // namespace
+
+// The histograms of generated runs read through the pipeline, against the literal rule over
+// the very series the channel objects produced.
+class TestRunDistributions : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QMap<QString, QString> m_files;
+
+    RunData *run() const { return Jol::instance()->run()->comparData(); }
+    CppUiLogic *ui() const { return CppUiLogic::instance(); }
+
+    QString write(const QString &name, const QString &kind, const QString &samplingMode = QString())
+    {
+        jolgen::RunSpec spec = jolgen::preset(kind);
+        spec.samples = 6000;
+        spec.signal = jolgen::Signal::Ride;
+        if (!samplingMode.isEmpty())
+            spec.samplingMode = samplingMode;
+        return jolgen::writeFixture(m_dir.path(), name, spec);
+    }
+
+    bool load(const QString &name)
+    {
+        QueuedSpy all(run()->controller(), &RunController::allCalculationsFinished);
+        run()->controller()->invokeRead(QUrl::fromLocalFile(m_files.value(name)));
+        return QTest::qWaitFor([&] { return all.count() == 1; }, 120000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(m_dir.isValid());
+        m_files.insert("mtb", write("mtb", "v3-mtb"));
+        m_files.insert("mtb-analog", write("mtbanalog", "v3-mtb", "ANALOG"));
+        m_files.insert("mtb-pressure", write("mtbpressure", "v3-mtb", "PRESSURE"));
+        m_files.insert("pro8", write("pro8", "pro8"));
+        m_files.insert("pro5", write("pro5", "pro5"));
+        m_files.insert("calderun", write("calderun", "calderun"));
+        for (const QString &path : m_files)
+            QVERIFY(!path.isEmpty());
+        // Missing notes would ask the user: the generated notes are complete.
+        run()->header()->headerData()->setHeartRateSensor(0);
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    // Every family of these objects, both resolutions, whole run and selection, hide zero on
+    // and off: the literal rule's bits over the run's own series.
+    void familiesMatchLiteral_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fine");
+        QTest::addColumn<bool>("hideZero");
+        for (const char *file : {"mtb", "mtb-analog", "mtb-pressure", "pro8", "calderun"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, fine").arg(file))) << file << true << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, coarse, hide zero").arg(file))) << file << false << true;
+        }
+    }
+    void familiesMatchLiteral()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, fine);
+        QFETCH(bool, hideZero);
+        QVERIFY(load(file));
+        ui()->setAccDistMoreAccuracy(fine);
+        ui()->setGyroDistMoreAccuracy(fine);
+        ui()->setExtAccDistMoreAccuracy(fine);
+        const double u = 0.25;
+        const double v = 0.8;
+        ui()->setSelectionFromAxis(u);
+        ui()->setSelectionToAxis(v);
+        RunController *c = run()->controller();
+        const AccelerometerData &a = *run()->accelerometerData();
+        const long long n = a.internalAccTime().size();
+        QVERIFY(n > 1000);
+
+        // Internal IMU: accelerations and rotation rates.
+        AccelerationDistribution *acc = run()->accelerationDistribution();
+        GyroDistribution *gyro = run()->gyroDistribution();
+        acc->setHideZero(hideZero);
+        acc->setHideZeroExt(hideZero);
+        gyro->setHideZero(hideZero);
+        acc->computeImu();
+        acc->computeImuInRange(int(indexAt(n, u)), int(indexAt(n, v)));
+        gyro->compute();
+        gyro->computeInRange(int(indexAt(n, u)), int(indexAt(n, v)));
+        const Literal::Layout imu = Families::entry(fine ? "imu fine" : "imu coarse").expected;
+        const Literal::Layout rate = Families::entry(fine ? "gyro fine" : "gyro coarse").expected;
+        const QVector<double> *accAxes[3] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
+        const QVector<double> *gyroAxes[3] = {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+        for (int axis = 0; axis < 3; ++axis) {
+            QVERIFY(sameBits(acc->imuValues(axis), Literal::histogram(*accAxes[axis], 0, n, imu, hideZero).values));
+            QVERIFY(sameBits(acc->imuSelectionValues(axis),
+                             Literal::histogram(*accAxes[axis], indexAt(n, u), indexAt(n, v), imu, hideZero).values));
+            QVERIFY(sameBits(gyro->runValues(axis), Literal::histogram(*gyroAxes[axis], 0, n, rate, hideZero).values));
+            QVERIFY(sameBits(gyro->selectionValues(axis),
+                             Literal::histogram(*gyroAxes[axis], indexAt(n, u), indexAt(n, v), rate, hideZero).values));
+        }
+        QVERIFY(sameBits(acc->imuXAxis(), Literal::histogram(*accAxes[0], 0, 0, imu, false).xAxis));
+        QVERIFY(sameBits(gyro->selectionXAxis(), Literal::histogram(*gyroAxes[0], 0, 0, rate, false).xAxis));
+        QCOMPARE(gyro->binCount(), rate.bins);
+        QCOMPARE(gyro->binWidth(), rate.width);
+
+        // External accelerometers, each sensor of the run.
+        const Literal::Layout ext = Families::entry(fine ? "external fine" : "external coarse").expected;
+        for (int selection : {0, 1}) {
+            acc->computeExt100g(selection);
+            acc->computeExt200g(selection);
+        }
+        for (int family : {0, 1}) {
+            const auto f = AccelerationDistribution::ExternalFamily(family);
+            const int sensors = c->count(family == 0 ? RunController::ExtAcc100gCount : RunController::ExtAcc200gCount);
+            const auto &sources = family == 0 ? a.externalAcc100g() : a.externalAcc200g();
+            for (int i = 0; i < 8; ++i) {
+                if (i >= sensors) {
+                    QVERIFY(acc->externalValues(f, i).isEmpty());
+                    QVERIFY(acc->externalSelectionValues(f, i).isEmpty());
+                    continue;
+                }
+                const QVector<double> &s = sources[size_t(i)];
+                QVERIFY(sameBits(acc->externalValues(f, i), Literal::histogram(s, 0, n, ext, hideZero).values));
+                QVERIFY(sameBits(acc->externalSelectionValues(f, i),
+                                 Literal::histogram(s, indexAt(n, u), indexAt(n, v), ext, hideZero).values));
+                QVERIFY(sameBits(acc->externalXAxis(f, i), Literal::histogram(s, 0, 0, ext, false).xAxis));
+            }
+        }
+
+        // Brakes, by the header's sampling mode.
+        BrakesDistribution *brakes = run()->brakesDistribution();
+        brakes->setHideZero(hideZero);
+        const BrakesData &b = *run()->brakesData();
+        const long long brakeSamples = b.brakeChartTime(0).size();
+        brakes->compute();
+        brakes->computeInRange(int(indexAt(brakeSamples, u)), int(indexAt(brakeSamples, v)));
+        const QString mode = run()->header()->headerData()->samplingMode();
+        const Literal::Layout brake = Families::entry("brakes " + mode).expected;
+        QCOMPARE(brakes->binCount(), brake.bins);
+        for (int i = 0; i < c->count(RunController::BrakeCount); ++i) {
+            const QVector<double> &s = b.brakeChart(i);
+            QVERIFY(!s.isEmpty());
+            QVERIFY(sameBits(brakes->runValues(i), Literal::histogram(s, 0, s.size(), brake, hideZero).values));
+            QVERIFY(sameBits(brakes->selectionValues(i),
+                             Literal::histogram(s, indexAt(brakeSamples, u),
+                                                std::min<long long>(indexAt(brakeSamples, v), s.size()), brake, hideZero)
+                                 .values));
+            QVERIFY(sameBits(brakes->runXAxis(i), Literal::histogram(s, 0, 0, brake, false).xAxis));
+        }
+
+        // Wheel-speed sensors and GPS speed.
+        SpeedDistribution *speed = run()->speedDistribution();
+        speed->computeSensorSpeedDistribution();
+        speed->computeGpsSpeedDistribution();
+        const Literal::Layout band = Families::entry("speed").expected;
+        for (int i = 0; i < c->count(RunController::SpeedCount); ++i) {
+            const QVector<double> &s = run()->speedData()->getSpeed(i);
+            QVERIFY(sameBits(speed->sensorValues(i), Literal::histogram(s, 0, s.size(), band, false).values));
+        }
+        const QVector<double> &gps = run()->gpsData()->getFullSpeed();
+        QVERIFY(sameBits(speed->gpsValues(), Literal::histogram(gps, 0, gps.size(), band, false).values));
+        QVERIFY(sameBits(speed->gpsXAxis(), Literal::histogram(gps, 0, 0, band, false).xAxis));
+
+        // Pressures of the customer run.
+        PressureDistribution *pressure = run()->pressureDistribution();
+        const PressureData &p = *run()->pressureData();
+        const long long pressureSamples = p.getPressureTime(0).size();
+        pressure->compute();
+        pressure->computeHistogram(int(indexAt(pressureSamples, u)), int(indexAt(pressureSamples, v)));
+        const Literal::Layout bar = Families::entry("pressure").expected;
+        const int pressures = c->count(RunController::PressureCount);
+        QCOMPARE(pressures, file == "calderun" ? 2 : 0);
+        for (int i = 0; i < pressures; ++i) {
+            const QVector<double> &s = p.getPressure(i);
+            QVERIFY(sameBits(pressure->runValues(i), Literal::histogram(s, 0, s.size(), bar, false).values));
+            QVERIFY(sameBits(pressure->selectionValues(i),
+                             Literal::histogram(s, indexAt(pressureSamples, u),
+                                                std::min<long long>(indexAt(pressureSamples, v), s.size()), bar, false)
+                                 .values));
+        }
+        if (pressures == 0)
+            QVERIFY(pressure->runValues(0).isEmpty());
+
+        // Running sums of the six IMU axes.
+        IncrementalCharts *inc = run()->incrementalCharts();
+        inc->computeImuIncrements();
+        const QVector<double> *sums[6] = {&inc->accXIncrements(),  &inc->accYIncrements(),  &inc->accZIncrements(),
+                                          &inc->gyroXIncrements(), &inc->gyroYIncrements(), &inc->gyroZIncrements()};
+        const QVector<double> *sources[6] = {accAxes[0], accAxes[1], accAxes[2], gyroAxes[0], gyroAxes[1], gyroAxes[2]};
+        for (int axis = 0; axis < 6; ++axis) {
+            QVector<double> expected;
+            double sum = 0;
+            for (long long k = 0; k + 1 < n; ++k) {
+                sum += std::fabs((*sources[axis])[int(k) + 1] - (*sources[axis])[int(k)]);
+                expected << sum;
+            }
+            QVERIFY(sameBits(*sums[axis], expected));
+        }
+    }
+
+    // A run with two brakes, then one with a single brake read into the same run object: the
+    // second brake's histograms are empty, not the first run's.
+    void twoBrakesThenOne()
+    {
+        BrakesDistribution *brakes = run()->brakesDistribution();
+        QVERIFY(load("mtb"));
+        QCOMPARE(run()->controller()->count(RunController::BrakeCount), 2);
+        brakes->compute();
+        brakes->computeInRange(100, 2000);
+        QCOMPARE(brakes->runValues(1).size(), 3);
+        QCOMPARE(brakes->selectionValues(1).size(), 3);
+
+        QVERIFY(load("pro5"));
+        QCOMPARE(run()->controller()->count(RunController::BrakeCount), 1);
+        QVERIFY(brakes->runValues(1).isEmpty());
+        QVERIFY(brakes->selectionValues(1).isEmpty());
+        brakes->compute();
+        brakes->computeInRange(400, 400);
+        QCOMPARE(brakes->runValues(0).size(), 3);
+        QVERIFY(brakes->runValues(1).isEmpty());
+        QVERIFY(brakes->runXAxis(1).isEmpty());
+        // An empty selection reads 0 everywhere, with its axis.
+        QCOMPARE(brakes->selectionValues(0), QVector<double>(3, 0.0));
+        QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 0.5, 1.0}));
+        QVERIFY(brakes->selectionValues(1).isEmpty());
+    }
+
+    // Every result of every object is emptied by a new read; the hide-zero flags stay.
+    void newReadEmptiesEveryResult()
+    {
+        QVERIFY(load("pro8"));
+        AccelerationDistribution *acc = run()->accelerationDistribution();
+        acc->setHideZero(true);
+        acc->setHideZeroExt(true);
+        acc->computeImu();
+        acc->computeExt100g(0);
+        run()->gyroDistribution()->compute();
+        run()->speedDistribution()->computeGpsSpeedDistribution();
+        run()->incrementalCharts()->computeImuIncrements();
+        QVERIFY(!acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
+
+        QueuedSpy started(run()->controller(), &RunController::startLoadingFile);
+        QVERIFY(load("calderun"));
+        QCOMPARE(started.count(), 1);
+        QVERIFY(acc->imuValues(0).isEmpty() && acc->imuXAxis().isEmpty());
+        QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
+        QVERIFY(run()->gyroDistribution()->runValues(2).isEmpty());
+        QVERIFY(run()->speedDistribution()->gpsValues().isEmpty());
+        QVERIFY(run()->incrementalCharts()->accXIncrements().isEmpty());
+        QVERIFY(acc->hideZero() && acc->hideZeroExt());
+        // A family the run lacks stays empty when it is computed.
+        acc->computeExt100g(0);
+        QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRunDistributions)
+#include "tst_rundistributions.moc"

@@ -1,0 +1,653 @@
+#include "familytable.h"
+#include "literalhistogram.h"
+#include "support/appfixture.h"
+
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "run/headerdatamanager.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "run/suspwheelsectiondata.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using namespace SuspensionTravel_NS;
+
+namespace {
+
+bool sameBits(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
+}
+
+// A series whose samples fall on bin edges, between them, outside the span and on NaN.
+QVector<double> mixedSeries(int length, double low, double high, double step, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(low - 10, high + 10);
+    std::uniform_int_distribution<int> edge(0, int((high - low) / step));
+    std::uniform_int_distribution<int> kind(0, 9);
+    QVector<double> out(length);
+    for (double &v : out) {
+        const int k = kind(random);
+        v = k < 3 ? low + edge(random) * step : (k == 3 ? std::numeric_limits<double>::quiet_NaN() : uniform(random));
+    }
+    return out;
+}
+
+QVector<double> ramp(int length)
+{
+    QVector<double> t(length);
+    for (int i = 0; i < length; ++i)
+        t[i] = i / 1000.0;
+    return t;
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+// Position, velocity, stroke-length and incremental results over suspension series put in
+// place by the test.
+class TestSuspensionDistributions : public QObject
+{
+    Q_OBJECT
+
+    RunData *run() const { return Jol::instance()->run()->comparData(); }
+    SuspensionData &susp() const { return *run()->suspensionData(); }
+    CppUiLogic *ui() const { return CppUiLogic::instance(); }
+
+    void setNotes(double frontSusp, double rearSusp, double rearWheel)
+    {
+        NotesDataManager *notes = run()->notes()->notesData();
+        notes->section(0)->setSuspTravel(frontSusp);
+        notes->section(1)->setSuspTravel(rearSusp);
+        notes->section(1)->setWheelTravel(rearWheel);
+    }
+
+    // Four suspensions with distinct series in every travel and velocity family.
+    void fillSuspensions(int length)
+    {
+        SuspensionData &s = susp();
+        for (int i = 0; i < 4; ++i) {
+            const size_t k = size_t(i);
+            s.suspTime[k] = ramp(length);
+            s.velocityTime[k] = ramp(length);
+            s.travelPercent[k] = mixedSeries(length, 0, 100, 5, 10 + i);
+            s.travelMm[k] = mixedSeries(length, 0, 160, 8, 20 + i);
+            s.wheelPercent[k] = mixedSeries(length, 0, 100, 1, 30 + i);
+            s.wheelMm[k] = mixedSeries(length, 0, 150, 7.5, 40 + i);
+            s.velocity[k] = mixedSeries(length, -4000, 4000, 50, 50 + i);
+            s.wheelVelocity[k] = mixedSeries(length, -4000, 4000, 100, 60 + i);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        run()->header()->headerData()->setJolMode(QStringLiteral("MTB"));
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init()
+    {
+        Q_EMIT run()->controller()->startLoadingFile(); // empties the results as a new read does
+        fillSuspensions(5000);
+        ui()->setSuspCount(2);
+        ui()->setSuspTravelType(Suspension);
+        ui()->setSuspTravelUnit(Percent);
+        ui()->setPDistMoreAccuracy(true);
+        ui()->setVDistMoreAccuracy(true);
+        ui()->setStrokeLengthMoreAccuracy(true);
+        run()->header()->headerData()->setJolMode(QStringLiteral("MTB"));
+        setNotes(160, 65, 150);
+        run()->positionDistribution()->setHideZero(false);
+        run()->velocityDistribution()->setHideZero(false);
+        run()->strokeLength()->setHideZero(false);
+    }
+
+    void beforeFirstComputationEverythingIsEmpty()
+    {
+        PositionDistribution *p = run()->positionDistribution();
+        VelocityDistribution *v = run()->velocityDistribution();
+        StrokeLength *s = run()->strokeLength();
+        for (int c = -1; c <= 4; ++c) {
+            QVERIFY(p->runValues(c).isEmpty() && p->selectionXAxis(c).isEmpty());
+            QVERIFY(v->runValues(c).isEmpty() && v->selectionValues(c).isEmpty());
+            QVERIFY(s->strokeLengthDist(c).isEmpty() && s->deepStrokeDistSelection(c).isEmpty());
+            QVERIFY(run()->incrementalCharts()->suspensionIncrements(c).isEmpty());
+        }
+    }
+
+    // The source series and width by travel type and unit, at both resolutions, whole run
+    // and selection, with and without hide zero: the literal rule's bits.
+    void position_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("fine");
+        QTest::addColumn<bool>("hideZero");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("width");
+        QTest::newRow("suspension percent 100 bins") << 1 << 0 << true << false << "travelPercent" << 1.0;
+        QTest::newRow("suspension percent 20 bins, hide zero") << 1 << 0 << false << true << "travelPercent" << 5.0;
+        // Front 160.9 -> 160 mm, rear 60 mm.
+        QTest::newRow("suspension mm 20 bins: 8 mm") << 1 << 1 << false << false << "travelMm" << 8.0;
+        QTest::newRow("suspension mm 100 bins: 1.6 mm") << 1 << 1 << true << true << "travelMm" << 1.6;
+        QTest::newRow("wheel percent") << 2 << 0 << true << false << "wheelPercent" << 1.0;
+        // The larger of the rear wheel travel 170 and the front suspension travel 160.
+        QTest::newRow("wheel mm: rear wheel travel") << 2 << 1 << false << false << "wheelMm" << 170.0 / 20;
+        QTest::newRow("no type, percent: the wheel series") << 0 << 0 << false << false << "wheelPercent" << 5.0;
+        QTest::newRow("no type, mm: width 1") << 0 << 1 << false << false << "wheelMm" << 1.0;
+        QTest::newRow("another unit: mm series, width 1") << 1 << 5 << true << false << "travelMm" << 1.0;
+    }
+    void position()
+    {
+        QFETCH(int, type);
+        QFETCH(int, unit);
+        QFETCH(bool, fine);
+        QFETCH(bool, hideZero);
+        QFETCH(QString, source);
+        QFETCH(double, width);
+        setNotes(160.9, 60, 170);
+        ui()->setSuspTravelType(type);
+        ui()->setSuspTravelUnit(unit);
+        ui()->setPDistMoreAccuracy(fine);
+        PositionDistribution *p = run()->positionDistribution();
+        p->setHideZero(hideZero);
+        p->compute();
+        p->computeSelection(1200, 3100);
+        QCOMPARE(p->binWidth(), width);
+
+        const SuspensionData &s = susp();
+        const SuspensionData::FourSeries &series = source == "travelPercent" ? s.travelPercent
+            : source == "travelMm"                                           ? s.travelMm
+            : source == "wheelPercent"                                       ? s.wheelPercent
+                                                                             : s.wheelMm;
+        const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, fine ? 100 : 20, {0});
+        for (int i = 0; i < 2; ++i) {
+            const Literal::Result whole = Literal::histogram(series[size_t(i)], 0, 5000, l, hideZero);
+            const Literal::Result selection = Literal::histogram(series[size_t(i)], 1200, 3100, l, hideZero);
+            QVERIFY(sameBits(p->runValues(i), whole.values));
+            QVERIFY(sameBits(p->runXAxis(i), whole.xAxis));
+            QVERIFY(sameBits(p->selectionValues(i), selection.values));
+            QVERIFY(sameBits(p->selectionXAxis(i), selection.xAxis));
+        }
+        // Suspensions beyond suspCount are not computed.
+        QVERIFY(p->runValues(2).isEmpty());
+        QVERIFY(p->selectionValues(3).isEmpty());
+    }
+
+    void positionWidthZeroCountsOnlyZero()
+    {
+        setNotes(0, 0, 0);
+        ui()->setSuspTravelUnit(Millim);
+        ui()->setPDistMoreAccuracy(false);
+        susp().travelMm[0] = {0.0, 0.0, 3.0, -0.0};
+        susp().suspTime[0] = ramp(4);
+        PositionDistribution *p = run()->positionDistribution();
+        p->compute();
+        QCOMPARE(p->binWidth(), 0.0);
+        QCOMPARE(p->runValues(0), QVector<double>(20, 1.0));
+    }
+
+    void positionWithoutSuspensionsKeepsItsResults()
+    {
+        PositionDistribution *p = run()->positionDistribution();
+        p->compute();
+        const QVector<double> before = p->runValues(0);
+        ui()->setSuspCount(0);
+        susp().travelPercent[0].fill(50);
+        p->compute();
+        p->computeSelection(0, 100);
+        QVERIFY(sameBits(p->runValues(0), before));
+        QVERIFY(p->selectionValues(0).isEmpty());
+    }
+
+    // Ratios and ranges that reach past the shorter of a series and its time series are cut to
+    // it; an empty or inverted range gives zeros.
+    void positionReadsOnlyWhatBothSeriesHold()
+    {
+        PositionDistribution *p = run()->positionDistribution();
+        susp().suspTime[0] = ramp(3000);
+        p->compute();
+        p->computeSelection(2000, 9000);
+        const Literal::Layout l = Families::entry("position fine").expected;
+        QVERIFY(sameBits(p->runValues(0), Literal::histogram(susp().travelPercent[0], 0, 3000, l, false).values));
+        QVERIFY(sameBits(p->selectionValues(0),
+                         Literal::histogram(susp().travelPercent[0], 2000, 3000, l, false).values));
+        p->computeSelection(400, 400);
+        QCOMPARE(p->selectionValues(0), QVector<double>(100, 0.0));
+        p->computeSelection(400, 100);
+        QCOMPARE(p->selectionValues(1), QVector<double>(100, 0.0));
+        QCOMPARE(p->selectionXAxis(1).size(), 100);
+    }
+
+    void notesTravels_data()
+    {
+        QTest::addColumn<double>("front");
+        QTest::addColumn<double>("rear");
+        QTest::addColumn<double>("rearWheel");
+        QTest::addColumn<int>("frontInt");
+        QTest::addColumn<int>("rearInt");
+        QTest::addColumn<int>("rearWheelInt");
+        QTest::newRow("truncated") << 160.9 << 65.99 << 150.5 << 160 << 65 << 150;
+        QTest::newRow("negative toward zero") << -3.7 << 0.0 << 1.0 << -3 << 0 << 1;
+        QTest::newRow("not a number or far off") << NaN << 1e300 << -1e300 << 0 << 1000000 << -1000000;
+    }
+    void notesTravels()
+    {
+        QFETCH(double, front);
+        QFETCH(double, rear);
+        QFETCH(double, rearWheel);
+        QFETCH(int, frontInt);
+        QFETCH(int, rearInt);
+        QFETCH(int, rearWheelInt);
+        setNotes(front, rear, rearWheel);
+        const PositionDistribution *p = run()->positionDistribution();
+        const StrokeLength *s = run()->strokeLength();
+        QCOMPARE(p->frontSuspTravel(), frontInt);
+        QCOMPARE(p->rearSuspTravel(), rearInt);
+        QCOMPARE(p->rearWheelTravel(), rearWheelInt);
+        QCOMPARE(s->frontSuspTravel(), frontInt);
+        QCOMPARE(s->rearSuspTravel(), rearInt);
+        QCOMPARE(s->rearWheelTravel(), rearWheelInt);
+    }
+
+    // Which velocity series each suspension reads, by run mode and travel type.
+    void velocitySources_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("sources"); // per suspension: s = suspension, w = wheel
+        QTest::newRow("MTB, suspension") << "MTB" << 1 << 2 << "ss";
+        QTest::newRow("MTB, wheel") << "MTB" << 2 << 2 << "sw";
+        QTest::newRow("MX, wheel") << "MX" << 2 << 2 << "sw";
+        QTest::newRow("MTB, wheel, four suspensions: 3 and 4 read their own") << "MTB" << 2 << 4 << "swss";
+        QTest::newRow("QUAD, wheel") << "QUAD" << 2 << 4 << "sswss";
+        QTest::newRow("QUAD, suspension") << "QUAD" << 1 << 3 << "sss";
+        QTest::newRow("CAR, wheel") << "CAR" << 2 << 4 << "ssss";
+    }
+    void velocitySources()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, type);
+        QFETCH(int, count);
+        QFETCH(QString, sources);
+        sources = sources.left(count);
+        run()->header()->headerData()->setJolMode(mode);
+        ui()->setSuspTravelType(type);
+        ui()->setSuspCount(count);
+        VelocityDistribution *v = run()->velocityDistribution();
+        for (bool fine : {true, false}) {
+            ui()->setVDistMoreAccuracy(fine);
+            v->compute();
+            v->computeInRange(0.2, 0.7);
+            const Literal::Layout l = Families::entry(fine ? "velocity fine" : "velocity coarse").expected;
+            QCOMPARE(v->binWidth(), l.width);
+            for (int i = 0; i < count; ++i) {
+                const QVector<double> &series =
+                    sources[i] == QLatin1Char('w') ? susp().wheelVelocity[size_t(i)] : susp().velocity[size_t(i)];
+                QVERIFY(sameBits(v->runValues(i), Literal::histogram(series, 0, 5000, l, false).values));
+                QVERIFY(sameBits(v->runXAxis(i), Literal::histogram(series, 0, 0, l, false).xAxis));
+                QVERIFY(sameBits(v->selectionValues(i), Literal::histogram(series, 1000, 3500, l, false).values));
+            }
+        }
+    }
+
+    // Each suspension works out the selection from its own number of velocity samples.
+    void velocitySelectionPerSuspension()
+    {
+        susp().velocityTime[1] = ramp(2000);
+        VelocityDistribution *v = run()->velocityDistribution();
+        v->setHideZero(true);
+        v->computeInRange(0.5, 1.0);
+        const Literal::Layout l = Families::entry("velocity fine").expected;
+        QVERIFY(sameBits(v->selectionValues(0), Literal::histogram(susp().velocity[0], 2500, 5000, l, true).values));
+        QVERIFY(sameBits(v->selectionValues(1), Literal::histogram(susp().velocity[1], 1000, 2000, l, true).values));
+        // The whole run as a selection is the whole-run histogram; an empty one reads 0.
+        v->compute();
+        v->computeInRange(0.0, 1.0);
+        QVERIFY(sameBits(v->selectionValues(0), v->runValues(0)));
+        v->computeInRange(0.3, 0.3);
+        QCOMPARE(v->selectionValues(0), QVector<double>(160, 0.0));
+    }
+
+    // A run mode outside the four (a letter case differs) zeroes suspension 1 and stops.
+    void velocityUnknownRunMode()
+    {
+        VelocityDistribution *v = run()->velocityDistribution();
+        v->compute();
+        const QVector<double> second = v->runValues(1);
+        QVERIFY(!second.isEmpty());
+        run()->header()->headerData()->setJolMode(QStringLiteral("mtb"));
+        ui()->setVDistMoreAccuracy(false);
+        v->compute();
+        QCOMPARE(v->runValues(0), QVector<double>(80, 0.0));
+        QCOMPARE(v->runXAxis(0), QVector<double>(80, 0.0));
+        QVERIFY(sameBits(v->runValues(1), second));
+    }
+
+    void turningPoints_data()
+    {
+        QTest::addColumn<QVector<double>>("travel");
+        QTest::addColumn<QVector<int>>("peaks");
+        QTest::addColumn<QVector<int>>("valleys");
+        QTest::newRow("0 10 50 10 60 20 30") << QVector<double>{0, 10, 50, 10, 60, 20, 30} << QVector<int>{2, 4}
+                                             << QVector<int>{3, 5};
+        QTest::newRow("flat top: its first sample") << QVector<double>{0, 20, 20, 20, 5, 30, 10, 40}
+                                                    << QVector<int>{1, 5} << QVector<int>{4, 6};
+        QTest::newRow("falling start: index 1 is the first peak")
+            << QVector<double>{10, 8, 6, 7, 3, 9} << QVector<int>{1, 3} << QVector<int>{2, 4};
+        QTest::newRow("flat start") << QVector<double>{5, 5, 5, 9, 2, 8} << QVector<int>{3} << QVector<int>{4};
+        QTest::newRow("constant") << QVector<double>{4, 4, 4, 4} << QVector<int>{} << QVector<int>{};
+        QTest::newRow("two samples") << QVector<double>{0, 9} << QVector<int>{} << QVector<int>{};
+        QTest::newRow("within 2^-52") << QVector<double>{0, 0.5, std::nextafter(0.5, 1.0), 0.5, 0} << QVector<int>{1}
+                                      << QVector<int>{};
+        QTest::newRow("NaN") << QVector<double>{0, 5, NaN, 5, 0, 5} << QVector<int>{1} << QVector<int>{4};
+    }
+    void turningPoints()
+    {
+        QFETCH(QVector<double>, travel);
+        QFETCH(QVector<int>, peaks);
+        QFETCH(QVector<int>, valleys);
+        QVector<int> p;
+        QVector<int> q;
+        run()->strokeLength()->findTurningPoints(travel, &p, &q);
+        QCOMPARE(p, peaks);
+        QCOMPARE(q, valleys);
+        QVector<int> onlyValleys;
+        run()->strokeLength()->findTurningPoints(travel, nullptr, &onlyValleys);
+        QCOMPARE(onlyValleys, valleys);
+    }
+
+    void comparators()
+    {
+        QVERIFY(!isGreaterThan(1.0 + 1e-16, 1.0));
+        QVERIFY(isGreaterThan(1.0 + 4e-16, 1.0));
+        QVERIFY(!isLessThan(1.0, 1.0 + 1e-16));
+        QVERIFY(isLessThan(1.0, 1.0 + 4e-16));
+        QVERIFY(!isGreaterThan(NaN, 0.0) && !isLessThan(0.0, NaN));
+        const double values[] = {0.0, -0.0, 0.0, NaN, 1.0};
+        QCOMPARE(findFirstNonZero(values, values + 5), values + 3);
+        QCOMPARE(findFirstNonZero(values, values + 3), values + 3);
+    }
+
+    // Stroke lengths, kept strokes and the per-stroke series.
+    void strokes_data()
+    {
+        QTest::addColumn<QVector<double>>("travel");
+        QTest::addColumn<QVector<double>>("velocity");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<QVector<double>>("strokes");
+        QTest::addColumn<QVector<double>>("maxVelocities");
+        QTest::addColumn<QVector<double>>("positions");
+        const QVector<double> v7{1, 2, 9, -3, -8, -8, 4};
+        QTest::newRow("0 10 50 10 60 20 30: +50 then -40")
+            << QVector<double>{0, 10, 50, 10, 60, 20, 30} << v7 << false << QVector<double>{50, -40}
+            << QVector<double>{-3, 9} << QVector<double>{10, 50};
+        QTest::newRow("peak velocities over the stroke's samples, ties keep the first")
+            << QVector<double>{0, 10, 40, 80, 60, 30, 20, 50, 90, 70, 40, 60}
+            << QVector<double>{0, 0, 0, -100, -300, -300, 200, 500, 0, 0, 0, 0} << false << QVector<double>{70, -60}
+            << QVector<double>{500, -300} << QVector<double>{50, 60};
+        QTest::newRow("0 20 20 20 5 30 10 40: +25 then -15")
+            << QVector<double>{0, 20, 20, 20, 5, 30, 10, 40} << QVector<double>{0, 1, 2, -7, 3, 4, 5, 6} << false
+            << QVector<double>{25, -15} << QVector<double>{3, -7} << QVector<double>{5, 20};
+        QTest::newRow("the last valley pending: no stroke")
+            << QVector<double>{0, 10, 50, 10, 60, 0} << QVector<double>(6, 0.0) << false << QVector<double>{}
+            << QVector<double>{} << QVector<double>{};
+        QTest::newRow("a difference of 1: not over the whole run")
+            << QVector<double>{0, 2, 1, 2, 1, 2} << QVector<double>(6, 0.0) << false << QVector<double>{}
+            << QVector<double>{} << QVector<double>{};
+        QTest::newRow("a difference of 1: counted over a selection")
+            << QVector<double>{0, 2, 1, 2, 1, 2} << QVector<double>(6, 0.0) << true << QVector<double>{1, -1}
+            << QVector<double>{} << QVector<double>{};
+        QTest::newRow("all zero: no stroke") << QVector<double>(8, 0.0) << QVector<double>(8, 0.0) << false
+                                             << QVector<double>{} << QVector<double>{} << QVector<double>{};
+    }
+    void strokes()
+    {
+        QFETCH(QVector<double>, travel);
+        QFETCH(QVector<double>, velocity);
+        QFETCH(bool, selection);
+        QFETCH(QVector<double>, strokes);
+        QFETCH(QVector<double>, maxVelocities);
+        QFETCH(QVector<double>, positions);
+        ui()->setSuspCount(1);
+        ui()->setStrokeLengthMoreAccuracy(false);
+        susp().travelPercent[0] = travel;
+        susp().velocity[0] = velocity;
+        susp().velocityTime[0] = ramp(travel.size());
+        StrokeLength *s = run()->strokeLength();
+        const Literal::Layout l = Families::entry("stroke coarse").expected;
+        if (selection) {
+            s->computeInRange(0, travel.size());
+            QVERIFY(sameBits(s->strokeLengthDistSelection(0), Literal::histogram(strokes, 0, strokes.size(), l, false).values));
+            QVERIFY(s->strokeLengths(0).isEmpty());
+            return;
+        }
+        // Twice: the per-stroke series hold one entry per stroke, not two.
+        s->compute();
+        s->compute();
+        QCOMPARE(s->strokeLengths(0), strokes);
+        QVector<double> absolute;
+        for (double d : strokes)
+            absolute << std::fabs(d);
+        QCOMPARE(s->strokeLengthsAbs(0), absolute);
+        QCOMPARE(s->strokeMaxVelocities(0), maxVelocities);
+        QCOMPARE(s->strokeMaxVelocityPositions(0), positions);
+        QVERIFY(sameBits(s->strokeLengthDist(0), Literal::histogram(strokes, 0, strokes.size(), l, false).values));
+        QVERIFY(sameBits(s->strokeLengthDistXAxis(0), Literal::histogram(strokes, 0, 0, l, false).xAxis));
+        QCOMPARE(s->deepStrokeDist(0).size(), 7);
+        if (strokes.isEmpty()) {
+            QCOMPARE(s->strokeLengthDist(0), QVector<double>(20, 0.0));
+            QCOMPARE(s->deepStrokeDist(0), QVector<double>(7, 0.0));
+            QCOMPARE(s->deepStrokeDistXAxis(0), QVector<double>(7, 0.0));
+        }
+    }
+
+    // Deep strokes: compressions ending above the threshold, in 7 bins of 5 from it.
+    void deepStrokes_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("suspension");
+        QTest::addColumn<double>("peak");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::newRow("percent: a peak at the threshold is not deep")
+            << 0 << 1 << 0 << 70.0 << 70 << QVector<double>(7, 0.0);
+        QTest::newRow("percent: D + 5 in bins 0 and 1") << 0 << 1 << 0 << 75.0 << 70
+                                                       << QVector<double>{1, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("mm suspension 1: 70 % of 160") << 1 << 1 << 0 << 120.0 << 112
+                                                      << QVector<double>{0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("mm suspension 2: 70 % of 150, on an edge") << 1 << 1 << 1 << 120.0 << 105
+                                                                  << QVector<double>{0, 0, 1, 1, 0, 0, 0};
+        QTest::newRow("mm wheel suspension 2: 70 % of the rear wheel travel 170")
+            << 1 << 2 << 1 << 120.0 << 119 << QVector<double>{1, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("mm suspension 3: threshold 0") << 1 << 1 << 2 << 4.0 << 0
+                                                      << QVector<double>{1, 0, 0, 0, 0, 0, 0};
+    }
+    void deepStrokes()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, type);
+        QFETCH(int, suspension);
+        QFETCH(double, peak);
+        QFETCH(int, threshold);
+        QFETCH(QVector<double>, counts);
+        setNotes(160, 150, 170);
+        ui()->setSuspCount(4);
+        ui()->setSuspTravelUnit(unit);
+        ui()->setSuspTravelType(type);
+        const QVector<double> travel{0, peak, 0, peak, 0, peak, 0};
+        const size_t k = size_t(suspension);
+        for (SuspensionData::FourSeries *series : {&susp().travelPercent, &susp().travelMm, &susp().wheelMm})
+            (*series)[k] = travel;
+        susp().velocity[k] = QVector<double>(7, 0.0);
+        susp().wheelVelocity[k] = QVector<double>(7, 0.0);
+        susp().velocityTime[k] = ramp(7);
+        StrokeLength *s = run()->strokeLength();
+        s->compute();
+        s->computeInRange(0, 7);
+        for (const QVector<double> *deep : {&s->deepStrokeDist(suspension), &s->deepStrokeDistSelection(suspension)})
+            QCOMPARE(*deep, counts);
+        if (counts != QVector<double>(7, 0.0)) {
+            QVector<double> edges;
+            for (int j = 0; j < 7; ++j)
+                edges << threshold + 5 * j;
+            QCOMPARE(s->deepStrokeDistXAxis(suspension), edges);
+        }
+    }
+
+    void strokeMillimetreLayout()
+    {
+        setNotes(160, 150, 100);
+        ui()->setSuspTravelUnit(Millim);
+        StrokeLength *s = run()->strokeLength();
+        for (bool fine : {true, false}) {
+            ui()->setStrokeLengthMoreAccuracy(fine);
+            s->compute();
+            const QVector<double> &x = s->strokeLengthDistXAxis(1);
+            QCOMPARE(x.size(), fine ? 100 : 20);
+            QCOMPARE(x.first(), -160.0);
+            QCOMPARE(x[1] - x[0], fine ? 3.2 : 16.0);
+        }
+    }
+
+    // Whole run and selection over long mixed series: the histogram of the strokes found, in
+    // the literal rule's bits, hide zero on.
+    void strokeHistogramsMatchLiteral()
+    {
+        StrokeLength *s = run()->strokeLength();
+        s->setHideZero(true);
+        ui()->setStrokeLengthMoreAccuracy(false);
+        s->compute();
+        s->computeInRange(1000, 4000);
+        const Literal::Layout l = Families::entry("stroke coarse").expected;
+        for (int i = 0; i < 2; ++i) {
+            const QVector<double> &strokes = s->strokeLengths(i);
+            QVERIFY(strokes.size() > 100);
+            QVERIFY(sameBits(s->strokeLengthDist(i), Literal::histogram(strokes, 0, strokes.size(), l, true).values));
+            QCOMPARE(s->strokeLengthDist(i)[9], 0.0);
+            QCOMPARE(s->strokeLengthDist(i)[10], 0.0);
+            QCOMPARE(s->strokeMaxVelocities(i).size(), strokes.size());
+            QCOMPARE(s->strokeMaxVelocityPositions(i).size(), strokes.size());
+            // The selection's strokes: those of the slice, found on the slice.
+            const QVector<double> slice = susp().travelPercent[size_t(i)].mid(1000, 3000);
+            QVector<int> p;
+            QVector<int> q;
+            s->findTurningPoints(slice, &p, &q);
+            if (q.size() < p.size())
+                p.removeLast();
+            QVector<double> local;
+            for (int m = 0; m + 1 < p.size(); ++m) {
+                for (double d : {slice[p[m + 1]] - slice[q[m]], slice[q[m]] - slice[p[m]]}) {
+                    if (std::fabs(d) >= 1)
+                        local << d;
+                }
+            }
+            QVERIFY(sameBits(s->strokeLengthDistSelection(i), Literal::histogram(local, 0, local.size(), l, true).values));
+        }
+    }
+
+    void runningSums_data()
+    {
+        QTest::addColumn<QVector<double>>("source");
+        QTest::addColumn<QVector<double>>("sums");
+        QTest::newRow("0 10 5 5 20") << QVector<double>{0, 10, 5, 5, 20} << QVector<double>{10, 15, 15, 30};
+        QTest::newRow("one sample") << QVector<double>{3} << QVector<double>{};
+        QTest::newRow("empty") << QVector<double>{} << QVector<double>{};
+    }
+    void runningSums()
+    {
+        QFETCH(QVector<double>, source);
+        QFETCH(QVector<double>, sums);
+        QCOMPARE(IncrementalCharts::runningSum(source.constData(), source.size()), sums);
+    }
+
+    // Which series each suspension sums, by run mode and travel choice.
+    void suspensionIncrements_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("QUAD, wheel, mm") << "QUAD" << 2 << 1
+                                         << QStringList{"wheelMm", "wheelMm", "wheelMm", "travelPercent"};
+        QTest::newRow("MTB, suspension, mm")
+            << "MTB" << 1 << 1 << QStringList{"travelMm", "travelMm", "travelPercent", "travelPercent"};
+        QTest::newRow("CAR, no type, percent")
+            << "CAR" << 0 << 0 << QStringList{"wheelPercent", "wheelPercent", "wheelPercent", "wheelPercent"};
+        QTest::newRow("mtb in lower case: percent everywhere")
+            << "mtb" << 2 << 1 << QStringList{"travelPercent", "travelPercent", "travelPercent", "travelPercent"};
+    }
+    void suspensionIncrements()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, type);
+        QFETCH(int, unit);
+        QFETCH(QStringList, sources);
+        run()->header()->headerData()->setJolMode(mode);
+        ui()->setSuspTravelType(type);
+        ui()->setSuspTravelUnit(unit);
+        ui()->setSuspCount(4);
+        IncrementalCharts *inc = run()->incrementalCharts();
+        inc->computeSuspensionIncrements();
+        const SuspensionData &s = susp();
+        for (int i = 0; i < 4; ++i) {
+            const QString &name = sources[i];
+            const QVector<double> &series = name == "travelPercent" ? s.travelPercent[size_t(i)]
+                : name == "travelMm"                                ? s.travelMm[size_t(i)]
+                : name == "wheelPercent"                            ? s.wheelPercent[size_t(i)]
+                                                                    : s.wheelMm[size_t(i)];
+            QVector<double> expected;
+            double sum = 0;
+            for (int k = 0; k + 1 < series.size(); ++k) {
+                sum += std::fabs(series[k + 1] - series[k]);
+                expected << sum;
+            }
+            QVERIFY2(sameBits(inc->suspensionIncrements(i), expected), qPrintable(name));
+        }
+    }
+
+    // A new read of the run empties every result, the hide-zero flags stay.
+    void newReadEmptiesResults()
+    {
+        PositionDistribution *p = run()->positionDistribution();
+        StrokeLength *s = run()->strokeLength();
+        p->setHideZero(true);
+        s->setHideZero(true);
+        p->compute();
+        s->compute();
+        run()->incrementalCharts()->computeSuspensionIncrements();
+        QVERIFY(!p->runValues(0).isEmpty() && !s->strokeLengths(0).isEmpty());
+        Q_EMIT run()->controller()->startLoadingFile();
+        for (int c = 0; c < 4; ++c) {
+            QVERIFY(p->runValues(c).isEmpty() && p->runXAxis(c).isEmpty());
+            QVERIFY(s->strokeLengths(c).isEmpty() && s->strokeLengthDist(c).isEmpty() && s->deepStrokeDist(c).isEmpty());
+            QVERIFY(run()->incrementalCharts()->suspensionIncrements(c).isEmpty());
+        }
+        QVERIFY(p->hideZero());
+        QVERIFY(s->hideZero());
+    }
+};
+
+QTEST_MAIN(TestSuspensionDistributions)
+#include "tst_suspensiondistributions.moc"
