@@ -1,4 +1,4 @@
-// jol-inspect [--csv-dir DIR] [--selection FROM TO] RUNFILE
+// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -16,6 +16,8 @@
 //                "selection" ([FROM, TO], or null); the selection series are computed only
 //                with --selection FROM TO, ratios of the whole run from 0 to 1 (null when
 //                nothing was loaded)
+//   export       with --export: the selection (--selection, else the whole run) written by the
+//                application's writer to --output (kind, path, written, error), else null
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -28,7 +30,9 @@
 #include "computed.h"
 
 #include "charts/chartsvisibmgr.h"
+#include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "export/exportrun.h"
 #include "core/startup.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
@@ -204,6 +208,15 @@ int main(int argc, char *argv[])
                        "TO is the argument after FROM."),
         QStringLiteral("FROM"));
     parser.addOption(selectionOption);
+    const QCommandLineOption exportKind(QStringLiteral("export"),
+                                        QStringLiteral("After the load, write the selection as a run file "
+                                                       "(selection), its moving samples (no-stops) or a linkage "
+                                                       "file (linkage) to --output."),
+                                        QStringLiteral("KIND"));
+    const QCommandLineOption exportOutput(QStringLiteral("output"), QStringLiteral("File written by --export."),
+                                          QStringLiteral("PATH"));
+    parser.addOption(exportKind);
+    parser.addOption(exportOutput);
     parser.process(app);
     // --selection takes two numbers: the one after FROM is the first positional argument.
     QStringList positional = parser.positionalArguments();
@@ -221,6 +234,10 @@ int main(int argc, char *argv[])
         }
     }
     if (positional.size() != 1)
+        parser.showHelp(2);
+    const QString kind = parser.value(exportKind);
+    if (!kind.isEmpty()
+        && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind) || parser.value(exportOutput).isEmpty()))
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -304,9 +321,36 @@ int main(int argc, char *argv[])
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
 
+
+    QJsonValue exported;
+    bool exportFailed = false;
+    if (!kind.isEmpty()) {
+        CppUiLogic::instance()->setSelectionFromAxis(selectionFrom);
+        CppUiLogic::instance()->setSelectionToAxis(selectionTo);
+        ExportRun *exporter = jol->run()->exportRun();
+        const QString output = QFileInfo(parser.value(exportOutput)).absoluteFilePath();
+        QString exportError;
+        bool written = false;
+        if (loaded) {
+            written = kind == QLatin1String("selection") ? exporter->writeRunSelection(output, &exportError)
+                      : kind == QLatin1String("no-stops") ? exporter->writeRunWithoutStops(output, &exportError)
+                                                          : exporter->writeLinkageFile(output, &exportError);
+        } else {
+            exportError = QStringLiteral("no run loaded");
+        }
+        exportFailed = !written;
+        QJsonObject out;
+        out.insert("kind", kind);
+        out.insert("path", output);
+        out.insert("written", written);
+        out.insert("error", written ? QJsonValue() : QJsonValue(exportError));
+        exported = out;
+    }
+    document.insert("export", exported);
+
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
     std::fflush(stdout);
     const bool converted = chooser->written() && errorCode.isEmpty();
-    return loaded || converted ? 0 : 1;
+    return (loaded || converted) && !exportFailed ? 0 : 1;
 }

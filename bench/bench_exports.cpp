@@ -1,0 +1,112 @@
+// Run-data exports of the reference workload, a generated one-hour 1000 Hz bike run (V3 MTB),
+// opened once through the application's own path.
+//
+// Run: build-bench/bench/bench_exports (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// BM_SelectionHourRun writes the whole run as a selection run file (3.6 million records);
+// the counter file_MB gives its size.
+
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "export/exportrun.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir *workDir()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+// The hour run, written and opened once; false when either failed.
+bool hourRunOpen()
+{
+    static const bool open = [] {
+        QString error;
+        const QString path = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
+                                                  jolgen::bikeRide(60, 1000), nullptr, &error);
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "bench_exports: cannot write the run: %s\n", qPrintable(error));
+            return false;
+        }
+        RunController *controller = Jol::instance()->run()->mainData()->controller();
+        QEventLoop loop;
+        bool finished = false;
+        QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        loop.exec();
+        QThreadPool::globalInstance()->waitForDone();
+        return finished;
+    }();
+    return open;
+}
+
+void BM_SelectionHourRun(benchmark::State &state)
+{
+    if (!hourRunOpen()) {
+        state.SkipWithError("the hour run did not open");
+        return;
+    }
+    CppUiLogic::instance()->setSelectionFromAxis(0.0);
+    CppUiLogic::instance()->setSelectionToAxis(1.0);
+    ExportRun *exporter = Jol::instance()->run()->exportRun();
+    const QString path = workDir()->filePath(QStringLiteral("selection.jol"));
+    for (auto _ : state) {
+        QString error;
+        if (!exporter->writeRunSelection(path, &error)) {
+            std::fprintf(stderr, "bench_exports: %s\n", qPrintable(error));
+            state.SkipWithError("the selection file could not be written");
+            return;
+        }
+    }
+    state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SelectionHourRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+
+    benchmark::Initialize(&argc, argv);
+    // The run is open before the first figure is taken.
+    hourRunOpen();
+    benchmark::RunSpecifiedBenchmarks();
+    releaseQmlEngine();
+    return 0;
+}

@@ -1,0 +1,442 @@
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "export/exportrun.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include "jolgen/jolgen.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <array>
+
+using jolgen::RunSpec;
+
+namespace {
+struct Sizes
+{
+    int header;
+    int record;
+    int notes; // 0: no end marker and no notes
+};
+
+Sizes sizesOf(const RunSpec &spec)
+{
+    const bool timing = spec.generation == jolgen::Generation::Timing;
+    return {jolgen::headerSize(spec), jolgen::recordSize(spec), timing ? 0 : jolgen::notesSize(spec)};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The record bytes the generator wrote for samples [from, from + count), time fields included.
+QList<QByteArray> generatedRecords(const RunSpec &spec, int from, int count)
+{
+    QList<QByteArray> out;
+    jolgen::SampleSource source(spec);
+    while (source.next() && out.size() < count) {
+        if (source.index() >= from)
+            out << source.record();
+    }
+    return out;
+}
+
+// The document jol-inspect prints for a run file, with the given extra arguments.
+QJsonObject inspect(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(JOL_INSPECT_PATH), arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return QJsonObject();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+qint32 int32At(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(bytes.constData()) + at);
+}
+} // namespace
+
+// Selections of the main run written back as run files: every byte of each generation's
+// layout, the counter, the trailer, the moving-sample filter, and reopening by the reader.
+class TestSelectionExport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_index = 0;
+
+    RunData *main() const { return Jol::instance()->run()->mainData(); }
+    ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
+
+    static void select(double from, double to)
+    {
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(to);
+    }
+
+    QString write(const RunSpec &spec)
+    {
+        return jolgen::writeFixture(m_dir.path(), QStringLiteral("source%1").arg(++m_index), spec);
+    }
+
+    QString exportPath(const RunSpec &spec)
+    {
+        return m_dir.filePath(QStringLiteral("export%1%2").arg(++m_index).arg(jolgen::suffixFor(spec)));
+    }
+
+    // Opens a run as the main run and waits for the end of its calculations.
+    bool openMain(const QString &path)
+    {
+        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
+    }
+
+    std::array<QVector<double>, RunController::ChannelCount> channels() const
+    {
+        std::array<QVector<double>, RunController::ChannelCount> out;
+        for (int c = 0; c < RunController::ChannelCount; ++c)
+            out[size_t(c)] = main()->controller()->channel(c);
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init() { select(0.0, 1.0); }
+
+    // Three samples from the middle of a 100-sample ramp: header as read, marker, record with
+    // the counter in its time field and every other byte as the generator wrote it, end marker
+    // and the notes block as the notes encoder writes it.
+    void threeSampleBodies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("zeroedBytes"); // offsets of the generator's record that the export writes as 0
+        QTest::newRow("V2_0 float coordinates") << "v2-mtb-fw20" << QByteArray("\x1a\x1b", 2);
+        QTest::newRow("V2_X int coordinates") << "v2-mtb" << QByteArray("\x1a\x1b", 2);
+        QTest::newRow("V2_X car: byte 24 zero") << "v2-car" << QByteArray("\x18\x19\x1a\x1b", 4);
+        QTest::newRow("V2_X quad") << "v2-quad" << QByteArray("\x1a\x1b", 2);
+        QTest::newRow("V3") << "v3-mtb" << QByteArray();
+        QTest::newRow("Z3 ADO") << "pro8" << QByteArray();
+        QTest::newRow("timing device") << "chr-v11" << QByteArray("\x2a\x2b", 2);
+    }
+    void threeSampleBodies()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, zeroedBytes);
+        RunSpec spec = jolgen::preset(kind);
+        spec.samples = 100;
+        spec.signal = jolgen::Signal::Ramp;
+        QVERIFY(openMain(write(spec)));
+        select(0.10, 0.13); // samples 10, 11, 12
+
+        const QString path = exportPath(spec);
+        QString error;
+        QVERIFY2(exporter()->writeRunSelection(path, &error), qPrintable(error));
+        const QByteArray file = readAll(path);
+        const Sizes size = sizesOf(spec);
+        const bool timing = size.notes == 0;
+        QCOMPARE(file.size(), size.header + 3 * (4 + size.record) + (timing ? 0 : 2 + size.notes));
+
+        QCOMPARE(file.left(size.header).toHex(), jolgen::headerBytes(spec).toHex());
+        const QList<QByteArray> records = generatedRecords(spec, 10, 3);
+        QCOMPARE(records.size(), 3);
+        for (int n = 0; n < 3; ++n) {
+            const int at = size.header + n * (4 + size.record);
+            QCOMPARE(file.mid(at, 4).toHex(), QByteArray("ffffffff"));
+            QByteArray expected = records.at(n);
+            const qint32 time = timing ? 10 + n : 2 + n; // ms from the first sample, or the counter
+            qToLittleEndian<qint32>(time, reinterpret_cast<uchar *>(expected.data()));
+            for (char offset : zeroedBytes)
+                expected[int(uchar(offset))] = '\0';
+            if (kind == QLatin1String("pro8"))
+                expected.replace(54, 6, QByteArray::fromHex("aaaabbbbcccc"));
+            QCOMPARE(file.mid(at + 4, size.record).toHex(), expected.toHex());
+        }
+        if (!timing) {
+            const int end = size.header + 3 * (4 + size.record);
+            QCOMPARE(file.mid(end, 2).toHex(), QByteArray("f0f0"));
+            QCOMPARE(file.mid(end + 2).toHex(), jolgen::notesBytes(spec).toHex());
+        }
+    }
+
+    // The same bytes written out by hand: the first V3 record of a ramp (field k holds 1000 k).
+    void v3RecordGolden()
+    {
+        RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 100;
+        spec.signal = jolgen::Signal::Ramp;
+        QVERIFY(openMain(write(spec)));
+        select(0.0, 0.01);
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunSelection(path));
+        const QByteArray file = readAll(path);
+        QCOMPARE(file.size(), 248 + 52 + 2 + 3200);
+        QCOMPARE(file.mid(248, 52).toHex(),
+                 QByteArray("ffffffff"
+                            "02000000e803d007b80ba00f88137017581b401f28231027f82ae02ec832b036983a0000803e0000"
+                            "00d0844600a08c46"));
+        QCOMPARE(file.mid(300, 2).toHex(), QByteArray("f0f0"));
+    }
+
+    // Whole runs exported and reopened: the reader finds the same store channels; only the
+    // time restarts (2 ms at 1000 Hz), which the reader's rebase takes away.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("firstTime");
+        for (const char *kind : {"v2-mtb", "v2-mtb-fw20", "v3-mtb", "pro8", "v2-car", "v2-quad"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << 2;
+        QTest::newRow("chr-v11") << QStringLiteral("chr-v11") << 0;
+        // The car reader takes V2 coordinates as integers whatever the firmware.
+        QTest::newRow("v2-car firmware 2.0") << QStringLiteral("v2-car-fw20") << 2;
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, firstTime);
+        RunSpec spec = jolgen::preset(kind == QLatin1String("v2-car-fw20") ? QStringLiteral("v2-car") : kind);
+        if (kind == QLatin1String("v2-car-fw20"))
+            spec.firmwareText = QStringLiteral("2.0");
+        spec.samples = 2000;
+        spec.signal = jolgen::Signal::Ride;
+        QVERIFY(openMain(write(spec)));
+        const auto before = channels();
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunSelection(path));
+        QCOMPARE(int32At(readAll(path), sizesOf(spec).header + 4), firstTime);
+
+        QVERIFY(openMain(path));
+        const auto after = channels();
+        const bool timing = spec.generation == jolgen::Generation::Timing;
+        for (int c = 0; c < RunController::ChannelCount; ++c) {
+            // The timing device's reader fills these with random 1s and 2s.
+            if (timing && (c == 5 || c == 6 || c == 9 || c == 10))
+                continue;
+            const QVector<double> &a = before[size_t(c)];
+            const QVector<double> &b = after[size_t(c)];
+            QVERIFY2(a.size() == b.size(), qPrintable(QStringLiteral("channel %1: %2 then %3 samples")
+                                                          .arg(c).arg(a.size()).arg(b.size())));
+            for (int i = 0; i < a.size(); ++i) {
+                const bool same = c == RunController::Time ? qAbs(a.at(i) - b.at(i)) < 1e-9
+                                                           : (a.at(i) == b.at(i) || (qIsNaN(a.at(i)) && qIsNaN(b.at(i))));
+                QVERIFY2(same, qPrintable(QStringLiteral("channel %1 sample %2: %3 then %4")
+                                              .arg(c).arg(i).arg(a.at(i), 0, 'g', 17).arg(b.at(i), 0, 'g', 17)));
+            }
+        }
+        if (spec.runMode == QLatin1String("CAR")) {
+            QVERIFY(!after[7].isEmpty());
+            QVERIFY(!after[8].isEmpty());
+        }
+    }
+
+    // The same through the inspection program: --export writes the file, and the documents of
+    // the source and of the export show the same store channels.
+    void inspectionRoundTrip_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"v2-mtb", "v3-mtb", "pro8", "v2-car", "v2-quad", "chr-v11"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void inspectionRoundTrip()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = jolgen::preset(kind);
+        spec.samples = 3000;
+        spec.signal = jolgen::Signal::Ride;
+        const QString source = write(spec);
+        const QString exported = exportPath(spec);
+        const QJsonObject first = inspect({QStringLiteral("--export"), QStringLiteral("selection"),
+                                           QStringLiteral("--output"), exported, source});
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.value("export").toObject().value("written").toBool(), true);
+        const QJsonObject second = inspect({exported});
+        QVERIFY(second.value("loaded").toBool());
+        const QJsonArray a = first.value("channels").toArray();
+        const QJsonArray b = second.value("channels").toArray();
+        QCOMPARE(a.size(), int(RunController::ChannelCount));
+        QCOMPARE(b.size(), a.size());
+        // The time differs only in its last bits (rebased from another start); the rest exactly.
+        for (int c = 1; c < a.size(); ++c)
+            QVERIFY2(a.at(c) == b.at(c), qPrintable(QStringLiteral("channel %1").arg(c)));
+        const QJsonObject t1 = a.at(0).toObject(), t2 = b.at(0).toObject();
+        QCOMPARE(t1.value("length"), t2.value("length"));
+        QVERIFY(qAbs(t1.value("max").toDouble() - t2.value("max").toDouble()) < 1e-9);
+    }
+
+    // The counter's step follows the header's sampling rate text, exactly "500" or not.
+    void counterStep_data()
+    {
+        QTest::addColumn<QString>("rateText");
+        QTest::addColumn<QVector<int>>("counters");
+        QTest::newRow("500") << "500" << QVector<int>{3, 5, 7};
+        QTest::newRow("500 with a blank") << "500 " << QVector<int>{2, 3, 4};
+        QTest::newRow("1000") << "1000" << QVector<int>{2, 3, 4};
+    }
+    void counterStep()
+    {
+        QFETCH(QString, rateText);
+        QFETCH(QVector<int>, counters);
+        RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 100;
+        spec.rateHz = 500;
+        spec.samplingRateText = rateText;
+        QVERIFY(openMain(write(spec)));
+        select(0.5, 0.53);
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunSelection(path));
+        const QByteArray file = readAll(path);
+        for (int n = 0; n < counters.size(); ++n)
+            QCOMPARE(int32At(file, 248 + n * 52 + 4), counters.at(n));
+        QCOMPARE(file.size(), 248 + 3 * 52 + 2 + 3200);
+    }
+
+    // Without stops: only samples at 6 km/h or more are written, the counter running on.
+    void withoutStops_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("gpsSpeed");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QVector<int>>("times");
+        QTest::newRow("5.99 km/h: nothing") << "v3-mtb" << 5.99 << 0 << QVector<int>{};
+        QTest::newRow("6 km/h: everything") << "v3-mtb" << 6.0 << 5 << QVector<int>{2, 3, 4, 5, 6};
+        QTest::newRow("V2 at 6 km/h") << "v2-mtb" << 6.0 << 5 << QVector<int>{2, 3, 4};
+        QTest::newRow("Z3 ADO at 5.99 km/h") << "pro8" << 5.99 << 0 << QVector<int>{};
+        QTest::newRow("timing device") << "chr-v11" << 30.0 << 5 << QVector<int>{51, 101, 151};
+    }
+    void withoutStops()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, gpsSpeed);
+        QFETCH(int, kept);
+        QFETCH(QVector<int>, times);
+        RunSpec spec = jolgen::preset(kind);
+        spec.samples = 100;
+        spec.signal = jolgen::Signal::Constant;
+        spec.constantValue = gpsSpeed;
+        QVERIFY(openMain(write(spec)));
+        select(0.2, 0.25);
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunWithoutStops(path));
+        const QByteArray file = readAll(path);
+        const Sizes size = sizesOf(spec);
+        const bool timing = size.notes == 0;
+        QCOMPARE(file.size(), size.header + kept * (4 + size.record) + (timing ? 0 : 2 + size.notes));
+        QCOMPARE(file.left(size.header).toHex(), jolgen::headerBytes(spec).toHex());
+        for (int n = 0; n < times.size(); ++n)
+            QCOMPARE(int32At(file, size.header + n * (4 + size.record) + 4), times.at(n));
+        if (!timing)
+            QCOMPARE(file.mid(file.size() - size.notes - 2, 2).toHex(), QByteArray("f0f0"));
+    }
+
+    // A sample of a series that stops short of the selection counts as a stop.
+    void shortGpsSeriesIsAStop()
+    {
+        RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 100;
+        spec.signal = jolgen::Signal::Constant;
+        spec.constantValue = 20.0;
+        QVERIFY(openMain(write(spec)));
+        // The store outgrows the GPS series: the extra samples have no speed.
+        for (int c : {0, 17, 82})
+            main()->controller()->channel(c).append(QVector<double>(10, 1.0));
+        select(0.0, 1.0);
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunWithoutStops(path));
+        QCOMPARE(readAll(path).size(), 248 + 100 * 52 + 2 + 3200);
+        // The selection writes them, with 0 in every field whose channel has no sample.
+        QVERIFY(exporter()->writeRunSelection(path));
+        const QByteArray file = readAll(path);
+        QCOMPARE(file.size(), 248 + 110 * 52 + 2 + 3200);
+        const QByteArray last = file.mid(248 + 109 * 52 + 4, 48);
+        QCOMPARE(last.mid(4, 2).toHex(), QByteArray("0100")); // CH1 <- channel 82
+        QCOMPARE(last.mid(6, 2).toHex(), QByteArray("0000"));
+        QCOMPARE(last.mid(32).toHex(), QByteArray(32, '0'));
+    }
+
+    // The timing device keeps the recorded time, in whole ms from the run's first sample.
+    void timingDeviceTime_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("12.3456 s") << 12.3456 << 12345;
+        QTest::newRow("a rebased 1 ms") << (12.001 - 12.0) << 1;
+        QTest::newRow("not finite") << qQNaN() << 0;
+        QTest::newRow("beyond the field") << 3e9 << 0;
+    }
+    void timingDeviceTime()
+    {
+        QFETCH(double, seconds);
+        QFETCH(int, ms);
+        RunSpec spec = jolgen::preset(QStringLiteral("chr-v11"));
+        spec.samples = 100;
+        QVERIFY(openMain(write(spec)));
+        main()->controller()->channel(RunController::Time)[50] = seconds;
+        select(0.5, 0.51);
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunSelection(path));
+        const QByteArray file = readAll(path);
+        QCOMPARE(file.size(), 352 + 48);
+        QCOMPARE(int32At(file, 352 + 4), ms);
+    }
+
+    // An empty selection writes the header and, for the unit, end marker and notes.
+    void emptySelection_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("V3") << "v3-mtb";
+        QTest::newRow("V2") << "v2-mtb";
+        QTest::newRow("timing device") << "chr-v11";
+    }
+    void emptySelection()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = jolgen::preset(kind);
+        spec.samples = 100;
+        QVERIFY(openMain(write(spec)));
+        select(0.5, 0.5);
+        const Sizes size = sizesOf(spec);
+        const int expected = size.header + (size.notes ? 2 + size.notes : 0);
+        for (bool moving : {false, true}) {
+            const QString path = exportPath(spec);
+            QVERIFY(moving ? exporter()->writeRunWithoutStops(path) : exporter()->writeRunSelection(path));
+            QCOMPARE(readAll(path).size(), expected);
+        }
+    }
+
+    // A file that cannot be written is reported, and nothing is left behind.
+    void failedWriteIsReported()
+    {
+        RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 100;
+        QVERIFY(openMain(write(spec)));
+        const QString path = m_dir.filePath(QStringLiteral("missing/folder/run.jol"));
+        QString error;
+        QVERIFY(!exporter()->writeRunSelection(path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!exporter()->writeRunWithoutStops(path, &error));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestSelectionExport)
+#include "tst_selectionexport.moc"
