@@ -16,6 +16,7 @@ work="$(cd "$work" && pwd)"
 build="$work/build-test"
 rm -rf "$build" "$work/ccache"
 mkdir -p "$work/ccache"
+unset CCACHE_BASEDIR
 export CCACHE_DIR="$work/ccache" CCACHE_MAXSIZE=20G
 export JOL_BUILD_DIR="$build" JOL_JOBS="$jobs"
 bash "$src/scripts/install-deps.sh"
