@@ -1,10 +1,14 @@
-# Build speed: compiler cache, one precompiled header for the Qt headers, a faster linker.
-# None of them changes what is built; each can be switched off to check a plain build
-# (-DJOL_PCH=OFF also shows a source that forgot an include the precompiled header hid).
-# Included by the top-level CMakeLists.txt after the global compile options are set, so the
-# precompiled header is made with exactly the flags of the targets that reuse it.
+# Build speed: compiler cache, a faster linker and an optional precompiled header for the Qt
+# headers. None of them changes what is built. Included by the top-level CMakeLists.txt after
+# the global compile options are set, so a precompiled header is made with exactly the flags
+# of the targets that reuse it.
 
-option(JOL_PCH "Precompile the Qt headers once and reuse them in every target" ON)
+# Off by default: with GCC 12, -g and the sanitizers the header of the Qt modules is 170 to
+# 320 MB, and loading it costs each translation unit 2 s user + 3 s system CPU, more than the
+# parsing it saves in most of our sources (measured on jolaxis.cpp, rptengine and the
+# numbertowords files; only the large test files gained). Worth trying again with another
+# compiler or a smaller header set.
+option(JOL_PCH "Precompile the Qt headers once and reuse them in every target" OFF)
 option(JOL_FAST_LINKER "Link with lld when it is installed" ON)
 
 # Compiler cache. The cache directory is ccache's own (CCACHE_DIR, or ~/.cache/ccache):
