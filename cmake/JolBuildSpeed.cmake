@@ -10,6 +10,8 @@
 # compiler or a smaller header set.
 option(JOL_PCH "Precompile the Qt headers once and reuse them in every target" OFF)
 option(JOL_FAST_LINKER "Link with lld when it is installed" ON)
+option(JOL_UNITY "Compile the product libraries as unity batches" ON)
+set(JOL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a product library")
 
 # Compiler cache. The cache directory is ccache's own (CCACHE_DIR, or ~/.cache/ccache):
 # it lives outside every clone, so each fresh clone on the machine, CI's included, reuses
@@ -163,4 +165,20 @@ function(jol_apply_pch)
       target_precompile_headers(${_t} PRIVATE ${JOL_PCH_OWN_HEADERS})
     endif()
   endforeach()
+endfunction()
+
+# Unity build of a product library: its sources are compiled JOL_UNITY_BATCH at a time, so the
+# Qt headers are parsed and the sanitizer code of their inline functions made once per batch
+# rather than once per source. The sources of a batch share one translation unit: two files
+# with a static function, a file-local type or a `using namespace` of the same name clash.
+# Rename the clashing file-local name, or take the file out of the batches in its folder's
+# CMakeLists.txt:
+#   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DJOL_UNITY=OFF builds every source on its own (it also shows a source that forgot an
+# include a neighbour in its batch supplied).
+function(jol_unity target)
+  if(JOL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${JOL_UNITY_BATCH} UNITY_BUILD_MODE BATCH)
+  endif()
 endfunction()
