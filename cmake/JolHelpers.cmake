@@ -16,6 +16,7 @@ function(jol_add_subsystem name)
   jol_glob_sources(_srcs "${CMAKE_CURRENT_SOURCE_DIR}" RECURSE)
   add_library(${name} STATIC ${_srcs})
   target_link_libraries(${name} PUBLIC jol_common)
+  jol_unity(${name})
   set_property(GLOBAL APPEND PROPERTY JOL_SUBSYSTEM_LIBS ${name})
 endfunction()
 

@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs the whole suite through CTest.
+# Arguments go to ctest. JOL_JOBS sets the parallel jobs (default: all cores),
+# JOL_BUILD_DIR the build folder (default build-test), JOL_TEST_STEP=build|test runs one half
+# (scripts/ci-time.sh times them apart).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
 jobs="${JOL_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF
-cmake --build "$root/build-test" -j "$jobs"
-cd "$root/build-test"
-ctest --output-on-failure -j "$jobs" "$@"
+build="${JOL_BUILD_DIR:-$root/build-test}"
+step="${JOL_TEST_STEP:-all}"
+if [ "$step" != test ]; then
+  bash "$root/scripts/install-deps.sh"
+  # Ninja for a new build folder; a folder made earlier keeps its generator.
+  gen=()
+  if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    gen=(-G Ninja)
+  fi
+  cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON \
+        -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF
+  cmake --build "$build" -j "$jobs"
+fi
+if [ "$step" != build ]; then
+  cd "$build"
+  ctest --output-on-failure -j "$jobs" "$@"
+fi

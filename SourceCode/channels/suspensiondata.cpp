@@ -31,7 +31,7 @@ namespace {
 constexpr double FullScale = 4095.0;
 constexpr int MedianWindow = 6;
 constexpr int TravelAverageWindow = 5;
-constexpr int SettleSamples = 30;
+constexpr int SuspensionSettleSamples = 30;
 constexpr int RateAverageWindow = 10;
 constexpr double ReboundSpikeLimit = -5000.0;
 constexpr double CompressionSpikeLimit = 10000.0;
@@ -257,7 +257,7 @@ void SuspensionData::calculateSuspension(int i)
     const size_t s = size_t(i);
     QVector<double> &normalized = normalizedTravel[s];
     smooth(normalized, MedianWindow, TravelAverageWindow);
-    settleStart(normalized, SettleSamples);
+    settleStart(normalized, SuspensionSettleSamples);
     suspTime[s] = layerOneTime[s];
     // A short or hostile file may carry fewer travel samples than time stamps, or the reverse.
     const int n = std::min(suspTime[s].size(), normalized.size());

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Times the README's test command as a cold two-core CI machine runs it: an empty build
+# folder, an empty compiler cache, two cores (taskset, -j2). Prints the build and the test
+# minutes, wall and CPU (user + system; CPU time varies less when the machine is busy).
+#   scripts/ci-time.sh [source-dir]     default: this repository
+# JOL_CI_CORES picks the cores (default 0,1), JOL_CI_WORK the scratch folder (default a new
+# folder under /tmp). The private cache leaves the shared ~/.cache/ccache untouched.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+src="$(cd "${1:-$here}" && pwd)"
+cores="${JOL_CI_CORES:-0,1}"
+jobs="$(( $(tr -cd ',' <<<"$cores" | wc -c) + 1 ))"
+work="${JOL_CI_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/jol-ci-time.XXXXXX")}"
+mkdir -p "$work"
+work="$(cd "$work" && pwd)"
+build="$work/build-test"
+rm -rf "$build" "$work/ccache"
+mkdir -p "$work/ccache"
+unset CCACHE_BASEDIR
+export CCACHE_DIR="$work/ccache" CCACHE_MAXSIZE=20G
+export JOL_BUILD_DIR="$build" JOL_JOBS="$jobs"
+bash "$src/scripts/install-deps.sh"
+
+TIMEFORMAT='%R %U %S'
+pin=(taskset -c "$cores")
+if ! { time JOL_TEST_STEP=build "${pin[@]}" bash "$src/scripts/test.sh" >"$work/build.log" 2>&1 ; } 2>"$work/time.build"; then
+  tail -40 "$work/build.log"
+  echo "build failed; log: $work/build.log"
+  exit 1
+fi
+status=0
+{ time JOL_TEST_STEP=test "${pin[@]}" bash "$src/scripts/test.sh" >"$work/test.log" 2>&1 ; } 2>"$work/time.test" || status=$?
+grep -E "tests passed|tests failed" "$work/test.log" || tail -20 "$work/test.log"
+
+read -r br bu bs <"$work/time.build"
+read -r tr tu ts <"$work/time.test"
+awk -v br="$br" -v bu="$bu" -v bs="$bs" -v tr="$tr" -v tu="$tu" -v ts="$ts" -v c="$cores" 'BEGIN {
+  printf "cores %s, empty build folder and compiler cache\n", c
+  printf "build: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", br/60, (bu+bs)/60, bu/60, bs/60
+  printf "tests: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", tr/60, (tu+ts)/60, tu/60, ts/60
+  printf "total: %5.1f min wall\n", (br+tr)/60 }'
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "logs: $work"
+exit "$status"
