@@ -1,3 +1,4 @@
+#include "core/dialogprompts.h"
 #include "core/jolsplashscreen.h"
 #include "core/qmlregistration.h"
 #include "core/startup.h"
@@ -22,6 +23,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     chooseSceneGraphBackend();
+    // Questions and messages of the whole program go through these dialogs; tests install their own.
+    static DialogPrompts dialogPrompts;
+    UserPrompts::install(&dialogPrompts);
 
     QPixmap splashImage(QStringLiteral(":/Resources/Images/splash-screen.png"));
     const QList<QScreen *> screens = QGuiApplication::screens();

@@ -348,8 +348,9 @@ void SuspensionData::computeWheelValues(int index)
     QVector<double> coefficients;
     if (const auto *run = qobject_cast<const Run *>(m_owner->parent())) {
         if (const LeverageDataModel *table = run->leverage()->currentModel()) {
-            curveSet = table->isSet();
             coefficients = table->interpolationModel()->coefficients();
+            // A table set before any fit has no curve yet: the ratio stays in use.
+            curveSet = table->isSet() && !coefficients.isEmpty();
         }
     }
     const double wheelTravel = wholeMillimetres(notesSections()[1].wheelTravel);

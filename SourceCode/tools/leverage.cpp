@@ -1,16 +1,57 @@
 #include "tools/leverage.h"
 
-#include "run/run.h"
+#include "core/cppuilogic.h"
+#include "core/settings.h"
 #include "tools/leveragedatamodel.h"
 
-Leverage::Leverage(Run *parent)
+#include <QDebug>
+#include <QDir>
+#include <QUrl>
+
+Leverage::Leverage(QObject *parent)
     : QObject(parent)
 {
+    setUpLeverageDir();
     for (auto &model : m_models)
         model = new LeverageDataModel(this);
+    setCurrentModel(m_models[0]);
 }
 
 LeverageDataModel *Leverage::currentModel() const
 {
-    return m_models[static_cast<size_t>(m_current)];
+    return m_currentModel.loadAcquire();
+}
+
+void Leverage::setCurrentModel(LeverageDataModel *model)
+{
+    if (m_currentModel.fetchAndStoreOrdered(model) != model)
+        Q_EMIT currentModelChanged();
+}
+
+LeverageDataModel *Leverage::model(int index) const
+{
+    return index >= 0 && index < TableCount ? m_models[size_t(index)] : nullptr;
+}
+
+void Leverage::setUpLeverageDir()
+{
+    const QString root = Settings::instance()->defaultRunsRootPath();
+    // Without a runs folder a relative path would land in the working directory.
+    if (root.isEmpty()) {
+        qWarning() << "Couldn't create leverage directory";
+        return;
+    }
+    const QString folder = QDir(root).filePath(QStringLiteral("Leverage"));
+    if (!QDir().mkpath(folder))
+        qWarning() << "Couldn't create leverage directory";
+    CppUiLogic::instance()->setLeverageDirPath(QUrl::fromLocalFile(folder));
+}
+
+void Leverage::switchLeverageTo(int index)
+{
+    LeverageDataModel *table = model(index);
+    if (!table)
+        return;
+    setCurrentModel(table);
+    table->updateState();
 }

@@ -1,26 +1,36 @@
 #pragma once
 
+#include <QAtomicPointer>
 #include <QObject>
 #include <array>
 
-class Run;
 class LeverageDataModel;
 
-// Stand-in until leverage tables are built: four tables, the first one current.
+// The four leverage tables and the current one, whose fitted curve the wheel calculation
+// uses. Prepares the folder of the leverage files under the runs root folder.
 class Leverage : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(LeverageDataModel *currentModel READ currentModel NOTIFY currentModelChanged)
+    Q_PROPERTY(LeverageDataModel *currentModel READ currentModel WRITE setCurrentModel NOTIFY currentModelChanged)
 
 public:
-    explicit Leverage(Run *parent);
+    static constexpr int TableCount = 4;
 
+    explicit Leverage(QObject *parent = nullptr);
+
+    // Read by the wheel calculation on pool threads.
     LeverageDataModel *currentModel() const;
+    void setCurrentModel(LeverageDataModel *model);
+    LeverageDataModel *model(int index) const;
+
+public Q_SLOTS:
+    void setUpLeverageDir();
+    void switchLeverageTo(int index);
 
 Q_SIGNALS:
     void currentModelChanged();
 
 private:
-    std::array<LeverageDataModel *, 4> m_models{};
-    int m_current = 0;
+    QAtomicPointer<LeverageDataModel> m_currentModel;
+    std::array<LeverageDataModel *, TableCount> m_models{};
 };

@@ -1,33 +1,128 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QAtomicInt>
-#include <QObject>
+#include <QHash>
+#include <QString>
+
+#include <array>
 
 #include "tools/interpolationmodel.h"
 
-// Stand-in until leverage tables are built: one table of the leverage tool, with the flag
-// that applies its fitted curve to the wheel values and the fitted polynomial.
-class LeverageDataModel : public QObject
+class RunData;
+class RunDataModel;
+
+// One leverage table: fifteen rows of shock travel against wheel travel (mm), -1 marking an
+// empty cell, row 0 the origin. It can be fitted with a polynomial, assigned to one
+// suspension of the main or the comparison run, and saved to or loaded from a small text
+// file ("shock,wheel" per line).
+class LeverageDataModel : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(InterpolationModel *interpolationModel READ interpolationModel WRITE setInterpolationModel NOTIFY interpolationModelChanged)
+    Q_PROPERTY(double minSuspT READ minSuspT WRITE setMinSuspT NOTIFY minSuspTChanged)
+    Q_PROPERTY(double maxSuspT READ maxSuspT WRITE setMaxSuspT NOTIFY maxSuspTChanged)
+    Q_PROPERTY(int assignToRunIdx READ assignToRunIdx WRITE setAssignToRunIdx NOTIFY assignToRunIdxChanged)
+    Q_PROPERTY(int assignToSuspIdx READ assignToSuspIdx WRITE setAssignToSuspIdx NOTIFY assignToSuspIdxChanged)
+    Q_PROPERTY(double minWheelT READ minWheelT WRITE setMinWheelT NOTIFY minWheelTChanged)
+    Q_PROPERTY(double maxWheelT READ maxWheelT WRITE setMaxWheelT NOTIFY maxWheelTChanged)
+    Q_PROPERTY(bool plotted READ plotted WRITE setPlotted NOTIFY plottedChanged)
+    Q_PROPERTY(bool interpolated READ interpolated WRITE setInterpolated NOTIFY interpolatedChanged)
     Q_PROPERTY(bool isSet READ isSet WRITE setIsSet NOTIFY isSetChanged)
-    Q_PROPERTY(InterpolationModel *interpolationModel READ interpolationModel CONSTANT)
 
 public:
+    static constexpr int Rows = 15;
+    static constexpr double Empty = -1.0;
+
     explicit LeverageDataModel(QObject *parent = nullptr);
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    InterpolationModel *interpolationModel() const { return m_interpolationModel; }
+    void setInterpolationModel(InterpolationModel *model);
+    double minSuspT() const { return m_minSuspT; }
+    void setMinSuspT(double value);
+    double maxSuspT() const { return m_maxSuspT; }
+    void setMaxSuspT(double value);
+    int assignToRunIdx() const { return m_assignToRunIdx; }
+    void setAssignToRunIdx(int value);
+    int assignToSuspIdx() const { return m_assignToSuspIdx; }
+    void setAssignToSuspIdx(int value);
+    double minWheelT() const { return m_minWheelT; }
+    void setMinWheelT(double value);
+    double maxWheelT() const { return m_maxWheelT; }
+    void setMaxWheelT(double value);
+    bool plotted() const { return m_plotted; }
+    void setPlotted(bool value);
+    bool interpolated() const { return m_interpolated; }
+    void setInterpolated(bool value);
     // Read by the wheel calculation on pool threads while QML may write it.
-    bool isSet() const;
-    void setIsSet(bool set);
-    InterpolationModel *interpolationModel() const;
+    bool isSet() const { return m_isSet.loadAcquire() != 0; }
+    void setIsSet(bool value);
+
+    RunDataModel *runModel() const { return m_runModel; }
+    double suspT(int row) const { return m_suspT[size_t(row)]; }
+    double wheelT(int row) const { return m_wheelT[size_t(row)]; }
+
+    // The rows from row 0 up to the first row with an empty cell.
+    void validRows(QVector<double> &suspT, QVector<double> &wheelT) const;
+    // Rows 1 to 14 all empty in both columns (row 0 is not looked at).
+    bool isTableEmpty() const;
+    // The text a value is written as in a leverage file: six significant digits.
+    static QString fileNumber(double value);
+    // The leverage files of a bike model, in the order they are looked for.
+    static QStringList candidateFiles(const QString &folder, const QString &bikeModel);
 
 public Q_SLOTS:
+    void updateState();
+    void assignToRun(int runIndex);
+    void assignToSusp(int suspIndex);
+    void plot();
+    void clearTable();
+    // Fits on the thread pool and waits. False when the table was empty or the fit refused.
+    bool invokeUpdateInterpolation();
+    // An empty name asks for the file. False when nothing was loaded.
+    bool loadValues(const QString &fileName);
+    bool loadValues();
+    bool saveValues();
     void loadDataIfFound();
 
 Q_SIGNALS:
+    void interpolationModelChanged();
+    void minSuspTChanged();
+    void maxSuspTChanged();
+    void assignToRunIdxChanged();
+    void assignToSuspIdxChanged();
+    void minWheelTChanged();
+    void maxWheelTChanged();
+    void plottedChanged();
+    void interpolatedChanged();
     void isSetChanged();
+    void plotAndInterpolateChart();
 
 private:
-    QAtomicInt m_isSet = 0;
+    // The fit task's body; false when the fit was refused.
+    bool updateInterpolation();
+    RunData *runDataOf(int runIndex) const;
+    RunData *assignedRun() const;
+    QString assignedBikeModel() const;
+    static QString leverageFolder();
+
     InterpolationModel *m_interpolationModel = nullptr;
+    double m_minSuspT = 0.0;
+    double m_maxSuspT = 100.0;
+    int m_assignToRunIdx = -1;
+    int m_assignToSuspIdx = -1;
+    double m_minWheelT = 0.0;
+    double m_maxWheelT = 100.0;
+    bool m_plotted = false;
+    bool m_interpolated = false;
+    QAtomicInt m_isSet = 0;
+    std::array<double, Rows> m_suspT{};
+    std::array<double, Rows> m_wheelT{};
+    RunDataModel *m_runModel = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "update/updatenetwork.h"
 
+#include "core/filenames.h"
+
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -68,16 +70,7 @@ QNetworkRequest request(const QUrl &url, const QString &userAgent)
 
 bool isBareFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return false;
-        // Separators and the characters no desktop file system accepts.
-        if (QStringLiteral("/\\:*?\"<>|").contains(c))
-            return false;
-    }
-    return true;
+    return FileNames::isBareFileName(name);
 }
 
 } // namespace UpdateNetwork

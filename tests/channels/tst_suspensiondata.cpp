@@ -303,7 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("constant");
         QTest::newRow("(0, 2) doubles the shock travel") << Vec{0, 2} << 2.0 << 0.0;
         QTest::newRow("single coefficient 5") << Vec{5} << 0.0 << 5.0;
-        QTest::newRow("no fit yet: 0") << Vec() << 0.0 << 0.0;
+        QTest::newRow("no fit yet: the ratio") << Vec() << 0.0 << 0.0;
     }
     void leverageCurve()
     {
@@ -319,6 +319,14 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 0); // the fork is not the last suspension
         susp()->updateWheelValuesUsingLeverage(1);
         QCOMPARE(finished.count(), 1);
+        if (coefficients.isEmpty()) { // a set table without a curve counts as not set
+            const Vec withoutCurve = susp()->wheelMm[1];
+            table()->setIsSet(false);
+            susp()->updateWheelValuesUsingLeverage(1);
+            QCOMPARE(susp()->wheelMm[1], withoutCurve);
+            QVERIFY(susp()->wheelMm[1] != Vec(500, 0.0));
+            return;
+        }
         Vec expected;
         for (double x : susp()->travelMm[1])
             expected.append(x * factor + constant);

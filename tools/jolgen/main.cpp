@@ -66,6 +66,7 @@ QString helpText()
          "  --pulse-ms MS         pulse width (default 10)\n"
          "  --damage NAME         damage to apply (list below)\n"
          "  --model TEXT          unit model identifier (V3, Z3 ADO, timing device)\n"
+         "  --bike-model TEXT     bike model written in the run's notes\n"
          "  --customer TEXT       customer identifier of the header\n"
          "  --mode TEXT           run mode (MTB, MX, CAR, QUAD, OPEN)\n"
          "  --sampling-mode TEXT  sampling mode (DIGITAL, ANALOG, PRESSURE, HALTRIVE)\n"
@@ -198,6 +199,8 @@ bool parseOptions(const QStringList &args, int from, Options &o, jolgen::RunSpec
                 }
             } else if (a == QLatin1String("--model")) {
                 spec.model = v;
+            } else if (a == QLatin1String("--bike-model")) {
+                spec.notes.model = v;
             } else if (a == QLatin1String("--customer")) {
                 spec.customer = v;
             } else if (a == QLatin1String("--mode")) {

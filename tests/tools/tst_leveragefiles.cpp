@@ -1,0 +1,355 @@
+#include "channels/suspensiondata.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
+#include "tools/interpolationmodel.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Vec = QVector<double>;
+using Rows = QVector<QPair<double, double>>;
+
+namespace {
+void fill(LeverageDataModel &table, const Rows &rows)
+{
+    table.clearTable();
+    for (int r = 0; r < rows.size(); ++r) {
+        table.setData(table.index(r), rows[r].first, 0);
+        table.setData(table.index(r), rows[r].second, 1);
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+} // namespace
+
+// Leverage files: the writer's format, the reader, the dialogs, and the lookup of a bike's
+// file when a generated run is opened; then the fit task applied to that run.
+class TestLeverageFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    Leverage *leverage() const { return Jol::instance()->run()->leverage(); }
+    RunData *mainRun() const { return Jol::instance()->run()->mainData(); }
+    QString folder() const { return CppUiLogic::instance()->leverageDirPath().toLocalFile(); }
+
+    // Opens a generated bike run as the main run.
+    bool openRun(const QString &bikeModel, const QString &mode = QStringLiteral("MTB"))
+    {
+        jolgen::RunSpec spec;
+        spec.runMode = mode;
+        spec.samples = 4000;
+        spec.signal = jolgen::Signal::Ride;
+        spec.notes.model = bikeModel;
+        QString error;
+        static int count = 0;
+        const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("run%1").arg(++count), spec, nullptr, &error);
+        if (path.isEmpty())
+            return false;
+        QueuedSpy all(mainRun()->controller(), &RunController::allCalculationsFinished);
+        mainRun()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        return QTest::qWaitFor([&] { return all.count() == 1 && mainRun()->isOpen(); }, 60000);
+    }
+
+    void resetTables()
+    {
+        for (int i = 0; i < Leverage::TableCount; ++i) {
+            LeverageDataModel *t = leverage()->model(i);
+            t->clearTable();
+            t->setIsSet(false);
+            t->setInterpolated(false);
+            t->setPlotted(false);
+        }
+        leverage()->switchLeverageTo(0);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        QVERIFY(!folder().isEmpty());
+        QVERIFY(QDir(folder()).exists());
+        QVERIFY(CppUiLogic::instance()->leverageDirPath().toString().startsWith(QLatin1String("file:///")));
+        QVERIFY(!CppUiLogic::instance()->leverageDirPath().toString().startsWith(QLatin1String("file:////")));
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init() { resetTables(); }
+
+    void fileNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("decimal") << 12.5 << "12.5";
+        QTest::newRow("exponent") << 1234567.0 << "1.23457e+06";
+        QTest::newRow("rounds to -1") << -0.9999999 << "-1";
+    }
+    void fileNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(LeverageDataModel::fileNumber(value), text);
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("golden") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}} << QByteArray("0,0\n12.5,30\n25,61.25\n");
+        QTest::newRow("gap") << Rows{{0, 0}, {10, 20}, {-1, -1}, {30, 60}} << QByteArray("0,0\n10,20\n");
+        QTest::newRow("becomes -1") << Rows{{0, 0}, {10, 20}, {-0.9999999, 5}, {30, 60}} << QByteArray("0,0\n10,20\n");
+        QTest::newRow("exponent") << Rows{{0, 0}, {1234567, 2}} << QByteArray("0,0\n1.23457e+06,2\n");
+    }
+    void save()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QByteArray, file);
+        LeverageDataModel table;
+        fill(table, rows);
+        const QString path = m_dir.filePath(QStringLiteral("saved.jolLeverage"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(path);
+        QVERIFY(table.saveValues());
+        QCOMPARE(readAll(path), file);
+        const auto asked = prompts.asked();
+        QCOMPARE(asked.first().file.title, QStringLiteral("Save Leverage data table"));
+        QCOMPARE(asked.first().file.filter, QStringLiteral("Leverage File (*.jolLeverage)"));
+        QVERIFY(asked.first().file.proposedPath.startsWith(folder() + QStringLiteral("/Leverage_")));
+    }
+
+    void saveCancelledWritesNothing()
+    {
+        LeverageDataModel table;
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QString());
+        QVERIFY(!table.saveValues());
+    }
+
+    void saveFailureIsReported()
+    {
+        LeverageDataModel table;
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(m_dir.filePath(QStringLiteral("no/such/folder/x.jolLeverage")));
+        prompts.expectTell();
+        QVERIFY(!table.saveValues());
+        QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Critical);
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Rows>("rows"); // the first rows; every later row is empty
+        QTest::newRow("three lines") << QByteArray("0,0\n12.5,30\n25,61.25\n") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}};
+        QTest::newRow("first line not the origin") << QByteArray("5,6\n7,8") << Rows{{5, 6}, {7, 8}};
+        QTest::newRow("not a number gives 0, extra fields ignored")
+            << QByteArray("0,0\nabc,30,99\n") << Rows{{0, 0}, {0, 30}};
+        QTest::newRow("short line leaves its row empty") << QByteArray("0,0\n12\n20,40\n") << Rows{{0, 0}, {-1, -1}, {20, 40}};
+        QTest::newRow("carriage returns") << QByteArray("0,0\r\n10,20\r\n") << Rows{{0, 0}, {10, 20}};
+        QByteArray many;
+        Rows manyRows;
+        for (int i = 0; i < 20; ++i) {
+            many += QByteArray::number(i) + ',' + QByteArray::number(2 * i) + '\n';
+            if (i < 15)
+                manyRows.append({double(i), 2.0 * i});
+        }
+        QTest::newRow("lines past 15 ignored") << many << manyRows;
+    }
+    void load()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Rows, rows);
+        LeverageDataModel table;
+        // Earlier contents everywhere, so emptied rows show.
+        for (int r = 0; r < 15; ++r) {
+            table.setData(table.index(r), 100.0 + r, 0);
+            table.setData(table.index(r), 200.0 + r, 1);
+        }
+        table.setPlotted(true);
+        const QString path = m_dir.filePath(QStringLiteral("load.jolLeverage"));
+        QVERIFY(writeText(path, file));
+        QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+        QVERIFY(table.loadValues(path));
+        QCOMPARE(reset.count(), 1);
+        for (int r = 0; r < 15; ++r) {
+            const auto expected = r < rows.size() ? rows[r] : qMakePair(-1.0, -1.0);
+            QCOMPARE(table.suspT(r), expected.first);
+            QCOMPARE(table.wheelT(r), expected.second);
+        }
+        QVERIFY(table.plotted()); // flags untouched, no fit
+        QVERIFY(table.interpolationModel()->coefficients().isEmpty());
+    }
+
+    void loadThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("txt") << "dialog.txt";
+        QTest::newRow("jolLeverage") << "dialog.jolLeverage";
+    }
+    void loadThroughTheDialog()
+    {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(writeText(path, "0,0\n20,50\n"));
+        LeverageDataModel table;
+        ScriptedPrompts prompts;
+        prompts.expectOpenPath(path);
+        QVERIFY(table.loadValues());
+        QCOMPARE(table.suspT(1), 20.0);
+        const auto asked = prompts.asked().first().file;
+        QCOMPARE(asked.title, QStringLiteral("Open Leverage data table"));
+        QCOMPARE(asked.proposedPath, folder());
+        QCOMPARE(asked.filter, QStringLiteral("Leverage File (*.jolLeverage *.txt)"));
+    }
+
+    void loadCancelledOrUnreadableChangesNothing()
+    {
+        LeverageDataModel table;
+        ScriptedPrompts prompts;
+        prompts.expectOpenPath(QString());
+        QVERIFY(!table.loadValues());
+        QVERIFY(!table.loadValues(m_dir.filePath(QStringLiteral("absent.txt"))));
+        QCOMPARE(table.suspT(0), 0.0);
+        QVERIFY(table.isTableEmpty());
+    }
+
+    // ---- with a generated run
+
+    void lookupPrefersJolLeverage()
+    {
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("Trail.jolLeverage")), "0,0\n50,150\n"));
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("Trail.txt")), "0,0\n10,10\n"));
+        QVERIFY(openRun(QStringLiteral("Trail")));
+        LeverageDataModel *table = leverage()->currentModel();
+        QSignalSpy chart(table, &LeverageDataModel::plotAndInterpolateChart);
+        table->loadDataIfFound();
+        QCOMPARE(table->assignToRunIdx(), 0);
+        QCOMPARE(table->assignToSuspIdx(), 1);
+        QCOMPARE(table->suspT(1), 50.0);
+        QVERIFY(table->interpolated() && table->isSet());
+        QCOMPARE(chart.count(), 1);
+        // The saved name is proposed from the bike model.
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QString());
+        table->saveValues();
+        QCOMPARE(prompts.asked().first().file.proposedPath, QDir(folder()).filePath(QStringLiteral("Trail")));
+    }
+
+    void filledTableNeverReplaced()
+    {
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("Trail.jolLeverage")), "0,0\n50,150\n"));
+        QVERIFY(openRun(QStringLiteral("Trail")));
+        LeverageDataModel *table = leverage()->currentModel();
+        fill(*table, {{0, 0}, {7, 9}});
+        table->loadDataIfFound();
+        QCOMPARE(table->suspT(1), 7.0);
+        QVERIFY(!table->isSet());
+    }
+
+    void unsafeBikeModelsLoadNothing_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("sub folder") << "a/b";
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+    }
+    void unsafeBikeModelsLoadNothing()
+    {
+        QFETCH(QString, model);
+        // Files the crafted names would reach.
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("../x.jolLeverage")), "0,0\n1,1\n"));
+        QVERIFY(QDir(folder()).mkpath(QStringLiteral("a")));
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("a/b.jolLeverage")), "0,0\n1,1\n"));
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral("..jolLeverage")), "0,0\n1,1\n"));
+        QVERIFY(writeText(QDir(folder()).filePath(QStringLiteral(".jolLeverage")), "0,0\n1,1\n"));
+        QVERIFY(openRun(model));
+        LeverageDataModel *table = leverage()->currentModel();
+        table->loadDataIfFound();
+        QVERIFY(table->isTableEmpty());
+        QVERIFY(!table->isSet());
+    }
+
+    void fitTaskRecomputesTheAssignedShock()
+    {
+        QVERIFY(openRun(QStringLiteral("Fit")));
+        LeverageDataModel *table = leverage()->currentModel();
+        SuspensionData *susp = mainRun()->suspensionData();
+        const Vec ratioWheel = susp->wheelMm[1];
+        QVERIFY(!ratioWheel.isEmpty());
+        fill(*table, {{0, 0}, {65, 130}});
+        table->setIsSet(true);
+        table->setInterpolated(true);
+        QStringList operations;
+        connect(mainRun()->model(), &RunDataModel::rangeOperationCalled, this,
+                [&](const QString &op) { operations << op; }, Qt::DirectConnection);
+        QVERIFY(table->invokeUpdateInterpolation());
+        QCOMPARE(table->assignToSuspIdx(), 1);
+        QVERIFY(susp->wheelMm[1] != ratioWheel);
+        QCOMPARE(operations.size(), 3);
+        disconnect(mainRun()->model(), &RunDataModel::rangeOperationCalled, this, nullptr);
+    }
+
+    // Interpolate on an empty table sets the flag without a fit: the ratio stays in use
+    // rather than a wheel travel of 0.
+    void setTableWithoutCoefficientsKeepsTheRatio()
+    {
+        QVERIFY(openRun(QStringLiteral("Unfitted")));
+        SuspensionData *susp = mainRun()->suspensionData();
+        const Vec ratioWheel = susp->wheelMm[1];
+        QVERIFY(!ratioWheel.isEmpty());
+        leverage()->switchLeverageTo(3);
+        LeverageDataModel *table = leverage()->currentModel();
+        QVERIFY(table->interpolationModel()->coefficients().isEmpty());
+        table->setIsSet(true);
+        table->setInterpolated(true);
+        QVERIFY(!table->invokeUpdateInterpolation()); // empty: no fit
+        susp->updateWheelValuesUsingLeverage(1);
+        QCOMPARE(susp->wheelMm[1], ratioWheel);
+        table->setIsSet(false);
+    }
+
+    void fitTaskOnACarSkipsTheWheelStep()
+    {
+        QVERIFY(openRun(QStringLiteral("Car"), QStringLiteral("CAR")));
+        QCOMPARE(CppUiLogic::instance()->suspCount(), 4);
+        LeverageDataModel *table = leverage()->currentModel();
+        table->setAssignToSuspIdx(-1);
+        table->setAssignToRunIdx(-1);
+        SuspensionData *susp = mainRun()->suspensionData();
+        const Vec before = susp->wheelMm[0];
+        fill(*table, {{0, 0}, {50, 200}});
+        table->setIsSet(true);
+        QVERIFY(table->invokeUpdateInterpolation());
+        QCOMPARE(table->assignToRunIdx(), 0);
+        QCOMPARE(table->assignToSuspIdx(), -1);
+        QCOMPARE(susp->wheelMm[0], before);
+    }
+};
+
+QTEST_MAIN(TestLeverageFiles)
+#include "tst_leveragefiles.moc"

@@ -1,0 +1,81 @@
+#include "tools/springcalculator.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+
+class TestSpringCalculator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void zerosBeforeTheFirstCalculation()
+    {
+        SpringCalculator calc;
+        QCOMPARE(calc.calcSpringRate_Nmm(), 0.0);
+        QCOMPARE(calc.calcSpringRate_lbIn(), 0.0);
+        QCOMPARE(calc.recommendedSpringRate(), 0.0);
+        QCOMPARE(SpringCalculator::optionUp(0), 0.0);
+        QCOMPARE(SpringCalculator::optionDown(0), 0.0);
+    }
+
+    void referenceBike()
+    {
+        SpringCalculator calc;
+        calc.setRiderWeight(80);
+        calc.setBikeWeight(15);
+        calc.setChainstayLength(430);
+        calc.setWheelbase(1200);
+        calc.setWheelTravel(150);
+        calc.setShockStroke(60);
+        calc.setPreload(1);
+        calc.setDesiredSag(30);
+        QSignalSpy recommended(&calc, &SpringCalculator::recommendedSpringRateChanged);
+        calc.calculate();
+        QCOMPARE(QString::number(calc.calcSpringRate_Nmm(), 'f', 2), QStringLiteral("81.87"));
+        QCOMPARE(QString::number(calc.calcSpringRate_lbIn(), 'f', 2), QStringLiteral("467.45"));
+        QCOMPARE(calc.recommendedSpringRate(), 475.0);
+        QCOMPARE(SpringCalculator::optionUp(475), 500.0);
+        QCOMPARE(SpringCalculator::optionDown(475), 450.0);
+        QCOMPARE(recommended.count(), 1);
+        calc.calculate(); // same inputs: no change signal
+        QCOMPARE(recommended.count(), 1);
+    }
+
+    void gridAndOptions_data()
+    {
+        QTest::addColumn<double>("lbIn");
+        QTest::addColumn<double>("recommended");
+        QTest::addColumn<double>("up");
+        QTest::addColumn<double>("down");
+        QTest::newRow("multiple of 25 goes up") << 400.0 << 425.0 << 450.0 << 400.0;
+        QTest::newRow("upper limit") << 480.0 << 500.0 << 500.0 << 475.0;
+        QTest::newRow("lower limit") << 210.0 << 225.0 << 250.0 << 225.0;
+    }
+    void gridAndOptions()
+    {
+        QFETCH(double, lbIn);
+        QFETCH(double, recommended);
+        QFETCH(double, up);
+        QFETCH(double, down);
+        QCOMPARE(SpringCalculator::recommendedRate(lbIn), recommended);
+        QCOMPARE(SpringCalculator::optionUp(recommended), up);
+        QCOMPARE(SpringCalculator::optionDown(recommended), down);
+    }
+
+    void zeroWheelbaseGivesNonFiniteResults()
+    {
+        SpringCalculator calc;
+        calc.setRiderWeight(80);
+        calc.setShockStroke(60);
+        calc.setDesiredSag(30);
+        calc.setWheelTravel(150);
+        calc.calculate();
+        QVERIFY(!std::isfinite(calc.calcSpringRate_Nmm()));
+        QVERIFY(!std::isfinite(calc.recommendedSpringRate()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpringCalculator)
+#include "tst_springcalculator.moc"
