@@ -56,6 +56,7 @@ Window {
     property alias reconnectButton: reconnectButton
     property alias retryTimer: retryTimer
     property alias runsPage: runsPage
+    property alias bikeConfigPage: bikeConfigPage
     property alias liveDataPage: liveDataPage
 
     function formattedProductName() {
@@ -209,11 +210,10 @@ Window {
                 P_Runs {
                     id: runsPage
                 }
-                // The bike and device configuration pages take these places.
-                PagePlaceholder {
-                    objectName: "bikeConfigPlaceholder"
-                    text: qsTr("Bike config")
+                P_BikeConfig {
+                    id: bikeConfigPage
                 }
+                // The device configuration page takes this place.
                 PagePlaceholder {
                     objectName: "deviceConfigPlaceholder"
                     text: qsTr("Device config")
