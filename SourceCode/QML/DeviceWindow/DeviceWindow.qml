@@ -18,18 +18,6 @@ Window {
 
     enum Tabs { Runs, BikeConf, DeviceConf, LiveData }
 
-    // Holds a tab's place until its page exists.
-    component PagePlaceholder: Item {
-        property alias text: placeholderText.text
-
-        C_Text {
-            id: placeholderText
-            anchors.centerIn: parent
-            fontSize: 24
-            opacity: 0.5
-        }
-    }
-
     readonly property QtObject jolDevice: Jol.device
     readonly property QtObject confData: jolDevice.confData
     readonly property QtObject connMgr: jolDevice.connMgr
@@ -57,6 +45,7 @@ Window {
     property alias retryTimer: retryTimer
     property alias runsPage: runsPage
     property alias bikeConfigPage: bikeConfigPage
+    property alias deviceConfigPage: deviceConfigPage
     property alias liveDataPage: liveDataPage
 
     function formattedProductName() {
@@ -213,10 +202,9 @@ Window {
                 P_BikeConfig {
                     id: bikeConfigPage
                 }
-                // The device configuration page takes this place.
-                PagePlaceholder {
-                    objectName: "deviceConfigPlaceholder"
-                    text: qsTr("Device config")
+                P_DeviceConfig {
+                    id: deviceConfigPage
+                    deviceWindow: deviceWindow
                 }
                 P_SensorLiveData {
                     id: liveDataPage
