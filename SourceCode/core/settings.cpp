@@ -13,6 +13,7 @@ const QString GeneralGroup = QStringLiteral("General");
 const QString LanguageKey = QStringLiteral("Language");
 const QString RootPathKey = QStringLiteral("DefaultFileBrowserRootPath");
 const QString AxisScaleKey = QStringLiteral("CustomAxisScale");
+const QString ApPasswordKey = QStringLiteral("DefaultApPassword");
 const QString LegacyBikeGroup = QStringLiteral("Bike");
 const QString BikeGroup = QStringLiteral("Vehicule/Bike");
 const QString QuadGroup = QStringLiteral("Vehicule/Quad");
@@ -122,6 +123,7 @@ JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_200g_min, ExternalAcc1Axis_200g_
 JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_200g_max, ExternalAcc1Axis_200g_max)
 JOL_SETTINGS_ACCESSORS(bool, custom_externalAcc1Axis_200g_enabled, Custom_externalAcc1Axis_200g_enabled)
 JOL_SETTINGS_ACCESSORS(int, currentLanguage, CurrentLanguage)
+JOL_SETTINGS_ACCESSORS(QString, defaultApPassword, DefaultApPassword)
 
 #undef JOL_SETTINGS_ACCESSORS
 
@@ -164,10 +166,12 @@ void Settings::loadSettings()
     const QString language = m_store.value(LanguageKey).toString();
     const QString rootPath = m_store.value(RootPathKey).toString();
     const QJsonObject axisScales = m_store.value(AxisScaleKey).toJsonObject();
+    const QString apPassword = m_store.value(ApPasswordKey).toString();
     m_store.endGroup();
 
     setCurrentLanguage(language.isEmpty() ? systemLanguageIndex() : qMax(0, Languages.indexOf(language)));
     setDefaultRunsRootPath(rootPath);
+    setDefaultApPassword(apPassword);
 
     // A value that does not read as a number counts as absent, and so does a stored zero.
     for (const SensorLength &length : SensorLengths) {
@@ -195,6 +199,7 @@ void Settings::writeSettings()
     m_store.setValue(GeneralGroup + QLatin1Char('/') + LanguageKey,
                      Languages.value(language, Languages.first()));
     m_store.setValue(GeneralGroup + QLatin1Char('/') + RootPathKey, defaultRunsRootPath());
+    m_store.setValue(GeneralGroup + QLatin1Char('/') + ApPasswordKey, defaultApPassword());
     for (const SensorLength &length : SensorLengths)
         m_store.setValue(length.group + QLatin1Char('/') + QLatin1String(length.key), (this->*length.get)());
 

@@ -42,6 +42,9 @@ class Settings : public QObject
     Q_PROPERTY(bool custom_externalAcc1Axis_200g_enabled READ custom_externalAcc1Axis_200g_enabled WRITE setCustom_externalAcc1Axis_200g_enabled NOTIFY custom_externalAcc1Axis_200g_enabledChanged)
     Q_PROPERTY(QString defaultRunsRootPath READ defaultRunsRootPath WRITE setDefaultRunsRootPath NOTIFY defaultRunsRootPathChanged)
     Q_PROPERTY(int currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
+    // The access-point password that an emptied password field of the device page falls back
+    // on; empty unless the user sets one. Never logged.
+    Q_PROPERTY(QString defaultApPassword READ defaultApPassword WRITE setDefaultApPassword NOTIFY defaultApPasswordChanged)
 
 public:
     // Created and loaded from the store on the first call, never deleted.
@@ -74,6 +77,7 @@ public:
     bool custom_externalAcc1Axis_200g_enabled() const;
     QString defaultRunsRootPath() const;
     int currentLanguage() const;
+    QString defaultApPassword() const;
 
     void setForkSensorLength_MTB(int value);
     void setShockSensorLength_MTB(int value);
@@ -102,6 +106,7 @@ public:
     // folder.
     void setDefaultRunsRootPath(const QString &value);
     void setCurrentLanguage(int value);
+    void setDefaultApPassword(QString value);
 
     Q_INVOKABLE void loadSettings();
     Q_INVOKABLE void writeSettings();
@@ -155,6 +160,7 @@ Q_SIGNALS:
     void externalAcc1Axis_200g_maxChanged();
     void custom_externalAcc1Axis_200g_enabledChanged();
     void currentLanguageChanged();
+    void defaultApPasswordChanged();
     void defaultRunsRootPathChanged();
 
 private:
@@ -193,4 +199,5 @@ private:
     bool m_custom_externalAcc1Axis_200g_enabled = false;
     QString m_defaultRunsRootPath;
     int m_currentLanguage = 0;
+    QString m_defaultApPassword;
 };

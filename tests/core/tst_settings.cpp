@@ -201,6 +201,21 @@ private Q_SLOTS:
         QCOMPARE(Settings().defaultRunsRootPath(), QStringLiteral("/tmp/a b/#c"));
     }
 
+    // No built-in password: empty until the user sets one, then kept in the store.
+    void defaultApPasswordIsEmptyUntilSet()
+    {
+        QCOMPARE(Settings().defaultApPassword(), QString());
+        Settings settings;
+        QSignalSpy changed(&settings, &Settings::defaultApPasswordChanged);
+        settings.setDefaultApPassword(QStringLiteral("p&ss=w+rd #1"));
+        settings.setDefaultApPassword(QStringLiteral("p&ss=w+rd #1"));
+        QCOMPARE(changed.count(), 1);
+        settings.writeSettings();
+        QCOMPARE(QSettings().value(QStringLiteral("General/DefaultApPassword")).toString(),
+                 QStringLiteral("p&ss=w+rd #1"));
+        QCOMPARE(Settings().defaultApPassword(), QStringLiteral("p&ss=w+rd #1"));
+    }
+
     void parseLocalPath_data()
     {
         QTest::addColumn<QString>("text");
@@ -294,6 +309,7 @@ private Q_SLOTS:
         QTest::newRow("double tiny") << QByteArray("externalAcc1Axis_200g_max") << QVariant(5e-324);
         QTest::newRow("bool") << QByteArray("custom_externalAcc1Axis_200g_enabled") << QVariant(true);
         QTest::newRow("language") << QByteArray("currentLanguage") << QVariant(2);
+        QTest::newRow("AP password") << QByteArray("defaultApPassword") << QVariant(QStringLiteral("x"));
     }
     void setterEmitsOnlyOnChange()
     {

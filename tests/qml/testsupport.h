@@ -77,6 +77,12 @@ public:
     // Requests the unit received, as "GET /jsonFileList".
     Q_INVOKABLE QStringList unitRequests() const;
     Q_INVOKABLE void clearUnitRequests();
+    // The query or form items of the last request to that path ("/bike"), decoded as the unit
+    // reads them, as a map of key to value; an empty map when none arrived.
+    Q_INVOKABLE QVariantMap lastUnitParams(const QString &path) const;
+    // A value of the unit's current rider profile, as the next bike document shows it.
+    Q_INVOKABLE void setUnitBikeValue(const QString &key, const QVariant &value);
+    Q_INVOKABLE QStringList unitProfileNames() const;
     // A fault on one route ("*": all): keys status, text, delayMs, chunkBytes, chunkDelayMs
     // and body ("malformed", "noroot", "empty", "array").
     Q_INVOKABLE void setUnitFault(const QString &route, const QVariantMap &fault);

@@ -99,6 +99,33 @@ void TestSupport::clearUnitRequests()
         m_unit->clearRequests();
 }
 
+QVariantMap TestSupport::lastUnitParams(const QString &path) const
+{
+    QVariantMap items;
+    if (!m_unit)
+        return items;
+    const QList<UnitSim::RecordedRequest> all = m_unit->requests();
+    for (auto r = all.crbegin(); r != all.crend(); ++r) {
+        if (r->path != path)
+            continue;
+        for (const auto &item : r->params)
+            items.insert(item.first, item.second);
+        break;
+    }
+    return items;
+}
+
+void TestSupport::setUnitBikeValue(const QString &key, const QVariant &value)
+{
+    if (m_unit)
+        m_unit->setBikeValue(key, QJsonValue::fromVariant(value));
+}
+
+QStringList TestSupport::unitProfileNames() const
+{
+    return m_unit ? m_unit->profileNames() : QStringList();
+}
+
 void TestSupport::setUnitFault(const QString &route, const QVariantMap &fault)
 {
     if (!m_unit)

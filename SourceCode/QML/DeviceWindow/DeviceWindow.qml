@@ -18,18 +18,6 @@ Window {
 
     enum Tabs { Runs, BikeConf, DeviceConf, LiveData }
 
-    // Holds a tab's place until its page exists.
-    component PagePlaceholder: Item {
-        property alias text: placeholderText.text
-
-        C_Text {
-            id: placeholderText
-            anchors.centerIn: parent
-            fontSize: 24
-            opacity: 0.5
-        }
-    }
-
     readonly property QtObject jolDevice: Jol.device
     readonly property QtObject confData: jolDevice.confData
     readonly property QtObject connMgr: jolDevice.connMgr
@@ -56,6 +44,8 @@ Window {
     property alias reconnectButton: reconnectButton
     property alias retryTimer: retryTimer
     property alias runsPage: runsPage
+    property alias bikeConfigPage: bikeConfigPage
+    property alias deviceConfigPage: deviceConfigPage
     property alias liveDataPage: liveDataPage
 
     function formattedProductName() {
@@ -209,14 +199,12 @@ Window {
                 P_Runs {
                     id: runsPage
                 }
-                // The bike and device configuration pages take these places.
-                PagePlaceholder {
-                    objectName: "bikeConfigPlaceholder"
-                    text: qsTr("Bike config")
+                P_BikeConfig {
+                    id: bikeConfigPage
                 }
-                PagePlaceholder {
-                    objectName: "deviceConfigPlaceholder"
-                    text: qsTr("Device config")
+                P_DeviceConfig {
+                    id: deviceConfigPage
+                    deviceWindow: deviceWindow
                 }
                 P_SensorLiveData {
                     id: liveDataPage

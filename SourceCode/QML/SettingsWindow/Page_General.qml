@@ -6,7 +6,8 @@ import "../CustomControls/Containers"
 import "../CustomControls/LabeledControls"
 import "../CustomControls/Settings"
 
-// Interface language (when enabled) and the default runs folder.
+// Interface language (when enabled), the default runs folder and the device's default
+// access-point password.
 ColumnFlickable {
     id: page
 
@@ -70,6 +71,20 @@ ColumnFlickable {
                 text: qsTr("Select folder")
                 onClicked: folderDialog.open()
             }
+        }
+    }
+
+    TitledPanel_Settings {
+        width: page.columnWidth
+        title: qsTr("Device access point")
+        contentItem: LabeledTextField {
+            id: apPasswordField
+            objectName: "defaultApPasswordField"
+            labelTxt: qsTr("Default AP password")
+            tfTooltip: qsTr("Given to the device when its AP password field is left empty")
+            textField.echoMode: TextInput.Password
+            textField.text: JolSettings.defaultApPassword
+            textField.onEditingFinished: JolSettings.defaultApPassword = textField.text
         }
     }
 

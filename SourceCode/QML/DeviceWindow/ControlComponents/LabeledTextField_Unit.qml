@@ -45,6 +45,10 @@ Row {
         width: row.width / 2 - UiSettings.spacing
         height: row.height
         fontSize: 13
+        // The row is only one and a half lines high: the default paddings would cut the text.
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
         placeholderText: label.text
     }
 }
