@@ -45,6 +45,27 @@ int boundedIndex(double position, int n)
     return int(position);
 }
 
+// Positions 0..n-1 cut where they change side: the changing position closes the current
+// piece (coloured by the side it was on) and starts the next one.
+template<typename Inside>
+MapCharacteristics::Pieces cutBySide(int n, Inside inside, const QColor &in, const QColor &out)
+{
+    MapCharacteristics::Pieces pieces;
+    int first = 0;
+    bool previous = false;
+    for (int k = 0; k < n; ++k) {
+        const bool now = inside(k);
+        if (now != previous) {
+            pieces.append({first, k, previous ? in : out});
+            first = k;
+        }
+        previous = now;
+    }
+    if (n > 0)
+        pieces.append({first, n - 1, previous ? in : out});
+    return pieces;
+}
+
 QVariantMap coordinate(double latitude, double longitude)
 {
     QVariantMap point;
@@ -146,21 +167,7 @@ void MapCharacteristics::windowIndices(int n, double fromRatio, double toRatio, 
 MapCharacteristics::Pieces MapCharacteristics::cutByWindow(const Series &t, int n, double ws, double we,
                                                            const QColor &in, const QColor &out)
 {
-    Pieces pieces;
-    int first = 0;
-    bool previous = false;
-    for (int k = 0; k < n; ++k) {
-        const double x = t[k];
-        const bool inside = ws <= x && x <= we;
-        if (inside != previous) {
-            pieces.append({first, k, previous ? in : out});
-            first = k;
-        }
-        previous = inside;
-    }
-    if (n > 0)
-        pieces.append({first, n - 1, previous ? in : out});
-    return pieces;
+    return cutBySide(n, [&](int k) { return ws <= t[k] && t[k] <= we; }, in, out);
 }
 
 void MapCharacteristics::positionMaxima(const Series &t, int n, const Channel &channel, Series *maxima,
@@ -292,22 +299,14 @@ QVariantList MapCharacteristics::bottomOutMarkers(const Series &gpsTime, const S
 MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &track, int positions, double ws,
                                                              double we, const QColor &in, const QColor &out)
 {
-    Pieces pieces;
-    int first = 0;
-    bool previous = false;
     const Series &distance = *track.distance;
-    for (int i = 0; i < positions; ++i) {
-        const double d = distance[qint64(i) * track.step];
-        const bool inside = ws <= d && d < we;
-        if (inside != previous) {
-            pieces.append({first, i, previous ? in : out});
-            first = i;
-        }
-        previous = inside;
-    }
-    if (positions > 0)
-        pieces.append({first, positions - 1, previous ? in : out});
-    return pieces;
+    return cutBySide(
+        positions,
+        [&](int i) {
+            const double d = distance[qint64(i) * track.step];
+            return ws <= d && d < we;
+        },
+        in, out);
 }
 
 QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude)
