@@ -1,16 +1,85 @@
 #include "tools/mapcharacteristics.h"
 
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/speeddata.h"
+#include "channels/suspensiondata.h"
+#include "charts/colorpalette.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "run/run.h"
+#include "run/rundata.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using MapCharacteristics_NS::MapChars;
+
+namespace {
+
+constexpr double BrakeThreshold = 0.3;
+constexpr double BottomOutTravel = 95.0;
+constexpr int InsideAccentAlpha = 255;
+constexpr int InsideColourAlpha = 220;
+constexpr int OutsideAlpha = 80;
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+int boundedIndex(double position, int n)
+{
+    // NaN and negative ratios start at the first position; a ratio above 1 ends at the last.
+    if (!(position > 0.0))
+        return 0;
+    if (position >= double(n - 1))
+        return n - 1;
+    return int(position);
+}
+
+// Positions 0..n-1 cut where they change side: the changing position closes the current
+// piece (coloured by the side it was on) and starts the next one.
+template<typename Inside>
+MapCharacteristics::Pieces cutBySide(int n, Inside inside, const QColor &in, const QColor &out)
+{
+    MapCharacteristics::Pieces pieces;
+    int first = 0;
+    bool previous = false;
+    for (int k = 0; k < n; ++k) {
+        const bool now = inside(k);
+        if (now != previous) {
+            pieces.append({first, k, previous ? in : out});
+            first = k;
+        }
+        previous = now;
+    }
+    if (n > 0)
+        pieces.append({first, n - 1, previous ? in : out});
+    return pieces;
+}
+
+QVariantMap coordinate(double latitude, double longitude)
+{
+    QVariantMap point;
+    point.insert(QStringLiteral("latitude"), latitude);
+    point.insert(QStringLiteral("longitude"), longitude);
+    return point;
+}
+
+} // namespace
 
 MapCharacteristics::MapCharacteristics(RunData *mainData, Run *parent)
     : QObject(parent)
     , m_mainData(mainData)
 {
-}
-
-int MapCharacteristics::characteristic() const
-{
-    return m_characteristic;
 }
 
 void MapCharacteristics::setCharacteristic(int characteristic)
@@ -19,4 +88,403 @@ void MapCharacteristics::setCharacteristic(int characteristic)
         return;
     m_characteristic = characteristic;
     Q_EMIT characteristicChanged();
+}
+
+void MapCharacteristics::setCharacteristicMin(double value)
+{
+    if (m_characteristicMin == value)
+        return;
+    m_characteristicMin = value;
+    Q_EMIT characteristicMinChanged();
+}
+
+void MapCharacteristics::setCharacteristicMax(double value)
+{
+    if (m_characteristicMax == value)
+        return;
+    m_characteristicMax = value;
+    Q_EMIT characteristicMaxChanged();
+}
+
+void MapCharacteristics::setPolylines(const QVariantList &value)
+{
+    if (m_polylines == value)
+        return;
+    m_polylines = value;
+    Q_EMIT polylinesChanged();
+}
+
+void MapCharacteristics::setPolylinesComp(const QVariantList &value)
+{
+    if (m_polylinesComp == value)
+        return;
+    m_polylinesComp = value;
+    Q_EMIT polylinesCompChanged();
+}
+
+void MapCharacteristics::setBottomouts(const QVariantList &value)
+{
+    if (m_bottomouts == value)
+        return;
+    m_bottomouts = value;
+    Q_EMIT bottomoutsChanged();
+}
+
+QColor MapCharacteristics::quartileColor(double value, double lo, double hi)
+{
+    const double r = (value - lo) / (hi - lo);
+    if (r < 0.25)
+        return QColor(0x32, 0xcd, 0x32);
+    if (r < 0.5)
+        return QColor(0xff, 0xff, 0x00);
+    if (r < 0.75)
+        return QColor(0xff, 0x00, 0x00);
+    return QColor(0x00, 0x00, 0xff); // also when r is not a number
+}
+
+QColor MapCharacteristics::brakeColor(double front, double rear)
+{
+    // Both values decide which of the four classes applies.
+    if (std::isnan(front) || std::isnan(rear))
+        return QColor();
+    const bool frontOn = front >= BrakeThreshold;
+    const bool rearOn = rear >= BrakeThreshold;
+    if (!frontOn && !rearOn)
+        return QColor(0x00, 0xb5, 0x7f);
+    if (frontOn && !rearOn)
+        return QColor(0xff, 0xff, 0x00);
+    if (!frontOn)
+        return QColor(0xff, 0x00, 0x00);
+    return QColor(0xff, 0xa5, 0x00);
+}
+
+void MapCharacteristics::windowIndices(int n, double fromRatio, double toRatio, int *startIndex, int *endIndex)
+{
+    *startIndex = boundedIndex(double(n) * fromRatio, n);
+    *endIndex = boundedIndex(double(n - 1) * toRatio, n);
+}
+
+MapCharacteristics::Pieces MapCharacteristics::cutByWindow(const Series &t, int n, double ws, double we,
+                                                           const QColor &in, const QColor &out)
+{
+    return cutBySide(n, [&](int k) { return ws <= t[k] && t[k] <= we; }, in, out);
+}
+
+void MapCharacteristics::positionMaxima(const Series &t, int n, const Channel &channel, Series *maxima,
+                                        Series *rearMax)
+{
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    const int positions = std::max(n - 1, 0);
+    maxima->fill(none, positions);
+    const bool twoSeries = rearMax && channel.values2;
+    if (twoSeries)
+        rearMax->fill(none, positions);
+    const Series &time = *channel.time;
+    const Series &values = *channel.values;
+    const int count = std::min(time.size(), values.size());
+    const int rearCount = twoSeries ? std::min(count, channel.values2->size()) : 0;
+    const double sign = channel.negate ? -1.0 : 1.0;
+    int j = 0;
+    for (int k = 0; k < positions; ++k) {
+        const double limit = t[k + 1];
+        double best = none;
+        double bestRear = none;
+        for (; j < count && time[j] < limit; ++j) {
+            const double v = sign * values[j];
+            if (v > best)
+                best = v;
+            if (j < rearCount && (*channel.values2)[j] > bestRear)
+                bestRear = (*channel.values2)[j];
+        }
+        (*maxima)[k] = best;
+        if (twoSeries)
+            (*rearMax)[k] = bestRear;
+    }
+}
+
+void MapCharacteristics::seriesRange(const Series &values, int count, double *minimum, double *maximum)
+{
+    double m = std::numeric_limits<double>::infinity();
+    double M = -std::numeric_limits<double>::infinity();
+    const int end = std::min(count, values.size());
+    for (int i = 0; i < end; ++i) {
+        const double v = values[i];
+        if (v < m)
+            m = v;
+        if (v > M)
+            M = v;
+    }
+    if (m > M) { // empty, or nothing but NaNs
+        m = 0.0;
+        M = 0.0;
+    }
+    *minimum = m;
+    *maximum = M;
+}
+
+MapCharacteristics::Pieces MapCharacteristics::cutByColour(const QVector<QRgb> &colours, const QVector<bool> &inside,
+                                                           const QColor &start)
+{
+    Pieces pieces;
+    const int positions = std::min(colours.size(), inside.size());
+    if (positions == 0)
+        return pieces;
+    QRgb current = start.rgba();
+    bool currentValid = start.isValid();
+    bool previous = false;
+    int first = -1; // the current path is empty until the first position
+    for (int k = 0; k < positions; ++k) {
+        // An invalid colour (a brake value that is not a number) is stored as 0 and compares
+        // equal to other invalid colours only.
+        const QRgb colour = colours[k];
+        const bool valid = colour != 0;
+        if (inside[k] != previous || colour != current || valid != currentValid) {
+            pieces.append({first < 0 ? k : first, k, currentValid ? QColor::fromRgba(current) : QColor()});
+            first = k;
+            current = colour;
+            currentValid = valid;
+        } else if (first < 0) {
+            first = k;
+        }
+        previous = inside[k];
+    }
+    if (first < positions - 1)
+        pieces.append({first, positions - 1, currentValid ? QColor::fromRgba(current) : QColor()});
+    return pieces;
+}
+
+QVariantList MapCharacteristics::bottomOutMarkers(const Series &gpsTime, const Series &latitude,
+                                                  const Series &longitude, const Series &suspTime, const Series &fork,
+                                                  const Series &shock)
+{
+    QVariantList markers;
+    const int n = std::min({gpsTime.size(), latitude.size(), longitude.size()});
+    if (n == 0)
+        return markers;
+    const QString forkColour = QStringLiteral("#00b57F");
+    const QString shockColour = QStringLiteral("white");
+    const auto marker = [&](const QString &colour, int g) {
+        QVariantMap m;
+        m.insert(QStringLiteral("color"), colour);
+        m.insert(QStringLiteral("latitude"), latitude[g]);
+        m.insert(QStringLiteral("longitude"), longitude[g]);
+        markers.append(m);
+    };
+    // One forward walk over the GPS times; a travel time that goes back (a damaged file)
+    // searches again from the start.
+    int g = 0;
+    double lastTime = -std::numeric_limits<double>::infinity();
+    const auto begin = gpsTime.constBegin();
+    const auto end = begin + n;
+    for (int i = 0; i < suspTime.size(); i += 2) {
+        const bool forkOut = i < fork.size() && fork[i] > BottomOutTravel;
+        const bool shockOut = i < shock.size() && shock[i] > BottomOutTravel;
+        if (!forkOut && !shockOut)
+            continue;
+        const double time = suspTime[i];
+        if (!(time >= lastTime))
+            g = int(std::lower_bound(begin, end, time) - begin);
+        while (g < n && gpsTime[g] < time)
+            ++g;
+        lastTime = time;
+        const int at = std::min(g, n - 1);
+        if (forkOut)
+            marker(forkColour, at);
+        if (shockOut)
+            marker(shockColour, at);
+    }
+    return markers;
+}
+
+MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &track, int positions, double ws,
+                                                             double we, const QColor &in, const QColor &out)
+{
+    const Series &distance = *track.distance;
+    return cutBySide(
+        positions,
+        [&](int i) {
+            const double d = distance[qint64(i) * track.step];
+            return ws <= d && d < we;
+        },
+        in, out);
+}
+
+QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude)
+{
+    QVariantList segments;
+    segments.reserve(pieces.size());
+    const QString colorKey = QStringLiteral("color");
+    const QString pathKey = QStringLiteral("path");
+    for (const Piece &piece : pieces) {
+        QVariantList path;
+        path.reserve(piece.last - piece.first + 1);
+        for (int k = piece.first; k <= piece.last; ++k)
+            path.append(coordinate(latitude[k], longitude[k]));
+        QVariantMap segment;
+        segment.insert(colorKey, piece.color);
+        segment.insert(pathKey, path);
+        segments.append(segment);
+    }
+    return segments;
+}
+
+bool MapCharacteristics::shockOnWheel() const
+{
+    const Run *run = qobject_cast<const Run *>(parent());
+    const Leverage *leverage = run ? run->leverage() : nullptr;
+    const LeverageDataModel *model = leverage ? leverage->currentModel() : nullptr;
+    return model && model->isSet();
+}
+
+void MapCharacteristics::updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws,
+                                           double we, bool withMarkers)
+{
+    const QColor accent = ColorPalette::instance()->accent();
+    const Pieces pieces = cutByWindow(t, n, ws, we, withAlpha(accent, InsideAccentAlpha), withAlpha(accent, OutsideAlpha));
+    setPolylines(toSegments(pieces, lat, lon));
+    QVariantList markers;
+    if (withMarkers) {
+        const SuspensionData *susp = m_mainData->suspensionData();
+        markers = bottomOutMarkers(t, lat, lon, susp->suspTime[0], susp->travelPercent[0], susp->travelPercent[1]);
+    }
+    setBottomouts(markers);
+}
+
+void MapCharacteristics::updateData()
+{
+    if (!m_mainData)
+        return;
+    const GpsData *gps = m_mainData->gpsData();
+    const Series &t = gps->getTime();
+    const Series &lat = gps->getLatitude();
+    const Series &lon = gps->getLongitude();
+    const int n = std::min({t.size(), lat.size(), lon.size()});
+    if (n == 0)
+        return;
+
+    const CppUiLogic *ui = CppUiLogic::instance();
+    int startIndex = 0;
+    int endIndex = 0;
+    windowIndices(n, ui->selectionFromAxis(), ui->selectionToAxis(), &startIndex, &endIndex);
+    const double ws = t[startIndex];
+    const double we = t[endIndex];
+
+    Channel channel;
+    bool brakes = false;
+    bool compressionRange = false; // [max(m, 0), max(M, 0)] of the series as read
+    bool reboundRange = false;     // [max(-M, 0), max(-m, 0)]
+    const SuspensionData *susp = m_mainData->suspensionData();
+    switch (m_characteristic) {
+    case MapChars::GpsSpeed:
+        channel = {&t, &gps->getSpeed(), nullptr, false};
+        break;
+    case MapChars::SensorSpeed:
+        channel = {&m_mainData->speedData()->getSpeedTime(0), &m_mainData->speedData()->getSpeed(0), nullptr, false};
+        break;
+    case MapChars::IMU:
+        channel = {&m_mainData->accelerometerData()->internalAccTime(),
+                   &m_mainData->accelerometerData()->internalAccTotal(), nullptr, false};
+        break;
+    case MapChars::Brakes:
+        channel = {&m_mainData->brakesData()->brakeChartTime(0), &m_mainData->brakesData()->brakeChart(0),
+                   &m_mainData->brakesData()->brakeChart(1), false};
+        brakes = true;
+        break;
+    case MapChars::ForkCompression:
+        channel = {&susp->velocityTime[0], &susp->velocity[0], nullptr, false};
+        compressionRange = true;
+        break;
+    case MapChars::ForkRebound:
+        channel = {&susp->velocityTime[0], &susp->velocity[0], nullptr, true};
+        reboundRange = true;
+        break;
+    case MapChars::ShockCompression:
+    case MapChars::ShockRebound:
+        channel = {&susp->velocityTime[0], shockOnWheel() ? &susp->wheelVelocity[1] : &susp->velocity[1], nullptr,
+                   m_characteristic == MapChars::ShockRebound};
+        compressionRange = !channel.negate;
+        reboundRange = channel.negate;
+        break;
+    default:
+        // None, BottomOut, and any value the selector does not offer: the plain track.
+        updateAccentTrack(t, lat, lon, n, ws, we, m_characteristic == MapChars::BottomOut);
+        return;
+    }
+
+    double lo = m_characteristicMin;
+    double hi = m_characteristicMax;
+    if (!brakes) {
+        double m = 0.0;
+        double M = 0.0;
+        seriesRange(*channel.values, channel.time->size(), &m, &M);
+        if (compressionRange) {
+            lo = std::max(m, 0.0);
+            hi = std::max(M, 0.0);
+        } else if (reboundRange) {
+            lo = std::max(-M, 0.0);
+            hi = std::max(-m, 0.0);
+        } else {
+            lo = m;
+            hi = M;
+        }
+    }
+    setBottomouts({});
+
+    Series maxima;
+    Series rearMaxima;
+    positionMaxima(t, n, channel, &maxima, brakes ? &rearMaxima : nullptr);
+    const int positions = maxima.size();
+    QVector<QRgb> colours(positions);
+    QVector<bool> inside(positions);
+    for (int k = 0; k < positions; ++k) {
+        const double x = t[k + 1];
+        inside[k] = ws <= x && x <= we;
+        const QColor c = brakes ? brakeColor(maxima[k], rearMaxima[k]) : quartileColor(maxima[k], lo, hi);
+        colours[k] = c.isValid() ? withAlpha(c, inside[k] ? InsideColourAlpha : OutsideAlpha).rgba() : 0;
+    }
+    const Pieces pieces = cutByColour(colours, inside, ColorPalette::instance()->accent());
+    setPolylines(toSegments(pieces, lat, lon));
+    setCharacteristicMin(lo);
+    setCharacteristicMax(hi);
+}
+
+void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack &main, const CompTrack &comp)
+{
+    if (!main.distance || !comp.distance || main.distance->isEmpty() || comp.distance->isEmpty()
+        || comparedLength == -1.0)
+        return;
+    m_polylines.clear();
+    m_polylinesComp.clear();
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double ws = ui->selectionFromAxis() * comparedLength;
+    const double we = ui->selectionToAxis() * comparedLength;
+
+    // Each run's distances are read at its own decimation step: the two runs may come from
+    // firmware generations with different GPS steps.
+    const auto positionsOf = [](const CompTrack &track) {
+        const qint64 step = std::max(track.step, 1);
+        const qint64 byDistance = (track.distance->size() + step - 1) / step;
+        return qint64(std::min(track.latitude->size(), track.longitude->size())) < byDistance
+                   ? qint64(std::min(track.latitude->size(), track.longitude->size()))
+                   : byDistance;
+    };
+    const int positions = int(std::min(positionsOf(main), positionsOf(comp)));
+    CompTrack mainTrack = main;
+    CompTrack compTrack = comp;
+    mainTrack.step = std::max(main.step, 1);
+    compTrack.step = std::max(comp.step, 1);
+
+    const ColorPalette *palette = ColorPalette::instance();
+    const Pieces mainPieces = cutByDistance(mainTrack, positions, ws, we, withAlpha(palette->run1(), 255),
+                                            withAlpha(palette->run1(), OutsideAlpha));
+    const Pieces compPieces = cutByDistance(compTrack, positions, ws, we, withAlpha(palette->run2(), 255),
+                                            withAlpha(palette->run2(), OutsideAlpha));
+    setPolylines(toSegments(mainPieces, *main.latitude, *main.longitude));
+    setPolylinesComp(toSegments(compPieces, *comp.latitude, *comp.longitude));
+}
+
+void MapCharacteristics::updateDataForCompView()
+{
+    // The comparison object publishes no distance series yet: without a compared length the
+    // tracks stay as they are.
 }

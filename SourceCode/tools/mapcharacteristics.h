@@ -1,28 +1,127 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QVariantList>
+#include <QVector>
 
 class Run;
 class RunData;
 
-// Stand-in until track colouring is built: holds the chosen characteristic and its range.
+// Colours the main run's GPS track for the map: each position by the characteristic around
+// it, the selection more opaque than the rest, and bottom-out markers; in the comparison view
+// the tracks of both runs in their run colours. Lives on the GUI thread and reads the runs'
+// series in place.
 class MapCharacteristics : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int characteristic READ characteristic WRITE setCharacteristic NOTIFY characteristicChanged)
+    Q_PROPERTY(double characteristicMin READ characteristicMin WRITE setCharacteristicMin NOTIFY characteristicMinChanged)
+    Q_PROPERTY(double characteristicMax READ characteristicMax WRITE setCharacteristicMax NOTIFY characteristicMaxChanged)
+    Q_PROPERTY(QVariantList polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
+    Q_PROPERTY(QVariantList polylinesComp READ polylinesComp WRITE setPolylinesComp NOTIFY polylinesCompChanged)
+    Q_PROPERTY(QVariantList bottomouts READ bottomouts WRITE setBottomouts NOTIFY bottomoutsChanged)
 
 public:
+    using Series = QVector<double>;
+
+    // A run of consecutive track positions [first, last] drawn in one colour. Neighbouring
+    // pieces share their boundary position, so the drawn track has no gaps.
+    struct Piece
+    {
+        int first = 0;
+        int last = 0;
+        QColor color;
+        bool operator==(const Piece &o) const { return first == o.first && last == o.last && color == o.color; }
+    };
+    using Pieces = QVector<Piece>;
+
+    // A time series and the values read against it (up to the shorter of the two).
+    struct Channel
+    {
+        const Series *time = nullptr;
+        const Series *values = nullptr;
+        const Series *values2 = nullptr; // the rear brake; may be shorter or empty
+        bool negate = false;             // rebound: the speed is the negated velocity
+    };
+
+    // One run's part of the comparison view: its decimated track, its decimation step and its
+    // per-sample distance series.
+    struct CompTrack
+    {
+        const Series *latitude = nullptr;
+        const Series *longitude = nullptr;
+        int step = 1;
+        const Series *distance = nullptr;
+    };
+
     MapCharacteristics(RunData *mainData, Run *parent);
 
-    int characteristic() const;
+    int characteristic() const { return m_characteristic; }
     void setCharacteristic(int characteristic);
+    double characteristicMin() const { return m_characteristicMin; }
+    void setCharacteristicMin(double value);
+    double characteristicMax() const { return m_characteristicMax; }
+    void setCharacteristicMax(double value);
+    QVariantList polylines() const { return m_polylines; }
+    void setPolylines(const QVariantList &value);
+    QVariantList polylinesComp() const { return m_polylinesComp; }
+    void setPolylinesComp(const QVariantList &value);
+    QVariantList bottomouts() const { return m_bottomouts; }
+    void setBottomouts(const QVariantList &value);
+
+    Q_INVOKABLE void updateData();
+    Q_INVOKABLE void updateDataForCompView();
+
+    // The comparison tracks from explicit inputs: the compared length and each run's track,
+    // step and distances. Changes nothing without distances or without a compared length.
+    void updateCompTracks(double comparedLength, const CompTrack &main, const CompTrack &comp);
+
+    static QColor quartileColor(double value, double lo, double hi);
+    static QColor brakeColor(double front, double rear);
+
+    // Building blocks, public for the tests and the benchmark.
+
+    // Index of the window's ends into t (n > 0), from the selection ratios.
+    static void windowIndices(int n, double fromRatio, double toRatio, int *startIndex, int *endIndex);
+    // The whole track cut where positions enter or leave the window, inside in `in`, outside
+    // in `out`; every change of side closes a piece (the first one may hold one position).
+    static Pieces cutByWindow(const Series &t, int n, double ws, double we, const QColor &in, const QColor &out);
+    // Largest value of the samples taken for each position k = 0..n-2 (those before t[k+1]
+    // not taken by an earlier position), minus infinity where none; rear maxima into
+    // rearMax when the channel has a second series.
+    static void positionMaxima(const Series &t, int n, const Channel &channel, Series *maxima, Series *rearMax);
+    // The colour range of a series, up to `count` values, without NaNs; 0..0 when empty.
+    static void seriesRange(const Series &values, int count, double *minimum, double *maximum);
+    // Coloured pieces of positions 0..n-2 from their colours (alpha included) and window flags.
+    static Pieces cutByColour(const QVector<QRgb> &colours, const QVector<bool> &inside, const QColor &start);
+    // Bottom-out markers of every second travel sample above 95 %, placed at the first GPS
+    // time not before the sample's time (the last position when none is).
+    static QVariantList bottomOutMarkers(const Series &gpsTime, const Series &latitude, const Series &longitude,
+                                         const Series &suspTime, const Series &fork, const Series &shock);
+    // Pieces of the comparison view for one run: position i is judged at distance[i × step].
+    static Pieces cutByDistance(const CompTrack &track, int positions, double ws, double we, const QColor &in,
+                                const QColor &out);
+    static QVariantList toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude);
 
 Q_SIGNALS:
     void characteristicChanged();
+    void characteristicMinChanged();
+    void characteristicMaxChanged();
+    void polylinesChanged();
+    void polylinesCompChanged();
+    void bottomoutsChanged();
 
 private:
+    void updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws, double we,
+                           bool withMarkers);
+    bool shockOnWheel() const;
+
     RunData *m_mainData = nullptr;
     int m_characteristic = 0;
-    double m_minimum = 0.0;
-    double m_maximum = 100.0;
+    double m_characteristicMin = 0.0;
+    double m_characteristicMax = 100.0;
+    QVariantList m_polylines;
+    QVariantList m_polylinesComp;
+    QVariantList m_bottomouts;
 };

@@ -1,0 +1,177 @@
+// MapCharacteristics::updateData on the reference workload, a generated one-hour 1000 Hz bike
+// run (V3 MTB), for None, GPS speed, Brakes and Bottom-out, over the whole run and over a
+// ten-minute selection. It runs at every applied selection, so it must stay well under a frame
+// budget of interaction (target: 50 ms).
+//
+// Run: build-bench/bench/bench_mapchars (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// BM_LiteralBottomOutMarkers builds the same markers the literal way, one GPS position query
+// (a scan from the first GPS time) per bottomed-out sample; its counter ratio_to_walk gives its
+// time over that of the one forward walk that updateData uses.
+
+#include "channels/gpsdata.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "tools/mapcharacteristics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+using MapCharacteristics_NS::MapChars;
+
+namespace {
+
+bool openHourRun()
+{
+    static QTemporaryDir dir;
+    QString error;
+    const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("hour"), jolgen::bikeRide(60, 1000), nullptr,
+                                              &error);
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "bench_mapchars: cannot write the run: %s\n", qPrintable(error));
+        return false;
+    }
+    RunController *controller = Jol::instance()->run()->mainData()->controller();
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    return done;
+}
+
+void selectWindow(bool tenMinutes)
+{
+    CppUiLogic::instance()->setSelectionFromAxis(tenMinutes ? 0.25 : 0.0);
+    CppUiLogic::instance()->setSelectionToAxis(tenMinutes ? 0.25 + 10.0 / 60.0 : 1.0);
+}
+
+void BM_UpdateData(benchmark::State &state)
+{
+    MapCharacteristics *chars = Jol::instance()->run()->mapCharacteristics();
+    chars->setCharacteristic(int(state.range(0)));
+    selectWindow(state.range(1) != 0);
+    for (auto _ : state) {
+        // Emptied first, so every call builds and announces its lists as after a new selection.
+        state.PauseTiming();
+        chars->setPolylines({});
+        chars->setBottomouts({});
+        state.ResumeTiming();
+        chars->updateData();
+    }
+    state.counters["segments"] = chars->polylines().size();
+    state.counters["markers"] = chars->bottomouts().size();
+    state.counters["positions"] = Jol::instance()->run()->mainData()->gpsData()->getTime().size();
+    selectWindow(false);
+}
+
+// The literal marker placement: a scan for the first GPS time not before each marker's time.
+void BM_LiteralBottomOutMarkers(benchmark::State &state)
+{
+    const RunData *run = Jol::instance()->run()->mainData();
+    const GpsData *gps = run->gpsData();
+    const SuspensionData *susp = run->suspensionData();
+    const auto &t = gps->getTime();
+    const auto &st = susp->suspTime[0];
+    const auto &fork = susp->travelPercent[0];
+    const auto &shock = susp->travelPercent[1];
+    QElapsedTimer walkClock;
+    walkClock.start();
+    const QVariantList walked = MapCharacteristics::bottomOutMarkers(t, gps->getLatitude(), gps->getLongitude(), st,
+                                                                     fork, shock);
+    const double walkNs = double(walkClock.nsecsElapsed());
+    double literalNs = 0;
+    int count = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QVariantList markers;
+        for (int i = 0; i < st.size(); i += 2) {
+            const bool f = i < fork.size() && fork[i] > 95.0;
+            const bool s = i < shock.size() && shock[i] > 95.0;
+            if (!f && !s)
+                continue;
+            int g = 0;
+            while (g < t.size() - 1 && t[g] < st[i])
+                ++g;
+            QVariantMap m;
+            m.insert(QStringLiteral("latitude"), gps->getLatitude()[g]);
+            m.insert(QStringLiteral("longitude"), gps->getLongitude()[g]);
+            if (f)
+                markers.append(m);
+            if (s)
+                markers.append(m);
+        }
+        benchmark::DoNotOptimize(markers);
+        count = markers.size();
+        literalNs = double(clock.nsecsElapsed());
+    }
+    state.counters["markers"] = count;
+    state.counters["walk_ms"] = walkNs / 1e6;
+    state.counters["ratio_to_walk"] = walkNs > 0 ? literalNs / walkNs : 0.0;
+    if (count != walked.size())
+        state.SkipWithError("the literal markers differ in number from the walk's");
+}
+
+void registerAll()
+{
+    for (int c : {int(MapChars::None), int(MapChars::GpsSpeed), int(MapChars::Brakes), int(MapChars::BottomOut)}) {
+        benchmark::RegisterBenchmark("BM_UpdateData", BM_UpdateData)
+            ->Args({c, 0})
+            ->Args({c, 1})
+            ->ArgNames({"char", "tenMin"})
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_LiteralBottomOutMarkers", BM_LiteralBottomOutMarkers)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+
+    benchmark::Initialize(&argc, argv);
+    if (!openHourRun())
+        return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    releaseQmlEngine();
+    return 0;
+}

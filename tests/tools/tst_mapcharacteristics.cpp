@@ -1,0 +1,566 @@
+#include "channels/gpsdata.h"
+#include "channels/suspensiondata.h"
+#include "charts/colorpalette.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+#include "tools/mapcharacteristics.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace jolgen;
+using MapCharacteristics_NS::MapChars;
+using MC = MapCharacteristics;
+using Series = QVector<double>;
+
+namespace {
+constexpr double inf = std::numeric_limits<double>::infinity();
+const QColor Green(0x32, 0xcd, 0x32);
+const QColor Yellow(0xff, 0xff, 0x00);
+const QColor Red(0xff, 0x00, 0x00);
+const QColor Blue(0x00, 0x00, 0xff);
+const QColor BrakeIdle(0x00, 0xb5, 0x7f);
+const QColor Orange(0xff, 0xa5, 0x00);
+
+// "first-last:rrggbbaa" per piece, for readable table rows.
+QString describe(const MC::Pieces &pieces)
+{
+    QStringList parts;
+    for (const MC::Piece &p : pieces)
+        parts << QStringLiteral("%1-%2:%3").arg(p.first).arg(p.last).arg(p.color.isValid() ? p.color.name(QColor::HexArgb) : QStringLiteral("invalid"));
+    return parts.join(QLatin1Char(' '));
+}
+
+QColor segmentColour(const QVariant &segment)
+{
+    return segment.toMap().value(QStringLiteral("color")).value<QColor>();
+}
+
+QVariantList segmentPath(const QVariant &segment)
+{
+    return segment.toMap().value(QStringLiteral("path")).toList();
+}
+
+void setSelection(double from, double to)
+{
+    CppUiLogic::instance()->setSelectionFromAxis(from);
+    CppUiLogic::instance()->setSelectionToAxis(to);
+}
+} // namespace
+
+class TestMapCharacteristics : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_index = 0;
+
+    RunData *openGenerated(const QString &kind, qint64 samples)
+    {
+        bool ok = false;
+        RunSpec spec = preset(kind, &ok);
+        if (!ok)
+            return nullptr;
+        spec.samples = samples;
+        spec.signal = Signal::Ride;
+        QString error;
+        const QString path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
+        if (path.isEmpty())
+            qWarning() << "fixture not written:" << error;
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        if (!QTest::qWaitFor([&] { return all.count() == 1; }, 60000))
+            return nullptr;
+        return main;
+    }
+
+    MapCharacteristics *mapChars() { return Jol::instance()->run()->mapCharacteristics(); }
+
+    // The concatenated paths of a segment list with shared boundaries removed, checked
+    // against the run's GPS positions from position 0.
+    void checkContinuousTrack(const QVariantList &segments, const GpsData *gps, int expectedLast)
+    {
+        int next = 0;
+        for (const QVariant &segment : segments) {
+            const QVariantList path = segmentPath(segment);
+            QVERIFY(!path.isEmpty());
+            const int start = next == 0 ? 0 : next - 1; // shares the previous piece's last position
+            for (int j = 0; j < path.size(); ++j) {
+                const QVariantMap point = path[j].toMap();
+                QCOMPARE(point.value(QStringLiteral("latitude")).toDouble(), gps->getLatitude()[start + j]);
+                QCOMPARE(point.value(QStringLiteral("longitude")).toDouble(), gps->getLongitude()[start + j]);
+            }
+            next = start + path.size();
+        }
+        QCOMPARE(next - 1, expectedLast);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init() { setSelection(0.0, 1.0); }
+
+    void quartileColour_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("below the range") << -5.0 << 0.0 << 100.0 << Green;
+        QTest::newRow("lowest quarter") << 24.9 << 0.0 << 100.0 << Green;
+        QTest::newRow("at 0.25") << 25.0 << 0.0 << 100.0 << Yellow;
+        QTest::newRow("at 0.5") << 50.0 << 0.0 << 100.0 << Red;
+        QTest::newRow("at 0.75") << 75.0 << 0.0 << 100.0 << Blue;
+        QTest::newRow("above the range") << 150.0 << 0.0 << 100.0 << Blue;
+        QTest::newRow("offset range") << 12.0 << 10.0 << 14.0 << Red;
+        QTest::newRow("value not a number") << qQNaN() << 0.0 << 1.0 << Blue;
+        QTest::newRow("constant series, at the value") << 3.0 << 3.0 << 3.0 << Blue;
+        QTest::newRow("constant series, no sample") << -inf << 3.0 << 3.0 << Green;
+        QTest::newRow("no sample") << -inf << 0.0 << 10.0 << Green;
+    }
+    void quartileColour()
+    {
+        QFETCH(double, value);
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QFETCH(QColor, expected);
+        QCOMPARE(MC::quartileColor(value, lo, hi), expected);
+    }
+
+    void brakeColour_data()
+    {
+        QTest::addColumn<double>("front");
+        QTest::addColumn<double>("rear");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("both below") << 0.29 << 0.0 << BrakeIdle;
+        QTest::newRow("front at the threshold") << 0.3 << 0.29 << Yellow;
+        QTest::newRow("rear at the threshold") << 0.1 << 0.3 << Red;
+        QTest::newRow("both on") << 1.0 << 0.3 << Orange;
+        QTest::newRow("no samples") << -inf << -inf << BrakeIdle;
+        QTest::newRow("front no rear samples") << 0.8 << -inf << Yellow;
+        QTest::newRow("front not a number") << qQNaN() << 0.0 << QColor();
+        QTest::newRow("rear not a number") << 1.0 << qQNaN() << QColor();
+    }
+    void brakeColour()
+    {
+        QFETCH(double, front);
+        QFETCH(double, rear);
+        QFETCH(QColor, expected);
+        const QColor c = MC::brakeColor(front, rear);
+        QCOMPARE(c.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(c, expected);
+    }
+
+    void windowIndices_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("whole run") << 10 << 0.0 << 1.0 << 0 << 9;
+        QTest::newRow("start uses n, end n - 1") << 10 << 0.55 << 0.55 << 5 << 4;
+        QTest::newRow("from 1 stays on the last position") << 10 << 1.0 << 1.0 << 9 << 9;
+        QTest::newRow("one position") << 1 << 0.3 << 0.7 << 0 << 0;
+        QTest::newRow("ratios out of range") << 10 << -0.5 << 3.0 << 0 << 9;
+        QTest::newRow("ratios not numbers") << 10 << qQNaN() << qQNaN() << 0 << 0;
+    }
+    void windowIndices()
+    {
+        QFETCH(int, n);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        int start = -1;
+        int end = -1;
+        MC::windowIndices(n, from, to, &start, &end);
+        QTEST(start, "start");
+        QTEST(end, "end");
+    }
+
+    void accentCut_data()
+    {
+        QTest::addColumn<double>("ws");
+        QTest::addColumn<double>("we");
+        QTest::addColumn<QString>("expected");
+        // t = 0..5; in = ff..., out = 50...
+        QTest::newRow("whole run: a single first position, then all inside")
+            << 0.0 << 5.0 << "0-0:#50000001 0-5:#ff000001";
+        QTest::newRow("middle window, boundaries shared")
+            << 2.0 << 3.0 << "0-2:#50000001 2-4:#ff000001 4-5:#50000001";
+        QTest::newRow("empty window") << 7.0 << 9.0 << "0-5:#50000001";
+        QTest::newRow("last position alone inside") << 5.0 << 5.0 << "0-5:#50000001 5-5:#ff000001";
+        QTest::newRow("ends inclusive") << 1.0 << 1.0 << "0-1:#50000001 1-2:#ff000001 2-5:#50000001";
+    }
+    void accentCut()
+    {
+        QFETCH(double, ws);
+        QFETCH(double, we);
+        const Series t{0, 1, 2, 3, 4, 5};
+        const MC::Pieces pieces = MC::cutByWindow(t, t.size(), ws, we, QColor(0, 0, 1, 255), QColor(0, 0, 1, 80));
+        QTEST(describe(pieces), "expected");
+    }
+
+    void positionMaxima_data()
+    {
+        QTest::addColumn<Series>("time");
+        QTest::addColumn<Series>("values");
+        QTest::addColumn<bool>("negate");
+        QTest::addColumn<Series>("expected");
+        // GPS t = 0, 1, 2, 3: positions 0..2 judged at t = 1, 2, 3.
+        QTest::newRow("each sample once, before t[k+1]")
+            << Series{0.0, 0.5, 1.0, 1.5, 2.9, 3.0} << Series{1, 4, 2, 3, 7, 100} << false << Series{4, 3, 7};
+        QTest::newRow("samples before the track go to position 0")
+            << Series{-5, -4, 2.5} << Series{9, 1, 2} << false << Series{9, -inf, 2};
+        QTest::newRow("position without samples") << Series{0.2, 2.2} << Series{5, 6} << false << Series{5, -inf, 6};
+        QTest::newRow("rebound negates: compression only falls lowest")
+            << Series{0.1, 0.2, 1.1, 2.1} << Series{300, -20, 50, 10} << true << Series{20, -50, -10};
+        QTest::newRow("values shorter than times") << Series{0.1, 1.1, 2.1} << Series{8} << false << Series{8, -inf, -inf};
+        QTest::newRow("times shorter than values") << Series{0.1} << Series{8, 9, 10} << false << Series{8, -inf, -inf};
+        QTest::newRow("empty series") << Series{} << Series{} << false << Series{-inf, -inf, -inf};
+    }
+    void positionMaxima()
+    {
+        QFETCH(Series, time);
+        QFETCH(Series, values);
+        QFETCH(bool, negate);
+        const Series t{0, 1, 2, 3};
+        MC::Channel channel;
+        channel.time = &time;
+        channel.values = &values;
+        channel.negate = negate;
+        Series maxima;
+        MC::positionMaxima(t, t.size(), channel, &maxima, nullptr);
+        QTEST(maxima, "expected");
+    }
+
+    void brakeMaxima()
+    {
+        // Front and rear maxima over the same samples; the rear only while it has samples.
+        const Series t{0, 1, 2, 3};
+        const Series time{0.1, 0.2, 1.1, 2.1};
+        const Series front{0.1, 0.5, 0.0, 0.9};
+        const Series rear{0.4, 0.0, 0.2};
+        MC::Channel channel{&time, &front, &rear, false};
+        Series maxima;
+        Series rearMaxima;
+        MC::positionMaxima(t, t.size(), channel, &maxima, &rearMaxima);
+        QCOMPARE(maxima, (Series{0.5, 0.0, 0.9}));
+        QCOMPARE(rearMaxima, (Series{0.4, 0.2, -inf}));
+        QCOMPARE(MC::brakeColor(maxima[0], rearMaxima[0]), Orange);
+        QCOMPARE(MC::brakeColor(maxima[2], rearMaxima[2]), Yellow);
+    }
+
+    void seriesRange_data()
+    {
+        QTest::addColumn<Series>("values");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("plain") << Series{3, -2, 8} << 3 << -2.0 << 8.0;
+        QTest::newRow("read up to the shorter") << Series{3, -2, 8} << 2 << -2.0 << 3.0;
+        QTest::newRow("empty gives 0..0") << Series{} << 0 << 0.0 << 0.0;
+        QTest::newRow("no time samples gives 0..0") << Series{5, 6} << 0 << 0.0 << 0.0;
+        QTest::newRow("NaNs skipped") << Series{qQNaN(), 4, qQNaN(), 1} << 4 << 1.0 << 4.0;
+        QTest::newRow("only NaNs gives 0..0") << Series{qQNaN()} << 1 << 0.0 << 0.0;
+        QTest::newRow("constant") << Series{7, 7} << 2 << 7.0 << 7.0;
+    }
+    void seriesRange()
+    {
+        QFETCH(Series, values);
+        QFETCH(int, count);
+        double m = -1;
+        double M = -1;
+        MC::seriesRange(values, count, &m, &M);
+        QTEST(m, "minimum");
+        QTEST(M, "maximum");
+    }
+
+    void colourCut_data()
+    {
+        QTest::addColumn<QVector<QRgb>>("colours");
+        QTest::addColumn<QVector<bool>>("inside");
+        QTest::addColumn<QString>("expected");
+        const QRgb a = qRgba(1, 0, 0, 220);
+        const QRgb b = qRgba(2, 0, 0, 220);
+        const QRgb aOut = qRgba(1, 0, 0, 80);
+        // start colour #ff0000ff ("accent")
+        QTest::newRow("one colour inside: first piece is a single position")
+            << QVector<QRgb>{a, a, a} << QVector<bool>{true, true, true} << "0-0:#ffff0000 0-2:#dc010000";
+        QTest::newRow("colour change shares the boundary")
+            << QVector<QRgb>{a, a, b, b} << QVector<bool>{true, true, true, true}
+            << "0-0:#ffff0000 0-2:#dc010000 2-3:#dc020000";
+        QTest::newRow("alpha alone changes the piece")
+            << QVector<QRgb>{aOut, a, a} << QVector<bool>{false, true, true} << "0-0:#ffff0000 0-1:#50010000 1-2:#dc010000";
+        QTest::newRow("last piece of one position is dropped")
+            << QVector<QRgb>{a, a, b} << QVector<bool>{true, true, true} << "0-0:#ffff0000 0-2:#dc010000";
+        QTest::newRow("invalid colours form their own pieces")
+            << QVector<QRgb>{a, 0, 0, a} << QVector<bool>{true, true, true, true}
+            << "0-0:#ffff0000 0-1:#dc010000 1-3:invalid";
+        QTest::newRow("no positions") << QVector<QRgb>{} << QVector<bool>{} << "";
+    }
+    void colourCut()
+    {
+        QFETCH(QVector<QRgb>, colours);
+        QFETCH(QVector<bool>, inside);
+        QTEST(describe(MC::cutByColour(colours, inside, QColor(255, 0, 0))), "expected");
+    }
+
+    void bottomOutMarkers()
+    {
+        const Series gpsTime{0, 1, 2, 3};
+        const Series lat{10, 11, 12, 13};
+        const Series lon{20, 21, 22, 23};
+        // Every second sample is looked at: 1 and 3 are skipped although they bottom out.
+        const Series suspTime{0.0, 0.5, 1.0, 1.5, 2.5, 2.6, 9.0, 9.5, 1.2};
+        const Series fork{96, 99, 95, 99, 96, 0, 99};
+        const Series shock{100, 0, 0, 0, 97, 0, 0, 0, 100};
+        const QVariantList markers = MC::bottomOutMarkers(gpsTime, lat, lon, suspTime, fork, shock);
+        QStringList got;
+        for (const QVariant &m : markers) {
+            const QVariantMap map = m.toMap();
+            got << QStringLiteral("%1@%2,%3")
+                       .arg(map.value(QStringLiteral("color")).toString())
+                       .arg(map.value(QStringLiteral("latitude")).toDouble())
+                       .arg(map.value(QStringLiteral("longitude")).toDouble());
+        }
+        // 0.0 -> position 0 (fork and shock); 1.0 at 95 % is no bottom-out; 2.5 -> 3 (fork,
+        // shock); 9.0 past the end -> the last position; 1.2 goes back in time -> position 2,
+        // shock only (the fork series has ended).
+        QCOMPARE(got, (QStringList{"#00b57F@10,20", "white@10,20", "#00b57F@13,23", "white@13,23",
+                                   "#00b57F@13,23", "white@12,22"}));
+        QVERIFY(MC::bottomOutMarkers(Series{}, Series{}, Series{}, suspTime, fork, shock).isEmpty());
+    }
+
+    void comparisonCut_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("expected");
+        // distance 0, 1, 2, ... per sample; window [3, 7) of a compared length of 10.
+        QTest::newRow("step 1") << 1 << "0-3:#50000001 3-7:#ff000001 7-9:#50000001";
+        QTest::newRow("step 2: reads distance[2i]") << 2 << "0-2:#50000001 2-4:#ff000001 4-4:#50000001";
+    }
+    void comparisonCut()
+    {
+        QFETCH(int, step);
+        Series distance;
+        for (int i = 0; i < 10; ++i)
+            distance << i;
+        MC::CompTrack track{nullptr, nullptr, step, &distance};
+        const int positions = (distance.size() + step - 1) / step;
+        QTEST(describe(MC::cutByDistance(track, positions, 3.0, 7.0, QColor(0, 0, 1, 255), QColor(0, 0, 1, 80))),
+              "expected");
+    }
+
+    void propertiesAtConstruction()
+    {
+        MapCharacteristics chars(nullptr, nullptr);
+        QCOMPARE(chars.characteristic(), 0);
+        QCOMPARE(chars.characteristicMin(), 0.0);
+        QCOMPARE(chars.characteristicMax(), 100.0);
+        QVERIFY(chars.polylines().isEmpty() && chars.polylinesComp().isEmpty() && chars.bottomouts().isEmpty());
+        QSignalSpy spy(&chars, &MapCharacteristics::characteristicMaxChanged);
+        chars.setCharacteristicMax(100.0);
+        QCOMPARE(spy.count(), 0);
+        chars.setCharacteristicMax(5.0);
+        QCOMPARE(spy.count(), 1);
+        // No GPS: nothing happens.
+        chars.updateData();
+        QVERIFY(chars.polylines().isEmpty());
+    }
+
+    // A generated V3 ride through the real pipeline.
+    void runTracks()
+    {
+        RunData *run = openGenerated(QStringLiteral("v3-mtb"), 120000);
+        QVERIFY(run);
+        const GpsData *gps = run->gpsData();
+        const int n = gps->getTime().size();
+        QVERIFY2(n > 100, qPrintable(QString::number(n)));
+        MapCharacteristics *chars = mapChars();
+        const QColor accent = ColorPalette::instance()->accent();
+
+        // None over the whole run: the accent track with alpha 255, the last position included.
+        chars->setCharacteristic(MapChars::None);
+        chars->updateData();
+        QCOMPARE(chars->polylines().size(), 2);
+        QCOMPARE(segmentColour(chars->polylines()[1]), QColor(accent.red(), accent.green(), accent.blue(), 255));
+        checkContinuousTrack(chars->polylines(), gps, n - 1);
+        QVERIFY(chars->bottomouts().isEmpty());
+
+        // GPS speed: alpha 220 everywhere, the last position left out, the range of the speed.
+        QSignalSpy polySpy(chars, &MapCharacteristics::polylinesChanged);
+        chars->setCharacteristic(MapChars::GpsSpeed);
+        chars->updateData();
+        QCOMPARE(polySpy.count(), 1);
+        const QVariantList speedTrack = chars->polylines();
+        QVERIFY(speedTrack.size() > 2);
+        QCOMPARE(segmentPath(speedTrack[0]).size(), 1);
+        for (int i = 1; i < speedTrack.size(); ++i)
+            QCOMPARE(segmentColour(speedTrack[i]).alpha(), 220);
+        checkContinuousTrack(speedTrack, gps, n - 2);
+        double m = 0;
+        double M = 0;
+        MC::seriesRange(gps->getSpeed(), n, &m, &M);
+        QCOMPARE(chars->characteristicMin(), m);
+        QCOMPARE(chars->characteristicMax(), M);
+        chars->updateData();
+        QCOMPARE(polySpy.count(), 1); // the same list: no signal
+
+        // A ten-minute-like window: outside positions at alpha 80, inside at 220.
+        setSelection(0.25, 0.5);
+        chars->updateData();
+        QSet<int> alphas;
+        for (const QVariant &s : chars->polylines().mid(1))
+            alphas << segmentColour(s).alpha();
+        QCOMPARE(alphas, (QSet<int>{80, 220}));
+        setSelection(0.0, 1.0);
+
+        // None keeps the last range; an unknown characteristic draws as None.
+        for (int c : {int(MapChars::None), 42, -1}) {
+            chars->setCharacteristic(c);
+            chars->updateData();
+            QCOMPARE(chars->polylines().size(), 2);
+            QCOMPARE(chars->characteristicMin(), m);
+            QCOMPARE(chars->characteristicMax(), M);
+        }
+
+        // Brakes keep the range too.
+        chars->setCharacteristic(MapChars::Brakes);
+        chars->updateData();
+        QCOMPARE(chars->characteristicMin(), m);
+        QCOMPARE(chars->characteristicMax(), M);
+        checkContinuousTrack(chars->polylines(), gps, n - 2);
+
+        // Fork rebound: the range of the rebound speeds.
+        const SuspensionData *susp = run->suspensionData();
+        chars->setCharacteristic(MapChars::ForkRebound);
+        chars->updateData();
+        MC::seriesRange(susp->velocity[0], susp->velocityTime[0].size(), &m, &M);
+        QCOMPARE(chars->characteristicMin(), std::max(-M, 0.0));
+        QCOMPARE(chars->characteristicMax(), std::max(-m, 0.0));
+        chars->setCharacteristic(MapChars::ForkCompression);
+        chars->updateData();
+        QCOMPARE(chars->characteristicMin(), std::max(m, 0.0));
+        QCOMPARE(chars->characteristicMax(), std::max(M, 0.0));
+
+        // Shock: the sensor velocity without a leverage table, the wheel velocity with one.
+        LeverageDataModel *leverage = Jol::instance()->run()->leverage()->currentModel();
+        const auto shockRange = [&](const Series &series) {
+            MC::seriesRange(series, susp->velocityTime[0].size(), &m, &M);
+            return qMakePair(std::max(m, 0.0), std::max(M, 0.0));
+        };
+        chars->setCharacteristic(MapChars::ShockCompression);
+        leverage->setIsSet(false);
+        chars->updateData();
+        QCOMPARE(qMakePair(chars->characteristicMin(), chars->characteristicMax()), shockRange(susp->velocity[1]));
+        leverage->setIsSet(true);
+        chars->updateData();
+        QCOMPARE(qMakePair(chars->characteristicMin(), chars->characteristicMax()),
+                 shockRange(susp->wheelVelocity[1]));
+        leverage->setIsSet(false);
+
+        // Bottom-out: the accent track and one marker per bottomed-out travel sample.
+        chars->setCharacteristic(MapChars::BottomOut);
+        chars->updateData();
+        QCOMPARE(chars->polylines().size(), 2);
+        int expected = 0;
+        for (int i = 0; i < susp->suspTime[0].size(); i += 2)
+            expected += (i < susp->travelPercent[0].size() && susp->travelPercent[0][i] > 95)
+                        + (i < susp->travelPercent[1].size() && susp->travelPercent[1][i] > 95);
+        QCOMPARE(chars->bottomouts().size(), expected);
+        chars->setCharacteristic(MapChars::GpsSpeed);
+        chars->updateData();
+        QVERIFY(chars->bottomouts().isEmpty());
+    }
+
+    // A V2_0 main run (GPS step 1000) against a V3 comparison run (step 50): each track is
+    // cut where its own distances cross the window.
+    void comparisonTracksOwnStep()
+    {
+        RunData *run = openGenerated(QStringLiteral("v2-mtb-fw20"), 200000);
+        QVERIFY(run);
+        const Series lat1 = run->gpsData()->getLatitude();
+        const Series lon1 = run->gpsData()->getLongitude();
+        const Series dist1 = run->gpsData()->getFullDistance();
+        const int step1 = run->gpsData()->getSampleStep();
+        QCOMPARE(step1, 1000);
+        run = openGenerated(QStringLiteral("v3-mtb"), 200000);
+        QVERIFY(run);
+        const Series lat2 = run->gpsData()->getLatitude();
+        const Series lon2 = run->gpsData()->getLongitude();
+        const Series dist2 = run->gpsData()->getFullDistance();
+        const int step2 = run->gpsData()->getSampleStep();
+        QCOMPARE(step2, 50);
+        QVERIFY(!dist1.isEmpty() && !dist2.isEmpty());
+
+        // The tracks are compared over the positions both have (here the main run's few), so
+        // the window lies where the comparison run's first positions cross it.
+        const double length = std::min(dist1.last(), dist2.last());
+        const int shared = std::min({lat1.size(), (dist1.size() + step1 - 1) / step1, lat2.size()});
+        QVERIFY(shared > 50);
+        const double covered = dist2[(shared - 1) * step2];
+        const double from = 0.3 * covered / length;
+        const double to = 0.7 * covered / length;
+        QVERIFY2(from > 0 && to > from && to < 1, qPrintable(QStringLiteral("%1 %2 %3").arg(covered).arg(length).arg(shared)));
+        setSelection(from, to);
+        MapCharacteristics *chars = mapChars();
+        const MC::CompTrack main{&lat1, &lon1, step1, &dist1};
+        const MC::CompTrack comp{&lat2, &lon2, step2, &dist2};
+        chars->updateCompTracks(length, main, comp);
+
+        const int positions = shared;
+        const auto check = [&](const QVariantList &segments, const Series &lat, const Series &dist, int step,
+                               const QColor &colour) {
+            int next = 0;
+            int insideBoundaries = 0;
+            for (const QVariant &s : segments) {
+                const QVariantList path = segmentPath(s);
+                const int start = next == 0 ? 0 : next - 1;
+                const bool inside = segmentColour(s).alpha() == 255;
+                QCOMPARE(segmentColour(s).rgb(), colour.rgb());
+                // Every position of the piece but its last lies on the piece's side of the window.
+                for (int j = 0; j + 1 < path.size(); ++j) {
+                    const double d = dist[(start + j) * step];
+                    QCOMPARE(d >= from * length && d < to * length, inside);
+                    QCOMPARE(path[j].toMap().value(QStringLiteral("latitude")).toDouble(), lat[start + j]);
+                }
+                insideBoundaries += inside;
+                next = start + path.size();
+            }
+            QCOMPARE(next, positions);
+            QCOMPARE(insideBoundaries, 1);
+        };
+        check(chars->polylines(), lat1, dist1, step1, ColorPalette::instance()->run1());
+        check(chars->polylinesComp(), lat2, dist2, step2, ColorPalette::instance()->run2());
+
+        // No compared length: nothing changes.
+        const QVariantList before = chars->polylinesComp();
+        chars->updateCompTracks(-1.0, main, comp);
+        QCOMPARE(chars->polylinesComp(), before);
+        const Series empty;
+        chars->updateCompTracks(length, main, MC::CompTrack{&lat2, &lon2, step2, &empty});
+        QCOMPARE(chars->polylinesComp(), before);
+    }
+};
+
+QTEST_MAIN(TestMapCharacteristics)
+#include "tst_mapcharacteristics.moc"
