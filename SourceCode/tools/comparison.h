@@ -1,19 +1,70 @@
 #pragma once
 
 #include <QObject>
+#include <QVector>
 
 class Run;
 class RunData;
 
-// Stand-in until the run comparison is built.
+// Delta time of the comparison run against the main run over distance: for every whole metre
+// both runs covered, how much later (positive) the comparison run reached it. The work is done
+// by static functions over plain vectors; the object only picks the runs' series and keeps the
+// result for the views and the run table models.
+//
+// Table model columns answered from this object (never moved by the comparison run's row shift):
+//   "DistanceRun1"       -> distanceRun1()
+//   "DistanceRun2"       -> distanceRun2()   (unshifted)
+//   "CommonDistanceAxis" -> commonDistanceAxis()
+//   "DeltaTime"          -> deltaTime()
 class Comparison : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY distanceChanged)
 
 public:
     Comparison(RunData *mainData, RunData *comparData, Run *parent);
 
+    double distance() const { return m_distance; }
+    void setDistance(double distance);
+
+    const QVector<double> &distanceRun1() const { return m_distanceRun1; }
+    const QVector<double> &distanceRun2() const { return m_distanceRun2; }
+    const QVector<double> &timeRun1() const { return m_timeRun1; }
+    const QVector<double> &timeRun2() const { return m_timeRun2; }
+    const QVector<double> &commonDistanceAxis() const { return m_commonDistanceAxis; }
+    const QVector<double> &deltaTime() const { return m_deltaTime; }
+
+    // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
+    // run's row shift.
+    Q_INVOKABLE void updateDeltaTime(bool useSpeedSensor);
+    // The same from given series (shared, not copied); shift in samples of run 2.
+    void updateFromSeries(const QVector<double> &distance1, const QVector<double> &time1,
+                          const QVector<double> &distance2, const QVector<double> &time2, int shift);
+
+    // Last positive value of a distance series, or -1 (with a warning) when there is none.
+    static double getRunDistance(QVector<double> &distance);
+    // The smaller of the two runs' final distances; -1 when either has none.
+    static double getMinDistance(QVector<double> &distance1, QVector<double> &distance2);
+
+    // Metres 0, 1, … below d.
+    static QVector<double> commonAxis(double d);
+    // One delta per metre below d. Run 2 is read as if shifted by shift samples (later when
+    // positive; zeros where the shift leaves no sample), its times taken unshifted.
+    static QVector<double> deltaTimes(const QVector<double> &distance1, const QVector<double> &time1,
+                                      const QVector<double> &distance2, const QVector<double> &time2,
+                                      double d, int shift);
+
+Q_SIGNALS:
+    void distanceChanged();
+
 private:
+    double m_distance = 100.0;
+    QVector<double> m_distanceRun1;
+    QVector<double> m_distanceRun2;
     RunData *m_mainData = nullptr;
     RunData *m_comparData = nullptr;
+    QVector<double> m_timeRun1;
+    QVector<double> m_timeRun2;
+    QVector<double> m_commonDistanceAxis;
+    QVector<double> m_deltaTime;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+// Lap definitions on disk: the ".jolLap" JSON document and the legacy one-line ".txt" form.
+// Points hold latitude in x and longitude in y.
+namespace lapfile {
+
+struct Definition
+{
+    bool isOpenLap = true;
+    QPointF startP1, startP2;
+    bool hasEnd = false; // a closed-lap document leaves the end line as it was
+    QPointF endP1, endP2;
+    QVector<QLineF> splitLines; // at most ten when read
+};
+
+constexpr int MaxSplits = 10;
+
+QByteArray toJolLap(const Definition &definition);
+// False (and definition untouched) for no document or an unknown mode.
+bool fromJolLap(const QByteArray &text, Definition *definition);
+// The first line of a legacy file; checked whole before anything is taken.
+bool fromLegacy(const QString &firstLine, Definition *definition);
+
+// Whole file by its ending after the last "." ("jolLap" or "txt", case-sensitive).
+bool readFile(const QString &path, Definition *definition);
+// Through a save file: nothing is replaced unless the whole text was written.
+bool writeFile(const QString &path, const Definition &definition, QString *error);
+
+} // namespace lapfile
