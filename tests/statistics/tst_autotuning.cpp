@@ -131,13 +131,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
-        // Let the run's own start-up pipeline end, so no pass writes the series behind the
-        // tests' backs.
-        QueuedSpy all(data()->controller(), &RunController::allCalculationsFinished);
-        while (data()->firstLayerPending() > 0)
-            data()->onFirstLayerTaskDone();
-        QTRY_COMPARE(all.count(), 1);
-        QTRY_COMPARE(data()->secondLayerPending(), 0);
+        // The tests put series in place and call the range operations directly, outside any
+        // pipeline: reports from outside a load count nothing down, so no pass starts behind
+        // the tests' backs.
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
     void init()
