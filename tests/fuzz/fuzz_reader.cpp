@@ -4,6 +4,7 @@
 // through the whole load: read, both calculation layers and the announcement, with missing
 // notes answered, and must end exactly once. scripts/fuzz-reader.sh builds and runs it.
 #include "core/jol.h"
+#include "core/startup.h"
 #include "run/notes.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
@@ -75,6 +76,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quiet);
     new QApplication(qtArgc, qtArgv);
     TestApp::initApp();
+    // libFuzzer ends the process with exit(): the QML engine, held by a static shared pointer,
+    // would then be torn down after Qt's own statics and crash inside Qt. Like the application
+    // object, it is left to the operating system.
+    std::atexit([] { new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
     workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
     context = new QObject;
     RunMode_Open::setCsvPathChooser(std::make_shared<FuzzChooser>());
