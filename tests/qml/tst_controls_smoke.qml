@@ -54,6 +54,7 @@ TestCase {
             ["Basics/C_TabButton", { text: "tab" }],
             ["Basics/C_TextArea", { text: "area" }],
             ["Basics/C_TextField", { text: "field" }],
+            ["Basics/TypedTextKeeper", {}],
             ["Advanced/ColouredImage", { source: "qrc:/Resources/SVG/check.svg", width: 20, height: 20 }],
             ["Advanced/FunctionTimer", {}],
             ["Advanced/RoundedMask", null],

@@ -46,27 +46,13 @@ Item {
         property QtObject target
         property string prop
         property bool numeric: false
-        // The text being typed: the field itself may show the stored value again as it loses
-        // the focus, before the edit is stored.
-        property string pending
 
-        textField.onTextChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-        }
-        textField.onActiveFocusChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-            if (target)
-                target[prop] = numeric ? Numbers.stored(parseFloat(pending)) : pending
-        }
-
-        Binding {
-            target: field.textField
-            property: "text"
-            value: field.target ? (field.numeric ? Numbers.shown(field.target[field.prop]) : field.target[field.prop]) : ""
-            when: !field.textField.activeFocus
-            restoreMode: Binding.RestoreNone
+        readonly property TypedTextKeeper keeper: TypedTextKeeper {
+            input: field.textField
+            shown: field.target ? (field.numeric ? Numbers.shown(field.target[field.prop]) : field.target[field.prop]) : ""
+            commitOnFocusIn: true
+            onCommitted: if (field.target)
+                             field.target[field.prop] = field.numeric ? Numbers.stored(parseFloat(text)) : text
         }
     }
 
@@ -76,26 +62,14 @@ Item {
 
         property QtObject target
         property string prop
-        property string pending
 
         labelColor: Palette.accent
-        textField.onTextChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-        }
-        textField.onActiveFocusChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-            if (target)
-                target[prop] = Numbers.stored(parseFloat(pending))
-        }
-
-        Binding {
-            target: field.textField
-            property: "text"
-            value: field.target ? Numbers.shown(field.target[field.prop]) : ""
-            when: !field.textField.activeFocus
-            restoreMode: Binding.RestoreNone
+        readonly property TypedTextKeeper keeper: TypedTextKeeper {
+            input: field.textField
+            shown: field.target ? Numbers.shown(field.target[field.prop]) : ""
+            commitOnFocusIn: true
+            onCommitted: if (field.target)
+                             field.target[field.prop] = Numbers.stored(parseFloat(text))
         }
     }
 
@@ -474,24 +448,11 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: parent.width - 2 * UiSettings.spacing
                         placeholderText: qsTr("Enter notes") + " ..."
-                        property string pending
-
-                        onTextChanged: {
-                            if (activeFocus)
-                                pending = text
-                        }
-                        onActiveFocusChanged: {
-                            if (activeFocus)
-                                pending = text
-                            page.bike.notes = pending
-                        }
-
-                        Binding {
-                            target: notesArea
-                            property: "text"
-                            value: page.bike.notes
-                            when: !notesArea.activeFocus
-                            restoreMode: Binding.RestoreNone
+                        readonly property TypedTextKeeper keeper: TypedTextKeeper {
+                            input: notesArea
+                            shown: page.bike.notes
+                            commitOnFocusIn: true
+                            onCommitted: page.bike.notes = text
                         }
                     }
                 }

@@ -273,23 +273,10 @@ Item {
                             id: triggerIdField
                             objectName: "externalTriggerIdField"
                             labelTxt: qsTr("External trigger ID")
-                            property string pending
-                            textField.onTextChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                            }
-                            textField.onActiveFocusChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                                else
-                                    page.confData.externalTriggerID = pending
-                            }
-                            Binding {
-                                target: triggerIdField.textField
-                                property: "text"
-                                value: page.confData.externalTriggerID
-                                when: !triggerIdField.textField.activeFocus
-                                restoreMode: Binding.RestoreNone
+                            readonly property TypedTextKeeper keeper: TypedTextKeeper {
+                                input: triggerIdField.textField
+                                shown: page.confData.externalTriggerID
+                                onCommitted: page.confData.externalTriggerID = text
                             }
                         }
                         LabeledTextField {
@@ -298,23 +285,10 @@ Item {
                             visible: false
                             labelTxt: qsTr("External trigger password")
                             textField.echoMode: textField.activeFocus ? TextInput.Normal : TextInput.Password
-                            property string pending
-                            textField.onTextChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                            }
-                            textField.onActiveFocusChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                                else
-                                    page.confData.externalTriggerPassword = pending
-                            }
-                            Binding {
-                                target: triggerPasswordField.textField
-                                property: "text"
-                                value: page.confData.externalTriggerPassword
-                                when: !triggerPasswordField.textField.activeFocus
-                                restoreMode: Binding.RestoreNone
+                            readonly property TypedTextKeeper keeper: TypedTextKeeper {
+                                input: triggerPasswordField.textField
+                                shown: page.confData.externalTriggerPassword
+                                onCommitted: page.confData.externalTriggerPassword = text
                             }
                         }
                     }
@@ -358,23 +332,10 @@ Item {
                             objectName: "customModeField"
                             labelTxt: qsTr("Custom mode name")
                             textField.placeholderText: qsTr("No custom mode defined.")
-                            property string pending
-                            textField.onTextChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                            }
-                            textField.onActiveFocusChanged: {
-                                if (textField.activeFocus)
-                                    pending = textField.text
-                                else
-                                    page.confData.secondaryProdName = pending === "NULL" ? "" : pending
-                            }
-                            Binding {
-                                target: customModeField.textField
-                                property: "text"
-                                value: page.confData.secondaryProdName === "NULL" ? "" : page.confData.secondaryProdName
-                                when: !customModeField.textField.activeFocus
-                                restoreMode: Binding.RestoreNone
+                            readonly property TypedTextKeeper keeper: TypedTextKeeper {
+                                input: customModeField.textField
+                                shown: page.confData.secondaryProdName === "NULL" ? "" : page.confData.secondaryProdName
+                                onCommitted: page.confData.secondaryProdName = text === "NULL" ? "" : text
                             }
                         }
                     }
@@ -417,29 +378,13 @@ Item {
                         objectName: "apPasswordField"
                         labelTxt: qsTr("AP password")
                         textField.echoMode: textField.activeFocus ? TextInput.Normal : TextInput.Password
-                        property string pending
-                        textField.onTextChanged: {
-                            if (textField.activeFocus)
-                                pending = textField.text
-                        }
-                        textField.onActiveFocusChanged: {
-                            if (textField.activeFocus) {
-                                pending = textField.text
-                                return
-                            }
+                        readonly property TypedTextKeeper keeper: TypedTextKeeper {
+                            input: apPasswordField.textField
+                            shown: page.confData.AP_password
                             // No built-in password: with no default set, the unit keeps its own.
-                            if (pending === "")
-                                pending = page.defaultApPassword !== "" ? page.defaultApPassword
-                                                                        : page.confData.AP_password
-                            textField.text = pending
-                            page.confData.AP_password = pending
-                        }
-                        Binding {
-                            target: apPasswordField.textField
-                            property: "text"
-                            value: page.confData.AP_password
-                            when: !apPasswordField.textField.activeFocus
-                            restoreMode: Binding.RestoreNone
+                            onCommitted: page.confData.AP_password = text !== "" ? text
+                                                                     : page.defaultApPassword !== "" ? page.defaultApPassword
+                                                                                                     : page.confData.AP_password
                         }
                     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQml 2.15
 import JolTypes 1.0
+import "../CustomControls/Basics"
 import "../CustomControls/LabeledControls"
 import "ControlComponents"
 
@@ -54,25 +55,11 @@ Column {
         labelTxt: qsTr("Custom wheel size")
         labelColor: Palette.accent
         textField.validator: item.validator
-        // The typed text: the field may show the stored size again as it loses the focus.
-        property string pending
-
-        textField.onTextChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-        }
-        textField.onActiveFocusChanged: {
-            if (textField.activeFocus)
-                pending = textField.text
-            item.customSizeFocusChanged(parseFloat(pending))
-        }
-
-        Binding {
-            target: customField.textField
-            property: "text"
-            value: item.wheelSize
-            when: !customField.textField.activeFocus
-            restoreMode: Binding.RestoreNone
+        readonly property TypedTextKeeper keeper: TypedTextKeeper {
+            input: customField.textField
+            shown: item.wheelSize
+            commitOnFocusIn: true
+            onCommitted: item.customSizeFocusChanged(parseFloat(text))
         }
     }
 }
