@@ -37,15 +37,6 @@ bool crosses(const QPointF &a, const QPointF &b, const QLineF &line)
     return QLineF(a, b).intersects(line, nullptr) == QLineF::BoundedIntersection;
 }
 
-namespace {
-
-bool unset(const QPointF &p)
-{
-    return p == QPointF(0, 0);
-}
-
-} // namespace
-
 Result walk(const Track &track, const Lines &lines)
 {
     Result r;
@@ -67,7 +58,7 @@ Result walk(const Track &track, const Lines &lines)
     double endDistance = dist.isEmpty() ? 0 : dist.last();
     QVector<double> pendingTimes, pendingDistances;
     QVector<QVector<double>> lapSplits;
-    double refDistance = 0, previousCrossing = 0, previousDistance = 0;
+    double previousCrossing = 0, previousDistance = 0;
     int lapNumber = 0;
 
     for (int k = 0; k + 1 < n; ++k) {
@@ -94,7 +85,6 @@ Result walk(const Track &track, const Lines &lines)
         } else if (!r.startTimeSet) {
             r.startTimeSet = true;
             r.startTime = float(t[k]);
-            refDistance = D(k);
             previousCrossing = t[k];
             previousDistance = D(k);
             pendingTimes.clear();
@@ -110,7 +100,6 @@ Result walk(const Track &track, const Lines &lines)
             previousDistance = D(k);
         }
     }
-    Q_UNUSED(refDistance);
 
     if (!lines.isOpenLap) {
         if (lapNumber > 0 && !lapSplits.first().isEmpty()) {

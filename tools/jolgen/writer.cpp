@@ -148,8 +148,9 @@ struct SampleSource::Impl
         silentOptional = spec.damage == Damage::SensorsWithoutData;
         if (spec.signal == Signal::Ride) {
             ride = std::make_unique<Ride>(rideConfig(spec));
-            ride->setGpsPeriod(spec.generation == Generation::Timing ? 1.0 / spec.rateHz
-                               : spec.generation == Generation::V3 ? 0.05 : 0.1);
+            // Receiver fixes: 20 Hz on V3 units, 10 Hz elsewhere. The timing device stores one
+            // in every record, holding the last fix, as no receiver delivers one per millisecond.
+            ride->setGpsPeriod(spec.generation == Generation::V3 ? 0.05 : 0.1);
         }
         if (spec.generation == Generation::V3Pro) {
             rec.putU16LE(54, 0xAAAA);
