@@ -182,6 +182,23 @@ private Q_SLOTS:
                                                        QStringLiteral("0.75"), ride}});
         jobs.append({QStringLiteral("half a selection"), {QStringLiteral("--selection"), QStringLiteral("0.5"), ride}});
 
+        // Lap definitions on the main run, and a run compared with itself.
+        const QString lapFile = m_dir.filePath(QStringLiteral("far.jolLap"));
+        QFile laps(lapFile);
+        QVERIFY(laps.open(QIODevice::WriteOnly));
+        laps.write(R"({"EndPosition": [], "LapMode": "CLOSEDLAP", "Splits": [], "StartPosition": [[10, 10], [10.1, 10.1]]})");
+        laps.close();
+        const QString badLapFile = m_dir.filePath(QStringLiteral("bad.jolLap"));
+        QFile badLaps(badLapFile);
+        QVERIFY(badLaps.open(QIODevice::WriteOnly));
+        badLaps.write("{\"LapMode\": \"ROUND\"}");
+        badLaps.close();
+        jobs.append({QStringLiteral("laps"), {QStringLiteral("--laps"), lapFile, ride}});
+        jobs.append({QStringLiteral("bad laps"), {QStringLiteral("--laps"), badLapFile, ride}});
+        jobs.append({QStringLiteral("compare"), {QStringLiteral("--compare"), ride, ride}});
+        jobs.append({QStringLiteral("compare shifted"), {QStringLiteral("--compare"), ride, QStringLiteral("--shift"),
+                                                         QStringLiteral("1000"), ride}});
+
         RunSpec refused;
         refused.damage = Damage::SuffixUpperCase;
         jobs.append({QStringLiteral("refused"), {writeFixture(m_dir.path(), QStringLiteral("refused"), refused)}});
@@ -482,6 +499,38 @@ private Q_SLOTS:
     {
         QFETCH(QString, job);
         QCOMPARE(m_inspections[job].exitCode, 2);
+    }
+
+    // A lap definition is opened and applied on the main run: a start line far from the track
+    // gives one lap row per crossing (none); an unknown mode loads nothing.
+    void laps()
+    {
+        const QJsonObject laps = inspected(QStringLiteral("laps")).document.value("laps").toObject();
+        QVERIFY(laps.value("loaded").toBool());
+        QVERIFY(laps.value("applied").toBool());
+        QVERIFY(!laps.value("isOpenLap").toBool());
+        QVERIFY(laps.value("laps").toArray().isEmpty());
+        QVERIFY(laps.value("lapsAccumulated").toArray().isEmpty());
+        const QJsonObject bad = inspected(QStringLiteral("bad laps")).document.value("laps").toObject();
+        QVERIFY(!bad.value("loaded").toBool());
+        QVERIFY(!bad.value("applied").toBool());
+        QVERIFY(inspected(QStringLiteral("v3-mtb")).document.value("laps").isNull());
+    }
+
+    // A run compared with itself is level over its whole distance; shifted by a second, it is
+    // behind all the way.
+    void comparison()
+    {
+        const QJsonObject same = inspected(QStringLiteral("compare")).document.value("comparison").toObject();
+        QVERIFY(same.value("loaded").toBool());
+        QVERIFY(same.value("distance").toDouble() > 10);
+        QCOMPARE(same.value("axisLength").toInt(), int(std::ceil(same.value("distance").toDouble())));
+        QCOMPARE(same.value("deltaMin").toDouble(), 0.0);
+        QCOMPARE(same.value("deltaMax").toDouble(), 0.0);
+        const QJsonObject shifted = inspected(QStringLiteral("compare shifted")).document.value("comparison").toObject();
+        QCOMPARE(shifted.value("shift").toInt(), 1000);
+        QVERIFY(shifted.value("deltaLast").toDouble() > 0);
+        QVERIFY(inspected(QStringLiteral("v3-mtb")).document.value("comparison").isNull());
     }
 
     // The open mode loads nothing: it converts the run into a CSV file named after it, in the

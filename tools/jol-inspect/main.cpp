@@ -1,4 +1,5 @@
-// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH] RUNFILE
+// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH]
+//             [--laps FILE.jolLap] [--compare RUN2 [--sensor] [--shift N]] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -18,6 +19,11 @@
 //                nothing was loaded)
 //   export       with --export: the selection (--selection, else the whole run) written by the
 //                application's writer to --output (kind, path, written, error), else null
+//   laps         with --laps: the lap definition loaded and applied by the lap finder (its
+//                three tables and crossing times), else null
+//   comparison   with --compare: RUN2 read after RUNFILE, and the delta time of RUN2 against
+//                RUNFILE over GPS distance (wheel speed sensor 1 with --sensor), RUN2 shifted
+//                by --shift samples: distance, axisLength, deltaMin, deltaMax, deltaLast
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -28,6 +34,7 @@
 // Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
+#include "laps.h"
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
@@ -43,6 +50,7 @@
 #include "run/runheader.h"
 #include "run/runmode_open.h"
 #include "run/suspwheelsectiondata.h"
+#include "tools/lapfinder.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -217,6 +225,21 @@ int main(int argc, char *argv[])
                                           QStringLiteral("PATH"));
     parser.addOption(exportKind);
     parser.addOption(exportOutput);
+    const QCommandLineOption lapsOption(QStringLiteral("laps"),
+                                        QStringLiteral("After the load, open this lap definition in the lap finder "
+                                                       "and apply it."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption compareOption(QStringLiteral("compare"),
+                                           QStringLiteral("Then read RUN2 and compare it with the run."),
+                                           QStringLiteral("RUN2"));
+    const QCommandLineOption sensorOption(QStringLiteral("sensor"),
+                                          QStringLiteral("Compare over wheel speed sensor 1 instead of GPS."));
+    const QCommandLineOption shiftOption(QStringLiteral("shift"), QStringLiteral("Row shift of RUN2, in samples."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(lapsOption);
+    parser.addOption(compareOption);
+    parser.addOption(sensorOption);
+    parser.addOption(shiftOption);
     parser.process(app);
     // --selection takes two numbers: the one after FROM is the first positional argument.
     QStringList positional = parser.positionalArguments();
@@ -234,6 +257,10 @@ int main(int argc, char *argv[])
         }
     }
     if (positional.size() != 1)
+        parser.showHelp(2);
+    bool shiftOk = false;
+    const int shift = parser.value(shiftOption).toInt(&shiftOk);
+    if (!shiftOk)
         parser.showHelp(2);
     const QString kind = parser.value(exportKind);
     if (!kind.isEmpty()
@@ -347,6 +374,31 @@ int main(int argc, char *argv[])
         exported = out;
     }
     document.insert("export", exported);
+
+    document.insert("laps", parser.isSet(lapsOption) && loaded
+                                ? QJsonValue(inspect::laps(jol->run()->lapFinder(), parser.value(lapsOption)))
+                                : QJsonValue());
+
+    QJsonValue compared;
+    if (parser.isSet(compareOption) && loaded) {
+        const inspect::ComparedSeries run1 = inspect::comparedSeries(parser.isSet(sensorOption));
+        LoadState second;
+        QObject::connect(controller, &RunController::stoppedLoading, &app, [&second] { second.stopped = true; });
+        QObject::connect(controller, &RunController::fileLoaded, &app, [&second] { second.fileLoaded = true; });
+        QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&second] { second.loaded = true; });
+        QTemporaryDir secondFolder;
+        const QString secondPath = privateCopy(parser.value(compareOption), secondFolder, &copyError);
+        if (!secondPath.isEmpty()) {
+            jol->openRun(QUrl::fromLocalFile(secondPath));
+            waitForLoad(second);
+        }
+        QJsonObject out = second.loaded ? inspect::comparison(run1, inspect::comparedSeries(parser.isSet(sensorOption)), shift)
+                                        : QJsonObject();
+        out.insert("file", parser.value(compareOption));
+        out.insert("loaded", second.loaded);
+        compared = out;
+    }
+    document.insert("comparison", compared);
 
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     // Out before anything that may end the process without flushing (a sanitizer's exit report).

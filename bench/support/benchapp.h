@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+// What every benchmark program does around its figures: the application state the program's
+// entry reaches, and generated runs opened through the real reader and both layers.
+namespace BenchApp {
+
+// Call after the application object exists; releaseApp() before it goes.
+inline void initApp()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    // The per-task log lines would swamp the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+}
+
+inline void releaseApp()
+{
+    releaseQmlEngine();
+}
+
+inline QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Writes the spec once under name and opens it as the main run; false when it did not load.
+inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
+{
+    QString error;
+    const QString path = jolgen::writeFixture(workDir().path(), name, spec, nullptr, &error);
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "cannot write the run %s: %s\n", qPrintable(name), qPrintable(error));
+        return false;
+    }
+    RunController *controller = Jol::instance()->run()->mainData()->controller();
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    return done;
+}
+
+// The reference workload: the generated one-hour 1000 Hz bike ride.
+inline bool openHourRun()
+{
+    return openGenerated(QStringLiteral("hour"), jolgen::bikeRide(60, 1000));
+}
+
+} // namespace BenchApp
