@@ -17,6 +17,7 @@
 //       every whole-run computation, in the order of the model's update of the
 //       distributions, with the IMU running sums and the pressures.
 
+#include "bench/support/benchapp.h"
 #include "../tests/statistics/literalhistogram.h"
 
 #include "channels/accelerometerdata.h"
@@ -63,41 +64,10 @@
 
 namespace {
 
-QTemporaryDir *workDir()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
-
 // The one-hour run, opened once; null when it cannot be.
 RunData *hourRun()
 {
-    static RunData *run = []() -> RunData * {
-        QString error;
-        const QString path = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
-                                                  jolgen::bikeRide(60, 1000), nullptr, &error);
-        if (path.isEmpty()) {
-            std::fprintf(stderr, "bench_distributions: cannot write the run: %s\n", qPrintable(error));
-            return nullptr;
-        }
-        RunData *data = Jol::instance()->run()->mainData();
-        QEventLoop loop;
-        bool loaded = false;
-        QObject::connect(data->controller(), &RunController::allCalculationsFinished, &loop, [&] {
-            loaded = true;
-            loop.quit();
-        });
-        QObject::connect(data->controller(), &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        loop.exec();
-        QThreadPool::globalInstance()->waitForDone();
-        if (!loaded) {
-            std::fprintf(stderr, "bench_distributions: the run did not load\n");
-            return nullptr;
-        }
-        return data;
-    }();
+    static RunData *run = BenchApp::openHourRun() ? Jol::instance()->run()->mainData() : nullptr;
     return run;
 }
 
@@ -331,17 +301,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
+    BenchApp::initApp();
 
     benchmark::Initialize(&argc, argv);
     // The run is open before the first figure is taken.
     hourRun();
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }

@@ -9,6 +9,7 @@
 // (a scan from the first GPS time) per bottomed-out sample; its counter ratio_to_walk gives its
 // time over that of the one forward walk that updateData uses.
 
+#include "bench/support/benchapp.h"
 #include "channels/gpsdata.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
@@ -40,31 +41,6 @@
 using MapCharacteristics_NS::MapChars;
 
 namespace {
-
-bool openHourRun()
-{
-    static QTemporaryDir dir;
-    QString error;
-    const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("hour"), jolgen::bikeRide(60, 1000), nullptr,
-                                              &error);
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "bench_mapchars: cannot write the run: %s\n", qPrintable(error));
-        return false;
-    }
-    RunController *controller = Jol::instance()->run()->mainData()->controller();
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-    Jol::instance()->openRun(QUrl::fromLocalFile(path));
-    loop.exec();
-    QThreadPool::globalInstance()->waitForDone();
-    return done;
-}
 
 void selectWindow(bool tenMinutes)
 {
@@ -160,18 +136,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
+    BenchApp::initApp();
 
     benchmark::Initialize(&argc, argv);
-    if (!openHourRun())
+    if (!BenchApp::openHourRun())
         return 1;
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }
