@@ -263,8 +263,13 @@ TestCase {
             { tag: "power scan", kind: "pro5", button: "powerScanButton", key: "powerMeterScan", ask: false },
             { tag: "calibrate", kind: "v3", button: "calibrateButton", key: "calibrateSensors", ask: false },
             { tag: "reset calibration", kind: "v3", button: "resetCalibrationButton", key: "resetSensorsCalibration", ask: false },
+            { tag: "calibrate lite", kind: "lite", button: "calibrateButton", key: "calibrateSensors", ask: false },
             { tag: "format", kind: "v3", button: "formatSdButton", key: "format_SD", ask: true },
-            { tag: "factory reset", kind: "2conn", button: "factoryResetButton", key: "factory_reset", ask: true }
+            { tag: "format v2", kind: "v2", button: "formatSdButton", key: "format_SD", ask: true },
+            { tag: "factory reset", kind: "2conn", button: "factoryResetButton", key: "factory_reset", ask: true },
+            { tag: "factory reset v2", kind: "v2", button: "factoryResetButton", key: "factory_reset", ask: true },
+            { tag: "factory reset v3", kind: "v3", button: "factoryResetButton", key: "factory_reset", ask: true },
+            { tag: "factory reset pro8", kind: "pro8", button: "factoryResetButton", key: "factory_reset", ask: true }
         ]
     }
 
