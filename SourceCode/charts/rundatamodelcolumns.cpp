@@ -88,6 +88,21 @@ public:
     }
     void one(int key, Owner owner, const char *series, Reader read) { at(key, owner, series, 0, read); }
 
+    // The keys of a per-channel histogram object: the axis (of the first channel) and one
+    // key per channel over the whole run, then the same over the selection.
+    template <typename Object, Object *(RunData::*Get)() const>
+    void histograms(int axisKey, int channels, Owner owner)
+    {
+        one(axisKey, owner, "runXAxis", [](const RunData &d, int s) -> const Series & { return (d.*Get)()->runXAxis(s); });
+        family(axisKey + 1, channels, owner, "runValues",
+               [](const RunData &d, int s) -> const Series & { return (d.*Get)()->runValues(s); });
+        const int selectionAxis = axisKey + 1 + channels;
+        one(selectionAxis, owner, "selectionXAxis",
+            [](const RunData &d, int s) -> const Series & { return (d.*Get)()->selectionXAxis(s); });
+        family(selectionAxis + 1, channels, owner, "selectionValues",
+               [](const RunData &d, int s) -> const Series & { return (d.*Get)()->selectionValues(s); });
+    }
+
     Table finish()
     {
         for (int key : ShiftedKeys)
@@ -216,24 +231,13 @@ Builder::Table buildTable()
     });
 
     // Histograms: an axis key (the axis of the first channel), then one key per channel.
-    b.one(F::PositionDistribution_xAxis, O::PositionDistribution, "runXAxis", OWNED(positionDistribution, runXAxis(s)));
-    b.family(F::PositionDistribution1, 4, O::PositionDistribution, "runValues", OWNED(positionDistribution, runValues(s)));
-    b.one(F::PositionDistribution_xAxis_Selection, O::PositionDistribution, "selectionXAxis",
-          OWNED(positionDistribution, selectionXAxis(s)));
-    b.family(F::PositionDistribution1_Selection, 4, O::PositionDistribution, "selectionValues",
-             OWNED(positionDistribution, selectionValues(s)));
-    b.one(F::VelocityDistribution_xAxis, O::VelocityDistribution, "runXAxis", OWNED(velocityDistribution, runXAxis(s)));
-    b.family(F::VelocityDistribution1, 4, O::VelocityDistribution, "runValues", OWNED(velocityDistribution, runValues(s)));
-    b.one(F::VelocityDistribution_xAxis_Selection, O::VelocityDistribution, "selectionXAxis",
-          OWNED(velocityDistribution, selectionXAxis(s)));
-    b.family(F::VelocityDistribution1_Selection, 4, O::VelocityDistribution, "selectionValues",
-             OWNED(velocityDistribution, selectionValues(s)));
-    b.one(F::PressureDistribution_xAxis, O::PressureDistribution, "runXAxis", OWNED(pressureDistribution, runXAxis(s)));
-    b.family(F::PressureDistribution1, 4, O::PressureDistribution, "runValues", OWNED(pressureDistribution, runValues(s)));
-    b.one(F::PressureDistribution_xAxis_Selection, O::PressureDistribution, "selectionXAxis",
-          OWNED(pressureDistribution, selectionXAxis(s)));
-    b.family(F::PressureDistribution1_Selection, 4, O::PressureDistribution, "selectionValues",
-             OWNED(pressureDistribution, selectionValues(s)));
+    b.histograms<PositionDistribution, &RunData::positionDistribution>(F::PositionDistribution_xAxis, 4,
+                                                                       O::PositionDistribution);
+    b.histograms<VelocityDistribution, &RunData::velocityDistribution>(F::VelocityDistribution_xAxis, 4,
+                                                                       O::VelocityDistribution);
+    b.histograms<PressureDistribution, &RunData::pressureDistribution>(F::PressureDistribution_xAxis, 4,
+                                                                       O::PressureDistribution);
+    b.histograms<BrakesDistribution, &RunData::brakesDistribution>(F::BrakesDistribution_xAxis, 2, O::BrakesDistribution);
     b.one(F::AccDistribution_xAxis, O::AccelerationDistribution, "imuXAxis", OWNED(accelerationDistribution, imuXAxis()));
     b.family(F::AccDistributionX, 3, O::AccelerationDistribution, "imuValues", OWNED(accelerationDistribution, imuValues(s)));
     b.one(F::AccDistribution_xAxis_Selection, O::AccelerationDistribution, "imuSelectionXAxis",
@@ -262,12 +266,6 @@ Builder::Table buildTable()
           OWNED(gyroDistribution, selectionXAxis()));
     b.family(F::GyroDistributionX_Selection, 3, O::GyroDistribution, "selectionValues",
              OWNED(gyroDistribution, selectionValues(s)));
-    b.one(F::BrakesDistribution_xAxis, O::BrakesDistribution, "runXAxis", OWNED(brakesDistribution, runXAxis(s)));
-    b.family(F::BrakesDistribution1, 2, O::BrakesDistribution, "runValues", OWNED(brakesDistribution, runValues(s)));
-    b.one(F::BrakesDistribution_xAxis_Selection, O::BrakesDistribution, "selectionXAxis",
-          OWNED(brakesDistribution, selectionXAxis(s)));
-    b.family(F::BrakesDistribution1_Selection, 2, O::BrakesDistribution, "selectionValues",
-             OWNED(brakesDistribution, selectionValues(s)));
     b.one(F::SpeedDistribution_Gps_xAxis, O::SpeedDistribution, "gpsXAxis", OWNED(speedDistribution, gpsXAxis()));
     b.one(F::SpeedDistribution_Gps, O::SpeedDistribution, "gpsValues", OWNED(speedDistribution, gpsValues()));
     b.one(F::SpeedDistribution_Sensor_xAxis, O::SpeedDistribution, "sensorXAxis", OWNED(speedDistribution, sensorXAxis(s)));
