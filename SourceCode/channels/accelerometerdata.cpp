@@ -5,7 +5,6 @@
 #include "channels/imualignment.h"
 #include "charts/datafields.h"
 #include "charts/rundatamodel.h"
-#include "core/cppuilogic.h"
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
@@ -503,16 +502,7 @@ void AccelerometerData::emitZeroChanged(ExtAccRange range, int index)
 
 int AccelerometerData::rowForRatio(double ratio) const
 {
-    // The row of the suspension time column at a position inside the selection window, as
-    // the table model counts it; it may be one past the last row.
-    const double n = m_runData->model()->getColumnLimit(DataFields::SuspensionTime);
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const double from = n * ui->selectionFromAxis();
-    const double to = n * ui->selectionToAxis();
-    const double row = from + (to - from) * ratio;
-    if (!(row > 0.0))
-        return 0;
-    if (row >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(row);
+    // May lie outside the series (one past its end at the window's right edge): the
+    // conversion takes such a row at the nearest sample.
+    return m_runData->model()->rowForRatio(ratio, DataFields::SuspensionTime);
 }

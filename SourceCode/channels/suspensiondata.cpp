@@ -2,6 +2,8 @@
 
 #include "channels/functions.h"
 #include "channels/suspensionstatistics.h"
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
@@ -24,6 +26,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace SuspensionCalc;
 
@@ -116,7 +119,7 @@ int SuspensionData::manualZeroIndex(int i) const
 
 double SuspensionData::normalizedAt(int i, int index) const
 {
-    const QVector<double> &series = normalizedTravel[size_t(i)];
+    const QVector<double> &series = smoothedTravel[size_t(i)];
     if (index < 0 || series.isEmpty())
         return 0.0;
     return series[std::min(index, series.size() - 1)];
@@ -158,6 +161,23 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
     QFuture<void> pass = QtConcurrent::run(QThreadPool::globalInstance(),
                                            [this] { onStartSuspCalculation(true); });
     pass.waitForFinished();
+}
+
+void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
+{
+    if (x == -1.0) {
+        setManualZero(suspIdx, -1);
+        return;
+    }
+    if (std::isnan(x))
+        return;
+    const RunDataModel *model = m_owner->model();
+    int row = model->rowForRatio(x, DataFields::SuspensionTime);
+    // The right edge of a window that ends with the run designates the row count itself.
+    const int n = model->getColumnLimit(DataFields::SuspensionTime);
+    if (n > 0)
+        row = std::clamp(row, 0, n - 1);
+    setManualZero(suspIdx, row);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -226,7 +246,7 @@ void SuspensionData::getSuspensionTravels()
 
 void SuspensionData::clearSecondLayer()
 {
-    for (FourSeries *group : {&suspTime, &travelPercent, &travelMm, &wheelPercent, &wheelMm, &velocityTime,
+    for (FourSeries *group : {&smoothedTravel, &suspTime, &travelPercent, &travelMm, &wheelPercent, &wheelMm, &velocityTime,
                               &velocity, &wheelVelocity, &accelerationTime, &acceleration, &wheelAcceleration})
         clearKeepingCapacity(*group);
 }
@@ -255,7 +275,8 @@ QVector<double> SuspensionData::applyZeroCalibration(QVector<double> series, int
 void SuspensionData::calculateSuspension(int i)
 {
     const size_t s = size_t(i);
-    QVector<double> &normalized = normalizedTravel[s];
+    QVector<double> &normalized = smoothedTravel[s];
+    normalized = normalizedTravel[s];
     smooth(normalized, MedianWindow, TravelAverageWindow);
     settleStart(normalized, SuspensionSettleSamples);
     suspTime[s] = layerOneTime[s];

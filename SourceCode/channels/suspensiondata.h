@@ -47,6 +47,10 @@ public:
     // the caller waits. Indices past the series designate its last sample.
     void setManualZero(int i, int sampleIndex);
     int manualZeroIndex(int i) const;
+    // Sets (x: a ratio of the current chart window) or removes (x = -1) the manual zero of a
+    // suspension and recalculates. A position at or past the end of the run is its last
+    // sample; NaN changes nothing.
+    Q_INVOKABLE void setSuspFromRelativeX(int suspIdx, double x);
 
     // Range statistics over the ratios from..to of the run (0 and 1: the whole run).
     // travelType 0 takes the user's choice, 1 the suspension series, any other the wheel's.
@@ -62,6 +66,9 @@ public:
 
     FourSeries layerOneTime;
     FourSeries normalizedTravel;
+    // normalizedTravel smoothed by the second layer; the manual zeros read it. A copy, so
+    // that every pass smooths the first layer's series once.
+    FourSeries smoothedTravel;
     FourSeries suspTime;
     FourSeries travelPercent;
     FourSeries travelMm;

@@ -38,6 +38,14 @@ void JolChart::setXMax(double value)
     update();
 }
 
+void JolChart::setSyncSelection(bool value)
+{
+    if (m_syncSelection == value)
+        return;
+    m_syncSelection = value;
+    Q_EMIT syncSelectionChanged();
+}
+
 void JolChart::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);

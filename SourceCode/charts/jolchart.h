@@ -13,6 +13,8 @@ class JolChart : public QQuickPaintedItem
     Q_PROPERTY(double xMin READ xMin WRITE setXMin NOTIFY xMinChanged)
     Q_PROPERTY(double xMax READ xMax WRITE setXMax NOTIFY xMaxChanged)
     Q_PROPERTY(QRectF plotArea READ plotArea NOTIFY plotAreaChanged)
+    // The pointer search covers only the selection window (true) or the whole run.
+    Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
 
 public:
     explicit JolChart(QQuickItem *parent = nullptr);
@@ -21,6 +23,8 @@ public:
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
     QRectF plotArea() const { return m_plotArea; }
+    bool syncSelection() const { return m_syncSelection; }
+    void setSyncSelection(bool value);
     void setXMin(double value);
     void setXMax(double value);
 
@@ -30,6 +34,7 @@ Q_SIGNALS:
     void xMinChanged();
     void xMaxChanged();
     void plotAreaChanged();
+    void syncSelectionChanged();
 
 protected:
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
@@ -45,4 +50,5 @@ private:
     double m_xMax = 1.0;
     QRectF m_plotArea;
     bool m_watching = true;
+    bool m_syncSelection = true;
 };

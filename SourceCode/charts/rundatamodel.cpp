@@ -1,7 +1,43 @@
 #include "charts/rundatamodel.h"
 
+#include "channels/speeddata.h"
 #include "charts/datafields.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "charts/rundatamodelcolumns.h"
+#include "core/cppuilogic.h"
+#include "run/run.h"
 #include "run/rundata.h"
+#include "tools/comparison.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// An empty model still shows this many rows.
+constexpr int MinimumRows = 15;
+
+// A sample of a series, 0 outside it.
+double sampleAt(const QVector<double> &series, qint64 i)
+{
+    return i >= 0 && i < series.size() ? series[int(i)] : 0.0;
+}
+
+int saturatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+} // namespace
 
 RunDataModel::RunDataModel(RunData *parent)
     : QAbstractTableModel(parent)
@@ -9,29 +45,13 @@ RunDataModel::RunDataModel(RunData *parent)
 {
 }
 
-int RunDataModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : getColumnLimit(DataFields::SuspensionTime);
-}
-
-int RunDataModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(DataFields::LastField);
-}
-
-QVariant RunDataModel::data(const QModelIndex &index, int role) const
-{
-    Q_UNUSED(role)
-    const QVector<double> *series = columnVector(index.column());
-    if (!series || index.row() < 0 || index.row() >= series->size())
-        return {};
-    return series->at(index.row());
-}
+// ---------------------------------------------------------------------------------------
+// Columns
 
 const QVector<double> *RunDataModel::columnVector(int column) const
 {
-    Q_UNUSED(column)
-    return nullptr;
+    const RunColumns::Column *c = RunColumns::column(column);
+    return c ? &c->read(*m_runData, c->slot) : nullptr;
 }
 
 int RunDataModel::getColumnLimit(int column) const
@@ -39,6 +59,344 @@ int RunDataModel::getColumnLimit(int column) const
     const QVector<double> *series = columnVector(column);
     return series ? series->size() : 0;
 }
+
+// ---------------------------------------------------------------------------------------
+// Table
+
+int RunDataModel::rowCount(const QModelIndex &parent) const
+{
+    // A table: cells have no children.
+    if (parent.isValid())
+        return 0;
+    return std::max(MinimumRows, getColumnLimit(DataFields::SuspensionTime));
+}
+
+int RunDataModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(DataFields::LastField);
+}
+
+QHash<int, QByteArray> RunDataModel::roleNames() const
+{
+    return {{Qt::DisplayRole, QByteArrayLiteral("display1")}};
+}
+
+QVariant RunDataModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || index.row() < 0 || index.column() < 0 || index.model() != this)
+        return {};
+    const RunColumns::Column *c = RunColumns::column(index.column());
+    if (!c)
+        return {};
+    const QVector<double> &series = c->read(*m_runData, c->slot);
+    const int n = series.size();
+    const int row = index.row();
+    qint64 source = row;
+    // Only the displaced columns are bounded by the shift: an unshifted column (a time axis
+    // among them) keeps its values in its first and last rows.
+    if (c->shifted && m_shiftValue != 0) {
+        source = qint64(row) - m_shiftValue;
+        if (source < 0 || source >= n)
+            return QVariant(0);
+    }
+    if (row >= n)
+        return {};
+    return QVariant(series[int(source)]);
+}
+
+RunDataModel::ColumnReader RunDataModel::reader(int column) const
+{
+    ColumnReader r;
+    const RunColumns::Column *c = RunColumns::column(column);
+    if (!c)
+        return r;
+    const QVector<double> &series = c->read(*m_runData, c->slot);
+    r.m_values = series.constData();
+    r.m_size = series.size();
+    r.m_rows = std::min(rowCount(), r.m_size);
+    r.m_offset = c->shifted ? m_shiftValue : 0;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Row shift
+
+void RunDataModel::setShiftValue(int value)
+{
+    if (value == m_shiftValue)
+        return;
+    m_shiftValue = value;
+    Q_EMIT shiftValueChanged();
+}
+
+void RunDataModel::updateShiftValue(int delta)
+{
+    if (delta == 0)
+        return;
+    const qint64 sum = qint64(m_shiftValue) + delta;
+    m_shiftValue = int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    Q_EMIT shiftValueChanged();
+}
+
+void RunDataModel::resetShiftValue()
+{
+    setShiftValue(0);
+}
+
+double RunDataModel::shiftRatio() const
+{
+    const int n = getColumnLimit(DataFields::SuspensionTime);
+    return n > 0 ? double(m_shiftValue) / n : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows
+
+int RunDataModel::bisectColumn(double value, int column, double low, double high) const
+{
+    const int n = getColumnLimit(column);
+    if (value <= low)
+        return 0;
+    if (value >= high)
+        return n;
+    if (n <= 0)
+        return 0;
+    // The cells as data() answers them: the shift applies, an unanswered row reads 0.
+    const ColumnReader cell = reader(column);
+    int lo = 0;
+    int hi = n;
+    int mid = 0;
+    while (lo < hi) {
+        mid = lo + (hi - lo) / 2;
+        const double vm = cell(mid);
+        const double vp = cell(mid - 1);
+        const double vn = cell(mid + 1);
+        if (value == vm)
+            return mid;
+        if (value < vm) {
+            if (mid > 0 && value > vp)
+                return (vm - value) < (value - vp) ? mid : mid - 1;
+            hi = mid;
+        } else {
+            if (value < vn)
+                return (vn - value) < (value - vm) ? mid + 1 : mid;
+            lo = mid + 1;
+        }
+    }
+    return mid;
+}
+
+int RunDataModel::rowForRatio(double x, int column) const
+{
+    const double n = getColumnLimit(column);
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double from = n * ui->selectionFromAxis();
+    const double to = n * ui->selectionToAxis();
+    return saturatedInt(from + x * (to - from));
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+
+QPointF RunDataModel::nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const
+{
+    const QPointF none(-1.0, 0.0);
+    if (!chart || !item || !item->axis())
+        return none;
+    const QVector<double> *xs = columnVector(item->xColumn());
+    const QVector<double> *ys = columnVector(item->yColumn());
+    const QVector<double> *times = columnVector(DataFields::SuspensionTime);
+    if (!xs || !ys)
+        return none;
+    // Only rows every series involved has.
+    const int n = std::min({xs->size(), ys->size(), times->size()});
+
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double fromAxis = ui->selectionFromAxis();
+    const double toAxis = ui->selectionToAxis();
+    const bool sync = chart->syncSelection();
+    int start = 0;
+    int end = n;
+    if (sync) {
+        start = int(n * fromAxis);
+        end = int(n * toAxis);
+    }
+    const QRectF plot = chart->plotArea();
+    const double tx = 2.0 * (chart->xMax() - chart->xMin()) / plot.width();
+    const double ty = 2.0 * (item->axis()->axisMax() - item->axis()->axisMin()) / plot.height();
+
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = std::max(start, 0); i < std::min(end, n); ++i) {
+        const double dx = std::abs((*xs)[i] - x);
+        if (!(dx < best))
+            continue;
+        if (dx > tx) {
+            best = dx;
+        } else if (std::abs((*ys)[i] - y) > ty) {
+            best = std::numeric_limits<double>::infinity();
+        } else {
+            const bool wholeRun = fromAxis == 0.0 && toAxis == 1.0;
+            const double relative = sync || wholeRun ? double(i - start) / double(end - start) : -1.0;
+            return {(*times)[i], relative};
+        }
+    }
+    return none;
+}
+
+QPointF RunDataModel::getGpsCoordinatesAt(int i) const
+{
+    const QVector<double> &latitude = *columnVector(DataFields::Latitude);
+    const QVector<double> &longitude = *columnVector(DataFields::Longitude);
+    return {sampleAt(latitude, i), sampleAt(longitude, i)};
+}
+
+QPointF RunDataModel::getGpsPositionAtTime(double _time) const
+{
+    const QVector<double> &times = *columnVector(DataFields::GpsTime);
+    if (times.isEmpty())
+        return {0.0, 0.0};
+    const auto found = std::find_if(times.cbegin(), times.cend(), [_time](double t) { return t >= _time; });
+    const int row = found == times.cend() ? times.size() - 1 : int(found - times.cbegin());
+    return {sampleAt(*columnVector(DataFields::Longitude), row), sampleAt(*columnVector(DataFields::Latitude), row)};
+}
+
+double RunDataModel::distanceRowRatio(double ratio, int run) const
+{
+    const auto *container = qobject_cast<const Run *>(m_runData->parent());
+    const Comparison *comparison = container ? container->comparison() : nullptr;
+    if (!comparison)
+        return -1.0;
+    const int column = run == 1 ? DataFields::DistanceRun1 : DataFields::DistanceRun2;
+    const double d = comparison->distance();
+    const int row = bisectColumn(ratio * d, column, 0.0, d);
+    const int n = getColumnLimit(column);
+    if (n == 0)
+        return -1.0;
+    return double(row) / n;
+}
+
+QPointF RunDataModel::getGpsPositionForDistanceRatio(double distance, int run) const
+{
+    const QPointF unavailable(-1.0, -1.0);
+    const QVector<double> &latitude = *columnVector(DataFields::Latitude);
+    const QVector<double> &longitude = *columnVector(DataFields::Longitude);
+    if (latitude.isEmpty())
+        return unavailable;
+    double f = distanceRowRatio(distance, run);
+    if (f < 0.0)
+        return unavailable;
+    if (f >= 1.0)
+        f = double(0.99f); // the last point drawn on the track
+    return {sampleAt(longitude, qint64(longitude.size() * f)), sampleAt(latitude, qint64(latitude.size() * f))};
+}
+
+double RunDataModel::getIndexRatio(double distance, int run) const
+{
+    if (columnVector(DataFields::Latitude)->isEmpty())
+        return -1.0;
+    return distanceRowRatio(distance, run);
+}
+
+double RunDataModel::getTimeForDistanceRatio(double ratio, int run) const
+{
+    const QVector<double> &workTime = m_runData->speedData()->getWorkTime(0);
+    if (workTime.isEmpty())
+        return 0.0;
+    const double f = distanceRowRatio(ratio, run);
+    if (f < 0.0)
+        return 0.0;
+    const double length = workTime.size();
+    return sampleAt(workTime, qint64(std::min(length - 1.0, f * length)));
+}
+
+template <typename Select>
+QPointF RunDataModel::bestFit(int xColumn, int yColumn, int startPosition, int endPosition, Select select) const
+{
+    // The cells as data() answers them (shifted, 0 where it answers nothing).
+    const ColumnReader xs = reader(xColumn);
+    const ColumnReader ys = reader(yColumn);
+    double count = 0.0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (int row = startPosition; row < endPosition; ++row) {
+        const double x = xs(row);
+        const double y = ys(row);
+        if (!select(x, y))
+            continue;
+        count += 1.0;
+        sumX += x;
+        sumY += y;
+    }
+    const double meanX = sumX / count;
+    const double meanY = sumY / count;
+    double sxx = 0.0;
+    double sxy = 0.0;
+    for (int row = startPosition; row < endPosition; ++row) {
+        const double x = xs(row);
+        const double y = ys(row);
+        if (!select(x, y))
+            continue;
+        sxx += (x - meanX) * (x - meanX);
+        sxy += (y - meanY) * (x - meanX);
+    }
+    const double slope = sxy / sxx;
+    return {slope, meanY - slope * meanX};
+}
+
+QPointF RunDataModel::getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const
+{
+    return bestFit(xColumn, yColumn, startPosition, endPosition, [](double, double) { return true; });
+}
+
+QPointF RunDataModel::getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
+                                                  bool isTopHalf) const
+{
+    return bestFit(xColumn, yColumn, startPosition, endPosition,
+                   [isTopHalf](double, double y) { return isTopHalf ? y >= 0.0 : y < 0.0; });
+}
+
+QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition,
+                                                     bool xPos, bool yPos) const
+{
+    return bestFit(xColumn, yColumn, startPosition, endPosition, [xPos, yPos](double x, double y) {
+        return (xPos ? x > 0.0 : x < 0.0) && (yPos ? y > 0.0 : y < 0.0);
+    });
+}
+
+QRectF RunDataModel::gpsBox() const
+{
+    // The GPS bounds among the run statistics; until they are computed, the whole globe.
+    const auto bound = [this](const char *name, double fallback) {
+        const QVariant v = property(name);
+        return v.isValid() ? v.toDouble() : fallback;
+    };
+    const double lonMin = bound("gpsLonMin", -90.0);
+    const double lonMax = bound("gpsLonMax", 90.0);
+    const double latMin = bound("gpsLatMin", -90.0);
+    const double latMax = bound("gpsLatMax", 90.0);
+    return QRectF(lonMin, latMax, lonMax - lonMin, latMin - latMax);
+}
+
+double RunDataModel::runOverlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF intersection = a.intersected(b);
+    const double intersectionArea = intersection.width() * intersection.height();
+    const double aArea = a.width() * a.height();
+    const double percentage = 100.0 * std::abs(intersectionArea / aArea);
+    qDebug() << "ARECT" << a << "  BRect" << b << " Intersection Area " << intersectionArea << " aArea " << aArea
+             << " percentage " << percentage;
+    return percentage;
+}
+
+double RunDataModel::getRunOverlap(RunDataModel *b) const
+{
+    if (!b)
+        return 0.0;
+    return runOverlap(gpsBox(), b->gpsBox());
+}
+
+// ---------------------------------------------------------------------------------------
+// Statistics stand-ins
 
 void RunDataModel::updateSuspensionsInfo()
 {

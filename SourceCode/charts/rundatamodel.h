@@ -1,25 +1,90 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointF>
+#include <QRectF>
 #include <QVector>
 
 class RunData;
+class JolChart;
+class JolChartItem;
 
-// Table model of one run, one column per DataFields key. Stand-in until the chart data are
-// built: every column is empty.
+// Table model of one run: one column per DataFields key, one row per sample. A cell reads the
+// owner's series in place (see RunColumns). The comparison run's model also carries the row
+// shift by which the user drags that run along the main run; it displaces a fixed set of
+// columns and nothing else.
+//
+// GUI thread only. The series are written by the calculation tasks before their owners
+// announce completion; the model reads them in response to GUI-thread events.
 class RunDataModel : public QAbstractTableModel
 {
     Q_OBJECT
+    Q_PROPERTY(int shiftValue READ shiftValue WRITE setShiftValue NOTIFY shiftValueChanged)
 
 public:
+    // The value data(index(row, column)).toDouble() gives, without a QVariant: 0 where the
+    // model answers no row or an integer 0. Taken from the series as they are when the reader
+    // is made; make a new one after the series or the shift change (layoutChanged,
+    // shiftValueChanged).
+    class ColumnReader
+    {
+    public:
+        ColumnReader() = default;
+        double operator()(int row) const
+        {
+            // Rows the model answers: below both its row count and the series' size, and
+            // after the shift still inside the series.
+            const qint64 source = qint64(row) - m_offset;
+            if (row < 0 || row >= m_rows || source < 0 || source >= m_size)
+                return 0.0;
+            return m_values[source];
+        }
+        // Rows below this limit may be answered; every row from it on reads 0.
+        int rows() const { return m_rows; }
+
+    private:
+        friend class RunDataModel;
+        const double *m_values = nullptr;
+        int m_size = 0;
+        int m_rows = 0; // min(row count of the model, size of the series)
+        int m_offset = 0;
+    };
+
     explicit RunDataModel(RunData *parent);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
+    // The series behind a column, never copied; null outside the 254 columns.
     const QVector<double> *columnVector(int column) const;
+    // Rows of a column: the size of its series; 0 outside the 254 columns.
     Q_INVOKABLE int getColumnLimit(int column) const;
+    ColumnReader reader(int column) const;
+
+    int shiftValue() const { return m_shiftValue; }
+    void setShiftValue(int value);
+    // The shift as a fraction of the suspension samples; 0 without any.
+    Q_INVOKABLE double shiftRatio() const;
+
+    // The row of a column whose cell is nearest to value (the lower one on a tie), searched
+    // by bisection in a column rising from low to high; 0 at or below low, the row count at
+    // or above high.
+    int bisectColumn(double value, int column, double low, double high) const;
+    // The row at ratio x of the current selection window, not clamped: a ratio outside 0..1
+    // gives rows outside the window, 1 at the end of the run the row count. NaN gives 0, and
+    // rows past the int range saturate.
+    int rowForRatio(double x, int column) const;
+
+    // The chart element's pointer search: the first sample of the item's series, in scan
+    // order, within two pixels of (x, y) in data units; (time of that sample, its position
+    // relative to the scanned rows, or -1) or (-1, 0) when there is none.
+    QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const;
+
+    // The share of box a that box b covers, in percent; the boxes as the GPS bounds build
+    // them (negative heights).
+    static double runOverlap(const QRectF &a, const QRectF &b);
 
     // Range statistics and distributions over the selection. Stand-ins until the statistics
     // are built: they compute nothing and only announce the call (rangeOperationCalled), so
@@ -34,9 +99,43 @@ public:
                                                      int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                      int hideZeroStrokeLengthDist = 2);
 
+public Q_SLOTS:
+    void updateShiftValue(int delta);
+    void resetShiftValue();
+
+    // GPS sample i: (latitude, longitude); (0, 0) off the track.
+    QPointF getGpsCoordinatesAt(int i) const;
+    // The first GPS sample at or after a time (the last one after the track): (longitude,
+    // latitude); (0, 0) without GPS samples.
+    QPointF getGpsPositionAtTime(double _time) const;
+    // A ratio of the distance both compared runs cover, placed on this run's distance series
+    // (run 1: DistanceRun1, any other: DistanceRun2).
+    QPointF getGpsPositionForDistanceRatio(double distance, int run = 0) const;
+    double getIndexRatio(double distance, int run = 0) const;
+    double getTimeForDistanceRatio(double ratio, int run = 0) const;
+
+    // Least-squares line (slope, intercept) through the cells of rows startPosition to
+    // endPosition - 1 of two columns, over all rows, one half by the sign of y or one quadrant.
+    QPointF getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const;
+    QPointF getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
+                                        bool isTopHalf = true) const;
+    QPointF getBestFitForColumnsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition,
+                                           bool xPos = true, bool yPos = true) const;
+
+    // Percent of this run's GPS box covered by b's.
+    double getRunOverlap(RunDataModel *b) const;
+
 Q_SIGNALS:
+    void shiftValueChanged();
     void rangeOperationCalled(const QString &operation);
 
 private:
+    template <typename Select>
+    QPointF bestFit(int xColumn, int yColumn, int startPosition, int endPosition, Select select) const;
+    // Row ratio of a distance ratio along the distance column of `run`; -1 when unavailable.
+    double distanceRowRatio(double ratio, int run) const;
+    QRectF gpsBox() const;
+
+    int m_shiftValue = 0;
     RunData *m_runData = nullptr;
 };

@@ -345,7 +345,7 @@ private Q_SLOTS:
         susp()->setManualZero(0, 300);
         QCOMPARE(changed.count(), 1);
         QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(susp()->manualSusp1Min(), susp()->normalizedTravel[0][300]);
+        QCOMPARE(susp()->manualSusp1Min(), susp()->smoothedTravel[0][300]);
         QVERIFY(susp()->manualSusp1Min() > 0);
         QCOMPARE(susp()->travelPercent[0][300], 0.0); // the zero sample itself
         QCOMPARE(susp()->travelPercent[0].size(), 800);
@@ -357,7 +357,7 @@ private Q_SLOTS:
 
         susp()->setManualZero(1, 5000); // past the end: the last sample
         QTRY_COMPARE(finished.count(), 2);
-        QCOMPARE(susp()->manualSusp2Min(), susp()->normalizedTravel[1].last());
+        QCOMPARE(susp()->manualSusp2Min(), susp()->smoothedTravel[1].last());
 
         susp()->setManualZero(0, -1);
         QTRY_COMPARE(finished.count(), 3);

@@ -489,6 +489,37 @@ private Q_SLOTS:
             QCOMPARE(series.value("position.selectionValues2").toObject().value("mean").toDouble(), 1.0);
     }
 
+    // Every column of the table model with its row count, which is the length of the series
+    // its owner computed.
+    void columns()
+    {
+        const Inspection &inspection = inspected(QStringLiteral("v3-mtb"));
+        QCOMPARE(inspection.exitCode, 0);
+        const QJsonObject columns = inspection.document.value("columns").toObject();
+        const QJsonObject series = inspection.document.value("series").toObject();
+        const QMetaEnum keys = QMetaEnum::fromType<DataFields::Enum>();
+        QCOMPARE(columns.size(), 254);
+        for (int key = 0; key < 254; ++key)
+            QVERIFY2(columns.value(QLatin1String(keys.valueToKey(key))).toInt(-1) >= 0, keys.valueToKey(key));
+        const auto rows = [&](const char *key) { return columns.value(QLatin1String(key)).toInt(); };
+        const auto length = [&](const char *name) { return series.value(QLatin1String(name)).toObject().value("length").toInt(); };
+        const int samples = int(rideSpec("v3-mtb").samples);
+        QCOMPARE(rows("SuspensionTime"), samples);
+        QCOMPARE(rows("Suspension2_mm"), samples);
+        QCOMPARE(rows("Suspension3"), 0); // a bike has two suspensions
+        QCOMPARE(rows("SuspensionVelocity1"), length("suspension.velocity1"));
+        QCOMPARE(rows("HeartRateTime"), samples); // the run's time channel, with or without the sensor
+        QCOMPARE(rows("GpsSpeed"), length("gps.fullSpeed"));
+        QCOMPARE(rows("Latitude"), length("gps.latitude"));
+        QVERIFY(rows("Latitude") < rows("GpsSpeed")); // decimated
+        QCOMPARE(rows("InternalAccX"), length("accelerometer.internalAccX"));
+        QCOMPARE(rows("Brake2"), length("brakes.chart2"));
+        QCOMPARE(rows("SensorSpeed1"), length("speed.speed1"));
+        QCOMPARE(rows("PositionDistribution1"), 100);
+        QCOMPARE(rows("DistanceRun1"), 0); // no comparison computed
+        QCOMPARE(rows("SuspensionFFT1"), length("fft.travelSpectrum1"));
+    }
+
     void badSelection_data()
     {
         QTest::addColumn<QString>("job");

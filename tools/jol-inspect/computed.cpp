@@ -98,6 +98,7 @@ const SeriesRow kSeries[] = {
     // Suspensions: first layer, then travel at the sensor and at the wheel and its derivatives.
     {"suspension.layerOneTime", 4, [](const RunData &d, int i) { return susp(d).layerOneTime[size_t(i)]; }},
     {"suspension.normalizedTravel", 4, [](const RunData &d, int i) { return susp(d).normalizedTravel[size_t(i)]; }},
+    {"suspension.smoothedTravel", 4, [](const RunData &d, int i) { return susp(d).smoothedTravel[size_t(i)]; }},
     {"suspension.suspTime", 4, [](const RunData &d, int i) { return susp(d).suspTime[size_t(i)]; }},
     {"suspension.travelPercent", 4, [](const RunData &d, int i) { return susp(d).travelPercent[size_t(i)]; }},
     {"suspension.travelMm", 4, [](const RunData &d, int i) { return susp(d).travelMm[size_t(i)]; }},
@@ -399,6 +400,8 @@ QJsonObject computedSeries(const RunData &data)
 // The distribution objects ---------------------------------------------------------------------
 
 #include "charts/chartsvisibmgr.h"
+#include "charts/rundatamodel.h"
+#include "charts/rundatamodelcolumns.h"
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"
 #include "statistics/gyrodistribution.h"
@@ -492,92 +495,6 @@ const DistributionRow kDistributions[] = {
     {"incremental.gyroZIncrements", 1, [](const RunData &d, int) -> const Series & { return incremental(d).gyroZIncrements(); }},
 };
 
-// The table columns these objects serve: DataFields key -> series row and slot (0-based).
-struct ColumnRow
-{
-    QByteArray key;
-    QByteArray series;
-    int slot;
-};
-
-// Keys numbered 1..count map to slots 0..count-1 of one series row.
-void addNumbered(QVector<ColumnRow> *rows, const QByteArray &prefix, const char *suffix, const QByteArray &series,
-                 int count)
-{
-    for (int i = 0; i < count; ++i)
-        rows->append({prefix + QByteArray::number(i + 1) + suffix, series, i});
-}
-
-QVector<ColumnRow> columnTable()
-{
-    QVector<ColumnRow> t;
-    const struct
-    {
-        const char *family;
-        const char *object;
-    } histograms[] = {{"PositionDistribution", "position"}, {"VelocityDistribution", "velocity"},
-                      {"PressureDistribution", "pressure"}};
-    for (const auto &h : histograms) {
-        const QByteArray family(h.family);
-        const QByteArray object(h.object);
-        t.append({family + "_xAxis", object + ".runXAxis", 0});
-        addNumbered(&t, family, "", object + ".runValues", 4);
-        t.append({family + "_xAxis_Selection", object + ".selectionXAxis", 0});
-        addNumbered(&t, family, "_Selection", object + ".selectionValues", 4);
-    }
-    t.append({"AccDistribution_xAxis", "acceleration.imuXAxis", 0});
-    t.append({"AccDistributionX", "acceleration.imuValues", 0});
-    t.append({"AccDistributionY", "acceleration.imuValues", 1});
-    t.append({"AccDistributionZ", "acceleration.imuValues", 2});
-    t.append({"AccDistribution_xAxis_Selection", "acceleration.imuSelectionXAxis", 0});
-    t.append({"AccDistributionX_Selection", "acceleration.imuSelectionValues", 0});
-    t.append({"AccDistributionY_Selection", "acceleration.imuSelectionValues", 1});
-    t.append({"AccDistributionZ_Selection", "acceleration.imuSelectionValues", 2});
-    t.append({"GyroDistribution_xAxis", "gyro.runXAxis", 0});
-    t.append({"GyroDistributionX", "gyro.runValues", 0});
-    t.append({"GyroDistributionY", "gyro.runValues", 1});
-    t.append({"GyroDistributionZ", "gyro.runValues", 2});
-    t.append({"GyroDistribution_xAxis_Selection", "gyro.selectionXAxis", 0});
-    t.append({"GyroDistributionX_Selection", "gyro.selectionValues", 0});
-    t.append({"GyroDistributionY_Selection", "gyro.selectionValues", 1});
-    t.append({"GyroDistributionZ_Selection", "gyro.selectionValues", 2});
-    t.append({"ExternalAcc100gDistributionAxisX", "acceleration.ext100gXAxis", 0});
-    addNumbered(&t, "ExternalAcc100gDistribution", "", "acceleration.ext100gValues", 8);
-    t.append({"SelectionExternalAcc100gDistributionAxisX", "acceleration.ext100gSelectionXAxis", 0});
-    addNumbered(&t, "SelectionExternalAcc100gDistribution", "", "acceleration.ext100gSelectionValues", 8);
-    t.append({"ExternalAcc200gDistributionAxisX", "acceleration.ext200gXAxis", 0});
-    addNumbered(&t, "ExternalAcc200gDistribution", "", "acceleration.ext200gValues", 8);
-    t.append({"SelectionExternalAcc200gDistributionAxisX", "acceleration.ext200gSelectionXAxis", 0});
-    addNumbered(&t, "SelectionExternalAcc200gDistribution", "", "acceleration.ext200gSelectionValues", 8);
-    t.append({"BrakesDistribution_xAxis", "brakes.runXAxis", 0});
-    addNumbered(&t, "BrakesDistribution", "", "brakes.runValues", 2);
-    t.append({"BrakesDistribution_xAxis_Selection", "brakes.selectionXAxis", 0});
-    addNumbered(&t, "BrakesDistribution", "_Selection", "brakes.selectionValues", 2);
-    t.append({"SpeedDistribution_Gps_xAxis", "speed.gpsXAxis", 0});
-    t.append({"SpeedDistribution_Gps", "speed.gpsValues", 0});
-    t.append({"SpeedDistribution_Sensor_xAxis", "speed.sensorXAxis", 0});
-    addNumbered(&t, "SpeedDistribution", "_Sensor", "speed.sensorValues", 2);
-    t.append({"CompressReboundStrokeLengthDist_xAxis", "stroke.strokeLengthDistXAxis", 0});
-    addNumbered(&t, "CompressReboundStrokeLengthDist", "", "stroke.strokeLengthDist", 4);
-    t.append({"DeepStrokeDistribution_xAxis", "stroke.deepStrokeDistXAxis", 0});
-    addNumbered(&t, "DeepStrokeDistribution", "", "stroke.deepStrokeDist", 4);
-    t.append({"CompressReboundStrokeLengthDist_xAxis_Selection", "stroke.strokeLengthDistSelectionXAxis", 0});
-    addNumbered(&t, "CompressReboundStrokeLengthDist", "_Selection", "stroke.strokeLengthDistSelection", 4);
-    t.append({"DeepStrokeDistribution_xAxis_Selection", "stroke.deepStrokeDistSelectionXAxis", 0});
-    addNumbered(&t, "DeepStrokeDistribution", "_Selection", "stroke.deepStrokeDistSelection", 4);
-    addNumbered(&t, "SuspCompressReboundLengthAbs", "", "stroke.strokeLengthsAbs", 4);
-    addNumbered(&t, "SuspCompressReboundMaxVelocity", "", "stroke.strokeMaxVelocities", 4);
-    addNumbered(&t, "SuspPositionOfCompressReboundMaxVelocity", "", "stroke.strokeMaxVelocityPositions", 4);
-    addNumbered(&t, "IncrementalSuspension", "", "incremental.suspensionIncrements", 2);
-    t.append({"IncrementalAccX", "incremental.accXIncrements", 0});
-    t.append({"IncrementalAccY", "incremental.accYIncrements", 0});
-    t.append({"IncrementalAccZ", "incremental.accZIncrements", 0});
-    t.append({"IncrementalGyroX", "incremental.gyroXIncrements", 0});
-    t.append({"IncrementalGyroY", "incremental.gyroYIncrements", 0});
-    t.append({"IncrementalGyroZ", "incremental.gyroZIncrements", 0});
-    return t;
-}
-
 // Whether any external accelerometer chart of the family is shown.
 bool anyExternalChart(const char *family)
 {
@@ -648,22 +565,29 @@ QJsonObject distributions(RunData &data, bool selection, double from, double to)
     }
 
     QJsonObject series;
-    QHash<QByteArray, const DistributionRow *> rows;
     for (const DistributionRow &row : kDistributions) {
-        rows.insert(row.name, &row);
         const QString name = QString::fromLatin1(row.name);
         for (int slot = 0; slot < row.count; ++slot)
             series.insert(row.count == 1 ? name : name + QString::number(slot + 1), seriesSummary(row.get(data, slot)));
     }
+    // The table columns these objects serve, from the model's column map.
     QJsonObject columns;
-    for (const ColumnRow &column : columnTable()) {
-        const DistributionRow *row = rows.value(column.series);
-        columns.insert(QString::fromLatin1(column.key), row ? row->get(data, column.slot).size() : -1);
+    for (int key = 0; key < RunColumns::Count; ++key) {
+        if (RunColumns::isDistribution(RunColumns::column(key)->owner))
+            columns.insert(QString::fromLatin1(RunColumns::keyName(key)), data.model()->getColumnLimit(key));
     }
     QJsonObject out;
     out.insert("series", series);
     out.insert("columns", columns);
     out.insert("selection", ratios);
+    return out;
+}
+
+QJsonObject columns(const RunData &data)
+{
+    QJsonObject out;
+    for (int key = 0; key < RunColumns::Count; ++key)
+        out.insert(QString::fromLatin1(RunColumns::keyName(key)), data.model()->getColumnLimit(key));
     return out;
 }
 

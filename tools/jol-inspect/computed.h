@@ -34,4 +34,8 @@ QJsonObject computedSeries(const RunData &data);
 // Call on the GUI thread once the run's calculations are finished.
 QJsonObject distributions(RunData &data, bool selection, double from, double to);
 
+// Every column of the run's table model by its DataFields key -> its row count, as the model
+// answers it now.
+QJsonObject columns(const RunData &data);
+
 } // namespace inspect

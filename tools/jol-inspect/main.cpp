@@ -17,6 +17,8 @@
 //                "selection" ([FROM, TO], or null); the selection series are computed only
 //                with --selection FROM TO, ratios of the whole run from 0 to 1 (null when
 //                nothing was loaded)
+//   columns      every column of the run's table model by its DataFields key: its row count,
+//                after the distributions above were computed
 //   export       with --export: the selection (--selection, else the whole run) written by the
 //                application's writer to --output (kind, path, written, error), else null
 //   laps         with --laps: the lap definition loaded and applied by the lap finder (its
@@ -347,6 +349,7 @@ int main(int argc, char *argv[])
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
+    document.insert("columns", inspect::columns(*data));
 
 
     QJsonValue exported;

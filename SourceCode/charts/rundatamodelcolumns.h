@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QVector>
+
+class RunData;
+
+// The column map of the run table model: for every DataFields key, the object of the run that
+// owns the series, which of its series it is, and whether the comparison run's row shift
+// displaces it. One table serves the model's cells and lookups, the spectra's inputs and the
+// inspection tool's column list. A column never owns, copies or resizes its series: it reads
+// the owner's vector in place, and its row count (limit) is that vector's size.
+namespace RunColumns {
+
+enum class Owner : unsigned char {
+    Suspension,
+    Speed,
+    Gps,
+    Steering,
+    Pressure,
+    Accelerometer,
+    Brakes,
+    HeartRate,
+    CyclingPower,
+    CyclingCadence,
+    Spectra,
+    Comparison,
+    PositionDistribution,
+    VelocityDistribution,
+    PressureDistribution,
+    AccelerationDistribution,
+    GyroDistribution,
+    BrakesDistribution,
+    SpeedDistribution,
+    StrokeLength,
+    IncrementalCharts,
+};
+
+// The series of slot `slot` of one of the owner's series families.
+using Reader = const QVector<double> &(*)(const RunData &run, int slot);
+
+struct Column
+{
+    Owner owner = Owner::Suspension;
+    // The owner's series as it names it; slot is 0-based (suspension, sensor, axis).
+    const char *series = nullptr;
+    int slot = 0;
+    // Displaced by the comparison run's row shift.
+    bool shifted = false;
+    Reader read = nullptr;
+};
+
+constexpr int Count = 254;
+
+// The column of a DataFields key; null for any value outside 0..253.
+const Column *column(int key);
+
+// The owner's class name ("SuspensionData", "Comparison", ...).
+const char *ownerName(Owner owner);
+
+// The histogram, stroke and incremental objects of the run (the distribution objects).
+bool isDistribution(Owner owner);
+
+// A column's name: its DataFields key ("Suspension1_mm").
+const char *keyName(int key);
+
+} // namespace RunColumns

@@ -1,0 +1,802 @@
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/cyclingcadencedata.h"
+#include "channels/cyclingpowerdata.h"
+#include "channels/fastfouriertransform.h"
+#include "channels/gpsdata.h"
+#include "channels/heartratedata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "channels/steeringdata.h"
+#include "channels/suspensiondata.h"
+#include "charts/datafields.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "charts/rundatamodel.h"
+#include "charts/rundatamodelcolumns.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+#include "support/appfixture.h"
+#include "tools/comparison.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+using Vec = QVector<double>;
+using F = DataFields;
+
+namespace {
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The series behind a key, as the owners publish it, written down independently of the
+// model's own table. The tests write into the owners' series through them: the owners only
+// hand their results out read-only.
+struct Expected
+{
+    int key;
+    std::function<const Vec &(const RunData &)> series;
+};
+
+Vec &writable(const Vec &series)
+{
+    return const_cast<Vec &>(series);
+}
+
+std::vector<Expected> expectedColumns()
+{
+    std::vector<Expected> e;
+    const auto add = [&e](int key, std::function<const Vec &(const RunData &)> get) { e.push_back({key, get}); };
+    using Ext = AccelerationDistribution::ExternalFamily;
+    const auto comparison = [](const RunData &d) { return qobject_cast<Run *>(d.parent())->comparison(); };
+
+    add(F::SuspensionTime, [](const RunData &d) -> const Vec & { return d.suspensionData()->suspTime[0]; });
+    add(F::SuspensionTimeVelocity, [](const RunData &d) -> const Vec & { return d.suspensionData()->velocityTime[0]; });
+    add(F::SuspensionAccelerationTime, [](const RunData &d) -> const Vec & { return d.suspensionData()->accelerationTime[0]; });
+    for (size_t i = 0; i < 4; ++i) {
+        const int k = int(i);
+        add(F::Suspension1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelPercent[i]; });
+        add(F::Suspension1_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelMm[i]; });
+        add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelPercent[i]; });
+        add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelMm[i]; });
+        add(F::SuspensionVelocity1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelVelocity[i]; });
+        add(F::SuspensionVelocity1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->velocity[i]; });
+        add(F::SuspensionAcceleration1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->acceleration[i]; });
+        add(F::SuspensionAcceleration1_Wheel + k,
+            [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelAcceleration[i]; });
+        add(F::SuspensionFFT1 + k, [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->travelSpectrum()[i]; });
+        add(F::SuspensionVelocityFFT1 + k,
+            [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->velocitySpectrum()[i]; });
+        add(F::SuspensionAccelerationFFT1 + k,
+            [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->accelerationSpectrum()[i]; });
+        add(F::PositionDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.positionDistribution()->runValues(k); });
+        add(F::PositionDistribution1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.positionDistribution()->selectionValues(k); });
+        add(F::VelocityDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.velocityDistribution()->runValues(k); });
+        add(F::VelocityDistribution1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.velocityDistribution()->selectionValues(k); });
+        add(F::PressureDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.pressureDistribution()->runValues(k); });
+        add(F::PressureDistribution1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.pressureDistribution()->selectionValues(k); });
+        add(F::CompressReboundStrokeLengthDist1 + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDist(k); });
+        add(F::DeepStrokeDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDist(k); });
+        add(F::CompressReboundStrokeLengthDist1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistSelection(k); });
+        add(F::DeepStrokeDistribution1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistSelection(k); });
+        add(F::SuspCompressReboundLengthAbs1 + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthsAbs(k); });
+        add(F::SuspCompressReboundMaxVelocity1 + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeMaxVelocities(k); });
+        add(F::SuspPositionOfCompressReboundMaxVelocity1 + k,
+            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeMaxVelocityPositions(k); });
+    }
+    add(F::SuspensionFFT_xAxis, [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->travelAxis()[0]; });
+    add(F::SuspensionVelocityFFT_xAxis, [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->velocityAxis()[0]; });
+    add(F::SuspensionAccelerationFFT_xAxis,
+        [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->accelerationAxis()[0]; });
+    add(F::PositionDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.positionDistribution()->runXAxis(0); });
+    add(F::PositionDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.positionDistribution()->selectionXAxis(0); });
+    add(F::VelocityDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.velocityDistribution()->runXAxis(0); });
+    add(F::VelocityDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.velocityDistribution()->selectionXAxis(0); });
+    add(F::PressureDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.pressureDistribution()->runXAxis(0); });
+    add(F::PressureDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.pressureDistribution()->selectionXAxis(0); });
+    add(F::CompressReboundStrokeLengthDist_xAxis,
+        [](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistXAxis(0); });
+    add(F::DeepStrokeDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistXAxis(0); });
+    add(F::CompressReboundStrokeLengthDist_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistSelectionXAxis(0); });
+    add(F::DeepStrokeDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistSelectionXAxis(0); });
+
+    for (int k = 0; k < 2; ++k) {
+        const size_t i = size_t(k);
+        add(F::SensorSpeed1 + k, [k](const RunData &d) -> const Vec & { return d.speedData()->getSpeed(k); });
+        add(F::PressureTime1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressureTime(k); });
+        add(F::Pressure1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressure(k); });
+        add(F::Brake1 + k, [k](const RunData &d) -> const Vec & { return d.brakesData()->brakeChart(k); });
+        add(F::BrakesDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->runValues(k); });
+        add(F::BrakesDistribution1_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->selectionValues(k); });
+        add(F::SpeedDistribution1_Sensor + k, [k](const RunData &d) -> const Vec & { return d.speedDistribution()->sensorValues(k); });
+        add(F::IncrementalSuspension1 + k,
+            [k](const RunData &d) -> const Vec & { return d.incrementalCharts()->suspensionIncrements(k); });
+        const int imu = k == 0 ? F::ExternalAccTime1 : F::ExternalAccTime2;
+        add(imu, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccTime()[i]; });
+        add(imu + 1, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccTotal()[i]; });
+        add(imu + 2, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccX()[i]; });
+        add(imu + 3, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccY()[i]; });
+        add(imu + 4, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccZ()[i]; });
+        add(imu + 5, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroX()[i]; });
+        add(imu + 6, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroY()[i]; });
+        add(imu + 7, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroZ()[i]; });
+    }
+    for (int k = 0; k < 3; ++k) {
+        add(F::AccDistributionX + k, [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuValues(k); });
+        add(F::AccDistributionX_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuSelectionValues(k); });
+        add(F::GyroDistributionX + k, [k](const RunData &d) -> const Vec & { return d.gyroDistribution()->runValues(k); });
+        add(F::GyroDistributionX_Selection + k,
+            [k](const RunData &d) -> const Vec & { return d.gyroDistribution()->selectionValues(k); });
+    }
+    for (int k = 0; k < 8; ++k) {
+        const size_t i = size_t(k);
+        add(F::ExternalAcc1_100g + k, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAcc100g()[i]; });
+        add(F::ExternalAcc1_200g + k, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAcc200g()[i]; });
+        add(F::ExternalAcc100gDistribution1 + k,
+            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalValues(Ext::Ext100g, k); });
+        add(F::SelectionExternalAcc100gDistribution1 + k, [k](const RunData &d) -> const Vec & {
+            return d.accelerationDistribution()->externalSelectionValues(Ext::Ext100g, k);
+        });
+        add(F::ExternalAcc200gDistribution1 + k,
+            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalValues(Ext::Ext200g, k); });
+        add(F::SelectionExternalAcc200gDistribution1 + k, [k](const RunData &d) -> const Vec & {
+            return d.accelerationDistribution()->externalSelectionValues(Ext::Ext200g, k);
+        });
+    }
+    add(F::ExternalAcc100gDistributionAxisX,
+        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalXAxis(Ext::Ext100g, 0); });
+    add(F::SelectionExternalAcc100gDistributionAxisX,
+        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext100g, 0); });
+    add(F::ExternalAcc200gDistributionAxisX,
+        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalXAxis(Ext::Ext200g, 0); });
+    add(F::SelectionExternalAcc200gDistributionAxisX,
+        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext200g, 0); });
+
+    add(F::SensorSpeedTime, [](const RunData &d) -> const Vec & { return d.speedData()->getSpeedTime(0); });
+    add(F::GpsTime, [](const RunData &d) -> const Vec & { return d.gpsData()->getTime(); });
+    add(F::GpsSpeed, [](const RunData &d) -> const Vec & { return d.gpsData()->getFullSpeed(); });
+    add(F::Latitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getLatitude(); });
+    add(F::Longitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getLongitude(); });
+    add(F::Altitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getAltitude(); });
+    add(F::Steepness, [](const RunData &d) -> const Vec & { return d.gpsData()->getSteepness(); });
+    add(F::SteeringTime, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteeringTime(0); });
+    add(F::Steering, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteering(0); });
+    add(F::SteeringVelocity, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteeringVelocity(0); });
+    add(F::InternalAccTime, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccTime(); });
+    add(F::InternalAccTotal, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccTotal(); });
+    add(F::InternalAccX, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccX(); });
+    add(F::InternalAccY, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccY(); });
+    add(F::InternalAccZ, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccZ(); });
+    add(F::InternalGyroX, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroX(); });
+    add(F::InternalGyroY, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroY(); });
+    add(F::InternalGyroZ, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroZ(); });
+    add(F::LeaningAngleTime, [](const RunData &d) -> const Vec & { return d.accelerometerData()->leaningAngleTime(); });
+    add(F::LeaningAngle, [](const RunData &d) -> const Vec & { return d.accelerometerData()->leaningAngle(); });
+    add(F::BrakeTime, [](const RunData &d) -> const Vec & { return d.brakesData()->brakeChartTime(0); });
+    add(F::HeartRateTime, [](const RunData &d) -> const Vec & { return *d.heartRateData()->timeVector(); });
+    add(F::HeartRate, [](const RunData &d) -> const Vec & { return d.heartRateData()->series(); });
+    add(F::CyclingPowerTime, [](const RunData &d) -> const Vec & { return *d.cyclingPowerData()->timeVector(); });
+    add(F::CyclingPower, [](const RunData &d) -> const Vec & { return d.cyclingPowerData()->series(); });
+    add(F::CyclingCadenceTime, [](const RunData &d) -> const Vec & { return *d.cyclingCadenceData()->timeVector(); });
+    add(F::CyclingCadence, [](const RunData &d) -> const Vec & { return d.cyclingCadenceData()->series(); });
+    add(F::DistanceRun1, [comparison](const RunData &d) -> const Vec & { return comparison(d)->distanceRun1(); });
+    add(F::DistanceRun2, [comparison](const RunData &d) -> const Vec & { return comparison(d)->distanceRun2(); });
+    add(F::CommonDistanceAxis, [comparison](const RunData &d) -> const Vec & { return comparison(d)->commonDistanceAxis(); });
+    add(F::DeltaTime, [comparison](const RunData &d) -> const Vec & { return comparison(d)->deltaTime(); });
+    add(F::AccDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuXAxis(); });
+    add(F::AccDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuSelectionXAxis(); });
+    add(F::GyroDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.gyroDistribution()->runXAxis(); });
+    add(F::GyroDistribution_xAxis_Selection, [](const RunData &d) -> const Vec & { return d.gyroDistribution()->selectionXAxis(); });
+    add(F::IncrementalAccX, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accXIncrements(); });
+    add(F::IncrementalAccY, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accYIncrements(); });
+    add(F::IncrementalAccZ, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accZIncrements(); });
+    add(F::IncrementalGyroX, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroXIncrements(); });
+    add(F::IncrementalGyroY, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroYIncrements(); });
+    add(F::IncrementalGyroZ, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroZIncrements(); });
+    add(F::BrakesDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.brakesDistribution()->runXAxis(0); });
+    add(F::BrakesDistribution_xAxis_Selection,
+        [](const RunData &d) -> const Vec & { return d.brakesDistribution()->selectionXAxis(0); });
+    add(F::SpeedDistribution_Gps_xAxis, [](const RunData &d) -> const Vec & { return d.speedDistribution()->gpsXAxis(); });
+    add(F::SpeedDistribution_Gps, [](const RunData &d) -> const Vec & { return d.speedDistribution()->gpsValues(); });
+    add(F::SpeedDistribution_Sensor_xAxis, [](const RunData &d) -> const Vec & { return d.speedDistribution()->sensorXAxis(0); });
+    return e;
+}
+
+// The columns the comparison run's row shift displaces.
+const QSet<int> ShiftedKeys = {1, 2, 5, 6, 9, 10, 13, 14, 18, 22, 23, 25, 60, 62, 63, 75, 76, 79, 80, 81, 82, 83, 84,
+                               129, 130, 163, 164, 165, 166, 169, 170, 187, 188, 189, 190, 191, 192, 193, 194, 195,
+                               196, 197, 198, 199, 200, 201, 202};
+
+Vec ramp(int n, double step = 1.0, double first = 0.0)
+{
+    Vec v(n);
+    for (int k = 0; k < n; ++k)
+        v[k] = first + k * step;
+    return v;
+}
+
+// What a cell answers: a series value, the integer 0 of a shifted-out row, or nothing.
+enum Cell { Value, IntZero, Invalid };
+} // namespace
+
+Q_DECLARE_METATYPE(Vec)
+
+// The run table model: the column map over the run's owners, the cells with the row shift,
+// the direct reader, the row searches and the queries.
+class TestRunDataModel : public QObject
+{
+    Q_OBJECT
+
+    RunData *main() const { return Jol::instance()->run()->mainData(); }
+    RunData *compar() const { return Jol::instance()->run()->comparData(); }
+    RunDataModel *model() const { return main()->model(); }
+    SuspensionData *susp() const { return main()->suspensionData(); }
+    Comparison *comparison() const { return Jol::instance()->run()->comparison(); }
+
+    static void clearSeries(RunData *run)
+    {
+        for (const Expected &e : expectedColumns())
+            writable(e.series(*run)).clear();
+    }
+
+    static void setWindow(double from, double to)
+    {
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(to);
+    }
+
+    static Cell cellKind(const QVariant &v)
+    {
+        if (!v.isValid())
+            return Invalid;
+        return v.userType() == QMetaType::Int ? IntZero : Value;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(Jol::instance()->run());
+    }
+    void cleanupTestCase()
+    {
+        clearSeries(main());
+        TestApp::releaseApp();
+    }
+    void init()
+    {
+        clearSeries(main());
+        clearSeries(compar());
+        model()->resetShiftValue();
+        setWindow(0.0, 1.0);
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Column map
+
+    void everyKeyReadsItsOwnersSeries()
+    {
+        const std::vector<Expected> expected = expectedColumns();
+        QSet<int> keys;
+        for (const Expected &e : expected)
+            keys.insert(e.key);
+        QCOMPARE(int(expected.size()), 254);
+        QCOMPARE(keys.size(), 254);
+
+        // A distinct length for every series (the three raw time columns share one).
+        for (const Expected &e : expected)
+            writable(e.series(*main())) = ramp(e.key + 3);
+        for (const Expected &e : expected) {
+            const Vec &series = e.series(*main());
+            const char *name = RunColumns::keyName(e.key);
+            QVERIFY2(model()->columnVector(e.key) == &series, name);
+            QVERIFY2(model()->getColumnLimit(e.key) == series.size(), name);
+            QVERIFY2(RunColumns::column(e.key)->shifted == ShiftedKeys.contains(e.key), name);
+        }
+        QCOMPARE(model()->getColumnLimit(F::Suspension3_mm), F::Suspension3_mm + 3);
+        QCOMPARE(model()->getColumnLimit(F::HeartRateTime), model()->getColumnLimit(F::CyclingCadenceTime));
+
+        // The comparison series are one object's: the comparison run's model reads them too.
+        for (int key : {F::DistanceRun1, F::DistanceRun2, F::CommonDistanceAxis, F::DeltaTime}) {
+            QCOMPARE(compar()->model()->columnVector(key), model()->columnVector(key));
+            QCOMPARE(compar()->model()->getColumnLimit(key), key + 3);
+        }
+        QCOMPARE(ShiftedKeys.size(), 47);
+    }
+
+    void keysOutsideTheColumns_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("LastField") << int(F::LastField);
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("int minimum") << std::numeric_limits<int>::min();
+    }
+    void keysOutsideTheColumns()
+    {
+        QFETCH(int, key);
+        susp()->suspTime[0] = ramp(20);
+        QVERIFY(!model()->columnVector(key));
+        QCOMPARE(model()->getColumnLimit(key), 0);
+        QCOMPARE(model()->reader(key)(3), 0.0);
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Table
+
+    void emptyModel()
+    {
+        QCOMPARE(model()->rowCount(), 15);
+        QCOMPARE(model()->columnCount(), 254);
+        QCOMPARE(model()->roleNames(), (QHash<int, QByteArray>{{0, "display1"}}));
+        for (int column = 0; column < 254; ++column) {
+            for (int row : {0, 14})
+                QVERIFY(!model()->data(model()->index(row, column)).isValid());
+        }
+        model()->setShiftValue(3);
+        QCOMPARE(model()->data(model()->index(0, F::Suspension1)), QVariant(0));
+        QCOMPARE(model()->data(model()->index(0, F::SuspensionTime)), QVariant());
+    }
+
+    void rolesAndRows()
+    {
+        susp()->suspTime[0] = ramp(10, 0.5, 1.0);
+        const QModelIndex cell = model()->index(2, F::SuspensionTime);
+        QCOMPARE(model()->data(cell, Qt::DisplayRole), QVariant(2.0));
+        QVERIFY(!model()->data(cell, 1).isValid());
+        QVERIFY(!model()->data(cell, Qt::UserRole).isValid());
+        QVERIFY(!model()->data(model()->index(-1, F::SuspensionTime)).isValid());
+        QVERIFY(!model()->data(model()->index(2, 254)).isValid());
+        QCOMPARE(model()->rowCount(cell), 0); // cells have no children
+    }
+
+    // Rows 0..15 of a column of 10 rows, by shift.
+    void shiftedCells_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QVector<int>>("kinds");   // Cell per row
+        QTest::addColumn<QVector<int>>("sources"); // series row read, where a value
+        const int V = Value, Z = IntZero, I = Invalid;
+        QTest::newRow("shifted, +3") << int(F::Suspension1) << 3
+                                     << QVector<int>{Z, Z, Z, V, V, V, V, V, V, V, I, I, I, Z, Z}
+                                     << QVector<int>{0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("shifted, -3") << int(F::Suspension1) << -3
+                                     << QVector<int>{V, V, V, V, V, V, V, Z, Z, Z, Z, Z, Z, Z, Z}
+                                     << QVector<int>{3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("shifted, 0") << int(F::Suspension1) << 0
+                                    << QVector<int>{V, V, V, V, V, V, V, V, V, V, I, I, I, I, I}
+                                    << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        // Unshifted columns keep their rows: no zeros where the shift would move them.
+        QTest::newRow("time axis, +3") << int(F::SuspensionTime) << 3
+                                       << QVector<int>{V, V, V, V, V, V, V, V, V, V, I, I, I, I, I}
+                                       << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("time axis, -3") << int(F::SuspensionTime) << -3
+                                       << QVector<int>{V, V, V, V, V, V, V, V, V, V, I, I, I, I, I}
+                                       << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("wheel velocity 1, +3") << int(F::SuspensionVelocity1_Wheel) << 3
+                                              << QVector<int>{V, V, V, V, V, V, V, V, V, V, I, I, I, I, I}
+                                              << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("wheel velocity 2, +3") << int(F::SuspensionVelocity2_Wheel) << 3
+                                              << QVector<int>{Z, Z, Z, V, V, V, V, V, V, V, I, I, I, Z, Z}
+                                              << QVector<int>{0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+    }
+    void shiftedCells()
+    {
+        QFETCH(int, column);
+        QFETCH(int, shift);
+        QFETCH(QVector<int>, kinds);
+        QFETCH(QVector<int>, sources);
+        Vec &series = writable(*model()->columnVector(column));
+        series = ramp(10, 1.5, 100.0);
+        if (column != F::SuspensionTime)
+            susp()->suspTime[0] = ramp(10);
+        model()->setShiftValue(shift);
+        for (int row = 0; row < kinds.size(); ++row) {
+            const QVariant v = model()->data(model()->index(row, column));
+            QCOMPARE(int(cellKind(v)), kinds[row]);
+            if (kinds[row] == Value)
+                QCOMPARE(v.toDouble(), series[sources[row]]);
+            if (kinds[row] == IntZero)
+                QCOMPARE(v, QVariant(0));
+        }
+    }
+
+    void readerEqualsData_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::newRow("-3") << -3;
+        QTest::newRow("0") << 0;
+        QTest::newRow("3") << 3;
+    }
+    void readerEqualsData()
+    {
+        QFETCH(int, shift);
+        const int n = 20;
+        susp()->suspTime[0] = ramp(n, 0.001);
+        susp()->travelPercent[0] = ramp(n, 2.0, 1.0);         // shifted, as long as the rows
+        susp()->travelPercent[1] = ramp(8, 3.0, -4.0);        // shifted, shorter
+        writable(main()->accelerometerData()->internalAccTotal()) = ramp(n + 7, 1.0, 5.0); // shifted, longer
+        writable(main()->accelerometerData()->internalAccTime()) = ramp(n + 7, 0.5);        // unshifted, longer
+        writable(main()->gpsData()->getLatitude()) = ramp(4, 1.0, 45.0);                     // unshifted, short
+        model()->setShiftValue(shift);
+        for (int column : {int(F::SuspensionTime), int(F::Suspension1), int(F::Suspension2), int(F::InternalAccTotal),
+                           int(F::InternalAccTime), int(F::Latitude), int(F::Suspension3), int(F::DeltaTime)}) {
+            const RunDataModel::ColumnReader read = model()->reader(column);
+            for (int row = -1; row <= n + 4; ++row) {
+                const double expected = model()->data(model()->index(row, column)).toDouble();
+                QVERIFY2(read(row) == expected,
+                         qPrintable(QStringLiteral("column %1 row %2: %3, data %4").arg(column).arg(row).arg(read(row)).arg(expected)));
+            }
+        }
+    }
+
+    void shiftSignals()
+    {
+        QSignalSpy changed(model(), &RunDataModel::shiftValueChanged);
+        model()->updateShiftValue(0);
+        QCOMPARE(changed.count(), 0);
+        model()->updateShiftValue(5);
+        model()->updateShiftValue(5);
+        QCOMPARE(model()->shiftValue(), 10);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(model()->setProperty("shiftValue", 10));
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(model()->setProperty("shiftValue", -2));
+        QCOMPARE(changed.count(), 3);
+        model()->resetShiftValue();
+        QCOMPARE(model()->shiftValue(), 0);
+        QCOMPARE(changed.count(), 4);
+        model()->resetShiftValue();
+        QCOMPARE(changed.count(), 4);
+        model()->setShiftValue(std::numeric_limits<int>::max());
+        model()->updateShiftValue(1); // saturates instead of wrapping
+        QCOMPARE(model()->shiftValue(), std::numeric_limits<int>::max());
+        QCOMPARE(model()->data(model()->index(0, F::Suspension1)), QVariant(0));
+    }
+
+    void shiftRatio()
+    {
+        model()->setShiftValue(5);
+        QCOMPARE(model()->shiftRatio(), 0.0); // no suspension samples
+        model()->setShiftValue(0);
+        QCOMPARE(model()->shiftRatio(), 0.0);
+        susp()->suspTime[0] = ramp(40);
+        model()->setShiftValue(-10);
+        QCOMPARE(model()->shiftRatio(), -0.25);
+    }
+
+    void bisectColumn_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("row");
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("30: the row count") << 30.0 << 4;
+        QTest::newRow("12") << 12.0 << 1;
+        QTest::newRow("19") << 19.0 << 2;
+        QTest::newRow("15: tie, the lower row") << 15.0 << 1;
+        QTest::newRow("25") << 25.0 << 2;
+        QTest::newRow("20") << 20.0 << 2;
+        QTest::newRow("below low") << -5.0 << 0;
+        QTest::newRow("NaN") << NaN << 3;
+    }
+    void bisectColumn()
+    {
+        QFETCH(double, value);
+        QFETCH(int, row);
+        susp()->suspTime[0] = Vec{0, 10, 20, 30};
+        QCOMPARE(model()->bisectColumn(value, F::SuspensionTime, 0.0, 30.0), row);
+        QCOMPARE(model()->bisectColumn(5.0, F::Latitude, 0.0, 30.0), 0); // an empty column
+    }
+
+    void rowForRatio_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("row");
+        QTest::newRow("0.5 of 0.2..0.6") << 0.5 << 0.2 << 0.6 << 400;
+        QTest::newRow("0 of 0.2..0.6") << 0.0 << 0.2 << 0.6 << 200;
+        QTest::newRow("1 at the end of the run: the row count") << 1.0 << 0.0 << 1.0 << 1000;
+        QTest::newRow("outside the window, left") << -0.5 << 0.2 << 0.6 << 0;
+        QTest::newRow("outside the window, right") << 2.0 << 0.5 << 1.0 << 1500;
+        QTest::newRow("NaN") << NaN << 0.0 << 1.0 << 0;
+        QTest::newRow("huge") << 1e12 << 0.0 << 1.0 << std::numeric_limits<int>::max();
+        QTest::newRow("huge negative") << -1e12 << 0.0 << 1.0 << std::numeric_limits<int>::min();
+    }
+    void rowForRatio()
+    {
+        QFETCH(double, x);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, row);
+        susp()->suspTime[0] = ramp(1000);
+        setWindow(from, to);
+        QCOMPARE(model()->rowForRatio(x, F::SuspensionTime), row);
+    }
+
+    void accelerometerZeroUsesTheModelsRow()
+    {
+        // The external accelerometer's zero row is the model's row of the ratio.
+        susp()->suspTime[0] = ramp(1000);
+        setWindow(0.2, 0.6);
+        QCOMPARE(model()->rowForRatio(0.25, F::SuspensionTime), 300);
+        AccelerometerData *acc = main()->accelerometerData();
+        acc->setExtAcc100gApplyZero(0, 0.25);
+        QCOMPARE(acc->extAccZeroRow(AccelerometerData::ExtAcc100g, 0), 300.0);
+        acc->setExtAcc100gApplyZero(0, 0.25); // toggles it off again
+        QCOMPARE(acc->extAcc100gApplyZero1(), 0.0);
+    }
+
+    void modelTester()
+    {
+        susp()->suspTime[0] = ramp(12);
+        susp()->travelPercent[0] = ramp(12, 2.0);
+        writable(main()->gpsData()->getFullSpeed()) = ramp(30);
+        model()->setShiftValue(2);
+        QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Q_EMIT model()->layoutChanged();
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Queries
+
+    void bestFit_data()
+    {
+        QTest::addColumn<Vec>("x");
+        QTest::addColumn<Vec>("y");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("part"); // 0 all rows, 1 top half, 2 bottom half, 3 (+, +) quadrant
+        QTest::addColumn<QPointF>("line");
+        const double nan = NaN;
+        QTest::newRow("y = 2x") << Vec{1, 2, 3} << Vec{2, 4, 6} << 0 << 3 << 0 << QPointF(2, 0);
+        QTest::newRow("rows past the column read 0") << Vec{1, 2, 3} << Vec{3, 5, 7} << 0 << 5 << 0
+                                                      << QPointF(2.352941176470588, 0.17647058823529482);
+        QTest::newRow("empty range") << Vec{1, 2, 3} << Vec{2, 4, 6} << 2 << 2 << 0 << QPointF(nan, nan);
+        QTest::newRow("reversed range") << Vec{1, 2, 3} << Vec{2, 4, 6} << 3 << 0 << 0 << QPointF(nan, nan);
+        QTest::newRow("one x") << Vec{2, 2, 2} << Vec{1, 4, 6} << 0 << 3 << 0 << QPointF(nan, nan);
+        QTest::newRow("top half: y 0 and 1") << Vec{1, 2, 3} << Vec{0, 1, -1} << 0 << 3 << 1 << QPointF(1, -1);
+        QTest::newRow("bottom half: one row") << Vec{1, 2, 3} << Vec{0, 1, -1} << 0 << 3 << 2 << QPointF(nan, nan);
+        QTest::newRow("NaN y in neither half") << Vec{1, 2, 3, 4} << Vec{0, 1, nan, 3} << 0 << 4 << 1
+                                                << QPointF(1, -1);
+        QTest::newRow("quadrant: only y 1") << Vec{1, 2, 3} << Vec{0, 1, -1} << 0 << 3 << 3 << QPointF(nan, nan);
+        QTest::newRow("quadrant: zeros in none") << Vec{0, 1, 2, 3} << Vec{5, 0, 2, 4} << 0 << 4 << 3 << QPointF(2, -2);
+    }
+    void bestFit()
+    {
+        QFETCH(Vec, x);
+        QFETCH(Vec, y);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, part);
+        QFETCH(QPointF, line);
+        susp()->travelPercent[0] = x;
+        susp()->velocity[0] = y;
+        QPointF fit;
+        switch (part) {
+        case 0: fit = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end); break;
+        case 1: fit = model()->getBestFitForColumnsPerHalf(F::Suspension1, F::SuspensionVelocity1, start, end, true); break;
+        case 2: fit = model()->getBestFitForColumnsPerHalf(F::Suspension1, F::SuspensionVelocity1, start, end, false); break;
+        default: fit = model()->getBestFitForColumnsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end); break;
+        }
+        for (const auto &[got, want] : {std::pair{fit.x(), line.x()}, std::pair{fit.y(), line.y()}}) {
+            if (std::isnan(want))
+                QVERIFY2(std::isnan(got), qPrintable(QString::number(got)));
+            else
+                QCOMPARE(got, want);
+        }
+    }
+
+    void bestFitFollowsTheShift()
+    {
+        susp()->suspTime[0] = ramp(6);
+        susp()->travelPercent[0] = Vec{1, 2, 3, 4, 5, 6};  // shifted
+        susp()->velocity[0] = Vec{2, 4, 6, 8, 10, 12};       // shifted
+        model()->setShiftValue(2);
+        // Rows 0-1 are shifted out (0, 0), rows 2-5 read samples 0-3: still y = 2x.
+        const QPointF fit = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, 0, 6);
+        QCOMPARE(fit, QPointF(2, 0));
+    }
+
+    void runOverlap_data()
+    {
+        QTest::addColumn<QRectF>("a");
+        QTest::addColumn<QRectF>("b");
+        QTest::addColumn<double>("percent");
+        // Boxes as the GPS bounds build them: left = lon min, top = lat max, negative heights.
+        const QRectF box(2.0, 46.0, 2.0, -1.0);
+        QTest::newRow("equal boxes") << box << box << 100.0;
+        QTest::newRow("boxes that only touch") << box << QRectF(4.0, 46.0, 1.0, -1.0) << 0.0;
+        QTest::newRow("apart") << box << QRectF(10.0, 10.0, 1.0, -1.0) << 0.0;
+        QTest::newRow("left half") << box << QRectF(1.0, 47.0, 2.0, -3.0) << 50.0;
+        QTest::newRow("b inside a quarter") << box << QRectF(3.0, 46.0, 1.0, -0.5) << 25.0;
+    }
+    void runOverlap()
+    {
+        QFETCH(QRectF, a);
+        QFETCH(QRectF, b);
+        QFETCH(double, percent);
+        QCOMPARE(RunDataModel::runOverlap(a, b), percent);
+    }
+
+    void runOverlapOfDefaults()
+    {
+        // Bounds never computed are the whole globe on both sides.
+        QCOMPARE(model()->getRunOverlap(compar()->model()), 100.0);
+        QCOMPARE(model()->getRunOverlap(nullptr), 0.0);
+    }
+
+    void gpsPositions()
+    {
+        GpsData *gps = main()->gpsData();
+        QCOMPARE(model()->getGpsPositionAtTime(3.0), QPointF(0, 0)); // no GPS samples
+        QCOMPARE(model()->getGpsCoordinatesAt(0), QPointF(0, 0));
+        writable(gps->getTime()) = Vec{1.0, 2.0, 3.0, 4.0};
+        writable(gps->getLatitude()) = Vec{45.0, 45.1, 45.2, 45.3};
+        writable(gps->getLongitude()) = Vec{6.0, 6.1, 6.2, 6.3};
+        QCOMPARE(model()->getGpsPositionAtTime(0.5), QPointF(6.0, 45.0));  // before the first
+        QCOMPARE(model()->getGpsPositionAtTime(2.5), QPointF(6.2, 45.2));  // the first at or after
+        QCOMPARE(model()->getGpsPositionAtTime(2.0), QPointF(6.1, 45.1));
+        QCOMPARE(model()->getGpsPositionAtTime(9.0), QPointF(6.3, 45.3));  // after the last
+        QCOMPARE(model()->getGpsPositionAtTime(NaN), QPointF(6.3, 45.3));
+        QCOMPARE(model()->getGpsCoordinatesAt(1), QPointF(45.1, 6.1));     // latitude first
+        QCOMPARE(model()->getGpsCoordinatesAt(4), QPointF(0, 0));          // off the track
+        QCOMPARE(model()->getGpsCoordinatesAt(-1), QPointF(0, 0));
+        writable(gps->getLongitude()) = Vec{6.0, 6.1};                      // shorter than the times
+        QCOMPARE(model()->getGpsPositionAtTime(3.5), QPointF(0.0, 45.3));
+    }
+
+    void distanceRatios_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<double>("indexRatio");
+        // Main run: 10 rows of 10 m; comparison run: 20 rows of 5 m; both cover 90 m.
+        QTest::newRow("0") << 0.0 << 0 << 0.0;
+        QTest::newRow("1: the end") << 1.0 << 0 << 1.0;
+        QTest::newRow("beyond the end") << 1.5 << 1 << 1.0;
+        QTest::newRow("run 0 reads DistanceRun2") << 0.5 << 0 << 9.0 / 20;
+        QTest::newRow("run 2 reads DistanceRun2") << 0.5 << 2 << 9.0 / 20;
+        QTest::newRow("run 1 reads DistanceRun1") << 0.5 << 1 << 4.0 / 10;
+    }
+    void distanceRatios()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, run);
+        QFETCH(double, indexRatio);
+        QCOMPARE(model()->getIndexRatio(ratio, run), -1.0);                          // no GPS
+        QCOMPARE(model()->getGpsPositionForDistanceRatio(ratio, run), QPointF(-1, -1));
+        QCOMPARE(model()->getTimeForDistanceRatio(ratio, run), 0.0);                 // no wheel speed
+
+        const Vec d1 = ramp(10, 10.0);
+        const Vec d2 = ramp(20, 5.0);
+        comparison()->updateFromSeries(d1, ramp(10), d2, ramp(20), 0);
+        QCOMPARE(comparison()->distance(), 90.0);
+        GpsData *gps = main()->gpsData();
+        writable(gps->getLatitude()) = ramp(200, 0.001, 45.0);
+        writable(gps->getLongitude()) = ramp(100, 0.001, 6.0);
+        writable(main()->speedData()->getWorkTime(0)) = ramp(50, 0.1);
+
+        QCOMPARE(model()->getIndexRatio(ratio, run), indexRatio);
+        const double f = indexRatio >= 1.0 ? double(0.99f) : indexRatio;
+        QCOMPARE(model()->getGpsPositionForDistanceRatio(ratio, run),
+                 QPointF(gps->getLongitude()[int(100 * f)], gps->getLatitude()[int(200 * f)]));
+        QCOMPARE(model()->getTimeForDistanceRatio(ratio, run), main()->speedData()->getWorkTime(0)[int(std::min(49.0, f * 50))]);
+    }
+
+    void distanceRatiosWithoutDistances()
+    {
+        writable(main()->gpsData()->getLatitude()) = Vec{45.0};
+        writable(main()->gpsData()->getLongitude()) = Vec{6.0};
+        writable(main()->speedData()->getWorkTime(0)) = Vec{0.0, 1.0};
+        comparison()->updateFromSeries({}, {}, {}, {}, 0);
+        QCOMPARE(model()->getIndexRatio(0.5, 1), -1.0);
+        QCOMPARE(model()->getGpsPositionForDistanceRatio(0.5, 1), QPointF(-1, -1));
+        QCOMPARE(model()->getTimeForDistanceRatio(0.5, 1), 0.0);
+    }
+
+    void nearestPoint_data()
+    {
+        QTest::addColumn<Vec>("x");
+        QTest::addColumn<Vec>("y");
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QPointF>("found");
+        // Plot 200 x 100 px over x 0..100 and y 0..100: two pixels are 1 in x and 2 in y.
+        const Vec xs{50, 10, 20.5, 20.2, 30};
+        const Vec ys{0, 0, 50, 5, 0};
+        QTest::newRow("after a row outside y") << xs << ys << true << 0.0 << 1.0 << QPointF(20, 5) << QPointF(0.3, 0.6);
+        QTest::newRow("first in scan order, not the nearest")
+            << Vec{20.9, 20.0} << Vec{0, 0} << true << 0.0 << 1.0 << QPointF(20, 0) << QPointF(0.0, 0.0);
+        QTest::newRow("nothing within two pixels") << xs << ys << true << 0.0 << 1.0 << QPointF(70, 0) << QPointF(-1, 0);
+        QTest::newRow("window, synchronised") << xs << ys << true << 0.4 << 1.0 << QPointF(20, 5) << QPointF(0.3, 1.0 / 3);
+        QTest::newRow("window, not synchronised") << xs << ys << false << 0.4 << 1.0 << QPointF(20, 5) << QPointF(0.3, -1.0);
+        QTest::newRow("whole run, not synchronised") << xs << ys << false << 0.0 << 1.0 << QPointF(30, 0) << QPointF(0.4, 0.8);
+        QTest::newRow("outside the synchronised window") << xs << ys << true << 0.0 << 0.6 << QPointF(30, 0) << QPointF(-1, 0);
+        QTest::newRow("short y column") << xs << Vec{0, 0, 50} << true << 0.0 << 1.0 << QPointF(30, 0) << QPointF(-1, 0);
+    }
+    void nearestPoint()
+    {
+        QFETCH(Vec, x);
+        QFETCH(Vec, y);
+        QFETCH(bool, sync);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QPointF, pointer);
+        QFETCH(QPointF, found);
+        susp()->suspTime[0] = ramp(x.size(), 0.1);
+        susp()->travelPercent[0] = x; // read directly: the shift does not apply
+        susp()->velocity[0] = y;
+        model()->setShiftValue(1);
+        setWindow(from, to);
+
+        JolChart chart;
+        QVERIFY(chart.syncSelection()); // the default
+        chart.setSyncSelection(sync);
+        chart.setWidth(200);
+        chart.setHeight(100);
+        chart.setXMin(0);
+        chart.setXMax(100);
+        JolAxis axis;
+        axis.setAxisMin(0);
+        axis.setAxisMax(100);
+        JolChartItem item;
+        item.setAxis(&axis);
+        item.setXColumn(F::Suspension1);
+        item.setYColumn(F::SuspensionVelocity1);
+        const QPointF result = model()->nearestPoint(&chart, &item, pointer.x(), pointer.y());
+        QCOMPARE(result.x(), found.x());
+        QCOMPARE(result.y(), found.y());
+        QCOMPARE(model()->nearestPoint(nullptr, &item, pointer.x(), pointer.y()), QPointF(-1, 0));
+    }
+
+    void syncSelectionSignal()
+    {
+        JolChart chart;
+        QSignalSpy changed(&chart, &JolChart::syncSelectionChanged);
+        chart.setSyncSelection(true);
+        QCOMPARE(changed.count(), 0);
+        chart.setSyncSelection(false);
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestRunDataModel)
+#include "tst_rundatamodel.moc"
