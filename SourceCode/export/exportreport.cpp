@@ -230,7 +230,7 @@ void ExportReport::exportFinished(const QString &outputPath, bool written, const
     m_thread = nullptr;
     setGeneratingPDF(false);
     if (m_progressDialog)
-        m_progressDialog->close();
+        m_progressDialog->hide();
     if (!written) {
         UserPrompts::current().tell(failure, UserPrompts::Icon::Critical);
         return;
@@ -249,8 +249,9 @@ void ExportReport::onUpdateProgress(const QString &text, double value)
     m_progressDialog->setLabelText(text + QStringLiteral(" ..."));
     // Reports past the end (no page to fill) show as 99 until the report is finished.
     m_progressDialog->setValue(value <= 100 ? int(value) : 99);
+    // Hidden rather than closed: closing a progress dialog cancels and resets it.
     if (value == 100)
-        m_progressDialog->close();
+        m_progressDialog->hide();
 }
 
 // --- View capture -----------------------------------------------------------------------------
@@ -371,7 +372,7 @@ QString ExportReport::templateName(const QString &fileName)
 
 QString ExportReport::templatePath(const QString &name) const
 {
-    if (name.isEmpty() || !FileNames::isBareFileName(name + kSuffix))
+    if (!FileNames::isBareFileName(name) || !FileNames::isBareFileName(name + kSuffix))
         return QString();
     return QDir(m_templatesDirPath).filePath(name + kSuffix);
 }
