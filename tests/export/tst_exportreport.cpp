@@ -540,7 +540,7 @@ private Q_SLOTS:
         const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QVERIFY(QDir().mkpath(dataHome));
         const QString trash = QDir(dataHome).filePath(QStringLiteral("Trash/files"));
-        QDir(trash).removeRecursively();
+        QDir(QDir(dataHome).filePath(QStringLiteral("Trash"))).removeRecursively();
         ScriptedPrompts prompts;
         prompts.expectYesNo(yes);
         fresh->deleteCurrentTemplate();

@@ -175,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(RptFixture::pdfPages(pdf), 4);
         QCOMPARE(RptFixture::pdfPageSize(pdf, 1), QSize(595, 842));
         QCOMPARE(RptFixture::pdfPageSize(pdf, 4), QSize(595, 842));
+        // Each page picture is embedded once at its own size, not blown up to the printer's
+        // resolution (which made a page take seconds and hundreds of megabytes).
+        const QStringList images = RptFixture::run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        int pagePictures = 0;
+        for (const QString &line : images) {
+            const QStringList cols = line.simplified().split(' ');
+            // The footer's logo is the template's own 512 x 512 picture.
+            if (cols.value(0).toInt() >= 2 && cols.value(2) == QLatin1String("image") && cols.value(3) != "512") {
+                ++pagePictures;
+                QCOMPARE(cols.value(3).toInt(), 76);
+                QCOMPARE(cols.value(4).toInt(), 103);
+            }
+        }
+        QCOMPARE(pagePictures, 3);
         const QString prefix = m_dir.filePath(QStringLiteral("page%1").arg(m_index));
         const QImage title = RptFixture::pdfPageImage(pdf, 1, 30, prefix + "-1");
         QVERIFY(ReportFixture::near(colourAt(title, 0.504, 0.322), ReportFixture::colourOf("GpsView")));
