@@ -119,7 +119,7 @@ public:
     Q_INVOKABLE bool duplicateCurrentTemplate();
     Q_INVOKABLE void deleteCurrentTemplate();
     Q_INVOKABLE void editCurrentTemplate();
-    void installDefaultTemplate();
+    Q_INVOKABLE void installDefaultTemplate();
 
     // How finished reports are shown and the designer is started; tests replace both.
     using UrlOpener = std::function<bool(const QUrl &url)>;
