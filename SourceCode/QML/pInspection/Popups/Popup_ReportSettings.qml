@@ -94,18 +94,19 @@ C_Popup {
 
                         TitledPanel {
                             title: qsTr("Suspension travel type")
-                            contentItem: Row {
+                            contentItem: Column {
+                                width: parent ? parent.width : 0
                                 padding: UiSettings.spacing
                                 C_RadioButton {
                                     objectName: "travelTypeSuspension"
-                                    width: implicitWidth
+                                    width: parent.width - 2 * UiSettings.spacing
                                     text: qsTr("Suspension")
                                     checked: body.report.suspTravelType === 1
                                     onClicked: body.report.suspTravelType = 1
                                 }
                                 C_RadioButton {
                                     objectName: "travelTypeWheel"
-                                    width: implicitWidth
+                                    width: parent.width - 2 * UiSettings.spacing
                                     text: qsTr("Wheel")
                                     checked: body.report.suspTravelType === 2
                                     onClicked: body.report.suspTravelType = 2
@@ -115,18 +116,19 @@ C_Popup {
 
                         TitledPanel {
                             title: qsTr("Suspension travel unit")
-                            contentItem: Row {
+                            contentItem: Column {
+                                width: parent ? parent.width : 0
                                 padding: UiSettings.spacing
                                 C_RadioButton {
                                     objectName: "travelUnitPercent"
-                                    width: implicitWidth
+                                    width: parent.width - 2 * UiSettings.spacing
                                     text: qsTr("Percentage") + " (%)"
                                     checked: body.report.suspTravelUnit === 0
                                     onClicked: body.report.suspTravelUnit = 0
                                 }
                                 C_RadioButton {
                                     objectName: "travelUnitMillimeter"
-                                    width: implicitWidth
+                                    width: parent.width - 2 * UiSettings.spacing
                                     text: qsTr("Millimeter") + " (mm)"
                                     checked: body.report.suspTravelUnit === 1
                                     onClicked: body.report.suspTravelUnit = 1
@@ -155,8 +157,7 @@ C_Popup {
                                     }
 
                                     Item {
-                                        width: parent.width - templateLabel.width - templateTools.width
-                                               - 2 * parent.spacing
+                                        width: parent.width - templateLabel.width - parent.spacing
                                         height: parent.height
 
                                         C_ComboBox {
@@ -191,6 +192,11 @@ C_Popup {
                                             onAccepted: applyRename.clicked()
                                         }
                                     }
+                                }
+
+                                Row {
+                                    height: body.rowHeight
+                                    spacing: UiSettings.spacing
 
                                     Row {
                                         id: templateTools
@@ -256,12 +262,13 @@ C_Popup {
                                             onClicked: body.report.deleteCurrentTemplate()
                                         }
                                     }
-                                }
 
-                                C_Button {
-                                    objectName: "editTemplateButton"
-                                    text: qsTr("Edit template using designer")
-                                    onClicked: body.report.editCurrentTemplate()
+                                    C_Button {
+                                        objectName: "editTemplateButton"
+                                        height: parent.height
+                                        text: qsTr("Edit template using designer")
+                                        onClicked: body.report.editCurrentTemplate()
+                                    }
                                 }
                             }
                         }
