@@ -352,16 +352,23 @@ void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
             const QImage image = field->type == RptName::labelImage ? sectionValueImage(field->value)
                                                                     : sectionFieldImage(field->value);
             if (!image.isNull() && width > 0 && height > 0) {
-                const QImage scaled = image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                const QSize size = image.size().scaled(width, height, Qt::KeepAspectRatio);
                 int x = left;
                 int yy = top;
                 if (field->alignment & Qt::AlignHCenter)
-                    x += (width - scaled.width()) / 2;
+                    x += (width - size.width()) / 2;
                 if (field->alignment & Qt::AlignVCenter)
-                    yy += (height - scaled.height()) / 2;
-                if (active)
-                    painter->drawImage(QPoint(x, yy), scaled);
+                    yy += (height - size.height()) / 2;
+                // The device scales the picture: a PDF keeps its own pixels once instead of a
+                // copy blown up to the printer's resolution (hundreds of megabytes a page).
+                if (active && !size.isEmpty()) {
+                    painter->save();
+                    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+                    painter->drawImage(QRect(QPoint(x, yy), size), image);
+                    painter->restore();
+                }
                 if (outputMode == 2) {
+                    const QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                     QBuffer buffer(&field->picture);
                     buffer.open(QIODevice::WriteOnly);
                     scaled.save(&buffer, "PNG");

@@ -1,13 +1,536 @@
 #include "export/exportreport.h"
 
+#include "core/filenames.h"
+#include "core/userprompts.h"
+#include "device/propertyassign.h"
+#include "run/notes.h"
+#include "run/notesdatamanager.h"
 #include "run/run.h"
+#include "run/rundata.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+const QString kGroup = QStringLiteral("ReportPreferences");
+const QString kTravelType = QStringLiteral("SuspTravelType");
+const QString kTravelUnit = QStringLiteral("SuspTravelUnit");
+const QString kExportDir = QStringLiteral("DefaultExportDir");
+const QString kExportFName = QStringLiteral("DefaultExportFName");
+const QString kViews = QStringLiteral("ViewsVisibility");
+const QString kCurrentTemplate = QStringLiteral("CurrentTemplate");
+const QString kSuffix = QStringLiteral(".xml");
+const QString kTemplateResource = QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml");
+
+// The page flags as stored: a JSON object, kept as its compact text.
+QJsonObject readJsonObject(const QVariant &stored)
+{
+    if (stored.type() == QVariant::Map)
+        return QJsonObject::fromVariantMap(stored.toMap());
+    const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+QString desktopFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void tellUser(const QString &text)
+{
+    UserPrompts::current().tell(text, UserPrompts::Icon::Warning);
+}
+} // namespace
 
 ExportReport::ExportReport(QQmlEngine *engine, Run *parent)
     : QObject(parent)
+    , m_appDirPath(QCoreApplication::applicationDirPath())
+#ifdef Q_OS_WIN
+    , m_designerName(QStringLiteral("RptDesigner.exe"))
+#else
+    , m_designerName(QStringLiteral("RptDesigner"))
+#endif
     , m_engine(engine)
+    , m_run(parent)
 {
+    m_pageVisible.fill(true);
+    m_defaultExportFName = defaultFileNamePattern();
+    m_currentTemplate = m_defaultTemplate;
+    m_templatesDirPath = QDir(documentsFolder()).filePath(QStringLiteral("JOL-Templates"));
+    installDefaultTemplate();
+    loadPreferences();
+    updateTemplatesList();
 }
 
-void ExportReport::invokeExport()
+ExportReport::~ExportReport()
 {
+    // An export still under way ends here: its wait for images is left and the thread joined.
+    if (m_thread) {
+        m_thread->requestInterruption();
+        m_thread->quit();
+        m_thread->wait();
+    }
+}
+
+// --- Properties -------------------------------------------------------------------------------
+
+void ExportReport::setGeneratingPDF(bool value) { assignProperty(this, m_generatingPDF, value, &ExportReport::generatingPDFChanged); }
+void ExportReport::setSuspTravelType(int value) { assignProperty(this, m_suspTravelType, value, &ExportReport::suspTravelTypeChanged); }
+void ExportReport::setSuspTravelUnit(int value) { assignProperty(this, m_suspTravelUnit, value, &ExportReport::suspTravelUnitChanged); }
+void ExportReport::setDefaultExportDir(const QString &value) { assignProperty(this, m_defaultExportDir, value, &ExportReport::defaultExportDirChanged); }
+void ExportReport::setDefaultExportFName(const QString &value) { assignProperty(this, m_defaultExportFName, value, &ExportReport::defaultExportFNameChanged); }
+void ExportReport::setTemplatesDirPath(const QString &value) { assignProperty(this, m_templatesDirPath, value, &ExportReport::templatesDirPathChanged); }
+
+void ExportReport::setPageVisible(int page, bool value)
+{
+    using Changed = void (ExportReport::*)();
+    static constexpr Changed changed[ReportPages::Count] = {
+        &ExportReport::notes_VisibleChanged,        &ExportReport::summary_VisibleChanged,
+        &ExportReport::stackView_VisibleChanged,    &ExportReport::posDist_VisibleChanged,
+        &ExportReport::veloDist_VisibleChanged,     &ExportReport::strokeLength_VisibleChanged,
+        &ExportReport::accGyroDist_VisibleChanged,  &ExportReport::brakeSpeedDist_VisibleChanged,
+        &ExportReport::posVsVelo_VisibleChanged,    &ExportReport::incCharts_VisibleChanged,
+    };
+    if (page < 0 || page >= ReportPages::Count)
+        return;
+    assignProperty(this, m_pageVisible[size_t(page)], value, changed[page]);
+}
+
+void ExportReport::setCurrentTemplate(const QString &value)
+{
+    if (assignProperty(this, m_currentTemplate, value, &ExportReport::currentTemplateChanged))
+        emit currentTempIdxChanged();
+}
+
+void ExportReport::setTemplatesList(const QStringList &value)
+{
+    if (assignProperty(this, m_templatesList, value, &ExportReport::templatesListChanged))
+        emit currentTempIdxChanged();
+}
+
+// --- Export -----------------------------------------------------------------------------------
+
+QString ExportReport::reportFileName() const
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\((RunName|Timestamp)\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString runName = m_run ? m_run->name() : QString();
+    const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
+    const auto build = [&](const QString &pattern) {
+        QString name = QStringLiteral("JOL-Report_");
+        int last = 0;
+        auto matches = placeholder.globalMatch(pattern);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            name += pattern.midRef(last, m.capturedStart() - last);
+            name += m.captured(1).compare(QLatin1String("RunName"), Qt::CaseInsensitive) == 0 ? runName : timestamp;
+            last = m.capturedEnd();
+        }
+        name += pattern.midRef(last);
+        return name + QStringLiteral(".pdf");
+    };
+    // The pattern is a stored text: a name that would leave the folder is not used.
+    const QString name = build(m_defaultExportFName);
+    return FileNames::isBareFileName(name) ? name : build(defaultFileNamePattern());
+}
+
+ReportInputs ExportReport::reportInputs() const
+{
+    ReportInputs inputs;
+    inputs.pages = m_pageVisible;
+    inputs.suspTravelType = m_suspTravelType;
+    inputs.suspTravelUnit = m_suspTravelUnit;
+    inputs.version = QCoreApplication::applicationVersion();
+    if (m_run) {
+        inputs.runName = m_run->name();
+        RunData *main = m_run->mainData();
+        if (main && main->notes() && main->notes()->notesData())
+            inputs.riderName = main->notes()->notesData()->riderName();
+    }
+    return inputs;
+}
+
+void ExportReport::invokeExport(bool useDefaultPath)
+{
+    // One export at a time: the images of a second one would reach the first one's worker.
+    if (m_generatingPDF)
+        return;
+    const QString proposed = QDir(m_defaultExportDir).filePath(reportFileName());
+    const QString outputPath = useDefaultPath
+                                   ? proposed
+                                   : UserPrompts::current().askSavePath(
+                                         {tr("Save Report"), proposed, QStringLiteral("PDF (*.pdf)")});
+    if (outputPath.isEmpty())
+        return;
+
+    setGeneratingPDF(true);
+    if (!m_progressDialog && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_progressDialog = std::make_unique<QProgressDialog>();
+        m_progressDialog->setRange(0, 100);
+        m_progressDialog->setMinimumWidth(350);
+        m_progressDialog->setAutoClose(false);
+        m_progressDialog->setAutoReset(false);
+        m_progressDialog->setMinimumDuration(0);
+        m_progressDialog->hide();
+    }
+    if (m_progressDialog) {
+        m_progressDialog->setWindowTitle(tr("Exporting PDF Report"));
+        m_progressDialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        m_progressDialog->setCancelButton(nullptr);
+        m_progressDialog->show();
+    }
+    onUpdateProgress(tr("Preparing"), 5);
+    emit startRendering();
+
+    auto *worker = new ExportWorker(reportInputs(), outputPath);
+    worker->setTemplatePath(templateFilePath());
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("ReportGeneration"));
+    worker->moveToThread(thread);
+    connect(worker, &ExportWorker::updateProgressValue, this, &ExportReport::onUpdateProgress);
+    connect(worker, &ExportWorker::requestView, this, &ExportReport::onRequestView);
+    connect(this, &ExportReport::viewImageReady, worker, &ExportWorker::viewImgRecieved);
+    connect(thread, &QThread::started, worker, &ExportWorker::start);
+    connect(worker, &ExportWorker::finished, thread, &QThread::quit);
+    connect(worker, &ExportWorker::finished, this, [this, outputPath](bool written, const QString &failure) {
+        exportFinished(outputPath, written, failure);
+    });
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_thread = thread;
+    thread->start(QThread::InheritPriority);
+}
+
+void ExportReport::exportFinished(const QString &outputPath, bool written, const QString &failure)
+{
+    m_thread = nullptr;
+    setGeneratingPDF(false);
+    if (m_progressDialog)
+        m_progressDialog->hide();
+    if (!written) {
+        UserPrompts::current().tell(failure, UserPrompts::Icon::Critical);
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath());
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void ExportReport::onUpdateProgress(const QString &text, double value)
+{
+    if (!m_progressDialog)
+        return;
+    m_progressDialog->setLabelText(text + QStringLiteral(" ..."));
+    // Reports past the end (no page to fill) show as 99 until the report is finished.
+    m_progressDialog->setValue(value <= 100 ? int(value) : 99);
+    // Hidden rather than closed: closing a progress dialog cancels and resets it.
+    if (value == 100)
+        m_progressDialog->hide();
+}
+
+// --- View capture -----------------------------------------------------------------------------
+
+QQuickItem *ExportReport::findView(const QString &name) const
+{
+    auto *appEngine = qobject_cast<QQmlApplicationEngine *>(m_engine);
+    if (!appEngine || appEngine->rootObjects().isEmpty())
+        return nullptr;
+    QObject *root = appEngine->rootObjects().constFirst();
+    if (auto *item = qobject_cast<QQuickItem *>(root); item && item->objectName() == name)
+        return item;
+    if (auto *item = root->findChild<QQuickItem *>(name))
+        return item;
+    // A window's items hang below its content item, not below the window object.
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        return window->contentItem()->findChild<QQuickItem *>(name);
+    return nullptr;
+}
+
+void ExportReport::grabAsync(const QString &name, std::function<void(const QImage &)> done)
+{
+    QQuickItem *item = findView(name);
+    if (!item || !item->window() || !item->window()->isVisible() || item->width() < 1 || item->height() < 1) {
+        done(QImage());
+        return;
+    }
+    const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage();
+    if (!result) {
+        done(QImage());
+        return;
+    }
+    // Whichever comes first, the image or the time-out, answers; the other is dropped. The
+    // grab is let go after its answer (not inside its own signal).
+    auto answered = std::make_shared<bool>(false);
+    auto holder = std::make_shared<QSharedPointer<QQuickItemGrabResult>>(result);
+    auto finish = [answered, holder, done](const QImage &image) {
+        if (*answered)
+            return;
+        *answered = true;
+        done(image);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [holder] { holder->reset(); },
+                                  Qt::QueuedConnection);
+    };
+    connect(result.data(), &QQuickItemGrabResult::ready, this,
+            [finish, raw = result.data()] { finish(raw->image()); });
+    QTimer::singleShot(m_grabTimeoutMs, this, [finish] { finish(QImage()); });
+}
+
+QImage ExportReport::grabView(const QString &name)
+{
+    QImage image;
+    bool answered = false;
+    QEventLoop wait;
+    grabAsync(name, [&](const QImage &grabbed) {
+        image = grabbed;
+        answered = true;
+        wait.quit();
+    });
+    if (!answered)
+        wait.exec();
+    return image;
+}
+
+void ExportReport::onRequestView(const QString &name)
+{
+    QPointer<ExportReport> self(this);
+    grabAsync(name, [self, name](const QImage &image) {
+        if (self)
+            emit self->viewImageReady(image, name);
+    });
+}
+
+// --- Preferences ------------------------------------------------------------------------------
+
+QString ExportReport::defaultExportDirFallback() const
+{
+    const QString desktop = desktopFolder();
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : documentsFolder();
+}
+
+void ExportReport::loadPreferences()
+{
+    m_settings.beginGroup(kGroup);
+    setSuspTravelType(m_settings.value(kTravelType, 1).toInt());
+    setSuspTravelUnit(m_settings.value(kTravelUnit, 0).toInt());
+    setDefaultExportDir(m_settings.value(kExportDir, defaultExportDirFallback()).toString());
+    setDefaultExportFName(m_settings.value(kExportFName, defaultFileNamePattern()).toString());
+    const QJsonObject views = readJsonObject(m_settings.value(kViews));
+    for (int page = 0; page < ReportPages::Count; ++page)
+        setPageVisible(page, views.value(QLatin1String(ReportPages::pages[page].key)).toBool(true));
+    setCurrentTemplate(m_settings.value(kCurrentTemplate, m_defaultTemplate).toString());
+    m_settings.endGroup();
+}
+
+void ExportReport::savePreferences()
+{
+    QJsonObject views;
+    for (int page = 0; page < ReportPages::Count; ++page)
+        views.insert(QLatin1String(ReportPages::pages[page].key), pageVisible(page));
+    m_settings.beginGroup(kGroup);
+    m_settings.setValue(kTravelType, m_suspTravelType);
+    m_settings.setValue(kTravelUnit, m_suspTravelUnit);
+    m_settings.setValue(kExportDir, m_defaultExportDir);
+    m_settings.setValue(kExportFName, m_defaultExportFName);
+    m_settings.setValue(kViews, QString::fromUtf8(QJsonDocument(views).toJson(QJsonDocument::Compact)));
+    m_settings.setValue(kCurrentTemplate, m_currentTemplate);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+// --- Templates --------------------------------------------------------------------------------
+
+QString ExportReport::templateName(const QString &fileName)
+{
+    return fileName.endsWith(kSuffix) ? fileName.chopped(kSuffix.size()) : fileName;
+}
+
+QString ExportReport::templatePath(const QString &name) const
+{
+    if (!FileNames::isBareFileName(name) || !FileNames::isBareFileName(name + kSuffix))
+        return QString();
+    return QDir(m_templatesDirPath).filePath(name + kSuffix);
+}
+
+QString ExportReport::templateFilePath() const
+{
+    return templatePath(m_currentTemplate);
+}
+
+void ExportReport::installDefaultTemplate()
+{
+    const QFileInfo folder(m_templatesDirPath);
+    if (!folder.isDir() && !QDir().mkdir(m_templatesDirPath)) {
+        qInfo() << "Couldn't create templates dir";
+        return;
+    }
+    const QString target = templatePath(m_defaultTemplate);
+    if (QFileInfo::exists(target))
+        return;
+    if (!QFile::copy(kTemplateResource, target)) {
+        qWarning() << "Couldn't install the default template" << target;
+        return;
+    }
+    // Copies of resources are read-only.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner
+                                      | QFile::ReadUser | QFile::WriteUser);
+}
+
+void ExportReport::updateTemplatesList()
+{
+    // Only names that end exactly in ".xml" are templates: each name maps back to its file.
+    const QStringList files = QDir(m_templatesDirPath)
+                                  .entryList({QStringLiteral("*.xml")},
+                                             QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
+    QStringList names;
+    for (const QString &file : files)
+        names.append(templateName(file));
+    m_templatesList = names;
+    emit templatesListChanged();
+    emit currentTempIdxChanged();
+}
+
+void ExportReport::importNewTemplate()
+{
+    const QString chosen = UserPrompts::current().askOpenPath(
+        {tr("Import Report"), desktopFolder(), QStringLiteral("Report Template (*.xml)")});
+    if (chosen.isEmpty())
+        return;
+    const QString name = templateName(QFileInfo(chosen).fileName());
+    const QString target = templatePath(name);
+    if (target.isEmpty() || !QFile::copy(chosen, target)) {
+        tellUser(tr("The template \"%1\" could not be imported: a template of that name exists or the "
+                    "templates folder cannot be written.")
+                     .arg(name));
+        return;
+    }
+    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, name);
+    m_settings.sync();
+    setCurrentTemplate(name);
+    updateTemplatesList();
+}
+
+void ExportReport::exportCurrentTemplate()
+{
+    const QString source = templateFilePath();
+    const QString chosen = UserPrompts::current().askSavePath(
+        {tr("Export template"), QStringLiteral("%1/%2.xml").arg(desktopFolder(), m_currentTemplate),
+         QStringLiteral("Report Template (*.xml)")});
+    if (chosen.isEmpty())
+        return;
+    // The dialog asked before an existing file was chosen: the copy replaces it whole.
+    QFile in(source);
+    QSaveFile out(chosen);
+    if (source.isEmpty() || !in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)
+        || out.write(in.readAll()) < 0 || !out.commit()) {
+        tellUser(tr("The template could not be exported to \"%1\".").arg(chosen));
+    }
+}
+
+bool ExportReport::renameCurrentTemplate(const QString &newName)
+{
+    if (newName == m_currentTemplate)
+        return true;
+    const QString target = templatePath(newName);
+    if (target.isEmpty()) {
+        tellUser(tr("\"%1\" cannot be the name of a template: use a plain file name.").arg(newName));
+        return false;
+    }
+    const QString source = templateFilePath();
+    if (source.isEmpty() || QFileInfo::exists(target) || !QFile::rename(source, target)) {
+        tellUser(tr("The template could not be renamed to \"%1\".").arg(newName));
+        return false;
+    }
+    const QString key = kGroup + QStringLiteral("/") + kCurrentTemplate;
+    if (m_settings.value(key).toString() == m_currentTemplate) {
+        m_settings.setValue(key, newName);
+        m_settings.sync();
+    }
+    setCurrentTemplate(newName);
+    updateTemplatesList();
+    return true;
+}
+
+bool ExportReport::duplicateCurrentTemplate()
+{
+    const QString name = m_currentTemplate + QStringLiteral("_copy");
+    const QString source = templateFilePath();
+    const QString target = templatePath(name);
+    if (source.isEmpty() || target.isEmpty() || !QFile::copy(source, target)) {
+        tellUser(tr("The template could not be copied to \"%1\".").arg(name));
+        return false;
+    }
+    setCurrentTemplate(name);
+    updateTemplatesList();
+    return true;
+}
+
+void ExportReport::deleteCurrentTemplate()
+{
+    if (!UserPrompts::current().askYesNo(
+            QString(), tr("This action will delete the current template.") + QStringLiteral("\n")
+                           + tr("would like to continue ?")))
+        return;
+    const QString path = templateFilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path) && !QFile::moveToTrash(path)) {
+        tellUser(tr("The template could not be moved to the trash."));
+        return;
+    }
+    setCurrentTemplate(m_defaultTemplate);
+    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, m_defaultTemplate);
+    m_settings.sync();
+}
+
+QString ExportReport::designerPath() const
+{
+    return QDir(m_appDirPath).filePath(m_designerName);
+}
+
+void ExportReport::editCurrentTemplate()
+{
+    // The designer is an outside program, not shipped: started only when it is there.
+    const QString program = designerPath();
+    const QString path = templateFilePath();
+    const QFileInfo designer(program);
+    if (path.isEmpty() || !designer.isFile() || !designer.isExecutable())
+        return;
+    if (m_processStarter)
+        m_processStarter(program, {path});
+    else
+        QProcess::startDetached(program, {path});
+}
+
+void ExportReport::setUrlOpener(UrlOpener opener)
+{
+    m_urlOpener = std::move(opener);
+}
+
+void ExportReport::setProcessStarter(ProcessStarter starter)
+{
+    m_processStarter = std::move(starter);
 }

@@ -1,20 +1,197 @@
 #pragma once
 
-#include <QObject>
+#include "export/exportworker.h"
+#include "export/reportpages.h"
 
+#include <QImage>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
 class QQmlEngine;
+class QQuickItem;
+class QThread;
 class Run;
 
-// Stand-in until the PDF report export is built.
+// The PDF report export on the GUI thread: the report preferences and templates, the output
+// path, the progress dialog, and the grabs of the report pages that the worker of each export
+// asks for. The report itself is rendered by ExportWorker on the thread "ReportGeneration";
+// one export runs at a time.
 class ExportReport : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool generatingPDF READ generatingPDF WRITE setGeneratingPDF NOTIFY generatingPDFChanged)
+    Q_PROPERTY(int suspTravelType READ suspTravelType WRITE setSuspTravelType NOTIFY suspTravelTypeChanged)
+    Q_PROPERTY(int suspTravelUnit READ suspTravelUnit WRITE setSuspTravelUnit NOTIFY suspTravelUnitChanged)
+    Q_PROPERTY(QString defaultExportDir READ defaultExportDir WRITE setDefaultExportDir NOTIFY defaultExportDirChanged)
+    Q_PROPERTY(QString defaultExportFName READ defaultExportFName WRITE setDefaultExportFName NOTIFY defaultExportFNameChanged)
+    Q_PROPERTY(bool notes_Visible READ notes_Visible WRITE setNotes_Visible NOTIFY notes_VisibleChanged)
+    Q_PROPERTY(bool summary_Visible READ summary_Visible WRITE setSummary_Visible NOTIFY summary_VisibleChanged)
+    Q_PROPERTY(bool stackView_Visible READ stackView_Visible WRITE setStackView_Visible NOTIFY stackView_VisibleChanged)
+    Q_PROPERTY(bool posDist_Visible READ posDist_Visible WRITE setPosDist_Visible NOTIFY posDist_VisibleChanged)
+    Q_PROPERTY(bool veloDist_Visible READ veloDist_Visible WRITE setVeloDist_Visible NOTIFY veloDist_VisibleChanged)
+    Q_PROPERTY(bool strokeLength_Visible READ strokeLength_Visible WRITE setStrokeLength_Visible NOTIFY strokeLength_VisibleChanged)
+    Q_PROPERTY(bool accGyroDist_Visible READ accGyroDist_Visible WRITE setAccGyroDist_Visible NOTIFY accGyroDist_VisibleChanged)
+    Q_PROPERTY(bool brakeSpeedDist_Visible READ brakeSpeedDist_Visible WRITE setBrakeSpeedDist_Visible NOTIFY brakeSpeedDist_VisibleChanged)
+    Q_PROPERTY(bool posVsVelo_Visible READ posVsVelo_Visible WRITE setPosVsVelo_Visible NOTIFY posVsVelo_VisibleChanged)
+    Q_PROPERTY(bool incCharts_Visible READ incCharts_Visible WRITE setIncCharts_Visible NOTIFY incCharts_VisibleChanged)
+    Q_PROPERTY(QString templatesDirPath READ templatesDirPath WRITE setTemplatesDirPath NOTIFY templatesDirPathChanged)
+    Q_PROPERTY(QString currentTemplate READ currentTemplate WRITE setCurrentTemplate NOTIFY currentTemplateChanged)
+    Q_PROPERTY(int currentTempIdx READ currentTempIdx NOTIFY currentTempIdxChanged)
+    Q_PROPERTY(QStringList templatesList READ templatesList WRITE setTemplatesList NOTIFY templatesListChanged)
 
 public:
     ExportReport(QQmlEngine *engine, Run *parent);
+    ~ExportReport() override;
 
-    Q_INVOKABLE void invokeExport();
+    // The pattern of report file names when none is stored.
+    static QString defaultFileNamePattern() { return QStringLiteral("(RunName)_(Timestamp)"); }
+
+    bool generatingPDF() const { return m_generatingPDF; }
+    int suspTravelType() const { return m_suspTravelType; }
+    int suspTravelUnit() const { return m_suspTravelUnit; }
+    QString defaultExportDir() const { return m_defaultExportDir; }
+    QString defaultExportFName() const { return m_defaultExportFName; }
+    bool pageVisible(int page) const { return m_pageVisible[size_t(page)]; }
+    bool notes_Visible() const { return pageVisible(0); }
+    bool summary_Visible() const { return pageVisible(1); }
+    bool stackView_Visible() const { return pageVisible(2); }
+    bool posDist_Visible() const { return pageVisible(3); }
+    bool veloDist_Visible() const { return pageVisible(4); }
+    bool strokeLength_Visible() const { return pageVisible(5); }
+    bool accGyroDist_Visible() const { return pageVisible(6); }
+    bool brakeSpeedDist_Visible() const { return pageVisible(7); }
+    bool posVsVelo_Visible() const { return pageVisible(8); }
+    bool incCharts_Visible() const { return pageVisible(9); }
+    QString templatesDirPath() const { return m_templatesDirPath; }
+    QString currentTemplate() const { return m_currentTemplate; }
+    int currentTempIdx() const { return m_templatesList.indexOf(m_currentTemplate); }
+    QStringList templatesList() const { return m_templatesList; }
+
+    void setGeneratingPDF(bool value);
+    void setSuspTravelType(int value);
+    void setSuspTravelUnit(int value);
+    void setDefaultExportDir(const QString &value);
+    void setDefaultExportFName(const QString &value);
+    void setPageVisible(int page, bool value);
+    void setNotes_Visible(bool value) { setPageVisible(0, value); }
+    void setSummary_Visible(bool value) { setPageVisible(1, value); }
+    void setStackView_Visible(bool value) { setPageVisible(2, value); }
+    void setPosDist_Visible(bool value) { setPageVisible(3, value); }
+    void setVeloDist_Visible(bool value) { setPageVisible(4, value); }
+    void setStrokeLength_Visible(bool value) { setPageVisible(5, value); }
+    void setAccGyroDist_Visible(bool value) { setPageVisible(6, value); }
+    void setBrakeSpeedDist_Visible(bool value) { setPageVisible(7, value); }
+    void setPosVsVelo_Visible(bool value) { setPageVisible(8, value); }
+    void setIncCharts_Visible(bool value) { setPageVisible(9, value); }
+    void setTemplatesDirPath(const QString &value);
+    void setCurrentTemplate(const QString &value);
+    void setTemplatesList(const QStringList &value);
+
+    // Starts an export into the default folder (true) or into a file the user chooses.
+    // Does nothing while an export is under way.
+    Q_INVOKABLE void invokeExport(bool useDefaultPath);
+    Q_INVOKABLE void invokeExport() { invokeExport(false); }
+
+    // "JOL-Report_" + the file-name pattern with its placeholders replaced + ".pdf".
+    Q_INVOKABLE QString reportFileName() const;
+    // The file of the current template; empty when its name cannot be a file of the folder.
+    Q_INVOKABLE QString templateFilePath() const;
+    // The image of the named item of the QML window; empty when there is none to grab.
+    QImage grabView(const QString &name);
+    // What the worker of an export started now would print.
+    ReportInputs reportInputs() const;
+
+    Q_INVOKABLE void loadPreferences();
+    Q_INVOKABLE void savePreferences();
+    Q_INVOKABLE void updateTemplatesList();
+    Q_INVOKABLE void importNewTemplate();
+    Q_INVOKABLE void exportCurrentTemplate();
+    // Each returns whether it succeeded; a failure has been told to the user.
+    Q_INVOKABLE bool renameCurrentTemplate(const QString &newName);
+    Q_INVOKABLE bool duplicateCurrentTemplate();
+    Q_INVOKABLE void deleteCurrentTemplate();
+    Q_INVOKABLE void editCurrentTemplate();
+    Q_INVOKABLE void installDefaultTemplate();
+
+    // How finished reports are shown and the designer is started; tests replace both.
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    using ProcessStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+    void setUrlOpener(UrlOpener opener);
+    void setProcessStarter(ProcessStarter starter);
+    // Folder in which the designer is looked for (the program's own by default).
+    void setApplicationDirPath(const QString &path) { m_appDirPath = path; }
+    QString designerPath() const;
+    // The longest a grab may take before its page is printed empty.
+    void setGrabTimeout(int msec) { m_grabTimeoutMs = msec; }
+
+    QProgressDialog *progressDialog() const { return m_progressDialog.get(); }
+
+public Q_SLOTS:
+    void onUpdateProgress(const QString &text, double value);
+    void onRequestView(const QString &name);
+
+Q_SIGNALS:
+    void generatingPDFChanged();
+    void suspTravelTypeChanged();
+    void suspTravelUnitChanged();
+    void defaultExportDirChanged();
+    void defaultExportFNameChanged();
+    void notes_VisibleChanged();
+    void summary_VisibleChanged();
+    void stackView_VisibleChanged();
+    void posDist_VisibleChanged();
+    void veloDist_VisibleChanged();
+    void strokeLength_VisibleChanged();
+    void accGyroDist_VisibleChanged();
+    void brakeSpeedDist_VisibleChanged();
+    void posVsVelo_VisibleChanged();
+    void incCharts_VisibleChanged();
+    void templatesDirPathChanged();
+    void currentTemplateChanged();
+    void currentTempIdxChanged();
+    void templatesListChanged();
+
+    void viewImageReady(const QImage &image, const QString &name);
+    void startRendering();
 
 private:
+    QQuickItem *findView(const QString &name) const;
+    // Grabs the item and hands its image (empty on failure or after the time-out) to done.
+    void grabAsync(const QString &name, std::function<void(const QImage &)> done);
+    void exportFinished(const QString &outputPath, bool written, const QString &failure);
+    // The path of a template of the folder; empty when the name is no bare file name.
+    QString templatePath(const QString &name) const;
+    static QString templateName(const QString &fileName);
+    QString defaultExportDirFallback() const;
+
+    bool m_generatingPDF = false;
+    int m_suspTravelType = 1;
+    int m_suspTravelUnit = 0;
+    QString m_defaultExportDir;
+    QString m_defaultExportFName;
+    std::array<bool, ReportPages::Count> m_pageVisible{};
+    QString m_templatesDirPath;
+    QString m_currentTemplate;
+    QStringList m_templatesList;
+
+    QString m_appDirPath;
+    QString m_designerName;
     QQmlEngine *m_engine = nullptr;
+    Run *m_run = nullptr;
+    std::unique_ptr<QProgressDialog> m_progressDialog;
+    QSettings m_settings;
+    const QString m_defaultTemplate = QStringLiteral("Default");
+
+    UrlOpener m_urlOpener;
+    ProcessStarter m_processStarter;
+    int m_grabTimeoutMs = 10000;
+    QThread *m_thread = nullptr;
 };

@@ -375,7 +375,7 @@ TestCase {
     }
 
     function test_02e_menuCommandsReachTheirHandlers() {
-        var reportPopup = Fixture.find(page, function (o) { return o.title === "Report settings" })
+        var reportPopup = Fixture.find(page, function (o) { return o.title === "Report preferences" })
         entry("Report Preferences ...").triggered()
         tryVerify(function () { return reportPopup.opened })
         reportPopup.close()

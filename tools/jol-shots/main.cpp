@@ -209,6 +209,13 @@ int main(int argc, char *argv[])
         ok = save(window, QDir(outDir).filePath(QStringLiteral("autotuning-tuned.png"))) && ok;
     }
 
+    // The report preferences pop-up over the inspection page.
+    evaluate(page, QStringLiteral("popup_reportSettings.open()"));
+    settle(600);
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("report-preferences.png"))) && ok;
+    evaluate(page, QStringLiteral("popup_reportSettings.close()"));
+    settle(300);
+
     QObject *settingsWindow = nullptr;
     const auto windows = window->findChildren<QQuickWindow *>();
     for (QQuickWindow *w : windows) {

@@ -80,6 +80,7 @@ Item {
                 text: qsTranslate("top-menu-bar", "Export Report as PDF")
                 shortcut: StandardKey.Print
                 enabled: holder.runIsOpen && holder.feature("ExportReportAsPdf")
+                    && !Jol.run.exportReport.generatingPDF
                 onTriggered: topMenuBarSignals.savePdfReport()
             }
             Platform.MenuItem {

@@ -80,6 +80,7 @@ C_MenuBar {
             shortcut: "Ctrl+P"
             svgIcon: "pdf"
             enabled: menuBar.runIsOpen && menuBar.feature("ExportReportAsPdf")
+                && !Jol.run.exportReport.generatingPDF
             onTriggered: topMenuBarSignals.savePdfReport()
         }
         C_MenuItem {

@@ -1,0 +1,155 @@
+#include "export/exportworker.h"
+
+#include "rptengine.h"
+
+#include <QThread>
+
+#include <limits>
+
+namespace {
+const QString kSwVersion = QStringLiteral("SwVersion");
+const QString kRunName = QStringLiteral("RunName");
+const QString kRiderName = QStringLiteral("RiderName");
+const QString kTravelMode = QStringLiteral("SuspTravelMode");
+const QString kGpsImage = QStringLiteral("GpsImage");
+const QString kViewImage = QStringLiteral("ViewImage");
+} // namespace
+
+ExportWorker::ExportWorker(const ReportInputs &inputs, const QString &outputPath)
+    : m_outputPath(outputPath)
+    , m_inputs(inputs)
+{
+}
+
+ExportWorker::~ExportWorker() = default;
+
+int ExportWorker::expectedImageCount() const
+{
+    int count = 1;
+    for (bool on : m_inputs.pages)
+        count += on ? 1 : 0;
+    return count;
+}
+
+QString ExportWorker::travelModeText(int suspTravelType, int suspTravelUnit)
+{
+    return (suspTravelType == 1 ? tr("Suspension") : tr("Wheel")) + QStringLiteral(" / ")
+           + (suspTravelUnit != 0 ? QStringLiteral("mm") : QStringLiteral("%"));
+}
+
+void ExportWorker::start()
+{
+    m_travelMode = travelModeText(m_inputs.suspTravelType, m_inputs.suspTravelUnit);
+    m_imagesExpected = expectedImageCount();
+    m_gpsImage = QImage();
+    m_viewImages.clear();
+    m_received.clear();
+    m_requestedPages.clear();
+    m_pending.clear();
+
+    auto *engine = new RptEngine(this);
+    if (!engine->loadReport(m_templatePath)) {
+        delete engine;
+        emit updateProgressValue(tr("Finishing"), 100);
+        emit finished(false, tr("The report template could not be read:\n%1").arg(m_templatePath));
+        return;
+    }
+
+    m_pending.append(ReportPages::gpsObjectName());
+    emit requestView(ReportPages::gpsObjectName());
+    for (int page = 0; page < ReportPages::Count; ++page) {
+        if (!m_inputs.pages[size_t(page)])
+            continue;
+        const QString name = QString::fromLatin1(ReportPages::pages[page].objectName);
+        m_requestedPages.append(page);
+        m_received.append(QImage());
+        m_pending.append(name);
+        emit requestView(name);
+    }
+
+    m_captureProgress = 0;
+    m_captureStep = 20.0 / m_imagesExpected;
+
+    // Images that reached this thread before now wait in its queue and come in the loop.
+    connect(this, &ExportWorker::viewImgRecieved, this, &ExportWorker::storeViewImage, Qt::UniqueConnection);
+    QEventLoop wait;
+    m_wait = &wait;
+    if (!m_pending.isEmpty())
+        wait.exec();
+    m_wait = nullptr;
+    if (!m_pending.isEmpty() || QThread::currentThread()->isInterruptionRequested()) {
+        delete engine;
+        emit finished(false, tr("The report was interrupted."));
+        return;
+    }
+    m_viewImages = m_received;
+
+    const int records = m_viewImages.size();
+    m_valueShare = 0;
+    m_imageShare = 0;
+    // Without a page every fill report lies above 100 and shows as 99 until "Finishing".
+    m_fillStep = records > 0 ? 80.0 / (2.0 * records) : std::numeric_limits<double>::infinity();
+
+    connect(engine, &RptEngine::setDSInfo, this, &ExportWorker::fillDataSetInfo, Qt::DirectConnection);
+    connect(engine, &RptEngine::setValue, this, &ExportWorker::fillValue, Qt::DirectConnection);
+    connect(engine, &RptEngine::setValueImage, this, &ExportWorker::fillValueImage, Qt::DirectConnection);
+
+    const bool written = engine->printPDF(m_outputPath, false);
+
+    emit updateProgressValue(tr("Finishing"), 100);
+    delete engine;
+    emit finished(written, written ? QString() : tr("The report could not be written:\n%1").arg(m_outputPath));
+}
+
+void ExportWorker::storeViewImage(const QImage &image, const QString &name)
+{
+    // Only what this export asked for, once each: anything else is not ours.
+    const int pending = m_pending.indexOf(name);
+    if (pending < 0)
+        return;
+    m_pending.removeAt(pending);
+
+    if (name == ReportPages::gpsObjectName()) {
+        m_gpsImage = image;
+    } else {
+        for (int i = 0; i < m_requestedPages.size(); ++i) {
+            if (QLatin1String(ReportPages::pages[m_requestedPages[i]].objectName) == name)
+                m_received[i] = image;
+        }
+    }
+    --m_imagesExpected;
+    m_captureProgress += m_captureStep;
+    // The last image reports exactly 20, whatever the rounding of the steps.
+    emit updateProgressValue(tr("Capturing Views"), m_pending.isEmpty() ? 20.0 : m_captureProgress);
+    if (m_pending.isEmpty() && m_wait)
+        m_wait->quit();
+}
+
+void ExportWorker::fillDataSetInfo(DataSetInfo &dsInfo)
+{
+    dsInfo.recordCount = m_viewImages.size();
+}
+
+void ExportWorker::fillValue(int recNo, const QString &paramName, QVariant &paramValue, int reportPage)
+{
+    if (paramName == kSwVersion)
+        paramValue = m_inputs.version;
+    else if (reportPage == 0 && paramName == kRunName)
+        paramValue = m_inputs.runName;
+    else if (reportPage == 0 && paramName == kRiderName)
+        paramValue = m_inputs.riderName;
+    else if (reportPage == 0 && paramName == kTravelMode)
+        paramValue = m_travelMode;
+    m_valueShare = (recNo + 1) * m_fillStep;
+    emit updateProgressValue(tr("Filling Charts and Views"), m_imageShare + m_valueShare + 20);
+}
+
+void ExportWorker::fillValueImage(int recNo, const QString &paramName, QImage &paramValue, int reportPage)
+{
+    if (reportPage == 0 && paramName == kGpsImage)
+        paramValue = m_gpsImage;
+    else if (paramName == kViewImage && recNo >= 0 && recNo < m_viewImages.size())
+        paramValue = m_viewImages.at(recNo);
+    m_imageShare = (recNo + 1) * m_fillStep;
+    emit updateProgressValue(tr("Filling Charts and Views"), 20 + m_valueShare + m_imageShare);
+}

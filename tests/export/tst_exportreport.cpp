@@ -1,0 +1,639 @@
+#include "export/exportreport.h"
+
+#include "core/jol.h"
+#include "export/reportfixture.h"
+#include "reportengine/rptfixture.h"
+#include "rptengine.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
+
+#include "jolgen/jolgen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressDialog>
+#include <QQmlApplicationEngine>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString templatesDir() { return QDir(documents()).filePath(QStringLiteral("JOL-Templates")); }
+
+QString stored(const QString &key)
+{
+    return QSettings().value(QStringLiteral("ReportPreferences/") + key).toString();
+}
+
+void store(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("ReportPreferences/") + key, value);
+    settings.sync();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString templateFile(const QString &name) { return QDir(templatesDir()).filePath(name + QStringLiteral(".xml")); }
+} // namespace
+
+// The report export's front end: file names, the export from start to opened PDF, the report
+// preferences and the templates folder.
+class TestExportReport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QList<QUrl> m_opened;
+    qint64 m_before = 0;
+
+    ExportReport *report() const { return Jol::instance()->run()->exportReport(); }
+
+    bool exportNow(ExportReport *exporter, bool useDefault)
+    {
+        exporter->invokeExport(useDefault);
+        return QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000);
+    }
+
+    void resetPreferences()
+    {
+        QSettings settings;
+        settings.remove(QStringLiteral("ReportPreferences"));
+        settings.sync();
+    }
+
+    // A fresh front end with only the templates listed in `names` besides Default.
+    std::unique_ptr<ExportReport> freshWithTemplates(const QStringList &names)
+    {
+        QDir(templatesDir()).removeRecursively();
+        QDir().mkpath(templatesDir());
+        for (const QString &name : names)
+            writeFile(templateFile(name), "<Reports/>");
+        return std::make_unique<ExportReport>(nullptr, nullptr);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        // The templates folder is made in the documents folder, which a new account may lack.
+        QVERIFY(QDir().mkpath(documents()));
+        TestApp::initApp();
+        App::qmlEngine->loadData(ReportFixture::windowQml());
+        QVERIFY(!App::qmlEngine->rootObjects().isEmpty());
+        report()->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+
+        // The main run, named after its file.
+        bool ok = false;
+        const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("run12"), jolgen::preset("v3-mtb", &ok));
+        QVERIFY(ok);
+        RunData *main = Jol::instance()->run()->mainData();
+        QueuedSpy done(main->controller(), &RunController::allCalculationsFinished);
+        m_before = QDateTime::currentSecsSinceEpoch();
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 60000));
+        QTRY_COMPARE(Jol::instance()->run()->name(), QStringLiteral("run12"));
+    }
+
+    void cleanupTestCase()
+    {
+        TestApp::releaseApp();
+    }
+
+    void reportFileName_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected"); // # stands for the seconds since the epoch
+        QTest::newRow("default") << QStringLiteral("(RunName)_(Timestamp)") << QStringLiteral("JOL-Report_run12_#.pdf");
+        QTest::newRow("lower-case run name") << QStringLiteral("(runname)") << QStringLiteral("JOL-Report_run12.pdf");
+        QTest::newRow("upper-case timestamp") << QStringLiteral("(TIMESTAMP)") << QStringLiteral("JOL-Report_#.pdf");
+        QTest::newRow("twice, text around") << QStringLiteral("a (RunName) b (runName)")
+                                            << QStringLiteral("JOL-Report_a run12 b run12.pdf");
+        QTest::newRow("no placeholder") << QStringLiteral("fixed") << QStringLiteral("JOL-Report_fixed.pdf");
+        QTest::newRow("leaves the folder") << QStringLiteral("../../(RunName)")
+                                           << QStringLiteral("JOL-Report_run12_#.pdf");
+        QTest::newRow("separator") << QStringLiteral("a/b") << QStringLiteral("JOL-Report_run12_#.pdf");
+        QTest::newRow("control character") << QStringLiteral("a\tb") << QStringLiteral("JOL-Report_run12_#.pdf");
+    }
+    void reportFileName()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        report()->setDefaultExportFName(pattern);
+        const QString name = report()->reportFileName();
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        const QString re = QRegularExpression::escape(expected).replace(QStringLiteral("\\#"), QStringLiteral("(\\d+)"));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^") + re + QStringLiteral("$")).match(name);
+        QVERIFY2(m.hasMatch(), qPrintable(name));
+        if (m.lastCapturedIndex() >= 1) {
+            QVERIFY(m.captured(1).toLongLong() >= m_before);
+            QVERIFY(m.captured(1).toLongLong() <= after);
+        }
+    }
+
+    void grabView()
+    {
+        const QImage image = report()->grabView(QStringLiteral("StrokeLengthView_Report"));
+        QCOMPARE(image.size(), QSize(76, 103));
+        QCOMPARE(image.pixelColor(10, 10), ReportFixture::colourOf(QStringLiteral("StrokeLengthView_Report")));
+        QVERIFY(report()->grabView(QStringLiteral("NoSuchView")).isNull());
+    }
+
+    // Notes, stack view and incremental charts: the whole road from the command to the
+    // opened PDF, with the real grabs of the window's items.
+    void exportsAndOpensThePdf()
+    {
+        ExportReport *exporter = report();
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("(RunName)"));
+        exporter->setCurrentTemplate(QStringLiteral("Default"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, page == 0 || page == 2 || page == 9);
+        const QString pdf = QDir(m_dir.path()).filePath(QStringLiteral("JOL-Report_run12.pdf"));
+        QFile::remove(pdf);
+        m_opened.clear();
+        QSignalSpy rendering(exporter, &ExportReport::startRendering);
+        QSignalSpy generating(exporter, &ExportReport::generatingPDFChanged);
+
+        exporter->invokeExport(true);
+        QVERIFY(exporter->generatingPDF());
+        // A second command during the export does nothing.
+        exporter->invokeExport(true);
+        exporter->invokeExport(false);
+        QCOMPARE(rendering.count(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
+        QCOMPARE(generating.count(), 2);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QVERIFY(!exporter->progressDialog()->isVisible());
+
+        QCOMPARE(RptFixture::pdfPages(pdf), 4);
+        QCOMPARE(RptFixture::pdfPageSize(pdf, 1), QSize(595, 842));
+        const QString text = RptFixture::pdfText(pdf);
+        for (const QString &expected : {QStringLiteral("JOL Telemetry Report"), QStringLiteral("run12"),
+                                        QStringLiteral("Rider : "), QCoreApplication::applicationVersion(),
+                                        QStringLiteral("Page 2 / 4")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text));
+        const QString prefix = m_dir.filePath(QStringLiteral("export"));
+        const QImage title = RptFixture::pdfPageImage(pdf, 1, 30, prefix + "1");
+        QVERIFY(ReportFixture::near(title.pixelColor(int(0.504 * title.width()), int(0.322 * title.height())),
+                                    ReportFixture::colourOf(QStringLiteral("GpsView"))));
+        const QList<int> pages{0, 2, 9};
+        for (int i = 0; i < pages.size(); ++i) {
+            const QImage page = RptFixture::pdfPageImage(pdf, i + 2, 30, prefix + QString::number(i + 2));
+            const QColor shown = page.pixelColor(page.width() / 2, int(0.467 * page.height()));
+            QVERIFY2(ReportFixture::near(shown, ReportFixture::colourOf(ReportPages::pages[pages[i]].objectName)),
+                     qPrintable(shown.name()));
+        }
+    }
+
+    void progressDialogShowsTheReport_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("fraction dropped") << 37.9 << 37 << true;
+        QTest::newRow("past the end") << 100.4 << 99 << true;
+        QTest::newRow("no page to fill") << std::numeric_limits<double>::infinity() << 99 << true;
+        QTest::newRow("finished") << 100.0 << 100 << false;
+    }
+    void progressDialogShowsTheReport()
+    {
+        QFETCH(double, value);
+        QFETCH(int, shown);
+        QFETCH(bool, open);
+        QProgressDialog *dialog = report()->progressDialog();
+        QVERIFY(dialog);
+        dialog->show();
+        report()->onUpdateProgress(QStringLiteral("Capturing Views"), value);
+        QCOMPARE(dialog->value(), shown);
+        QCOMPARE(dialog->labelText(), QStringLiteral("Capturing Views ..."));
+        QCOMPARE(dialog->isVisible(), open);
+        dialog->hide();
+    }
+
+    void saveDialog_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("chosen") << true;
+    }
+    void saveDialog()
+    {
+        QFETCH(bool, chosen);
+        ExportReport *exporter = report();
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("fixed"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, false);
+        const QString target = m_dir.filePath(QStringLiteral("chosen.pdf"));
+        QFile::remove(target);
+        m_opened.clear();
+        QSignalSpy rendering(exporter, &ExportReport::startRendering);
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(chosen ? target : QString());
+        exporter->invokeExport();
+        const auto asked = prompts.asked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].file.title, QStringLiteral("Save Report"));
+        QCOMPARE(asked[0].file.proposedPath, m_dir.filePath(QStringLiteral("JOL-Report_fixed.pdf")));
+        QCOMPARE(asked[0].file.filter, QStringLiteral("PDF (*.pdf)"));
+        if (!chosen) {
+            QVERIFY(!exporter->generatingPDF());
+            QCOMPARE(rendering.count(), 0);
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QVERIFY(RptFixture::pdfText(target, 1).contains(QStringLiteral("JOL Telemetry Report")));
+    }
+
+    // A template that cannot be read ends the export with a message; no file, no viewer.
+    void unreadableTemplateIsReported()
+    {
+        ExportReport *exporter = report();
+        QVERIFY(writeFile(templateFile(QStringLiteral("Broken")), "<Reports><Report"));
+        exporter->setCurrentTemplate(QStringLiteral("Broken"));
+        exporter->setDefaultExportFName(QStringLiteral("broken"));
+        const QString pdf = m_dir.filePath(QStringLiteral("JOL-Report_broken.pdf"));
+        m_opened.clear();
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(exportNow(exporter, true));
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+        QVERIFY(prompts.asked().at(0).text.contains(templateFile(QStringLiteral("Broken"))));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!exporter->progressDialog()->isVisible());
+        exporter->setCurrentTemplate(QStringLiteral("Default"));
+    }
+
+    void defaultTemplateShape()
+    {
+        RptEngine engine;
+        QVERIFY(engine.loadReport(QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml")));
+        QCOMPARE(engine.pageList.size(), 2);
+        RptPageObject *title = engine.pageList[0];
+        QCOMPARE(title->pageWidth, 840);
+        QCOMPARE(title->pageHeight, 1188);
+        QCOMPARE(title->bandList.size(), 1);
+        QCOMPARE(title->bandList[0]->type, RptName::ReportTitle);
+        QStringList names;
+        RptFieldObject *logo = nullptr;
+        for (RptFieldObject *field : title->bandList[0]->fields) {
+            names.append(field->name);
+            if (field->name == QLatin1String("JOLLogo"))
+                logo = field;
+        }
+        for (const char *name : {"SideRectangle", "reactangle1", "Title", "mapImg", "ContactField", "DateField", "JOLLogo"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+        QVERIFY(logo);
+        QCOMPARE(logo->type, RptName::image);
+        QCOMPARE(logo->geometry, QRect(687, 1020, 61, 60));
+        const QImage stored = QImage::fromData(logo->picture, "PNG");
+        QCOMPARE(stored.size(), QSize(512, 512));
+        QCOMPARE(stored.convertToFormat(QImage::Format_ARGB32),
+                 QImage(QStringLiteral(":/Resources/PNG/jol-report-logo.png")).convertToFormat(QImage::Format_ARGB32));
+        RptPageObject *pages = engine.pageList[1];
+        QCOMPARE(pages->bandList.size(), 2);
+        QCOMPARE(pages->bandList[0]->type, RptName::MasterData);
+        QCOMPARE(pages->bandList[0]->fields.size(), 1);
+        QCOMPARE(pages->bandList[0]->fields[0]->value, QStringLiteral("[ViewImage]"));
+        QCOMPARE(pages->bandList[1]->type, RptName::PageFooter);
+    }
+
+    // --- Preferences ----------------------------------------------------------------------
+
+    void firstStartDefaults_data()
+    {
+        QTest::addColumn<bool>("withDesktop");
+        QTest::newRow("desktop folder") << true;
+        QTest::newRow("no desktop folder") << false;
+    }
+    void firstStartDefaults()
+    {
+        QFETCH(bool, withDesktop);
+        resetPreferences();
+        QDir(desktop()).removeRecursively();
+        if (withDesktop)
+            QVERIFY(QDir().mkpath(desktop()));
+        QDir(templatesDir()).removeRecursively();
+        ExportReport fresh(nullptr, nullptr);
+        QCOMPARE(fresh.suspTravelType(), 1);
+        QCOMPARE(fresh.suspTravelUnit(), 0);
+        QCOMPARE(fresh.defaultExportDir(), withDesktop ? desktop() : documents());
+        QCOMPARE(fresh.defaultExportFName(), QStringLiteral("(RunName)_(Timestamp)"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            QVERIFY(fresh.pageVisible(page));
+        QCOMPARE(fresh.currentTemplate(), QStringLiteral("Default"));
+        QCOMPARE(fresh.templatesDirPath(), templatesDir());
+        QCOMPARE(fresh.templatesList(), QStringList{QStringLiteral("Default")});
+        QCOMPARE(fresh.currentTempIdx(), 0);
+        QCOMPARE(readFile(templateFile(QStringLiteral("Default"))),
+                 readFile(QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml")));
+        QVERIFY(QFileInfo(templateFile(QStringLiteral("Default"))).isWritable());
+        QDir(desktop()).removeRecursively();
+    }
+
+    void storedPreferencesReadBack()
+    {
+        resetPreferences();
+        {
+            ExportReport first(nullptr, nullptr);
+            first.setSuspTravelType(2);
+            first.setSuspTravelUnit(1);
+            first.setDefaultExportDir(QStringLiteral("/reports"));
+            first.setDefaultExportFName(QStringLiteral("x_(RunName)"));
+            first.setPageVisible(3, false);
+            first.setPageVisible(9, false);
+            first.setCurrentTemplate(QStringLiteral("Race"));
+            first.savePreferences();
+        }
+        ExportReport second(nullptr, nullptr);
+        QCOMPARE(second.suspTravelType(), 2);
+        QCOMPARE(second.suspTravelUnit(), 1);
+        QCOMPARE(second.defaultExportDir(), QStringLiteral("/reports"));
+        QCOMPARE(second.defaultExportFName(), QStringLiteral("x_(RunName)"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            QCOMPARE(second.pageVisible(page), page != 3 && page != 9);
+        QCOMPARE(second.currentTemplate(), QStringLiteral("Race"));
+        QCOMPARE(second.currentTempIdx(), -1);
+
+        // Reading again signals only what differs.
+        QSignalSpy type(&second, &ExportReport::suspTravelTypeChanged);
+        QSignalSpy posDist(&second, &ExportReport::posDist_VisibleChanged);
+        second.setPageVisible(3, true);
+        QCOMPARE(posDist.count(), 1);
+        second.loadPreferences();
+        QCOMPARE(type.count(), 0);
+        QCOMPARE(posDist.count(), 2);
+        QVERIFY(!second.posDist_Visible());
+    }
+
+    void missingPageFlagsReadTrue_data()
+    {
+        QTest::addColumn<QVariant>("views");
+        QTest::addColumn<QList<bool>>("flags");
+        QList<bool> allTrue;
+        for (int page = 0; page < ReportPages::Count; ++page)
+            allTrue.append(true);
+        QList<bool> notesOff = allTrue;
+        notesOff[0] = false;
+        QTest::newRow("no incCharts member") << QVariant(QStringLiteral("{\"notes\":false,\"summary\":true}")) << notesOff;
+        QTest::newRow("not JSON") << QVariant(QStringLiteral("{notes")) << allTrue;
+        QTest::newRow("not an object") << QVariant(QStringLiteral("[false]")) << allTrue;
+        QTest::newRow("not a boolean") << QVariant(QStringLiteral("{\"incCharts\":\"no\"}")) << allTrue;
+    }
+    void missingPageFlagsReadTrue()
+    {
+        QFETCH(QVariant, views);
+        QFETCH(QList<bool>, flags);
+        resetPreferences();
+        store(QStringLiteral("ViewsVisibility"), views);
+        ExportReport fresh(nullptr, nullptr);
+        for (int page = 0; page < ReportPages::Count; ++page)
+            QCOMPARE(fresh.pageVisible(page), flags[page]);
+    }
+
+    // --- Templates ------------------------------------------------------------------------
+
+    void templateNames()
+    {
+        resetPreferences();
+        auto fresh = freshWithTemplates({QStringLiteral("report.xml"), QStringLiteral("Race")});
+        writeFile(QDir(templatesDir()).filePath(QStringLiteral("UPPER.XML")), "<Reports/>");
+        fresh->updateTemplatesList();
+        QStringList names = fresh->templatesList();
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Default"), QStringLiteral("Race"), QStringLiteral("report.xml")}));
+        fresh->setCurrentTemplate(QStringLiteral("report.xml"));
+        QCOMPARE(fresh->templateFilePath(), templateFile(QStringLiteral("report.xml")));
+        QVERIFY(QFile::exists(fresh->templateFilePath()));
+        QCOMPARE(fresh->currentTempIdx(), fresh->templatesList().indexOf(QStringLiteral("report.xml")));
+    }
+
+    void defaultTemplateIsReinstalled()
+    {
+        auto fresh = freshWithTemplates({});
+        QVERIFY(QFile::remove(templateFile(QStringLiteral("Default"))));
+        ExportReport next(nullptr, nullptr);
+        QVERIFY(QFile::exists(templateFile(QStringLiteral("Default"))));
+        QVERIFY(next.templatesList().contains(QStringLiteral("Default")));
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("stored is the old name") << QStringLiteral("Race") << QStringLiteral("Race2");
+        QTest::newRow("stored is another") << QStringLiteral("Default") << QStringLiteral("Default");
+    }
+    void rename()
+    {
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedAfter);
+        resetPreferences();
+        store(QStringLiteral("CurrentTemplate"), storedName);
+        auto fresh = freshWithTemplates({QStringLiteral("Race")});
+        fresh->setCurrentTemplate(QStringLiteral("Race"));
+        QSignalSpy index(fresh.get(), &ExportReport::currentTempIdxChanged);
+        QVERIFY(fresh->renameCurrentTemplate(QStringLiteral("Race2")));
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Race2"));
+        QVERIFY(!QFile::exists(templateFile(QStringLiteral("Race"))));
+        QVERIFY(QFile::exists(templateFile(QStringLiteral("Race2"))));
+        QVERIFY(fresh->templatesList().contains(QStringLiteral("Race2")));
+        QVERIFY(index.count() > 0);
+        QCOMPARE(stored(QStringLiteral("CurrentTemplate")), storedAfter);
+    }
+
+    void renameRefused_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("parent folder") << QStringLiteral("../Race");
+        QTest::newRow("separator") << QStringLiteral("a/b");
+        QTest::newRow("backslash") << QStringLiteral("a\\b");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("control character") << QStringLiteral("a\nb");
+        QTest::newRow("an existing template") << QStringLiteral("Other");
+    }
+    void renameRefused()
+    {
+        QFETCH(QString, newName);
+        resetPreferences();
+        store(QStringLiteral("CurrentTemplate"), QStringLiteral("Race"));
+        auto fresh = freshWithTemplates({QStringLiteral("Race"), QStringLiteral("Other")});
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Race"));
+        const QByteArray other = readFile(templateFile(QStringLiteral("Other")));
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(!fresh->renameCurrentTemplate(newName));
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Race"));
+        QCOMPARE(stored(QStringLiteral("CurrentTemplate")), QStringLiteral("Race"));
+        QVERIFY(QFile::exists(templateFile(QStringLiteral("Race"))));
+        QCOMPARE(readFile(templateFile(QStringLiteral("Other"))), other);
+        QCOMPARE(QDir(templatesDir()).entryList(QDir::Files).size(), 3);
+    }
+
+    void duplicate()
+    {
+        resetPreferences();
+        auto fresh = freshWithTemplates({QStringLiteral("Race")});
+        fresh->setCurrentTemplate(QStringLiteral("Race"));
+        QVERIFY(fresh->duplicateCurrentTemplate());
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Race_copy"));
+        QCOMPARE(readFile(templateFile(QStringLiteral("Race_copy"))), readFile(templateFile(QStringLiteral("Race"))));
+        QVERIFY(fresh->templatesList().contains(QStringLiteral("Race_copy")));
+        QVERIFY(stored(QStringLiteral("CurrentTemplate")).isEmpty());
+
+        // A second copy of Race would replace the first: refused, nothing changes.
+        QVERIFY(writeFile(templateFile(QStringLiteral("Race_copy")), "<Reports><!-- edited --></Reports>"));
+        fresh->setCurrentTemplate(QStringLiteral("Race"));
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(!fresh->duplicateCurrentTemplate());
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Race"));
+        QCOMPARE(readFile(templateFile(QStringLiteral("Race_copy"))), QByteArray("<Reports><!-- edited --></Reports>"));
+    }
+
+    void deleteMovesToTheTrash_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void deleteMovesToTheTrash()
+    {
+        QFETCH(bool, yes);
+        resetPreferences();
+        store(QStringLiteral("CurrentTemplate"), QStringLiteral("Race"));
+        auto fresh = freshWithTemplates({QStringLiteral("Race")});
+        // The data home of the test mode takes the place of XDG_DATA_HOME.
+        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY(QDir().mkpath(dataHome));
+        const QString trash = QDir(dataHome).filePath(QStringLiteral("Trash/files"));
+        QDir(QDir(dataHome).filePath(QStringLiteral("Trash"))).removeRecursively();
+        ScriptedPrompts prompts;
+        prompts.expectYesNo(yes);
+        fresh->deleteCurrentTemplate();
+        QCOMPARE(prompts.asked().at(0).title, QString());
+        QCOMPARE(prompts.asked().at(0).text,
+                 QStringLiteral("This action will delete the current template.\nwould like to continue ?"));
+        QCOMPARE(QFile::exists(templateFile(QStringLiteral("Race"))), !yes);
+        QCOMPARE(QFile::exists(QDir(trash).filePath(QStringLiteral("Race.xml"))), yes);
+        QCOMPARE(fresh->currentTemplate(), yes ? QStringLiteral("Default") : QStringLiteral("Race"));
+        QCOMPARE(stored(QStringLiteral("CurrentTemplate")), yes ? QStringLiteral("Default") : QStringLiteral("Race"));
+    }
+
+    void importTemplate()
+    {
+        resetPreferences();
+        auto fresh = freshWithTemplates({});
+        const QString source = m_dir.filePath(QStringLiteral("Hill.xml"));
+        QVERIFY(writeFile(source, "<Reports><!-- hill --></Reports>"));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectOpenPath(source);
+            fresh->importNewTemplate();
+            QCOMPARE(prompts.asked().at(0).file.title, QStringLiteral("Import Report"));
+            QCOMPARE(prompts.asked().at(0).file.filter, QStringLiteral("Report Template (*.xml)"));
+        }
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Hill"));
+        QCOMPARE(stored(QStringLiteral("CurrentTemplate")), QStringLiteral("Hill"));
+        QCOMPARE(readFile(templateFile(QStringLiteral("Hill"))), readFile(source));
+        QVERIFY(fresh->templatesList().contains(QStringLiteral("Hill")));
+
+        // The same name again: the template in the folder stays, and so does the choice.
+        fresh->setCurrentTemplate(QStringLiteral("Default"));
+        store(QStringLiteral("CurrentTemplate"), QStringLiteral("Default"));
+        QVERIFY(writeFile(source, "<Reports><!-- other hill --></Reports>"));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectOpenPath(source);
+            prompts.expectTell();
+            fresh->importNewTemplate();
+        }
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Default"));
+        QCOMPARE(stored(QStringLiteral("CurrentTemplate")), QStringLiteral("Default"));
+        QCOMPARE(readFile(templateFile(QStringLiteral("Hill"))), QByteArray("<Reports><!-- hill --></Reports>"));
+
+        // Cancelled: nothing.
+        ScriptedPrompts prompts;
+        prompts.expectOpenPath(QString());
+        fresh->importNewTemplate();
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Default"));
+    }
+
+    void exportTemplate()
+    {
+        resetPreferences();
+        auto fresh = freshWithTemplates({QStringLiteral("Race")});
+        QVERIFY(writeFile(templateFile(QStringLiteral("Race")), "<Reports><!-- race --></Reports>"));
+        fresh->setCurrentTemplate(QStringLiteral("Race"));
+        const QString target = m_dir.filePath(QStringLiteral("exported.xml"));
+        QVERIFY(writeFile(target, "old"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(target);
+        fresh->exportCurrentTemplate();
+        QCOMPARE(prompts.asked().at(0).file.title, QStringLiteral("Export template"));
+        QCOMPARE(prompts.asked().at(0).file.proposedPath, QDir(desktop()).filePath(QStringLiteral("Race.xml")));
+        QCOMPARE(readFile(target), QByteArray("<Reports><!-- race --></Reports>"));
+    }
+
+    void designerStartsOnlyWhenPresent()
+    {
+        resetPreferences();
+        auto fresh = freshWithTemplates({QStringLiteral("Race name")});
+        fresh->setCurrentTemplate(QStringLiteral("Race name"));
+        QList<QPair<QString, QStringList>> started;
+        fresh->setProcessStarter([&](const QString &program, const QStringList &arguments) {
+            started.append({program, arguments});
+            return true;
+        });
+        QTemporaryDir appDir;
+        fresh->setApplicationDirPath(appDir.path());
+        fresh->editCurrentTemplate();
+        QVERIFY(started.isEmpty());
+
+        QFile designer(fresh->designerPath());
+        QVERIFY(designer.open(QIODevice::WriteOnly));
+        designer.write("#!/bin/sh\n");
+        designer.close();
+        QVERIFY(designer.setPermissions(designer.permissions() | QFile::ExeOwner));
+        fresh->editCurrentTemplate();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started[0].first, fresh->designerPath());
+        QCOMPARE(started[0].second, QStringList{templateFile(QStringLiteral("Race name"))});
+    }
+};
+
+QTEST_MAIN(TestExportReport)
+#include "tst_exportreport.moc"

@@ -1,0 +1,348 @@
+#include "export/exportworker.h"
+
+#include "export/reportfixture.h"
+#include "reportengine/rptfixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Progress
+{
+    QString text;
+    double value;
+};
+
+// What one worker run did, seen from the GUI side.
+struct Outcome
+{
+    QStringList requested;
+    QList<Progress> progress;
+    bool finished = false;
+    bool written = false;
+    QString failure;
+    QList<QImage> images;
+    QImage gps;
+};
+
+ReportInputs inputsWith(const QList<int> &pagesOn)
+{
+    ReportInputs inputs;
+    inputs.pages.fill(false);
+    for (int page : pagesOn)
+        inputs.pages[size_t(page)] = true;
+    inputs.runName = QStringLiteral("run12");
+    inputs.riderName = QStringLiteral("Ada");
+    inputs.version = QStringLiteral("9.8.7");
+    return inputs;
+}
+
+// Runs a worker on its own thread; the requested images are answered, once all requests have
+// come, in the order `order` gives them.
+Outcome runWorker(const ReportInputs &inputs, const QString &templatePath, const QString &outputPath,
+                  const std::function<QStringList(QStringList)> &order = [](QStringList names) { return names; })
+{
+    Outcome outcome;
+    QObject gui;
+    auto *worker = new ExportWorker(inputs, outputPath);
+    worker->setTemplatePath(templatePath);
+    const int expected = worker->expectedImageCount();
+    QThread thread;
+    thread.setObjectName(QStringLiteral("ReportGeneration"));
+    worker->moveToThread(&thread);
+    QObject::connect(worker, &ExportWorker::requestView, &gui, [&](const QString &name) {
+        outcome.requested.append(name);
+        if (outcome.requested.size() != expected)
+            return;
+        for (const QString &answer : order(outcome.requested))
+            QMetaObject::invokeMethod(worker, "viewImgRecieved", Qt::QueuedConnection,
+                                      Q_ARG(QImage, ReportFixture::imageOf(answer)), Q_ARG(QString, answer));
+    });
+    QObject::connect(worker, &ExportWorker::updateProgressValue, &gui,
+                     [&](const QString &text, double value) { outcome.progress.append({text, value}); });
+    QObject::connect(worker, &ExportWorker::finished, &gui, [&](bool written, const QString &failure) {
+        outcome.finished = true;
+        outcome.written = written;
+        outcome.failure = failure;
+    });
+    QObject::connect(&thread, &QThread::started, worker, &ExportWorker::start);
+    thread.start();
+    if (!QTest::qWaitFor([&] { return outcome.finished; }, 120000))
+        qFatal("the report worker did not finish");
+    thread.quit();
+    thread.wait();
+    outcome.images = worker->viewImages();
+    outcome.gps = worker->gpsImage();
+    delete worker;
+    return outcome;
+}
+
+QList<double> valuesOf(const QList<Progress> &progress, const QString &text)
+{
+    QList<double> values;
+    for (const Progress &p : progress) {
+        if (p.text == text)
+            values.append(p.value);
+    }
+    return values;
+}
+
+QColor colourAt(const QImage &page, double x, double y)
+{
+    return page.pixelColor(int(x * (page.width() - 1)), int(y * (page.height() - 1)));
+}
+
+} // namespace
+
+// The report worker: what it asks for, in which order it prints the pages, what it reports
+// and how it fills the template's variables.
+class TestExportWorker : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_defaultTemplate;
+    int m_index = 0;
+
+    QString newPdf() { return m_dir.filePath(QStringLiteral("report%1.pdf").arg(++m_index)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_defaultTemplate = m_dir.filePath(QStringLiteral("Default.xml"));
+        QVERIFY(QFile::copy(QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml"), m_defaultTemplate));
+    }
+
+    void requestsInTableOrder_data()
+    {
+        QTest::addColumn<QList<int>>("pagesOn");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("notes, stack view, incremental") << QList<int>{0, 2, 9};
+        QTest::newRow("summary, brakes") << QList<int>{1, 7};
+    }
+    void requestsInTableOrder()
+    {
+        QFETCH(QList<int>, pagesOn);
+        const Outcome outcome = runWorker(inputsWith(pagesOn), m_defaultTemplate, newPdf());
+        QStringList expected{QStringLiteral("GpsView")};
+        for (int page : pagesOn)
+            expected.append(QString::fromLatin1(ReportPages::pages[page].objectName));
+        QCOMPARE(outcome.requested, expected);
+        QCOMPARE(ExportWorker(inputsWith(pagesOn), QString()).expectedImageCount(), 1 + pagesOn.size());
+        QVERIFY(outcome.written);
+        QCOMPARE(outcome.images.size(), pagesOn.size());
+    }
+
+    // Notes, stack view and incremental charts: the image pages follow the table, whatever
+    // order the grabs come back in; the GPS image goes on the title page.
+    void imagePagesInTableOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("request order") << QStringLiteral("forward");
+        QTest::newRow("last request first") << QStringLiteral("reverse");
+        QTest::newRow("GPS last, pages mixed") << QStringLiteral("mixed");
+    }
+    void imagePagesInTableOrder()
+    {
+        QFETCH(QString, order);
+        const QList<int> pagesOn{0, 2, 9};
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith(pagesOn), m_defaultTemplate, pdf, [&](QStringList names) {
+            if (order == QLatin1String("reverse"))
+                std::reverse(names.begin(), names.end());
+            else if (order == QLatin1String("mixed"))
+                names = QStringList{names[2], names[3], names[1], names[0]};
+            return names;
+        });
+        QVERIFY(outcome.written);
+        QCOMPARE(outcome.images.size(), 3);
+        for (int i = 0; i < pagesOn.size(); ++i) {
+            const QString name = QString::fromLatin1(ReportPages::pages[pagesOn[i]].objectName);
+            QCOMPARE(outcome.images[i].pixelColor(5, 5), ReportFixture::colourOf(name));
+        }
+        QCOMPARE(outcome.gps.pixelColor(5, 5), ReportFixture::colourOf(QStringLiteral("GpsView")));
+
+        // One title page, then one page per image, on A4.
+        QCOMPARE(RptFixture::pdfPages(pdf), 4);
+        QCOMPARE(RptFixture::pdfPageSize(pdf, 1), QSize(595, 842));
+        QCOMPARE(RptFixture::pdfPageSize(pdf, 4), QSize(595, 842));
+        // Each page picture is embedded once at its own size, not blown up to the printer's
+        // resolution (which made a page take seconds and hundreds of megabytes).
+        const QStringList images = RptFixture::run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        int pagePictures = 0;
+        for (const QString &line : images) {
+            const QStringList cols = line.simplified().split(' ');
+            // The footer's logo is the template's own 512 x 512 picture.
+            if (cols.value(0).toInt() >= 2 && cols.value(2) == QLatin1String("image") && cols.value(3) != "512") {
+                ++pagePictures;
+                QCOMPARE(cols.value(3).toInt(), 76);
+                QCOMPARE(cols.value(4).toInt(), 103);
+            }
+        }
+        QCOMPARE(pagePictures, 3);
+        const QString prefix = m_dir.filePath(QStringLiteral("page%1").arg(m_index));
+        const QImage title = RptFixture::pdfPageImage(pdf, 1, 30, prefix + "-1");
+        QVERIFY(ReportFixture::near(colourAt(title, 0.504, 0.322), ReportFixture::colourOf("GpsView")));
+        for (int i = 0; i < pagesOn.size(); ++i) {
+            const QImage page = RptFixture::pdfPageImage(pdf, i + 2, 30, prefix + QString::number(i + 2));
+            const QString name = QString::fromLatin1(ReportPages::pages[pagesOn[i]].objectName);
+            QVERIFY2(ReportFixture::near(colourAt(page, 0.5, 0.467), ReportFixture::colourOf(name)),
+                     qPrintable(QStringLiteral("page %1 shows %2").arg(i + 2).arg(colourAt(page, 0.5, 0.467).name())));
+        }
+    }
+
+    void titlePageTexts()
+    {
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith({0, 1}), m_defaultTemplate, pdf);
+        QVERIFY(outcome.written);
+        const QString all = RptFixture::pdfText(pdf);
+        QVERIFY2(all.contains(QStringLiteral("JOL Telemetry Report")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("run12")));
+        QVERIFY(all.contains(QStringLiteral("Rider : Ada")));
+        QVERIFY(all.contains(QStringLiteral("Suspension Travel Mode : Suspension / %")));
+        QVERIFY(all.contains(QStringLiteral("Software version : 9.8.7")));
+        QVERIFY(RptFixture::pdfText(pdf, 2).contains(QStringLiteral("JOL Telemetry v9.8.7")));
+        QVERIFY(RptFixture::pdfText(pdf, 2).contains(QStringLiteral("Page 2 / 3")));
+        QVERIFY(RptFixture::pdfText(pdf, 3).contains(QStringLiteral("Page 3 / 3")));
+    }
+
+    void progressReports_data()
+    {
+        QTest::addColumn<QList<int>>("pagesOn");
+        QTest::newRow("all pages off") << QList<int>{};
+        QTest::newRow("two pages") << QList<int>{3, 4};
+        QTest::newRow("all pages") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }
+    void progressReports()
+    {
+        QFETCH(QList<int>, pagesOn);
+        const Outcome outcome = runWorker(inputsWith(pagesOn), m_defaultTemplate, newPdf());
+        QVERIFY(outcome.written);
+        const int n = 1 + pagesOn.size();
+
+        // N capture reports in steps of 20 / N, the last one exactly 20.
+        const QList<double> capture = valuesOf(outcome.progress, QStringLiteral("Capturing Views"));
+        QCOMPARE(capture.size(), n);
+        for (int i = 0; i < n - 1; ++i)
+            QVERIFY(qFuzzyCompare(capture[i], (i + 1) * 20.0 / n));
+        QCOMPARE(capture.last(), 20.0);
+
+        const QList<double> fill = valuesOf(outcome.progress, QStringLiteral("Filling Charts and Views"));
+        QVERIFY(!fill.isEmpty());
+        if (pagesOn.isEmpty()) {
+            // No page to fill: every report lies above 100, which the dialog shows as 99.
+            for (double value : fill)
+                QVERIFY2(value > 100, qPrintable(QString::number(value)));
+        } else {
+            for (double value : fill)
+                QVERIFY(value > 20);
+            // The image share reaches 40 at the last page.
+            QVERIFY(*std::max_element(fill.begin(), fill.end()) >= 60);
+        }
+        QCOMPARE(outcome.progress.last().text, QStringLiteral("Finishing"));
+        QCOMPARE(outcome.progress.last().value, 100.0);
+        // Capture first, then filling, then the end.
+        const int lastCapture = outcome.progress.size() - 1 - fill.size() - 1;
+        QCOMPARE(outcome.progress[lastCapture].text, QStringLiteral("Capturing Views"));
+    }
+
+    void travelModeText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none, percent") << 0 << 0 << QStringLiteral("Wheel / %");
+        QTest::newRow("suspension, percent") << 1 << 0 << QStringLiteral("Suspension / %");
+        QTest::newRow("wheel, millimetres") << 2 << 1 << QStringLiteral("Wheel / mm");
+        QTest::newRow("suspension, other unit") << 1 << 7 << QStringLiteral("Suspension / mm");
+    }
+    void travelModeText()
+    {
+        QFETCH(int, type);
+        QFETCH(int, unit);
+        QFETCH(QString, text);
+        QCOMPARE(ExportWorker::travelModeText(type, unit), text);
+    }
+
+    // A template asking for the GPS image and the run's texts on both its pages: only the
+    // first page gets them; the version goes on every page.
+    void pageZeroVariablesOnlyOnPageZero()
+    {
+        using namespace RptFixture;
+        const QString fields = field({{"type", "labelImage"},
+                                      {"value", "[GpsImage]"},
+                                      {"left", "0"},
+                                      {"top", "100"},
+                                      {"width", "760"},
+                                      {"height", "800"},
+                                      {"aligmentH", "hCenter"},
+                                      {"aligmentV", "vCenter"}})
+                               + label("t", "v=[SwVersion] r=[RunName] m=[SuspTravelMode] p=[RiderName]", 0, 0, 760,
+                                       40);
+        const QString xml = document(page(band("ReportTitle", 1000, fields)) + page(band("ReportTitle", 1000, fields)),
+                                     QString());
+        const QString templatePath = write(m_dir, QStringLiteral("twopages.xml"), xml);
+        const QString pdf = newPdf();
+        ReportInputs inputs = inputsWith({});
+        inputs.suspTravelType = 2;
+        inputs.suspTravelUnit = 1;
+        const Outcome outcome = runWorker(inputs, templatePath, pdf);
+        QVERIFY(outcome.written);
+        QCOMPARE(pdfPages(pdf), 2);
+        QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("v=9.8.7 r=run12 m=Wheel / mm p=Ada")));
+        const QString second = pdfText(pdf, 2);
+        QVERIFY2(second.contains(QStringLiteral("v=9.8.7 r= m= p=")), qPrintable(second));
+        const QString prefix = m_dir.filePath(QStringLiteral("gps%1").arg(m_index));
+        QVERIFY(ReportFixture::near(colourAt(pdfPageImage(pdf, 1, 30, prefix + "-1"), 0.5, 0.45), Qt::red));
+        QVERIFY(ReportFixture::near(colourAt(pdfPageImage(pdf, 2, 30, prefix + "-2"), 0.5, 0.45), Qt::white));
+    }
+
+    void unreadableTemplateEndsWithoutFile_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("not XML") << QStringLiteral("<Reports><Report pageWidth='840'>");
+    }
+    void unreadableTemplateEndsWithoutFile()
+    {
+        QFETCH(QString, content);
+        QString templatePath = m_dir.filePath(QStringLiteral("absent.xml"));
+        if (content.isNull())
+            QTest::ignoreMessage(QtWarningMsg, "Report file not found");
+        else
+            templatePath = RptFixture::write(m_dir, QStringLiteral("broken.xml"), content);
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith({0}), templatePath, pdf);
+        QVERIFY(!outcome.written);
+        QVERIFY(outcome.failure.contains(templatePath));
+        QVERIFY(outcome.requested.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(outcome.progress.last().value, 100.0);
+    }
+
+    // An image that this export did not ask for, or a second copy of one, changes nothing.
+    void strayImagesAreIgnored()
+    {
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith({1}), m_defaultTemplate, pdf, [](QStringList names) {
+            return QStringList{QStringLiteral("IncrementalChartsView_Report"), names[1], names[1], names[0]};
+        });
+        QVERIFY(outcome.written);
+        QCOMPARE(outcome.images.size(), 1);
+        QCOMPARE(outcome.images[0].pixelColor(1, 1), ReportFixture::colourOf(QStringLiteral("SummaryView_Report")));
+        QCOMPARE(valuesOf(outcome.progress, QStringLiteral("Capturing Views")).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestExportWorker)
+#include "tst_exportworker.moc"
