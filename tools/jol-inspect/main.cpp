@@ -1,4 +1,5 @@
-// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH] RUNFILE
+// jol-inspect [--csv-dir DIR] [--selection FROM TO]
+//             [--export selection|no-stops|linkage|csv|selection-csv|overlay|summary --out PATH] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -17,7 +18,9 @@
 //                with --selection FROM TO, ratios of the whole run from 0 to 1 (null when
 //                nothing was loaded)
 //   export       with --export: the selection (--selection, else the whole run) written by the
-//                application's writer to --output (kind, path, written, error), else null
+//                application's writer to --out (--output) (kind, path, written, error), else
+//                null; csv is the whole run's raw-data CSV, selection-csv the selection's,
+//                overlay the video-overlay CSV, summary the summary CSV
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -31,6 +34,7 @@
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "export/exportrun.h"
 #include "core/startup.h"
@@ -210,11 +214,13 @@ int main(int argc, char *argv[])
     parser.addOption(selectionOption);
     const QCommandLineOption exportKind(QStringLiteral("export"),
                                         QStringLiteral("After the load, write the selection as a run file "
-                                                       "(selection), its moving samples (no-stops) or a linkage "
-                                                       "file (linkage) to --output."),
+                                                       "(selection), its moving samples (no-stops), a linkage "
+                                                       "file (linkage), the raw-data CSV of the whole run (csv) "
+                                                       "or of the selection (selection-csv), the video-overlay "
+                                                       "CSV (overlay) or the summary CSV (summary) to --out."),
                                         QStringLiteral("KIND"));
-    const QCommandLineOption exportOutput(QStringLiteral("output"), QStringLiteral("File written by --export."),
-                                          QStringLiteral("PATH"));
+    const QCommandLineOption exportOutput(QStringList{QStringLiteral("out"), QStringLiteral("output")},
+                                          QStringLiteral("File written by --export."), QStringLiteral("PATH"));
     parser.addOption(exportKind);
     parser.addOption(exportOutput);
     parser.process(app);
@@ -237,7 +243,8 @@ int main(int argc, char *argv[])
         parser.showHelp(2);
     const QString kind = parser.value(exportKind);
     if (!kind.isEmpty()
-        && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind) || parser.value(exportOutput).isEmpty()))
+        && (!QStringList{"selection", "no-stops", "linkage", "csv", "selection-csv", "overlay", "summary"}.contains(kind)
+            || parser.value(exportOutput).isEmpty()))
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -332,9 +339,20 @@ int main(int argc, char *argv[])
         QString exportError;
         bool written = false;
         if (loaded) {
-            written = kind == QLatin1String("selection") ? exporter->writeRunSelection(output, &exportError)
-                      : kind == QLatin1String("no-stops") ? exporter->writeRunWithoutStops(output, &exportError)
-                                                          : exporter->writeLinkageFile(output, &exportError);
+            if (kind == QLatin1String("selection"))
+                written = exporter->writeRunSelection(output, &exportError);
+            else if (kind == QLatin1String("no-stops"))
+                written = exporter->writeRunWithoutStops(output, &exportError);
+            else if (kind == QLatin1String("linkage"))
+                written = exporter->writeLinkageFile(output, &exportError);
+            else if (kind == QLatin1String("csv"))
+                written = exporter->writeDataCsv(output, ExportRun_NS::AsCSV, &exportError);
+            else if (kind == QLatin1String("selection-csv"))
+                written = exporter->writeDataCsv(output, ExportRun_NS::SelectionAsCSV, &exportError);
+            else if (kind == QLatin1String("overlay"))
+                written = exporter->writeVideoOverlayCsv(output, &exportError);
+            else
+                written = exporter->writeSummaryCsv(output, &exportError);
         } else {
             exportError = QStringLiteral("no run loaded");
         }
