@@ -194,15 +194,19 @@ bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &su
     }
     if (hooks.beforeWrite)
         hooks.beforeWrite();
+    bool written = false;
     switch (type) {
-    case SelectionOnly: return writeRunSelection(path, error);
-    case SelectionWithoutStops: return writeRunWithoutStops(path, error);
+    case SelectionOnly: written = writeRunSelection(path, error); break;
+    case SelectionWithoutStops: written = writeRunWithoutStops(path, error); break;
     case AsCSV:
-    case SelectionAsCSV: return writeDataCsv(path, type, error);
-    case VideoOverlayData: return writeVideoOverlayCsv(path, error);
-    case SelectionForLinkage: return writeLinkageFile(path, error);
-    default: return writeSummaryCsv(path, summary, error);
+    case SelectionAsCSV: written = writeDataCsv(path, type, error); break;
+    case VideoOverlayData: written = writeVideoOverlayCsv(path, error); break;
+    case SelectionForLinkage: written = writeLinkageFile(path, error); break;
+    default: written = writeSummaryCsv(path, summary, error); break;
     }
+    if (hooks.afterWrite)
+        hooks.afterWrite();
+    return written;
 }
 
 void ExportRun::exportEnded(bool written)

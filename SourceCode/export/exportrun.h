@@ -48,11 +48,12 @@ public:
     void closeProgressDialog();
     RunController *runController() const;
 
-    // Test hooks of the pool task: beforeWrite runs on the task's thread before the writer,
-    // and a writer told to fail leaves its output uncommitted and reports the failure.
+    // Test hooks of the pool task: beforeWrite and afterWrite run on the task's thread around
+    // the writer, and a writer told to fail leaves its output uncommitted and reports the failure.
     struct TaskHooks
     {
         std::function<void()> beforeWrite;
+        std::function<void()> afterWrite;
         bool failWriters = false;
     };
     static void setTaskHooks(const TaskHooks &hooks);
