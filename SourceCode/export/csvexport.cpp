@@ -29,6 +29,7 @@
 #include <QQmlListReference>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 using CsvText::LineWriter;
@@ -222,7 +223,11 @@ ExportRun::AxisValues axisOf(const QObject *object, const char *name)
     if (!object)
         return out;
     const QVariant value = object->property(name);
-    if (const QObject *axis = value.value<QObject *>()) {
+    if (value.canConvert<QVariantMap>() && value.userType() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        out = {map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble(),
+               map.value(QStringLiteral("z")).toDouble()};
+    } else if (const QObject *axis = value.value<QObject *>()) {
         out = {numberOf(axis, "x"), numberOf(axis, "y"), numberOf(axis, "z")};
     } else if (const QMetaObject *meta = QMetaType::metaObjectForType(value.userType())) {
         const void *gadget = value.constData();
@@ -258,45 +263,76 @@ QList<const QObject *> sectionObjects(const QObject *summaryData)
     return out;
 }
 
-ExportRun::SummarySection sectionOf(const QObject *s)
+using Section = ExportRun::SummarySection;
+
+// The rows of a suspension block: label, property of the summary section, its place here.
+struct SectionRow
 {
-    ExportRun::SummarySection v;
+    const char *label;
+    const char *property;
+    double Section::*field;
+};
+
+constexpr SectionRow SuspensionRows[] = {
+    {"Position [AVG] (Susp, mm)", "suspMmAvg", &Section::suspMmAvg},
+    {"Position [AVG] (Susp, %)", "suspPercAvg", &Section::suspPercAvg},
+    {"Position [AVG] (Wheel, mm)", "wheelMmAvg", &Section::wheelMmAvg},
+    {"Position [AVG] (Wheel, %)", "wheelPercAvg", &Section::wheelPercAvg},
+    {"Position [MAX] (Susp, mm)", "suspMmMax", &Section::suspMmMax},
+    {"Position [MAX] (Susp, %)", "suspPercMax", &Section::suspPercMax},
+    {"Position [MAX] (Wheel, mm)", "wheelMmMax", &Section::wheelMmMax},
+    {"Position [MAX] (Wheel, %)", "wheelPercMax", &Section::wheelPercMax},
+    {"Bottom-out (> 97%)", "suspBottomOuts", &Section::suspBottomOuts},
+    {"Position [95th] (Susp, mm)", "suspMm_95thPercentile", &Section::suspMm_95thPercentile},
+    {"Position [95th] (Susp, %)", "suspPerc_95thPercentile", &Section::suspPerc_95thPercentile},
+    {"Position [95th] (Wheel, mm)", "wheelMm_95thPercentile", &Section::wheelMm_95thPercentile},
+    {"Position [95th] (Wheel, %)", "wheelPerc_95thPercentile", &Section::wheelPerc_95thPercentile},
+    {"Compression speed [AVG] (Susp, mm/s)", "suspCompressionAvg", &Section::suspCompressionAvg},
+    {"Compression speed [AVG] (Wheel, mm/s)", "suspCompressionAvg_Wheel", &Section::suspCompressionAvg_Wheel},
+    {"Compression speed [MAX] (Susp, mm/s)", "suspCompressionMax", &Section::suspCompressionMax},
+    {"Compression speed [MAX] (Wheel, mm/s)", "suspCompressionMax_Wheel", &Section::suspCompressionMax_Wheel},
+    {"Compression speed [95th] (Susp, mm/s)", "suspCompressionVelocity_95thPercentile",
+     &Section::suspCompressionVelocity_95thPercentile},
+    {"Compression speed [95th] (Wheel, mm/s)", "wheelCompressionVelocity_95thPercentile",
+     &Section::wheelCompressionVelocity_95thPercentile},
+    {"Compression counter (times)", "suspCompressionStrokeCounter", &Section::suspCompressionStrokeCounter},
+    {"Rebound speed [AVG] (Susp, mm/s)", "suspReboundAvg", &Section::suspReboundAvg},
+    {"Rebound speed [AVG] (Wheel, mm/s)", "suspReboundAvg_Wheel", &Section::suspReboundAvg_Wheel},
+    {"Rebound speed [MAX] (Susp, mm/s)", "suspReboundMax", &Section::suspReboundMax},
+    {"Rebound speed [MAX] (Wheel, mm/s)", "suspReboundMax_Wheel", &Section::suspReboundMax_Wheel},
+    {"Rebound speed [95th] (Susp, mm/s)", "suspReboundVelocity_95thPercentile",
+     &Section::suspReboundVelocity_95thPercentile},
+    {"Rebound speed [95th] (Wheel, mm/s)", "wheelReboundVelocity_95thPercentile",
+     &Section::wheelReboundVelocity_95thPercentile},
+    {"Rebound counter (times)", "suspReboundStrokeCounter", &Section::suspReboundStrokeCounter},
+    {"Stroke [TOTAL] (m)", "suspTotalStrokeMm", &Section::suspTotalStrokeMm},
+};
+
+// The customer mode's rows after them; its axis rows follow.
+constexpr SectionRow CustomerRows[] = {
+    {"Pressure [AVG] (bar)", "externalPressureAvg", &Section::externalPressureAvg},
+    {"Pressure [MAX] (bar)", "externalPressureMax", &Section::externalPressureMax},
+    {"Acc Tot [RMS] (g)", "externalAccRmsTot", &Section::externalAccRmsTot},
+    {"Acc Tot [MAX] (g)", "externalAccMaxTot", &Section::externalAccMaxTot},
+};
+
+// Read by name only: the brake values are written in the brakes block.
+constexpr SectionRow BrakeFields[] = {
+    {nullptr, "brakeTotalTime", &Section::brakeTotalTime},
+    {nullptr, "brakeLongestTime", &Section::brakeLongestTime},
+};
+
+Section sectionOf(const QObject *s)
+{
+    Section v;
     if (!s)
         return v;
-    v.suspMmAvg = numberOf(s, "suspMmAvg");
-    v.suspPercAvg = numberOf(s, "suspPercAvg");
-    v.wheelMmAvg = numberOf(s, "wheelMmAvg");
-    v.wheelPercAvg = numberOf(s, "wheelPercAvg");
-    v.suspMmMax = numberOf(s, "suspMmMax");
-    v.suspPercMax = numberOf(s, "suspPercMax");
-    v.wheelMmMax = numberOf(s, "wheelMmMax");
-    v.wheelPercMax = numberOf(s, "wheelPercMax");
-    v.suspBottomOuts = numberOf(s, "suspBottomOuts");
-    v.suspMm_95thPercentile = numberOf(s, "suspMm_95thPercentile");
-    v.suspPerc_95thPercentile = numberOf(s, "suspPerc_95thPercentile");
-    v.wheelMm_95thPercentile = numberOf(s, "wheelMm_95thPercentile");
-    v.wheelPerc_95thPercentile = numberOf(s, "wheelPerc_95thPercentile");
-    v.suspCompressionAvg = numberOf(s, "suspCompressionAvg");
-    v.suspCompressionAvg_Wheel = numberOf(s, "suspCompressionAvg_Wheel");
-    v.suspCompressionMax = numberOf(s, "suspCompressionMax");
-    v.suspCompressionMax_Wheel = numberOf(s, "suspCompressionMax_Wheel");
-    v.suspCompressionVelocity_95thPercentile = numberOf(s, "suspCompressionVelocity_95thPercentile");
-    v.wheelCompressionVelocity_95thPercentile = numberOf(s, "wheelCompressionVelocity_95thPercentile");
-    v.suspCompressionStrokeCounter = numberOf(s, "suspCompressionStrokeCounter");
-    v.suspReboundAvg = numberOf(s, "suspReboundAvg");
-    v.suspReboundAvg_Wheel = numberOf(s, "suspReboundAvg_Wheel");
-    v.suspReboundMax = numberOf(s, "suspReboundMax");
-    v.suspReboundMax_Wheel = numberOf(s, "suspReboundMax_Wheel");
-    v.suspReboundVelocity_95thPercentile = numberOf(s, "suspReboundVelocity_95thPercentile");
-    v.wheelReboundVelocity_95thPercentile = numberOf(s, "wheelReboundVelocity_95thPercentile");
-    v.suspReboundStrokeCounter = numberOf(s, "suspReboundStrokeCounter");
-    v.suspTotalStrokeMm = numberOf(s, "suspTotalStrokeMm");
-    v.brakeTotalTime = numberOf(s, "brakeTotalTime");
-    v.brakeLongestTime = numberOf(s, "brakeLongestTime");
-    v.externalPressureAvg = numberOf(s, "externalPressureAvg");
-    v.externalPressureMax = numberOf(s, "externalPressureMax");
-    v.externalAccRmsTot = numberOf(s, "externalAccRmsTot");
-    v.externalAccMaxTot = numberOf(s, "externalAccMaxTot");
+    for (const SectionRow &row : SuspensionRows)
+        v.*row.field = numberOf(s, row.property);
+    for (const SectionRow &row : CustomerRows)
+        v.*row.field = numberOf(s, row.property);
+    for (const SectionRow &row : BrakeFields)
+        v.*row.field = numberOf(s, row.property);
     v.externalAccRms = axisOf(s, "externalAccRms");
     v.externalAccMin = axisOf(s, "externalAccMin");
     v.externalAccMax = axisOf(s, "externalAccMax");
@@ -442,49 +478,20 @@ bool ExportRun::writeSummaryCsv(const QString &path, const SummaryValues &v, QSt
         const SummarySection &s = v.sections.at(i);
         rows.blank();
         rows.title(suspensionLabel(i, v.suspCount));
-        rows.value("Position [AVG] (Susp, mm)", s.suspMmAvg);
-        rows.value("Position [AVG] (Susp, %)", s.suspPercAvg);
-        rows.value("Position [AVG] (Wheel, mm)", s.wheelMmAvg);
-        rows.value("Position [AVG] (Wheel, %)", s.wheelPercAvg);
-        rows.value("Position [MAX] (Susp, mm)", s.suspMmMax);
-        rows.value("Position [MAX] (Susp, %)", s.suspPercMax);
-        rows.value("Position [MAX] (Wheel, mm)", s.wheelMmMax);
-        rows.value("Position [MAX] (Wheel, %)", s.wheelPercMax);
-        rows.value("Bottom-out (> 97%)", s.suspBottomOuts);
-        rows.value("Position [95th] (Susp, mm)", s.suspMm_95thPercentile);
-        rows.value("Position [95th] (Susp, %)", s.suspPerc_95thPercentile);
-        rows.value("Position [95th] (Wheel, mm)", s.wheelMm_95thPercentile);
-        rows.value("Position [95th] (Wheel, %)", s.wheelPerc_95thPercentile);
-        rows.value("Compression speed [AVG] (Susp, mm/s)", s.suspCompressionAvg);
-        rows.value("Compression speed [AVG] (Wheel, mm/s)", s.suspCompressionAvg_Wheel);
-        rows.value("Compression speed [MAX] (Susp, mm/s)", s.suspCompressionMax);
-        rows.value("Compression speed [MAX] (Wheel, mm/s)", s.suspCompressionMax_Wheel);
-        rows.value("Compression speed [95th] (Susp, mm/s)", s.suspCompressionVelocity_95thPercentile);
-        rows.value("Compression speed [95th] (Wheel, mm/s)", s.wheelCompressionVelocity_95thPercentile);
-        rows.value("Compression counter (times)", s.suspCompressionStrokeCounter);
-        rows.value("Rebound speed [AVG] (Susp, mm/s)", s.suspReboundAvg);
-        rows.value("Rebound speed [AVG] (Wheel, mm/s)", s.suspReboundAvg_Wheel);
-        rows.value("Rebound speed [MAX] (Susp, mm/s)", s.suspReboundMax);
-        rows.value("Rebound speed [MAX] (Wheel, mm/s)", s.suspReboundMax_Wheel);
-        rows.value("Rebound speed [95th] (Susp, mm/s)", s.suspReboundVelocity_95thPercentile);
-        rows.value("Rebound speed [95th] (Wheel, mm/s)", s.wheelReboundVelocity_95thPercentile);
-        rows.value("Rebound counter (times)", s.suspReboundStrokeCounter);
-        rows.value("Stroke [TOTAL] (m)", s.suspTotalStrokeMm);
+        for (const SectionRow &row : SuspensionRows)
+            rows.value(row.label, s.*row.field);
         if (!v.calderun)
             continue;
-        rows.value("Pressure [AVG] (bar)", s.externalPressureAvg);
-        rows.value("Pressure [MAX] (bar)", s.externalPressureMax);
-        rows.value("Acc Tot [RMS] (g)", s.externalAccRmsTot);
-        rows.value("Acc Tot [MAX] (g)", s.externalAccMaxTot);
-        rows.value("Acc X [RMS] (g)", s.externalAccRms.x);
-        rows.value("Acc X [MIN] (g)", s.externalAccMin.x);
-        rows.value("Acc X [MAX] (g)", s.externalAccMax.x);
-        rows.value("Acc Y [RMS] (g)", s.externalAccRms.y);
-        rows.value("Acc Y [MIN] (g)", s.externalAccMin.y);
-        rows.value("Acc Y [MAX] (g)", s.externalAccMax.y);
-        rows.value("Acc Z [RMS] (g)", s.externalAccRms.z);
-        rows.value("Acc Z [MIN] (g)", s.externalAccMin.z);
-        rows.value("Acc Z [MAX] (g)", s.externalAccMax.z);
+        for (const SectionRow &row : CustomerRows)
+            rows.value(row.label, s.*row.field);
+        const std::pair<const char *, double AxisValues::*> axes[] = {
+            {"X", &AxisValues::x}, {"Y", &AxisValues::y}, {"Z", &AxisValues::z}};
+        for (const auto &axis : axes) {
+            const QByteArray name = QByteArray("Acc ") + axis.first;
+            rows.value((name + " [RMS] (g)").constData(), s.externalAccRms.*axis.second);
+            rows.value((name + " [MIN] (g)").constData(), s.externalAccMin.*axis.second);
+            rows.value((name + " [MAX] (g)").constData(), s.externalAccMax.*axis.second);
+        }
     }
     if (writersMustFail())
         return failedByHook(error);

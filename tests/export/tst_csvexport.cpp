@@ -7,7 +7,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
-#include "support/queuedspy.h"
+#include "support/mainrun.h"
 
 #include "jolgen/jolgen.h"
 
@@ -23,11 +23,7 @@ using jolgen::RunSpec;
 using namespace ExportRun_NS;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestRun::readAll;
 
 QList<QByteArray> linesOf(const QString &path)
 {
@@ -69,11 +65,8 @@ class TestCsvExport : public QObject
 
     bool openMain(const RunSpec &spec, const QString &name = QString())
     {
-        const QString path = jolgen::writeFixture(m_dir.path(), name.isEmpty() ? QStringLiteral("run%1").arg(++m_index) : name, spec);
-        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
-        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
+        return TestRun::openMain(
+            jolgen::writeFixture(m_dir.path(), name.isEmpty() ? QStringLiteral("run%1").arg(++m_index) : name, spec));
     }
 
     static RunSpec ramp(const QString &kind, int samples)

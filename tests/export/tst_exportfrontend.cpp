@@ -1,3 +1,4 @@
+#include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
@@ -7,7 +8,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
-#include "support/queuedspy.h"
+#include "support/mainrun.h"
 #include "support/scriptedprompts.h"
 
 #include "jolgen/jolgen.h"
@@ -23,11 +24,7 @@ using jolgen::RunSpec;
 using namespace ExportRun_NS;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestRun::readAll;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -72,12 +69,7 @@ class TestExportFrontEnd : public QObject
         spec.samples = samples;
         spec.signal = jolgen::Signal::Ramp;
         const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("run%1").arg(++m_index), spec);
-        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
-        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        if (!QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) || done.count() == 0)
-            return QString();
-        return path;
+        return TestRun::openMain(path) ? path : QString();
     }
 
     QString target(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_index).arg(name)); }
@@ -342,6 +334,34 @@ private Q_SLOTS:
             QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("read")}));
         }
         QCOMPARE(readAll(path), readAll(expected));
+    }
+
+    // A manual zero rewrites the travel series the overlay reads: it waits for the export.
+    void manualZeroWaitsForTheExport()
+    {
+        QVERIFY(!openMain(20000).isEmpty());
+        QMutex mutex;
+        QStringList order;
+        HookReset reset;
+        ExportRun::TaskHooks hooks;
+        hooks.afterWrite = [&] {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("export");
+        };
+        ExportRun::setTaskHooks(hooks);
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(target(QStringLiteral("overlay.csv")));
+        BusyLog busy(exporter());
+        exporter()->invokeExport(VideoOverlayData);
+        main()->suspensionData()->setManualZero(0, 5000);
+        {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("zero");
+        }
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
+        main()->suspensionData()->setManualZero(0, -1);
+        QMutexLocker lock(&mutex);
+        QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("zero")}));
     }
 };
 
