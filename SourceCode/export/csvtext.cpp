@@ -1,5 +1,6 @@
 #include "export/csvtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -44,6 +45,76 @@ bool incrementDigits(char *digits, int count)
     return false;
 }
 
+// Adds the rounding to count digits and drops trailing zeros; returns the digit count left.
+int roundedDigits(char *digits, int count, bool up, int *exponent)
+{
+    if (up && !incrementDigits(digits, count)) {
+        digits[0] = '1';
+        ++*exponent;
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    return count;
+}
+
+int roundedDigits(char *digits, bool up, int *exponent)
+{
+    return roundedDigits(digits, 6, up, exponent);
+}
+
+constexpr int Unknown = 2;
+
+// Where a value lies against the decimal d0.d1..d6 x 10^exponent: 1 above, 0 on it, -1 below;
+// Unknown when the scale is not an exact power of ten in a double. Exact: the product's
+// rounding error comes back whole from a fused multiply-add.
+int sideOfDecimal(double value, const char digits[7], int exponent)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int k = 6 - exponent; // value x 10^k against the integer of the seven digits
+    if (k < 0 || k > 22)
+        return Unknown;
+    double whole = 0;
+    for (int i = 0; i < 7; ++i)
+        whole = whole * 10 + (digits[i] - '0');
+    const double product = value * PowersOfTen[k];
+    if (product != whole)
+        return product > whole ? 1 : -1;
+    const double error = std::fma(value, PowersOfTen[k], -product);
+    return error > 0 ? 1 : error < 0 ? -1 : 0;
+}
+
+// value x 10^k rounded half up, exactly: the fused multiply-add gives back the rounding error
+// of the product, which decides whenever the product's fraction is a half. False when the
+// product is out of the range where that holds.
+bool scaledHalfUp(double value, int k, double *rounded)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double product = value * PowersOfTen[k];
+    if (!(product < 4.0e15))
+        return false;
+    const double whole = std::floor(product);
+    const double fraction = product - whole; // exact: both lie on the grid of the product
+    bool up = fraction > 0.5;
+    if (fraction == 0.5)
+        up = std::fma(value, PowersOfTen[k], -product) >= 0;
+    *rounded = up ? whole + 1 : whole;
+    return true;
+}
+
+// Decimal digits of a whole number below 10^18 into out, at least minDigits of them.
+int wholeDigits(double whole, char *out, int minDigits)
+{
+    char buffer[24];
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(whole)).ptr;
+    const int size = int(end - buffer);
+    const int pad = std::max(0, minDigits - size);
+    std::memset(out, '0', size_t(pad));
+    std::memcpy(out + pad, buffer, size_t(size));
+    return pad + size;
+}
+
 // The six significant digits of a finite positive value rounded half away from zero, as the
 // formatter of QString::number does (the C library rounds exact halves to even: 1000.125 is
 // "1000.13" here and "1000.12" there). Returns the digit count after dropping trailing zeros.
@@ -56,7 +127,16 @@ int significantDigits(double value, char digits[6], int *exponent)
     char all[24];
     int count = splitScientific(shortest, r.ptr, all, exponent);
     // Subnormal values carry too few bits for that argument to hold.
-    if ((count == 7 && all[6] == '5') || value < std::numeric_limits<double>::min()) {
+    const bool subnormal = value < std::numeric_limits<double>::min();
+    if (count == 7 && all[6] == '5' && !subnormal) {
+        const int side = sideOfDecimal(value, all, *exponent);
+        if (side != Unknown) {
+            // A half goes up, as does anything above it.
+            std::memcpy(digits, all, 6);
+            return roundedDigits(digits, side >= 0, exponent);
+        }
+    }
+    if ((count == 7 && all[6] == '5') || subnormal) {
         // At most 767 significant digits make the exact value of a double.
         static thread_local char exact[800];
         static thread_local char exactDigits[800];
@@ -70,13 +150,7 @@ int significantDigits(double value, char digits[6], int *exponent)
         count = 6;
     }
     std::memcpy(digits, all, size_t(count));
-    if (up && !incrementDigits(digits, count)) {
-        digits[0] = '1';
-        ++*exponent;
-    }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    return count;
+    return roundedDigits(digits, count, up, exponent);
 }
 } // namespace
 
@@ -92,9 +166,29 @@ int formatSignificant6(double value, char *out)
         *p++ = '0';
         return int(p - out);
     }
-    char digits[6];
+    char digits[8];
     int exponent = 0;
-    const int count = significantDigits(magnitude, digits, &exponent);
+    int count = 0;
+    // Most values lie where the notation is fixed: one exact scaled rounding gives the digits.
+    static constexpr double Decades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    double rounded = 0;
+    if (magnitude >= Decades[0] && magnitude < Decades[10]) {
+        // The doubles nearest 10^-1 .. 10^-4 lie above them, so the comparisons are exact.
+        exponent = 5;
+        while (magnitude < Decades[exponent + 4])
+            --exponent;
+        if (scaledHalfUp(magnitude, 5 - exponent, &rounded) && rounded < 1e6) {
+            count = wholeDigits(rounded, digits, 6);
+            if (count != 6) // 999999.5 -> 1000000: one decade up
+                count = 0;
+        }
+        if (count == 6) {
+            while (count > 1 && digits[count - 1] == '0')
+                --count;
+        }
+    }
+    if (count == 0)
+        count = significantDigits(magnitude, digits, &exponent);
     if (exponent < -4 || exponent >= 6) {
         *p++ = digits[0];
         if (count > 1) {
@@ -136,6 +230,16 @@ int formatFixed7(double value, char *out)
     if (value < 0)
         *p++ = '-';
     const double magnitude = std::fabs(value);
+    double rounded = 0;
+    if (magnitude < 1e8 && scaledHalfUp(magnitude, 7, &rounded)) {
+        char digits[24];
+        const int count = wholeDigits(rounded, digits, 8);
+        std::memcpy(p, digits, size_t(count - 7));
+        p += count - 7;
+        *p++ = '.';
+        std::memcpy(p, digits + count - 7, 7);
+        return int(p + 7 - out);
+    }
     // An exact half at the eighth decimal is a whole odd number of 1/256ths (10^8 / 256 =
     // 390625 ends in 5); QString::number rounds it up, the C library to even.
     const double eighths = magnitude * 256.0;

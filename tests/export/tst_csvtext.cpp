@@ -72,6 +72,7 @@ private Q_SLOTS:
         QTest::newRow("millisecond times") << 1;
         QTest::newRow("binary fractions") << 2;
         QTest::newRow("large integers") << 3;
+        QTest::newRow("1e-5 to 1e7, any digits") << 4;
     }
     void matchesQStringNumber()
     {
@@ -87,7 +88,8 @@ private Q_SLOTS:
             }
             case 1: value = double(random() % 3600000) / 1000.0; break;
             case 2: value = std::ldexp(double(random() % 100000000), -int(random() % 40)) * (random() % 2 ? -1 : 1); break;
-            default: value = double(random() % 100000000) * 10.0 + 5.0; break;
+            case 3: value = double(random() % 100000000) * 10.0 + 5.0; break;
+            default: value = std::pow(10.0, double(random() % 1200000) / 100000.0 - 5.0) * (random() % 2 ? -1 : 1); break;
             }
             const QByteArray expectedG = QString::number(value, 'g', 6).toLatin1();
             const QByteArray expectedF = QString::number(value, 'f', 7).toLatin1();
