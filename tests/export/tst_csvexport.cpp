@@ -24,6 +24,7 @@ using namespace ExportRun_NS;
 
 namespace {
 using TestRun::readAll;
+using TestRun::select;
 
 QList<QByteArray> linesOf(const QString &path)
 {
@@ -54,12 +55,6 @@ class TestCsvExport : public QObject
 
     ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
     RunData *main() const { return Jol::instance()->run()->mainData(); }
-
-    static void select(double from, double to)
-    {
-        CppUiLogic::instance()->setSelectionFromAxis(from);
-        CppUiLogic::instance()->setSelectionToAxis(to);
-    }
 
     QString outPath() { return m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_index)); }
 

@@ -79,8 +79,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
-        CppUiLogic::instance()->setSelectionFromAxis(0.0);
-        CppUiLogic::instance()->setSelectionToAxis(1.0);
+        TestRun::select(0.0, 1.0);
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
 

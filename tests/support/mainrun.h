@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cppuilogic.h"
 #include "core/jol.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
@@ -20,6 +21,13 @@ inline bool openMain(const QString &path)
     QueuedSpy stopped(controller, &RunController::stoppedLoading);
     Jol::instance()->openRun(QUrl::fromLocalFile(path));
     return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
+}
+
+// The selection as ratios of the whole run (0 and 1: nothing selected).
+inline void select(double from, double to)
+{
+    CppUiLogic::instance()->setSelectionFromAxis(from);
+    CppUiLogic::instance()->setSelectionToAxis(to);
 }
 
 // The whole file, empty when it cannot be read.
