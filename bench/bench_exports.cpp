@@ -4,9 +4,11 @@
 // Run: build-bench/bench/bench_exports (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
 // BM_SelectionHourRun writes the whole run as a selection run file (3.6 million records);
-// the counter file_MB gives its size.
+// BM_RawCsvHourRun the whole-run raw-data CSV and BM_OverlayHourRun the video-overlay CSV of
+// the whole run (3.6 million rows each). The counter file_MB gives the size of the file.
 
 #include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "core/qmlregistration.h"
 #include "core/startup.h"
@@ -67,7 +69,9 @@ bool hourRunOpen()
     return open;
 }
 
-void BM_SelectionHourRun(benchmark::State &state)
+// One writer over the whole hour run.
+template<typename Write>
+void exportHourRun(benchmark::State &state, const QString &name, Write write)
 {
     if (!hourRunOpen()) {
         state.SkipWithError("the hour run did not open");
@@ -76,18 +80,41 @@ void BM_SelectionHourRun(benchmark::State &state)
     CppUiLogic::instance()->setSelectionFromAxis(0.0);
     CppUiLogic::instance()->setSelectionToAxis(1.0);
     ExportRun *exporter = Jol::instance()->run()->exportRun();
-    const QString path = workDir()->filePath(QStringLiteral("selection.jol"));
+    const QString path = workDir()->filePath(name);
     for (auto _ : state) {
         QString error;
-        if (!exporter->writeRunSelection(path, &error)) {
+        if (!write(exporter, path, &error)) {
             std::fprintf(stderr, "bench_exports: %s\n", qPrintable(error));
-            state.SkipWithError("the selection file could not be written");
+            state.SkipWithError("the file could not be written");
             return;
         }
     }
     state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024.0);
 }
+
+void BM_SelectionHourRun(benchmark::State &state)
+{
+    exportHourRun(state, QStringLiteral("selection.jol"), [](ExportRun *exporter, const QString &path, QString *error) {
+        return exporter->writeRunSelection(path, error);
+    });
+}
 BENCHMARK(BM_SelectionHourRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RawCsvHourRun(benchmark::State &state)
+{
+    exportHourRun(state, QStringLiteral("raw.csv"), [](ExportRun *exporter, const QString &path, QString *error) {
+        return exporter->writeDataCsv(path, ExportRun_NS::AsCSV, error);
+    });
+}
+BENCHMARK(BM_RawCsvHourRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OverlayHourRun(benchmark::State &state)
+{
+    exportHourRun(state, QStringLiteral("overlay.csv"), [](ExportRun *exporter, const QString &path, QString *error) {
+        return exporter->writeVideoOverlayCsv(path, error);
+    });
+}
+BENCHMARK(BM_OverlayHourRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

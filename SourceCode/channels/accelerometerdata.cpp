@@ -435,6 +435,9 @@ bool AccelerometerData::toggleExtAccZero(ExtAccRange range, int index, double ro
 {
     if (index < 0 || index >= 8)
         return false;
+    // An export still reading the accelerometer series finishes before they are rewritten.
+    if (m_runData)
+        m_runData->waitForReadingTasks();
     {
         TryLocker lock(m_lock);
         if (!lock)

@@ -307,6 +307,9 @@ void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*chan
         *index = row;
     }
     Q_EMIT(this->*changed)();
+    // An export still reading the brake series finishes before they are rewritten.
+    if (runData)
+        runData->waitForReadingTasks();
     onStartBrakesCalculations();
 }
 

@@ -25,6 +25,8 @@ public:
     // Forward difference per sample, 0 where two times are equal and at the last sample.
     static Series velocity(const Series &angle, const Series &time);
 
+    // Input i after its smoothing, before the conversion to degrees.
+    const Series &getRawSteering(int i) const { return rawSteering[size_t(i)]; }
     const Series &getSteeringTime(int i) const { return steeringTime[size_t(i)]; }
     const Series &getSteering(int i) const { return steering[size_t(i)]; }
     const Series &getSteeringVelocity(int i) const { return steeringVelocity[size_t(i)]; }

@@ -156,6 +156,9 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
             m_manualMin[size_t(i)].store(normalizedAt(i, sampleIndex));
     }
     announceManualZero(i);
+    // An export still reading the travel series finishes before they are rewritten.
+    if (m_owner)
+        m_owner->waitForReadingTasks();
     // waitForFinished runs the task on this thread when no pool thread has taken it yet, so a
     // pool busy with tasks that wait for this thread cannot hold the recalculation back.
     QFuture<void> pass = QtConcurrent::run(QThreadPool::globalInstance(),

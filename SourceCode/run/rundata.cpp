@@ -114,6 +114,27 @@ void RunData::runTask(quint64 epoch, std::function<void()> task)
     });
 }
 
+void RunData::runReadingTask(std::function<void()> task)
+{
+    {
+        QMutexLocker lock(&m_tasksMutex);
+        ++m_readingTasks;
+    }
+    runTask(0, [this, task = std::move(task)] {
+        task();
+        QMutexLocker lock(&m_tasksMutex);
+        if (--m_readingTasks == 0)
+            m_readersIdle.wakeAll();
+    });
+}
+
+void RunData::waitForReadingTasks()
+{
+    QMutexLocker lock(&m_tasksMutex);
+    while (m_readingTasks > 0)
+        m_readersIdle.wait(&m_tasksMutex);
+}
+
 quint64 RunData::currentTaskEpoch() const
 {
     const quint64 epoch = t_taskEpoch;

@@ -116,6 +116,12 @@ public:
     // Empties the results of the optional sensors before every read.
     void clearOptionalSensors();
 
+    // A task that only reads this run (an export) on the thread pool, counted with the
+    // calculation tasks: a new read waits for it, and so does waitForReadingTasks().
+    void runReadingTask(std::function<void()> task);
+    // Before series a reading task may read are rewritten outside a read (a manual zero).
+    void waitForReadingTasks();
+
     int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
     int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
 
@@ -184,4 +190,6 @@ private:
     QMutex m_tasksMutex;
     QWaitCondition m_tasksIdle;
     int m_runningTasks = 0;
+    QWaitCondition m_readersIdle;
+    int m_readingTasks = 0;
 };

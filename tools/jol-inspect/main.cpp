@@ -1,4 +1,5 @@
-// jol-inspect [--csv-dir DIR] [--selection FROM TO] [--export selection|no-stops|linkage --output PATH]
+// jol-inspect [--csv-dir DIR] [--selection FROM TO]
+//             [--export selection|no-stops|linkage|csv|selection-csv|overlay|summary --out PATH]
 //             [--laps FILE.jolLap] [--compare RUN2 [--sensor] [--shift N]] RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
@@ -20,7 +21,9 @@
 //   columns      every column of the run's table model by its DataFields key: its row count,
 //                after the distributions above were computed
 //   export       with --export: the selection (--selection, else the whole run) written by the
-//                application's writer to --output (kind, path, written, error), else null
+//                application's writer to --out (--output) (kind, path, written, error), else
+//                null; csv is the whole run's raw-data CSV, selection-csv the selection's,
+//                overlay the video-overlay CSV, summary the summary CSV
 //   laps         with --laps: the lap definition loaded and applied by the lap finder (its
 //                three tables and crossing times), else null
 //   comparison   with --compare: RUN2 read after RUNFILE, and the delta time of RUN2 against
@@ -40,6 +43,7 @@
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "export/exportrun.h"
 #include "core/startup.h"
@@ -220,11 +224,13 @@ int main(int argc, char *argv[])
     parser.addOption(selectionOption);
     const QCommandLineOption exportKind(QStringLiteral("export"),
                                         QStringLiteral("After the load, write the selection as a run file "
-                                                       "(selection), its moving samples (no-stops) or a linkage "
-                                                       "file (linkage) to --output."),
+                                                       "(selection), its moving samples (no-stops), a linkage "
+                                                       "file (linkage), the raw-data CSV of the whole run (csv) "
+                                                       "or of the selection (selection-csv), the video-overlay "
+                                                       "CSV (overlay) or the summary CSV (summary) to --out."),
                                         QStringLiteral("KIND"));
-    const QCommandLineOption exportOutput(QStringLiteral("output"), QStringLiteral("File written by --export."),
-                                          QStringLiteral("PATH"));
+    const QCommandLineOption exportOutput(QStringList{QStringLiteral("out"), QStringLiteral("output")},
+                                          QStringLiteral("File written by --export."), QStringLiteral("PATH"));
     parser.addOption(exportKind);
     parser.addOption(exportOutput);
     const QCommandLineOption lapsOption(QStringLiteral("laps"),
@@ -266,7 +272,8 @@ int main(int argc, char *argv[])
         parser.showHelp(2);
     const QString kind = parser.value(exportKind);
     if (!kind.isEmpty()
-        && (!QStringList{"selection", "no-stops", "linkage"}.contains(kind) || parser.value(exportOutput).isEmpty()))
+        && (!QStringList{"selection", "no-stops", "linkage", "csv", "selection-csv", "overlay", "summary"}.contains(kind)
+            || parser.value(exportOutput).isEmpty()))
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
@@ -362,9 +369,20 @@ int main(int argc, char *argv[])
         QString exportError;
         bool written = false;
         if (loaded) {
-            written = kind == QLatin1String("selection") ? exporter->writeRunSelection(output, &exportError)
-                      : kind == QLatin1String("no-stops") ? exporter->writeRunWithoutStops(output, &exportError)
-                                                          : exporter->writeLinkageFile(output, &exportError);
+            if (kind == QLatin1String("selection"))
+                written = exporter->writeRunSelection(output, &exportError);
+            else if (kind == QLatin1String("no-stops"))
+                written = exporter->writeRunWithoutStops(output, &exportError);
+            else if (kind == QLatin1String("linkage"))
+                written = exporter->writeLinkageFile(output, &exportError);
+            else if (kind == QLatin1String("csv"))
+                written = exporter->writeDataCsv(output, ExportRun_NS::AsCSV, &exportError);
+            else if (kind == QLatin1String("selection-csv"))
+                written = exporter->writeDataCsv(output, ExportRun_NS::SelectionAsCSV, &exportError);
+            else if (kind == QLatin1String("overlay"))
+                written = exporter->writeVideoOverlayCsv(output, &exportError);
+            else
+                written = exporter->writeSummaryCsv(output, &exportError);
         } else {
             exportError = QStringLiteral("no run loaded");
         }

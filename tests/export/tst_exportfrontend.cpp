@@ -1,0 +1,368 @@
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "core/settings.h"
+#include "export/exportrun.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/mainrun.h"
+#include "support/scriptedprompts.h"
+
+#include "jolgen/jolgen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using jolgen::RunSpec;
+using namespace ExportRun_NS;
+
+namespace {
+using TestRun::readAll;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Busy states as the indicator went through them.
+struct BusyLog
+{
+    QList<QPair<bool, QString>> states;
+    explicit BusyLog(ExportRun *exporter)
+    {
+        QObject::connect(exporter, &ExportRun::busyChanged, &context,
+                         [this, exporter] { states.append({exporter->isBusy(), exporter->busyText()}); });
+    }
+    bool closed() const { return !states.isEmpty() && !states.last().first; }
+    QObject context;
+};
+
+struct HookReset
+{
+    ~HookReset() { ExportRun::setTaskHooks({}); }
+};
+} // namespace
+
+// The front end of the run exports: the save dialog's proposal, the probe, the busy
+// indicator, the pool task and what a failure leaves behind.
+class TestExportFrontEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_index = 0;
+
+    ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
+    RunData *main() const { return Jol::instance()->run()->mainData(); }
+
+    QString openMain(int samples, const QString &kind = QStringLiteral("v3-mtb"))
+    {
+        RunSpec spec = jolgen::preset(kind);
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ramp;
+        const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("run%1").arg(++m_index), spec);
+        return TestRun::openMain(path) ? path : QString();
+    }
+
+    QString target(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_index).arg(name)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+        TestRun::select(0.0, 1.0);
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    void fileRequests_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<int>("deviceType");
+        QTest::addColumn<QString>("customRunType");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        const QString root = QStringLiteral("/runs");
+        const int unit = 0;
+        const int timing = 1;
+        QTest::newRow("0") << 0 << root << unit << "" << "/runs/ride_selection" << "Save run selection" << "JOL Runs (*.jol)";
+        QTest::newRow("0 timing device") << 0 << root << timing << "" << "/runs/ride_selection" << "Save run selection"
+                                         << "Zuroza Runs (*.chr)";
+        QTest::newRow("0 CALDERUN") << 0 << root << timing << "CALDERUN" << "/runs/ride_selection"
+                                    << "Save JolV selection" << "JOL Runs (*.jolV)";
+        QTest::newRow("0 calderun is not the customer mode") << 0 << root << unit << "calderun" << "/runs/ride_selection"
+                                                             << "Save run selection" << "JOL Runs (*.jol)";
+        QTest::newRow("1") << 1 << root << unit << "" << "/runs/ride_no_stops" << "Save run file without stops"
+                           << "JOL Runs (*.jol)";
+        QTest::newRow("1 timing device") << 1 << root << timing << "" << "/runs/ride_no_stops"
+                                         << "Save run file without stops" << "Zuroza Runs (*.chr)";
+        QTest::newRow("1 CALDERUN") << 1 << root << unit << "CALDERUN" << "/runs/ride_no_stops"
+                                    << "Save JolV File without stops" << "JOL Runs (*.jolV)";
+        QTest::newRow("2") << 2 << root << unit << "" << "/runs/ride" << "Save as CSV file" << "CSV files (*.csv)";
+        QTest::newRow("3") << 3 << root << timing << "CALDERUN" << "/runs/ride_selection" << "Save as CSV file"
+                           << "CSV files (*.csv)";
+        QTest::newRow("4") << 4 << root << unit << "" << "/runs/ride_video_overlay" << "Save CSV file for video overlay"
+                           << "CSV files (*.csv)";
+        QTest::newRow("5") << 5 << root << unit << "" << "/runs/ride" << "Save JOL file for Linkage simulation"
+                           << "Jol-Linkage Files (*.jolLinkage)";
+        QTest::newRow("6") << 6 << root << unit << "" << "/runs/ride_summary" << "Save as CSV file" << "CSV files (*.csv)";
+        QTest::newRow("6 empty root") << 6 << "" << unit << "" << "/ride_summary" << "Save as CSV file"
+                                      << "CSV files (*.csv)";
+        QTest::newRow("0 empty root") << 0 << "" << unit << "" << "/ride_selection" << "Save run selection"
+                                      << "JOL Runs (*.jol)";
+        QTest::newRow("percent signs stay") << 2 << "/r%2" << unit << "" << "/r%2/ride" << "Save as CSV file"
+                                            << "CSV files (*.csv)";
+    }
+    void fileRequests()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, root);
+        QFETCH(int, deviceType);
+        QFETCH(QString, customRunType);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        UserPrompts::FileRequest request;
+        QVERIFY(ExportRun::fileRequest(type, root, QStringLiteral("ride"), deviceType, customRunType, &request));
+        QCOMPARE(request.proposedPath, path);
+        QCOMPARE(request.title, title);
+        QCOMPARE(request.filter, filter);
+    }
+
+    // The menu's export proposes the runs root folder and the open run's name.
+    void invokeExportProposesTheRun()
+    {
+        QVERIFY(!openMain(100).isEmpty());
+        Settings::instance()->setDefaultRunsRootPath(m_dir.path());
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QString());
+        exporter()->invokeExport(VideoOverlayData);
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().file.proposedPath,
+                 m_dir.path() + QLatin1Char('/') + Jol::instance()->run()->name() + QStringLiteral("_video_overlay"));
+        QVERIFY(!exporter()->isBusy());
+    }
+
+    // Types outside 0..6 open no dialog (the scripted prompts fail on any).
+    void unknownTypesDoNothing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("7") << 7;
+    }
+    void unknownTypesDoNothing()
+    {
+        QFETCH(int, type);
+        ScriptedPrompts prompts;
+        BusyLog busy(exporter());
+        exporter()->invokeExport(type);
+        QVERIFY(prompts.asked().isEmpty());
+        UserPrompts::FileRequest request;
+        QVERIFY(!ExportRun::fileRequest(type, QString(), QString(), 0, QString(), &request));
+        QVERIFY(busy.states.isEmpty());
+    }
+
+    void cancelledDialogDoesNothing()
+    {
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QString());
+        BusyLog busy(exporter());
+        exporter()->invokeExport(AsCSV);
+        QVERIFY(prompts.allAnswered());
+        QVERIFY(busy.states.isEmpty());
+    }
+
+    // The probe: an existing file is left as it is, a new one is not created, a path whose
+    // folder is a regular file or missing, or that names a folder, cannot be written.
+    void probe()
+    {
+        const QString existing = target(QStringLiteral("existing.csv"));
+        QVERIFY(writeFile(existing, "keep me"));
+        QVERIFY(ExportRun::canWrite(existing));
+        QCOMPARE(readAll(existing), QByteArray("keep me"));
+        const QString fresh = target(QStringLiteral("fresh.csv"));
+        QVERIFY(ExportRun::canWrite(fresh));
+        QVERIFY(!QFile::exists(fresh));
+        QVERIFY(!ExportRun::canWrite(existing + QStringLiteral("/under.csv")));
+        QVERIFY(!ExportRun::canWrite(m_dir.filePath(QStringLiteral("missing/folder/a.csv"))));
+        QVERIFY(!ExportRun::canWrite(m_dir.path()));
+    }
+
+    // A path under a regular file: the message, and no task.
+    void unwritablePathIsReported()
+    {
+        const QString file = target(QStringLiteral("plain"));
+        QVERIFY(writeFile(file, "x"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(file + QStringLiteral("/export.csv"));
+        prompts.expectTell();
+        BusyLog busy(exporter());
+        exporter()->invokeExport(AsCSV);
+        QVERIFY(prompts.allAnswered());
+        const ScriptedPrompts::Asked told = prompts.asked().last();
+        QCOMPARE(told.text, QStringLiteral("Export failed, Please make sure it is not open in any other program."));
+        QCOMPARE(int(told.icon), 3);
+        QVERIFY(busy.states.isEmpty());
+        QCOMPARE(readAll(file), QByteArray("x"));
+    }
+
+    // Busy labels of each type; the indicator closes after the writer, and the file is there.
+    void busyLabels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("0") << 0 << "Saving the selection ...";
+        QTest::newRow("1") << 1 << "Saving the selection without stops ...";
+        QTest::newRow("2") << 2 << "Exporting run data as CSV ...";
+        QTest::newRow("3") << 3 << "Exporting run data as CSV ...";
+        QTest::newRow("4") << 4 << "Exporting run data for Video Overlay ...";
+        QTest::newRow("5") << 5 << "Exporting the selection for Linkage Software ...";
+        QTest::newRow("6") << 6 << "Exporting the summary data as CSV ...";
+    }
+    void busyLabels()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, label);
+        if (main()->controller()->channel(RunController::Time).size() != 300)
+            QVERIFY(!openMain(300).isEmpty());
+        const QString path = target(QStringLiteral("busy"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(path);
+        BusyLog busy(exporter());
+        exporter()->invokeExport(type);
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
+        QCOMPARE(busy.states.size(), 3);
+        QCOMPARE(busy.states.at(0), qMakePair(true, QStringLiteral("Exporting ...")));
+        QCOMPARE(busy.states.at(1), qMakePair(true, label));
+        QCOMPARE(busy.states.at(2).first, false);
+        QVERIFY(QFile(path).size() > 0);
+    }
+
+    // A writer that fails after the probe: the message, and the existing file byte for byte;
+    // nothing else is left in the folder.
+    void failedWriterIsReported_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("raw CSV") << int(AsCSV);
+        QTest::newRow("selection CSV") << int(SelectionAsCSV);
+        QTest::newRow("overlay") << int(VideoOverlayData);
+        QTest::newRow("summary") << int(SummaryOnlyAsCSV);
+    }
+    void failedWriterIsReported()
+    {
+        QFETCH(int, type);
+        if (main()->controller()->channel(RunController::Time).size() != 300)
+            QVERIFY(!openMain(300).isEmpty());
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("fail-XXXXXX")));
+        const QString path = folder.filePath(QStringLiteral("existing.csv"));
+        const QByteArray before("an earlier export;\n1;2;\n");
+        QVERIFY(writeFile(path, before));
+        HookReset reset;
+        ExportRun::TaskHooks hooks;
+        hooks.failWriters = true;
+        ExportRun::setTaskHooks(hooks);
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(path);
+        prompts.expectTell();
+        BusyLog busy(exporter());
+        exporter()->invokeExport(type);
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("Export failed, Please make sure it is not open in any other program."));
+        QCOMPARE(int(prompts.asked().last().icon), 3);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("existing.csv")});
+    }
+
+    // A new read of the main run waits for the export task that reads it: the file holds the
+    // run that was open when the export began.
+    void readWaitsForTheExport()
+    {
+        QVERIFY(!openMain(20000).isEmpty());
+        const QString expected = target(QStringLiteral("expected.csv"));
+        QVERIFY(exporter()->writeDataCsv(expected, AsCSV));
+
+        QMutex mutex;
+        QStringList order;
+        QSemaphore entered;
+        QSemaphore go;
+        HookReset reset;
+        ExportRun::TaskHooks hooks;
+        hooks.beforeWrite = [&] {
+            entered.release();
+            go.acquire();
+        };
+        hooks.afterWrite = [&] {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("export");
+        };
+        ExportRun::setTaskHooks(hooks);
+        QObject context;
+        connect(main()->controller(), &RunController::startLoadingFile, &context, [&] {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("read");
+        }, Qt::DirectConnection);
+
+        const QString path = target(QStringLiteral("exported.csv"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(path);
+        BusyLog busy(exporter());
+        exporter()->invokeExport(AsCSV);
+        entered.acquire();
+
+        RunSpec other = jolgen::preset(QStringLiteral("pro8"));
+        other.samples = 500;
+        const QString otherPath = jolgen::writeFixture(m_dir.path(), QStringLiteral("other"), other);
+        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(otherPath));
+        go.release();
+        QVERIFY(QTest::qWaitFor([&] { return done.count() > 0 && busy.closed(); }, 60000));
+        QCOMPARE(main()->controller()->channel(RunController::Time).size(), 500);
+        {
+            QMutexLocker lock(&mutex);
+            QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("read")}));
+        }
+        QCOMPARE(readAll(path), readAll(expected));
+    }
+
+    // A manual zero rewrites the travel series the overlay reads: it waits for the export.
+    void manualZeroWaitsForTheExport()
+    {
+        QVERIFY(!openMain(20000).isEmpty());
+        QMutex mutex;
+        QStringList order;
+        HookReset reset;
+        ExportRun::TaskHooks hooks;
+        hooks.afterWrite = [&] {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("export");
+        };
+        ExportRun::setTaskHooks(hooks);
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(target(QStringLiteral("overlay.csv")));
+        BusyLog busy(exporter());
+        exporter()->invokeExport(VideoOverlayData);
+        main()->suspensionData()->setManualZero(0, 5000);
+        {
+            QMutexLocker lock(&mutex);
+            order << QStringLiteral("zero");
+        }
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
+        main()->suspensionData()->setManualZero(0, -1);
+        QMutexLocker lock(&mutex);
+        QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("zero")}));
+    }
+};
+
+QTEST_MAIN(TestExportFrontEnd)
+#include "tst_exportfrontend.moc"
