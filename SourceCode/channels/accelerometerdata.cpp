@@ -118,7 +118,6 @@ void AccelerometerData::startAccelerometerCalculations()
         calculate(*m_runData->controller());
     }
     Q_EMIT notifyFinishAccCalculation();
-    m_runData->onFirstLayerTaskDone();
 }
 
 void AccelerometerData::calculate(const RunController &store)

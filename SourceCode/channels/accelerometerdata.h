@@ -169,8 +169,7 @@ Q_SIGNALS:
     void extAcc200gApplyZero8Changed();
 
 public Q_SLOTS:
-    // The first-layer task: rebuilds everything from the reader's store, then reports to
-    // the owning run.
+    // The first-layer task: rebuilds everything from the reader's store.
     void startAccelerometerCalculations();
     void setExtAcc100gApplyZero(int extAcc100gIdx, double relVal);
     void setExtAcc200gApplyZero(int extAcc200gIdx, double relVal);

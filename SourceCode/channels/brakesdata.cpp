@@ -112,9 +112,6 @@ void BrakesData::startBrakesCalculations()
     const QVector<double> &calibration = controller->brakeCalibration();
     for (int i = 0; i < BrakeSlots; ++i)
         hwRestLevels[i] = i < calibration.size() ? calibration.at(i) : 0.0;
-    lock.unlock();
-
-    runData->onFirstLayerTaskDone();
 }
 
 void BrakesData::onStartBrakesCalculations()
@@ -130,8 +127,6 @@ void BrakesData::onStartBrakesCalculations()
     // Per run: a digital or analog run after a pressure run no longer shows bar.
     writeBrakesType(m_runBrakesType);
     Q_EMIT notifyFinishBrakesCalculation();
-    // Counts only as the pipeline's task; a rerun after a manual zero changes no counter.
-    runData->onSecondLayerTaskDone();
 }
 
 void BrakesData::convertBrake(int i)

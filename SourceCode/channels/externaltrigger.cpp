@@ -102,5 +102,4 @@ void ExternalTrigger::startExternalTriggerCalculations()
     laps = toVariantList(lapTimes(events));
     Q_EMIT triggerTimeChanged();
     Q_EMIT lapsChanged();
-    runData->onSecondLayerTaskDone();
 }

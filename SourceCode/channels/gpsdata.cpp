@@ -98,7 +98,6 @@ void GpsData::startGpsCalculations()
 
     Q_EMIT notifyReceivedGpsData();
     Q_EMIT notifyFinishGPSCalculation();
-    runData->onFirstLayerTaskDone();
 }
 
 double GpsData::cumulativeDistance(double from, double to, Series *out) const

@@ -26,5 +26,4 @@ void OptionalSensorSeries::copyChannel()
 {
     qDebug().nospace() << m_logText << QThread::currentThreadId();
     values = runData->controller()->channel(m_storeChannel);
-    runData->onFirstLayerTaskDone();
 }

@@ -18,7 +18,7 @@ public:
 
 protected:
     OptionalSensorSeries(RunData *parent, int storeChannel, const char *logText);
-    // The first-layer task: copies the store channel and reports to the run.
+    // The first-layer task: copies the store channel.
     void copyChannel();
 
 private:

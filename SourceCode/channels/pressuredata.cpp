@@ -170,5 +170,4 @@ void PressureData::startPressureCalculations()
     }
 
     Q_EMIT notifyFinishPressureCalculation();
-    runData->onFirstLayerTaskDone();
 }

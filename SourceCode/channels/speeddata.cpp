@@ -173,7 +173,6 @@ void SpeedData::startSpeedCalculations()
     lock.unlock();
     setSensorAvailable(moving);
     Q_EMIT notifyFinishSpeedCalculation();
-    runData->onFirstLayerTaskDone();
 }
 
 void SpeedData::distanceInRange(double from, double to)

@@ -83,5 +83,4 @@ void SteeringData::startSteeringCalculations()
     }
 
     Q_EMIT notifyFinishSteeringCalculation();
-    runData->onFirstLayerTaskDone();
 }

@@ -199,7 +199,6 @@ void SuspensionData::startSuspensionCalculations()
             hardwareZeros[size_t(i)] /= FullScale;
         }
     }
-    m_owner->onFirstLayerTaskDone();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -309,8 +308,6 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
     // Once per pass, also without suspensions, and outside the lock: a receiver on this
     // thread (a stolen manual-zero pass runs on the GUI thread) may start another update.
     Q_EMIT notifyFinishSuspCalculation();
-    if (!updateOnly)
-        m_owner->onSecondLayerTaskDone();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -110,7 +110,7 @@ public Q_SLOTS:
     // First-layer task.
     void startSuspensionCalculations();
     // Second-layer task; updateOnly is the recalculation after a manual zero, which keeps the
-    // geometry and does not report to the owner's layer counter.
+    // geometry.
     void onStartSuspCalculation(bool updateOnly = false);
     // Wheel series of one suspension (the leverage tool calls it after a fit); announces the
     // end when index is the run's last suspension.
