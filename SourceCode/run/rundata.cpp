@@ -263,34 +263,34 @@ QVector<RunData::LayerTask> RunData::layerTasks(Layer layer) const
         GpsData *gps = m_gpsData;
         PressureData *pressure = m_pressureData;
         SteeringData *steering = m_steeringData;
-        tasks << [suspension] { suspension->startSuspensionCalculations(); }
-              << [brakes] { brakes->startBrakesCalculations(); }
-              << [speed] { speed->startSpeedCalculations(); }
-              << [accelerometer] { accelerometer->startAccelerometerCalculations(); }
-              << [gps] { gps->startGpsCalculations(); }
-              << [pressure] { pressure->startPressureCalculations(); }
-              << [steering] { steering->startSteeringCalculations(); };
+        tasks << [suspension] { return suspension->firstLayerPass(); }
+              << [brakes] { return brakes->firstLayerPass(); }
+              << [speed] { return speed->calculationPass(); }
+              << [accelerometer] { return accelerometer->calculationPass(); }
+              << [gps] { return gps->calculationPass(); }
+              << [pressure] { return pressure->calculationPass(); }
+              << [steering] { return steering->calculationPass(); };
         if (headerData->heartRateSensor() != 0) {
             HeartRateData *heartRate = m_heartRateData;
-            tasks << [heartRate] { heartRate->startHeartRateCalculations(); };
+            tasks << [heartRate] { return heartRate->calculationPass(); };
         }
         if (headerData->powerSensor() != 0) {
             // Cadence has no flag of its own: it comes with power.
             CyclingPowerData *power = m_cyclingPowerData;
             CyclingCadenceData *cadence = m_cyclingCadenceData;
-            tasks << [power] { power->startCyclingPowerCalculations(); }
-                  << [cadence] { cadence->startCyclingCadenceCalculations(); };
+            tasks << [power] { return power->calculationPass(); }
+                  << [cadence] { return cadence->calculationPass(); };
         }
         return tasks;
     }
     SuspensionData *suspension = m_suspensionData;
     BrakesData *brakes = m_brakesData;
-    tasks << [suspension] { suspension->onStartSuspCalculation(false); }
-          << [brakes] { brakes->onStartBrakesCalculations(); };
+    tasks << [suspension] { return suspension->secondLayerPass(false); }
+          << [brakes] { return brakes->secondLayerPass(); };
     // The run's own device type: main and comparison runs may be read at the same time.
     if (m_controller->deviceType() == RunInformations_NS::Zuroza) {
         ExternalTrigger *trigger = m_externalTrigger;
-        tasks << [trigger] { trigger->startExternalTriggerCalculations(); };
+        tasks << [trigger] { return trigger->calculationPass(); };
     }
     return tasks;
 }
@@ -305,8 +305,17 @@ void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
         return;
     }
     for (const LayerTask &task : tasks) {
-        runTask(epoch, [this, layer, task] {
-            task();
+        runTask(epoch, [this, layer, task, epoch] {
+            TakeOver takeOver = task();
+            // Queued before the count-down, so before the step that follows the layer.
+            if (takeOver)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, epoch, takeOver = std::move(takeOver)] {
+                        if (epoch == m_loadEpoch.loadAcquire())
+                            takeOver();
+                    },
+                    Qt::QueuedConnection);
             layerTaskReturned(layer);
         });
     }

@@ -109,7 +109,11 @@ public:
     // The two calculation layers: every task of the first reads the reader's store, every
     // task of the second reads what the first left.
     enum Layer { FirstLayer = 0, SecondLayer = 1 };
-    using LayerTask = std::function<void()>;
+    // A task computes its results as a value on a pool thread and returns the step that takes
+    // them over on the GUI thread (empty when there is nothing to take over). The step runs
+    // before the layer's completion is handled, and only while the task's load is current.
+    using TakeOver = std::function<void()>;
+    using LayerTask = std::function<TakeOver()>;
 
     // The tasks of a layer for the run as it was read: the first layer follows the optional
     // sensors of the header, the second the run's device type.

@@ -152,6 +152,7 @@ private Q_SLOTS:
         tasks << [&gate, &ran] {
             gate.acquire();
             ran.storeRelease(1);
+            return RunData::TakeOver();
         };
         const auto pending = [data, layer] {
             return layer == RunData::FirstLayer ? data->firstLayerPending() : data->secondLayerPending();
