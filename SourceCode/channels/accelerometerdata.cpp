@@ -98,10 +98,7 @@ std::function<void()> AccelerometerData::calculationPass()
         1.0 / FastFourierTransform::samplingRateOf(m_runData->header()->headerData()->samplingRate());
     auto values = std::make_shared<AccelerometerValues>();
     values->calculate(*m_runData->controller(), samplePeriod);
-    {
-        QMutexLocker lock(&m_snapshotMutex);
-        m_snapshot = values;
-    }
+    m_snapshot.set(values);
     return [this, values] {
         m_takingOver = true;
         static_cast<AccelerometerValues &>(*this) = *values;
@@ -114,8 +111,7 @@ std::function<void()> AccelerometerData::calculationPass()
 
 std::shared_ptr<const AccelerometerValues> AccelerometerData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 void AccelerometerData::startAccelerometerCalculations()

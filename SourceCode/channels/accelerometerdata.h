@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVector>
@@ -257,8 +259,7 @@ private:
     RunData *m_runData = nullptr;
     // GUI thread: set while a take-over announces the cleared zeros.
     bool m_takingOver = false;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const AccelerometerValues> m_snapshot = std::make_shared<const AccelerometerValues>();
+    PublishedValue<AccelerometerValues> m_snapshot;
 
     Six m_imuPositiveAvg{};
     Six m_imuNegativeAvg{};

@@ -73,8 +73,7 @@ double BrakesData::manualRBrakeMin() const
 
 std::shared_ptr<const BrakesValues> BrakesData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 std::shared_ptr<BrakesValues> BrakesData::beginPass() const
@@ -85,9 +84,7 @@ std::shared_ptr<BrakesValues> BrakesData::beginPass() const
 
 quint64 BrakesData::publish(std::shared_ptr<const BrakesValues> value)
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    m_snapshot = std::move(value);
-    return ++m_published;
+    return m_snapshot.set(std::move(value));
 }
 
 bool BrakesData::takeOver(const BrakesValues &value, quint64 number)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -132,9 +134,7 @@ private:
     std::array<QString, BrakeSlots> m_keptModes;
     // Serialises the passes, so that each starts from the value of the one before.
     QMutex m_passMutex;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const BrakesValues> m_snapshot = std::make_shared<const BrakesValues>();
-    quint64 m_published = 0; // under m_snapshotMutex
+    PublishedValue<BrakesValues> m_snapshot;
     quint64 m_takenOver = 0; // GUI thread
     RunData *runData = nullptr;
     RunController *controller = nullptr;

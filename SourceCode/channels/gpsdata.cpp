@@ -62,10 +62,7 @@ std::function<void()> GpsData::calculationPass()
     qDebug().nospace() << "GPS data received " << QThread::currentThreadId();
     auto values = std::make_shared<GpsValues>();
     values->calculate(*runData->controller());
-    {
-        QMutexLocker lock(&m_snapshotMutex);
-        m_snapshot = values;
-    }
+    m_snapshot.set(values);
     return [this, values] {
         static_cast<GpsValues &>(*this) = *values;
         Q_EMIT notifyReceivedGpsData();
@@ -75,8 +72,7 @@ std::function<void()> GpsData::calculationPass()
 
 std::shared_ptr<const GpsValues> GpsData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 void GpsData::startGpsCalculations()

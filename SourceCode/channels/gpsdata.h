@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QObject>
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
+#include <QObject>
 #include <QVector>
 
 #include <functional>
@@ -113,6 +115,5 @@ Q_SIGNALS:
 
 private:
     RunData *runData = nullptr;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const GpsValues> m_snapshot = std::make_shared<const GpsValues>();
+    PublishedValue<GpsValues> m_snapshot;
 };

@@ -155,10 +155,7 @@ std::function<void()> PressureData::calculationPass()
     const double period = 1.0 / FastFourierTransform::samplingRateOf(runData->header()->headerData()->samplingRate());
     auto values = std::make_shared<PressureValues>();
     values->calculate(*runData->controller(), period);
-    {
-        QMutexLocker lock(&m_snapshotMutex);
-        m_snapshot = values;
-    }
+    m_snapshot.set(values);
     return [this, values] {
         static_cast<PressureValues &>(*this) = *values;
         Q_EMIT notifyFinishPressureCalculation();
@@ -167,8 +164,7 @@ std::function<void()> PressureData::calculationPass()
 
 std::shared_ptr<const PressureValues> PressureData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 void PressureData::startPressureCalculations()

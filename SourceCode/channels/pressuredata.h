@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVector>
@@ -75,6 +77,5 @@ Q_SIGNALS:
 
 private:
     RunData *runData = nullptr;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const PressureValues> m_snapshot = std::make_shared<const PressureValues>();
+    PublishedValue<PressureValues> m_snapshot;
 };

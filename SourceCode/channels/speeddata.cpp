@@ -126,10 +126,7 @@ std::function<void()> SpeedData::calculationPass()
     const SuspWheelSectionData *front = notes ? notes->section(0) : nullptr;
     values->setWheelSizes(front ? front->wheelSize() : 0.0);
     values->calculate(*runData->controller(), sensorCount());
-    {
-        QMutexLocker lock(&m_snapshotMutex);
-        m_snapshot = values;
-    }
+    m_snapshot.set(values);
     return [this, values] {
         static_cast<SpeedValues &>(*this) = *values;
         setSensorAvailable(showsMovement(distance[0]));
@@ -139,8 +136,7 @@ std::function<void()> SpeedData::calculationPass()
 
 std::shared_ptr<const SpeedValues> SpeedData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 void SpeedData::startSpeedCalculations()

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QObject>
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
+#include <QObject>
 #include <QVector>
 
 #include <array>
@@ -103,6 +105,5 @@ private:
 
     bool sensorAvailable = true;
     RunData *runData = nullptr;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const SpeedValues> m_snapshot = std::make_shared<const SpeedValues>();
+    PublishedValue<SpeedValues> m_snapshot;
 };

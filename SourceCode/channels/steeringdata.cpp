@@ -65,10 +65,7 @@ std::function<void()> SteeringData::calculationPass()
     qDebug().nospace() << "Steering data received " << QThread::currentThreadId();
     auto values = std::make_shared<SteeringValues>();
     values->calculate(*runData->controller());
-    {
-        QMutexLocker lock(&m_snapshotMutex);
-        m_snapshot = values;
-    }
+    m_snapshot.set(values);
     return [this, values] {
         static_cast<SteeringValues &>(*this) = *values;
         Q_EMIT notifyFinishSteeringCalculation();
@@ -77,8 +74,7 @@ std::function<void()> SteeringData::calculationPass()
 
 std::shared_ptr<const SteeringValues> SteeringData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 void SteeringData::startSteeringCalculations()

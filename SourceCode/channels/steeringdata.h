@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVector>
@@ -69,6 +71,5 @@ Q_SIGNALS:
 
 private:
     RunData *runData = nullptr;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const SteeringValues> m_snapshot = std::make_shared<const SteeringValues>();
+    PublishedValue<SteeringValues> m_snapshot;
 };

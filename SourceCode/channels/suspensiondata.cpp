@@ -165,8 +165,7 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
 
 std::shared_ptr<const SuspensionSeries> SuspensionData::snapshot() const
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    return m_snapshot;
+    return m_snapshot.get();
 }
 
 std::shared_ptr<SuspensionSeries> SuspensionData::beginPass() const
@@ -177,9 +176,7 @@ std::shared_ptr<SuspensionSeries> SuspensionData::beginPass() const
 
 quint64 SuspensionData::publish(std::shared_ptr<const SuspensionSeries> value)
 {
-    QMutexLocker lock(&m_snapshotMutex);
-    m_snapshot = std::move(value);
-    return ++m_published;
+    return m_snapshot.set(std::move(value));
 }
 
 bool SuspensionData::takeOver(const SuspensionSeries &value, quint64 number)

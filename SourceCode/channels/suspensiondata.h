@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
 #include "channels/suspensioncalc.h"
 
 #include <QMutex>
@@ -178,8 +179,6 @@ private:
     std::array<std::atomic<double>, 2> m_manualMin;
     // Serialises the passes, so that each starts from the value of the one before.
     mutable QMutex m_passMutex;
-    mutable QMutex m_snapshotMutex;
-    std::shared_ptr<const SuspensionSeries> m_snapshot = std::make_shared<const SuspensionSeries>();
-    quint64 m_published = 0; // under m_passMutex
+    PublishedValue<SuspensionSeries> m_snapshot;
     quint64 m_takenOver = 0; // GUI thread
 };
