@@ -24,29 +24,6 @@ using C = RunController;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Holds the lock only when it is free: the GUI thread never waits for a calculation.
-class TryLocker
-{
-public:
-    explicit TryLocker(QMutex &mutex)
-        : m_mutex(mutex)
-        , m_locked(mutex.tryLock())
-    {
-    }
-    ~TryLocker()
-    {
-        if (m_locked)
-            m_mutex.unlock();
-    }
-    TryLocker(const TryLocker &) = delete;
-    TryLocker &operator=(const TryLocker &) = delete;
-    explicit operator bool() const { return m_locked; }
-
-private:
-    QMutex &m_mutex;
-    bool m_locked;
-};
-
 // Largest and smallest sample of [start, end); NaN for both when the range is empty.
 void extremes(const Series &s, qsizetype start, qsizetype end, double *max, double *min)
 {
@@ -98,9 +75,7 @@ Series magnitude(const Series &x, const Series &y, const Series &z, qsizetype li
 }
 } // namespace
 
-AccelerometerData::AccelerometerData(RunData *parent)
-    : QObject(parent)
-    , m_runData(parent)
+AccelerometerValues::AccelerometerValues()
 {
     for (int s = 0; s < 7; ++s) {
         m_extImuMax[s] = Series(2, NaN);
@@ -109,20 +84,43 @@ AccelerometerData::AccelerometerData(RunData *parent)
     }
 }
 
-void AccelerometerData::startAccelerometerCalculations()
+AccelerometerData::AccelerometerData(RunData *parent)
+    : QObject(parent)
+    , m_runData(parent)
 {
-    qDebug().nospace() << "IMU data received " << QThread::currentThreadId();
-    {
-        QMutexLocker lock(&m_lock);
-        calculate(*m_runData->controller());
-    }
-    Q_EMIT notifyFinishAccCalculation();
-    m_runData->onFirstLayerTaskDone();
 }
 
-void AccelerometerData::calculate(const RunController &store)
+std::function<void()> AccelerometerData::calculationPass()
 {
-    // Step 2: every result and working series is rebuilt; zeros start not applied.
+    qDebug().nospace() << "IMU data received " << QThread::currentThreadId();
+    const double samplePeriod =
+        1.0 / FastFourierTransform::samplingRateOf(m_runData->header()->headerData()->samplingRate());
+    auto values = std::make_shared<AccelerometerValues>();
+    values->calculate(*m_runData->controller(), samplePeriod);
+    m_snapshot.set(values);
+    return [this, values] {
+        m_takingOver = true;
+        static_cast<AccelerometerValues &>(*this) = *values;
+        // A new run starts without zeros; calls from these announcements change nothing.
+        resetZeroStates();
+        m_takingOver = false;
+        Q_EMIT notifyFinishAccCalculation();
+    };
+}
+
+std::shared_ptr<const AccelerometerValues> AccelerometerData::snapshot() const
+{
+    return m_snapshot.get();
+}
+
+void AccelerometerData::startAccelerometerCalculations()
+{
+    calculationPass()();
+}
+
+void AccelerometerValues::calculate(const RunController &store, double samplePeriod)
+{
+    // Every result and working series is rebuilt; zeros start not applied.
     for (Series *series : {&m_scaledTime, &m_internalAccTime, &m_internalAccTotal, &m_leaningAngleTime, &m_leaningAngle})
         Functions::clearSeries(*series);
     for (int i = 0; i < 6; ++i) {
@@ -146,7 +144,6 @@ void AccelerometerData::calculate(const RunController &store)
         m_extImuMin[s].fill(NaN, 2);
         m_extImuRms[s].fill(NaN, 2);
     }
-    resetZeroStates();
 
     calculateInternal(store);
     computeMinMax(0.0, 1.0);
@@ -162,14 +159,16 @@ void AccelerometerData::calculate(const RunController &store)
                 m_extAccRaw[r][k] = store.channel(firstChannel[r] + k);
         }
     }
-    convertExtAcc(ExtAcc100g, -1);
-    convertExtAcc(ExtAcc200g, -1);
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 8; ++k)
+            convertOne(r, k, false, 0.0);
+    }
 
     if (store.isPresent(C::PresentExtImu1) || store.isPresent(C::PresentExtImu1 + 1))
-        calculateExternalImus(store);
+        calculateExternalImus(store, samplePeriod);
 }
 
-void AccelerometerData::calculateInternal(const RunController &store)
+void AccelerometerValues::calculateInternal(const RunController &store)
 {
     m_internalAccTime = store.channel(C::Time);
     m_scaledTime = m_internalAccTime;
@@ -178,12 +177,12 @@ void AccelerometerData::calculateInternal(const RunController &store)
 
     if (store.imuChip().compare(QLatin1String("MPU6050"), Qt::CaseInsensitive) == 0) {
         qDebug() << "IMU is MPU6050";
-        m_accScale = Mpu6050AccScale;
-        m_gyroScale = Mpu6050GyroScale;
+        m_accScale = AccelerometerData::Mpu6050AccScale;
+        m_gyroScale = AccelerometerData::Mpu6050GyroScale;
     } else {
         qDebug() << "IMU is LSM6DS0";
-        m_accScale = Lsm6dsoAccScale;
-        m_gyroScale = Lsm6dsoGyroScale;
+        m_accScale = AccelerometerData::Lsm6dsoAccScale;
+        m_gyroScale = AccelerometerData::Lsm6dsoGyroScale;
     }
     for (int i = 0; i < 6; ++i)
         Functions::divideBy(m_scaled[i], i < 3 ? m_accScale : m_gyroScale);
@@ -196,7 +195,7 @@ void AccelerometerData::calculateInternal(const RunController &store)
     m_internalAccTotal = magnitude(m_internal[0], m_internal[1], m_internal[2], m_scaledTime.size());
 }
 
-void AccelerometerData::calculateLeaningAngle()
+void AccelerometerValues::calculateLeaningAngle()
 {
     m_leaningAngleTime = m_internalAccTime;
     const Series &g = m_internal[3];
@@ -221,7 +220,7 @@ void AccelerometerData::calculateLeaningAngle()
     m_leaningAngle = Functions::movingAverage(angle, 100);
 }
 
-void AccelerometerData::calculateExternalImus(const RunController &store)
+void AccelerometerValues::calculateExternalImus(const RunController &store, double samplePeriod)
 {
     // Result X is built from the recorded Y and result Y from the recorded X.
     static const int componentOffset[6] = {2, 0, 4, 8, 6, 10}; // from ExtImu1AccX, per IMU +1
@@ -233,8 +232,6 @@ void AccelerometerData::calculateExternalImus(const RunController &store)
     const double threshold = double(store.customStartMillis / 1000u);
     const double offset = ImuAlignment::startOffset(store.customStartTime, store.runStartTime);
     const qsizetype ticks = store.channel(C::Time).size();
-    const double samplePeriod =
-        1.0 / FastFourierTransform::samplingRateOf(m_runData->header()->headerData()->samplingRate());
 
     for (int k = 0; k < 2; ++k) {
         // Working series: fine packet times and components refined by five. Each lives
@@ -285,7 +282,7 @@ void AccelerometerData::calculateExternalImus(const RunController &store)
                                                      &m_externalAccZ[k], &m_externalGyroX[k], &m_externalGyroY[k],
                                                      &m_externalGyroZ[k]};
         for (int s = 0; s < 7; ++s) {
-            m_extImuRms[s][k] = rmsInRange(*stats[s], 0.0, 1.0);
+            m_extImuRms[s][k] = AccelerometerData::rmsInRange(*stats[s], 0.0, 1.0);
             extremes(*stats[s], 0, stats[s]->size(), &m_extImuMax[s][k], &m_extImuMin[s][k]);
         }
     }
@@ -305,8 +302,7 @@ double AccelerometerData::rmsInRange(const Series &series, double from, double t
 
 void AccelerometerData::imuAveragesInRange(double from, double to)
 {
-    TryLocker lock(m_lock);
-    if (!lock)
+    if (m_takingOver)
         return;
     const RelativeRange r = rangeOf(m_internalAccTime, from, to);
     for (int i = 0; i < 6; ++i) {
@@ -317,15 +313,13 @@ void AccelerometerData::imuAveragesInRange(double from, double to)
 
 void AccelerometerData::extAcc100gAveragesInRange(double from, double to)
 {
-    TryLocker lock(m_lock);
-    if (lock)
+    if (!m_takingOver)
         computeExtAccAverages(ExtAcc100g, from, to);
 }
 
 void AccelerometerData::extAcc200gAveragesInRange(double from, double to)
 {
-    TryLocker lock(m_lock);
-    if (lock)
+    if (!m_takingOver)
         computeExtAccAverages(ExtAcc200g, from, to);
 }
 
@@ -345,8 +339,7 @@ void AccelerometerData::computeExtAccAverages(ExtAccRange range, double from, do
 
 void AccelerometerData::imuRmsInRange(double from, double to)
 {
-    TryLocker lock(m_lock);
-    if (!lock)
+    if (m_takingOver)
         return;
     m_imuRms[0] = rmsInRange(m_internalAccTotal, from, to);
     for (int i = 0; i < 6; ++i)
@@ -355,12 +348,11 @@ void AccelerometerData::imuRmsInRange(double from, double to)
 
 void AccelerometerData::minMaxInRange(double from, double to)
 {
-    TryLocker lock(m_lock);
-    if (lock)
+    if (!m_takingOver)
         computeMinMax(from, to);
 }
 
-void AccelerometerData::computeMinMax(double from, double to)
+void AccelerometerValues::computeMinMax(double from, double to)
 {
     const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
                                                   &m_internal[3], &m_internal[4], &m_internal[5]};
@@ -374,15 +366,13 @@ void AccelerometerData::computeMinMax(double from, double to)
 
 void AccelerometerData::convertExtAcc100g(int index)
 {
-    TryLocker lock(m_lock);
-    if (lock)
+    if (!m_takingOver)
         convertExtAcc(ExtAcc100g, index);
 }
 
 void AccelerometerData::convertExtAcc200g(int index)
 {
-    TryLocker lock(m_lock);
-    if (lock)
+    if (!m_takingOver)
         convertExtAcc(ExtAcc200g, index);
 }
 
@@ -398,17 +388,23 @@ void AccelerometerData::convertExtAcc(ExtAccRange range, int index)
 
 void AccelerometerData::convertOne(ExtAccRange range, int k)
 {
+    const ZeroState &state = m_zero[range][k];
+    AccelerometerValues::convertOne(range, k, state.applied.load(), state.zeroRow);
+}
+
+void AccelerometerValues::convertOne(int range, int k, bool zeroApplied, double zeroRow)
+{
     if (!m_extAccPresent[range][k])
         return;
-    const auto conv = range == ExtAcc100g ? &convert100g : &convert200g;
+    const auto conv = range == AccelerometerData::ExtAcc100g ? &AccelerometerData::convert100g
+                                                             : &AccelerometerData::convert200g;
     Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k], 3), 5);
 
     double zero = 0.0;
-    const ZeroState &state = m_zero[range][k];
-    if (state.applied.load() && !series.isEmpty()) {
+    if (zeroApplied && !series.isEmpty()) {
         // A row past either end of this series (it comes from another column's rows) is
         // taken at the nearest sample.
-        const double row = std::trunc(state.zeroRow);
+        const double row = std::trunc(zeroRow);
         qsizetype r = 0;
         if (row >= double(series.size() - 1))
             r = series.size() - 1;
@@ -439,8 +435,7 @@ bool AccelerometerData::toggleExtAccZero(ExtAccRange range, int index, double ro
     if (m_runData)
         m_runData->waitForReadingTasks();
     {
-        TryLocker lock(m_lock);
-        if (!lock)
+        if (m_takingOver)
             return false;
         ZeroState &state = m_zero[range][index];
         if (state.applied.load()) {
@@ -466,7 +461,6 @@ double AccelerometerData::extAccZeroRow(ExtAccRange range, int index) const
 {
     if (index < 0 || index >= 8)
         return 0.0;
-    TryLocker lock(m_lock);
     return m_zero[range][index].zeroRow;
 }
 

@@ -1,25 +1,84 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVector>
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class RunData;
 class RunController;
+
+// Everything one calculation of the inertial channels produces, as one value. The member
+// names are those of AccelerometerData's accessors.
+struct AccelerometerValues
+{
+    using Series = QVector<double>;
+    using Seven = std::array<double, 7>;
+
+    double m_accScale = 2048.0;
+    double m_gyroScale = 131.0;
+
+    Series m_scaledTime;
+    std::array<Series, 6> m_scaled;
+    Series m_internalAccTime;
+    std::array<Series, 6> m_internal;
+    Series m_internalAccTotal;
+    std::array<Series, 2> m_externalAccTime;
+    std::array<Series, 2> m_externalAccX;
+    std::array<Series, 2> m_externalAccY;
+    std::array<Series, 2> m_externalAccZ;
+    std::array<Series, 2> m_externalGyroX;
+    std::array<Series, 2> m_externalGyroY;
+    std::array<Series, 2> m_externalGyroZ;
+    std::array<Series, 2> m_externalAccTotal;
+    // [range][accelerometer]
+    std::array<std::array<Series, 8>, 2> m_externalAcc;
+    // Raw counts of each external accelerometer and whether the run carries it, taken by
+    // the calculation: the zero operations work on them later, after the reader's store may
+    // have moved on to another file.
+    std::array<std::array<Series, 8>, 2> m_extAccRaw;
+    std::array<std::array<bool, 8>, 2> m_extAccPresent{};
+    Series m_leaningAngleTime;
+    Series m_leaningAngle;
+
+    Seven m_imuMax{};
+    Seven m_imuMin{};
+    std::array<Series, 7> m_extImuMax;
+    std::array<Series, 7> m_extImuMin;
+    std::array<Series, 7> m_extImuRms;
+
+    AccelerometerValues();
+    // Rebuilds every series from the reader's store; no zero applied.
+    void calculate(const RunController &store, double samplePeriod);
+    void computeMinMax(double from, double to);
+    // External accelerometer k of range (0: 100 g, 1: 200 g), with the zero taken at row
+    // when zeroApplied.
+    void convertOne(int range, int k, bool zeroApplied, double zeroRow);
+
+private:
+    void calculateInternal(const RunController &store);
+    void calculateLeaningAngle();
+    void calculateExternalImus(const RunController &store, double samplePeriod);
+};
 
 // Inertial channels of one run turned into physical series and statistics: the unit's own
 // IMU (g and deg/s, smoothed, with the total acceleration and the leaning angle), the
 // eight 100 g and eight 200 g external accelerometers with their user zeros, and the two
 // external IMUs of the customer unit brought onto the run's 1 kHz time base.
 //
-// The calculation runs as a first-layer task on a pool thread and holds the object's lock
-// from the first write to the last. The GUI-thread operations (apply-zero slots, range
-// statistics) only try that lock: while a calculation is in progress they change nothing
-// and the previous results stay, so no series is ever read while it is being rebuilt.
-class AccelerometerData : public QObject
+// The calculation runs as a first-layer task on a pool thread and produces an
+// AccelerometerValues value; the GUI thread takes it over into this object in one step, then
+// clears the zeros and announces it. Only the GUI thread changes this object, so no series
+// is ever read while it is being rebuilt; the GUI-thread operations (apply-zero slots, range
+// statistics) change nothing while a take-over announces itself. Another thread reads
+// snapshot().
+class AccelerometerData : public QObject, private AccelerometerValues
 {
     Q_OBJECT
     Q_PROPERTY(double extAcc100gApplyZero1 READ extAcc100gApplyZero1 NOTIFY extAcc100gApplyZero1Changed)
@@ -60,6 +119,13 @@ public:
     // Counts to g of a smoothed 12-bit converter value (1650 mV at rest).
     static double convert100g(double counts) { return (counts * 3300.0 / 4095.0 - 1650.0) / 16.5; }
     static double convert200g(double counts) { return (counts * 3300.0 / 4095.0 - 1650.0) / 8.25; }
+
+    // The first-layer task, on any thread: computes the value and returns the step that takes
+    // it over on the GUI thread.
+    std::function<void()> calculationPass();
+    // The value of the last calculation, for a reader on any thread; never changed once
+    // published. Zeros applied later on the GUI thread are not in it.
+    std::shared_ptr<const AccelerometerValues> snapshot() const;
 
     double accScale() const { return m_accScale; }
     double gyroScale() const { return m_gyroScale; }
@@ -110,8 +176,8 @@ public:
     const std::array<Series, 7> &extImuMin() const { return m_extImuMin; }
     const std::array<Series, 7> &extImuRms() const { return m_extImuRms; }
 
-    // Range statistics over the samples int(n * from) .. int(n * to) - 1, on the caller's
-    // thread. Ignored (previous results kept) while a calculation is in progress.
+    // Range statistics over the samples int(n * from) .. int(n * to) - 1, on the GUI thread.
+    // Ignored (previous results kept) while a take-over announces itself.
     void imuAveragesInRange(double from, double to);
     void extAcc100gAveragesInRange(double from, double to);
     void extAcc200gAveragesInRange(double from, double to);
@@ -126,8 +192,8 @@ public:
 
     // The apply-zero slots' work once the row is known: removes the zero of accelerometer
     // `index` of `range` when one is applied, else applies one at `row`; announces the new
-    // state and rebuilds the series. False when nothing was done (bad index, calculation
-    // in progress).
+    // state and rebuilds the series. False when nothing was done (bad index, take-over in
+    // progress).
     bool toggleExtAccZero(ExtAccRange range, int index, double row);
     bool extAccZeroApplied(ExtAccRange range, int index) const;
     double extAccZeroRow(ExtAccRange range, int index) const;
@@ -169,8 +235,7 @@ Q_SIGNALS:
     void extAcc200gApplyZero8Changed();
 
 public Q_SLOTS:
-    // The first-layer task: rebuilds everything from the reader's store, then reports to
-    // the owning run.
+    // The first-layer task, computed and taken over on the calling (GUI) thread.
     void startAccelerometerCalculations();
     void setExtAcc100gApplyZero(int extAcc100gIdx, double relVal);
     void setExtAcc200gApplyZero(int extAcc200gIdx, double relVal);
@@ -182,12 +247,6 @@ private:
         double zeroRow = 0.0;
     };
 
-    // Unlocked bodies, shared by the task (which holds the lock) and the public entries.
-    void calculate(const RunController &store);
-    void calculateInternal(const RunController &store);
-    void calculateLeaningAngle();
-    void calculateExternalImus(const RunController &store);
-    void computeMinMax(double from, double to);
     void computeExtAccAverages(ExtAccRange range, double from, double to);
     void convertExtAcc(ExtAccRange range, int index);
     void convertOne(ExtAccRange range, int k);
@@ -198,44 +257,15 @@ private:
     int rowForRatio(double ratio) const;
 
     RunData *m_runData = nullptr;
-    mutable QMutex m_lock;
-
-    double m_accScale = Mpu6050AccScale;
-    double m_gyroScale = Mpu6050GyroScale;
-
-    Series m_scaledTime;
-    std::array<Series, 6> m_scaled;
-    Series m_internalAccTime;
-    std::array<Series, 6> m_internal;
-    Series m_internalAccTotal;
-    std::array<Series, 2> m_externalAccTime;
-    std::array<Series, 2> m_externalAccX;
-    std::array<Series, 2> m_externalAccY;
-    std::array<Series, 2> m_externalAccZ;
-    std::array<Series, 2> m_externalGyroX;
-    std::array<Series, 2> m_externalGyroY;
-    std::array<Series, 2> m_externalGyroZ;
-    std::array<Series, 2> m_externalAccTotal;
-    // [range][accelerometer]
-    std::array<std::array<Series, 8>, 2> m_externalAcc;
-    // Raw counts of each external accelerometer and whether the run carries it, taken at
-    // the start of the calculation: the zero operations work on them later, after the
-    // reader's store may have moved on to another file.
-    std::array<std::array<Series, 8>, 2> m_extAccRaw;
-    std::array<std::array<bool, 8>, 2> m_extAccPresent{};
-    Series m_leaningAngleTime;
-    Series m_leaningAngle;
+    // GUI thread: set while a take-over announces the cleared zeros.
+    bool m_takingOver = false;
+    PublishedValue<AccelerometerValues> m_snapshot;
 
     Six m_imuPositiveAvg{};
     Six m_imuNegativeAvg{};
     std::array<Eight, 2> m_extAccPositiveAvg{};
     std::array<Eight, 2> m_extAccNegativeAvg{};
-    Seven m_imuMax{};
-    Seven m_imuMin{};
     Seven m_imuRms{};
-    std::array<Series, 7> m_extImuMax;
-    std::array<Series, 7> m_extImuMin;
-    std::array<Series, 7> m_extImuRms;
 
     std::array<std::array<ZeroState, 8>, 2> m_zero;
 };

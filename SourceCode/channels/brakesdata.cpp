@@ -59,82 +59,123 @@ QString BrakesData::sensorKind(int brake) const
 
 double BrakesData::manualFBrakeMin() const
 {
-    QMutexLocker lock(&m_seriesMutex);
     const Series &raw = brakesRaw[0];
-    return manualFBrakeIndex >= 0 && manualFBrakeIndex < raw.size() ? raw.at(manualFBrakeIndex) : 0.0;
+    const int index = manualFBrakeIndex.load();
+    return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
 
 double BrakesData::manualRBrakeMin() const
 {
-    QMutexLocker lock(&m_seriesMutex);
     const Series &raw = brakesRaw[1];
-    return manualRBrakeIndex >= 0 && manualRBrakeIndex < raw.size() ? raw.at(manualRBrakeIndex) : 0.0;
+    const int index = manualRBrakeIndex.load();
+    return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
 
-void BrakesData::clearInputs()
+std::shared_ptr<const BrakesValues> BrakesData::snapshot() const
 {
-    for (int i = 0; i < BrakeSlots; ++i) {
+    return m_snapshot.get();
+}
+
+std::shared_ptr<BrakesValues> BrakesData::beginPass() const
+{
+    // The series are shared with the snapshot, not copied: a pass detaches what it changes.
+    return std::make_shared<BrakesValues>(*snapshot());
+}
+
+quint64 BrakesData::publish(std::shared_ptr<const BrakesValues> value)
+{
+    return m_snapshot.set(std::move(value));
+}
+
+bool BrakesData::takeOver(const BrakesValues &value, quint64 number)
+{
+    // A pass that a later one, already taken over, started from is not taken back.
+    if (number <= m_takenOver)
+        return false;
+    m_takenOver = number;
+    static_cast<BrakesValues &>(*this) = value;
+    return true;
+}
+
+void BrakesValues::clearInputs()
+{
+    for (int i = 0; i < Slots; ++i) {
         for (Series *series : {&brakesTime[size_t(i)], &brakesRaw[size_t(i)], &brakesInput[size_t(i)]})
             Functions::clearSeries(*series);
     }
 }
 
-void BrakesData::clearResults()
+void BrakesValues::clearResults()
 {
-    for (int i = 0; i < BrakeSlots; ++i) {
+    for (int i = 0; i < Slots; ++i) {
         for (Series *series : {&brakesConvTime[size_t(i)], &brakesConv[size_t(i)], &brakesChartTime[size_t(i)],
                                &brakesChart[size_t(i)]})
             Functions::clearSeries(*series);
     }
 }
 
-void BrakesData::startBrakesCalculations()
+std::function<void()> BrakesData::firstLayerPass()
 {
     qDebug().nospace() << "Brakes data received " << QThread::currentThreadId();
-    QMutexLocker lock(&m_seriesMutex);
-    clearInputs();
-    hwRestAvailable = false;
-
     // A manual zero belongs to the run it was set on.
-    manualFBrakeIndex = -1;
-    manualRBrakeIndex = -1;
-    Q_EMIT manualFBrakeMinChanged();
-    Q_EMIT manualRBrakeMinChanged();
+    manualFBrakeIndex.store(-1);
+    manualRBrakeIndex.store(-1);
 
+    QMutexLocker lock(&m_passMutex);
+    const std::shared_ptr<BrakesValues> r = beginPass();
+    r->clearInputs();
     const Series &time = controller->channel(RunController::Time);
     for (int i = 0; i < 2; ++i) {
-        brakesTime[size_t(i)] = time;
-        brakesInput[size_t(i)] = controller->channel(RunController::Brake1 + i);
-        brakesRaw[size_t(i)] = brakesInput[size_t(i)];
+        r->brakesTime[size_t(i)] = time;
+        r->brakesInput[size_t(i)] = controller->channel(RunController::Brake1 + i);
+        r->brakesRaw[size_t(i)] = r->brakesInput[size_t(i)];
     }
-
-    hwRestAvailable = controller->hasCalibration();
+    r->hwRestAvailable = controller->hasCalibration();
     const QVector<double> &calibration = controller->brakeCalibration();
     for (int i = 0; i < BrakeSlots; ++i)
-        hwRestLevels[i] = i < calibration.size() ? calibration.at(i) : 0.0;
-    lock.unlock();
+        r->hwRestLevels[i] = i < calibration.size() ? calibration.at(i) : 0.0;
+    const quint64 number = publish(r);
+    return [this, r, number] {
+        takeOver(*r, number);
+        Q_EMIT manualFBrakeMinChanged();
+        Q_EMIT manualRBrakeMinChanged();
+    };
+}
 
-    runData->onFirstLayerTaskDone();
+void BrakesData::startBrakesCalculations()
+{
+    firstLayerPass()();
+}
+
+std::function<void()> BrakesData::secondLayerPass()
+{
+    qDebug().nospace() << "Start Brakes Calcs " << QThread::currentThreadId();
+    QMutexLocker lock(&m_passMutex);
+    const std::shared_ptr<BrakesValues> r = beginPass();
+    r->clearResults();
+    r->m_runBrakesType.clear();
+    const bool pro = controller->fwVersion_E() == RunInformations_NS::V3_X_PRO;
+    for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
+        const QString mode = pro ? brakeSamplingModes[size_t(i)] : controller->samplingMode();
+        const int manualZero = i == 0 ? manualFBrakeIndex.load() : i == 1 ? manualRBrakeIndex.load() : -1;
+        r->convertBrake(i, mode, manualZero);
+    }
+    const quint64 number = publish(r);
+    return [this, r, number] {
+        if (!takeOver(*r, number))
+            return;
+        // Per run: a digital or analog run after a pressure run no longer shows bar.
+        writeBrakesType(m_runBrakesType);
+        Q_EMIT notifyFinishBrakesCalculation();
+    };
 }
 
 void BrakesData::onStartBrakesCalculations()
 {
-    qDebug().nospace() << "Start Brakes Calcs " << QThread::currentThreadId();
-    {
-        QMutexLocker lock(&m_seriesMutex);
-        clearResults();
-        m_runBrakesType.clear();
-        for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i)
-            convertBrake(i);
-    }
-    // Per run: a digital or analog run after a pressure run no longer shows bar.
-    writeBrakesType(m_runBrakesType);
-    Q_EMIT notifyFinishBrakesCalculation();
-    // Counts only as the pipeline's task; a rerun after a manual zero changes no counter.
-    runData->onSecondLayerTaskDone();
+    secondLayerPass()();
 }
 
-void BrakesData::convertBrake(int i)
+void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
 {
     const size_t slot = size_t(i);
     // A counted brake without samples (a PRO channel routed past the copied inputs) has
@@ -149,29 +190,23 @@ void BrakesData::convertBrake(int i)
     const Series t = brakesTime[slot].mid(0, n);
     const Series samples = x.mid(0, n);
 
-    const QString mode = controller->fwVersion_E() == RunInformations_NS::V3_X_PRO ? brakeSamplingModes[slot]
-                                                                                    : controller->samplingMode();
     Series values;
     if (mode == Digital) {
-        values = convertDigital(samples);
+        values = BrakesData::convertDigital(samples);
     } else if (mode == Analog) {
-        int zeroIndex = -1;
-        if (!hwRestAvailable && i == 0)
-            zeroIndex = manualFBrakeIndex;
-        else if (!hwRestAvailable && i == 1)
-            zeroIndex = manualRBrakeIndex;
+        const int zeroIndex = hwRestAvailable ? -1 : manualZeroIndex;
         double rest = 0.0;
         double zero = 0.0;
-        analogLevels(samples, zeroIndex, hwRestAvailable, hwRestLevels.at(i), &rest, &zero);
-        values = convertAnalog(samples, rest, zero);
+        BrakesData::analogLevels(samples, zeroIndex, hwRestAvailable, hwRestLevels.at(i), &rest, &zero);
+        values = BrakesData::convertAnalog(samples, rest, zero);
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
-        values = convertPressure(samples);
+        values = BrakesData::convertPressure(samples);
         m_runBrakesType = Pressure;
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
-        brakesChart[slot] = convertHaltrive(samples);
+        brakesChart[slot] = BrakesData::convertHaltrive(samples);
         m_runBrakesType = Haltrive;
         return;
     } else {
@@ -281,18 +316,16 @@ void BrakesData::setRBrakeFromRelativeX(double ratio)
     setManualZero(&manualRBrakeIndex, ratio, &BrakesData::manualRBrakeMinChanged);
 }
 
-void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*changed)())
+void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (BrakesData::*changed)())
 {
     if (ratio == -1.0) {
-        if (*index == -1)
+        if (index->load() == -1)
             return;
-        *index = -1;
+        index->store(-1);
     } else {
         // The row of the ratio inside the current selection window of the time column; the
         // end of the window (ratio 1 over the whole run) is the last sample.
-        QMutexLocker lock(&m_seriesMutex);
         const int n = brakesTime[0].size();
-        lock.unlock();
         if (n == 0 || std::isnan(ratio))
             return;
         const CppUiLogic *ui = CppUiLogic::instance();
@@ -302,9 +335,9 @@ void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*chan
         if (!std::isfinite(position))
             return;
         const int row = clampIndex(static_cast<long long>(position), n);
-        if (row == *index)
+        if (row == index->load())
             return;
-        *index = row;
+        index->store(row);
     }
     Q_EMIT(this->*changed)();
     // An export still reading the brake series finishes before they are rewritten.
@@ -315,7 +348,6 @@ void BrakesData::setManualZero(int *index, double ratio, void (BrakesData::*chan
 
 void BrakesData::brakeStatsInRange(int from, int to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     brakeAvg.fill(0.0, BrakeSlots);
     brakeMax.fill(0.0, BrakeSlots);
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
@@ -340,7 +372,6 @@ void BrakesData::brakeStatsInRange(int from, int to)
 
 void BrakesData::brakeUsageInRange(int from, int to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     brakeTotalTime.fill(0.0, BrakeSlots);
     brakeLongestTime.fill(0.0, BrakeSlots);
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {

@@ -1,20 +1,57 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class RunData;
 class RunController;
+
+// Everything one conversion of the brake channels produces, as one value.
+struct BrakesValues
+{
+    using Series = QVector<double>;
+    static constexpr int Slots = 4;
+
+    std::array<Series, Slots> brakesTime;
+    std::array<Series, Slots> brakesRaw;
+    std::array<Series, Slots> brakesConvTime;
+    std::array<Series, Slots> brakesConv;
+    std::array<Series, Slots> brakesChartTime;
+    std::array<Series, Slots> brakesChart;
+    bool hwRestAvailable = false;
+    QVector<double> hwRestLevels = QVector<double>(Slots, 0.0);
+    // The store's brake samples as read: every conversion filters these afresh, so a rerun
+    // after a zero change gives the same series as the first conversion.
+    std::array<Series, Slots> brakesInput;
+    // What the conversion of this run tells the views: its pressure or torque kind, else the
+    // kind of its first converted brake.
+    QString m_runBrakesType;
+
+    void clearInputs();
+    void clearResults();
+    // Converts brake i as the sensor kind mode; manualZeroIndex -1 is the automatic zero.
+    void convertBrake(int i, const QString &mode, int manualZeroIndex);
+};
 
 // Brake channels of a run: copied from the raw store by the first layer, converted per
 // sensor kind ("DIGITAL" switch, "ANALOG" lever fraction, "PRESSURE" bar, "HALTRIVE" N·m) by
 // the second layer, with a manual zero for the front and the rear analog brake and range
 // statistics over the published series. Brake 1 is the front, brake 2 the rear.
-class BrakesData : public QObject
+//
+// Each layer computes a BrakesValues value from the last one published (one pass at a time)
+// and publishes it as an immutable snapshot; the GUI thread takes it over into this object in
+// one step and announces it. Only the GUI thread changes this object; another thread reads
+// snapshot().
+class BrakesData : public QObject, private BrakesValues
 {
     Q_OBJECT
     Q_PROPERTY(double manualFBrakeMin READ manualFBrakeMin NOTIFY manualFBrakeMinChanged)
@@ -40,8 +77,12 @@ public:
     void brakeStatsInRange(int from, int to);
     void brakeUsageInRange(int from, int to);
 
-    void clearInputs();
-    void clearResults();
+    // The layer passes, on any thread: each computes its value, publishes it and returns the
+    // step that takes it over on the GUI thread.
+    std::function<void()> firstLayerPass();
+    std::function<void()> secondLayerPass();
+    // The value of the last pass, for a reader on any thread; never changed once published.
+    std::shared_ptr<const BrakesValues> snapshot() const;
 
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
     const Series &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
@@ -55,8 +96,8 @@ public:
     const QVector<double> &brakeMaximum() const { return brakeMax; }
     bool hardwareRestAvailable() const { return hwRestAvailable; }
     const QVector<double> &hardwareRestLevels() const { return hwRestLevels; }
-    int manualFrontIndex() const { return manualFBrakeIndex; }
-    int manualRearIndex() const { return manualRBrakeIndex; }
+    int manualFrontIndex() const { return manualFBrakeIndex.load(); }
+    int manualRearIndex() const { return manualRBrakeIndex.load(); }
 
     // Conversions of one filtered series, exposed for their tests.
     static Series convertDigital(const Series &x);
@@ -71,6 +112,7 @@ public:
     static void usage(const Series &values, const Series &time, int from, int to, double *total, double *longest);
 
 public Q_SLOTS:
+    // The layer tasks, computed and taken over on the calling (GUI) thread.
     void startBrakesCalculations();
     void onStartBrakesCalculations();
 
@@ -80,35 +122,27 @@ Q_SIGNALS:
     void manualRBrakeMinChanged();
 
 private:
-    void setManualZero(int *index, double ratio, void (BrakesData::*changed)());
-    void convertBrake(int i);
+    void setManualZero(std::atomic<int> *index, double ratio, void (BrakesData::*changed)());
+    // Under the pass lock.
+    std::shared_ptr<BrakesValues> beginPass() const;
+    quint64 publish(std::shared_ptr<const BrakesValues> value);
+    // GUI thread: the members become the value, unless a later pass was taken over already.
+    bool takeOver(const BrakesValues &value, quint64 number);
     static void writeBrakesType(const QString &type);
 
     std::array<QString, BrakeSlots> brakeSamplingModes;
     std::array<QString, BrakeSlots> m_keptModes;
-    // What the conversion of this run tells the views: its pressure or torque kind, else the
-    // kind of its first converted brake.
-    QString m_runBrakesType;
-    // Held by the layer tasks while they write the series and by the range statistics while
-    // they read them.
-    mutable QMutex m_seriesMutex;
+    // Serialises the passes, so that each starts from the value of the one before.
+    QMutex m_passMutex;
+    PublishedValue<BrakesValues> m_snapshot;
+    quint64 m_takenOver = 0; // GUI thread
     RunData *runData = nullptr;
     RunController *controller = nullptr;
-    std::array<Series, BrakeSlots> brakesTime;
-    std::array<Series, BrakeSlots> brakesRaw;
-    std::array<Series, BrakeSlots> brakesConvTime;
-    std::array<Series, BrakeSlots> brakesConv;
-    std::array<Series, BrakeSlots> brakesChartTime;
-    std::array<Series, BrakeSlots> brakesChart;
     QVector<double> brakeLongestTime = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeTotalTime = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeAvg = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeMax = QVector<double>(BrakeSlots, 0.0);
-    bool hwRestAvailable = false;
-    QVector<double> hwRestLevels = QVector<double>(BrakeSlots, 0.0);
-    int manualFBrakeIndex = -1;
-    int manualRBrakeIndex = -1;
-    // The store's brake samples as read: every conversion filters these afresh, so a rerun
-    // after a zero change gives the same series as the first conversion.
-    std::array<Series, BrakeSlots> brakesInput;
+    // Set on the GUI thread, read by the passes.
+    std::atomic<int> manualFBrakeIndex{-1};
+    std::atomic<int> manualRBrakeIndex{-1};
 };

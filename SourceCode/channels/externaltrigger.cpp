@@ -4,6 +4,9 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 
+#include <QMutexLocker>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +33,24 @@ ExternalTrigger::ExternalTrigger(RunData *parent)
 
 void ExternalTrigger::clear()
 {
+    if (QThread::currentThread() == thread())
+        clearHere();
+    else
+        QMetaObject::invokeMethod(this, [this] { clearHere(); }, Qt::QueuedConnection);
+}
+
+QVector<double> ExternalTrigger::signalSnapshot() const
+{
+    QMutexLocker lock(&m_snapshotMutex);
+    return m_signalSnapshot;
+}
+
+void ExternalTrigger::clearHere()
+{
+    {
+        QMutexLocker lock(&m_snapshotMutex);
+        m_signalSnapshot = QVector<double>();
+    }
     Functions::clearSeries(triggerSignal);
     triggerTime.clear();
     laps.clear();
@@ -93,14 +114,26 @@ QVector<double> ExternalTrigger::lapTimes(const QVector<double> &events)
     return result;
 }
 
+std::function<void()> ExternalTrigger::calculationPass()
+{
+    const QVector<double> signal = runData->controller()->channel(RunController::ExternalTrigger);
+    const QVector<double> events = findEvents(signal, *timeChannel);
+    const QVariantList times = toVariantList(events);
+    const QVariantList lapList = toVariantList(lapTimes(events));
+    return [this, signal, times, lapList] {
+        {
+            QMutexLocker lock(&m_snapshotMutex);
+            m_signalSnapshot = signal;
+        }
+        triggerSignal = signal;
+        triggerTime = times;
+        laps = lapList;
+        Q_EMIT triggerTimeChanged();
+        Q_EMIT lapsChanged();
+    };
+}
+
 void ExternalTrigger::startExternalTriggerCalculations()
 {
-    clear();
-    triggerSignal = runData->controller()->channel(RunController::ExternalTrigger);
-    const QVector<double> events = findEvents(triggerSignal, *timeChannel);
-    triggerTime = toVariantList(events);
-    laps = toVariantList(lapTimes(events));
-    Q_EMIT triggerTimeChanged();
-    Q_EMIT lapsChanged();
-    runData->onSecondLayerTaskDone();
+    calculationPass()();
 }

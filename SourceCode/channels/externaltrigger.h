@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QVariantList>
 #include <QVector>
@@ -16,20 +17,27 @@ class ExternalTrigger : public QObject
 public:
     explicit ExternalTrigger(RunData *parent);
 
-    // Empties the signal, the events and the laps without a change signal.
+    // Empties the signal, the events and the laps without a change signal; from another
+    // thread, on the GUI thread once the events before it are handled.
     void clear();
+    // The second-layer task, on any thread: finds the events and laps as a value and returns
+    // the step that takes them over on the GUI thread and announces them.
+    std::function<void()> calculationPass();
 
     QVariantList getTriggerTime() const { return triggerTime; }
     void setTriggerTime(const QVariantList &times);
     QVariantList getLaps() const { return laps; }
     void setLaps(const QVariantList &values);
     const QVector<double> &signal() const { return triggerSignal; }
+    // The signal last taken over, for a reader on any thread.
+    QVector<double> signalSnapshot() const;
 
     // Event times of a trigger series against its time axis, and the laps between them.
     static QVector<double> findEvents(const QVector<double> &trigger, const QVector<double> &time);
     static QVector<double> lapTimes(const QVector<double> &events);
 
 public Q_SLOTS:
+    // The second-layer task, computed and taken over on the calling (GUI) thread.
     void startExternalTriggerCalculations();
 
 Q_SIGNALS:
@@ -37,9 +45,13 @@ Q_SIGNALS:
     void lapsChanged();
 
 private:
+    void clearHere();
+
     QVariantList triggerTime;
     QVariantList laps;
     QVector<double> triggerSignal;
+    mutable QMutex m_snapshotMutex;
+    QVector<double> m_signalSnapshot;
     RunData *runData = nullptr;
     const QVector<double> *timeChannel = nullptr;
 };

@@ -30,7 +30,12 @@ GpsData::GpsData(RunData *parent)
 
 int GpsData::gpsSampleStep()
 {
-    const RunController *controller = runData->controller();
+    return GpsValues::gpsSampleStep(*runData->controller());
+}
+
+int GpsValues::gpsSampleStep(const RunController &store)
+{
+    const RunController *controller = &store;
     if (controller->deviceType() == RunInformations_NS::Zuroza) {
         qDebug() << "Zuroza GPS loading - 1000Hz";
         coordinateScale = 1e7;
@@ -52,16 +57,37 @@ int GpsData::gpsSampleStep()
     }
 }
 
-void GpsData::startGpsCalculations()
+std::function<void()> GpsData::calculationPass()
 {
     qDebug().nospace() << "GPS data received " << QThread::currentThreadId();
-    QMutexLocker lock(&m_seriesMutex);
+    auto values = std::make_shared<GpsValues>();
+    values->calculate(*runData->controller());
+    m_snapshot.set(values);
+    return [this, values] {
+        static_cast<GpsValues &>(*this) = *values;
+        Q_EMIT notifyReceivedGpsData();
+        Q_EMIT notifyFinishGPSCalculation();
+    };
+}
+
+std::shared_ptr<const GpsValues> GpsData::snapshot() const
+{
+    return m_snapshot.get();
+}
+
+void GpsData::startGpsCalculations()
+{
+    calculationPass()();
+}
+
+void GpsValues::calculate(const RunController &store)
+{
     for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
                            &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
                            &rangeDistance})
         Functions::clearSeries(*series);
 
-    const RunController *controller = runData->controller();
+    const RunController *controller = &store;
     fullTime = controller->channel(RunController::Time);
     fullLatitude = controller->channel(RunController::Latitude);
     fullLongitude = controller->channel(RunController::Longitude);
@@ -75,7 +101,7 @@ void GpsData::startGpsCalculations()
             series->resize(n);
     }
 
-    const int step = gpsSampleStep();
+    const int step = gpsSampleStep(store);
     Functions::divideBy(fullLatitude, coordinateScale);
     Functions::divideBy(fullLongitude, coordinateScale);
 
@@ -94,14 +120,9 @@ void GpsData::startGpsCalculations()
     speedStatsInRange(0.0, 1.0);
     computeSteepness();
     movingTimeInRange(0.0, 1.0);
-    lock.unlock();
-
-    Q_EMIT notifyReceivedGpsData();
-    Q_EMIT notifyFinishGPSCalculation();
-    runData->onFirstLayerTaskDone();
 }
 
-double GpsData::cumulativeDistance(double from, double to, Series *out) const
+double GpsValues::cumulativeDistance(double from, double to, Series *out) const
 {
     Functions::clearSeries(*out);
     const int n = fullTime.size();
@@ -119,23 +140,20 @@ double GpsData::cumulativeDistance(double from, double to, Series *out) const
     return total;
 }
 
-void GpsData::distanceInRange(double from, double to)
+void GpsValues::distanceInRange(double from, double to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     totalDistance = cumulativeDistance(from, to, &rangeDistance);
 }
 
-void GpsData::speedStatsInRange(double from, double to)
+void GpsValues::speedStatsInRange(double from, double to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed, from, to);
     meanSpeed = stats.mean;
     maxSpeed = stats.max;
 }
 
-void GpsData::movingTimeInRange(double from, double to)
+void GpsValues::movingTimeInRange(double from, double to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     movingTime = 0.0;
     const int n = std::min(time.size(), speed.size());
     for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k) {
@@ -145,7 +163,7 @@ void GpsData::movingTimeInRange(double from, double to)
     }
 }
 
-void GpsData::computeSteepness()
+void GpsValues::computeSteepness()
 {
     steepness.clear();
     steepness.append(0.0);

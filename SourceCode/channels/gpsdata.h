@@ -1,15 +1,66 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
+#include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 class RunData;
+class RunController;
+
+// Everything one GPS calculation produces, with the range functions over it, as one value.
+struct GpsValues
+{
+    using Series = QVector<double>;
+
+    // Every series from the reader's store.
+    void calculate(const RunController &store);
+    // Picks the decimation step and sets the coordinate scale of the store's run.
+    int gpsSampleStep(const RunController &store);
+    // Distance over a relative range into rangeDistance and totalDistance; the whole-run
+    // fullDistance stays as the calculation computed it.
+    void distanceInRange(double from, double to);
+    void speedStatsInRange(double from, double to);
+    void movingTimeInRange(double from, double to);
+    void computeSteepness();
+    // Cumulative distance of the range into out (starting with 0); returns the total.
+    double cumulativeDistance(double from, double to, Series *out) const;
+
+    int sampleStep = 0;
+    Series fullTime;
+    Series fullLatitude;
+    Series fullLongitude;
+    Series fullAltitude;
+    Series fullSpeed;
+    Series fullSteepness;
+    Series fullDistance;
+    Series time;
+    Series latitude;
+    Series longitude;
+    Series altitude;
+    Series speed;
+    Series steepness;
+    Series distance;
+    double totalDistance = 0.0;
+    double meanSpeed = 0.0;
+    double maxSpeed = 0.0;
+    double movingTime = 0.0;
+    double coordinateScale = 1e7;
+    Series rangeDistance;
+};
 
 // GPS channels of a run: coordinates in degrees, cumulative distance, a track decimated to
 // the receiver's own rate, a steepness profile and the run's speed, distance and moving-time
 // figures. Full-rate series have one value per store sample.
-class GpsData : public QObject
+//
+// The calculation runs as a first-layer task and produces a GpsValues value; the GUI thread
+// takes it over into this object in one step and announces it. Only the GUI thread changes
+// this object; another thread reads snapshot().
+class GpsData : public QObject, private GpsValues
 {
     Q_OBJECT
 
@@ -20,12 +71,17 @@ public:
 
     // Picks the decimation step and sets the coordinate scale of the run read last.
     int gpsSampleStep();
-    // Distance over a relative range into rangeDistance and totalDistance; the whole-run
-    // fullDistance stays as the start slot computed it.
-    void distanceInRange(double from, double to);
-    void speedStatsInRange(double from, double to);
-    void movingTimeInRange(double from, double to);
-    void computeSteepness();
+    using GpsValues::computeSteepness;
+    using GpsValues::distanceInRange;
+    using GpsValues::movingTimeInRange;
+    using GpsValues::speedStatsInRange;
+
+    // The first-layer task, on any thread: computes the value and returns the step that takes
+    // it over on the GUI thread.
+    std::function<void()> calculationPass();
+    // The value of the last calculation, for a reader on any thread; never changed once
+    // published.
+    std::shared_ptr<const GpsValues> snapshot() const;
 
     int getSampleStep() const { return sampleStep; }
     double getCoordinateScale() const { return coordinateScale; }
@@ -50,6 +106,7 @@ public:
     double getMovingTime() const { return movingTime; }
 
 public Q_SLOTS:
+    // The first-layer task, computed and taken over on the calling (GUI) thread.
     void startGpsCalculations();
 
 Q_SIGNALS:
@@ -57,32 +114,6 @@ Q_SIGNALS:
     void notifyFinishGPSCalculation();
 
 private:
-    // Cumulative distance of the range into out (starting with 0); returns the total.
-    double cumulativeDistance(double from, double to, Series *out) const;
-
-    int sampleStep = 0;
-    Series fullTime;
-    Series fullLatitude;
-    Series fullLongitude;
-    Series fullAltitude;
-    Series fullSpeed;
-    Series fullSteepness;
-    Series fullDistance;
-    Series time;
-    Series latitude;
-    Series longitude;
-    Series altitude;
-    Series speed;
-    Series steepness;
-    Series distance;
-    double totalDistance = 0.0;
-    double meanSpeed = 0.0;
-    double maxSpeed = 0.0;
-    double movingTime = 0.0;
     RunData *runData = nullptr;
-    double coordinateScale = 1e7;
-    Series rangeDistance;
-    // Held by the calculation task while it writes the series (it computes its whole-run
-    // figures through the range functions) and by the range functions while they read them.
-    mutable QRecursiveMutex m_seriesMutex;
+    PublishedValue<GpsValues> m_snapshot;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QVector>
+
+#include <functional>
 
 class RunData;
 
@@ -12,17 +15,28 @@ class OptionalSensorSeries : public QObject
     Q_OBJECT
 
 public:
+    // Empties the series; from another thread, on the GUI thread once the events before it
+    // are handled.
     void clear();
+    // The first-layer task, on any thread: takes the store channel as a value and returns the
+    // step that takes it over on the GUI thread.
+    std::function<void()> calculationPass();
     const QVector<double> *timeVector() const { return timeChannel; }
     const QVector<double> &series() const { return values; }
+    // The series last taken over, for a reader on any thread.
+    QVector<double> snapshot() const;
 
 protected:
     OptionalSensorSeries(RunData *parent, int storeChannel, const char *logText);
-    // The first-layer task: copies the store channel and reports to the run.
+    // The first-layer task, computed and taken over on the calling (GUI) thread.
     void copyChannel();
 
 private:
+    void takeOver(const QVector<double> &series);
+
     QVector<double> values;
+    mutable QMutex m_snapshotMutex;
+    QVector<double> m_snapshot;
     RunData *runData = nullptr;
     const QVector<double> *timeChannel = nullptr;
     int m_storeChannel = 0;

@@ -8,6 +8,7 @@
 #include "run/rundata.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -112,15 +113,15 @@ void PressureData::replaceSpikes(Series &x)
     }
 }
 
-void PressureData::processSlot(int slot)
+void PressureValues::processSlot(int slot, const RunController &store, double period)
 {
     const size_t s = size_t(slot);
-    const RunController *controller = runData->controller();
+    const RunController *controller = &store;
     Series &raw = rawPressure[s];
     raw = Functions::movingMedian(raw, 3);
-    holdGlitches(raw);
+    PressureData::holdGlitches(raw);
 
-    const Series times = sampleTimes(packetTime[s]);
+    const Series times = PressureData::sampleTimes(packetTime[s]);
     const double start = double(controller->customStartMillis / 1000);
     Series &t = pressureTime[s];
     Series &p = pressure[s];
@@ -137,38 +138,56 @@ void PressureData::processSlot(int slot)
         return;
     }
 
-    const double shift = alignment(controller->customStartTime, controller->runStartTime);
+    const double shift = PressureData::alignment(controller->customStartTime, controller->runStartTime);
     const double first = t.first();
     for (double &v : t)
         v = v - first + shift;
 
+    PressureData::resample(&t, &p, controller->channel(RunController::Time).size(), period);
+    p = Functions::movingAverage(Functions::movingMedian(p, 5), 5);
+    PressureData::replaceSpikes(p);
+}
+
+std::function<void()> PressureData::calculationPass()
+{
+    qDebug().nospace() << "Pressure data received " << QThread::currentThreadId();
     // The run's own sampling period: a 500 Hz run's samples are 2 ms apart.
     const double period = 1.0 / FastFourierTransform::samplingRateOf(runData->header()->headerData()->samplingRate());
-    resample(&t, &p, controller->channel(RunController::Time).size(), period);
-    p = Functions::movingAverage(Functions::movingMedian(p, 5), 5);
-    replaceSpikes(p);
+    auto values = std::make_shared<PressureValues>();
+    values->calculate(*runData->controller(), period);
+    m_snapshot.set(values);
+    return [this, values] {
+        static_cast<PressureValues &>(*this) = *values;
+        Q_EMIT notifyFinishPressureCalculation();
+    };
+}
+
+std::shared_ptr<const PressureValues> PressureData::snapshot() const
+{
+    return m_snapshot.get();
 }
 
 void PressureData::startPressureCalculations()
 {
-    qDebug().nospace() << "Pressure data received " << QThread::currentThreadId();
+    calculationPass()();
+}
+
+void PressureValues::calculate(const RunController &store, double period)
+{
     for (auto *series : {&packetTime, &rawPressure, &pressureTime, &pressure}) {
         for (Series &v : *series)
             Functions::clearSeries(v);
     }
 
-    const RunController *controller = runData->controller();
+    const RunController *controller = &store;
     if (controller->isPresent(RunController::PresentPressure1)
         || controller->isPresent(RunController::PresentPressure1 + 1)) {
-        for (int i = 0; i < SensorSlots; ++i) {
+        for (int i = 0; i < Slots; ++i) {
             packetTime[size_t(i)] = controller->channel(RunController::Pressure1Time + i);
             rawPressure[size_t(i)] = controller->channel(RunController::Pressure1 + i);
         }
         qDebug() << "Pressure data calculations start";
-        processSlot(0);
-        processSlot(1);
+        processSlot(0, store, period);
+        processSlot(1, store, period);
     }
-
-    Q_EMIT notifyFinishPressureCalculation();
-    runData->onFirstLayerTaskDone();
 }

@@ -61,15 +61,20 @@ double SpeedData::diameterOf(double size)
 
 void SpeedData::calculateWheelSize()
 {
-    wheelSize.fill(0.0, SensorSlots);
-    wheelDiameter.fill(0.0, SensorSlots);
     // The front wheel as entered in the run notes.
     const NotesDataManager *notes = runData->notes()->notesData();
     const SuspWheelSectionData *front = notes ? notes->section(0) : nullptr;
-    wheelSize[0] = front ? front->wheelSize() : 0.0;
+    setWheelSizes(front ? front->wheelSize() : 0.0);
+}
+
+void SpeedValues::setWheelSizes(double frontWheelSize)
+{
+    wheelSize.fill(0.0, Slots);
+    wheelDiameter.fill(0.0, Slots);
+    wheelSize[0] = frontWheelSize;
     wheelSize[1] = RearWheelSize;
     for (int i = 0; i < 2; ++i)
-        wheelDiameter[i] = diameterOf(wheelSize.at(i));
+        wheelDiameter[i] = SpeedData::diameterOf(wheelSize.at(i));
 }
 
 SpeedData::Series SpeedData::pulseScan(const Series &b, const Series &t, double diameter)
@@ -113,32 +118,53 @@ bool SpeedData::showsMovement(const Series &series)
     return false;
 }
 
-void SpeedData::startSpeedCalculations()
+std::function<void()> SpeedData::calculationPass()
 {
     qDebug().nospace() << "Speed data received " << QThread::currentThreadId();
-    QMutexLocker lock(&m_seriesMutex);
-    calculateWheelSize();
+    auto values = std::make_shared<SpeedValues>();
+    const NotesDataManager *notes = runData->notes()->notesData();
+    const SuspWheelSectionData *front = notes ? notes->section(0) : nullptr;
+    values->setWheelSizes(front ? front->wheelSize() : 0.0);
+    values->calculate(*runData->controller(), sensorCount());
+    m_snapshot.set(values);
+    return [this, values] {
+        static_cast<SpeedValues &>(*this) = *values;
+        setSensorAvailable(showsMovement(distance[0]));
+        Q_EMIT notifyFinishSpeedCalculation();
+    };
+}
 
-    for (int i = 0; i < SensorSlots; ++i) {
+std::shared_ptr<const SpeedValues> SpeedData::snapshot() const
+{
+    return m_snapshot.get();
+}
+
+void SpeedData::startSpeedCalculations()
+{
+    calculationPass()();
+}
+
+void SpeedValues::calculate(const RunController &controller, int sensorCount)
+{
+    for (int i = 0; i < Slots; ++i) {
         for (auto *series : {&inputTime, &rawSpeed, &workTime, &workSpeed, &workDistance, &speedTime, &speed, &distance})
             Functions::clearSeries((*series)[size_t(i)]);
     }
-    totalDistance.fill(0.0, SensorSlots);
-    meanSpeed.fill(0.0, SensorSlots);
-    maxSpeed.fill(0.0, SensorSlots);
+    totalDistance.fill(0.0, Slots);
+    meanSpeed.fill(0.0, Slots);
+    maxSpeed.fill(0.0, Slots);
 
-    const RunController *controller = runData->controller();
     for (int i = 0; i < 2; ++i) {
-        inputTime[size_t(i)] = controller->channel(RunController::Time);
-        rawSpeed[size_t(i)] = controller->channel(RunController::Speed1 + i);
+        inputTime[size_t(i)] = controller.channel(RunController::Time);
+        rawSpeed[size_t(i)] = controller.channel(RunController::Speed1 + i);
     }
 
-    if (controller->deviceType() == RunInformations_NS::Zuroza) {
+    if (controller.deviceType() == RunInformations_NS::Zuroza) {
         // The timing device records km/h itself.
         speedTime[0] = inputTime[0];
         speed[0] = rawSpeed[0];
     } else {
-        for (int i = 0; i < sensorCount(); ++i) {
+        for (int i = 0; i < sensorCount; ++i) {
             const size_t s = size_t(i);
             // Slots without an input channel stay empty.
             if (inputTime[s].isEmpty() || rawSpeed[s].isEmpty())
@@ -150,7 +176,7 @@ void SpeedData::startSpeedCalculations()
                 v = v >= PulseLevel ? 1.0 : 0.0;
             rawSpeed[s] = b;
             workTime[s] = inputTime[s].mid(0, n);
-            workSpeed[s] = pulseScan(b, workTime[s], wheelDiameter.at(i));
+            workSpeed[s] = SpeedData::pulseScan(b, workTime[s], wheelDiameter.at(i));
 
             const Series &t = workTime[s];
             Series &d = workDistance[s];
@@ -168,17 +194,11 @@ void SpeedData::startSpeedCalculations()
         }
     }
 
-    meanMaxSpeedInRange(0.0, 1.0);
-    const bool moving = showsMovement(distance[0]);
-    lock.unlock();
-    setSensorAvailable(moving);
-    Q_EMIT notifyFinishSpeedCalculation();
-    runData->onFirstLayerTaskDone();
+    meanMaxSpeed(0.0, 1.0, sensorCount);
 }
 
 void SpeedData::distanceInRange(double from, double to)
 {
-    QMutexLocker lock(&m_seriesMutex);
     for (int i = 0; i < sensorCount(); ++i) {
         totalDistance[i] = 0.0;
         const Series &t = workTime[size_t(i)];
@@ -195,8 +215,12 @@ void SpeedData::distanceInRange(double from, double to)
 
 void SpeedData::meanMaxSpeedInRange(double from, double to)
 {
-    QMutexLocker lock(&m_seriesMutex);
-    for (int i = 0; i < sensorCount(); ++i) {
+    meanMaxSpeed(from, to, sensorCount());
+}
+
+void SpeedValues::meanMaxSpeed(double from, double to, int sensorCount)
+{
+    for (int i = 0; i < sensorCount; ++i) {
         const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed[size_t(i)], from, to);
         meanSpeed[i] = stats.mean;
         maxSpeed[i] = stats.max;

@@ -1,17 +1,53 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
+#include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QVector>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class RunData;
+class RunController;
+
+// Everything one speed calculation produces, as one value.
+struct SpeedValues
+{
+    using Series = QVector<double>;
+    static constexpr int Slots = 4;
+
+    std::array<Series, Slots> inputTime;
+    std::array<Series, Slots> rawSpeed;
+    std::array<Series, Slots> workTime;
+    std::array<Series, Slots> workSpeed;
+    std::array<Series, Slots> workDistance;
+    std::array<Series, Slots> speedTime;
+    std::array<Series, Slots> speed;
+    std::array<Series, Slots> distance;
+    Series totalDistance = Series(Slots, 0.0);
+    Series meanSpeed = Series(Slots, 0.0);
+    Series maxSpeed = Series(Slots, 0.0);
+    Series wheelSize;
+    Series wheelDiameter;
+
+    // Wheel sizes and diameters from the front wheel size of the run notes.
+    void setWheelSizes(double frontWheelSize);
+    // Every series from the reader's store, for sensorCount sensors.
+    void calculate(const RunController &store, int sensorCount);
+    void meanMaxSpeed(double from, double to, int sensorCount);
+};
 
 // Wheel-speed sensors: each pulse of the raw signal is one wheel revolution; the series are
 // speed (km/h) and cumulative distance (m) per sensor, with totals, means and maxima. The
 // timing device records the speed itself, which is copied.
-class SpeedData : public QObject
+//
+// The calculation runs as a first-layer task and produces a SpeedValues value; the GUI thread
+// takes it over into this object in one step and announces it. Only the GUI thread changes
+// this object; another thread reads snapshot().
+class SpeedData : public QObject, private SpeedValues
 {
     Q_OBJECT
     Q_PROPERTY(bool sensorAvailable READ getSensorAvailable WRITE setSensorAvailable NOTIFY sensorAvailableChanged)
@@ -48,7 +84,15 @@ public:
     const Series &getWheelSize() const { return wheelSize; }
     const Series &getWheelDiameter() const { return wheelDiameter; }
 
+    // The first-layer task, on any thread: computes the value and returns the step that takes
+    // it over on the GUI thread.
+    std::function<void()> calculationPass();
+    // The value of the last calculation, for a reader on any thread; never changed once
+    // published.
+    std::shared_ptr<const SpeedValues> snapshot() const;
+
 public Q_SLOTS:
+    // The first-layer task, computed and taken over on the calling (GUI) thread.
     void startSpeedCalculations();
     void calculateWheelSize();
 
@@ -61,20 +105,5 @@ private:
 
     bool sensorAvailable = true;
     RunData *runData = nullptr;
-    std::array<Series, SensorSlots> inputTime;
-    std::array<Series, SensorSlots> rawSpeed;
-    std::array<Series, SensorSlots> workTime;
-    std::array<Series, SensorSlots> workSpeed;
-    std::array<Series, SensorSlots> workDistance;
-    std::array<Series, SensorSlots> speedTime;
-    std::array<Series, SensorSlots> speed;
-    std::array<Series, SensorSlots> distance;
-    Series totalDistance = Series(SensorSlots, 0.0);
-    Series meanSpeed = Series(SensorSlots, 0.0);
-    Series maxSpeed = Series(SensorSlots, 0.0);
-    Series wheelSize;
-    Series wheelDiameter;
-    // Held by the calculation task while it writes the series (it computes its whole-run
-    // figures through the range functions) and by the range functions while they read them.
-    mutable QRecursiveMutex m_seriesMutex;
+    PublishedValue<SpeedValues> m_snapshot;
 };

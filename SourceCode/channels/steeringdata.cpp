@@ -5,6 +5,7 @@
 #include "run/rundata.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -59,16 +60,37 @@ SteeringData::Series SteeringData::velocity(const Series &a, const Series &t)
     return out;
 }
 
-void SteeringData::startSteeringCalculations()
+std::function<void()> SteeringData::calculationPass()
 {
     qDebug().nospace() << "Steering data received " << QThread::currentThreadId();
+    auto values = std::make_shared<SteeringValues>();
+    values->calculate(*runData->controller());
+    m_snapshot.set(values);
+    return [this, values] {
+        static_cast<SteeringValues &>(*this) = *values;
+        Q_EMIT notifyFinishSteeringCalculation();
+    };
+}
+
+std::shared_ptr<const SteeringValues> SteeringData::snapshot() const
+{
+    return m_snapshot.get();
+}
+
+void SteeringData::startSteeringCalculations()
+{
+    calculationPass()();
+}
+
+void SteeringValues::calculate(const RunController &store)
+{
     for (auto *series : {&inputTime, &rawSteering, &steeringTime, &steering, &steeringVelocity}) {
         for (Series &s : *series)
             Functions::clearSeries(s);
     }
 
-    const RunController *controller = runData->controller();
-    const int count = std::min(controller->count(RunController::SteeringCount), SensorSlots);
+    const RunController *controller = &store;
+    const int count = std::min(controller->count(RunController::SteeringCount), Slots);
     for (int i = 0; i < count; ++i) {
         const size_t s = size_t(i);
         inputTime[s] = controller->channel(RunController::Time);
@@ -78,10 +100,7 @@ void SteeringData::startSteeringCalculations()
         const int n = std::min(inputTime[s].size(), rawSteering[s].size());
         rawSteering[s].resize(n);
         steeringTime[s] = inputTime[s].mid(0, n);
-        steering[s] = angles(rawSteering[s]);
-        steeringVelocity[s] = velocity(steering[s], steeringTime[s]);
+        steering[s] = SteeringData::angles(rawSteering[s]);
+        steeringVelocity[s] = SteeringData::velocity(steering[s], steeringTime[s]);
     }
-
-    Q_EMIT notifyFinishSteeringCalculation();
-    runData->onFirstLayerTaskDone();
 }

@@ -1,16 +1,42 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
+
+#include <QMutex>
 #include <QObject>
 #include <QVector>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class RunData;
+class RunController;
+
+// Everything one steering calculation produces, as one value.
+struct SteeringValues
+{
+    using Series = QVector<double>;
+    static constexpr int Slots = 4;
+
+    std::array<Series, Slots> inputTime;
+    std::array<Series, Slots> rawSteering;
+    std::array<Series, Slots> steeringTime;
+    std::array<Series, Slots> steering;
+    std::array<Series, Slots> steeringVelocity;
+
+    // Every series from the reader's store.
+    void calculate(const RunController &store);
+};
 
 // Steering sensors: the angle in degrees, centred on the middle of the range the sensor
 // covered during the run and scaled so that its ends read -90 and +90, and the angular
 // velocity in degrees per second.
-class SteeringData : public QObject
+//
+// The calculation runs as a first-layer task and produces a SteeringValues value; the GUI
+// thread takes it over into this object in one step and announces it. Only the GUI thread
+// changes this object; another thread reads snapshot().
+class SteeringData : public QObject, private SteeringValues
 {
     Q_OBJECT
 
@@ -31,7 +57,15 @@ public:
     const Series &getSteering(int i) const { return steering[size_t(i)]; }
     const Series &getSteeringVelocity(int i) const { return steeringVelocity[size_t(i)]; }
 
+    // The first-layer task, on any thread: computes the value and returns the step that takes
+    // it over on the GUI thread.
+    std::function<void()> calculationPass();
+    // The value of the last calculation, for a reader on any thread; never changed once
+    // published.
+    std::shared_ptr<const SteeringValues> snapshot() const;
+
 public Q_SLOTS:
+    // The first-layer task, computed and taken over on the calling (GUI) thread.
     void startSteeringCalculations();
 
 Q_SIGNALS:
@@ -39,9 +73,5 @@ Q_SIGNALS:
 
 private:
     RunData *runData = nullptr;
-    std::array<Series, SensorSlots> inputTime;
-    std::array<Series, SensorSlots> rawSteering;
-    std::array<Series, SensorSlots> steeringTime;
-    std::array<Series, SensorSlots> steering;
-    std::array<Series, SensorSlots> steeringVelocity;
+    PublishedValue<SteeringValues> m_snapshot;
 };

@@ -48,7 +48,7 @@ void smooth(QVector<double> &series, int medianWindow, int averageWindow)
     series = Functions::movingAverage(series, averageWindow);
 }
 
-void clearKeepingCapacity(SuspensionData::FourSeries &series)
+void clearKeepingCapacity(SuspensionSeries::FourSeries &series)
 {
     for (auto &s : series)
         Functions::clearSeries(s);
@@ -117,9 +117,9 @@ int SuspensionData::manualZeroIndex(int i) const
     return m_manualZeroIndex[size_t(i)].load();
 }
 
-double SuspensionData::normalizedAt(int i, int index) const
+double SuspensionData::normalizedAt(const SuspensionSeries &r, int i, int index)
 {
-    const QVector<double> &series = smoothedTravel[size_t(i)];
+    const QVector<double> &series = r.smoothedTravel[size_t(i)];
     if (index < 0 || series.isEmpty())
         return 0.0;
     return series[std::min(index, series.size() - 1)];
@@ -153,17 +153,46 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
         QMutexLocker lock(&m_passMutex);
         m_manualZeroIndex[size_t(i)].store(sampleIndex);
         if (i < 2)
-            m_manualMin[size_t(i)].store(normalizedAt(i, sampleIndex));
+            m_manualMin[size_t(i)].store(normalizedAt(*this, i, sampleIndex));
     }
     announceManualZero(i);
     // An export still reading the travel series finishes before they are rewritten.
     if (m_owner)
         m_owner->waitForReadingTasks();
-    // waitForFinished runs the task on this thread when no pool thread has taken it yet, so a
-    // pool busy with tasks that wait for this thread cannot hold the recalculation back.
-    QFuture<void> pass = QtConcurrent::run(QThreadPool::globalInstance(),
-                                           [this] { onStartSuspCalculation(true); });
-    pass.waitForFinished();
+    // result() runs the task on this thread when no pool thread has taken it yet, so a pool
+    // busy with tasks that wait for this thread cannot hold the recalculation back.
+    const TakeOver takeOverPass =
+        QtConcurrent::run(QThreadPool::globalInstance(), [this] { return secondLayerPass(true); }).result();
+    takeOverPass();
+}
+
+// ---------------------------------------------------------------------------------------
+// Passes and their values
+
+std::shared_ptr<const SuspensionSeries> SuspensionData::snapshot() const
+{
+    return m_snapshot.get();
+}
+
+std::shared_ptr<SuspensionSeries> SuspensionData::beginPass() const
+{
+    // The series are shared with the snapshot, not copied: a pass detaches what it changes.
+    return std::make_shared<SuspensionSeries>(*snapshot());
+}
+
+quint64 SuspensionData::publish(std::shared_ptr<const SuspensionSeries> value)
+{
+    return m_snapshot.set(std::move(value));
+}
+
+bool SuspensionData::takeOver(const SuspensionSeries &value, quint64 number)
+{
+    // A pass that a later one, already taken over, started from is not taken back.
+    if (number <= m_takenOver)
+        return false;
+    m_takenOver = number;
+    static_cast<SuspensionSeries &>(*this) = value;
+    return true;
 }
 
 void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
@@ -186,49 +215,45 @@ void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
 // ---------------------------------------------------------------------------------------
 // First layer
 
-void SuspensionData::clearFirstLayer()
+SuspensionData::TakeOver SuspensionData::firstLayerPass()
 {
-    clearKeepingCapacity(layerOneTime);
-    clearKeepingCapacity(normalizedTravel);
+    qDebug().noquote() << QStringLiteral("Suspension data received ")
+                              + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    QMutexLocker lock(&m_passMutex);
+    for (int i = 0; i < 2; ++i) {
+        m_manualZeroIndex[size_t(i)].store(-1);
+        m_manualMin[size_t(i)].store(0.0);
+    }
+    const std::shared_ptr<SuspensionSeries> r = beginPass();
+    const QVector<double> &calibration = m_controller->suspensionCalibration();
+    for (int i = 0; i < 4; ++i) {
+        r->layerOneTime[size_t(i)] = m_controller->channel(RunController::Time);
+        r->normalizedTravel[size_t(i)] = m_controller->channel(RunController::Suspension1 + i);
+        r->hardwareZeros[size_t(i)] = i < calibration.size() ? calibration[i] : 0.0;
+    }
+    r->hasHardwareZero = m_controller->hasCalibration();
+    // Sensor counts become a fraction of the sensor's full scale.
+    for (int i = 0; i < 4; ++i) {
+        Functions::divideBy(r->normalizedTravel[size_t(i)], FullScale);
+        r->hardwareZeros[size_t(i)] /= FullScale;
+    }
+    const quint64 number = publish(r);
+    return [this, r, number] {
+        takeOver(*r, number);
+        Q_EMIT manualSusp1MinChanged();
+        Q_EMIT manualSusp2MinChanged();
+    };
 }
 
 void SuspensionData::startSuspensionCalculations()
 {
-    qDebug().noquote() << QStringLiteral("Suspension data received ")
-                              + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-    {
-        QMutexLocker lock(&m_passMutex);
-        for (int i = 0; i < 2; ++i) {
-            m_manualZeroIndex[size_t(i)].store(-1);
-            m_manualMin[size_t(i)].store(0.0);
-        }
-    }
-    Q_EMIT manualSusp1MinChanged();
-    Q_EMIT manualSusp2MinChanged();
-    {
-        QMutexLocker lock(&m_passMutex);
-        clearFirstLayer();
-        hasHardwareZero = false;
-        const QVector<double> &calibration = m_controller->suspensionCalibration();
-        for (int i = 0; i < 4; ++i) {
-            layerOneTime[size_t(i)] = m_controller->channel(RunController::Time);
-            normalizedTravel[size_t(i)] = m_controller->channel(RunController::Suspension1 + i);
-            hardwareZeros[size_t(i)] = i < calibration.size() ? calibration[i] : 0.0;
-        }
-        hasHardwareZero = m_controller->hasCalibration();
-        // Sensor counts become a fraction of the sensor's full scale.
-        for (int i = 0; i < 4; ++i) {
-            Functions::divideBy(normalizedTravel[size_t(i)], FullScale);
-            hardwareZeros[size_t(i)] /= FullScale;
-        }
-    }
-    m_owner->onFirstLayerTaskDone();
+    firstLayerPass()();
 }
 
 // ---------------------------------------------------------------------------------------
 // Second layer
 
-void SuspensionData::loadSensorLengths()
+void SuspensionData::loadSensorLengths(SuspensionSeries &r) const
 {
     const QString type = runType();
     bool matched = false;
@@ -236,28 +261,29 @@ void SuspensionData::loadSensorLengths()
         type, m_controller->fwVersion_E(), notesSections(), *Settings::instance(), &matched);
     if (matched)
         qInfo().noquote() << type + QStringLiteral(" LOADING");
-    sensorLengths = lengths;
+    r.sensorLengths = lengths;
 }
 
-void SuspensionData::getSuspensionTravels()
+void SuspensionData::getSuspensionTravels(SuspensionSeries &r) const
 {
     bool matched = false;
-    maxTravels = SuspensionCalc::maxTravels(runType(), notesSections(), &matched);
+    r.maxTravels = SuspensionCalc::maxTravels(runType(), notesSections(), &matched);
     if (!matched)
         qDebug() << "getSuspensionTravels didn't detect the values";
 }
 
-void SuspensionData::clearSecondLayer()
+void SuspensionData::clearSecondLayer(SuspensionSeries &r)
 {
-    for (FourSeries *group : {&smoothedTravel, &suspTime, &travelPercent, &travelMm, &wheelPercent, &wheelMm, &velocityTime,
-                              &velocity, &wheelVelocity, &accelerationTime, &acceleration, &wheelAcceleration})
+    for (FourSeries *group : {&r.smoothedTravel, &r.suspTime, &r.travelPercent, &r.travelMm, &r.wheelPercent,
+                              &r.wheelMm, &r.velocityTime, &r.velocity, &r.wheelVelocity, &r.accelerationTime,
+                              &r.acceleration, &r.wheelAcceleration})
         clearKeepingCapacity(*group);
 }
 
-QVector<double> SuspensionData::applyZeroCalibration(QVector<double> series, int i) const
+QVector<double> SuspensionData::applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const
 {
-    const Zero zero = chooseZero(series, m_manualZeroIndex[size_t(i)].load(), hasHardwareZero,
-                                 hardwareZeros[size_t(i)]);
+    const Zero zero = chooseZero(series, m_manualZeroIndex[size_t(i)].load(), r.hasHardwareZero,
+                                 r.hardwareZeros[size_t(i)]);
     switch (zero.kind) {
     case ZeroKind::Software:
         qDebug() << "Software calibration";
@@ -275,75 +301,80 @@ QVector<double> SuspensionData::applyZeroCalibration(QVector<double> series, int
     return series;
 }
 
-void SuspensionData::calculateSuspension(int i)
+void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
 {
     const size_t s = size_t(i);
-    QVector<double> &normalized = smoothedTravel[s];
-    normalized = normalizedTravel[s];
+    QVector<double> &normalized = r.smoothedTravel[s];
+    normalized = r.normalizedTravel[s];
     smooth(normalized, MedianWindow, TravelAverageWindow);
     settleStart(normalized, SuspensionSettleSamples);
-    suspTime[s] = layerOneTime[s];
+    r.suspTime[s] = r.layerOneTime[s];
     // A short or hostile file may carry fewer travel samples than time stamps, or the reverse.
-    const int n = std::min(suspTime[s].size(), normalized.size());
-    if (suspTime[s].size() != n) // resizing to the same size would copy the shared channel
-        suspTime[s].resize(n);
-    velocityTime[s] = suspTime[s];
-    accelerationTime[s] = suspTime[s];
+    const int n = std::min(r.suspTime[s].size(), normalized.size());
+    if (r.suspTime[s].size() != n) // resizing to the same size would copy the shared channel
+        r.suspTime[s].resize(n);
+    r.velocityTime[s] = r.suspTime[s];
+    r.accelerationTime[s] = r.suspTime[s];
 
-    if (!usableLength(maxTravels[s]) || !usableLength(sensorLengths[s])) {
+    if (!usableLength(r.maxTravels[s]) || !usableLength(r.sensorLengths[s])) {
         // Unknown geometry (notes never filled, timing device, unknown run type): a division by
         // it would fill the series with infinities, so they stay empty.
         qWarning().noquote() << QStringLiteral("Suspension %1: maximum travel %2 mm, sensor length %3 mm; travel not computed")
                                     .arg(i + 1)
-                                    .arg(maxTravels[s])
-                                    .arg(sensorLengths[s]);
+                                    .arg(r.maxTravels[s])
+                                    .arg(r.sensorLengths[s]);
         return;
     }
 
-    QVector<double> zeroed = applyZeroCalibration(normalized.mid(0, n), i);
-    fractionToPercent(zeroed, maxTravels[s], sensorLengths[s]);
-    travelPercent[s] = std::move(zeroed);
-    percentToMm(travelPercent[s], maxTravels[s], travelMm[s]);
+    QVector<double> zeroed = applyZeroCalibration(r, normalized.mid(0, n), i);
+    fractionToPercent(zeroed, r.maxTravels[s], r.sensorLengths[s]);
+    r.travelPercent[s] = std::move(zeroed);
+    percentToMm(r.travelPercent[s], r.maxTravels[s], r.travelMm[s]);
 
-    forwardRate(travelMm[s], suspTime[s], 1.0, velocity[s]);
-    removeSpikes(velocity[s], ReboundSpikeLimit, CompressionSpikeLimit);
-    velocity[s] = Functions::movingAverage(velocity[s], RateAverageWindow);
+    forwardRate(r.travelMm[s], r.suspTime[s], 1.0, r.velocity[s]);
+    removeSpikes(r.velocity[s], ReboundSpikeLimit, CompressionSpikeLimit);
+    r.velocity[s] = Functions::movingAverage(r.velocity[s], RateAverageWindow);
 
-    forwardRate(velocity[s], suspTime[s], 1000.0, acceleration[s]);
-    acceleration[s] = Functions::movingAverage(acceleration[s], RateAverageWindow);
+    forwardRate(r.velocity[s], r.suspTime[s], 1000.0, r.acceleration[s]);
+    r.acceleration[s] = Functions::movingAverage(r.acceleration[s], RateAverageWindow);
+}
+
+SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly)
+{
+    QMutexLocker lock(&m_passMutex);
+    const std::shared_ptr<SuspensionSeries> r = beginPass();
+    if (!updateOnly) {
+        loadSensorLengths(*r);
+        getSuspensionTravels(*r);
+    }
+    clearSecondLayer(*r);
+    for (int i = 0; i < suspCount(); ++i) {
+        calculateSuspension(*r, i);
+        computeWheelValues(*r, i);
+    }
+    // The zeros' values follow the series smoothed once more by this pass.
+    for (int i = 0; i < 2; ++i)
+        m_manualMin[size_t(i)].store(normalizedAt(*r, i, m_manualZeroIndex[size_t(i)].load()));
+    const quint64 number = publish(r);
+    // Announced once per pass, also without suspensions; a receiver may start another update.
+    return [this, r, number] {
+        if (takeOver(*r, number))
+            Q_EMIT notifyFinishSuspCalculation();
+    };
 }
 
 void SuspensionData::onStartSuspCalculation(bool updateOnly)
 {
-    {
-        QMutexLocker lock(&m_passMutex);
-        if (!updateOnly) {
-            loadSensorLengths();
-            getSuspensionTravels();
-        }
-        clearSecondLayer();
-        for (int i = 0; i < suspCount(); ++i) {
-            calculateSuspension(i);
-            computeWheelValues(i);
-        }
-        // The zeros' values follow the series smoothed once more by this pass.
-        for (int i = 0; i < 2; ++i)
-            m_manualMin[size_t(i)].store(normalizedAt(i, m_manualZeroIndex[size_t(i)].load()));
-    }
-    // Once per pass, also without suspensions, and outside the lock: a receiver on this
-    // thread (a stolen manual-zero pass runs on the GUI thread) may start another update.
-    Q_EMIT notifyFinishSuspCalculation();
-    if (!updateOnly)
-        m_owner->onSecondLayerTaskDone();
+    secondLayerPass(updateOnly)();
 }
 
 // ---------------------------------------------------------------------------------------
 // Wheel values
 
-void SuspensionData::clearWheelValues(int index)
+void SuspensionData::clearWheelValues(SuspensionSeries &r, int index)
 {
     const size_t s = size_t(index);
-    for (QVector<double> *series : {&wheelPercent[s], &wheelMm[s], &wheelVelocity[s], &wheelAcceleration[s]})
+    for (QVector<double> *series : {&r.wheelPercent[s], &r.wheelMm[s], &r.wheelVelocity[s], &r.wheelAcceleration[s]})
         Functions::clearSeries(*series);
 }
 
@@ -351,15 +382,19 @@ void SuspensionData::updateWheelValuesUsingLeverage(int index)
 {
     if (index < 0 || index > 3)
         return;
+    std::shared_ptr<SuspensionSeries> r;
+    quint64 number = 0;
     {
         QMutexLocker lock(&m_passMutex);
-        computeWheelValues(index);
+        r = beginPass();
+        computeWheelValues(*r, index);
+        number = publish(r);
     }
-    if (suspCount() == index + 1)
+    if (takeOver(*r, number) && suspCount() == index + 1)
         Q_EMIT notifyFinishSuspCalculation();
 }
 
-void SuspensionData::computeWheelValues(int index)
+void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
 {
     const size_t s = size_t(index);
     const QString type = runType();
@@ -382,38 +417,38 @@ void SuspensionData::computeWheelValues(int index)
     const bool copiesSuspension = (bike && index == 0) || (quad && index < 2);
     const bool throughCurve = (bike && index == 1) || (quad && index == 2) || car;
     if (copiesSuspension) {
-        clearWheelValues(index);
-        wheelPercent[s] = travelPercent[s];
-        wheelMm[s] = travelMm[s];
-        wheelVelocity[s] = velocity[s];
+        clearWheelValues(r, index);
+        r.wheelPercent[s] = r.travelPercent[s];
+        r.wheelMm[s] = r.travelMm[s];
+        r.wheelVelocity[s] = r.velocity[s];
         if (bike)
-            wheelAcceleration[s] = acceleration[s];
+            r.wheelAcceleration[s] = r.acceleration[s];
     } else if (throughCurve) {
-        clearWheelValues(index);
+        clearWheelValues(r, index);
         const bool ratio = !curveSet;
         // Unknown geometry would make the ratio or the percentages infinite: leave them empty.
-        if (!usableLength(wheelTravel) || (ratio && !usableLength(maxTravels[s]))) {
-            if (!travelMm[s].isEmpty())
+        if (!usableLength(wheelTravel) || (ratio && !usableLength(r.maxTravels[s]))) {
+            if (!r.travelMm[s].isEmpty())
                 qWarning().noquote() << QStringLiteral("Suspension %1: wheel travel %2 mm, maximum travel %3 mm; wheel values not computed")
                                             .arg(index + 1)
                                             .arg(wheelTravel)
-                                            .arg(maxTravels[s]);
+                                            .arg(r.maxTravels[s]);
         } else {
             const bool smoothShock = bike && ratio;
             if (ratio)
-                coefficients = {0.0, wheelTravel / maxTravels[s]};
-            evaluatePolynomial(travelMm[s], coefficients, wheelMm[s]);
-            smooth(wheelMm[s], smoothShock ? 3 : 0, TravelAverageWindow);
-            mmToPercent(wheelMm[s], wheelTravel, wheelPercent[s]);
-            forwardRate(wheelMm[s], velocityTime[s], 1.0, wheelVelocity[s]);
+                coefficients = {0.0, wheelTravel / r.maxTravels[s]};
+            evaluatePolynomial(r.travelMm[s], coefficients, r.wheelMm[s]);
+            smooth(r.wheelMm[s], smoothShock ? 3 : 0, TravelAverageWindow);
+            mmToPercent(r.wheelMm[s], wheelTravel, r.wheelPercent[s]);
+            forwardRate(r.wheelMm[s], r.velocityTime[s], 1.0, r.wheelVelocity[s]);
             if (smoothShock)
-                smooth(wheelVelocity[s], 2, 3);
-            removeSpikes(wheelVelocity[s], ReboundSpikeLimit,
+                smooth(r.wheelVelocity[s], 2, 3);
+            removeSpikes(r.wheelVelocity[s], ReboundSpikeLimit,
                          smoothShock ? ShockCompressionSpikeLimit : CompressionSpikeLimit);
             if (bike) {
-                forwardRate(wheelVelocity[s], velocityTime[s], 1000.0, wheelAcceleration[s]);
-                accelerationTime[s] = velocityTime[s];
-                wheelAcceleration[s] = Functions::movingAverage(wheelAcceleration[s], RateAverageWindow);
+                forwardRate(r.wheelVelocity[s], r.velocityTime[s], 1000.0, r.wheelAcceleration[s]);
+                r.accelerationTime[s] = r.velocityTime[s];
+                r.wheelAcceleration[s] = Functions::movingAverage(r.wheelAcceleration[s], RateAverageWindow);
             }
         }
     }
@@ -436,8 +471,7 @@ void SuspensionData::signedStatsInRange(double from, double to, int travelType, 
                                         const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
                                         Four &max, Four &negativeAvg, Four &min)
 {
-    // The pass that writes the series holds the same lock.
-    QMutexLocker lock(&m_passMutex);
+    // The members are the GUI thread's: no pass writes them.
     positiveAvg = max = negativeAvg = min = Four(4, 0.0);
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
@@ -466,7 +500,6 @@ void SuspensionData::accelerationStatsInRange(double from, double to, int travel
 
 void SuspensionData::rangeStatistics(double from, double to)
 {
-    QMutexLocker lock(&m_passMutex);
     for (int i = 0; i < suspCount(); ++i) {
         const size_t s = size_t(i);
         const SuspensionStatistics::SuspensionSeries series{suspTime[s], travelPercent[s], travelMm[s],

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/publishedvalue.h"
 #include "channels/suspensioncalc.h"
 
 #include <QMutex>
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class RunData;
 class RunController;
@@ -17,14 +20,47 @@ class JolBaseModel
 {
 };
 
+// Everything one calculation pass of the suspensions produces: the geometry it used and every
+// series, as one value.
+struct SuspensionSeries
+{
+    using Series = QVector<double>;
+    using FourSeries = std::array<Series, 4>;
+
+    // Geometry of the open run, mm.
+    std::array<double, 4> sensorLengths{{0.0, 0.0, 0.0, 0.0}};
+    std::array<double, 4> maxTravels{{0.0, 0.0, 0.0, 0.0}};
+    bool hasHardwareZero = false;
+    std::array<double, 4> hardwareZeros{{0.0, 0.0, 0.0, 0.0}};
+
+    FourSeries layerOneTime;
+    FourSeries normalizedTravel;
+    // normalizedTravel smoothed by the second layer; the manual zeros read it. A copy, so
+    // that every pass smooths the first layer's series once.
+    FourSeries smoothedTravel;
+    FourSeries suspTime;
+    FourSeries travelPercent;
+    FourSeries travelMm;
+    FourSeries wheelPercent;
+    FourSeries wheelMm;
+    FourSeries velocityTime;
+    FourSeries velocity;
+    FourSeries wheelVelocity;
+    FourSeries accelerationTime;
+    FourSeries acceleration;
+    FourSeries wheelAcceleration;
+};
+
 // Travel, velocity and acceleration of the suspensions of one run, at the sensor and at the
 // wheel, from the raw suspension channels; the zero calibration; the range statistics.
 //
 // The first layer copies and normalises the raw channels, the second derives every series.
-// Series are written by one pass at a time (a mutex keeps a manual-zero recalculation or a
-// leverage update from overlapping the pipeline's pass); readers on the GUI thread read them
-// after notifyFinishSuspCalculation or while they wait for the pass that writes them.
-class SuspensionData : public QObject, public JolBaseModel
+// A pass computes a new SuspensionSeries value from the last one published (a mutex keeps a
+// manual-zero recalculation or a leverage update from overlapping the pipeline's pass) and
+// publishes it as an immutable snapshot; the GUI thread then takes it over into the public
+// members in one step and announces it. The members are the GUI thread's: no pool thread
+// writes them. Another thread reads snapshot().
+class SuspensionData : public QObject, public JolBaseModel, public SuspensionSeries
 {
     Q_OBJECT
     Q_PROPERTY(double manualSusp1Min READ manualSusp1Min NOTIFY manualSusp1MinChanged)
@@ -58,29 +94,6 @@ public:
     void accelerationStatsInRange(double from, double to, int travelType);
     void rangeStatistics(double from, double to);
 
-    // Geometry of the open run, mm.
-    std::array<double, 4> sensorLengths{{0.0, 0.0, 0.0, 0.0}};
-    std::array<double, 4> maxTravels{{0.0, 0.0, 0.0, 0.0}};
-    bool hasHardwareZero = false;
-    std::array<double, 4> hardwareZeros{{0.0, 0.0, 0.0, 0.0}};
-
-    FourSeries layerOneTime;
-    FourSeries normalizedTravel;
-    // normalizedTravel smoothed by the second layer; the manual zeros read it. A copy, so
-    // that every pass smooths the first layer's series once.
-    FourSeries smoothedTravel;
-    FourSeries suspTime;
-    FourSeries travelPercent;
-    FourSeries travelMm;
-    FourSeries wheelPercent;
-    FourSeries wheelMm;
-    FourSeries velocityTime;
-    FourSeries velocity;
-    FourSeries wheelVelocity;
-    FourSeries accelerationTime;
-    FourSeries acceleration;
-    FourSeries wheelAcceleration;
-
     // Results of the range statistics, element i for suspension i.
     Four suspPercMax = Four(4, 0.0);
     Four suspMmMax = Four(4, 0.0);
@@ -113,11 +126,22 @@ public:
     Four reboundAccMax = Four(4, 0.0);
     int jumpCounter = 0;
 
+    // The step that takes a pass's value over on the GUI thread and announces it.
+    using TakeOver = std::function<void()>;
+
+    // The layer passes, on any thread: each computes its value, publishes it as the snapshot
+    // and returns the take-over step, which the caller runs on the GUI thread. updateOnly is
+    // the recalculation after a manual zero, which keeps the geometry.
+    TakeOver firstLayerPass();
+    TakeOver secondLayerPass(bool updateOnly);
+
+    // The series of the last pass, for a reader on any thread; never changed once published.
+    std::shared_ptr<const SuspensionSeries> snapshot() const;
+
 public Q_SLOTS:
-    // First-layer task.
+    // First-layer task, computed and taken over on the calling (GUI) thread.
     void startSuspensionCalculations();
-    // Second-layer task; updateOnly is the recalculation after a manual zero, which keeps the
-    // geometry and does not report to the owner's layer counter.
+    // Second-layer task, computed and taken over on the calling (GUI) thread.
     void onStartSuspCalculation(bool updateOnly = false);
     // Wheel series of one suspension (the leverage tool calls it after a fit); announces the
     // end when index is the run's last suspension.
@@ -135,26 +159,33 @@ private:
     // Suspensions the open run carries, at most 4.
     static int suspCount();
 
-    void loadSensorLengths();
-    void getSuspensionTravels();
-    void clearFirstLayer();
-    void clearSecondLayer();
-    void clearWheelValues(int index);
-    QVector<double> applyZeroCalibration(QVector<double> series, int i) const;
-    void calculateSuspension(int i);
+    void loadSensorLengths(SuspensionSeries &r) const;
+    void getSuspensionTravels(SuspensionSeries &r) const;
+    static void clearSecondLayer(SuspensionSeries &r);
+    static void clearWheelValues(SuspensionSeries &r, int index);
+    QVector<double> applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const;
+    void calculateSuspension(SuspensionSeries &r, int i) const;
     // The wheel series of one suspension; the callers announce the end.
-    void computeWheelValues(int index);
+    void computeWheelValues(SuspensionSeries &r, int index) const;
+    // Under the pass lock: a copy of the last published value to compute the next one from.
+    std::shared_ptr<SuspensionSeries> beginPass() const;
+    // Under the pass lock: makes the value the snapshot; returns its number.
+    quint64 publish(std::shared_ptr<const SuspensionSeries> value);
+    // GUI thread: the members become the value, unless a later pass was taken over already.
+    bool takeOver(const SuspensionSeries &value, quint64 number);
     void announceManualZero(int i);
     // Averages and peaks of compression (positive) and rebound (negative) samples.
     void signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
                             const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
                             Four &max, Four &negativeAvg, Four &min);
-    double normalizedAt(int i, int index) const;
+    static double normalizedAt(const SuspensionSeries &r, int i, int index);
 
     RunData *m_owner = nullptr;
     RunController *m_controller = nullptr;
     std::array<std::atomic<int>, 4> m_manualZeroIndex;
     std::array<std::atomic<double>, 2> m_manualMin;
-    // Serialises the passes that write the series.
+    // Serialises the passes, so that each starts from the value of the one before.
     mutable QMutex m_passMutex;
+    PublishedValue<SuspensionSeries> m_snapshot;
+    quint64 m_takenOver = 0; // GUI thread
 };

@@ -66,6 +66,9 @@ RunData::RunData(QObject *parent)
     m_summary = new Summary(this);
     m_model = new RunDataModel(this);
 
+    m_firstLayerPending.storeRelease(layerTasks(FirstLayer).size());
+    m_secondLayerPending.storeRelease(layerTasks(SecondLayer).size());
+
     // The layers start on the GUI thread whichever worker reports; a step of a file that a
     // newer read replaces is dropped. The read carries the number of its load.
     connect(
@@ -231,20 +234,21 @@ bool RunData::countDown(QAtomicInt &pending)
     return false;
 }
 
-void RunData::onFirstLayerTaskDone()
+void RunData::layerTaskReturned(Layer layer)
 {
     const quint64 epoch = currentTaskEpoch();
-    if (epoch == 0 || !countDown(m_firstLayerPending))
+    if (epoch == 0 || !countDown(layer == FirstLayer ? m_firstLayerPending : m_secondLayerPending))
         return;
-    Q_EMIT firstLayerCalcsFinished();
-    stepIfCurrent(epoch, &RunData::startSecondLayerCalculations);
+    layerComplete(layer, epoch);
 }
 
-void RunData::onSecondLayerTaskDone()
+void RunData::layerComplete(Layer layer, quint64 epoch)
 {
-    const quint64 epoch = currentTaskEpoch();
-    if (epoch == 0 || !countDown(m_secondLayerPending))
+    if (layer == FirstLayer) {
+        Q_EMIT firstLayerCalcsFinished();
+        stepIfCurrent(epoch, &RunData::startSecondLayerCalculations);
         return;
+    }
     // Announced on the GUI thread, and only while no newer load has begun: a listener never
     // takes the end of a replaced load for the end of the one it waits for.
     stepIfCurrent(epoch, &RunData::announceCompletion);
@@ -268,44 +272,82 @@ void RunData::clearOptionalSensors()
     m_externalTrigger->clear();
 }
 
+QVector<RunData::LayerTask> RunData::layerTasks(Layer layer) const
+{
+    QVector<LayerTask> tasks;
+    if (layer == FirstLayer) {
+        const HeaderDataManager *headerData = m_header->headerData();
+        SuspensionData *suspension = m_suspensionData;
+        BrakesData *brakes = m_brakesData;
+        SpeedData *speed = m_speedData;
+        AccelerometerData *accelerometer = m_accelerometerData;
+        GpsData *gps = m_gpsData;
+        PressureData *pressure = m_pressureData;
+        SteeringData *steering = m_steeringData;
+        tasks << [suspension] { return suspension->firstLayerPass(); }
+              << [brakes] { return brakes->firstLayerPass(); }
+              << [speed] { return speed->calculationPass(); }
+              << [accelerometer] { return accelerometer->calculationPass(); }
+              << [gps] { return gps->calculationPass(); }
+              << [pressure] { return pressure->calculationPass(); }
+              << [steering] { return steering->calculationPass(); };
+        if (headerData->heartRateSensor() != 0) {
+            HeartRateData *heartRate = m_heartRateData;
+            tasks << [heartRate] { return heartRate->calculationPass(); };
+        }
+        if (headerData->powerSensor() != 0) {
+            // Cadence has no flag of its own: it comes with power.
+            CyclingPowerData *power = m_cyclingPowerData;
+            CyclingCadenceData *cadence = m_cyclingCadenceData;
+            tasks << [power] { return power->calculationPass(); }
+                  << [cadence] { return cadence->calculationPass(); };
+        }
+        return tasks;
+    }
+    SuspensionData *suspension = m_suspensionData;
+    BrakesData *brakes = m_brakesData;
+    tasks << [suspension] { return suspension->secondLayerPass(false); }
+          << [brakes] { return brakes->secondLayerPass(); };
+    // The run's own device type: main and comparison runs may be read at the same time.
+    if (m_controller->deviceType() == RunInformations_NS::Zuroza) {
+        ExternalTrigger *trigger = m_externalTrigger;
+        tasks << [trigger] { return trigger->calculationPass(); };
+    }
+    return tasks;
+}
+
+void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
+{
+    const quint64 epoch = m_loadEpoch.loadAcquire();
+    // The full count is in place before any task can return.
+    (layer == FirstLayer ? m_firstLayerPending : m_secondLayerPending).storeRelease(tasks.size());
+    if (tasks.isEmpty()) {
+        layerComplete(layer, epoch);
+        return;
+    }
+    for (const LayerTask &task : tasks) {
+        runTask(epoch, [this, layer, task, epoch] {
+            TakeOver takeOver = task();
+            // Queued before the count-down, so before the step that follows the layer.
+            if (takeOver)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, epoch, takeOver = std::move(takeOver)] {
+                        if (epoch == m_loadEpoch.loadAcquire())
+                            takeOver();
+                    },
+                    Qt::QueuedConnection);
+            layerTaskReturned(layer);
+        });
+    }
+}
+
 void RunData::startFirstLayerCalculations()
 {
-    const HeaderDataManager *headerData = m_header->headerData();
-    const bool heartRate = headerData->heartRateSensor() != 0;
-    const bool power = headerData->powerSensor() != 0;
-    // The full count is in place before any task can report.
-    m_firstLayerPending.storeRelease(7 + (heartRate ? 1 : 0) + (power ? 2 : 0));
-    const quint64 epoch = m_loadEpoch.loadAcquire();
-    const auto submit = [this, epoch](auto *object, auto method) {
-        runTask(epoch, [object, method] { (object->*method)(); });
-    };
-
-    submit(m_suspensionData, &SuspensionData::startSuspensionCalculations);
-    submit(m_brakesData, &BrakesData::startBrakesCalculations);
-    submit(m_speedData, &SpeedData::startSpeedCalculations);
-    submit(m_accelerometerData, &AccelerometerData::startAccelerometerCalculations);
-    submit(m_gpsData, &GpsData::startGpsCalculations);
-    submit(m_pressureData, &PressureData::startPressureCalculations);
-    submit(m_steeringData, &SteeringData::startSteeringCalculations);
-    if (heartRate)
-        submit(m_heartRateData, &HeartRateData::startHeartRateCalculations);
-    if (power) {
-        // Cadence has no flag of its own: it comes with power.
-        submit(m_cyclingPowerData, &CyclingPowerData::startCyclingPowerCalculations);
-        submit(m_cyclingCadenceData, &CyclingCadenceData::startCyclingCadenceCalculations);
-    }
+    startLayer(FirstLayer, layerTasks(FirstLayer));
 }
 
 void RunData::startSecondLayerCalculations()
 {
-    // The run's own device type: main and comparison runs may be read at the same time.
-    const bool timingDevice = m_controller->deviceType() == RunInformations_NS::Zuroza;
-    m_secondLayerPending.storeRelease(timingDevice ? 3 : 2);
-    const quint64 epoch = m_loadEpoch.loadAcquire();
-
-    SuspensionData *suspension = m_suspensionData;
-    runTask(epoch, [suspension] { suspension->onStartSuspCalculation(false); });
-    runTask(epoch, [this] { m_brakesData->onStartBrakesCalculations(); });
-    if (timingDevice)
-        runTask(epoch, [this] { m_externalTrigger->startExternalTriggerCalculations(); });
+    startLayer(SecondLayer, layerTasks(SecondLayer));
 }

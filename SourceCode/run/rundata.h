@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QWaitCondition>
 
+#include <QVector>
+
 #include <functional>
 
 class RunController;
@@ -104,11 +106,26 @@ public:
     // GUI thread.
     void prepareRead();
 
-    // Completion reports of the layer tasks, called on the tasks' worker threads. Only a task
-    // the pipeline of the current load started counts: a report of a replaced load, or of a
-    // rerun outside the pipeline (a brake zero), changes nothing.
-    void onFirstLayerTaskDone();
-    void onSecondLayerTaskDone();
+    // The two calculation layers: every task of the first reads the reader's store, every
+    // task of the second reads what the first left.
+    enum Layer { FirstLayer = 0, SecondLayer = 1 };
+    // A task computes its results as a value on a pool thread and returns the step that takes
+    // them over on the GUI thread (empty when there is nothing to take over). The step runs
+    // before the layer's completion is handled, and only while the task's load is current.
+    using TakeOver = std::function<void()>;
+    using LayerTask = std::function<TakeOver()>;
+
+    // The tasks of a layer for the run as it was read: the first layer follows the optional
+    // sensors of the header, the second the run's device type.
+    QVector<LayerTask> layerTasks(Layer layer) const;
+    // Starts every task of the list for the current load on the thread pool. The layer's
+    // pending count is the list's size; the runner counts a task down when it returns, and the
+    // layer is complete when the last one has. An empty list completes at once.
+    void startLayer(Layer layer, const QVector<LayerTask> &tasks);
+    // The runner's count-down, on the task's worker thread once the task has returned. Only a
+    // task the pipeline of the current load started counts: a report of a replaced load, or
+    // from outside the pipeline, changes nothing.
+    void layerTaskReturned(Layer layer);
 
     // Number of the current load; every open or read makes a new one.
     quint64 loadEpoch() const { return m_loadEpoch.loadAcquire(); }
@@ -137,6 +154,8 @@ Q_SIGNALS:
 private:
     // Decrements a layer counter; true only for the one report that brings it to zero.
     static bool countDown(QAtomicInt &pending);
+    // What follows a complete layer, for the load numbered epoch.
+    void layerComplete(Layer layer, quint64 epoch);
     // A task of the load numbered epoch on the thread pool, counted until it returns.
     void runTask(quint64 epoch, std::function<void()> task);
     // Runs a layer step of the load numbered epoch on the GUI thread, unless a newer read has
@@ -180,8 +199,9 @@ private:
     QAtomicInt m_isOpen = 0;
     mutable QMutex m_pathMutex;
     QUrl m_runPath;
-    QAtomicInt m_firstLayerPending = 7;
-    QAtomicInt m_secondLayerPending = 2;
+    // Until the first load: the sizes of the layers of a run without optional sensors.
+    QAtomicInt m_firstLayerPending;
+    QAtomicInt m_secondLayerPending;
     // 0 marks a report from outside any pipeline task.
     QAtomicInteger<quint64> m_loadEpoch = 1;
     // GUI thread only: an open that waits for the tasks of the replaced load to return.

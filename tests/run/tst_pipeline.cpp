@@ -12,6 +12,7 @@
 #include "jolgen/jolgen.h"
 
 #include <QQmlApplicationEngine>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,8 +70,8 @@ private Q_SLOTS:
         RunData *data = Jol::instance()->run()->comparData();
         QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
         QueuedSpy first(data, &RunData::firstLayerCalcsFinished);
-        data->onSecondLayerTaskDone();
-        data->onFirstLayerTaskDone();
+        data->layerTaskReturned(RunData::SecondLayer);
+        data->layerTaskReturned(RunData::FirstLayer);
         QCoreApplication::processEvents();
         QCOMPARE(data->secondLayerPending(), 0);
         QCOMPARE(data->firstLayerPending(), 0);
@@ -124,12 +125,56 @@ private Q_SLOTS:
             QCOMPARE(all.count(), 1);
     }
 
+    // A task added to a layer's list counts like the listed ones, with no count written
+    // anywhere: the layer completes only once the added task has returned.
+    void addedTaskCounts_data()
+    {
+        QTest::addColumn<int>("layer");
+        QTest::newRow("first layer") << int(RunData::FirstLayer);
+        QTest::newRow("second layer") << int(RunData::SecondLayer);
+    }
+    void addedTaskCounts()
+    {
+        QFETCH(int, layer);
+        RunData *data = Jol::instance()->run()->comparData();
+        data->header()->headerData()->setHeartRateSensor(0);
+        data->header()->headerData()->setPowerSensor(0);
+
+        QSemaphore gate;
+        QAtomicInt ran = 0;
+        // Opens the gate whatever happens, so no pool thread is left waiting on it.
+        struct Opener {
+            QSemaphore &gate;
+            ~Opener() { gate.release(1000); }
+        } opener{gate};
+
+        QVector<RunData::LayerTask> tasks = data->layerTasks(RunData::Layer(layer));
+        tasks << [&gate, &ran] {
+            gate.acquire();
+            ran.storeRelease(1);
+            return RunData::TakeOver();
+        };
+        const auto pending = [data, layer] {
+            return layer == RunData::FirstLayer ? data->firstLayerPending() : data->secondLayerPending();
+        };
+        QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
+        data->startLayer(RunData::Layer(layer), tasks);
+        QTRY_COMPARE(pending(), 1); // every listed task returned, the added one waits
+        QCoreApplication::processEvents();
+        QCOMPARE(all.count(), 0);
+        gate.release();
+        QTRY_COMPARE(all.count(), 1);
+        QCOMPARE(ran.loadAcquire(), 1);
+        QCOMPARE(data->firstLayerPending(), 0);
+        QCOMPARE(data->secondLayerPending(), 0);
+    }
+
     void runsKeepSeparateCounters()
     {
         RunData *main = Jol::instance()->run()->mainData();
         RunData *compar = Jol::instance()->run()->comparData();
         QSignalSpy mainFirst(main, &RunData::firstLayerCalcsFinished);
-        compar->onFirstLayerTaskDone();
+        compar->layerTaskReturned(RunData::FirstLayer);
         QCOMPARE(mainFirst.count(), 0);
         QCOMPARE(main->firstLayerPending(), 7);
     }
