@@ -120,10 +120,13 @@ void PixelColumnDecimator::flush()
     const Mark *b = &m_high;
     if (b->seq < a->seq)
         std::swap(a, b);
+    // Drawn at the column's centre, the stroke between them covers the column as the many
+    // samples it stands for do.
+    const double centre = m_key + 0.5;
     if (a->seq != m_first.seq && a->seq != m_last.seq)
-        m_out->append(a->point);
+        m_out->append(QPointF(centre, a->point.y()));
     if (b->seq != a->seq && b->seq != m_first.seq && b->seq != m_last.seq)
-        m_out->append(b->point);
+        m_out->append(QPointF(centre, b->point.y()));
     if (m_last.seq != m_first.seq)
         m_out->append(m_last.point);
     m_count = 0;
