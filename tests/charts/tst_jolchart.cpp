@@ -67,14 +67,18 @@ class TestJolChart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { CppUiLogic::instance(); }
+    void initTestCase()
+    {
+        CppUiLogic::instance();
+        qmlRegisterAnonymousType<QAbstractItemModel>("ChartTest", 1);
+        qmlRegisterType<JolChart>("ChartTest", 1, 0, "JolChart");
+        qmlRegisterType<JolAxis>("ChartTest", 1, 0, "JolAxis");
+        qmlRegisterType<JolChartItem>("ChartTest", 1, 0, "JolChartItem");
+    }
 
     // Declared in QML, the chart lays out its axes once the document is complete.
     void declaredInQml()
     {
-        qmlRegisterType<JolChart>("ChartTest", 1, 0, "JolChart");
-        qmlRegisterType<JolAxis>("ChartTest", 1, 0, "JolAxis");
-        qmlRegisterType<JolChartItem>("ChartTest", 1, 0, "JolChartItem");
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQuick 2.15; import ChartTest 1.0; JolChart { width: 300; height: 100;"
@@ -86,6 +90,36 @@ private Q_SLOTS:
         auto *chart = qobject_cast<JolChart *>(object.data());
         QCOMPARE(chart->plotArea(), QRectF(30, 10, 260, 60));
         QVERIFY(!chart->dirty());
+    }
+
+    // The overlays over a QML table model (origin and best-fit lines) read their two rows
+    // through data() and are painted like any line.
+    void linesOverAQmlTableModel()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0;"
+                          " JolChart { width: 210; height: 140; xMin: -10; xMax: 10; ticksCount: 0;"
+                          " property alias line: origin;"
+                          " JolAxis { id: ax; axisMin: -10; axisMax: 10; visible: false }"
+                          " JolChartItem { id: origin; axis: ax; displayMargin: false; xColumn: 0; yColumn: 1;"
+                          "  dataSize: 2; selectedRangeStart: 0; selectedRangeEnd: 2;"
+                          "  model: TableModel { TableModelColumn { display: \"x\" } TableModelColumn { display: \"y\" }"
+                          "   rows: [{ \"x\": -100000, \"y\": 0 }, { \"x\": 100000, \"y\": 0 }] } } }",
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *chart = qobject_cast<JolChart *>(object.data());
+        chart->setDirty(true);
+        chart->updateChart(true, true);
+        // Plot 200 x 100: the horizontal origin crosses the middle row.
+        const QImage &image = chart->plotImage();
+        QCOMPARE(image.size(), QSize(200, 100));
+        QVERIFY(qAlpha(image.pixel(100, 50)) > 0 || qAlpha(image.pixel(100, 49)) > 0);
+        QCOMPARE(qAlpha(image.pixel(100, 20)), 0);
+        auto *item = object->property("line").value<JolChartItem *>();
+        QCOMPARE(item->getValueAt(1), 0.0);
+        QCOMPARE(item->maxValue(), 0.0); // no run model, no statistics
     }
 
     void defaults()
