@@ -9,9 +9,13 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtDebug>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -78,6 +82,33 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
     return qMakePair(int(lo), int(hi));
 }
 
+// Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
+// once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
+void runChunks(int count, const std::function<void(int)> &work)
+{
+    std::atomic<int> next{0};
+    const auto claim = [&] {
+        for (int chunk = next.fetch_add(1); chunk < count; chunk = next.fetch_add(1))
+            work(chunk);
+    };
+    QSemaphore finished;
+    int helpers = 0;
+    const int wanted = qMin(count, QThreadPool::globalInstance()->maxThreadCount()) - 1;
+    for (int i = 0; i < wanted; ++i) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                claim();
+                finished.release();
+            }))
+            break;
+        ++helpers;
+    }
+    claim();
+    finished.acquire(helpers);
+}
+
+// Rows per chunk of a long line; shorter pieces stay on the calling thread.
+constexpr int RowsPerChunk = 1 << 18;
+
 struct LinePiece
 {
     QPolygonF points;
@@ -87,49 +118,42 @@ struct LinePiece
 
 } // namespace
 
-void PixelColumnDecimator::add(const QPointF &p)
+void PixelColumnDecimator::startColumn(double x, double y)
 {
-    if (hasNaN(p))
-        m_nan = true;
-    if (m_nan)
-        return;
-    const double key = std::floor(p.x());
-    ++m_seq;
-    if (m_count == 0 || !(key == m_key)) {
-        flush();
-        m_key = key;
-        m_first = m_last = m_low = m_high = {p, m_seq};
-        m_count = 1;
-        return;
-    }
-    m_last = {p, m_seq};
-    if (p.y() < m_low.point.y())
-        m_low = {p, m_seq};
-    if (p.y() > m_high.point.y())
-        m_high = {p, m_seq};
-    ++m_count;
+    flush();
+    const double start = std::floor(x);
+    m_columnStart = start;
+    m_columnEnd = start + 1.0;
+    m_first = m_last = m_low = m_high = {x, y, m_seq};
+    m_open = true;
 }
 
 void PixelColumnDecimator::flush()
 {
-    if (m_count == 0)
+    if (!m_open)
         return;
-    m_out->append(m_first.point);
-    // The column's extremes in the order the curve met them, then its last point.
+    const double columnStart = m_columnStart;
+    m_open = false;
+    m_columnStart = 1.0;
+    m_columnEnd = 0.0;
+    // A piece with a not-a-number point is not drawn: nothing to keep.
+    if (m_nan)
+        return;
+    m_out->append(QPointF(m_first.x, m_first.y));
+    // The column's extremes in the order the curve met them, then its last point. Drawn at
+    // the column's centre, the stroke between them covers the column as the many samples it
+    // stands for do.
     const Mark *a = &m_low;
     const Mark *b = &m_high;
     if (b->seq < a->seq)
         std::swap(a, b);
-    // Drawn at the column's centre, the stroke between them covers the column as the many
-    // samples it stands for do.
-    const double centre = m_key + 0.5;
+    const double centre = columnStart + 0.5;
     if (a->seq != m_first.seq && a->seq != m_last.seq)
-        m_out->append(QPointF(centre, a->point.y()));
+        m_out->append(QPointF(centre, a->y));
     if (b->seq != a->seq && b->seq != m_first.seq && b->seq != m_last.seq)
-        m_out->append(QPointF(centre, b->point.y()));
+        m_out->append(QPointF(centre, b->y));
     if (m_last.seq != m_first.seq)
-        m_out->append(m_last.point);
-    m_count = 0;
+        m_out->append(QPointF(m_last.x, m_last.y));
 }
 
 void PointBatcher::add(const QPointF &p, const QPen &pen, int penKey)
@@ -183,30 +207,78 @@ void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
     const int E = item->selectedRangeEnd();
     const bool canHighlight = highlight && S != first && E != end;
 
+    // Pieces of rows, inclusive: the rows S < i < E are highlighted; neighbouring pieces
+    // share their joining row, so the curve stays continuous.
+    struct Rows
+    {
+        int first;
+        int last;
+        bool highlighted;
+    };
+    QVector<Rows> pieceRows;
+    if (rows.first < rows.second) {
+        const int insideFrom = canHighlight ? int(qMax<qint64>(rows.first, qint64(S) + 1)) : rows.second;
+        const int insideTo = canHighlight ? qMin(rows.second, E) : rows.second;
+        if (insideFrom < insideTo) {
+            pieceRows.append({rows.first, insideFrom, false});
+            pieceRows.append({insideFrom, qMin(insideTo, rows.second - 1), true});
+            if (insideTo < rows.second)
+                pieceRows.append({insideTo, rows.second - 1, false});
+        } else {
+            pieceRows.append({rows.first, rows.second - 1, false});
+        }
+    }
+
+    // Long pieces are cut into chunks decimated side by side; their points join in row order.
+    struct Chunk
+    {
+        int piece;
+        int first;
+        int last;
+        QPolygonF points;
+        bool nan = false;
+    };
+    QVector<Chunk> chunks;
+    for (int k = 0; k < pieceRows.size(); ++k) {
+        for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
+            chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
+    }
     const ColumnCursor xs(reader, xColumn);
     const ColumnCursor ys(reader, item->yColumn());
-    QVector<LinePiece> pieces(1);
-    auto decimator = std::make_unique<PixelColumnDecimator>(&pieces.last().points);
-    bool inHighlight = false;
-    for (int i = rows.first; i < rows.second; ++i) {
-        const QPointF p(px(xs(i)), py(ys(i)));
-        decimator->add(p);
-        if (!canHighlight)
-            continue;
-        const bool inside = S < i && i < E;
-        if (inside == inHighlight)
-            continue;
-        // Neighbouring pieces share their joining point, so the curve stays continuous.
-        decimator->flush();
-        pieces.last().nan = decimator->sawNaN();
-        pieces.append(LinePiece());
-        pieces.last().highlighted = inside;
-        inHighlight = inside;
-        decimator = std::make_unique<PixelColumnDecimator>(&pieces.last().points);
-        decimator->add(p);
+    const bool inMemory = xs.direct() && ys.direct();
+    const auto decimate = [&](int c) {
+        Chunk &chunk = chunks[c];
+        PixelColumnDecimator decimator(&chunk.points);
+        if (inMemory && chunk.first >= qMax(xs.span().lo, ys.span().lo)
+            && chunk.last < qMin(xs.span().hi, ys.span().hi)) {
+            // Both columns in memory over the whole chunk: the loop of a whole-run line.
+            const double *x = xs.span().base;
+            const double *y = ys.span().base;
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(x[i]), py(y[i]));
+        } else {
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(xs(i)), py(ys(i)));
+        }
+        decimator.flush();
+        chunk.nan = decimator.sawNaN();
+    };
+    // Only reads of series in memory go to other threads; a model's data() stays here.
+    if (inMemory && chunks.size() > 1) {
+        runChunks(chunks.size(), decimate);
+    } else {
+        for (int c = 0; c < chunks.size(); ++c)
+            decimate(c);
     }
-    decimator->flush();
-    pieces.last().nan = decimator->sawNaN();
+    QVector<LinePiece> pieces(pieceRows.size());
+    for (int k = 0; k < pieceRows.size(); ++k)
+        pieces[k].highlighted = pieceRows[k].highlighted;
+    for (const Chunk &chunk : qAsConst(chunks)) {
+        LinePiece &piece = pieces[chunk.piece];
+        piece.nan = piece.nan || chunk.nan;
+        if (!piece.nan)
+            piece.points += chunk.points;
+    }
 
     for (const LinePiece &piece : qAsConst(pieces)) {
         if (piece.highlighted)

@@ -186,7 +186,10 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         m_dirty = false;
         return;
     }
-    m_plotImage = QImage(int(m_plotWidth), int(m_plotHeight), QImage::Format_ARGB32_Premultiplied);
+    // A new image of the plot size; the buffer of the last pass serves again when it fits.
+    const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
+    if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
+        m_plotImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
     m_plotImage.fill(Qt::transparent);
     QPainter painter(&m_plotImage);
     if (!painter.isActive()) {
