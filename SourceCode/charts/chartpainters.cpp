@@ -452,13 +452,16 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
     painter->restore();
 }
 
-void JolChart::drawBarSeries(JolChartItem *item, QPainter *painter) const
+namespace {
+// Bars and labels: a box per visible row at the row's x, filled with the series colour.
+template<typename Draw>
+void drawBoxes(const JolChart &chart, const JolChartItem *item, QPainter *painter, Draw draw)
 {
     const int size = item->dataSize();
-    const XScale px = xScale(*this, m_xMin);
+    const XScale px = xScale(chart, chart.xMin());
     if (size <= 0 || !px.valid)
         return;
-    const QPair<int, int> range = visibleIndexRange(item);
+    const QPair<int, int> range = chart.visibleIndexRange(item);
     const QPair<int, int> rows = rowsWithin(range.first, range.second, size);
     painter->save();
     painter->setPen(QPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle()));
@@ -466,29 +469,25 @@ void JolChart::drawBarSeries(JolChartItem *item, QPainter *painter) const
     const ColumnReader reader = item->reader();
     const ColumnCursor xs(reader, item->xColumn());
     for (int i = rows.first; i < rows.second; ++i)
-        painter->drawRect(QRectF(px(xs(i)) - 2, -m_plotHeight, 4, m_plotHeight));
+        draw(i, px(xs(i)), reader);
     painter->restore();
+}
+} // namespace
+
+void JolChart::drawBarSeries(JolChartItem *item, QPainter *painter) const
+{
+    drawBoxes(*this, item, painter, [&](int, double x, const ColumnReader &) {
+        painter->drawRect(QRectF(x - 2, -m_plotHeight, 4, m_plotHeight));
+    });
 }
 
 void JolChart::drawLabelsChart(JolChartItem *item, QPainter *painter) const
 {
-    const int size = item->dataSize();
-    const XScale px = xScale(*this, m_xMin);
-    if (size <= 0 || !px.valid)
-        return;
-    const QPair<int, int> range = visibleIndexRange(item);
-    const QPair<int, int> rows = rowsWithin(range.first, range.second, size);
-    painter->save();
-    painter->setPen(QPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle()));
-    painter->setBrush(QBrush(item->chartColor(), Qt::SolidPattern));
-    const ColumnReader reader = item->reader();
-    for (int i = rows.first; i < rows.second; ++i) {
-        const double X = px(reader.value(i, item->xColumn()));
-        const QRectF box(X - 80, -m_plotHeight, 80, 15);
+    drawBoxes(*this, item, painter, [&](int row, double x, const ColumnReader &reader) {
+        const QRectF box(x - 80, -m_plotHeight, 80, 15);
         painter->drawRect(box);
         // The text pen stays: every later box is outlined in the value colour too.
         painter->setPen(QPen(QBrush(item->valueColor()), 1, Qt::SolidLine));
-        painter->drawText(box, Qt::AlignCenter, QVariant(reader.value(i, item->yColumn())).toString());
-    }
-    painter->restore();
+        painter->drawText(box, Qt::AlignCenter, QVariant(reader.value(row, item->yColumn())).toString());
+    });
 }

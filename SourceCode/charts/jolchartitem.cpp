@@ -211,18 +211,8 @@ JolChartItem::Scan JolChartItem::scanColumn(const ColumnReader &reader, int colu
         if (from < lo)
             take(0.0, from);
         const double *base = span.base;
-        for (int row = lo; row < hi; ++row) {
-            const double v = base[row];
-            if (v > max) {
-                max = v;
-                maxRow = row;
-            }
-            if (v < min) {
-                min = v;
-                minRow = row;
-            }
-            sum += v;
-        }
+        for (int row = lo; row < hi; ++row)
+            take(base[row], row);
         if (hi < to)
             take(0.0, hi);
     } else {

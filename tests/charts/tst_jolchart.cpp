@@ -218,6 +218,23 @@ private Q_SLOTS:
         }
     }
 
+    void labelWidthOfDegenerateAxes()
+    {
+        JolAxis axis;
+        axis.setTickCount(1);
+        // One tick is the axis minimum, not a division by zero.
+        QCOMPARE(JolChart::axisLabelWidth(&axis), advance("0"));
+        axis.setTickCount(0);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), 0);
+        axis.setTickCount(-2);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), 0);
+        axis.setTickCount(3);
+        axis.setDecimalNumbers(2);
+        axis.setAxisMin(-1);
+        axis.setAxisMax(1);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), qMax(advance("-1.00"), advance("1.00")));
+    }
+
     void degenerateSizes()
     {
         JolChart chart;
