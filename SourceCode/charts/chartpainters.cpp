@@ -164,6 +164,9 @@ void PointBatcher::add(const QPointF &p, const QPen &pen, int penKey)
         m_key = penKey;
     }
     m_points.append(p);
+    // Batches small enough to stay in the cache.
+    if (m_points.size() >= 4096)
+        flush();
 }
 
 void PointBatcher::flush()
