@@ -5,14 +5,11 @@
 #include <cmath>
 
 namespace ChartValues {
-// Chart ranges are recomputed from data on every pass; a relative difference below 1e-12 is
-// rounding noise and must not trigger another repaint. A NaN always counts as a change.
+// Chart and axis ranges are recomputed on every pass; a relative difference of at most 1e-12
+// of the smaller magnitude is rounding noise and must not trigger another layout. So 0 equals
+// only 0, and a NaN never equals anything.
 inline bool sameValue(double a, double b)
 {
-    if (std::isnan(a) || std::isnan(b))
-        return false;
-    if (a == b)
-        return true;
-    return std::fabs(a - b) <= 1e-12 * qMax(std::fabs(a), std::fabs(b));
+    return std::fabs(a - b) * 1e12 <= qMin(std::fabs(a), std::fabs(b));
 }
 } // namespace ChartValues

@@ -3,143 +3,448 @@
 #include "charts/chartvalues.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchartitem.h"
+#include "core/cppuilogic.h"
 
-#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QPolygonF>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+template<typename T>
+void storeExact(JolChart *chart, T &member, const T &value, void (JolChart::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT(chart->*changed)();
+}
+
+void storeRelative(JolChart *chart, double &member, double value, void (JolChart::*changed)())
+{
+    if (ChartValues::sameValue(member, value))
+        return;
+    member = value;
+    Q_EMIT(chart->*changed)();
+}
+
+QString fixedText(double value, int decimals)
+{
+    // + 0.0 turns a negative zero into "0", not "-0".
+    return QString::number(value + 0.0, 'f', qMax(0, decimals));
+}
+
+double firstScreenWidth()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? 0.0 : screens.first()->geometry().width();
+}
+
+// Guards a tick count that the formulas would otherwise turn into a hang or unreadable ink.
+constexpr int MaxMeasuredTicks = 100000;
+} // namespace
 
 JolChart::JolChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
+    , m_labelPixelSize(11.0 * CppUiLogic::instance()->uiScale)
+    , m_plotImage(2000, 500, QImage::Format_ARGB32_Premultiplied)
 {
-    setAntialiasing(true);
+    m_labelFont.setFamily(QStringLiteral("jost"));
+    m_labelFont.setPixelSize(qMax(1, int(m_labelPixelSize)));
+    m_plotImage.fill(Qt::transparent);
+    connect(this, &QQuickItem::widthChanged, this, &JolChart::relayout, Qt::DirectConnection);
+    connect(this, &QQuickItem::heightChanged, this, &JolChart::relayout, Qt::DirectConnection);
 }
 
-JolChart::~JolChart()
+JolChart::~JolChart() = default;
+
+void JolChart::relayout()
 {
-    // Children announce their visibility while the base class takes them down.
-    m_watching = false;
+    m_dirty = true;
+    updateChart();
 }
 
-void JolChart::setXMin(double value)
+void JolChart::componentComplete()
 {
-    if (ChartValues::sameValue(m_xMin, value))
+    QQuickPaintedItem::componentComplete();
+    m_dirty = true;
+    updateChart();
+}
+
+void JolChart::setXMin(double value) { storeRelative(this, m_xMin, value, &JolChart::xMinChanged); }
+void JolChart::setXMax(double value) { storeRelative(this, m_xMax, value, &JolChart::xMaxChanged); }
+void JolChart::setXEdgeLeft(double value) { storeRelative(this, m_xEdgeLeft, value, &JolChart::xEdgeLeftChanged); }
+void JolChart::setXEdgeRight(double value) { storeRelative(this, m_xEdgeRight, value, &JolChart::xEdgeRightChanged); }
+void JolChart::setXLabel(const QString &value) { storeExact(this, m_xLabel, value, &JolChart::xLabelChanged); }
+void JolChart::setShowXLabel(bool value) { storeExact(this, m_showXLabel, value, &JolChart::showXLabelChanged); }
+void JolChart::setLabelShift(int value) { storeExact(this, m_labelShift, value, &JolChart::labelShiftChanged); }
+void JolChart::setAxisColor(const QColor &value) { storeExact(this, m_axisColor, value, &JolChart::axisColorChanged); }
+void JolChart::setRangeBehavior(int value) { storeExact(this, m_rangeBehavior, value, &JolChart::rangeBehaviorChanged); }
+void JolChart::setDecimalNumbers(int value) { storeExact(this, m_decimalNumbers, value, &JolChart::decimalNumbersChanged); }
+void JolChart::setZoomLevel(double value) { storeExact(this, m_zoomLevel, value, &JolChart::zoomLevelChanged); }
+void JolChart::setTickMultipleOf(int value) { storeExact(this, m_tickMultipleOf, value, &JolChart::tickMultipleOfChanged); }
+void JolChart::setDirty(bool value) { storeExact(this, m_dirty, value, &JolChart::dirtyChanged); }
+void JolChart::setSyncSelection(bool value) { storeExact(this, m_syncSelection, value, &JolChart::syncSelectionChanged); }
+
+void JolChart::setTicksCount(int value)
+{
+    if (m_ticksCount == value)
         return;
-    m_xMin = value;
-    Q_EMIT xMinChanged();
-    update();
-}
-
-void JolChart::setXMax(double value)
-{
-    if (ChartValues::sameValue(m_xMax, value))
-        return;
-    m_xMax = value;
-    Q_EMIT xMaxChanged();
-    update();
-}
-
-void JolChart::setSyncSelection(bool value)
-{
-    if (m_syncSelection == value)
-        return;
-    m_syncSelection = value;
-    Q_EMIT syncSelectionChanged();
-}
-
-void JolChart::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);
-    updatePlotArea();
-}
-
-void JolChart::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemChildAddedChange) {
-        if (auto *item = qobject_cast<JolChartItem *>(value.item))
-            watchItem(item);
+    m_ticksCount = value;
+    Q_EMIT ticksCountChanged();
+    if (value != 0)
         update();
-    }
 }
 
-void JolChart::watchItem(JolChartItem *item)
+void JolChart::setPlotArea(const QRectF &value)
 {
-    void (QQuickItem::*repaint)() = &QQuickItem::update;
-    for (auto signal : {&JolChartItem::chartTypeChanged, &JolChartItem::axisChanged, &JolChartItem::xColumnChanged,
-                        &JolChartItem::yColumnChanged, &JolChartItem::chartColorChanged,
-                        &JolChartItem::penWidthChanged, &JolChartItem::dataSizeChanged,
-                        &JolChartItem::selectedRangeStartChanged, &JolChartItem::selectedRangeEndChanged})
-        connect(item, signal, this, repaint);
-    connect(item, &QQuickItem::visibleChanged, this, repaint);
-    // The model's rows are drawn too: follow the model the item holds now and any later one.
-    const auto followModel = [this, item, repaint] {
-        if (!m_watching)
-            return;
-        if (QAbstractItemModel *model = item->model()) {
-            connect(model, &QAbstractItemModel::modelReset, this, repaint, Qt::UniqueConnection);
-            connect(model, &QAbstractItemModel::dataChanged, this, repaint, Qt::UniqueConnection);
-            connect(model, &QAbstractItemModel::layoutChanged, this, repaint, Qt::UniqueConnection);
-        }
-        update();
-    };
-    connect(item, &JolChartItem::modelChanged, this, followModel);
-    followModel();
-}
-
-void JolChart::updatePlotArea()
-{
-    const QRectF area(0.0, 0.0, width(), height());
-    if (area == m_plotArea)
+    if (ChartValues::sameValue(m_plotArea.x(), value.x()) && ChartValues::sameValue(m_plotArea.y(), value.y())
+        && ChartValues::sameValue(m_plotArea.width(), value.width())
+        && ChartValues::sameValue(m_plotArea.height(), value.height()))
         return;
-    m_plotArea = area;
+    m_plotArea = value;
     Q_EMIT plotAreaChanged();
-    update();
 }
 
-void JolChart::collectItems(QQuickItem *from, QList<JolChartItem *> &items) const
+QList<JolAxis *> JolChart::leftAxes() const
 {
-    const QList<QQuickItem *> children = from->childItems();
-    for (QQuickItem *child : children) {
-        if (auto *item = qobject_cast<JolChartItem *>(child))
-            items.append(item);
-        collectItems(child, items);
+    QList<JolAxis *> out;
+    for (const QPointer<JolAxis> &axis : m_leftAxes)
+        if (axis)
+            out.append(axis);
+    return out;
+}
+
+QList<JolAxis *> JolChart::rightAxes() const
+{
+    QList<JolAxis *> out;
+    for (const QPointer<JolAxis> &axis : m_rightAxes)
+        if (axis)
+            out.append(axis);
+    return out;
+}
+
+int JolChart::axisLabelWidth(const JolAxis *axis)
+{
+    const double count = axis->tickCount();
+    if (!(count > 0.0))
+        return 0;
+    const QFontMetrics metrics(QGuiApplication::font());
+    const double span = axis->axisMax() - axis->axisMin();
+    int widest = 0;
+    for (int i = 0; i < count && i < MaxMeasuredTicks; ++i) {
+        // A single tick is the axis minimum (the formula would divide by zero).
+        const double value = count == 1.0 ? axis->axisMin() : axis->axisMin() + i * span / (count - 1);
+        widest = qMax(widest, metrics.horizontalAdvance(axis->tickText(value)));
     }
+    return widest;
+}
+
+QPair<int, int> JolChart::visibleIndexRange(const JolChartItem *item) const
+{
+    if (m_rangeBehavior == ZoomToRange)
+        return qMakePair(item->selectedRangeStart(), item->selectedRangeEnd());
+    return qMakePair(0, item->dataSize());
+}
+
+void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
+{
+    if (!m_dirty || !isVisible())
+        return;
+    m_leftAxes.clear();
+    m_rightAxes.clear();
+    m_leftMargin = 0.0;
+    m_rightMargin = 10.0;
+    const QList<JolAxis *> axes = findChildren<JolAxis *>();
+    for (JolAxis *axis : axes) {
+        if (!axis->isVisible())
+            continue;
+        const bool left = axis->axisPosition() == JolAxis::AxisLeft;
+        double share = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis) + (left ? 10 : 0);
+        if (axis->showLabel())
+            share += 20;
+        if (left) {
+            m_leftAxes.append(axis);
+            m_leftMargin += share;
+        } else {
+            m_rightAxes.append(axis);
+            m_rightMargin += share;
+        }
+    }
+    const QRectF bounds = boundingRect();
+    m_plotWidth = bounds.width() - (m_leftMargin + m_rightMargin);
+    m_bottomMargin = m_showXLabel ? 30.0 : 20.0;
+    m_plotHeight = height() - (m_bottomMargin + m_topMargin);
+    setPlotArea(QRectF(m_leftMargin, m_topMargin, m_plotWidth, m_plotHeight));
+    // Without a size the chart waits, dirty, for the next trigger.
+    if (bounds.width() == 0.0 || bounds.height() == 0.0)
+        return;
+    if (!(m_plotWidth > 0.0) || !(m_plotHeight > 0.0)) {
+        m_plotImage = QImage();
+        m_dirty = false;
+        return;
+    }
+    // A new image of the plot size; the buffer of the last pass serves again when it fits.
+    const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
+    if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
+        m_plotImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
+    m_plotImage.fill(Qt::transparent);
+    QPainter painter(&m_plotImage);
+    if (!painter.isActive()) {
+        m_dirty = false;
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(0.0, m_plotHeight);
+    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
+    for (JolChartItem *item : items) {
+        if (updateAgregate)
+            item->updateAgregate(true);
+        if (updateRangeAgregate)
+            item->updateRangeAgregate();
+        if (!item->isVisible())
+            continue;
+        item->setSyncSelection(m_syncSelection);
+        drawSeries(item, &painter);
+    }
+    update(bounds.toAlignedRect());
+    painter.end();
+    m_dirty = false;
+}
+
+void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const
+{
+    switch (item->chartType()) {
+    case JolChartItem::LineSeries:
+        drawLineSeries(item, painter);
+        break;
+    case JolChartItem::ScatteredPoints:
+        drawScatteredPoints(item, painter);
+        break;
+    case JolChartItem::AreaSeries:
+        drawAreaSeries(item, painter);
+        break;
+    case JolChartItem::BarSeries:
+        drawBarSeries(item, painter);
+        break;
+    case JolChartItem::LabelsChart:
+        drawLabelsChart(item, painter);
+        break;
+    default:
+        break;
+    }
+}
+
+QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth) const
+{
+    QVector<XTick> out;
+    const double span = m_xMax - m_xMin;
+    const double pixels = std::floor(m_plotWidth);
+    // No finite scale, or an axis without width: no tick.
+    if (!std::isfinite(span) || span == 0.0 || !(pixels > 0.0))
+        return out;
+    if (m_tickMultipleOf != 0) {
+        const double step = m_plotWidth < screenWidth / 2.0 ? 2.0 * m_tickMultipleOf : double(m_tickMultipleOf);
+        const double ratio = span / step;
+        if (!(ratio >= 1.0) || ratio > pixels)
+            return out;
+        const int count = int(ratio);
+        const double first = std::ceil(m_xMin / step) * step;
+        const double s = step * m_plotWidth / span;
+        const double o = (first - m_xMin) * m_plotWidth / span;
+        *labelWidth = s;
+        for (int k = 0; k < count; ++k)
+            out.append({o + k * s, first + k * step});
+        return out;
+    }
+    const int n = m_ticksCount;
+    if (n <= 1 || n > pixels)
+        return out;
+    const double s = m_plotWidth / (n - 1);
+    *labelWidth = s;
+    for (int i = 0; i < n; ++i)
+        out.append({i * s, m_xMin + i * span / (n - 1)});
+    return out;
 }
 
 void JolChart::paint(QPainter *painter)
 {
-    QList<JolChartItem *> items;
-    collectItems(this, items);
-    for (const JolChartItem *item : qAsConst(items)) {
-        if (item->isVisible() && item->chartType() == JolChartItem::LineSeries)
-            drawLineSeries(painter, item);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->save();
+    painter->setPen(QPen(m_axisColor, 1, Qt::SolidLine));
+    painter->setFont(m_labelFont);
+    painter->translate(m_leftMargin, m_plotHeight + m_topMargin);
+    painter->drawLine(QPointF(0, 0), QPointF(int(m_plotWidth), 0));
+    drawXAxis(painter);
+    if (m_showXLabel)
+        painter->drawText(QRectF(0, 16, int(m_plotWidth), 10), Qt::AlignCenter, m_xLabel);
+    drawYAxes(painter);
+    painter->restore();
+    if (!m_plotImage.isNull())
+        painter->drawImage(QRect(int(m_leftMargin), int(m_topMargin), int(m_plotWidth), int(m_plotHeight)),
+                           m_plotImage);
+}
+
+void JolChart::drawXAxis(QPainter *painter) const
+{
+    double s = 0.0;
+    const QVector<XTick> ticks = xTicks(firstScreenWidth(), &s);
+    const bool multiples = m_tickMultipleOf != 0;
+    for (int i = 0; i < ticks.size(); ++i) {
+        const double x = ticks[i].x;
+        painter->drawLine(QPointF(x, 0), QPointF(x, 4));
+        const QString text = fixedText(ticks[i].value, m_decimalNumbers);
+        if (!multiples && i == ticks.size() - 1)
+            painter->drawText(QRectF(int(x - s), 6, int(s), 10), Qt::AlignRight | Qt::AlignVCenter, text);
+        else
+            painter->drawText(QRectF(int(x - s), 6, int(2 * s), 10), Qt::AlignCenter, text);
+        painter->setOpacity(0.2);
+        painter->drawLine(QPointF(x, 0), QPointF(x, -m_plotHeight));
+        painter->setOpacity(1.0);
     }
 }
 
-void JolChart::drawLineSeries(QPainter *painter, const JolChartItem *item) const
+void JolChart::drawYAxes(QPainter *painter) const
 {
-    const QAbstractItemModel *model = item->model();
-    if (!model || m_plotArea.isEmpty() || m_xMax == m_xMin)
-        return;
-    const double yMin = item->axis() ? item->axis()->axisMin() : 0.0;
-    const double yMax = item->axis() ? item->axis()->axisMax() : 1.0;
-    if (yMax == yMin)
-        return;
-    // Rows are bounded by what the model really holds, whatever the item asks for.
-    const int first = qMax(0, item->selectedRangeStart());
-    const int last = qMin(qMin(item->selectedRangeEnd(), item->dataSize()), model->rowCount());
-    QPolygonF line;
-    for (int row = first; row < last; ++row) {
-        const double x = model->data(model->index(row, item->xColumn())).toDouble();
-        const double y = model->data(model->index(row, item->yColumn())).toDouble();
-        line.append(QPointF(m_plotArea.left() + (x - m_xMin) * m_plotArea.width() / (m_xMax - m_xMin),
-                            m_plotArea.bottom() - (y - yMin) * m_plotArea.height() / (yMax - yMin)));
-    }
-    if (line.size() < 2)
-        return;
     painter->save();
-    painter->setClipRect(m_plotArea);
-    painter->setPen(QPen(item->chartColor(), item->penWidth()));
-    painter->drawPolyline(line);
+    painter->setFont(m_labelFont);
+    const auto drawTicks = [&](const JolAxis *axis, double W, double D, bool left) {
+        const QVector<JolAxis::Tick> ticks = axis->ticks(m_plotHeight);
+        for (const JolAxis::Tick &tick : ticks) {
+            const double y = -tick.height;
+            const QString text = axis->tickText(tick.value);
+            if (left) {
+                painter->drawLine(QPointF(0, y), QPointF(-4, y));
+                painter->drawText(QRectF(-5 - W, int(y) - 10, W, 20), Qt::AlignRight | Qt::AlignVCenter, text);
+                painter->setOpacity(0.2);
+                painter->drawLine(QPointF(D, y), QPointF(D + m_plotWidth, y));
+            } else {
+                painter->drawLine(QPointF(0, y), QPointF(4, y));
+                painter->drawText(QRectF(5, int(y) - 10, W, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+                painter->setOpacity(0.2);
+                painter->drawLine(QPointF(-D, y), QPointF(-D - m_plotWidth, y));
+            }
+            painter->setOpacity(1.0);
+        }
+    };
+
+    double D = 0.0;
+    const JolAxis *previous = nullptr;
+    for (const QPointer<JolAxis> &axis : m_leftAxes) {
+        if (!axis || !axis->isVisible())
+            continue;
+        const double W = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis);
+        if (previous) {
+            const double d = axisLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+            painter->translate(-d, 0);
+            D += d;
+        }
+        painter->drawLine(QPointF(0, 0), QPointF(0, -int(m_plotHeight)));
+        drawTicks(axis, W, D, true);
+        painter->rotate(-90);
+        painter->drawText(QRectF(0, -20 - W, int(m_plotHeight), 20), Qt::AlignTop | Qt::AlignHCenter, axis->label());
+        painter->rotate(90);
+        previous = axis;
+    }
     painter->restore();
+
+    painter->save();
+    painter->translate(m_plotWidth, 0);
+    D = 0.0;
+    previous = nullptr;
+    for (const QPointer<JolAxis> &axis : m_rightAxes) {
+        if (!axis)
+            continue;
+        const double W = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis);
+        if (previous) {
+            const double d = axisLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+            painter->translate(d, 0);
+            D += d;
+        }
+        painter->drawLine(QPointF(0, 0), QPointF(0, -int(m_plotHeight)));
+        drawTicks(axis, W, D, false);
+        painter->save();
+        painter->translate(0, -m_plotHeight);
+        painter->rotate(90);
+        painter->drawText(QRectF(0, -20 - W, int(m_plotHeight), 20), Qt::AlignTop | Qt::AlignHCenter, axis->label());
+        painter->restore();
+        previous = axis;
+    }
+    painter->restore();
+}
+
+void JolChart::zoom(double angleDelta)
+{
+    const double level = m_zoomLevel + (angleDelta < 0 ? 0.05 : -0.05);
+    if (level > 0.02 && level < 10.0 && level != m_zoomLevel) {
+        m_zoomLevel = level;
+        Q_EMIT zoomLevelChanged();
+    }
+    m_dirty = true;
+    updateChart();
+}
+
+int JolChart::getIndexForXRatio(double ratio, JolChartItem *item) const
+{
+    if (!item)
+        return 0;
+    const double target = m_xEdgeLeft + ratio * (m_xEdgeRight - m_xEdgeLeft);
+    if (target <= m_xEdgeLeft)
+        return 0;
+    if (target >= m_xEdgeRight)
+        return item->dataSize();
+    const int n = item->dataSize();
+    if (n <= 0)
+        return 0;
+    const ColumnReader reader = item->reader();
+    const int column = item->xColumn();
+    int lo = 0;
+    int hi = n;
+    int mid = 0;
+    while (lo < hi) {
+        mid = lo + (hi - lo) / 2;
+        const double v = reader.value(mid, column);
+        if (v == target)
+            return mid;
+        if (v > target) {
+            if (mid > 0) {
+                const double before = reader.value(mid - 1, column);
+                if (target > before)
+                    return (v - target) < (target - before) ? mid : mid - 1;
+            }
+            hi = mid;
+        } else {
+            const double after = reader.value(mid + 1, column);
+            if (after > target)
+                return (after - target) < (target - v) ? mid + 1 : mid;
+            lo = mid + 1;
+        }
+    }
+    return mid;
+}
+
+QVariant JolChart::timeFromChart(const QVariantList &items, double relativeX, double relativeY) const
+{
+    for (const QVariant &entry : items) {
+        auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>());
+        if (!item || !item->isVisible())
+            continue;
+        const ChartColumnSource *source = item->columnSource();
+        const JolAxis *axis = item->axis();
+        if (!source || !axis)
+            continue;
+        const double x = m_xMin + relativeX * (m_xMax - m_xMin);
+        const double y = axis->axisMin() + (1.0 - relativeY) * (axis->axisMax() - axis->axisMin());
+        const QPointF found = source->nearestPoint(this, item, x, y);
+        if (found.x() >= 0.0) {
+            return QVariantMap{{QStringLiteral("time"), found.x()},
+                               {QStringLiteral("timeIdx"), found.y()},
+                               {QStringLiteral("chartItem"), QVariant::fromValue<QObject *>(item)}};
+        }
+    }
+    return QVariantMap{{QStringLiteral("time"), -1},
+                       {QStringLiteral("timeIdx"), 0},
+                       {QStringLiteral("chartItem"), QVariant::fromValue<QObject *>(nullptr)}};
 }

@@ -1,54 +1,187 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
+#include <QString>
+#include <QVariant>
 
+class JolAxis;
 class JolChartItem;
+class QPainter;
 
-// A chart: paints the series declared inside it. Stand-in until the chart painting is built:
-// it draws the line series of its items over the x range and the y range of each item's axis.
+// The chart element behind every chart: lays out a plot rectangle between its y axes
+// (JolAxis children), renders its visible series (JolChartItem children) once per layout pass
+// into an image of exactly that rectangle, and on every repaint draws the axes, ticks, labels
+// and grid and copies the image. The ranges are set from QML; the chart never derives them.
 class JolChart : public QQuickPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(double xMin READ xMin WRITE setXMin NOTIFY xMinChanged)
     Q_PROPERTY(double xMax READ xMax WRITE setXMax NOTIFY xMaxChanged)
-    Q_PROPERTY(QRectF plotArea READ plotArea NOTIFY plotAreaChanged)
-    // The pointer search covers only the selection window (true) or the whole run.
+    Q_PROPERTY(double xEdgeLeft READ xEdgeLeft WRITE setXEdgeLeft NOTIFY xEdgeLeftChanged)
+    Q_PROPERTY(double xEdgeRight READ xEdgeRight WRITE setXEdgeRight NOTIFY xEdgeRightChanged)
+    Q_PROPERTY(QString xLabel READ xLabel WRITE setXLabel NOTIFY xLabelChanged)
+    Q_PROPERTY(bool showXLabel READ showXLabel WRITE setShowXLabel NOTIFY showXLabelChanged)
+    Q_PROPERTY(int labelShift READ labelShift WRITE setLabelShift NOTIFY labelShiftChanged)
+    Q_PROPERTY(QRectF plotArea READ plotArea WRITE setPlotArea NOTIFY plotAreaChanged)
+    Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor NOTIFY axisColorChanged)
+    Q_PROPERTY(int rangeBehavior READ rangeBehavior WRITE setRangeBehavior NOTIFY rangeBehaviorChanged)
+    Q_PROPERTY(int decimalNumbers READ decimalNumbers WRITE setDecimalNumbers NOTIFY decimalNumbersChanged)
+    Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
+    Q_PROPERTY(int ticksCount READ ticksCount WRITE setTicksCount NOTIFY ticksCountChanged)
+    Q_PROPERTY(int tickMultipleOf READ tickMultipleOf WRITE setTickMultipleOf NOTIFY tickMultipleOfChanged)
+    Q_PROPERTY(bool dirty READ dirty WRITE setDirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
 
 public:
+    enum RangeBehaviour { FullRange = 0, ZoomToRange = 1, HighlightRange = 2 };
+    Q_ENUM(RangeBehaviour)
+
     explicit JolChart(QQuickItem *parent = nullptr);
     ~JolChart() override;
 
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
+    double xEdgeLeft() const { return m_xEdgeLeft; }
+    double xEdgeRight() const { return m_xEdgeRight; }
+    QString xLabel() const { return m_xLabel; }
+    bool showXLabel() const { return m_showXLabel; }
+    int labelShift() const { return m_labelShift; }
     QRectF plotArea() const { return m_plotArea; }
+    QColor axisColor() const { return m_axisColor; }
+    int rangeBehavior() const { return m_rangeBehavior; }
+    int decimalNumbers() const { return m_decimalNumbers; }
+    double zoomLevel() const { return m_zoomLevel; }
+    int ticksCount() const { return m_ticksCount; }
+    int tickMultipleOf() const { return m_tickMultipleOf; }
+    bool dirty() const { return m_dirty; }
     bool syncSelection() const { return m_syncSelection; }
-    void setSyncSelection(bool value);
+
     void setXMin(double value);
     void setXMax(double value);
+    void setXEdgeLeft(double value);
+    void setXEdgeRight(double value);
+    void setXLabel(const QString &value);
+    void setShowXLabel(bool value);
+    void setLabelShift(int value);
+    void setPlotArea(const QRectF &value);
+    void setAxisColor(const QColor &value);
+    void setRangeBehavior(int value);
+    void setDecimalNumbers(int value);
+    void setZoomLevel(double value);
+    void setTicksCount(int value);
+    void setTickMultipleOf(int value);
+    void setDirty(bool value);
+    void setSyncSelection(bool value);
+
+    // The layout pass: margins from the visible axes, the plot rectangle, then every visible
+    // series rendered into the plot image. Does nothing unless the chart is dirty and visible.
+    Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
+    Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
+    Q_INVOKABLE void updateChart() { updateChart(false, false); }
+
+    // Steps zoomLevel by a wheel turn and lays the chart out again.
+    Q_INVOKABLE void zoom(double angleDelta);
+    // The row of a series at a fraction of the x span between xEdgeLeft and xEdgeRight.
+    Q_INVOKABLE int getIndexForXRatio(double ratio, JolChartItem *item) const;
+    // The first listed visible series with a sample under the mouse (fractions of the plot).
+    Q_INVOKABLE QVariant timeFromChart(const QVariantList &items, double relativeX, double relativeY) const;
 
     void paint(QPainter *painter) override;
+
+    // Width of the tick labels of an axis, measured with the application's default font.
+    static int axisLabelWidth(const JolAxis *axis);
+    // Rows (first, end) of a series that the painters draw, end exclusive.
+    QPair<int, int> visibleIndexRange(const JolChartItem *item) const;
+
+    // Layout results, for the painters and the tests.
+    double leftMargin() const { return m_leftMargin; }
+    double rightMargin() const { return m_rightMargin; }
+    double topMargin() const { return m_topMargin; }
+    double bottomMargin() const { return m_bottomMargin; }
+    double plotWidth() const { return m_plotWidth; }
+    double plotHeight() const { return m_plotHeight; }
+    const QImage &plotImage() const { return m_plotImage; }
+    QList<JolAxis *> leftAxes() const;
+    QList<JolAxis *> rightAxes() const;
+    double labelPixelSize() const { return m_labelPixelSize; }
+    const QFont &labelFont() const { return m_labelFont; }
+
+    // The five series painters, drawing one item with the painter of the layout pass (origin
+    // at the plot's bottom-left corner).
+    void drawLineSeries(JolChartItem *item, QPainter *painter) const;
+    void drawScatteredPoints(JolChartItem *item, QPainter *painter) const;
+    void drawAreaSeries(JolChartItem *item, QPainter *painter) const;
+    void drawBarSeries(JolChartItem *item, QPainter *painter) const;
+    void drawLabelsChart(JolChartItem *item, QPainter *painter) const;
+
+    // Tick positions (from the left end of the axis) and values of the x axis for a width
+    // of the first screen; empty when the formulas give no finite, countable ticks.
+    struct XTick
+    {
+        double x;
+        double value;
+    };
+    QVector<XTick> xTicks(double screenWidth, double *labelWidth) const;
 
 Q_SIGNALS:
     void xMinChanged();
     void xMaxChanged();
+    void xEdgeLeftChanged();
+    void xEdgeRightChanged();
+    void xLabelChanged();
+    void showXLabelChanged();
+    void labelShiftChanged();
     void plotAreaChanged();
+    void axisColorChanged();
+    void rangeBehaviorChanged();
+    void decimalNumbersChanged();
+    void zoomLevelChanged();
+    void ticksCountChanged();
+    void tickMultipleOfChanged();
+    void dirtyChanged();
     void syncSelectionChanged();
 
 protected:
-    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void componentComplete() override;
 
 private:
-    void updatePlotArea();
-    void watchItem(JolChartItem *item);
-    void drawLineSeries(QPainter *painter, const JolChartItem *item) const;
-    void collectItems(QQuickItem *from, QList<JolChartItem *> &items) const;
+    void relayout();
+    void drawXAxis(QPainter *painter) const;
+    void drawYAxes(QPainter *painter) const;
+    void drawSeries(JolChartItem *item, QPainter *painter) const;
 
     double m_xMin = 0.0;
-    double m_xMax = 1.0;
-    QRectF m_plotArea;
-    bool m_watching = true;
+    double m_xMax = 100.0;
+    double m_xEdgeLeft = 0.0;
+    double m_xEdgeRight = 0.0;
+    QString m_xLabel;
+    bool m_showXLabel = true;
+    int m_labelShift = -1;
+    QRectF m_plotArea = QRectF(0.0, 0.0, 200.0, 50.0);
+    QColor m_axisColor = QColor(Qt::white);
+    int m_rangeBehavior = ZoomToRange;
+    int m_decimalNumbers = 1;
+    double m_zoomLevel = 1.0;
+    int m_ticksCount = 5;
+    int m_tickMultipleOf = 0;
+    bool m_dirty = true;
     bool m_syncSelection = true;
+
+    double m_labelPixelSize = 11.0;
+    QFont m_labelFont;
+    QList<QPointer<JolAxis>> m_leftAxes;
+    QList<QPointer<JolAxis>> m_rightAxes;
+    double m_leftMargin = 10.0;
+    double m_topMargin = 10.0;
+    double m_rightMargin = 10.0;
+    double m_bottomMargin = 10.0;
+    double m_plotWidth = 100.0;
+    double m_plotHeight = 50.0;
+    QImage m_plotImage;
 };

@@ -1,34 +1,97 @@
 #include "charts/jolchartitem.h"
 
 #include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "core/cppuilogic.h"
 
 #include <QAbstractItemModel>
 
-JolChartItem::JolChartItem(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-}
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
-template<typename T, typename Signal>
-void store(JolChartItem *item, T &member, const T &value, Signal signal)
+// Exact comparison; for doubles a NaN differs from everything, itself included.
+template<typename T>
+void storeSeriesValue(JolChartItem *item, T &member, const T &value, void (JolChartItem::*changed)())
 {
     if (member == value)
         return;
     member = value;
-    Q_EMIT(item->*signal)();
+    Q_EMIT(item->*changed)();
+}
+
+int truncated(double value)
+{
+    // Row products of a count and a ratio in 0..1; saturate rather than overflow elsewhere.
+    if (!(value > std::numeric_limits<int>::min()))
+        return value != value ? 0 : std::numeric_limits<int>::min();
+    if (value >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return int(value);
+}
+
+bool sameBits(const QVector<double> &a, const QVector<double> *b)
+{
+    return b && a.size() == b->size()
+           && (a.isSharedWith(*b) || a.isEmpty()
+               || std::memcmp(a.constData(), b->constData(), size_t(a.size()) * sizeof(double)) == 0);
 }
 } // namespace
 
-void JolChartItem::setChartType(int value) { store(this, m_chartType, value, &JolChartItem::chartTypeChanged); }
-void JolChartItem::setXColumn(int value) { store(this, m_xColumn, value, &JolChartItem::xColumnChanged); }
-void JolChartItem::setYColumn(int value) { store(this, m_yColumn, value, &JolChartItem::yColumnChanged); }
-void JolChartItem::setChartColor(const QColor &value) { store(this, m_chartColor, value, &JolChartItem::chartColorChanged); }
-void JolChartItem::setPenWidth(int value) { store(this, m_penWidth, value, &JolChartItem::penWidthChanged); }
-void JolChartItem::setDataSize(int value) { store(this, m_dataSize, value, &JolChartItem::dataSizeChanged); }
-void JolChartItem::setSelectedRangeStart(int value) { store(this, m_selectedRangeStart, value, &JolChartItem::selectedRangeStartChanged); }
-void JolChartItem::setSelectedRangeEnd(int value) { store(this, m_selectedRangeEnd, value, &JolChartItem::selectedRangeEndChanged); }
-void JolChartItem::setDisplayMargin(bool value) { store(this, m_displayMargin, value, &JolChartItem::displayMarginChanged); }
+JolChartItem::JolChartItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    connect(this, &QQuickItem::visibleChanged, this, &JolChartItem::onVisibleChanged);
+}
+
+JolChartItem::~JolChartItem() = default;
+
+// Showing or hiding a series repaints its chart without recomputing statistics.
+void JolChartItem::onVisibleChanged()
+{
+    if (auto *chart = qobject_cast<JolChart *>(parentItem())) {
+        chart->setDirty(true);
+        chart->updateChart(false, false);
+    }
+}
+
+void JolChartItem::setChartType(int value) { storeSeriesValue(this, m_chartType, value, &JolChartItem::chartTypeChanged); }
+void JolChartItem::setDistribution(int value) { storeSeriesValue(this, m_distribution, value, &JolChartItem::distributionChanged); }
+void JolChartItem::setXColumn(int value) { storeSeriesValue(this, m_xColumn, value, &JolChartItem::xColumnChanged); }
+void JolChartItem::setYColumn(int value) { storeSeriesValue(this, m_yColumn, value, &JolChartItem::yColumnChanged); }
+void JolChartItem::setMaskXColumn(int value) { storeSeriesValue(this, m_maskXColumn, value, &JolChartItem::maskXColumnChanged); }
+void JolChartItem::setMaskYColumn(int value) { storeSeriesValue(this, m_maskYColumn, value, &JolChartItem::maskYColumnChanged); }
+void JolChartItem::setMaskDataSize(int value) { storeSeriesValue(this, m_maskDataSize, value, &JolChartItem::maskDataSizeChanged); }
+void JolChartItem::setIsMasked(bool value) { storeSeriesValue(this, m_isMasked, value, &JolChartItem::isMaskedChanged); }
+void JolChartItem::setChartColor(const QColor &value) { storeSeriesValue(this, m_chartColor, value, &JolChartItem::chartColorChanged); }
+void JolChartItem::setValueColor(const QColor &value) { storeSeriesValue(this, m_valueColor, value, &JolChartItem::valueColorChanged); }
+void JolChartItem::setPenStyle(Qt::PenStyle value) { storeSeriesValue(this, m_penStyle, value, &JolChartItem::penStyleChanged); }
+void JolChartItem::setPenWidth(int value) { storeSeriesValue(this, m_penWidth, value, &JolChartItem::penWidthChanged); }
+void JolChartItem::setMaxValue(double value) { storeSeriesValue(this, m_maxValue, value, &JolChartItem::maxValueChanged); }
+void JolChartItem::setMinValue(double value) { storeSeriesValue(this, m_minValue, value, &JolChartItem::minValueChanged); }
+void JolChartItem::setAvgValue(double value) { storeSeriesValue(this, m_avgValue, value, &JolChartItem::avgValueChanged); }
+void JolChartItem::setTotalValue(double value) { storeSeriesValue(this, m_totalValue, value, &JolChartItem::totalValueChanged); }
+void JolChartItem::setAvgValueInRange(double value) { storeSeriesValue(this, m_avgValueInRange, value, &JolChartItem::avgValueInRangeChanged); }
+void JolChartItem::setMaxValueInRange(double value) { storeSeriesValue(this, m_maxValueInRange, value, &JolChartItem::maxValueInRangeChanged); }
+void JolChartItem::setMinValueInRange(double value) { storeSeriesValue(this, m_minValueInRange, value, &JolChartItem::minValueInRangeChanged); }
+void JolChartItem::setTotalValueInRange(double value) { storeSeriesValue(this, m_totalValueInRange, value, &JolChartItem::totalValueInRangeChanged); }
+void JolChartItem::setDisplayMargin(bool value) { storeSeriesValue(this, m_displayMargin, value, &JolChartItem::displayMarginChanged); }
+void JolChartItem::setCascadeEdges(bool value) { storeSeriesValue(this, m_cascadeEdges, value, &JolChartItem::cascadeEdgesChanged); }
+void JolChartItem::setPositiveColor(const QColor &value) { storeSeriesValue(this, m_positiveColor, value, &JolChartItem::positiveColorChanged); }
+void JolChartItem::setNegativeColor(const QColor &value) { storeSeriesValue(this, m_negativeColor, value, &JolChartItem::negativeColorChanged); }
+void JolChartItem::setOriginValue(double value) { storeSeriesValue(this, m_originValue, value, &JolChartItem::originValueChanged); }
+void JolChartItem::setHighlightPositivity(bool value) { storeSeriesValue(this, m_highlightPositivity, value, &JolChartItem::highlightPositivityChanged); }
+void JolChartItem::setSelectedRangeStart(int value) { storeSeriesValue(this, m_selectedRangeStart, value, &JolChartItem::selectedRangeStartChanged); }
+void JolChartItem::setSelectedRangeEnd(int value) { storeSeriesValue(this, m_selectedRangeEnd, value, &JolChartItem::selectedRangeEndChanged); }
+void JolChartItem::setDataSize(int value) { storeSeriesValue(this, m_dataSize, value, &JolChartItem::dataSizeChanged); }
+void JolChartItem::setShowAvgLineChart(bool value) { storeSeriesValue(this, m_showAvgLineChart, value, &JolChartItem::showAvgLineChartChanged); }
+void JolChartItem::setShowMaxPointChart(bool value) { storeSeriesValue(this, m_showMaxPointChart, value, &JolChartItem::showMaxPointChartChanged); }
+void JolChartItem::setShowMinPointChart(bool value) { storeSeriesValue(this, m_showMinPointChart, value, &JolChartItem::showMinPointChartChanged); }
+void JolChartItem::setShowNegAvgLineChart(bool value) { storeSeriesValue(this, m_showNegAvgLineChart, value, &JolChartItem::showNegAvgLineChartChanged); }
+void JolChartItem::setShowPosAvgLineChart(bool value) { storeSeriesValue(this, m_showPosAvgLineChart, value, &JolChartItem::showPosAvgLineChartChanged); }
+void JolChartItem::setOverrideNegAvg(double value) { storeSeriesValue(this, m_overrideNegAvg, value, &JolChartItem::overrideNegAvgChanged); }
+void JolChartItem::setOverridePosAvg(double value) { storeSeriesValue(this, m_overridePosAvg, value, &JolChartItem::overridePosAvgChanged); }
 
 void JolChartItem::setAxis(JolAxis *value)
 {
@@ -43,5 +106,179 @@ void JolChartItem::setModel(QAbstractItemModel *value)
     if (m_model == value)
         return;
     m_model = value;
+    m_adapter = ChartColumnSource::adapterFor(value);
+    m_cache = WholeColumnCache();
     Q_EMIT modelChanged();
+}
+
+const ChartColumnSource *JolChartItem::columnSource() const
+{
+    if (!m_model)
+        return nullptr;
+    if (const ChartColumnSource *own = ChartColumnSource::implementedBy(m_model.data()))
+        return own;
+    return m_adapter.get();
+}
+
+int JolChartItem::modelColumnLimit() const
+{
+    const ChartColumnSource *source = columnSource();
+    return source ? source->columnLimit(m_yColumn) : 0;
+}
+
+int JolChartItem::dataSize() const
+{
+    return m_dataSize != 0 ? m_dataSize : modelColumnLimit();
+}
+
+int JolChartItem::maskDataSize() const
+{
+    if (m_maskDataSize != 0)
+        return m_maskDataSize;
+    const ChartColumnSource *source = columnSource();
+    return source ? source->columnLimit(m_maskYColumn) : 0;
+}
+
+int JolChartItem::syncedSelectionStart() const
+{
+    return truncated(dataSize() * CppUiLogic::instance()->selectionFromAxis());
+}
+
+int JolChartItem::syncedSelectionEnd() const
+{
+    return truncated(dataSize() * CppUiLogic::instance()->selectionToAxis());
+}
+
+int JolChartItem::selectedRangeStart() const
+{
+    if (m_selectedRangeStart != -1)
+        return m_selectedRangeStart;
+    return m_syncSelection ? syncedSelectionStart() : 0;
+}
+
+int JolChartItem::selectedRangeEnd() const
+{
+    if (m_selectedRangeEnd != -1)
+        return m_selectedRangeEnd;
+    return m_syncSelection ? syncedSelectionEnd() : dataSize();
+}
+
+double JolChartItem::getValueAt(int index) const
+{
+    if (!m_model)
+        return 0.0;
+    return reader().value(index, m_yColumn);
+}
+
+double JolChartItem::getValueForIndex(double indexRelativePosition) const
+{
+    if (!m_model)
+        return 0.0;
+    const int start = selectedRangeStart();
+    const int end = selectedRangeEnd();
+    int row = truncated(double(end - start) * indexRelativePosition + start);
+    // The right edge of the range is its last row, not the row past it.
+    if (end > start && row >= end)
+        row = end - 1;
+    return reader().value(row, m_yColumn);
+}
+
+JolChartItem::Scan JolChartItem::scanColumn(const ColumnReader &reader, int column, int from, int to)
+{
+    Scan scan;
+    double max = -std::numeric_limits<double>::infinity();
+    double min = std::numeric_limits<double>::infinity();
+    double sum = 0.0;
+    int maxRow = -1;
+    int minRow = -1;
+    const auto take = [&](double v, int row) {
+        if (v > max) {
+            max = v;
+            maxRow = row;
+        }
+        if (v < min) {
+            min = v;
+            minRow = row;
+        }
+        sum += v;
+    };
+    ColumnSpan span;
+    if (from < to && reader.span(column, &span)) {
+        // Rows outside the span read 0: only the first of a run of zeros can move an extreme,
+        // and adding +0 to a sum that starts at +0 never changes it.
+        const int lo = qBound(from, span.lo, to);
+        const int hi = qBound(lo, span.hi, to);
+        if (from < lo)
+            take(0.0, from);
+        const double *base = span.base;
+        for (int row = lo; row < hi; ++row)
+            take(base[row], row);
+        if (hi < to)
+            take(0.0, hi);
+    } else {
+        for (int row = from; row < to; ++row)
+            take(reader.value(row, column), row);
+    }
+    scan.any = from < to;
+    scan.max = maxRow < 0 ? 0.0 : max;
+    scan.min = minRow < 0 ? 0.0 : min;
+    scan.sum = sum;
+    scan.maxRow = maxRow;
+    scan.minRow = minRow;
+    return scan;
+}
+
+// A scan that finds no extreme leaves the rows of the previous one, as the markers expect.
+void JolChartItem::keepRows(const Scan &scan)
+{
+    if (scan.maxRow >= 0)
+        m_maxRow = scan.maxRow;
+    if (scan.minRow >= 0)
+        m_minRow = scan.minRow;
+}
+
+void JolChartItem::updateAgregate(bool fullRange)
+{
+    const ChartColumnSource *source = columnSource();
+    if (!source)
+        return;
+    const int rows = source->columnLimit(m_yColumn);
+    const ColumnReader columns = reader();
+    if (fullRange) {
+        const int xRows = source->columnLimit(m_xColumn);
+        const int shift = source->rowShift();
+        const int rowLimit = source->rowLimit();
+        const QVector<double> *series = source->columnSeries(m_yColumn);
+        Scan scan;
+        if (m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
+            && m_cache.shift == shift && m_cache.rowLimit == rowLimit && sameBits(m_cache.series, series)) {
+            scan = m_cache.scan;
+        } else {
+            scan = scanColumn(columns, m_yColumn, 0, rows);
+            m_cache.valid = series != nullptr;
+            m_cache.model = m_model.data();
+            m_cache.yColumn = m_yColumn;
+            m_cache.rows = rows;
+            m_cache.shift = shift;
+            m_cache.rowLimit = rowLimit;
+            m_cache.series = series ? *series : QVector<double>();
+            m_cache.scan = scan;
+        }
+        keepRows(scan);
+        setMaxValue(scan.max);
+        setMinValue(scan.min);
+        setAvgValue(xRows != 0 ? scan.sum / xRows : 0.0);
+        setTotalValue(scan.sum);
+        return;
+    }
+    const CppUiLogic *logic = CppUiLogic::instance();
+    const int from = qBound(0, truncated(rows * logic->selectionFromAxis()), rows);
+    const int to = qBound(0, truncated(rows * logic->selectionToAxis()), rows);
+    const Scan scan = scanColumn(columns, m_yColumn, from, to);
+    keepRows(scan);
+    setMaxValueInRange(scan.max);
+    setMinValueInRange(scan.min);
+    // The average is over the rows summed, whatever range the item draws.
+    setAvgValueInRange(to > from ? scan.sum / (to - from) : 0.0);
+    setTotalValueInRange(scan.sum);
 }

@@ -67,8 +67,13 @@ private Q_SLOTS:
         JolChart chart;
         QSignalSpy plot(&chart, &JolChart::plotAreaChanged);
         chart.setSize(QSizeF(300, 120));
-        QCOMPARE(chart.plotArea(), QRectF(0, 0, 300, 120));
-        QCOMPARE(plot.count(), 1);
+        // Room for the x labels and title below, 10 px above and right.
+        QCOMPARE(chart.plotArea(), QRectF(0, 10, 290, 80));
+        QVERIFY(plot.count() >= 1);
+        const int changes = plot.count();
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(plot.count(), changes);
     }
 };
 

@@ -107,7 +107,7 @@ TestCase {
                     + " JolChartItem { axis: ax; chartType: JolChartItem.LineSeries } }",
                     testCase, "inline")
         verify(chart)
-        compare(chart.plotArea.width, 100)
+        verify(chart.plotArea.width > 0 && chart.plotArea.width < 100)
         compare(JolChartItem.LineSeries, 0)
         compare(JolChartItem.ScatteredPoints, 2)
         compare(JolChartItem.AreaSeries, 3)

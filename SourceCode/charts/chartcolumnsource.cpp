@@ -1,0 +1,71 @@
+#include "charts/chartcolumnsource.h"
+
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "charts/rundatamodel.h"
+
+#include <QAbstractItemModel>
+
+namespace {
+
+// The run model's columns: its series are read in place; with a row shift set the cells
+// follow the model's own reader.
+class RunModelColumns final : public ChartColumnSource
+{
+public:
+    explicit RunModelColumns(const RunDataModel *model)
+        : m_model(model)
+    {
+    }
+
+    int columnLimit(int column) const override { return m_model->getColumnLimit(column); }
+    double columnValue(int column, int row) const override { return m_model->reader(column)(row); }
+    bool columnSpan(int column, ColumnSpan *span) const override
+    {
+        if (m_model->shiftValue() != 0)
+            return false;
+        *span = ColumnSpan();
+        // Unshifted, a cell is the series' value below both the series' length and the
+        // model's row count, and no number elsewhere.
+        if (const QVector<double> *series = m_model->columnVector(column)) {
+            span->base = series->constData();
+            span->hi = qMin(series->size(), m_model->rowCount());
+        }
+        return true;
+    }
+    const QVector<double> *columnSeries(int column) const override { return m_model->columnVector(column); }
+    int rowShift() const override { return m_model->shiftValue(); }
+    int rowLimit() const override { return m_model->rowCount(); }
+    QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const override
+    {
+        return m_model->nearestPoint(chart, item, x, y);
+    }
+
+private:
+    const RunDataModel *m_model;
+};
+
+} // namespace
+
+std::unique_ptr<ChartColumnSource> ChartColumnSource::adapterFor(const QAbstractItemModel *model)
+{
+    if (implementedBy(model))
+        return nullptr;
+    if (const auto *runModel = qobject_cast<const RunDataModel *>(model))
+        return std::make_unique<RunModelColumns>(runModel);
+    return nullptr;
+}
+
+const ChartColumnSource *ChartColumnSource::implementedBy(const QAbstractItemModel *model)
+{
+    return dynamic_cast<const ChartColumnSource *>(model);
+}
+
+double ColumnReader::value(int row, int column) const
+{
+    if (m_source)
+        return m_source->columnValue(column, row);
+    if (!m_model)
+        return 0.0;
+    return m_model->data(m_model->index(row, column)).toDouble();
+}

@@ -1,0 +1,496 @@
+// The series painters of JolChart: each draws one item into the plot image during the layout
+// pass, with the painter's origin at the plot's bottom-left corner (data above the axis
+// minimum maps to a negative y).
+
+#include "charts/chartpainters.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtDebug>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Pixel x of a data x: (x - x0) * plotWidth / (xMax - xMin). No scale without a finite,
+// non-zero x span.
+struct XScale
+{
+    double x0 = 0.0;
+    double k = 0.0;
+    bool valid = false;
+    double operator()(double x) const { return (x - x0) * k; }
+};
+
+XScale xScale(const JolChart &chart, double x0)
+{
+    XScale scale;
+    const double span = chart.xMax() - chart.xMin();
+    scale.x0 = x0;
+    scale.k = chart.plotWidth() / span;
+    scale.valid = std::isfinite(span) && span != 0.0 && std::isfinite(scale.k) && std::isfinite(x0);
+    return scale;
+}
+
+// Pixel y of a data y on the item's axis: -(y - axisMin) * plotHeight / (axisMax - axisMin).
+struct YScale
+{
+    double min = 0.0;
+    double k = 0.0;
+    bool valid = false;
+    double operator()(double y) const { return -(y - min) * k; }
+};
+
+YScale yScale(const JolChart &chart, const JolChartItem *item)
+{
+    YScale scale;
+    const JolAxis *axis = item->axis();
+    if (!axis)
+        return scale;
+    const double span = axis->axisMax() - axis->axisMin();
+    scale.min = axis->axisMin();
+    scale.k = chart.plotHeight() / span;
+    scale.valid = std::isfinite(span) && span != 0.0 && std::isfinite(scale.k) && std::isfinite(scale.min);
+    return scale;
+}
+
+QColor withAlpha(const QColor &colour, double alpha)
+{
+    QColor out(colour);
+    out.setAlphaF(alpha);
+    return out;
+}
+
+bool hasNaN(const QPointF &p)
+{
+    return std::isnan(p.x()) || std::isnan(p.y());
+}
+
+// Rows a painter visits: [from, to) cut to the series' rows.
+QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
+{
+    const qint64 lo = qBound<qint64>(0, from, size);
+    const qint64 hi = qBound<qint64>(lo, to, size);
+    return qMakePair(int(lo), int(hi));
+}
+
+// Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
+// once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
+void runChunks(int count, const std::function<void(int)> &work)
+{
+    std::atomic<int> next{0};
+    const auto claim = [&] {
+        for (int chunk = next.fetch_add(1); chunk < count; chunk = next.fetch_add(1))
+            work(chunk);
+    };
+    QSemaphore finished;
+    int helpers = 0;
+    const int wanted = qMin(count, QThreadPool::globalInstance()->maxThreadCount()) - 1;
+    for (int i = 0; i < wanted; ++i) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                claim();
+                finished.release();
+            }))
+            break;
+        ++helpers;
+    }
+    claim();
+    finished.acquire(helpers);
+}
+
+// Rows per chunk of a long line; shorter pieces stay on the calling thread.
+constexpr int RowsPerChunk = 1 << 18;
+
+struct LinePiece
+{
+    QPolygonF points;
+    bool highlighted = false;
+    bool nan = false;
+};
+
+} // namespace
+
+void PixelColumnDecimator::startColumn(double x, double y)
+{
+    flush();
+    const double start = std::floor(x);
+    m_columnStart = start;
+    m_columnEnd = start + 1.0;
+    m_first = m_last = m_low = m_high = {x, y, m_seq};
+    m_open = true;
+}
+
+void PixelColumnDecimator::flush()
+{
+    if (!m_open)
+        return;
+    const double columnStart = m_columnStart;
+    m_open = false;
+    m_columnStart = 1.0;
+    m_columnEnd = 0.0;
+    // A piece with a not-a-number point is not drawn: nothing to keep.
+    if (m_nan)
+        return;
+    m_out->append(QPointF(m_first.x, m_first.y));
+    // The column's extremes in the order the curve met them, then its last point. Drawn at
+    // the column's centre, the stroke between them covers the column as the many samples it
+    // stands for do.
+    const Mark *a = &m_low;
+    const Mark *b = &m_high;
+    if (b->seq < a->seq)
+        std::swap(a, b);
+    const double centre = columnStart + 0.5;
+    if (a->seq != m_first.seq && a->seq != m_last.seq)
+        m_out->append(QPointF(centre, a->y));
+    if (b->seq != a->seq && b->seq != m_first.seq && b->seq != m_last.seq)
+        m_out->append(QPointF(centre, b->y));
+    if (m_last.seq != m_first.seq)
+        m_out->append(QPointF(m_last.x, m_last.y));
+}
+
+void PointBatcher::add(const QPointF &p, const QPen &pen, int penKey)
+{
+    if (penKey != m_key) {
+        flush();
+        m_pen = pen;
+        m_key = penKey;
+    }
+    m_points.append(p);
+    // Batches small enough to stay in the cache.
+    if (m_points.size() >= 4096)
+        flush();
+}
+
+void PointBatcher::flush()
+{
+    if (m_points.isEmpty())
+        return;
+    m_painter->setPen(m_pen);
+    m_painter->drawPoints(m_points.constData(), m_points.size());
+    m_points.clear();
+}
+
+void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
+{
+    const int size = item->dataSize();
+    if (size <= 0)
+        return;
+    const QPair<int, int> range = visibleIndexRange(item);
+    const int first = range.first;
+    const int end = range.second;
+    const ColumnReader reader = item->reader();
+    const int xColumn = item->xColumn();
+    const XScale px = xScale(*this, m_xMin <= 0 ? m_xMin : reader.value(first, xColumn));
+    const YScale py = yScale(*this, item);
+    // A range without a finite size would only give not-a-number geometry.
+    if (!px.valid || !py.valid)
+        return;
+
+    painter->save();
+    QPen pen(item->chartColor());
+    pen.setCosmetic(true);
+    pen.setStyle(item->penStyle());
+    if (item->penStyle() == Qt::CustomDashLine)
+        pen.setDashPattern({5, 5, 5, 5});
+    pen.setWidth(item->penWidth());
+    painter->setPen(pen);
+
+    const int margin = item->displayMargin() ? 3 : 0;
+    const QPair<int, int> rows = rowsWithin(qint64(first) - margin, qint64(end) + margin, size);
+    const bool highlight = m_rangeBehavior == HighlightRange;
+    const int S = item->selectedRangeStart();
+    const int E = item->selectedRangeEnd();
+    const bool canHighlight = highlight && S != first && E != end;
+
+    // Pieces of rows, inclusive: the rows S < i < E are highlighted; neighbouring pieces
+    // share their joining row, so the curve stays continuous.
+    struct Rows
+    {
+        int first;
+        int last;
+        bool highlighted;
+    };
+    QVector<Rows> pieceRows;
+    if (rows.first < rows.second) {
+        const int insideFrom = canHighlight ? int(qMax<qint64>(rows.first, qint64(S) + 1)) : rows.second;
+        const int insideTo = canHighlight ? qMin(rows.second, E) : rows.second;
+        if (insideFrom < insideTo) {
+            pieceRows.append({rows.first, insideFrom, false});
+            pieceRows.append({insideFrom, qMin(insideTo, rows.second - 1), true});
+            if (insideTo < rows.second)
+                pieceRows.append({insideTo, rows.second - 1, false});
+        } else {
+            pieceRows.append({rows.first, rows.second - 1, false});
+        }
+    }
+
+    // Long pieces are cut into chunks decimated side by side; their points join in row order.
+    struct Chunk
+    {
+        int piece;
+        int first;
+        int last;
+        QPolygonF points;
+        bool nan = false;
+    };
+    QVector<Chunk> chunks;
+    for (int k = 0; k < pieceRows.size(); ++k) {
+        for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
+            chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
+    }
+    const ColumnCursor xs(reader, xColumn);
+    const ColumnCursor ys(reader, item->yColumn());
+    const bool inMemory = xs.direct() && ys.direct();
+    const auto decimate = [&](int c) {
+        Chunk &chunk = chunks[c];
+        PixelColumnDecimator decimator(&chunk.points);
+        if (inMemory && chunk.first >= qMax(xs.span().lo, ys.span().lo)
+            && chunk.last < qMin(xs.span().hi, ys.span().hi)) {
+            // Both columns in memory over the whole chunk: the loop of a whole-run line.
+            const double *x = xs.span().base;
+            const double *y = ys.span().base;
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(x[i]), py(y[i]));
+        } else {
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(xs(i)), py(ys(i)));
+        }
+        decimator.flush();
+        chunk.nan = decimator.sawNaN();
+    };
+    // Only reads of series in memory go to other threads; a model's data() stays here.
+    if (inMemory && chunks.size() > 1) {
+        runChunks(chunks.size(), decimate);
+    } else {
+        for (int c = 0; c < chunks.size(); ++c)
+            decimate(c);
+    }
+    QVector<LinePiece> pieces(pieceRows.size());
+    for (int k = 0; k < pieceRows.size(); ++k)
+        pieces[k].highlighted = pieceRows[k].highlighted;
+    for (const Chunk &chunk : qAsConst(chunks)) {
+        LinePiece &piece = pieces[chunk.piece];
+        piece.nan = piece.nan || chunk.nan;
+        if (!piece.nan)
+            piece.points += chunk.points;
+    }
+
+    for (const LinePiece &piece : qAsConst(pieces)) {
+        if (piece.highlighted)
+            continue;
+        if (piece.nan) {
+            if (size > 5)
+                qWarning() << "One of line points coordinates is a nan";
+            continue;
+        }
+        painter->drawPolyline(piece.points);
+    }
+
+    QPen thick(item->chartColor(), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter->setPen(thick);
+    for (const LinePiece &piece : qAsConst(pieces))
+        if (piece.highlighted && !piece.nan)
+            painter->drawPolyline(piece.points);
+
+    const int lineEnd = int(m_plotWidth);
+    const auto horizontal = [&](double value) {
+        const double y = py(value);
+        if (std::isfinite(y))
+            painter->drawLine(QPointF(0, int(y)), QPointF(lineEnd, int(y)));
+    };
+    const auto dot = [&](int row, double value) {
+        const double X = px(reader.value(row, xColumn));
+        const double Y = py(value);
+        if (!std::isfinite(X) || !std::isfinite(Y))
+            return;
+        painter->setBrush(QBrush(item->chartColor(), Qt::SolidPattern));
+        painter->drawEllipse(QRectF(QPointF(X - 3, Y - 3), QPointF(int(X + 3), int(Y + 3))));
+    };
+    if (item->showAvgLineChart())
+        horizontal(item->avgValueInRange());
+    if (item->showMaxPointChart())
+        dot(item->maxRow(), item->maxValueInRange());
+    if (item->showMinPointChart())
+        dot(item->minRow(), item->minValueInRange());
+    if (item->showPosAvgLineChart())
+        horizontal(item->overridePosAvg());
+    if (item->showNegAvgLineChart())
+        horizontal(item->overrideNegAvg());
+    painter->restore();
+}
+
+void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
+{
+    const int size = item->dataSize();
+    const XScale px = xScale(*this, m_xMin);
+    const YScale py = yScale(*this, item);
+    if (size <= 0 || !px.valid || !py.valid)
+        return;
+    const QPair<int, int> range = visibleIndexRange(item);
+    const QPair<int, int> rows = rowsWithin(range.first, range.second, size);
+    painter->save();
+    const QPen seriesPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle());
+    const QPen highlightPen(QBrush(QColor(QStringLiteral("yellow"))), 1, Qt::SolidLine);
+    const bool canHighlight = m_rangeBehavior == HighlightRange && item->selectedRangeStart() != range.first
+                              && item->selectedRangeEnd() != range.second;
+    const int S = item->selectedRangeStart();
+    const int E = item->selectedRangeEnd();
+
+    const ColumnReader reader = item->reader();
+    const ColumnCursor xs(reader, item->xColumn());
+    const ColumnCursor ys(reader, item->yColumn());
+    const bool masked = item->isMasked();
+    const qint64 maskSize = item->maskDataSize();
+    const ColumnCursor mask(reader, item->maskYColumn());
+
+    // Points of one pen go to the painter together, every one of them: translucent dots
+    // that overlap must still add up.
+    PointBatcher batch(painter);
+    for (int i = rows.first; i < rows.second; ++i) {
+        if (masked) {
+            // 64 bits: a whole-run row times a long mask column overflows an int.
+            const qint64 maskRow = qint64(i) * maskSize / size;
+            if (mask(int(maskRow)) <= 0.0)
+                continue;
+        }
+        const bool yellow = canHighlight && S < i && i < E;
+        batch.add(QPointF(px(xs(i)), py(ys(i))), yellow ? highlightPen : seriesPen, yellow ? 1 : 0);
+    }
+    batch.flush();
+    painter->restore();
+}
+
+void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
+{
+    const int size = item->dataSize();
+    const QPair<int, int> range = visibleIndexRange(item);
+    const int first = range.first;
+    const int end = range.second;
+    const ColumnReader reader = item->reader();
+    const int xColumn = item->xColumn();
+    const XScale px = xScale(*this, m_xMin <= 0 ? m_xMin : reader.value(first, xColumn));
+    const YScale py = yScale(*this, item);
+    if (size <= 0 || !px.valid || !py.valid)
+        return;
+    painter->save();
+    const JolAxis *axis = item->axis();
+    const double yTol = std::fabs(axis->axisMax() - axis->axisMin()) / 20.0;
+    const qint64 n = qint64(end) - first + 6;
+    const qint64 limit = n / 10000;
+    const double origin = item->originValue();
+    const double originPy = py(origin);
+    const bool twoColours = item->highlightPositivity();
+    const bool cascade = item->cascadeEdges();
+
+    QVector<QPolygonF> positive;
+    QVector<QPolygonF> negative;
+    QPolygonF current;
+    double lastX = -std::numeric_limits<double>::infinity();
+    QPointF prevP(-1, -1);
+    double prevY = 0.0;
+    QPointF P(-1, -1);
+    qint64 skipped = 0;
+
+    const ColumnCursor xs(reader, xColumn);
+    const ColumnCursor ys(reader, item->yColumn());
+    const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
+    for (int i = rows.first; i < rows.second; ++i) {
+        const double x = xs(i);
+        const double y = ys(i);
+        // The x values of an area must not decrease.
+        if (x < lastX)
+            continue;
+        P = QPointF(px(x), py(y));
+        lastX = x;
+        if (current.isEmpty()) {
+            current << QPointF(P.x(), originPy) << P;
+            prevP = P;
+            prevY = y;
+            continue;
+        }
+        if (twoColours && ((prevY >= origin && y < origin) || (prevY <= origin && y > origin))) {
+            const QPointF crossing((P.x() + prevP.x()) / 2, originPy);
+            current << crossing;
+            (y > prevY ? negative : positive).append(current);
+            current = QPolygonF();
+            current << crossing;
+        }
+        if (cascade)
+            current << QPointF(int(P.x()), int(prevP.y()));
+        // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
+        if (n >= 10000 && i != qint64(end) + 2) {
+            if (skipped < limit && std::fabs(y - prevY) <= yTol) {
+                ++skipped;
+                continue;
+            }
+            skipped = 0;
+        }
+        current << P;
+        prevP = P;
+        prevY = y;
+    }
+    current << QPointF(P.x() + 10, originPy);
+
+    painter->setPen(QPen(QBrush(item->chartColor()), 1, Qt::SolidLine));
+    if (!twoColours) {
+        painter->setBrush(withAlpha(item->chartColor(), 0.4));
+        painter->drawPolygon(current);
+    } else {
+        (prevY > origin ? positive : negative).append(current);
+        painter->setBrush(withAlpha(item->positiveColor(), 0.4));
+        for (const QPolygonF &polygon : qAsConst(positive))
+            painter->drawPolygon(polygon, Qt::OddEvenFill);
+        painter->setBrush(withAlpha(item->negativeColor(), 0.4));
+        for (const QPolygonF &polygon : qAsConst(negative))
+            painter->drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    painter->restore();
+}
+
+namespace {
+// Bars and labels: a box per visible row at the row's x, filled with the series colour.
+template<typename Draw>
+void drawBoxes(const JolChart &chart, const JolChartItem *item, QPainter *painter, Draw draw)
+{
+    const int size = item->dataSize();
+    const XScale px = xScale(chart, chart.xMin());
+    if (size <= 0 || !px.valid)
+        return;
+    const QPair<int, int> range = chart.visibleIndexRange(item);
+    const QPair<int, int> rows = rowsWithin(range.first, range.second, size);
+    painter->save();
+    painter->setPen(QPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle()));
+    painter->setBrush(QBrush(item->chartColor(), Qt::SolidPattern));
+    const ColumnReader reader = item->reader();
+    const ColumnCursor xs(reader, item->xColumn());
+    for (int i = rows.first; i < rows.second; ++i)
+        draw(i, px(xs(i)), reader);
+    painter->restore();
+}
+} // namespace
+
+void JolChart::drawBarSeries(JolChartItem *item, QPainter *painter) const
+{
+    drawBoxes(*this, item, painter, [&](int, double x, const ColumnReader &) {
+        painter->drawRect(QRectF(x - 2, -m_plotHeight, 4, m_plotHeight));
+    });
+}
+
+void JolChart::drawLabelsChart(JolChartItem *item, QPainter *painter) const
+{
+    drawBoxes(*this, item, painter, [&](int row, double x, const ColumnReader &reader) {
+        const QRectF box(x - 80, -m_plotHeight, 80, 15);
+        painter->drawRect(box);
+        // The text pen stays: every later box is outlined in the value colour too.
+        painter->setPen(QPen(QBrush(item->valueColor()), 1, Qt::SolidLine));
+        painter->drawText(box, Qt::AlignCenter, QVariant(reader.value(row, item->yColumn())).toString());
+    });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPen>
+#include <QPointF>
+#include <QPolygonF>
+#include <QVector>
+
+class QPainter;
+
+// Reduces a polyline to at most four points per pixel column (first, lowest, highest and
+// last, in the order the curve meets them), which draws the same as every sample. A piece
+// that holds a not-a-number point is marked and its points are dropped.
+class PixelColumnDecimator
+{
+public:
+    explicit PixelColumnDecimator(QPolygonF *out)
+        : m_out(out)
+    {
+    }
+    void add(const QPointF &p) { add(p.x(), p.y()); }
+    void add(double x, double y)
+    {
+        m_nan |= (x != x) | (y != y);
+        ++m_seq;
+        if (!(x >= m_columnStart && x < m_columnEnd)) {
+            startColumn(x, y);
+            return;
+        }
+        m_last = {x, y, m_seq};
+        if (y < m_low.y)
+            m_low = {x, y, m_seq};
+        if (y > m_high.y)
+            m_high = {x, y, m_seq};
+    }
+    void flush();
+    bool sawNaN() const { return m_nan; }
+
+private:
+    struct Mark
+    {
+        double x = 0.0;
+        double y = 0.0;
+        qint64 seq = 0;
+    };
+    void startColumn(double x, double y);
+
+    QPolygonF *m_out;
+    double m_columnStart = 1.0; // empty column: nothing lies in [1, 0)
+    double m_columnEnd = 0.0;
+    qint64 m_seq = 0;
+    bool m_open = false;
+    bool m_nan = false;
+    Mark m_first, m_last, m_low, m_high;
+};
+
+// Hands runs of points drawn with the same pen to the painter in one call.
+class PointBatcher
+{
+public:
+    explicit PointBatcher(QPainter *painter)
+        : m_painter(painter)
+    {
+    }
+    void add(const QPointF &p, const QPen &pen, int penKey);
+    void flush();
+
+private:
+    QPainter *m_painter;
+    QVector<QPointF> m_points;
+    QPen m_pen;
+    int m_key = -1;
+};

@@ -1,0 +1,242 @@
+// The chart element on the reference workload, a generated one-hour 1000 Hz bike run (V3 MTB,
+// 3.6 million samples per channel): one layout pass of a 1600 px chart with a whole-run line
+// (target: at most 16 ms, a frame) and with a ten-minute window, the whole-column and window
+// statistics of the series element, and a whole-run scatter.
+//
+// Run: build-bench/bench/bench_charts (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// Each benchmark also runs, once, the literal form that the tests use as their oracle (every
+// sample through the model's data() and a QVariant, one polyline vertex or one drawPoint call
+// per sample, a scan through data()); the counter ratio_literal gives its time over the
+// benchmark's own.
+
+#include "channels/suspensiondata.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "core/qmlregistration.h"
+#include "core/startup.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using ChartOracle::VectorColumnsModel;
+
+enum Column { Time = 0, Travel = 1, Velocity = 2, Acceleration = 3 };
+
+// The hour run's suspension series, shared (not copied) into a run-like table model.
+VectorColumnsModel *hourModel()
+{
+    static VectorColumnsModel *model = [] {
+        auto *m = new VectorColumnsModel(4);
+        static QTemporaryDir dir;
+        QString error;
+        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("hour"), jolgen::bikeRide(60, 1000),
+                                                  nullptr, &error);
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "bench_charts: cannot write the run: %s\n", qPrintable(error));
+            return m;
+        }
+        RunController *controller = Jol::instance()->run()->mainData()->controller();
+        QEventLoop loop;
+        QObject::connect(controller, &RunController::allCalculationsFinished, &loop, &QEventLoop::quit);
+        QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        loop.exec();
+        QThreadPool::globalInstance()->waitForDone();
+        const SuspensionData *susp = Jol::instance()->run()->mainData()->suspensionData();
+        m->setColumn(Time, susp->suspTime[0]);
+        m->setColumn(Travel, susp->travelPercent[0]);
+        m->setColumn(Velocity, susp->velocity[0]);
+        m->setColumn(Acceleration, susp->acceleration[0]);
+        return m;
+    }();
+    return model;
+}
+
+void selectWindow(bool tenMinutes)
+{
+    CppUiLogic::instance()->setSelectionFromAxis(tenMinutes ? 0.25 : 0.0);
+    CppUiLogic::instance()->setSelectionToAxis(tenMinutes ? 0.25 + 10.0 / 60.0 : 1.0);
+}
+
+// A 1600 x 400 chart with one series over the hour model.
+struct Chart
+{
+    JolAxis axis;
+    JolChart chart;
+    JolChartItem *item;
+
+    Chart(int chartType, int xColumn, int yColumn, double yMin, double yMax)
+    {
+        VectorColumnsModel *model = hourModel();
+        const QVector<double> &xs = *model->columnSeries(xColumn);
+        axis.setAxisMin(yMin);
+        axis.setAxisMax(yMax);
+        item = new JolChartItem(&chart);
+        item->setModel(model);
+        item->setAxis(&axis);
+        item->setChartType(chartType);
+        item->setXColumn(xColumn);
+        item->setYColumn(yColumn);
+        item->setChartColor(QColor(40, 180, 255, chartType == JolChartItem::ScatteredPoints ? 60 : 255));
+        chart.setXMin(xColumn == Time ? 0.0 : -3000.0);
+        chart.setXMax(xColumn == Time ? xs.last() : 3000.0);
+        chart.setSize(QSizeF(1600, 400));
+    }
+    // The x range of a time chart follows the window, as the views bind it.
+    void followWindow()
+    {
+        const QVector<double> &t = *hourModel()->columnSeries(Time);
+        const CppUiLogic *logic = CppUiLogic::instance();
+        chart.setXMin(t.last() * logic->selectionFromAxis());
+        chart.setXMax(t.last() * logic->selectionToAxis());
+    }
+    void layOut()
+    {
+        chart.setDirty(true);
+        chart.updateChart();
+    }
+};
+
+double timedMs(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void reportRatio(benchmark::State &state, double literalMs, double ownMs)
+{
+    state.counters["literal_ms"] = literalMs;
+    state.counters["own_ms"] = ownMs;
+    state.counters["ratio_literal"] = ownMs > 0 ? literalMs / ownMs : 0.0;
+}
+
+// One layout pass of a line chart, arg 0: the whole run, 1: a ten-minute window.
+void BM_LayoutLine(benchmark::State &state)
+{
+    selectWindow(state.range(0) != 0);
+    Chart c(JolChartItem::LineSeries, Time, Travel, 0, 100);
+    c.followWindow();
+    c.layOut();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs([&] { c.layOut(); });
+    const double literalMs = timedMs([&] {
+        ChartOracle::paintSeries(c.chart, [&](QPainter *p) { ChartOracle::literalLineSeries(c.chart, c.item, p); });
+    });
+    reportRatio(state, literalMs, ownMs);
+    state.counters["rows"] = c.item->selectedRangeEnd() - c.item->selectedRangeStart();
+    selectWindow(false);
+}
+BENCHMARK(BM_LayoutLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Whole-column statistics: arg 0 as the views ask again with unchanged data (the cache),
+// arg 1 after the series was rewritten (a full scan).
+void BM_WholeColumnAggregates(benchmark::State &state)
+{
+    Chart c(JolChartItem::LineSeries, Time, Travel, 0, 100);
+    VectorColumnsModel *model = hourModel();
+    c.item->updateAgregate(true);
+    double ownMs = 0;
+    for (auto _ : state) {
+        if (state.range(0) != 0) {
+            state.PauseTiming();
+            model->column(Travel)[0] += 0.0; // detaches: the series is a new one
+            state.ResumeTiming();
+        }
+        ownMs = timedMs([&] { c.item->updateAgregate(true); });
+    }
+    const int rows = model->columnLimit(Travel);
+    const double literalMs = timedMs([&] {
+        benchmark::DoNotOptimize(ChartOracle::literalScan(model, Travel, 0, rows));
+    });
+    reportRatio(state, literalMs, ownMs);
+}
+BENCHMARK(BM_WholeColumnAggregates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Window statistics over a ten-minute window (always a sequential scan).
+void BM_WindowAggregates(benchmark::State &state)
+{
+    selectWindow(true);
+    Chart c(JolChartItem::LineSeries, Time, Travel, 0, 100);
+    VectorColumnsModel *model = hourModel();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs([&] { c.item->updateRangeAgregate(); });
+    const int rows = model->columnLimit(Travel);
+    const double literalMs = timedMs([&] {
+        benchmark::DoNotOptimize(
+            ChartOracle::literalScan(model, Travel, int(rows * 0.25), int(rows * (0.25 + 10.0 / 60.0))));
+    });
+    reportRatio(state, literalMs, ownMs);
+    selectWindow(false);
+}
+BENCHMARK(BM_WindowAggregates)->Unit(benchmark::kMillisecond);
+
+// A whole-run scatter of acceleration against velocity in a translucent colour.
+void BM_LayoutScatter(benchmark::State &state)
+{
+    selectWindow(false);
+    Chart c(JolChartItem::ScatteredPoints, Velocity, Acceleration, -200000, 200000);
+    c.layOut();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs([&] { c.layOut(); });
+    const double literalMs = timedMs([&] {
+        ChartOracle::paintSeries(c.chart,
+                                 [&](QPainter *p) { ChartOracle::literalScatteredPoints(c.chart, c.item, p); });
+    });
+    reportRatio(state, literalMs, ownMs);
+}
+BENCHMARK(BM_LayoutScatter)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    // The literal line painter logs its NaN warning per piece; debug and info lines are noise.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
+    registerQmlTypes();
+
+    benchmark::Initialize(&argc, argv);
+    if (hourModel()->columnLimit(Time) == 0) {
+        std::fprintf(stderr, "bench_charts: the hour run has no suspension samples\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    releaseQmlEngine();
+    return 0;
+}

@@ -1,0 +1,533 @@
+#include "charts/chartpainters.h"
+#include "charts/recordingpainter.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "core/cppuilogic.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using ChartOracle::VectorColumnsModel;
+
+namespace {
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A chart whose plot is width x height (no axes of its own: 10 px right, 10 above, 30 below),
+// an axis for the series and a two-column model: x in column 0, y in column 1.
+struct Fixture
+{
+    VectorColumnsModel model;
+    JolAxis axis;
+    JolChart chart;
+    JolChartItem *item = nullptr;
+
+    Fixture(double width, double height, const QVector<double> &xs, const QVector<double> &ys, double xMin,
+            double xMax, double yMin, double yMax)
+    {
+        model.setColumn(0, xs);
+        model.setColumn(1, ys);
+        axis.setAxisMin(yMin);
+        axis.setAxisMax(yMax);
+        chart.setXMin(xMin);
+        chart.setXMax(xMax);
+        chart.setTicksCount(0);
+        item = new JolChartItem(&chart);
+        item->setModel(&model);
+        item->setAxis(&axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        chart.setSize(QSizeF(width + 10, height + 40));
+    }
+
+    // What one painter draws, recorded in plot coordinates (origin at the plot's bottom left).
+    QVector<Recorded> record(void (JolChart::*painter)(JolChartItem *, QPainter *) const)
+    {
+        RecordingDevice device(int(chart.plotWidth()), int(chart.plotHeight()));
+        {
+            QPainter p(&device);
+            p.translate(0, chart.plotHeight());
+            (chart.*painter)(item, &p);
+        }
+        return device.records();
+    }
+    QImage image(void (JolChart::*painter)(JolChartItem *, QPainter *) const)
+    {
+        return ChartOracle::paintSeries(chart, [&](QPainter *p) { (chart.*painter)(item, p); });
+    }
+};
+
+QVector<double> rowsUpTo(int n)
+{
+    QVector<double> out;
+    for (int i = 0; i < n; ++i)
+        out << i;
+    return out;
+}
+
+QVector<Recorded> ofKind(const QVector<Recorded> &records, Recorded::Kind kind)
+{
+    QVector<Recorded> out;
+    for (const Recorded &r : records)
+        if (r.kind == kind)
+            out << r;
+    return out;
+}
+
+QVector<double> xsOf(const QPolygonF &polygon)
+{
+    QVector<double> out;
+    for (const QPointF &p : polygon)
+        out << p.x();
+    return out;
+}
+
+int warnings = 0;
+QtMessageHandler previousHandler = nullptr;
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text == QLatin1String("One of line points coordinates is a nan"))
+        ++warnings;
+    else
+        previousHandler(type, context, text);
+}
+
+int alphaAt(const QImage &image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+} // namespace
+
+// The five series painters, the pixel-column decimation of lines and the batching of points,
+// checked against the literal painters of the oracle.
+class TestChartPainters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CppUiLogic::instance()->setSelectionFromAxis(0);
+        CppUiLogic::instance()->setSelectionToAxis(1);
+    }
+
+    void lineMargins_data()
+    {
+        QTest::addColumn<bool>("margin");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("three rows each side") << true << 97 << 202;
+        QTest::newRow("no margin") << false << 100 << 199;
+    }
+    void lineMargins()
+    {
+        QFETCH(bool, margin);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QVector<double> ys;
+        for (int i = 0; i < 300; ++i)
+            ys << i % 10;
+        Fixture f(300, 100, rowsUpTo(300), ys, 0, 300, 0, 10);
+        f.item->setSelectedRangeStart(100);
+        f.item->setSelectedRangeEnd(200);
+        f.item->setDisplayMargin(margin);
+        const QVector<Recorded> lines = ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].points.size(), last - first + 1);
+        QCOMPARE(lines[0].points.first().x(), double(first));
+        QCOMPARE(lines[0].points.last().x(), double(last));
+        QVERIFY(lines[0].pen.isCosmetic());
+    }
+
+    void highlightPieces()
+    {
+        Fixture f(1000, 100, rowsUpTo(1000), QVector<double>(1000, 5.0), 0, 1000, 0, 10);
+        f.chart.setRangeBehavior(JolChart::HighlightRange);
+        f.item->setSelectedRangeStart(10);
+        f.item->setSelectedRangeEnd(20);
+        const QVector<Recorded> lines = ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
+        QCOMPARE(lines.size(), 3);
+        // Normal pieces first, then the highlighted one with a 2 px pen.
+        QCOMPARE(lines[0].points.first().x(), 0.0);
+        QCOMPARE(lines[0].points.last().x(), 11.0);
+        QCOMPARE(lines[1].points.first().x(), 20.0);
+        QCOMPARE(lines[1].points.last().x(), 999.0);
+        QCOMPARE(xsOf(lines[2].points), QVector<double>({11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+        QCOMPARE(lines[2].pen.widthF(), 2.0);
+        QCOMPARE(lines[0].pen.widthF(), 1.0);
+
+        // The point painter draws rows 11 to 19 in yellow.
+        const QVector<Recorded> points = ofKind(f.record(&JolChart::drawScatteredPoints), Recorded::Points);
+        QCOMPARE(points.size(), 3);
+        QCOMPARE(points[0].points.size(), 11);
+        QCOMPARE(xsOf(points[1].points), QVector<double>({11, 12, 13, 14, 15, 16, 17, 18, 19}));
+        QCOMPARE(points[1].pen.color(), QColor("yellow"));
+        QCOMPARE(points[1].pen.widthF(), 1.0);
+        QCOMPARE(points[2].points.size(), 980);
+        QCOMPARE(points[2].pen.color(), QColor(Qt::white));
+    }
+
+    void noHighlightAtTheEdges_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("from the first row") << 0 << 20;
+        QTest::newRow("to the end") << 10 << 1000;
+    }
+    void noHighlightAtTheEdges()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        Fixture f(1000, 100, rowsUpTo(1000), QVector<double>(1000, 5.0), 0, 1000, 0, 10);
+        f.chart.setRangeBehavior(JolChart::HighlightRange);
+        f.item->setSelectedRangeStart(start);
+        f.item->setSelectedRangeEnd(end);
+        QCOMPARE(ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline).size(), 1);
+        QCOMPARE(ofKind(f.record(&JolChart::drawScatteredPoints), Recorded::Points).size(), 1);
+    }
+
+    void notANumberPieces_data()
+    {
+        QTest::addColumn<QVector<double>>("ys");
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("logged");
+        QTest::newRow("3 samples") << QVector<double>({1, NaN, 2}) << false << 0 << 0;
+        QTest::newRow("6 samples") << QVector<double>({1, NaN, 2, 3, 4, 5}) << false << 0 << 1;
+        QVector<double> pieces(20, 5.0);
+        pieces[2] = NaN;
+        pieces[15] = NaN;
+        // Two normal pieces with a NaN, the highlighted piece between them is drawn.
+        QTest::newRow("per piece") << pieces << true << 1 << 2;
+    }
+    void notANumberPieces()
+    {
+        QFETCH(QVector<double>, ys);
+        QFETCH(bool, highlight);
+        QFETCH(int, drawn);
+        QFETCH(int, logged);
+        Fixture f(100, 100, rowsUpTo(ys.size()), ys, 0, ys.size(), 0, 10);
+        if (highlight) {
+            f.chart.setRangeBehavior(JolChart::HighlightRange);
+            f.item->setSelectedRangeStart(5);
+            f.item->setSelectedRangeEnd(10);
+        }
+        warnings = 0;
+        previousHandler = qInstallMessageHandler(countWarnings);
+        const QVector<Recorded> lines = ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
+        qInstallMessageHandler(previousHandler);
+        QCOMPARE(lines.size(), drawn);
+        QCOMPARE(warnings, logged);
+    }
+
+    void customDashes()
+    {
+        // A flat line through the middle of pixel row 50.
+        Fixture f(100, 100, rowsUpTo(101), QVector<double>(101, 49.5), 0, 100, 0, 100);
+        f.item->setPenStyle(Qt::CustomDashLine);
+        const QVector<Recorded> lines = ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
+        QCOMPARE(lines[0].pen.style(), Qt::CustomDashLine);
+        QCOMPARE(lines[0].pen.dashPattern(), QVector<qreal>({5, 5, 5, 5}));
+        const QImage image = f.image(&JolChart::drawLineSeries);
+        for (int x : {2, 12, 22, 52, 92})
+            QVERIFY2(alphaAt(image, x, 50) > 200, qPrintable(QString::number(x)));
+        for (int x : {7, 17, 27, 57, 97})
+            QVERIFY2(alphaAt(image, x, 50) < 50, qPrintable(QString::number(x)));
+    }
+
+    void markers()
+    {
+        QVector<double> ys(100, 10.0);
+        ys[42] = 80.0;
+        ys[70] = 2.0;
+        Fixture f(100, 100, rowsUpTo(100), ys, 0, 100, 0, 100);
+        f.item->updateAgregate(false);
+        QCOMPARE(f.item->maxRow(), 42);
+        f.item->setShowMaxPointChart(true);
+        f.item->setShowMinPointChart(true);
+        f.item->setShowAvgLineChart(true);
+        f.item->setShowPosAvgLineChart(true);
+        f.item->setOverridePosAvg(60);
+        const QVector<Recorded> records = f.record(&JolChart::drawLineSeries);
+        const QVector<Recorded> dots = ofKind(records, Recorded::Ellipse);
+        QCOMPARE(dots.size(), 2);
+        QCOMPARE(dots[0].points.boundingRect().center(), QPointF(42, 100 - 80));
+        QCOMPARE(dots[1].points.boundingRect().center(), QPointF(70, 100 - 2));
+        QCOMPARE(dots[0].brush.color(), QColor(Qt::white));
+        const QVector<Recorded> lines = ofKind(records, Recorded::Line);
+        QCOMPARE(lines.size(), 2);
+        // The average line at the integer part of its height, then the positive average.
+        QCOMPARE(lines[0].points[0], QPointF(0, 100 + int(-f.item->avgValueInRange())));
+        QCOMPARE(lines[0].points[1].x(), 100.0);
+        QCOMPARE(lines[1].points[0].y(), 40.0);
+    }
+
+    void areaCrossingsMakeThreePolygons()
+    {
+        Fixture f(400, 100, {0, 1, 2, 3, 4}, {1, 2, -1, -2, 1}, 0, 4, -2, 2);
+        f.item->setChartType(JolChartItem::AreaSeries);
+        f.item->setHighlightPositivity(true);
+        f.item->setCascadeEdges(false);
+        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        QCOMPARE(polygons.size(), 3);
+        // Plot coordinates; the base line (value 0) is 50 px up.
+        const auto plot = [](const QPolygonF &p) { return p.translated(0, -100); };
+        QCOMPARE(plot(polygons[0].points), QPolygonF({{0, -50}, {0, -75}, {100, -100}, {150, -50}}));
+        QCOMPARE(plot(polygons[1].points), QPolygonF({{350, -50}, {400, -75}, {410, -50}}));
+        QCOMPARE(plot(polygons[2].points), QPolygonF({{150, -50}, {200, -25}, {300, 0}, {350, -50}}));
+        QColor green("green"), red("red");
+        green.setAlphaF(0.4);
+        red.setAlphaF(0.4);
+        QCOMPARE(polygons[0].brush.color(), green);
+        QCOMPARE(polygons[1].brush.color(), green);
+        QCOMPARE(polygons[2].brush.color(), red);
+    }
+
+    void areaStaircase()
+    {
+        Fixture f(400, 100, {0, 1, 2}, {0, 1, 2}, 0, 4, 0, 4);
+        f.item->setChartType(JolChartItem::AreaSeries);
+        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        QCOMPARE(polygons.size(), 1);
+        QCOMPARE(polygons[0].points.translated(0, -100),
+                 QPolygonF({{0, 0}, {0, 0}, {100, 0}, {100, -25}, {200, -25}, {200, -50}, {210, 0}}));
+        QColor fill(Qt::white);
+        fill.setAlphaF(0.4);
+        QCOMPARE(polygons[0].brush.color(), fill);
+    }
+
+    void areaThinsLongRuns()
+    {
+        // 19994 rows visit 20000 (first - 3 .. end + 3): at most two rows in a row are left out.
+        const int n = 19994;
+        Fixture f(1000, 100, rowsUpTo(n), QVector<double>(n, 1.0), 0, n, 0, 10);
+        f.item->setChartType(JolChartItem::AreaSeries);
+        f.item->setCascadeEdges(false);
+        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        QCOMPARE(polygons.size(), 1);
+        const QPolygonF &p = polygons[0].points;
+        QCOMPARE(p.size(), 2 + (n - 1) / 3 + 1);
+        const double rowWidth = 1000.0 / n;
+        for (int i = 2; i < p.size() - 1; ++i)
+            QVERIFY(qAbs(p[i].x() - p[i - 1].x() - 3 * rowWidth) < 1e-6);
+        // A change larger than a twentieth of the axis is always kept.
+        QVector<double> steps(n, 1.0);
+        steps[1001] = 5.0;
+        f.model.setColumn(1, steps);
+        const QPolygonF stepped = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon)[0].points;
+        bool kept = false;
+        for (const QPointF &q : stepped)
+            kept = kept || qAbs(q.y() - (100 - 50)) < 1e-9;
+        QVERIFY(kept);
+    }
+
+    void barsAndLabels()
+    {
+        Fixture f(100, 100, {10, 50}, {1.5, 2.0}, 0, 100, 0, 10);
+        const QVector<Recorded> bars = ofKind(f.record(&JolChart::drawBarSeries), Recorded::Rect);
+        QCOMPARE(bars.size(), 2);
+        QCOMPARE(bars[0].points.boundingRect(), QRectF(8, 0, 4, 100));
+        QCOMPARE(bars[1].points.boundingRect(), QRectF(48, 0, 4, 100));
+        const QVector<Recorded> labels = f.record(&JolChart::drawLabelsChart);
+        const QVector<Recorded> boxes = ofKind(labels, Recorded::Rect);
+        QCOMPARE(boxes[0].points.boundingRect(), QRectF(-70, 0, 80, 15));
+        QCOMPARE(boxes[0].pen.color(), QColor(Qt::white));
+        QCOMPARE(boxes[1].pen.color(), QColor(Qt::black));
+        QStringList texts;
+        for (const Recorded &t : ofKind(labels, Recorded::Text))
+            texts << t.text;
+        QCOMPARE(texts, QStringList({"1.5", "2"}));
+    }
+
+    void maskRows()
+    {
+        Fixture f(100, 100, rowsUpTo(1000), QVector<double>(1000, 5.0), 0, 1000, 0, 10);
+        QVector<double> mask;
+        for (int j = 0; j < 100; ++j)
+            mask << (j % 2 ? 1.0 : (j == 4 ? NaN : 0.0));
+        f.model.setColumn(2, mask);
+        f.item->setChartType(JolChartItem::ScatteredPoints);
+        f.item->setIsMasked(true);
+        f.item->setMaskYColumn(2);
+        QCOMPARE(f.item->maskDataSize(), 100);
+        const QVector<Recorded> points = ofKind(f.record(&JolChart::drawScatteredPoints), Recorded::Points);
+        QCOMPARE(points.size(), 1);
+        // Sample i is tested against mask row i * 100 / 1000: odd mask rows and the NaN draw.
+        QCOMPARE(points[0].points.size(), 500 + 10);
+        for (const QPointF &p : points[0].points) {
+            const int maskRow = qRound(p.x() * 10) * 100 / 1000;
+            QVERIFY(maskRow % 2 == 1 || maskRow == 4);
+        }
+    }
+
+    void maskRowOfAWholeRunIn64Bits()
+    {
+        // 3.6 M samples against a 3000-row mask: i * 3000 overflows 32 bits past row 715 827.
+        // The model answers 3000 rows (those of its column 0).
+        Fixture f(100, 100, rowsUpTo(3000), {}, 0, 100, 0, 10);
+        QVector<double> mask(3000, 0.0);
+        for (int j = 1990; j < 2010; ++j)
+            mask[j] = 1.0;
+        f.model.setColumn(2, mask);
+        f.item->setChartType(JolChartItem::ScatteredPoints);
+        f.item->setDataSize(3600000);
+        f.item->setIsMasked(true);
+        f.item->setMaskYColumn(2);
+        f.item->setSelectedRangeStart(2399990);
+        f.item->setSelectedRangeEnd(2400010);
+        const QVector<Recorded> points = ofKind(f.record(&JolChart::drawScatteredPoints), Recorded::Points);
+        QCOMPARE(points.size(), 1);
+        QCOMPARE(points[0].points.size(), 20);
+    }
+
+    void noGeometryWithoutAScale_data()
+    {
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("axisMin");
+        QTest::addColumn<double>("axisMax");
+        QTest::newRow("xMax = xMin") << 5.0 << 5.0 << 0.0 << 10.0;
+        QTest::newRow("axisMax = axisMin") << 0.0 << 10.0 << 3.0 << 3.0;
+        QTest::newRow("infinite x") << 0.0 << std::numeric_limits<double>::infinity() << 0.0 << 10.0;
+        QTest::newRow("nan axis") << 0.0 << 10.0 << NaN << 10.0;
+    }
+    void noGeometryWithoutAScale()
+    {
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(double, axisMin);
+        QFETCH(double, axisMax);
+        Fixture f(100, 100, rowsUpTo(10), rowsUpTo(10), 0, 10, 0, 10);
+        f.chart.setXMin(xMin);
+        f.chart.setXMax(xMax);
+        f.axis.setAxisMin(axisMin);
+        f.axis.setAxisMax(axisMax);
+        const bool xScale = xMax != xMin && std::isfinite(xMax);
+        QCOMPARE(f.record(&JolChart::drawLineSeries).size(), 0);
+        QCOMPARE(f.record(&JolChart::drawScatteredPoints).size(), 0);
+        QCOMPARE(f.record(&JolChart::drawAreaSeries).size(), 0);
+        QCOMPARE(ofKind(f.record(&JolChart::drawBarSeries), Recorded::Rect).isEmpty(), !xScale);
+        // No axis at all: nothing that needs a y scale.
+        f.item->setAxis(nullptr);
+        QCOMPARE(f.record(&JolChart::drawLineSeries).size(), 0);
+    }
+
+    void emptySeriesDrawNothing()
+    {
+        Fixture f(100, 100, {}, {}, 0, 10, 0, 10);
+        for (auto painter : {&JolChart::drawLineSeries, &JolChart::drawScatteredPoints, &JolChart::drawAreaSeries,
+                             &JolChart::drawBarSeries, &JolChart::drawLabelsChart}) {
+            for (const Recorded &r : f.record(painter))
+                QVERIFY(r.kind != Recorded::Polyline && r.kind != Recorded::Points && r.kind != Recorded::Rect
+                        && r.kind != Recorded::Text);
+        }
+        QVERIFY(f.image(&JolChart::drawAreaSeries).allGray()); // transparent
+    }
+
+    void decimatorKeepsExtremesInOrder()
+    {
+        QPolygonF out;
+        PixelColumnDecimator d(&out);
+        // Column 0: first (0.1, 5), a high 9, a low 1, last (0.9, 4); column 1: one point.
+        // The extremes are drawn at the column's centre.
+        for (const QPointF &p : {QPointF(0.1, 5), QPointF(0.3, 9), QPointF(0.5, 1), QPointF(0.7, 6),
+                                 QPointF(0.9, 4), QPointF(1.5, 3)})
+            d.add(p);
+        d.flush();
+        QCOMPARE(out, QPolygonF({{0.1, 5}, {0.5, 9}, {0.5, 1}, {0.9, 4}, {1.5, 3}}));
+        QVERIFY(!d.sawNaN());
+    }
+
+    // The decimated line against the literal one on 200 000 rows of noise, steps, NaN pieces
+    // and a highlighted selection. Tolerance: every pixel painted at least half opaque in one
+    // image has a painted pixel within one pixel in the other, and their total ink (alpha sum)
+    // differs by less than 10 % (the literal line's many overlapping antialiased segments
+    // darken the edges of dense columns a little more).
+    void decimatedLineLooksLikeTheLiteralOne_data()
+    {
+        QTest::addColumn<int>("rangeBehavior");
+        QTest::addColumn<bool>("nan");
+        QTest::newRow("full range") << int(JolChart::FullRange) << false;
+        QTest::newRow("highlight") << int(JolChart::HighlightRange) << false;
+        QTest::newRow("highlight and NaN pieces") << int(JolChart::HighlightRange) << true;
+        QTest::newRow("zoomed") << int(JolChart::ZoomToRange) << false;
+    }
+    void decimatedLineLooksLikeTheLiteralOne()
+    {
+        QFETCH(int, rangeBehavior);
+        QFETCH(bool, nan);
+        const int n = 200000;
+        QVector<double> xs(n), ys(n);
+        QRandomGenerator random(7);
+        for (int i = 0; i < n; ++i) {
+            xs[i] = i * 0.001;
+            ys[i] = 50 + 20 * std::sin(i / 3000.0) + (i / 25000 % 2 ? 15 : 0) + random.bounded(10.0);
+        }
+        Fixture f(800, 200, xs, ys, 0, n * 0.001, 0, 100);
+        f.chart.setRangeBehavior(rangeBehavior);
+        f.item->setSelectedRangeStart(60000);
+        f.item->setSelectedRangeEnd(140000);
+        if (nan) {
+            // Without highlight splits a NaN would hide the whole line; with them, one piece.
+            f.model.column(1)[30000] = NaN;
+        }
+        f.item->setChartColor(QColor(30, 200, 250));
+        previousHandler = qInstallMessageHandler(countWarnings);
+        const QImage fast = f.image(&JolChart::drawLineSeries);
+        const QImage literal = ChartOracle::paintSeries(
+            f.chart, [&](QPainter *p) { ChartOracle::literalLineSeries(f.chart, f.item, p); });
+        qInstallMessageHandler(previousHandler);
+        const auto near = [](const QImage &image, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && qAlpha(image.pixel(px, py)))
+                        return true;
+                }
+            return false;
+        };
+        qint64 inkFast = 0, inkLiteral = 0;
+        int unmatched = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x) {
+                const int a = qAlpha(fast.pixel(x, y)), b = qAlpha(literal.pixel(x, y));
+                inkFast += a;
+                inkLiteral += b;
+                if ((a >= 128 && !near(literal, x, y)) || (b >= 128 && !near(fast, x, y)))
+                    ++unmatched;
+            }
+        QVERIFY(inkLiteral > 0);
+        QCOMPARE(unmatched, 0);
+        QVERIFY2(std::abs(inkFast - inkLiteral) < inkLiteral / 10,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(inkFast).arg(inkLiteral)));
+    }
+
+    // Points of one pen are handed over together, and overlapping translucent points still
+    // add up as when each is drawn on its own.
+    void batchedPointsAccumulate()
+    {
+        QVector<double> xs, ys;
+        for (int i = 0; i < 400; ++i) {
+            xs << (i % 40) * 2.5;
+            ys << (i % 7) * 10.0;
+        }
+        Fixture f(100, 100, xs, ys, 0, 100, 0, 100);
+        f.item->setChartColor(QColor(255, 0, 0, 40));
+        f.item->setPenWidth(4);
+        const QImage fast = f.image(&JolChart::drawScatteredPoints);
+        const QImage literal = ChartOracle::paintSeries(
+            f.chart, [&](QPainter *p) { ChartOracle::literalScatteredPoints(f.chart, f.item, p); });
+        int worst = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x)
+                worst = qMax(worst, qAbs(qAlpha(fast.pixel(x, y)) - qAlpha(literal.pixel(x, y))));
+        QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    }
+};
+
+QTEST_MAIN(TestChartPainters)
+#include "tst_chartpainters.moc"

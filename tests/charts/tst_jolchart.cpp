@@ -1,0 +1,663 @@
+#include "charts/recordingpainter.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "core/cppuilogic.h"
+
+#include <QFontMetrics>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+
+using ChartOracle::VectorColumnsModel;
+
+namespace {
+int advance(const QString &text)
+{
+    return QFontMetrics(QGuiApplication::font()).horizontalAdvance(text);
+}
+
+JolAxis *addAxis(JolChart *chart, JolAxis::YAxisPosition side, bool showLabel = true)
+{
+    auto *axis = new JolAxis(chart);
+    axis->setAxisPosition(side);
+    axis->setShowLabel(showLabel);
+    return axis;
+}
+
+// Lays the chart out at a size (the size hooks run the pass).
+void layOut(JolChart *chart, double width, double height)
+{
+    chart->setSize(QSizeF(width, height));
+    chart->setDirty(true);
+    chart->updateChart();
+}
+
+struct Painted
+{
+    RecordingDevice device{2000, 1000};
+    QStringList texts() const { return device.texts(); }
+};
+
+void paintInto(JolChart *chart, Painted *out)
+{
+    QPainter painter(&out->device);
+    chart->paint(&painter);
+}
+
+QVector<double> textCentres(const QVector<Recorded> &texts)
+{
+    QVector<double> out;
+    for (const Recorded &t : texts)
+        out.append(t.textRect.center().x());
+    return out;
+}
+} // namespace
+
+// The chart's layout pass, its axes and ticks, and its navigation operations.
+class TestJolChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CppUiLogic::instance();
+        qmlRegisterAnonymousType<QAbstractItemModel>("ChartTest", 1);
+        qmlRegisterType<JolChart>("ChartTest", 1, 0, "JolChart");
+        qmlRegisterType<JolAxis>("ChartTest", 1, 0, "JolAxis");
+        qmlRegisterType<JolChartItem>("ChartTest", 1, 0, "JolChartItem");
+    }
+
+    // Declared in QML, the chart lays out its axes once the document is complete.
+    void declaredInQml()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15; import ChartTest 1.0; JolChart { width: 300; height: 100;"
+                          " labelShift: 30; JolAxis { id: ax; showLabel: false }"
+                          " JolChartItem { axis: ax } }",
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *chart = qobject_cast<JolChart *>(object.data());
+        QCOMPARE(chart->plotArea(), QRectF(30, 10, 260, 60));
+        QVERIFY(!chart->dirty());
+    }
+
+    // The overlays over a QML table model (origin and best-fit lines) read their two rows
+    // through data() and are painted like any line.
+    void linesOverAQmlTableModel()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0;"
+                          " JolChart { width: 210; height: 140; xMin: -10; xMax: 10; ticksCount: 0;"
+                          " property alias line: origin;"
+                          " JolAxis { id: ax; axisMin: -10; axisMax: 10; visible: false }"
+                          " JolChartItem { id: origin; axis: ax; displayMargin: false; xColumn: 0; yColumn: 1;"
+                          "  dataSize: 2; selectedRangeStart: 0; selectedRangeEnd: 2;"
+                          "  model: TableModel { TableModelColumn { display: \"x\" } TableModelColumn { display: \"y\" }"
+                          "   rows: [{ \"x\": -100000, \"y\": 0 }, { \"x\": 100000, \"y\": 0 }] } } }",
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *chart = qobject_cast<JolChart *>(object.data());
+        chart->setDirty(true);
+        chart->updateChart(true, true);
+        // Plot 200 x 100: the horizontal origin crosses the middle row.
+        const QImage &image = chart->plotImage();
+        QCOMPARE(image.size(), QSize(200, 100));
+        QVERIFY(qAlpha(image.pixel(100, 50)) > 0 || qAlpha(image.pixel(100, 49)) > 0);
+        QCOMPARE(qAlpha(image.pixel(100, 20)), 0);
+        auto *item = object->property("line").value<JolChartItem *>();
+        QCOMPARE(item->getValueAt(1), 0.0);
+        QCOMPARE(item->maxValue(), 0.0); // no run model, no statistics
+    }
+
+    void defaults()
+    {
+        JolChart chart;
+        QCOMPARE(chart.xMin(), 0.0);
+        QCOMPARE(chart.xMax(), 100.0);
+        QCOMPARE(chart.labelShift(), -1);
+        QCOMPARE(chart.plotArea(), QRectF(0, 0, 200, 50));
+        QCOMPARE(chart.axisColor(), QColor(Qt::white));
+        QCOMPARE(chart.rangeBehavior(), int(JolChart::ZoomToRange));
+        QCOMPARE(chart.decimalNumbers(), 1);
+        QCOMPARE(chart.ticksCount(), 5);
+        QCOMPARE(chart.tickMultipleOf(), 0);
+        QVERIFY(chart.dirty());
+        QVERIFY(chart.syncSelection());
+        QVERIFY(chart.showXLabel());
+        QCOMPARE(chart.plotImage().size(), QSize(2000, 500));
+        QCOMPARE(chart.labelFont().family(), QStringLiteral("jost"));
+        QCOMPARE(chart.labelFont().pixelSize(), int(11.0 * CppUiLogic::instance()->uiScale));
+        JolAxis axis;
+        QCOMPARE(axis.tickCount(), 5.0);
+        QCOMPARE(axis.axisMax(), 100.0);
+        QCOMPARE(axis.tickStyle(), JolAxis::TickCountStyle);
+        QVERIFY(axis.showLabel());
+        QCOMPARE(axis.decimalNumbers(), 0);
+    }
+
+    void rangeSettersIgnoreRoundingNoise()
+    {
+        JolChart chart;
+        QSignalSpy plot(&chart, &JolChart::plotAreaChanged);
+        chart.setPlotArea(QRectF(0, 0, 200, 50 * (1 + 1e-13)));
+        QCOMPARE(plot.count(), 0);
+        chart.setPlotArea(QRectF(1e-300, 0, 200, 50));
+        QCOMPARE(plot.count(), 1);
+        QSignalSpy edge(&chart, &JolChart::xEdgeRightChanged);
+        chart.setXEdgeRight(0.0);
+        chart.setXEdgeRight(1e-300);
+        QCOMPARE(edge.count(), 1);
+        QSignalSpy zoom(&chart, &JolChart::zoomLevelChanged);
+        chart.setZoomLevel(1.0 + 1e-15);
+        QCOMPARE(zoom.count(), 1);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("showXLabel");
+        QTest::addColumn<int>("labelShift");
+        QTest::addColumn<int>("axes"); // 0 none, 1 left+right, 2 one measured left, 3 left with no ticks
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("bottom");
+        const double measured = qMax(qMax(advance("0"), advance("25")), qMax(qMax(advance("50"), advance("75")),
+                                                                                 advance("100")));
+        QTest::newRow("no axes") << true << -1 << 0 << 0.0 << 10.0 << 30.0;
+        QTest::newRow("no x title") << false << -1 << 0 << 0.0 << 10.0 << 20.0;
+        QTest::newRow("fixed shift") << true << 30 << 1 << 50.0 << 40.0 << 30.0;
+        QTest::newRow("measured labels") << true << -1 << 2 << measured + 30 << 10.0 << 30.0;
+        QTest::newRow("no ticks") << true << -1 << 3 << 30.0 << 10.0 << 30.0;
+    }
+    void layout()
+    {
+        QFETCH(bool, showXLabel);
+        QFETCH(int, labelShift);
+        QFETCH(int, axes);
+        QFETCH(double, left);
+        QFETCH(double, right);
+        QFETCH(double, bottom);
+        JolChart chart;
+        chart.setShowXLabel(showXLabel);
+        chart.setLabelShift(labelShift);
+        if (axes == 1) {
+            addAxis(&chart, JolAxis::AxisLeft, true);
+            addAxis(&chart, JolAxis::AxisRight, false);
+        } else if (axes >= 2) {
+            JolAxis *axis = addAxis(&chart, JolAxis::AxisLeft, true);
+            axis->setTickCount(axes == 3 ? 0 : 5);
+        }
+        QSignalSpy dirty(&chart, &JolChart::dirtyChanged);
+        chart.setSize(QSizeF(600, 300));
+        QVERIFY(!chart.dirty());
+        QCOMPARE(dirty.count(), 0);
+        QCOMPARE(chart.leftMargin(), left);
+        QCOMPARE(chart.rightMargin(), right);
+        QCOMPARE(chart.topMargin(), 10.0);
+        QCOMPARE(chart.bottomMargin(), bottom);
+        QCOMPARE(chart.plotArea(), QRectF(left, 10, 600 - left - right, 300 - 10 - bottom));
+        QCOMPARE(chart.plotImage().size(), QSize(int(600 - left - right), int(300 - 10 - bottom)));
+        if (axes == 3) {
+            // Only the axis line: no tick, no label but the empty title.
+            chart.setTicksCount(0);
+            Painted painted;
+            paintInto(&chart, &painted);
+            QVERIFY(painted.texts().filter(QRegularExpression("\\S")).isEmpty());
+        }
+    }
+
+    void labelWidthOfDegenerateAxes()
+    {
+        JolAxis axis;
+        axis.setTickCount(1);
+        // One tick is the axis minimum, not a division by zero.
+        QCOMPARE(JolChart::axisLabelWidth(&axis), advance("0"));
+        axis.setTickCount(0);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), 0);
+        axis.setTickCount(-2);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), 0);
+        axis.setTickCount(3);
+        axis.setDecimalNumbers(2);
+        axis.setAxisMin(-1);
+        axis.setAxisMax(1);
+        QCOMPARE(JolChart::axisLabelWidth(&axis), qMax(advance("-1.00"), advance("1.00")));
+    }
+
+    void degenerateSizes()
+    {
+        JolChart chart;
+        chart.setWidth(0);
+        chart.setHeight(300);
+        QVERIFY(chart.dirty());
+        chart.setSize(QSizeF(600, 0));
+        QVERIFY(chart.dirty());
+        // Above 0 but no room for the plot: the pass ends, the chart shows no series.
+        chart.setSize(QSizeF(600, 40));
+        QVERIFY(!chart.dirty());
+        QVERIFY(chart.plotImage().isNull());
+        QCOMPARE(chart.plotArea().height(), 0.0);
+    }
+
+    void onlyDirtyVisibleChartsLayOut()
+    {
+        JolChart chart;
+        chart.setSize(QSizeF(600, 300));
+        chart.setShowXLabel(false);
+        chart.updateChart();
+        QCOMPARE(chart.plotArea().height(), 260.0);
+        chart.setVisible(false);
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.plotArea().height(), 260.0);
+        QVERIFY(chart.dirty());
+        chart.setVisible(true);
+        chart.updateChart();
+        QCOMPARE(chart.plotArea().height(), 270.0);
+    }
+
+    void evenXTicks()
+    {
+        JolChart chart;
+        layOut(&chart, 600, 300);
+        Painted painted;
+        paintInto(&chart, &painted);
+        QVector<Recorded> texts = painted.device.of(Recorded::Text);
+        QStringList labels;
+        for (const Recorded &t : texts)
+            labels << t.text;
+        QCOMPARE(labels.mid(0, 5), QStringList({"0.0", "25.0", "50.0", "75.0", "100.0"}));
+        // The first label is centred on the left end, the last ends at the right end.
+        QVERIFY(qAbs(texts[0].textRect.center().x() - 0.0) <= 1.0);
+        QVERIFY(qAbs(texts[4].textRect.right() - 590.0) <= 1.0);
+        QCOMPARE(texts[0].textRect.top() >= 300 - 30 + 6 - 3, true);
+        // Five ticks and five grid lines at opacity 0.2.
+        int grid = 0;
+        for (const Recorded &line : painted.device.of(Recorded::Line))
+            if (qFuzzyCompare(line.opacity, 0.2))
+                ++grid;
+        QCOMPARE(grid, 5);
+    }
+
+    void noXTicks_data()
+    {
+        QTest::addColumn<int>("ticksCount");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<int>("multipleOf");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("ticksCount 0") << 0 << 0.0 << 100.0 << 0;
+        QTest::newRow("ticksCount 1") << 1 << 0.0 << 100.0 << 0;
+        QTest::newRow("ticksCount -3") << -3 << 0.0 << 100.0 << 0;
+        QTest::newRow("more ticks than pixels") << 100000 << 0.0 << 100.0 << 0;
+        QTest::newRow("xMax = xMin") << 5 << 7.0 << 7.0 << 0;
+        QTest::newRow("infinite x") << 5 << 0.0 << inf << 0;
+        QTest::newRow("nan x") << 5 << nan << 100.0 << 0;
+        QTest::newRow("negative multiple") << 5 << 0.0 << 100.0 << -10;
+        QTest::newRow("multiple wider than span") << 5 << 0.0 << 100.0 << 1000;
+        QTest::newRow("multiples denser than pixels") << 5 << 0.0 << 1e9 << 1;
+        QTest::newRow("multiples of an equal range") << 5 << 3.0 << 3.0 << 1;
+        QTest::newRow("multiples of infinity") << 5 << -inf << inf << 100;
+    }
+    void noXTicks()
+    {
+        QFETCH(int, ticksCount);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(int, multipleOf);
+        JolChart chart;
+        chart.setTicksCount(ticksCount);
+        chart.setXMin(xMin);
+        chart.setXMax(xMax);
+        chart.setTickMultipleOf(multipleOf);
+        layOut(&chart, 600, 300);
+        double s = 0;
+        QVERIFY(chart.xTicks(1920, &s).isEmpty());
+        Painted painted;
+        paintInto(&chart, &painted);
+        for (const Recorded &line : painted.device.of(Recorded::Line))
+            QVERIFY(!qFuzzyCompare(line.opacity, 0.2));
+        QVERIFY(painted.texts().filter(QRegularExpression("\\S")).isEmpty());
+    }
+
+    void multiples_data()
+    {
+        QTest::addColumn<int>("multipleOf");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QStringList>("labels");
+        QStringList wide, narrow;
+        for (int v = -3000; v <= 4000; v += 500)
+            wide << QString::number(v);
+        for (int v = -3000; v <= 3000; v += 1000)
+            narrow << QString::number(v);
+        QTest::newRow("wide plot") << 500 << -3400.0 << 4200.0 << true << wide;
+        QTest::newRow("narrow plot") << 500 << -3400.0 << 4200.0 << false << narrow;
+        QTest::newRow("first multiple above xMin") << 100 << 130.0 << 500.0 << true
+                                                   << QStringList({"200", "300", "400"});
+    }
+    void multiples()
+    {
+        QFETCH(int, multipleOf);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(bool, wide);
+        QFETCH(QStringList, labels);
+        const double screen = QGuiApplication::screens().first()->geometry().width();
+        JolChart chart;
+        chart.setDecimalNumbers(0);
+        chart.setTickMultipleOf(multipleOf);
+        chart.setXMin(xMin);
+        chart.setXMax(xMax);
+        // Plot width = chart width - 10 without axes.
+        layOut(&chart, wide ? screen / 2 + 10 : screen / 2 + 9, 300);
+        Painted painted;
+        paintInto(&chart, &painted);
+        QCOMPARE(painted.texts().filter(QRegularExpression("\\S")), labels);
+        const QVector<Recorded> texts = painted.device.of(Recorded::Text);
+        const double first = (labels.first().toDouble() - xMin) * chart.plotWidth() / (xMax - xMin);
+        QVERIFY(qAbs(texts.first().textRect.center().x() - first) <= 1.0);
+    }
+
+    void yTicks_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("tickCount");
+        QTest::addColumn<double>("axisMin");
+        QTest::addColumn<double>("axisMax");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<QStringList>("labels");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("count") << 0 << 5.0 << 0.0 << 100.0 << 0.0 << QStringList({"0", "25", "50", "75", "100"});
+        QTest::newRow("steps") << 1 << 500.0 << -1234.0 << 1234.0 << -1000.0
+                               << QStringList({"-1000", "-500", "0", "500", "1000"});
+        QTest::newRow("count 1") << 0 << 1.0 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("count 0") << 0 << 0.0 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("count over pixels") << 0 << 1e6 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("equal range") << 0 << 5.0 << 4.0 << 4.0 << 0.0 << QStringList();
+        QTest::newRow("step 0") << 1 << 0.0 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("negative step") << 1 << -5.0 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("step below a pixel") << 1 << 1e-9 << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("start above max") << 1 << 10.0 << 0.0 << 100.0 << 100.0 << QStringList();
+        QTest::newRow("nan step") << 1 << nan << 0.0 << 100.0 << 0.0 << QStringList();
+        QTest::newRow("nan range") << 0 << 5.0 << nan << 100.0 << 0.0 << QStringList();
+    }
+    void yTicks()
+    {
+        QFETCH(int, style);
+        QFETCH(double, tickCount);
+        QFETCH(double, axisMin);
+        QFETCH(double, axisMax);
+        QFETCH(double, bottom);
+        QFETCH(QStringList, labels);
+        JolChart chart;
+        chart.setTicksCount(0);
+        chart.setLabelShift(40);
+        JolAxis *axis = addAxis(&chart, JolAxis::AxisLeft);
+        axis->setTickStyle(JolAxis::TickStyle(style));
+        axis->setTickCount(tickCount);
+        axis->setAxisMin(axisMin);
+        axis->setAxisMax(axisMax);
+        axis->setBottomStartForTicks(bottom);
+        layOut(&chart, 600, 300);
+        Painted painted;
+        paintInto(&chart, &painted);
+        QStringList texts = painted.texts().filter(QRegularExpression("\\S"));
+        QCOMPARE(texts, labels);
+        // Each label ends 5 px left of the axis line, at its tick's height.
+        const QVector<Recorded> drawn = painted.device.of(Recorded::Text);
+        for (const Recorded &t : drawn) {
+            if (t.text.trimmed().isEmpty())
+                continue;
+            QVERIFY(qAbs(t.textRect.right() - (chart.leftMargin() - 5)) <= 1.0);
+            const double value = t.text.toDouble();
+            const double y = 10 + chart.plotHeight() - (value - axisMin) * chart.plotHeight() / (axisMax - axisMin);
+            QVERIFY2(qAbs(t.textRect.center().y() - y) <= 2.0, qPrintable(t.text));
+        }
+    }
+
+    void twoLeftAxesAndARightOne()
+    {
+        JolChart chart;
+        chart.setLabelShift(30);
+        chart.setTicksCount(0);
+        JolAxis *inner = addAxis(&chart, JolAxis::AxisLeft, true);
+        inner->setAxisMax(1000); // labels "0" .. "1000"
+        JolAxis *outer = addAxis(&chart, JolAxis::AxisLeft, true);
+        outer->setLabel("outer");
+        JolAxis *right = addAxis(&chart, JolAxis::AxisRight, false);
+        right->setLabel("right");
+        layOut(&chart, 600, 300);
+        QCOMPARE(chart.leftMargin(), 100.0);
+        QCOMPARE(chart.leftAxes(), QList<JolAxis *>({inner, outer}));
+        QCOMPARE(chart.rightAxes(), QList<JolAxis *>({right}));
+        Painted painted;
+        paintInto(&chart, &painted);
+        // Vertical axis lines: the inner at the plot's left edge, the outer moved out by the
+        // inner's measured label width + 20, the right one at the plot's right edge.
+        QVector<double> verticals;
+        for (const Recorded &line : painted.device.of(Recorded::Line))
+            if (line.points[0].x() == line.points[1].x() && line.opacity == 1.0
+                && qAbs(line.points[0].y() - line.points[1].y()) > 100)
+                verticals << line.points[0].x();
+        const double innerWidth = JolChart::axisLabelWidth(inner);
+        QCOMPARE(innerWidth, double(advance("1000")));
+        QCOMPARE(verticals, QVector<double>({100.0, 100.0 - innerWidth - 20, 100.0 + chart.plotWidth()}));
+        // Titles lie in a 20 px band outside the tick labels, reading along the axis.
+        for (const Recorded &t : painted.device.of(Recorded::Text)) {
+            if (t.text == "outer")
+                QVERIFY(t.textRect.right() <= 100.0 - innerWidth - 20 - 30 + 1);
+            if (t.text == "right")
+                QVERIFY(t.textRect.left() >= 100.0 + chart.plotWidth() + 30 - 1);
+        }
+    }
+
+    void hidingAnAxisWaitsForTheNextDirtyPass()
+    {
+        JolChart chart;
+        chart.setTicksCount(0);
+        chart.setLabelShift(30);
+        JolAxis *left = addAxis(&chart, JolAxis::AxisLeft, false);
+        left->setLabel("L");
+        JolAxis *right = addAxis(&chart, JolAxis::AxisRight, false);
+        right->setLabel("R");
+        layOut(&chart, 600, 300);
+        left->setVisible(false);
+        right->setVisible(false);
+        QCOMPARE(chart.leftMargin(), 30.0);
+        QCOMPARE(chart.rightMargin(), 40.0);
+        Painted painted;
+        paintInto(&chart, &painted);
+        QVERIFY(!painted.texts().contains("L"));
+        QVERIFY(painted.texts().contains("R"));
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.leftMargin(), 0.0);
+        QCOMPARE(chart.rightMargin(), 10.0);
+    }
+
+    void seriesFollowTheLayoutPass()
+    {
+        VectorColumnsModel model;
+        model.setColumn(0, {0, 1, 2, 3});
+        model.setColumn(1, {5, 6, 7, 8});
+        JolChart chart;
+        chart.setSyncSelection(false);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
+        auto *shown = new JolChartItem(&chart);
+        auto *hidden = new JolChartItem(&chart);
+        for (JolChartItem *item : {shown, hidden}) {
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setYColumn(1);
+        }
+        hidden->setVisible(false);
+        layOut(&chart, 600, 300);
+        QCOMPARE(shown->maxValue(), 0.0);
+        chart.setDirty(true);
+        chart.updateChart(true, true);
+        // Statistics of every item, visible or not; the chart's sync flag only for visible ones.
+        QCOMPARE(shown->maxValue(), 8.0);
+        QCOMPARE(hidden->maxValue(), 8.0);
+        QCOMPARE(hidden->avgValueInRange(), 6.5);
+        QVERIFY(!shown->syncSelection());
+        chart.setSyncSelection(true);
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(shown->syncSelection());
+        QVERIFY(!hidden->syncSelection());
+
+        // Showing a series marks the chart dirty (with its signal) and repaints it.
+        QSignalSpy dirty(&chart, &JolChart::dirtyChanged);
+        hidden->setVisible(true);
+        QCOMPARE(dirty.count(), 1);
+        QVERIFY(!chart.dirty());
+        QVERIFY(hidden->syncSelection());
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("ten forward") << 1.0 << 120.0 << 10 << 0.5;
+        QTest::newRow("zero delta steps forward") << 1.0 << 0.0 << 1 << 0.95;
+        QTest::newRow("backward") << 1.0 << -120.0 << 2 << 1.1;
+        QTest::newRow("not to 0") << 0.05 << 120.0 << 1 << 0.05;
+        QTest::newRow("not to 10.02") << 9.97 << -120.0 << 1 << 9.97;
+    }
+    void zoom()
+    {
+        QFETCH(double, start);
+        QFETCH(double, delta);
+        QFETCH(int, steps);
+        QFETCH(double, expected);
+        JolChart chart;
+        chart.setSize(QSizeF(300, 200));
+        chart.setZoomLevel(start);
+        QSignalSpy dirty(&chart, &JolChart::dirtyChanged);
+        for (int i = 0; i < steps; ++i)
+            chart.zoom(delta);
+        QVERIFY(qAbs(chart.zoomLevel() - expected) < 1e-9);
+        // Laid out again each time, without a dirty signal.
+        QVERIFY(!chart.dirty());
+        QCOMPARE(dirty.count(), 0);
+    }
+
+    void indexForXRatio_data()
+    {
+        QTest::addColumn<double>("edgeLeft");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("row");
+        QTest::newRow("0.24") << 0.0 << 0.24 << 2;
+        QTest::newRow("0.26") << 0.0 << 0.26 << 3;
+        QTest::newRow("tie takes the lower row") << 0.0 << 0.25 << 2;
+        QTest::newRow("0.5") << 0.0 << 0.5 << 5;
+        QTest::newRow("0") << 0.0 << 0.0 << 0;
+        QTest::newRow("1 gives dataSize") << 0.0 << 1.0 << 11;
+        QTest::newRow("below the left edge") << 0.0 << -0.5 << 0;
+        QTest::newRow("exact last row") << 0.0 << 0.999999 << 10;
+        QTest::newRow("shifted edges") << 50.0 << 0.5 << 5;
+    }
+    void indexForXRatio()
+    {
+        QFETCH(double, edgeLeft);
+        QFETCH(double, ratio);
+        QFETCH(int, row);
+        VectorColumnsModel model;
+        QVector<double> xs;
+        for (int i = 0; i <= 10; ++i)
+            xs << edgeLeft + 10 * i;
+        model.setColumn(2, xs);
+        JolChart chart;
+        chart.setXEdgeLeft(edgeLeft);
+        chart.setXEdgeRight(edgeLeft + 100);
+        JolChartItem item;
+        item.setModel(&model);
+        item.setXColumn(2);
+        item.setDataSize(11);
+        QCOMPARE(chart.getIndexForXRatio(ratio, &item), row);
+    }
+
+    void indexOfAnEmptySeries()
+    {
+        JolChart chart;
+        chart.setXEdgeRight(100);
+        JolChartItem item;
+        QCOMPARE(chart.getIndexForXRatio(0.5, &item), 0);
+        QCOMPARE(chart.getIndexForXRatio(1.0, &item), 0);
+        QCOMPARE(chart.getIndexForXRatio(0.5, nullptr), 0);
+    }
+
+    void timeFromChart()
+    {
+        VectorColumnsModel model;
+        QVector<double> t, a, b;
+        for (int i = 0; i < 100; ++i) {
+            t << i * 0.001;
+            a << i;
+            b << (i < 60 ? 0.0 : 50.0);
+        }
+        model.setColumn(0, t);
+        model.setColumn(1, a);
+        model.setColumn(2, b);
+        JolChart chart;
+        chart.setSyncSelection(false);
+        chart.setXMin(0);
+        chart.setXMax(100);
+        chart.setTicksCount(0);
+        JolAxis *axis = addAxis(&chart, JolAxis::AxisLeft);
+        chart.setLabelShift(0);
+        layOut(&chart, 130, 140); // plot 100 x 100 beside a 20 px title band
+        auto *rising = new JolChartItem(&chart);
+        auto *steps = new JolChartItem(&chart);
+        auto *hidden = new JolChartItem(&chart);
+        for (JolChartItem *item : {rising, steps, hidden}) {
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setXColumn(1);
+        }
+        rising->setYColumn(1);
+        steps->setYColumn(2);
+        hidden->setYColumn(2);
+        hidden->setVisible(false);
+
+        // Over x = 60: both the rising line (y 60) and the steps (y 50) are there; the first
+        // listed item wins.
+        const auto at = [&](QVariantList items, double x, double y) {
+            return chart.timeFromChart(items, x / 100.0, 1.0 - y / 100.0).toMap();
+        };
+        QVariantMap hit = at({QVariant::fromValue(steps), QVariant::fromValue(rising)}, 60, 50);
+        QCOMPARE(hit.value("chartItem").value<QObject *>(), steps);
+        QCOMPARE(hit.value("time").toDouble(), 0.06);
+        QCOMPARE(hit.value("timeIdx").toDouble(), 0.6);
+        hit = at({QVariant::fromValue(rising), QVariant::fromValue(steps)}, 60, 60);
+        QCOMPARE(hit.value("chartItem").value<QObject *>(), rising);
+
+        // Nothing under the mouse, a hidden series, an entry that is no series.
+        const QVariantMap none = at({QVariant::fromValue(hidden), QVariant(42), QVariant::fromValue(rising)}, 20, 90);
+        QCOMPARE(none.size(), 3);
+        QCOMPARE(none.value("time"), QVariant(-1));
+        QCOMPARE(none.value("timeIdx"), QVariant(0));
+        QCOMPARE(none.value("chartItem").value<QObject *>(), nullptr);
+        QVERIFY(none.contains("chartItem"));
+        QCOMPARE(at({QVariant::fromValue(hidden)}, 60, 50).value("time"), QVariant(-1));
+    }
+};
+
+QTEST_MAIN(TestJolChart)
+#include "tst_jolchart.moc"
