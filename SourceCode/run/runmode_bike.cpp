@@ -2,7 +2,7 @@
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
-#include "core/jol.h"
+#include "core/userprompts.h"
 #include "channels/functions.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
@@ -218,9 +218,7 @@ void RunMode_Bike::decodeV3X()
         loadV3TwoConn();
     } else {
         controller->setStopFlag(true);
-        Q_EMIT Jol::instance()->showMessageDialog(
-            RunController::readErrorText("ERR_002"),
-            3);
+        UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
     }
 }
 
