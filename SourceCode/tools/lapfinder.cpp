@@ -1,5 +1,7 @@
 #include "tools/lapfinder.h"
 
+#include "core/propertyassign.h"
+
 #include "run/run.h"
 
 #include <QDebug>
@@ -23,12 +25,6 @@ int LapFinder::sizeOfSplits() const
 void LapFinder::clearData()
 {
     qDebug() << "LAP FINDER >>>>>> Clearing data.";
-    if (m_size != 0) {
-        m_size = 0;
-        Q_EMIT sizeChanged();
-    }
-    if (m_sizeOfSplits != 0) {
-        m_sizeOfSplits = 0;
-        Q_EMIT sizeOfSplitsChanged();
-    }
+    assignProperty(this, m_size, 0, &LapFinder::sizeChanged);
+    assignProperty(this, m_sizeOfSplits, 0, &LapFinder::sizeOfSplitsChanged);
 }
