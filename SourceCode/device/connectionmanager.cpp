@@ -7,7 +7,7 @@
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
 #include "device/device.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 #include "device/runslistdata.h"
 #include "device/unitaddress.h"
 #include "device/unitvalues.h"
