@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QObject>
 
 // The one setter body of the program's properties: store the value and emit the property's
 // change signal only when it differs. Values compare with operator== (doubles exactly, so a
