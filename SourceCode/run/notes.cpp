@@ -1,6 +1,7 @@
 #include "run/notes.h"
 
 #include "core/cppuilogic.h"
+#include "core/propertyassign.h"
 #include "core/userprompts.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
@@ -216,10 +217,7 @@ NotesDataManager *Notes::notesData() const
 
 void Notes::setNotesData(NotesDataManager *notesData)
 {
-    if (m_notesData == notesData)
-        return;
-    m_notesData = notesData;
-    Q_EMIT notesDataChanged();
+    assignProperty(this, m_notesData, notesData, &Notes::notesDataChanged);
 }
 
 bool Notes::isMissingNotes() const
