@@ -1,4 +1,5 @@
 #include "core/dialogprompts.h"
+#include "core/jol.h"
 #include "core/jolsplashscreen.h"
 #include "core/qmlregistration.h"
 #include "core/startup.h"
@@ -40,6 +41,9 @@ int main(int argc, char *argv[])
     App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine(&app));
     loadApplicationFonts();
     registerQmlTypes();
+    // Plain messages are shown by the main window's message box.
+    QObject::connect(&dialogPrompts, &DialogPrompts::mainWindowMessage, Jol::instance(), &Jol::showMessageDialog,
+                     Qt::DirectConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &releaseQmlEngine, Qt::DirectConnection);
 
     App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));

@@ -1,23 +1,28 @@
 #include "core/dialogprompts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
-#include <utility>
-
 namespace {
-// Runs f on the GUI thread and returns its result.
-template <typename F>
-auto onGuiThread(F f) -> decltype(f())
+bool onGuiThread()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Runs f on the GUI thread and returns its result; the calling thread waits for it.
+template <typename F>
+auto answeredOnGuiThread(F f) -> decltype(f())
+{
+    if (onGuiThread())
         return f();
     decltype(f()) result{};
-    QMetaObject::invokeMethod(app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -32,36 +37,82 @@ QMessageBox::Icon boxIcon(UserPrompts::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+QMessageBox::StandardButtons boxButtons(UserPrompts::Buttons buttons)
+{
+    switch (buttons) {
+    case UserPrompts::Buttons::Ok: return QMessageBox::Ok;
+    case UserPrompts::Buttons::Close: return QMessageBox::Close;
+    case UserPrompts::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case UserPrompts::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+// Shows the box modally on the GUI thread; true when OK or Yes was chosen.
+bool execBox(const UserPrompts::Message &message)
+{
+    // Without a widget application there is nobody to show a box to.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QMessageBox box(qobject_cast<QWidget *>(message.window));
+    box.setIcon(boxIcon(message.icon));
+    box.setWindowTitle(message.title.isEmpty() ? QCoreApplication::applicationName() : message.title);
+    box.setTextFormat(message.richText ? Qt::RichText : Qt::AutoText);
+    box.setText(message.text);
+    box.setInformativeText(message.informativeText);
+    box.setDetailedText(message.detailedText);
+    box.setStandardButtons(boxButtons(message.buttons));
+    if (message.buttons == UserPrompts::Buttons::YesNo)
+        box.setDefaultButton(message.acceptByDefault ? QMessageBox::Yes : QMessageBox::No);
+    else if (message.buttons == UserPrompts::Buttons::OkCancel)
+        box.setDefaultButton(message.acceptByDefault ? QMessageBox::Ok : QMessageBox::Cancel);
+    const int chosen = box.exec();
+    return chosen == QMessageBox::Ok || chosen == QMessageBox::Yes;
+}
 } // namespace
 
 QString DialogPrompts::askSavePath(const FileRequest &request)
 {
-    return onGuiThread([&] {
+    return answeredOnGuiThread([&] {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return QString();
         return QFileDialog::getSaveFileName(nullptr, request.title, request.proposedPath, request.filter);
     });
 }
 
 QString DialogPrompts::askOpenPath(const FileRequest &request)
 {
-    return onGuiThread([&] {
+    return answeredOnGuiThread([&] {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return QString();
         return QFileDialog::getOpenFileName(nullptr, request.title, request.proposedPath, request.filter);
     });
 }
 
-bool DialogPrompts::askYesNo(const QString &title, const QString &text)
+bool DialogPrompts::ask(const Message &question)
 {
-    return onGuiThread([&] {
-        return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               == QMessageBox::Yes;
-    });
+    return answeredOnGuiThread([&] { return execBox(question); });
 }
 
-void DialogPrompts::tell(const QString &text, Icon icon)
+void DialogPrompts::tell(const Message &message)
 {
-    onGuiThread([&] {
-        QMessageBox box(boxIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::Ok);
-        box.exec();
-        return true;
-    });
+    if (message.isPlain() && isSignalConnected(QMetaMethod::fromSignal(&DialogPrompts::mainWindowMessage))) {
+        Q_EMIT mainWindowMessage(message.text, int(message.icon));
+        return;
+    }
+    if (onGuiThread()) {
+        execBox(message);
+        return;
+    }
+    // The teller goes on; the box comes up on the GUI thread when it is free.
+    const QPointer<QObject> window(message.window);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [message, window] {
+            UserPrompts::Message shown = message;
+            shown.window = window; // a window gone meanwhile leaves the box without owner
+            execBox(shown);
+        },
+        Qt::QueuedConnection);
 }

@@ -2,14 +2,26 @@
 
 #include "core/userprompts.h"
 
-// The application's prompts: Qt dialogs without parent window, always shown on the GUI thread.
-// A call from another thread waits for the answer there, so it must never come from a task
-// the GUI thread is itself waiting for.
-class DialogPrompts final : public UserPrompts
+#include <QObject>
+
+// The application's prompts: Qt dialogs, always shown on the GUI thread. A question from
+// another thread waits for its answer there (a blocking queued call), so it must never come
+// from a task the GUI thread is itself waiting for. A message never waits off the GUI thread.
+// Plain messages (a text and an icon) go to the main window's message box through
+// `mainWindowMessage` once the application has connected it; the others get a box of their own.
+class DialogPrompts final : public QObject, public UserPrompts
 {
+    Q_OBJECT
+
 public:
+    using UserPrompts::tell;
+
     QString askSavePath(const FileRequest &request) override;
     QString askOpenPath(const FileRequest &request) override;
-    bool askYesNo(const QString &title, const QString &text) override;
-    void tell(const QString &text, Icon icon) override;
+    bool ask(const Message &question) override;
+    void tell(const Message &message) override;
+
+Q_SIGNALS:
+    // Emitted on the telling thread; icon codes as UserPrompts::Icon.
+    void mainWindowMessage(const QString &text, int icon);
 };

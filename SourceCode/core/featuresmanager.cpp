@@ -1,6 +1,6 @@
 #include "core/featuresmanager.h"
 
-#include "core/guardedvalue.h"
+#include "core/propertyassign.h"
 
 #include <QDebug>
 #include <QFile>
@@ -60,35 +60,32 @@ QJsonObject FeaturesManager::entryFor(const QJsonObject &table, const QString &m
 
 QJsonObject FeaturesManager::views() const
 {
-    return Guarded::read(m_mutex, m_views);
+    return readProperty(m_mutex, m_views);
 }
 
 QJsonObject FeaturesManager::menu() const
 {
-    return Guarded::read(m_mutex, m_menu);
+    return readProperty(m_mutex, m_menu);
 }
 
 QJsonObject FeaturesManager::controls() const
 {
-    return Guarded::read(m_mutex, m_controls);
+    return readProperty(m_mutex, m_controls);
 }
 
 void FeaturesManager::setViews(const QJsonObject &entry)
 {
-    if (Guarded::assign(m_mutex, m_views, entry))
-        Q_EMIT viewsChanged();
+    assignProperty(m_mutex, this, m_views, entry, &FeaturesManager::viewsChanged);
 }
 
 void FeaturesManager::setMenu(const QJsonObject &entry)
 {
-    if (Guarded::assign(m_mutex, m_menu, entry))
-        Q_EMIT menuChanged();
+    assignProperty(m_mutex, this, m_menu, entry, &FeaturesManager::menuChanged);
 }
 
 void FeaturesManager::setControls(const QJsonObject &entry)
 {
-    if (Guarded::assign(m_mutex, m_controls, entry))
-        Q_EMIT controlsChanged();
+    assignProperty(m_mutex, this, m_controls, entry, &FeaturesManager::controlsChanged);
 }
 
 void FeaturesManager::selectViews(const QString &model)

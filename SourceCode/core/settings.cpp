@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
 #include "core/globalconstants.h"
-#include "core/guardedvalue.h"
+#include "core/propertyassign.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -92,12 +92,8 @@ Settings::Settings(QObject *parent)
 }
 
 #define JOL_SETTINGS_ACCESSORS(Type, name, Name)                                                \
-    Type Settings::name() const { return Guarded::read(m_mutex, m_##name); }                                      \
-    void Settings::set##Name(Type value)                                                        \
-    {                                                                                           \
-        if (Guarded::assign(m_mutex, m_##name, value))                                                            \
-            Q_EMIT name##Changed();                                                             \
-    }
+    Type Settings::name() const { return readProperty(m_mutex, m_##name); }                    \
+    void Settings::set##Name(Type value) { assignProperty(m_mutex, this, m_##name, value, &Settings::name##Changed); }
 
 JOL_SETTINGS_ACCESSORS(int, forkSensorLength_MTB, ForkSensorLength_MTB)
 JOL_SETTINGS_ACCESSORS(int, shockSensorLength_MTB, ShockSensorLength_MTB)
@@ -129,7 +125,7 @@ JOL_SETTINGS_ACCESSORS(QString, defaultApPassword, DefaultApPassword)
 
 QString Settings::defaultRunsRootPath() const
 {
-    return Guarded::read(m_mutex, m_defaultRunsRootPath);
+    return readProperty(m_mutex, m_defaultRunsRootPath);
 }
 
 void Settings::setDefaultRunsRootPath(const QString &value)

@@ -17,12 +17,15 @@ public:
         qInfo().noquote() << "No user to ask:" << request.title;
         return {};
     }
-    bool askYesNo(const QString &title, const QString &) override
+    bool ask(const Message &question) override
     {
-        qInfo().noquote() << "No user to ask:" << title;
+        qInfo().noquote() << "No user to ask:" << question.title << question.text;
         return false;
     }
-    void tell(const QString &text, Icon) override { qWarning().noquote() << text; }
+    void tell(const Message &message) override
+    {
+        qWarning().noquote() << message.text << message.informativeText;
+    }
 };
 
 DecliningPrompts s_declining;
@@ -30,6 +33,24 @@ QAtomicPointer<UserPrompts> s_installed;
 } // namespace
 
 UserPrompts::~UserPrompts() = default;
+
+bool UserPrompts::askYesNo(const QString &title, const QString &text)
+{
+    Message question;
+    question.title = title;
+    question.text = text;
+    question.icon = Icon::Question;
+    question.buttons = Buttons::YesNo;
+    return ask(question);
+}
+
+void UserPrompts::tell(const QString &text, Icon icon)
+{
+    Message message;
+    message.text = text;
+    message.icon = icon;
+    tell(message);
+}
 
 UserPrompts &UserPrompts::current()
 {

@@ -1,7 +1,7 @@
 #include "device/bikeriderdata.h"
 
 #include "device/device.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 #include "device/unitvalues.h"
 #include "run/runinformations.h"
 
@@ -18,6 +18,28 @@ const char *const kTextNames[BikeRiderData::TextCount] = {
     "currentRiderProfile", "riderName", "riderWeight", "location", "trailName", "terrainType",
     "weather", "runScore", "model", "size", "wheelMagnets", "stemLength", "stemSpacers",
     "handlebarLength", "handlebarRise", "brakesModel", "brakesPads", "notes"};
+// The change signal of each field, in field order.
+void (BikeRiderData::*const kTextChanged[BikeRiderData::TextCount])() = {
+    &BikeRiderData::currentRiderProfileChanged,
+    &BikeRiderData::riderNameChanged,
+    &BikeRiderData::riderWeightChanged,
+    &BikeRiderData::locationChanged,
+    &BikeRiderData::trailNameChanged,
+    &BikeRiderData::terrainTypeChanged,
+    &BikeRiderData::weatherChanged,
+    &BikeRiderData::runScoreChanged,
+    &BikeRiderData::modelChanged,
+    &BikeRiderData::sizeChanged,
+    &BikeRiderData::wheelMagnetsChanged,
+    &BikeRiderData::stemLengthChanged,
+    &BikeRiderData::stemSpacersChanged,
+    &BikeRiderData::handlebarLengthChanged,
+    &BikeRiderData::handlebarRiseChanged,
+    &BikeRiderData::brakesModelChanged,
+    &BikeRiderData::brakesPadsChanged,
+    &BikeRiderData::notesChanged,
+};
+
 
 
 // Rider and ride fields, then cockpit fields: read and written under their own names.
@@ -189,18 +211,12 @@ BikeRiderData::BikeRiderData(Device *device)
 
 void BikeRiderData::setText(Text field, const QString &value)
 {
-    if (m_texts[field] == value)
-        return;
-    m_texts[field] = value;
-    emitChanged(this, kTextNames[field]);
+    assignProperty(this, m_texts[field], value, kTextChanged[field]);
 }
 
 void BikeRiderData::setRiderProfiles(const QStringList &profiles)
 {
-    if (m_riderProfiles == profiles)
-        return;
-    m_riderProfiles = profiles;
-    Q_EMIT riderProfilesChanged();
+    assignProperty(this, m_riderProfiles, profiles, &BikeRiderData::riderProfilesChanged);
 }
 
 int BikeRiderData::currRiderProfileIdx() const
@@ -210,18 +226,12 @@ int BikeRiderData::currRiderProfileIdx() const
 
 void BikeRiderData::setSuspWheelSection(const QVector<SuspWheelData_BikeRider *> &sections)
 {
-    if (m_sections == sections)
-        return;
-    m_sections = sections;
-    Q_EMIT suspWheelSectionChanged();
+    assignProperty(this, m_sections, sections, &BikeRiderData::suspWheelSectionChanged);
 }
 
 void BikeRiderData::setSuspCounter(int count)
 {
-    if (m_suspCounter == count)
-        return;
-    m_suspCounter = count;
-    Q_EMIT suspCounterChanged();
+    assignProperty(this, m_suspCounter, count, &BikeRiderData::suspCounterChanged);
 }
 
 void BikeRiderData::fromJson(const QJsonObject &bikeConfig)

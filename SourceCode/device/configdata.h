@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/firmwareversion.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,16 +1,17 @@
 #include "device/connectionmanager.h"
 
+#include "core/userprompts.h"
+
 #include "run/runcontroller.h"
 
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
 #include "device/device.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 #include "device/runslistdata.h"
 #include "device/unitaddress.h"
 #include "device/unitvalues.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageBox>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -47,28 +47,6 @@ const int kQueuePause = 500;
 // Far beyond an hour-long run; the unit's own file list cannot show sizes from 2 GiB on.
 const qint64 kDefaultDownloadLimit = qint64(2) << 30;
 
-// Suffixes of the run files the program opens.
-
-bool defaultAnswer(const QString &question)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
-void defaultInform(const QString &message)
-{
-    qWarning().noquote() << message;
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    // Not modal: the answer of another request may arrive while the box is open.
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
-}
-
 } // namespace
 
 struct ConnectionManager::DownloadJob {
@@ -90,8 +68,6 @@ ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
     , m_network(new QNetworkAccessManager(this))
     , m_baseAddress(UnitAddress::baseAddress())
     , m_runsList(runsList)
-    , m_answerer(defaultAnswer)
-    , m_informer(defaultInform)
     , m_downloadSizeLimit(kDefaultDownloadLimit)
 {
     // The unit is reached directly on its own access point; no proxy can reach it.
@@ -138,21 +114,11 @@ bool ConnectionManager::isBusy() const
     return m_isDownloading || m_isScanning;
 }
 
-void ConnectionManager::setAnswerer(Answerer answerer)
-{
-    m_answerer = answerer ? std::move(answerer) : Answerer(defaultAnswer);
-}
-
-void ConnectionManager::setInformer(Informer informer)
-{
-    m_informer = informer ? std::move(informer) : Informer(defaultInform);
-}
-
 bool ConnectionManager::mayStart(const QString &question)
 {
     if (isBusy())
         return false;
-    if (!question.isEmpty() && !m_answerer(question))
+    if (!question.isEmpty() && !UserPrompts::current().askYesNo(QString(), question))
         return false;
     Q_EMIT requestSent();
     return true;
@@ -166,7 +132,7 @@ void ConnectionManager::answeredThenReadConfig()
 
 void ConnectionManager::inform(const QString &message) const
 {
-    m_informer(message);
+    UserPrompts::current().tell(message, UserPrompts::Icon::Warning);
 }
 
 bool ConnectionManager::isAcceptableRunName(const QString &name)
@@ -612,7 +578,8 @@ bool ConnectionManager::prepareDownload(const QString &name, QString *path)
                        .arg(name));
             return false;
         }
-        if (!m_answerer(tr("The run %1 is already in the download folder.\nWould like to replace it ?").arg(name)))
+        if (!UserPrompts::current().askYesNo(
+                QString(), tr("The run %1 is already in the download folder.\nWould like to replace it ?").arg(name)))
             return false;
     }
     return true;
@@ -844,7 +811,7 @@ void ConnectionManager::invokeDeleteSelectedRuns()
         return;
     const QString question = tr("This action will delete (%1) run(s) ...").arg(m_queue.size())
                              + QLatin1Char('\n') + tr("would like to continue ?");
-    if (!m_answerer(question))
+    if (!UserPrompts::current().askYesNo(QString(), question))
         return;
     Q_EMIT requestSent();
     deleteSelectedRuns();

@@ -31,12 +31,6 @@ class ConnectionManager : public QObject
     Q_PROPERTY(bool isScanning READ isScanning WRITE setIsScanning NOTIFY isScanningChanged)
 
 public:
-    // Asks a Yes/No question (true: Yes). The default is a modal message box with No as the
-    // default button; tests inject their answers.
-    using Answerer = std::function<bool(const QString &question)>;
-    // Tells the user about a failure that has no other visible trace (a download not written).
-    using Informer = std::function<void(const QString &message)>;
-
     ConnectionManager(Device *device, RunsListData *runsList);
     ~ConnectionManager() override;
 
@@ -58,8 +52,6 @@ public:
     QString firmwarePath() const { return m_firmwarePath; }
 
     QString baseAddress() const { return m_baseAddress; }
-    void setAnswerer(Answerer answerer);
-    void setInformer(Informer informer);
     // Caps every transfer time-out (0: the unit's own values), so tests need not wait 40 s.
     void setTimeoutCap(int ms) { m_timeoutCap = ms; }
     // Largest run accepted from the unit; a longer answer is dropped and nothing is written.
@@ -205,8 +197,6 @@ private:
     QTimer m_queuePause;
     std::unique_ptr<DownloadJob> m_job;
     QString m_firmwarePath;
-    Answerer m_answerer;
-    Informer m_informer;
     int m_timeoutCap = 0;
     qint64 m_downloadSizeLimit;
 };

@@ -3,7 +3,7 @@
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
 #include "device/connectionmanager.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 #include "device/runslistdata.h"
 
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "device/suspwheeldata_bikerider.h"
 
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 
 namespace {
 const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
@@ -27,6 +27,33 @@ const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
     "wheelTyreInsert",
     "wheelSpokesTension",
     "wheelSize"};
+// The change signal of each field, in field order.
+void (SuspWheelData_BikeRider::*const kFieldChanged[SuspWheelData_BikeRider::FieldCount])() = {
+    &SuspWheelData_BikeRider::suspModelChanged,
+    &SuspWheelData_BikeRider::suspTuningVersionChanged,
+    &SuspWheelData_BikeRider::suspAirPressurePositiveChanged,
+    &SuspWheelData_BikeRider::suspAirPressureNegativeChanged,
+    &SuspWheelData_BikeRider::suspAirPressureRampUpChanged,
+    &SuspWheelData_BikeRider::suspSpringChanged,
+    &SuspWheelData_BikeRider::suspPreloadChanged,
+    &SuspWheelData_BikeRider::suspTokenChanged,
+    &SuspWheelData_BikeRider::suspSAGChanged,
+    &SuspWheelData_BikeRider::suspHSCChanged,
+    &SuspWheelData_BikeRider::suspLSCChanged,
+    &SuspWheelData_BikeRider::suspHSRChanged,
+    &SuspWheelData_BikeRider::suspLSRChanged,
+    &SuspWheelData_BikeRider::suspCompressionHSLSthresholdChanged,
+    &SuspWheelData_BikeRider::suspReboundHSLSthresholdChanged,
+    &SuspWheelData_BikeRider::wheelTravelChanged,
+    &SuspWheelData_BikeRider::suspTravelChanged,
+    &SuspWheelData_BikeRider::suspSensorLengthChanged,
+    &SuspWheelData_BikeRider::wheelTyreChanged,
+    &SuspWheelData_BikeRider::wheelTyrePressureChanged,
+    &SuspWheelData_BikeRider::wheelTyreInsertChanged,
+    &SuspWheelData_BikeRider::wheelSpokesTensionChanged,
+    &SuspWheelData_BikeRider::wheelSizeChanged,
+};
+
 
 } // namespace
 
@@ -42,8 +69,5 @@ QString SuspWheelData_BikeRider::fieldName(Field field)
 
 void SuspWheelData_BikeRider::setField(Field field, const QString &value)
 {
-    if (m_values[field] == value)
-        return;
-    m_values[field] = value;
-    emitChanged(this, kFieldNames[field]);
+    assignProperty(this, m_values[field], value, kFieldChanged[field]);
 }

@@ -2,7 +2,7 @@
 
 #include "core/filenames.h"
 #include "core/userprompts.h"
-#include "device/propertyassign.h"
+#include "core/propertyassign.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
 #include "run/run.h"

@@ -1,5 +1,7 @@
 #include "run/customrunmode_calderun.h"
 
+#include "charts/chartsvisibmgr.h"
+
 #include "channels/functions.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
@@ -78,8 +80,8 @@ void CustomRunMode_Calderun::decode()
     uiLogic->setCustomRunType(QStringLiteral("CALDERUN"));
 
     // Raised whether or not packets of a sensor were found.
-    showCharts({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1", "extImu1", "extImu2",
-                "pressure1", "pressure2", "leaningAngle"});
+    showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtImu1, ChartsVisibMgr::ExtImu2,
+                ChartsVisibMgr::Pressure1, ChartsVisibMgr::Pressure2, ChartsVisibMgr::LeaningAngle});
 }
 
 void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)

@@ -1,7 +1,8 @@
 #include "run/notes.h"
 
 #include "core/cppuilogic.h"
-#include "core/jol.h"
+#include "core/propertyassign.h"
+#include "core/userprompts.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/notesdatamanager.h"
@@ -216,10 +217,7 @@ NotesDataManager *Notes::notesData() const
 
 void Notes::setNotesData(NotesDataManager *notesData)
 {
-    if (m_notesData == notesData)
-        return;
-    m_notesData = notesData;
-    Q_EMIT notesDataChanged();
+    assignProperty(this, m_notesData, notesData, &Notes::notesDataChanged);
 }
 
 bool Notes::isMissingNotes() const
@@ -601,10 +599,10 @@ bool Notes::saveNotes()
         // The reader writes the answers to a missing-notes question into the file it reads;
         // anyone else would write notes that are being replaced.
         if (QThread::currentThread() != m_readThread) {
-            Q_EMIT Jol::instance()->showMessageDialog(
+            UserPrompts::current().tell(
                 tr("The notes could not be saved into the run file.\n%1")
                     .arg(tr("A run is being read; save the notes once it is open.")),
-                3);
+                UserPrompts::Icon::Critical);
             return false;
         }
         target = &m_reading;
@@ -617,7 +615,8 @@ bool Notes::saveNotes()
 bool Notes::writeBlock(BlockOrigin &origin)
 {
     const auto refuse = [](const QString &why) {
-        Q_EMIT Jol::instance()->showMessageDialog(tr("The notes could not be saved into the run file.\n%1").arg(why), 3);
+        UserPrompts::current().tell(tr("The notes could not be saved into the run file.\n%1").arg(why),
+                                    UserPrompts::Icon::Critical);
         return false;
     };
     // Only a block that was read whole right behind the end marker is overwritten: anything

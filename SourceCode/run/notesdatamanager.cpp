@@ -9,128 +9,92 @@ NotesDataManager::NotesDataManager(QObject *parent)
 
 void NotesDataManager::setRiderName(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_riderName, value))
-        return;
-    Q_EMIT riderNameChanged();
+    assignProperty(m_lock, this, m_riderName, value, &NotesDataManager::riderNameChanged);
 }
 
 void NotesDataManager::setRiderWeight(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_riderWeight, value))
-        return;
-    Q_EMIT riderWeightChanged();
+    assignProperty(m_lock, this, m_riderWeight, value, &NotesDataManager::riderWeightChanged);
 }
 
 void NotesDataManager::setLocation(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_location, value))
-        return;
-    Q_EMIT locationChanged();
+    assignProperty(m_lock, this, m_location, value, &NotesDataManager::locationChanged);
 }
 
 void NotesDataManager::setTrailName(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_trailName, value))
-        return;
-    Q_EMIT trailNameChanged();
+    assignProperty(m_lock, this, m_trailName, value, &NotesDataManager::trailNameChanged);
 }
 
 void NotesDataManager::setTerrainType(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_terrainType, value))
-        return;
-    Q_EMIT terrainTypeChanged();
+    assignProperty(m_lock, this, m_terrainType, value, &NotesDataManager::terrainTypeChanged);
 }
 
 void NotesDataManager::setWeather(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_weather, value))
-        return;
-    Q_EMIT weatherChanged();
+    assignProperty(m_lock, this, m_weather, value, &NotesDataManager::weatherChanged);
 }
 
 void NotesDataManager::setRunScore(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_runScore, value))
-        return;
-    Q_EMIT runScoreChanged();
+    assignProperty(m_lock, this, m_runScore, value, &NotesDataManager::runScoreChanged);
 }
 
 void NotesDataManager::setModel(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_model, value))
-        return;
-    Q_EMIT modelChanged();
+    assignProperty(m_lock, this, m_model, value, &NotesDataManager::modelChanged);
 }
 
 void NotesDataManager::setSize(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_size, value))
-        return;
-    Q_EMIT sizeChanged();
+    assignProperty(m_lock, this, m_size, value, &NotesDataManager::sizeChanged);
 }
 
 void NotesDataManager::setWheelMagnets(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_wheelMagnets, value))
-        return;
-    Q_EMIT wheelMagnetsChanged();
+    assignProperty(m_lock, this, m_wheelMagnets, value, &NotesDataManager::wheelMagnetsChanged);
 }
 
 void NotesDataManager::setStemLength(int value)
 {
-    if (!Guarded::assign(m_lock, m_stemLength, value))
-        return;
-    Q_EMIT stemLengthChanged();
+    assignProperty(m_lock, this, m_stemLength, value, &NotesDataManager::stemLengthChanged);
 }
 
 void NotesDataManager::setStemSpacers(int value)
 {
-    if (!Guarded::assign(m_lock, m_stemSpacers, value))
-        return;
-    Q_EMIT stemSpacersChanged();
+    assignProperty(m_lock, this, m_stemSpacers, value, &NotesDataManager::stemSpacersChanged);
 }
 
 void NotesDataManager::setHandlebarLength(int value)
 {
-    if (!Guarded::assign(m_lock, m_handlebarLength, value))
-        return;
-    Q_EMIT handlebarLengthChanged();
+    assignProperty(m_lock, this, m_handlebarLength, value, &NotesDataManager::handlebarLengthChanged);
 }
 
 void NotesDataManager::setHandlebarRise(int value)
 {
-    if (!Guarded::assign(m_lock, m_handlebarRise, value))
-        return;
-    Q_EMIT handlebarRiseChanged();
+    assignProperty(m_lock, this, m_handlebarRise, value, &NotesDataManager::handlebarRiseChanged);
 }
 
 void NotesDataManager::setBrakesModel(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_brakesModel, value))
-        return;
-    Q_EMIT brakesModelChanged();
+    assignProperty(m_lock, this, m_brakesModel, value, &NotesDataManager::brakesModelChanged);
 }
 
 void NotesDataManager::setBrakesPads(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_brakesPads, value))
-        return;
-    Q_EMIT brakesPadsChanged();
+    assignProperty(m_lock, this, m_brakesPads, value, &NotesDataManager::brakesPadsChanged);
 }
 
 void NotesDataManager::setSuspWheelSection(const QList<SuspWheelSectionData *> &value)
 {
-    if (!Guarded::assign(m_lock, m_suspWheelSection, value))
-        return;
-    Q_EMIT suspWheelSectionChanged();
+    assignProperty(m_lock, this, m_suspWheelSection, value, &NotesDataManager::suspWheelSectionChanged);
 }
 
 void NotesDataManager::setNotes(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_notes, value))
-        return;
-    Q_EMIT notesChanged();
+    assignProperty(m_lock, this, m_notes, value, &NotesDataManager::notesChanged);
 }
 
 

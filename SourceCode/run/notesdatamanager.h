@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/guardedvalue.h"
+#include "core/propertyassign.h"
 
 #include <QObject>
 #include <QString>
@@ -35,44 +35,44 @@ class NotesDataManager : public QObject
 public:
     explicit NotesDataManager(QObject *parent = nullptr);
 
-    QString riderName() const { return Guarded::read(m_lock, m_riderName); }
+    QString riderName() const { return readProperty(m_lock, m_riderName); }
     void setRiderName(const QString &value);
-    QString riderWeight() const { return Guarded::read(m_lock, m_riderWeight); }
+    QString riderWeight() const { return readProperty(m_lock, m_riderWeight); }
     void setRiderWeight(const QString &value);
-    QString location() const { return Guarded::read(m_lock, m_location); }
+    QString location() const { return readProperty(m_lock, m_location); }
     void setLocation(const QString &value);
-    QString trailName() const { return Guarded::read(m_lock, m_trailName); }
+    QString trailName() const { return readProperty(m_lock, m_trailName); }
     void setTrailName(const QString &value);
-    QString terrainType() const { return Guarded::read(m_lock, m_terrainType); }
+    QString terrainType() const { return readProperty(m_lock, m_terrainType); }
     void setTerrainType(const QString &value);
-    QString weather() const { return Guarded::read(m_lock, m_weather); }
+    QString weather() const { return readProperty(m_lock, m_weather); }
     void setWeather(const QString &value);
-    QString runScore() const { return Guarded::read(m_lock, m_runScore); }
+    QString runScore() const { return readProperty(m_lock, m_runScore); }
     void setRunScore(const QString &value);
-    QString model() const { return Guarded::read(m_lock, m_model); }
+    QString model() const { return readProperty(m_lock, m_model); }
     void setModel(const QString &value);
-    QString size() const { return Guarded::read(m_lock, m_size); }
+    QString size() const { return readProperty(m_lock, m_size); }
     void setSize(const QString &value);
-    QString wheelMagnets() const { return Guarded::read(m_lock, m_wheelMagnets); }
+    QString wheelMagnets() const { return readProperty(m_lock, m_wheelMagnets); }
     void setWheelMagnets(const QString &value);
-    int stemLength() const { return Guarded::read(m_lock, m_stemLength); }
+    int stemLength() const { return readProperty(m_lock, m_stemLength); }
     void setStemLength(int value);
-    int stemSpacers() const { return Guarded::read(m_lock, m_stemSpacers); }
+    int stemSpacers() const { return readProperty(m_lock, m_stemSpacers); }
     void setStemSpacers(int value);
-    int handlebarLength() const { return Guarded::read(m_lock, m_handlebarLength); }
+    int handlebarLength() const { return readProperty(m_lock, m_handlebarLength); }
     void setHandlebarLength(int value);
-    int handlebarRise() const { return Guarded::read(m_lock, m_handlebarRise); }
+    int handlebarRise() const { return readProperty(m_lock, m_handlebarRise); }
     void setHandlebarRise(int value);
-    QString brakesModel() const { return Guarded::read(m_lock, m_brakesModel); }
+    QString brakesModel() const { return readProperty(m_lock, m_brakesModel); }
     void setBrakesModel(const QString &value);
-    QString brakesPads() const { return Guarded::read(m_lock, m_brakesPads); }
+    QString brakesPads() const { return readProperty(m_lock, m_brakesPads); }
     void setBrakesPads(const QString &value);
-    QList<SuspWheelSectionData *> suspWheelSection() const { return Guarded::read(m_lock, m_suspWheelSection); }
+    QList<SuspWheelSectionData *> suspWheelSection() const { return readProperty(m_lock, m_suspWheelSection); }
     void setSuspWheelSection(const QList<SuspWheelSectionData *> &value);
     QList<QObject *> suspWheelSectionObjects() const;
     // Slot i (0 to 3), or null outside.
     SuspWheelSectionData *section(int i) const;
-    QString notes() const { return Guarded::read(m_lock, m_notes); }
+    QString notes() const { return readProperty(m_lock, m_notes); }
     void setNotes(const QString &value);
 
 

@@ -4,7 +4,7 @@
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
-#include "core/jol.h"
+#include "core/userprompts.h"
 #include "run/customrunmode_calderun.h"
 #include "run/headerdatamanager.h"
 #include "run/fileheaders.h"
@@ -380,7 +380,7 @@ bool RunController::readRunFile(const QUrl &url)
         // No stoppedLoading follows, on which the main page would clear runPath: the run on
         // screen keeps its address (and its notes are never written into the refused file).
         m_runData->setRunPath(before.runPath);
-        Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_003"), 3);
+        UserPrompts::current().tell(readErrorText("ERR_003"), UserPrompts::Icon::Critical);
         return false;
     }
     Q_EMIT startLoadingFile();
@@ -420,7 +420,7 @@ bool RunController::readRunFile(const QUrl &url)
         if (!decoder) {
             file.close();
             // The message goes first so that whoever stops waiting on stoppedLoading has it.
-            Q_EMIT Jol::instance()->showMessageDialog(readErrorText("ERR_001"), 3);
+            UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
             stop(true);
             qInfo().noquote() << "Decoder Null, filecheck : " + mode;
             return false;
@@ -463,10 +463,10 @@ void RunController::invokeRead(const QUrl &fileUrl)
     // until the read ends: such a file can only be opened as the main run.
     if (fileSuffix(fileUrl) == runFileSuffixes().at(1)) {
         qInfo() << "Open-mode run refused as a comparison run";
-        Q_EMIT Jol::instance()->showMessageDialog(
+        UserPrompts::current().tell(
             tr("An open-mode run cannot be loaded as a comparison run.\nOpen it as the main run to convert "
                "it into a CSV file."),
-            3);
+            UserPrompts::Icon::Critical);
         return;
     }
     qInfo().noquote() << "Launching this function on the main thread : "

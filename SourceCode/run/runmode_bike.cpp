@@ -2,7 +2,7 @@
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
-#include "core/jol.h"
+#include "core/userprompts.h"
 #include "channels/functions.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
@@ -57,47 +57,47 @@ struct RunMode_Bike::V3Wiring {
     std::array<int, 8> inputs;         // store channel of CH1 to CH8
     std::array<int, 2> suspCalibration; // header calibration channel (1-8) for elements 0, 1; 0: not written
     std::array<int, 2> brakeCalibration;
-    std::vector<const char *> charts;
+    std::vector<ChartsVisibMgr::Flag> charts;
 };
 
 namespace {
 using W = RunMode_Bike::V3Wiring;
-#define BASE_CHARTS "internalImu", "internalGPS", "susp1", "susp2"
+#define BASE_CHARTS ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2
 
 const W TwoConnWiring{"Telemetry V3-2CONN loading", nullptr, "KORVEN-V3-2CONN", "LSM6DSO", W::TwoConn,
-                      {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_CHARTS, "speed1"}};
+                      {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_CHARTS, ChartsVisibMgr::Speed1}};
 // The brakes sit on CH4 and CH5, so their calibrations come from those inputs too (taking
 // CH3's, the wheel-speed input, would zero the brakes against the wrong sensor).
 const W OldWiring{"Telemetry V3 OLD loading", nullptr, "KORVEN-V3", "LSM6DSO", W::NoPreset,
                   {S1, S2, Sp1, B1, B2, 0, 0, 0}, {1, 2}, {4, 5},
-                  {BASE_CHARTS, "speed1", "brake1", "brake2"}};
+                  {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2}};
 const W LiteWiring{"Telemetry V3-LITE loading", nullptr, "KORVEN-V3-LITE", "LSM6DSO", W::Lite,
-                   {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_CHARTS, "speed1"}};
+                   {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_CHARTS, ChartsVisibMgr::Speed1}};
 const W HaltriveWiring{"Telemetry V3 loading with Haltrive sensors on channel 1 and 2", nullptr, "KORVEN-V3",
                        "LSM6DSO", W::NoPreset, {B1, B2, Sp1, S1, S2, 0, 0, 0}, {4, 5}, {0, 0},
-                       {BASE_CHARTS, "speed1", "brake1", "brake2"}};
+                       {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2}};
 const W TorvaneskWiring{"Telemetry V3 - Torvanesk custom loading", "TORVANESK-0", "KORVEN-V3", "MPU6050",
                         W::Customer, {S1, S2, B1, B2, Sp1, Sp2, A1, A2}, {1, 2}, {3, 4},
-                        {BASE_CHARTS, "brake1", "brake2", "speed1", "speed2", "extAcc100g1", "extAcc100g2"}};
+                        {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::Speed2, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2}};
 const W QuilmaretWiring{"Telemetry V3 - Quilmaret custom loading", "QUILMARET-0", "KORVEN-V3", "MPU6050",
                         W::Customer, {S1, S2, St1, B1, Sp1, 0, 0, 0}, {1, 2}, {0, 0},
-                        {BASE_CHARTS, "steering1", "speed1"}};
+                        {BASE_CHARTS, ChartsVisibMgr::Steering1, ChartsVisibMgr::Speed1}};
 
 W fennaLike(const char *log, const char *customer, std::array<int, 8> inputs, std::array<int, 2> susp,
-            std::array<int, 2> brake, std::vector<const char *> charts)
+            std::array<int, 2> brake, std::vector<ChartsVisibMgr::Flag> charts)
 {
     return W{log, customer, "KORVEN-V3", "LSM6DSO", W::Customer, inputs, susp, brake, std::move(charts)};
 }
 
 #define ORLU_LIKE(log, customer)                                                                          \
     fennaLike(log, customer, {S1, S2, A1, A2, A3, 0, 0, 0}, {1, 2}, {0, 0},                              \
-              {BASE_CHARTS, "extAcc100g1", "extAcc100g2", "extAcc100g3"})
+              {BASE_CHARTS, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2, ChartsVisibMgr::ExtAcc100g3})
 #define VUNE_LIKE(log, customer)                                                                          \
     fennaLike(log, customer, {S1, S2, Sp1, A1, A2, 0, 0, 0}, {1, 2}, {0, 0},                             \
-              {BASE_CHARTS, "speed1", "extAcc100g1", "extAcc100g2"})
+              {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2})
 #define HOLVIRENT_LIKE(log, customer)                                                                     \
     fennaLike(log, customer, {S1, S2, B1, B2, Sp1, A1, A2, A3}, {1, 2}, {0, 0},                          \
-              {BASE_CHARTS, "brake1", "brake2", "speed1", "extAcc100g1", "extAcc100g2", "extAcc100g3"})
+              {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2, ChartsVisibMgr::ExtAcc100g3})
 } // namespace
 
 RunMode_Bike::RunMode_Bike(RunStream *stream, RunController *controller)
@@ -171,9 +171,9 @@ void RunMode_Bike::decodeV2(bool floatPosition)
     uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
     controller->setImuChip(QStringLiteral("MPU6050"));
     if (floatPosition)
-        showCharts({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1"});
+        showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1});
     else
-        showCharts({"internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1", "leaningAngle"});
+        showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::LeaningAngle});
 }
 
 void RunMode_Bike::decodeV3X()
@@ -218,9 +218,7 @@ void RunMode_Bike::decodeV3X()
         loadV3TwoConn();
     } else {
         controller->setStopFlag(true);
-        Q_EMIT Jol::instance()->showMessageDialog(
-            RunController::readErrorText("ERR_002"),
-            3);
+        UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
     }
 }
 
@@ -363,13 +361,13 @@ void RunMode_Bike::loadV3Fenna()
 {
     // Wired in reverse: CH8 is suspension 1, CH4 wheel speed 1.
     loadV3(fennaLike("Telemetry V3 - Fenna custom loading", "FENNA-0", {0, 0, 0, Sp1, B2, B1, S2, S1}, {8, 7},
-                     {6, 5}, {BASE_CHARTS, "brake1", "brake2", "speed1", "speed2"}));
+                     {6, 5}, {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::Speed2}));
 }
 
 void RunMode_Bike::loadV3Dravo()
 {
     loadV3(fennaLike("Telemetry V3 - Dravo custom loading", "DRAVO-0", {S1, S2, B1, B2, Sp1, 0, 0, 0}, {1, 2},
-                     {3, 4}, {BASE_CHARTS, "brake1", "brake2", "speed1"}));
+                     {3, 4}, {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1}));
 }
 
 void RunMode_Bike::loadV3Orlu() { loadV3(ORLU_LIKE("Telemetry V3 - Orlu custom loading", "ORLU-0")); }

@@ -1,5 +1,6 @@
 #include "run/runmode_car.h"
 
+#include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 
@@ -12,7 +13,7 @@ const VehicleLayout CarLayout{
     {C::Suspension1 + 2, C::Suspension1 + 3, 0},
     true,
     {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Suspension1 + 3, 0, 0, 0, 0},
-    {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4"},
+    {ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Susp3, ChartsVisibMgr::Susp4},
 };
 } // namespace
 

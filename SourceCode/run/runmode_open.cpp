@@ -1,18 +1,14 @@
 #include "run/runmode_open.h"
 
 #include "core/cppuilogic.h"
-#include "core/jol.h"
+#include "core/userprompts.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runinformations.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileDialog>
-#include <QMutex>
 #include <QSaveFile>
-#include <QThread>
 #include <QUrl>
 
 // Record layout and CSV columns of one generation.
@@ -106,43 +102,12 @@ void appendRecord(QByteArray &line, const RunMode_Open::Layout &layout, const uc
     line += '\n';
 }
 
-// The save dialog, shown on the GUI thread while the worker waits.
-class DialogCsvPathChooser : public CsvPathChooser
-{
-public:
-    QString chooseCsvPath(const QString &proposedName) override
-    {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
-            return QString();
-        if (QThread::currentThread() == app->thread())
-            return RunMode_Open::askCsvPath(proposedName);
-        QString path;
-        QMetaObject::invokeMethod(
-            app, [&path, proposedName] { path = RunMode_Open::askCsvPath(proposedName); },
-            Qt::BlockingQueuedConnection);
-        return path;
-    }
-};
-
-QMutex chooserMutex;
-std::shared_ptr<CsvPathChooser> &installedChooser()
-{
-    static std::shared_ptr<CsvPathChooser> chooser = std::make_shared<DialogCsvPathChooser>();
-    return chooser;
-}
-
-std::shared_ptr<CsvPathChooser> currentChooser()
-{
-    QMutexLocker lock(&chooserMutex);
-    return installedChooser();
-}
-
 void reportWriteError(const QString &path, const QString &reason)
 {
     qWarning().noquote() << "CSV file not written:" << path << reason;
-    Q_EMIT Jol::instance()->showMessageDialog(
-        QObject::tr("The CSV file could not be written:\n%1\n%2").arg(QDir::toNativeSeparators(path), reason), 3);
+    UserPrompts::current().tell(
+        QObject::tr("The CSV file could not be written:\n%1\n%2").arg(QDir::toNativeSeparators(path), reason),
+        UserPrompts::Icon::Critical);
 }
 } // namespace
 
@@ -152,24 +117,6 @@ RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
 {
     // The setter resets the labels to fork and shock only when the count changes.
     uiLogic->setSuspCount(0);
-}
-
-std::shared_ptr<CsvPathChooser> RunMode_Open::setCsvPathChooser(std::shared_ptr<CsvPathChooser> chooser)
-{
-    if (!chooser)
-        chooser = std::make_shared<DialogCsvPathChooser>();
-    QMutexLocker lock(&chooserMutex);
-    std::swap(installedChooser(), chooser);
-    return chooser;
-}
-
-QString RunMode_Open::askCsvPath(const QString &proposedName)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning() << "No widget application: the CSV path cannot be asked";
-        return QString();
-    }
-    return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, QStringLiteral("CSV (*.csv)"));
 }
 
 void RunMode_Open::decode()
@@ -188,7 +135,7 @@ void RunMode_Open::decode()
     default:
         // No writer for this generation: say why, then end the load for the interface (the
         // message first, as the reader does, so whoever stops at stoppedLoading has it).
-        Q_EMIT Jol::instance()->showMessageDialog(RunController::readErrorText("ERR_002"), 3);
+        UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
         Q_EMIT controller->stoppedLoading();
         break;
     }
@@ -217,7 +164,8 @@ void RunMode_Open::writeCsv(const Layout &layout)
     const QString proposedName = dot < 0 ? QString() : fileName.left(dot);
     // The interface leaves its loading state before the question is asked.
     Q_EMIT controller->stoppedLoading();
-    const QString path = currentChooser()->chooseCsvPath(proposedName);
+    // On the reader's worker: the prompt waits for the answer on the GUI thread.
+    const QString path = UserPrompts::current().askSavePath({QString(), proposedName, QStringLiteral("CSV (*.csv)")});
     if (path.isEmpty())
         return;
 

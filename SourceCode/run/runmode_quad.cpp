@@ -1,5 +1,6 @@
 #include "run/runmode_quad.h"
 
+#include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 
@@ -12,7 +13,7 @@ const VehicleLayout QuadLayout{
     {C::Suspension1 + 2, C::Brake1, C::Brake1 + 1},
     false,
     {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Brake1, C::Brake1 + 1, 0, 0, 0},
-    {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2"},
+    {ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Susp3, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2},
 };
 } // namespace
 

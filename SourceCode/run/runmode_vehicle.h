@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chartsvisibmgr.h"
 #include "run/runmodebase.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ struct VehicleLayout
     bool v2BrakeFiller;
     // Store channel of V3 inputs CH1 to CH8 (0: raw channel only).
     std::array<int, 8> v3Inputs;
-    std::vector<const char *> charts;
+    std::vector<ChartsVisibMgr::Flag> charts;
 };
 
 // Decoder base of the car and quad run modes: the V2 and V3 loaders driven by a layout.

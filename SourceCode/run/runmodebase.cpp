@@ -74,40 +74,43 @@ void RunModeBase::appendSample(quint16 id, double value)
 void RunModeBase::configureChannel(unsigned sensorType)
 {
     using C = RunController;
-    const auto flag = [this](const QByteArray &name) { chartsVisibility->setProperty(name.constData(), true); };
+    // The flags of a family are consecutive: the first one plus the index.
+    const auto flag = [this](ChartsVisibMgr::Flag first, int index) {
+        chartsVisibility->setFlag(ChartsVisibMgr::Flag(first + index), true);
+    };
     if (sensorType == ProSensorType::Unassigned) {
         qInfo() << "Nothing to configure (Unassigned)";
     } else if (sensorType <= 4) {
         const int i = int(sensorType) - 1;
         controller->setPresent(C::PresentSusp1 + i);
         controller->addToCount(C::SuspensionCount);
-        flag("susp" + QByteArray::number(i + 1));
+        flag(ChartsVisibMgr::Susp1, i);
     } else if (sensorType <= 20) {
         const int family = (int(sensorType) - 5) / 4;
         const int i = (int(sensorType) - 5) % 4;
         controller->setPresent(C::PresentBrake1 + i);
         controller->addToCount(C::BrakeCount);
-        flag("brake" + QByteArray::number(i + 1));
+        flag(ChartsVisibMgr::Brake1, i);
         controller->runData()->brakesData()->setSensorKind(i + 1, QString::fromLatin1(BrakeKinds[family]));
     } else if (sensorType <= 24) {
         const int i = int(sensorType) - 21;
         controller->setPresent(C::PresentSpeed1 + i);
         controller->addToCount(C::SpeedCount);
-        flag("speed" + QByteArray::number(i + 1));
+        flag(ChartsVisibMgr::Speed1, i);
     } else if (sensorType <= 32) {
         const int i = int(sensorType) - 25;
         controller->setPresent(C::PresentExtAcc100g1 + i);
         controller->addToCount(C::ExtAcc100gCount);
-        flag("extAcc100g" + QByteArray::number(i + 1));
+        flag(ChartsVisibMgr::ExtAcc100g1, i);
     } else if (sensorType <= 40) {
         const int i = int(sensorType) - 33;
         controller->setPresent(C::PresentExtAcc200g1 + i);
         controller->addToCount(C::ExtAcc200gCount);
-        flag("extAcc200g" + QByteArray::number(i + 1));
+        flag(ChartsVisibMgr::ExtAcc200g1, i);
     } else if (sensorType == ProSensorType::Steering1) {
         controller->setPresent(C::PresentSteering1);
         controller->addToCount(C::SteeringCount);
-        flag("steering1");
+        flag(ChartsVisibMgr::Steering1, 0);
     } else if (sensorType > ProSensorType::Last) {
         qWarning() << "Error while configuring the sensor";
     }
@@ -235,9 +238,9 @@ void RunModeBase::appendV3Record(RunController *c, const uchar *r)
     c->channel(C::GpsSpeed).append(RecordField::float32(r, 44));
 }
 
-void RunModeBase::showCharts(const std::vector<const char *> &flags)
+void RunModeBase::showCharts(const std::vector<ChartsVisibMgr::Flag> &flags)
 {
-    for (const char *name : flags)
-        chartsVisibility->setProperty(name, true);
+    for (ChartsVisibMgr::Flag flag : flags)
+        chartsVisibility->setFlag(flag, true);
     Q_EMIT chartsVisibility->visibilityChanged();
 }

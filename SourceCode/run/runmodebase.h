@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/chartsvisibmgr.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -12,7 +14,6 @@
 #include <vector>
 
 class CppUiLogic;
-class ChartsVisibMgr;
 class RunController;
 class RunStream;
 class Notes;
@@ -109,7 +110,7 @@ protected:
     // channels, the internal IMU and the GPS fields.
     static void appendV3Record(RunController *controller, const uchar *record);
     // Switches chart flags on (no signal per flag) and announces the change once.
-    void showCharts(const std::vector<const char *> &flags);
+    void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
 
     CppUiLogic *uiLogic = nullptr;
     ChartsVisibMgr *chartsVisibility = nullptr;

@@ -16,162 +16,116 @@ SuspWheelSectionData::SuspWheelSectionData(QObject *parent)
 
 void SuspWheelSectionData::setSuspSensorLength(double value)
 {
-    if (!Guarded::assign(m_lock, m_suspSensorLength, value))
-        return;
-    Q_EMIT suspSensorLengthChanged();
+    assignProperty(m_lock, this, m_suspSensorLength, value, &SuspWheelSectionData::suspSensorLengthChanged);
 }
 
 void SuspWheelSectionData::setSuspTravel(double value)
 {
-    if (!Guarded::assign(m_lock, m_suspTravel, value))
-        return;
-    Q_EMIT suspTravelChanged();
+    assignProperty(m_lock, this, m_suspTravel, value, &SuspWheelSectionData::suspTravelChanged);
 }
 
 void SuspWheelSectionData::setWheelTravel(double value)
 {
-    if (!Guarded::assign(m_lock, m_wheelTravel, value))
-        return;
-    Q_EMIT wheelTravelChanged();
+    assignProperty(m_lock, this, m_wheelTravel, value, &SuspWheelSectionData::wheelTravelChanged);
 }
 
 void SuspWheelSectionData::setWheelSize(double value)
 {
-    if (!Guarded::assign(m_lock, m_wheelSize, value))
-        return;
-    Q_EMIT wheelSizeChanged();
+    assignProperty(m_lock, this, m_wheelSize, value, &SuspWheelSectionData::wheelSizeChanged);
 }
 
 void SuspWheelSectionData::setSuspModel(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspModel, value))
-        return;
-    Q_EMIT suspModelChanged();
+    assignProperty(m_lock, this, m_suspModel, value, &SuspWheelSectionData::suspModelChanged);
 }
 
 void SuspWheelSectionData::setSuspTuningVersion(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspTuningVersion, value))
-        return;
-    Q_EMIT suspTuningVersionChanged();
+    assignProperty(m_lock, this, m_suspTuningVersion, value, &SuspWheelSectionData::suspTuningVersionChanged);
 }
 
 void SuspWheelSectionData::setSuspAirPressurePositive(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspAirPressurePositive, value))
-        return;
-    Q_EMIT suspAirPressurePositiveChanged();
+    assignProperty(m_lock, this, m_suspAirPressurePositive, value, &SuspWheelSectionData::suspAirPressurePositiveChanged);
 }
 
 void SuspWheelSectionData::setSuspAirPressureNegative(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspAirPressureNegative, value))
-        return;
-    Q_EMIT suspAirPressureNegativeChanged();
+    assignProperty(m_lock, this, m_suspAirPressureNegative, value, &SuspWheelSectionData::suspAirPressureNegativeChanged);
 }
 
 void SuspWheelSectionData::setSuspAirPressureRampUp(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspAirPressureRampUp, value))
-        return;
-    Q_EMIT suspAirPressureRampUpChanged();
+    assignProperty(m_lock, this, m_suspAirPressureRampUp, value, &SuspWheelSectionData::suspAirPressureRampUpChanged);
 }
 
 void SuspWheelSectionData::setSuspSpring(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspSpring, value))
-        return;
-    Q_EMIT suspSpringChanged();
+    assignProperty(m_lock, this, m_suspSpring, value, &SuspWheelSectionData::suspSpringChanged);
 }
 
 void SuspWheelSectionData::setSuspPreload(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspPreload, value))
-        return;
-    Q_EMIT suspPreloadChanged();
+    assignProperty(m_lock, this, m_suspPreload, value, &SuspWheelSectionData::suspPreloadChanged);
 }
 
 void SuspWheelSectionData::setSuspToken(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspToken, value))
-        return;
-    Q_EMIT suspTokenChanged();
+    assignProperty(m_lock, this, m_suspToken, value, &SuspWheelSectionData::suspTokenChanged);
 }
 
 void SuspWheelSectionData::setSuspSAG(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspSAG, value))
-        return;
-    Q_EMIT suspSAGChanged();
+    assignProperty(m_lock, this, m_suspSAG, value, &SuspWheelSectionData::suspSAGChanged);
 }
 
 void SuspWheelSectionData::setSuspHSC(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspHSC, value))
-        return;
-    Q_EMIT suspHSCChanged();
+    assignProperty(m_lock, this, m_suspHSC, value, &SuspWheelSectionData::suspHSCChanged);
 }
 
 void SuspWheelSectionData::setSuspLSC(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspLSC, value))
-        return;
-    Q_EMIT suspLSCChanged();
+    assignProperty(m_lock, this, m_suspLSC, value, &SuspWheelSectionData::suspLSCChanged);
 }
 
 void SuspWheelSectionData::setSuspHSR(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspHSR, value))
-        return;
-    Q_EMIT suspHSRChanged();
+    assignProperty(m_lock, this, m_suspHSR, value, &SuspWheelSectionData::suspHSRChanged);
 }
 
 void SuspWheelSectionData::setSuspLSR(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspLSR, value))
-        return;
-    Q_EMIT suspLSRChanged();
+    assignProperty(m_lock, this, m_suspLSR, value, &SuspWheelSectionData::suspLSRChanged);
 }
 
 void SuspWheelSectionData::setSuspCompressionHSLSthreshold(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspCompressionHSLSthreshold, value))
-        return;
-    Q_EMIT suspCompressionHSLSthresholdChanged();
+    assignProperty(m_lock, this, m_suspCompressionHSLSthreshold, value, &SuspWheelSectionData::suspCompressionHSLSthresholdChanged);
 }
 
 void SuspWheelSectionData::setSuspReboundHSLSthreshold(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_suspReboundHSLSthreshold, value))
-        return;
-    Q_EMIT suspReboundHSLSthresholdChanged();
+    assignProperty(m_lock, this, m_suspReboundHSLSthreshold, value, &SuspWheelSectionData::suspReboundHSLSthresholdChanged);
 }
 
 void SuspWheelSectionData::setWheelTyre(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_wheelTyre, value))
-        return;
-    Q_EMIT wheelTyreChanged();
+    assignProperty(m_lock, this, m_wheelTyre, value, &SuspWheelSectionData::wheelTyreChanged);
 }
 
 void SuspWheelSectionData::setWheelTyrePressure(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_wheelTyrePressure, value))
-        return;
-    Q_EMIT wheelTyrePressureChanged();
+    assignProperty(m_lock, this, m_wheelTyrePressure, value, &SuspWheelSectionData::wheelTyrePressureChanged);
 }
 
 void SuspWheelSectionData::setWheelTyreInsert(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_wheelTyreInsert, value))
-        return;
-    Q_EMIT wheelTyreInsertChanged();
+    assignProperty(m_lock, this, m_wheelTyreInsert, value, &SuspWheelSectionData::wheelTyreInsertChanged);
 }
 
 void SuspWheelSectionData::setWheelSpokesTension(const QString &value)
 {
-    if (!Guarded::assign(m_lock, m_wheelSpokesTension, value))
-        return;
-    Q_EMIT wheelSpokesTensionChanged();
+    assignProperty(m_lock, this, m_wheelSpokesTension, value, &SuspWheelSectionData::wheelSpokesTensionChanged);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/guardedvalue.h"
+#include "core/propertyassign.h"
 
 #include <QObject>
 #include <QString>
@@ -36,51 +36,51 @@ class SuspWheelSectionData : public QObject
 public:
     explicit SuspWheelSectionData(QObject *parent = nullptr);
 
-    double suspSensorLength() const { return Guarded::read(m_lock, m_suspSensorLength); }
+    double suspSensorLength() const { return readProperty(m_lock, m_suspSensorLength); }
     void setSuspSensorLength(double value);
-    double suspTravel() const { return Guarded::read(m_lock, m_suspTravel); }
+    double suspTravel() const { return readProperty(m_lock, m_suspTravel); }
     void setSuspTravel(double value);
-    double wheelTravel() const { return Guarded::read(m_lock, m_wheelTravel); }
+    double wheelTravel() const { return readProperty(m_lock, m_wheelTravel); }
     void setWheelTravel(double value);
-    double wheelSize() const { return Guarded::read(m_lock, m_wheelSize); }
+    double wheelSize() const { return readProperty(m_lock, m_wheelSize); }
     void setWheelSize(double value);
-    QString suspModel() const { return Guarded::read(m_lock, m_suspModel); }
+    QString suspModel() const { return readProperty(m_lock, m_suspModel); }
     void setSuspModel(const QString &value);
-    QString suspTuningVersion() const { return Guarded::read(m_lock, m_suspTuningVersion); }
+    QString suspTuningVersion() const { return readProperty(m_lock, m_suspTuningVersion); }
     void setSuspTuningVersion(const QString &value);
-    QString suspAirPressurePositive() const { return Guarded::read(m_lock, m_suspAirPressurePositive); }
+    QString suspAirPressurePositive() const { return readProperty(m_lock, m_suspAirPressurePositive); }
     void setSuspAirPressurePositive(const QString &value);
-    QString suspAirPressureNegative() const { return Guarded::read(m_lock, m_suspAirPressureNegative); }
+    QString suspAirPressureNegative() const { return readProperty(m_lock, m_suspAirPressureNegative); }
     void setSuspAirPressureNegative(const QString &value);
-    QString suspAirPressureRampUp() const { return Guarded::read(m_lock, m_suspAirPressureRampUp); }
+    QString suspAirPressureRampUp() const { return readProperty(m_lock, m_suspAirPressureRampUp); }
     void setSuspAirPressureRampUp(const QString &value);
-    QString suspSpring() const { return Guarded::read(m_lock, m_suspSpring); }
+    QString suspSpring() const { return readProperty(m_lock, m_suspSpring); }
     void setSuspSpring(const QString &value);
-    QString suspPreload() const { return Guarded::read(m_lock, m_suspPreload); }
+    QString suspPreload() const { return readProperty(m_lock, m_suspPreload); }
     void setSuspPreload(const QString &value);
-    QString suspToken() const { return Guarded::read(m_lock, m_suspToken); }
+    QString suspToken() const { return readProperty(m_lock, m_suspToken); }
     void setSuspToken(const QString &value);
-    QString suspSAG() const { return Guarded::read(m_lock, m_suspSAG); }
+    QString suspSAG() const { return readProperty(m_lock, m_suspSAG); }
     void setSuspSAG(const QString &value);
-    QString suspHSC() const { return Guarded::read(m_lock, m_suspHSC); }
+    QString suspHSC() const { return readProperty(m_lock, m_suspHSC); }
     void setSuspHSC(const QString &value);
-    QString suspLSC() const { return Guarded::read(m_lock, m_suspLSC); }
+    QString suspLSC() const { return readProperty(m_lock, m_suspLSC); }
     void setSuspLSC(const QString &value);
-    QString suspHSR() const { return Guarded::read(m_lock, m_suspHSR); }
+    QString suspHSR() const { return readProperty(m_lock, m_suspHSR); }
     void setSuspHSR(const QString &value);
-    QString suspLSR() const { return Guarded::read(m_lock, m_suspLSR); }
+    QString suspLSR() const { return readProperty(m_lock, m_suspLSR); }
     void setSuspLSR(const QString &value);
-    QString suspCompressionHSLSthreshold() const { return Guarded::read(m_lock, m_suspCompressionHSLSthreshold); }
+    QString suspCompressionHSLSthreshold() const { return readProperty(m_lock, m_suspCompressionHSLSthreshold); }
     void setSuspCompressionHSLSthreshold(const QString &value);
-    QString suspReboundHSLSthreshold() const { return Guarded::read(m_lock, m_suspReboundHSLSthreshold); }
+    QString suspReboundHSLSthreshold() const { return readProperty(m_lock, m_suspReboundHSLSthreshold); }
     void setSuspReboundHSLSthreshold(const QString &value);
-    QString wheelTyre() const { return Guarded::read(m_lock, m_wheelTyre); }
+    QString wheelTyre() const { return readProperty(m_lock, m_wheelTyre); }
     void setWheelTyre(const QString &value);
-    QString wheelTyrePressure() const { return Guarded::read(m_lock, m_wheelTyrePressure); }
+    QString wheelTyrePressure() const { return readProperty(m_lock, m_wheelTyrePressure); }
     void setWheelTyrePressure(const QString &value);
-    QString wheelTyreInsert() const { return Guarded::read(m_lock, m_wheelTyreInsert); }
+    QString wheelTyreInsert() const { return readProperty(m_lock, m_wheelTyreInsert); }
     void setWheelTyreInsert(const QString &value);
-    QString wheelSpokesTension() const { return Guarded::read(m_lock, m_wheelSpokesTension); }
+    QString wheelSpokesTension() const { return readProperty(m_lock, m_wheelSpokesTension); }
     void setWheelSpokesTension(const QString &value);
 
 

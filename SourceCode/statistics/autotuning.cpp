@@ -1,5 +1,7 @@
 #include "statistics/autotuning.h"
 
+#include "core/propertyassign.h"
+
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
@@ -64,10 +66,7 @@ QVariantList AutoTuning::valuesList() const
 
 void AutoTuning::setValuesList(const QVariantList &values)
 {
-    if (m_valuesList == values)
-        return;
-    m_valuesList = values;
-    Q_EMIT valuesListChanged();
+    assignProperty(this, m_valuesList, values, &AutoTuning::valuesListChanged);
 }
 
 bool AutoTuning::syncSelec() const
@@ -77,10 +76,7 @@ bool AutoTuning::syncSelec() const
 
 void AutoTuning::setSyncSelec(bool sync)
 {
-    if (m_syncSelec == sync)
-        return;
-    m_syncSelec = sync;
-    Q_EMIT syncSelecChanged();
+    assignProperty(this, m_syncSelec, sync, &AutoTuning::syncSelecChanged);
 }
 
 int AutoTuning::riderLevel() const
@@ -90,10 +86,7 @@ int AutoTuning::riderLevel() const
 
 void AutoTuning::setRiderLevel(int level)
 {
-    if (m_riderLevel == level)
-        return;
-    m_riderLevel = level;
-    Q_EMIT riderLevelChanged();
+    assignProperty(this, m_riderLevel, level, &AutoTuning::riderLevelChanged);
 }
 
 int AutoTuning::discipline() const
@@ -103,10 +96,7 @@ int AutoTuning::discipline() const
 
 void AutoTuning::setDiscipline(int discipline)
 {
-    if (m_discipline == discipline)
-        return;
-    m_discipline = discipline;
-    Q_EMIT disciplineChanged();
+    assignProperty(this, m_discipline, discipline, &AutoTuning::disciplineChanged);
 }
 
 int AutoTuning::terrain() const
@@ -116,10 +106,7 @@ int AutoTuning::terrain() const
 
 void AutoTuning::setTerrain(int terrain)
 {
-    if (m_terrain == terrain)
-        return;
-    m_terrain = terrain;
-    Q_EMIT terrainChanged();
+    assignProperty(this, m_terrain, terrain, &AutoTuning::terrainChanged);
 }
 
 void AutoTuning::tune()

@@ -1,5 +1,7 @@
 #include "tools/comparison.h"
 
+#include "core/propertyassign.h"
+
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
 #include "run/run.h"
@@ -67,10 +69,7 @@ Comparison::Comparison(RunData *mainData, RunData *comparData, Run *parent)
 
 void Comparison::setDistance(double distance)
 {
-    if (distance == m_distance)
-        return;
-    m_distance = distance;
-    emit distanceChanged();
+    assignProperty(this, m_distance, distance, &Comparison::distanceChanged);
 }
 
 double Comparison::getRunDistance(QVector<double> &distance)

@@ -2,9 +2,9 @@
 
 #include "channels/gpsdata.h"
 #include "core/cppuilogic.h"
+#include "core/propertyassign.h"
 #include "core/settings.h"
 #include "core/userprompts.h"
-#include "device/propertyassign.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"

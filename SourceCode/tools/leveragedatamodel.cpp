@@ -4,6 +4,7 @@
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/filenames.h"
+#include "core/propertyassign.h"
 #include "core/userprompts.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
@@ -22,17 +23,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-
-namespace {
-template <typename T>
-bool store(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
 
 LeverageDataModel::LeverageDataModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -84,56 +74,47 @@ QHash<int, QByteArray> LeverageDataModel::roleNames() const
 
 void LeverageDataModel::setInterpolationModel(InterpolationModel *model)
 {
-    if (store(m_interpolationModel, model))
-        Q_EMIT interpolationModelChanged();
+    assignProperty(this, m_interpolationModel, model, &LeverageDataModel::interpolationModelChanged);
 }
 
 void LeverageDataModel::setMinSuspT(double value)
 {
-    if (store(m_minSuspT, value))
-        Q_EMIT minSuspTChanged();
+    assignProperty(this, m_minSuspT, value, &LeverageDataModel::minSuspTChanged);
 }
 
 void LeverageDataModel::setMaxSuspT(double value)
 {
-    if (store(m_maxSuspT, value))
-        Q_EMIT maxSuspTChanged();
+    assignProperty(this, m_maxSuspT, value, &LeverageDataModel::maxSuspTChanged);
 }
 
 void LeverageDataModel::setAssignToRunIdx(int value)
 {
-    if (store(m_assignToRunIdx, value))
-        Q_EMIT assignToRunIdxChanged();
+    assignProperty(this, m_assignToRunIdx, value, &LeverageDataModel::assignToRunIdxChanged);
 }
 
 void LeverageDataModel::setAssignToSuspIdx(int value)
 {
-    if (store(m_assignToSuspIdx, value))
-        Q_EMIT assignToSuspIdxChanged();
+    assignProperty(this, m_assignToSuspIdx, value, &LeverageDataModel::assignToSuspIdxChanged);
 }
 
 void LeverageDataModel::setMinWheelT(double value)
 {
-    if (store(m_minWheelT, value))
-        Q_EMIT minWheelTChanged();
+    assignProperty(this, m_minWheelT, value, &LeverageDataModel::minWheelTChanged);
 }
 
 void LeverageDataModel::setMaxWheelT(double value)
 {
-    if (store(m_maxWheelT, value))
-        Q_EMIT maxWheelTChanged();
+    assignProperty(this, m_maxWheelT, value, &LeverageDataModel::maxWheelTChanged);
 }
 
 void LeverageDataModel::setPlotted(bool value)
 {
-    if (store(m_plotted, value))
-        Q_EMIT plottedChanged();
+    assignProperty(this, m_plotted, value, &LeverageDataModel::plottedChanged);
 }
 
 void LeverageDataModel::setInterpolated(bool value)
 {
-    if (store(m_interpolated, value))
-        Q_EMIT interpolatedChanged();
+    assignProperty(this, m_interpolated, value, &LeverageDataModel::interpolatedChanged);
 }
 
 void LeverageDataModel::setIsSet(bool value)

@@ -1,5 +1,7 @@
 #include "tools/mapcharacteristics.h"
 
+#include "core/propertyassign.h"
+
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/gpsdata.h"
@@ -84,50 +86,32 @@ MapCharacteristics::MapCharacteristics(RunData *mainData, Run *parent)
 
 void MapCharacteristics::setCharacteristic(int characteristic)
 {
-    if (m_characteristic == characteristic)
-        return;
-    m_characteristic = characteristic;
-    Q_EMIT characteristicChanged();
+    assignProperty(this, m_characteristic, characteristic, &MapCharacteristics::characteristicChanged);
 }
 
 void MapCharacteristics::setCharacteristicMin(double value)
 {
-    if (m_characteristicMin == value)
-        return;
-    m_characteristicMin = value;
-    Q_EMIT characteristicMinChanged();
+    assignProperty(this, m_characteristicMin, value, &MapCharacteristics::characteristicMinChanged);
 }
 
 void MapCharacteristics::setCharacteristicMax(double value)
 {
-    if (m_characteristicMax == value)
-        return;
-    m_characteristicMax = value;
-    Q_EMIT characteristicMaxChanged();
+    assignProperty(this, m_characteristicMax, value, &MapCharacteristics::characteristicMaxChanged);
 }
 
 void MapCharacteristics::setPolylines(const QVariantList &value)
 {
-    if (m_polylines == value)
-        return;
-    m_polylines = value;
-    Q_EMIT polylinesChanged();
+    assignProperty(this, m_polylines, value, &MapCharacteristics::polylinesChanged);
 }
 
 void MapCharacteristics::setPolylinesComp(const QVariantList &value)
 {
-    if (m_polylinesComp == value)
-        return;
-    m_polylinesComp = value;
-    Q_EMIT polylinesCompChanged();
+    assignProperty(this, m_polylinesComp, value, &MapCharacteristics::polylinesCompChanged);
 }
 
 void MapCharacteristics::setBottomouts(const QVariantList &value)
 {
-    if (m_bottomouts == value)
-        return;
-    m_bottomouts = value;
-    Q_EMIT bottomoutsChanged();
+    assignProperty(this, m_bottomouts, value, &MapCharacteristics::bottomoutsChanged);
 }
 
 QColor MapCharacteristics::quartileColor(double value, double lo, double hi)

@@ -203,8 +203,8 @@ void Downloader::startDownload(const QUrl &url)
     }
     // Without a key nothing could be verified, so nothing is downloaded.
     if (UpdateSettings::publicKeyBytes().isEmpty()) {
-        UpdateUserInterface::current()->showMessage(problemMessage(
-            QMessageBox::Critical, tr("Updater"), tr("The update cannot be installed."),
+        UserPrompts::current().tell(problemMessage(
+            UserPrompts::Icon::Critical, tr("Updater"), tr("The update cannot be installed."),
             InstallerVerifier::describe(InstallerVerifier::Result::NoKey)));
         return;
     }
@@ -402,8 +402,8 @@ void Downloader::verifyAndFinish()
         qWarning() << "Update installer rejected:" << int(result);
         discardPartialFile();
         hide();
-        UpdateUserInterface::current()->showMessage(
-            problemMessage(QMessageBox::Critical, tr("Error"),
+        UserPrompts::current().tell(
+            problemMessage(UserPrompts::Icon::Critical, tr("Error"),
                            tr("The downloaded update was not accepted."),
                            InstallerVerifier::describe(result)));
         return;
@@ -488,13 +488,13 @@ void Downloader::fail(const QString &reason)
     discardPartialFile();
     m_installerPath.clear();
     hide();
-    UpdateUserInterface::current()->showMessage(problemMessage(
-        QMessageBox::Critical, tr("Updater"), tr("The update could not be downloaded."), reason));
+    UserPrompts::current().tell(problemMessage(
+        UserPrompts::Icon::Critical, tr("Updater"), tr("The update could not be downloaded."), reason));
 }
 
 void Downloader::askToQuit()
 {
-    UpdateUserInterface::current()->quitApplication();
+    UpdateDesktop::current()->quitApplication();
 }
 
 void Downloader::installUpdate()
@@ -505,11 +505,11 @@ void Downloader::installUpdate()
     m_ui->downloadLabel->setText(tr("Download complete!"));
     m_ui->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
 
-    UpdateMessage message;
-    message.icon = QMessageBox::Question;
-    message.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    message.defaultButton = QMessageBox::Ok;
-    message.textFormat = Qt::RichText;
+    UserPrompts::Message message;
+    message.icon = UserPrompts::Icon::Question;
+    message.buttons = UserPrompts::Buttons::OkCancel;
+    message.acceptByDefault = true;
+    message.richText = true;
     message.informativeText = tr("Click \"OK\" to begin installing the update");
     const QString text =
         m_mandatoryUpdate
@@ -518,7 +518,7 @@ void Downloader::installUpdate()
             : tr("In order to install the update, you may need to quit the application.");
     message.text = QStringLiteral("<h3>") + text + QStringLiteral("</h3>");
 
-    if (UpdateUserInterface::current()->showMessage(message) == QMessageBox::Ok) {
+    if (UserPrompts::current().ask(message)) {
         openDownload();
         return;
     }
@@ -532,33 +532,33 @@ void Downloader::installUpdate()
 void Downloader::openDownload()
 {
     if (m_fileName.isEmpty() || m_installerPath.isEmpty()) {
-        UpdateMessage message;
-        message.icon = QMessageBox::Critical;
+        UserPrompts::Message message;
+        message.icon = UserPrompts::Icon::Critical;
         message.title = tr("Error");
         message.text = tr("Cannot find downloaded update!");
-        message.buttons = QMessageBox::Close;
-        message.parent = this;
-        UpdateUserInterface::current()->showMessage(message);
+        message.buttons = UserPrompts::Buttons::Close;
+        message.window = this;
+        UserPrompts::current().tell(message);
         return;
     }
     // Checked again right before opening: the file may have changed since it was downloaded.
     const InstallerVerifier::Result result = InstallerVerifier::verifyFile(
         m_installerPath, m_signature, UpdateSettings::publicKeyBytes());
-    UpdateUserInterface *ui = UpdateUserInterface::current();
+    UpdateDesktop *desktop = UpdateDesktop::current();
     if (result != InstallerVerifier::Result::Verified) {
-        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+        UserPrompts::Message message = problemMessage(UserPrompts::Icon::Critical, tr("Error"),
                                                tr("The installer was not opened."),
                                                InstallerVerifier::describe(result), this);
-        message.buttons = QMessageBox::Close;
-        ui->showMessage(message);
+        message.buttons = UserPrompts::Buttons::Close;
+        UserPrompts::current().tell(message);
         return;
     }
-    if (!ui->openInstaller(m_installerPath)) {
-        UpdateMessage message = problemMessage(QMessageBox::Critical, tr("Error"),
+    if (!desktop->openInstaller(m_installerPath)) {
+        UserPrompts::Message message = problemMessage(UserPrompts::Icon::Critical, tr("Error"),
                                                tr("The installer could not be opened."),
                                                QDir::toNativeSeparators(m_installerPath), this);
-        message.buttons = QMessageBox::Close;
-        ui->showMessage(message);
+        message.buttons = UserPrompts::Buttons::Close;
+        UserPrompts::current().tell(message);
         return;
     }
     Q_EMIT downloadOpened();
@@ -567,15 +567,15 @@ void Downloader::openDownload()
 void Downloader::cancelDownload()
 {
     if (isDownloading()) {
-        UpdateMessage message;
-        message.icon = QMessageBox::Question;
+        UserPrompts::Message message;
+        message.icon = UserPrompts::Icon::Question;
         message.title = tr("Updater");
-        message.buttons = QMessageBox::Yes | QMessageBox::No;
+        message.buttons = UserPrompts::Buttons::YesNo;
         message.text = m_mandatoryUpdate
                            ? tr("Are you sure you want to cancel the download? This is a mandatory "
                                 "update, exiting now will close the application")
                            : tr("Are you sure you want to cancel the download?");
-        if (UpdateUserInterface::current()->showMessage(message) != QMessageBox::Yes)
+        if (!UserPrompts::current().ask(message))
             return;
         hide();
         m_cancelled = true;

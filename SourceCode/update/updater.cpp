@@ -189,10 +189,10 @@ void Updater::checkFailed(const QString &reason)
     m_updateAvailable = false;
     // Only a check the user asked for reports its failure; the start-up check stays silent.
     if (m_notifyOnFinish) {
-        UpdateMessage message = problemMessage(QMessageBox::Warning, tr("Updater"),
+        UserPrompts::Message message = problemMessage(UserPrompts::Icon::Warning, tr("Updater"),
                                                tr("Could not check for updates."), reason);
-        message.buttons = QMessageBox::Close;
-        UpdateUserInterface::current()->showMessage(message);
+        message.buttons = UserPrompts::Buttons::Close;
+        UserPrompts::current().tell(message);
     }
     Q_EMIT checkingFinished(m_url);
 }
@@ -200,10 +200,10 @@ void Updater::checkFailed(const QString &reason)
 void Updater::setUpdateAvailable(bool available)
 {
     m_updateAvailable = available;
-    UpdateUserInterface *ui = UpdateUserInterface::current();
-    UpdateMessage message;
-    message.icon = QMessageBox::Information;
-    message.textFormat = Qt::RichText;
+    UpdateDesktop *desktop = UpdateDesktop::current();
+    UserPrompts::Message message;
+    message.icon = UserPrompts::Icon::Information;
+    message.richText = true;
 
     if (available && (m_notifyOnUpdate || m_notifyOnFinish)) {
         // Every text from the feed is escaped: the box renders rich text and opens its links.
@@ -216,30 +216,30 @@ void Updater::setUpdateAvailable(bool available)
                               : tr("Would you like to download the update now?");
         // The detailed text is always shown as plain text.
         message.detailedText = tr("Changelog :\n %1").arg(m_changelog);
-        message.buttons = QMessageBox::Yes | QMessageBox::No;
-        message.defaultButton = QMessageBox::Yes;
-        if (ui->showMessage(message) == QMessageBox::Yes)
+        message.buttons = UserPrompts::Buttons::YesNo;
+        message.acceptByDefault = true;
+        if (UserPrompts::current().ask(message))
             acceptUpdate();
         else if (m_mandatoryUpdate)
-            ui->quitApplication();
+            desktop->quitApplication();
         return;
     }
     if (!available && m_notifyOnFinish) {
-        message.buttons = QMessageBox::Close;
+        message.buttons = UserPrompts::Buttons::Close;
         message.informativeText = tr("No updates are available for the moment");
         message.text = QStringLiteral("<h3>") + tr("You are running the latest version.")
                        + QStringLiteral("</h3>");
-        ui->showMessage(message);
+        UserPrompts::current().tell(message);
     }
 }
 
 void Updater::acceptUpdate()
 {
-    UpdateUserInterface *ui = UpdateUserInterface::current();
+    UpdateDesktop *desktop = UpdateDesktop::current();
     if (!m_openUrl.isEmpty()) {
         const QUrl page(m_openUrl);
         if (UpdateNetwork::isSafeLink(page))
-            ui->openUrl(page);
+            desktop->openUrl(page);
         else
             tellUnsafeLink(m_openUrl);
         return;
@@ -254,14 +254,14 @@ void Updater::acceptUpdate()
     }
     const QUrl installer(m_downloadUrl);
     if (UpdateNetwork::isSafeLink(installer))
-        ui->openUrl(installer);
+        desktop->openUrl(installer);
     else
         tellUnsafeLink(m_downloadUrl);
 }
 
 void Updater::tellUnsafeLink(const QString &link)
 {
-    UpdateUserInterface::current()->showMessage(
-        problemMessage(QMessageBox::Warning, tr("Updater"), tr("The update's link was not opened."),
+    UserPrompts::current().tell(
+        problemMessage(UserPrompts::Icon::Warning, tr("Updater"), tr("The update's link was not opened."),
                        tr("Only secure (https) links are opened: %1").arg(link)));
 }

@@ -4,25 +4,9 @@
 #include <QDesktopServices>
 
 namespace {
-class DesktopUserInterface final : public UpdateUserInterface
+class SystemDesktop final : public UpdateDesktop
 {
 public:
-    QMessageBox::StandardButton showMessage(const UpdateMessage &message) override
-    {
-        QMessageBox box(message.parent);
-        box.setIcon(message.icon);
-        if (!message.title.isEmpty())
-            box.setWindowTitle(message.title);
-        box.setTextFormat(message.textFormat);
-        box.setText(message.text);
-        box.setInformativeText(message.informativeText);
-        box.setDetailedText(message.detailedText);
-        box.setStandardButtons(message.buttons);
-        if (message.defaultButton != QMessageBox::NoButton)
-            box.setDefaultButton(message.defaultButton);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
-    }
-
     bool openUrl(const QUrl &url) override
     {
         return QDesktopServices::openUrl(url);
@@ -39,31 +23,31 @@ public:
     }
 };
 
-DesktopUserInterface s_desktop;
-UpdateUserInterface *s_current = nullptr;
+SystemDesktop s_system;
+UpdateDesktop *s_current = nullptr;
 } // namespace
 
-UpdateUserInterface::~UpdateUserInterface() = default;
+UpdateDesktop::~UpdateDesktop() = default;
 
-UpdateMessage problemMessage(QMessageBox::Icon icon, const QString &title, const QString &heading,
-                             const QString &reason, QWidget *parent)
+UserPrompts::Message problemMessage(UserPrompts::Icon icon, const QString &title, const QString &heading,
+                                    const QString &reason, QObject *window)
 {
-    UpdateMessage message;
+    UserPrompts::Message message;
     message.icon = icon;
     message.title = title;
-    message.textFormat = Qt::RichText;
+    message.richText = true;
     message.text = QStringLiteral("<h3>") + heading + QStringLiteral("</h3>");
     message.informativeText = plainForRichText(reason);
-    message.parent = parent;
+    message.window = window;
     return message;
 }
 
-UpdateUserInterface *UpdateUserInterface::current()
+UpdateDesktop *UpdateDesktop::current()
 {
-    return s_current ? s_current : &s_desktop;
+    return s_current ? s_current : &s_system;
 }
 
-void UpdateUserInterface::setCurrent(UpdateUserInterface *ui)
+void UpdateDesktop::setCurrent(UpdateDesktop *desktop)
 {
-    s_current = ui;
+    s_current = desktop;
 }

@@ -1,34 +1,20 @@
 #pragma once
 
-#include <QMessageBox>
+#include "core/userprompts.h"
+
 #include <QString>
 #include <QUrl>
 
-class QWidget;
+class QObject;
 
-// One message box of the self-update, described rather than built so that tests can answer it.
-struct UpdateMessage
-{
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QString title;
-    QString text;
-    QString informativeText;
-    QString detailedText;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    Qt::TextFormat textFormat = Qt::AutoText;
-    QWidget *parent = nullptr;
-};
-
-// Everything the self-update asks of the user and the desktop. The default shows real modal
-// boxes and uses the desktop's URL handler; tests install their own answers.
-class UpdateUserInterface
+// What the self-update asks of the desktop besides its boxes (which go through UserPrompts):
+// opening pages and installers and quitting. The default uses the desktop's URL handler;
+// tests install their own.
+class UpdateDesktop
 {
 public:
-    virtual ~UpdateUserInterface();
+    virtual ~UpdateDesktop();
 
-    // Shows the box modally and returns the button chosen.
-    virtual QMessageBox::StandardButton showMessage(const UpdateMessage &message) = 0;
     // Opens a web page in the browser; false when no handler took it.
     virtual bool openUrl(const QUrl &url) = 0;
     // Starts a verified installer with the desktop's handler; false when it could not be opened.
@@ -36,10 +22,10 @@ public:
     // Asks the application to quit (a declined mandatory update).
     virtual void quitApplication() = 0;
 
-    // The interface in use; never null.
-    static UpdateUserInterface *current();
+    // The one in use; never null.
+    static UpdateDesktop *current();
     // Replaces it (not owned); nullptr restores the default.
-    static void setCurrent(UpdateUserInterface *ui);
+    static void setCurrent(UpdateDesktop *desktop);
 };
 
 // The user-facing form of a text that comes from outside, for rich-text boxes.
@@ -50,5 +36,5 @@ inline QString plainForRichText(const QString &text)
 
 // A box telling the user something went wrong: a heading and the reason, which may come from
 // outside and is escaped.
-UpdateMessage problemMessage(QMessageBox::Icon icon, const QString &title, const QString &heading,
-                             const QString &reason, QWidget *parent = nullptr);
+UserPrompts::Message problemMessage(UserPrompts::Icon icon, const QString &title, const QString &heading,
+                                    const QString &reason, QObject *window = nullptr);

@@ -1,6 +1,8 @@
+#include "core/dialogprompts.h"
 #include "core/userprompts.h"
 #include "support/scriptedprompts.h"
 
+#include <QtConcurrent>
 #include <QtTest>
 
 class TestUserPrompts : public QObject
@@ -63,6 +65,24 @@ private Q_SLOTS:
         QCOMPARE(failures, QStringList{QStringLiteral("Unexpected prompt: Save")});
         if (queueOther) // the queued answer stays for the prompt it was meant for
             QCOMPARE(UserPrompts::current().askOpenPath({}), QStringLiteral("/x"));
+    }
+
+    // A message told from a worker never waits for the GUI thread, which may itself be waiting
+    // for that worker (the blocking read of a comparison run): plain messages go straight to
+    // the main window's box.
+    void dialogMessageFromAWorkerDoesNotWait()
+    {
+        DialogPrompts dialogs;
+        QStringList shown;
+        QMutex mutex;
+        connect(&dialogs, &DialogPrompts::mainWindowMessage, this, [&](const QString &text, int icon) {
+            QMutexLocker lock(&mutex);
+            shown << QStringLiteral("%1:%2").arg(icon).arg(text);
+        }, Qt::DirectConnection);
+        // The GUI thread blocks here until the worker returns.
+        QtConcurrent::run([&dialogs] { dialogs.tell(QStringLiteral("ERR_001"), UserPrompts::Icon::Critical); })
+            .waitForFinished();
+        QCOMPARE(shown, QStringList{QStringLiteral("3:ERR_001")});
     }
 
     void leftOverAnswersFailTheTest()

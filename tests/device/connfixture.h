@@ -3,6 +3,7 @@
 #include "device/connectionmanager.h"
 #include "device/device.h"
 #include "device/unitclient.h"
+#include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 #include "unit-sim/unitsimulator.h"
 
@@ -67,19 +68,30 @@ private:
 };
 
 // A simulated unit and a device pointed at it; the questions the manager asks are answered
-// from `answer` and recorded, and what it tells the user is recorded too.
+// Yes (or as `setAnswer` says) and recorded, and what it tells the user is recorded too.
 struct ConnFixture {
     explicit ConnFixture(const UnitSim::Options &options = UnitSim::Options())
         : unit(options)
     {
         device.reset(new Device(nullptr));
         mgr = device->connMgr();
-        mgr->setAnswerer([this](const QString &q) {
-            questions << q;
-            return answer;
-        });
-        mgr->setInformer([this](const QString &m) { messages << m; });
+        prompts.answerEveryYesNo(true);
+        prompts.acceptEveryTell();
     }
+
+    void setAnswer(bool yes) { prompts.answerEveryYesNo(yes); }
+    // The questions asked so far, in order.
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompts::Asked &a : prompts.asked()) {
+            if (a.kind == ScriptedPrompts::Kind::YesNo)
+                texts << a.text;
+        }
+        return texts;
+    }
+    // The messages told so far, in order.
+    QStringList messages() const { return prompts.told(); }
 
     UnitSim::Simulator &sim() { return unit.sim; }
 
@@ -103,9 +115,7 @@ struct ConnFixture {
     UnitClient::SimulatedUnit unit;
     std::unique_ptr<Device> device;
     ConnectionManager *mgr = nullptr;
-    bool answer = true;
-    QStringList questions;
-    QStringList messages;
+    ScriptedPrompts prompts;
 };
 
 inline UnitSim::Options simOptions(UnitSim::UnitKind kind = UnitSim::UnitKind::Pro5)

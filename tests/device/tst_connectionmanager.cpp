@@ -236,7 +236,7 @@ void TestConnectionManager::busyGuardRefusesEveryGuardedCommand()
         QTest::qWait(150);
         QCOMPARE(sent.count(), 0);
         QCOMPARE(received.count(), 0);
-        QCOMPARE(f.questions.size(), 0);
+        QCOMPARE(f.questions().size(), 0);
         QCOMPARE(f.sim().requests().size(), 0);
     }
 }

@@ -127,7 +127,7 @@ void TestRunDownloads::singleDownload()
     QCOMPARE(rowProgress.last(), 0.0);
     QVERIFY(std::is_sorted(rowProgress.begin(), rowProgress.end() - 1));
     QCOMPARE(runs->data(runs->index(0), RunsListData::DownloadProgress).toDouble(), 0.0);
-    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.messages(), QStringList());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("run1.jol")});
     // Downloads do not touch `connected`.
     QVERIFY(f.device->connected());
@@ -168,7 +168,7 @@ void TestRunDownloads::queuedDownloadWithProgress()
     QCOMPARE(gets.size(), 3);
     QCOMPARE(gets.at(0).param(QStringLiteral("download")), QStringLiteral("a.jol"));
     QCOMPARE(gets.at(2).param(QStringLiteral("download")), QStringLiteral("c.jol"));
-    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.messages(), QStringList());
 }
 
 // Without a Content-Length the reply reports no total while the run streams in: neither the
@@ -197,14 +197,14 @@ void TestRunDownloads::unknownLengthLeavesProgressAlone()
     QCOMPARE(rowProgress.last(), 0.0);
     for (int i = 0; i + 1 < rowProgress.size(); ++i)
         QCOMPARE(rowProgress.at(i), 100.0);
-    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.messages(), QStringList());
 
     // The size limit holds while the run streams in, with no length announced.
     f.mgr->setDownloadSizeLimit(50 * 1024);
     QFile::remove(QDir(m_dir->path()).filePath(QStringLiteral("a.jol")));
     f.mgr->downloadRun(QStringLiteral("a.jol"));
     QTRY_COMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages().size(), 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -234,8 +234,8 @@ void TestRunDownloads::cancelMidQueue()
     QVERIFY(f.mgr->downloadProgress() > 33 && f.mgr->downloadProgress() < 66);
     QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("c.jol")});
     QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 2);
-    QCOMPARE(f.messages.size(), 1);
-    QVERIFY(f.messages.at(0).contains(QLatin1String("b.jol")));
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY(f.messages().at(0).contains(QLatin1String("b.jol")));
     RunsListData *list = f.device->runsListData();
     QCOMPARE(list->data(list->index(1), RunsListData::DownloadProgress).toDouble(), 0.0);
 
@@ -258,7 +258,7 @@ void TestRunDownloads::cancelDuringPause()
     QTest::qWait(800);
     QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("b.jol"))));
-    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages().size(), 1);
 }
 
 void TestRunDownloads::hostileNamesRefused_data()
@@ -284,12 +284,12 @@ void TestRunDownloads::hostileNamesRefused()
     QVERIFY(!ConnectionManager::isAcceptableRunName(name));
     f.mgr->downloadRun(name);
     QCOMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages().size(), 1);
 
     select(f.device->runsListData(), {name});
     f.mgr->invokeDownloadSelectedRuns();
     QCOMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages.size(), 2);
+    QCOMPARE(f.messages().size(), 2);
     QTest::qWait(100);
     QCOMPARE(f.sim().requests().size(), 0);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -315,7 +315,7 @@ void TestRunDownloads::oddButValidNamesRoundTrip()
     setUp(f, {{name, content}});
     f.mgr->downloadRun(name);
     QTRY_COMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.messages(), QStringList());
     QCOMPARE(f.sim().lastRequest().param(QStringLiteral("download")), name);
     QCOMPARE(fileContent(QDir(m_dir->path()).filePath(name)), content);
 }
@@ -331,19 +331,19 @@ void TestRunDownloads::existingFileIsNotOverwrittenSilently()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("mine");
     }
-    f.answer = false;
+    f.setAnswer(false);
     f.mgr->downloadRun(QStringLiteral("a.jol"));
-    QCOMPARE(f.questions.size(), 1);
-    QVERIFY(f.questions.at(0).contains(QLatin1String("a.jol")));
+    QCOMPARE(f.questions().size(), 1);
+    QVERIFY(f.questions().at(0).contains(QLatin1String("a.jol")));
     QCOMPARE(f.mgr->isDownloading(), false);
     QTest::qWait(100);
     QCOMPARE(f.sim().requests().size(), 0);
     QCOMPARE(fileContent(path), QByteArrayLiteral("mine"));
 
-    f.answer = true;
+    f.setAnswer(true);
     f.mgr->downloadRun(QStringLiteral("a.jol"));
     QTRY_COMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.questions.size(), 2);
+    QCOMPARE(f.questions().size(), 2);
     QCOMPARE(fileContent(path), content);
 }
 
@@ -388,8 +388,8 @@ void TestRunDownloads::failedDownloadsWriteNothing()
     QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 5000);
     QTest::qWait(700);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QCOMPARE(f.messages.size(), 1);
-    QVERIFY(f.messages.at(0).contains(QLatin1String("a.jol")));
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY(f.messages().at(0).contains(QLatin1String("a.jol")));
     // The queue stopped at the failed run.
     QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
     QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("b.jol")});
@@ -428,13 +428,13 @@ void TestRunDownloads::runLongerThanListedIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
     const QString path = QDir(m_dir->path()).filePath(QStringLiteral("a.jol"));
     if (written) {
-        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.messages(), QStringList());
         QCOMPARE(fileContent(path), content);
         return;
     }
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QCOMPARE(f.messages.size(), 1);
-    QCOMPARE(f.messages.at(0), QStringLiteral("The unit sent more for the run a.jol than the %1 bytes it listed; "
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages().at(0), QStringLiteral("The unit sent more for the run a.jol than the %1 bytes it listed; "
                                               "nothing was written.")
                                    .arg(listed));
 }
@@ -446,7 +446,7 @@ void TestRunDownloads::missingFolderSendsNothing()
     f.mgr->setDownloadPath(QDir(m_dir->path()).filePath(QStringLiteral("gone")));
     f.mgr->downloadRun(QStringLiteral("a.jol"));
     QCOMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages().size(), 1);
     QTest::qWait(100);
     QCOMPARE(f.sim().requests().size(), 0);
 }
@@ -462,7 +462,7 @@ void TestRunDownloads::emptySelectionDoesNothing()
     f.mgr->invokeDeleteSelectedRuns();
     QTest::qWait(100);
     QCOMPARE(progress.count() + downloading.count() + sent.count(), 0);
-    QCOMPARE(f.questions.size(), 0);
+    QCOMPARE(f.questions().size(), 0);
     QCOMPARE(f.sim().requests().size(), 0);
 }
 
@@ -473,14 +473,14 @@ void TestRunDownloads::singleDeletion()
     QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
 
-    f.answer = false;
+    f.setAnswer(false);
     f.mgr->deleteRun(QStringLiteral("a b+c.jol"));
-    QCOMPARE(f.questions, QStringList {QStringLiteral("This action will delete the run : a b+c.jol\nWould like to continue ?")});
+    QCOMPARE(f.questions(), QStringList {QStringLiteral("This action will delete the run : a b+c.jol\nWould like to continue ?")});
     QTest::qWait(100);
     QCOMPARE(sent.count(), 0);
     QCOMPARE(f.sim().requests().size(), 0);
 
-    f.answer = true;
+    f.setAnswer(true);
     f.mgr->deleteRun(QStringLiteral("a b+c.jol"));
     QCOMPARE(sent.count(), 1);
     QTRY_COMPARE(received.count(), 1);
@@ -498,12 +498,12 @@ void TestRunDownloads::queuedDeletion()
     QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
 
-    f.answer = false;
+    f.setAnswer(false);
     f.mgr->invokeDeleteSelectedRuns();
-    QCOMPARE(f.questions, QStringList {QStringLiteral("This action will delete (2) run(s) ...\nwould like to continue ?")});
+    QCOMPARE(f.questions(), QStringList {QStringLiteral("This action will delete (2) run(s) ...\nwould like to continue ?")});
     QCOMPARE(sent.count(), 0);
 
-    f.answer = true;
+    f.setAnswer(true);
     f.mgr->invokeDeleteSelectedRuns();
     QCOMPARE(sent.count(), 1);
     QTRY_COMPARE(received.count(), 1);

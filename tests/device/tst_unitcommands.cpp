@@ -113,12 +113,12 @@ void TestUnitCommands::deleteProfileLoadsARemainingOne()
     QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
 
-    f.answer = false;
+    f.setAnswer(false);
     f.mgr->deleteProfile();
-    QCOMPARE(f.questions, QStringList {QStringLiteral("This action will delete a rider's profile, would like to continue ?")});
+    QCOMPARE(f.questions(), QStringList {QStringLiteral("This action will delete a rider's profile, would like to continue ?")});
     QCOMPARE(sent.count(), 0);
 
-    f.answer = true;
+    f.setAnswer(true);
     f.mgr->deleteProfile();
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(sent.count(), 3); // delete, load, read
@@ -244,14 +244,14 @@ void TestUnitCommands::destructiveCommandsAsk()
     QSignalSpy sent(f.mgr, &ConnectionManager::requestSent);
     auto run = [&] { factory ? f.mgr->resetFactoryData() : f.mgr->formatSDCard(); };
 
-    f.answer = false;
+    f.setAnswer(false);
     run();
-    QCOMPARE(f.questions, QStringList {question});
+    QCOMPARE(f.questions(), QStringList {question});
     QTest::qWait(100);
     QCOMPARE(sent.count(), 0);
     QCOMPARE(f.sim().requests().size(), 0);
 
-    f.answer = true;
+    f.setAnswer(true);
     run();
     QCOMPARE(sent.count(), 1);
     QTRY_COMPARE(received.count(), 2);

@@ -5,6 +5,7 @@
 // notes answered, and must end exactly once. scripts/fuzz-reader.sh builds and runs it.
 #include "core/jol.h"
 #include "core/startup.h"
+#include "core/userprompts.h"
 #include "run/notes.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
@@ -29,11 +30,16 @@ QTemporaryDir *workDir = nullptr;
 QObject *context = nullptr;
 int ends = 0;
 
-// The open-mode save dialog, answered with a file of the work folder.
-class FuzzChooser : public CsvPathChooser
+// The open-mode save dialog is answered with a file of the work folder; nothing else is
+// asked, and messages are dropped.
+class FuzzPrompts final : public UserPrompts
 {
 public:
-    QString chooseCsvPath(const QString &) override { return workDir->filePath(QStringLiteral("open.csv")); }
+    using UserPrompts::tell;
+    QString askSavePath(const FileRequest &) override { return workDir->filePath(QStringLiteral("open.csv")); }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &) override {}
 };
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -82,7 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     std::atexit([] { new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
     workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
     context = new QObject;
-    RunMode_Open::setCsvPathChooser(std::make_shared<FuzzChooser>());
+    static FuzzPrompts prompts;
+    UserPrompts::install(&prompts);
 
     Run *run = Jol::instance()->run();
     watch(run->mainData()->controller());

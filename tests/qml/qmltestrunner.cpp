@@ -258,7 +258,7 @@ public Q_SLOTS:
     {
         Q_UNUSED(engine)
         auto *support = new TestSupport(this);
-        support->attachToConnectionManager();
+        support->attachPrompts();
         qmlRegisterSingletonInstance("JolTest", 1, 0, "TestSupport", support);
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+class ScriptedPrompts;
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -107,12 +109,11 @@ public:
     // Whether the live-data poll runs.
     Q_INVOKABLE bool livePolling() const;
 
-    // Gives the program's connection manager the test's answerer and informer.
-    void attachToConnectionManager();
+    // Installs the test's prompts: questions answered as answerQuestions() says, messages
+    // recorded and shown by the main window as in the program.
+    void attachPrompts();
 
 private:
     std::unique_ptr<UnitSim::Simulator> m_unit;
-    int m_answer = -1; // -1: no question expected
-    QStringList m_questions;
-    QStringList m_messages;
+    ScriptedPrompts *m_prompts = nullptr;
 };

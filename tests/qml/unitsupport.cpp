@@ -1,7 +1,9 @@
 // The simulated unit and the connection manager's prompts, as the QML tests drive them.
 #include "testsupport.h"
 
+#include "core/dialogprompts.h"
 #include "core/jol.h"
+#include "support/scriptedprompts.h"
 #include "device/connectionmanager.h"
 #include "device/device.h"
 #include "unit-sim/unitsimulator.h"
@@ -182,24 +184,28 @@ QStringList TestSupport::oddRunNames() const
 
 void TestSupport::answerQuestions(bool answer)
 {
-    m_answer = answer ? 1 : 0;
+    m_prompts->answerEveryYesNo(answer);
 }
 
 QStringList TestSupport::questions() const
 {
-    return m_questions;
+    QStringList texts;
+    for (const ScriptedPrompts::Asked &a : m_prompts->asked()) {
+        if (a.kind == ScriptedPrompts::Kind::YesNo)
+            texts << a.text;
+    }
+    return texts;
 }
 
 QStringList TestSupport::messages() const
 {
-    return m_messages;
+    return m_prompts->told();
 }
 
 void TestSupport::clearQuestionsAndMessages()
 {
-    m_answer = -1;
-    m_questions.clear();
-    m_messages.clear();
+    m_prompts->stopAnsweringYesNo();
+    m_prompts->clearAsked();
 }
 
 bool TestSupport::livePolling() const
@@ -207,16 +213,24 @@ bool TestSupport::livePolling() const
     return Jol::instance()->device()->connMgr()->isLivePolling();
 }
 
-void TestSupport::attachToConnectionManager()
+void TestSupport::attachPrompts()
 {
-    ConnectionManager *mgr = Jol::instance()->device()->connMgr();
-    mgr->setAnswerer([this](const QString &question) {
-        m_questions << question;
-        if (m_answer < 0) {
-            qWarning().noquote() << "Unexpected question:" << question;
-            return false;
-        }
-        return m_answer == 1;
-    });
-    mgr->setInformer([this](const QString &message) { m_messages << message; });
+    // A question no test expects is logged and declined, as the tests check their warnings.
+    ScriptedPrompts::failureReport() = [](const char *message, const char *, int) {
+        qWarning().noquote() << message;
+    };
+    // One set for the process, whichever test file's engine asks first.
+    static DialogPrompts dialogs;
+    static ScriptedPrompts prompts;
+    static const bool wired = [] {
+        prompts.acceptEveryTell();
+        // The reader's errors reach the main window as in the program; the device window's
+        // warnings are only recorded, so that no box covers the window the tests drive.
+        QObject::connect(&dialogs, &DialogPrompts::mainWindowMessage, Jol::instance(), &Jol::showMessageDialog,
+                         Qt::DirectConnection);
+        prompts.forwardTellsTo(&dialogs, UserPrompts::Icon::Critical);
+        return true;
+    }();
+    Q_UNUSED(wired)
+    m_prompts = &prompts;
 }

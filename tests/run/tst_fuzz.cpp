@@ -18,6 +18,7 @@
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 
 #include <QFile>
@@ -233,20 +234,6 @@ QString mutate(QByteArray &bytes, const RunSpec &spec, const WriteResult &writte
     }
 }
 
-// Answers the open mode's CSV question with a path in the test's folder.
-class FuzzChooser : public CsvPathChooser
-{
-public:
-    explicit FuzzChooser(const QString &path)
-        : m_path(path)
-    {
-    }
-    QString chooseCsvPath(const QString &) override { return m_path; }
-
-private:
-    QString m_path;
-};
-
 } // namespace
 
 // Mutated generated runs of every kind opened as the main or the comparison run, through the
@@ -259,6 +246,7 @@ class TestFuzz : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
     quint64 m_seed = 0;
     int m_cases = 0;
     bool m_cancelNotes = false;
@@ -420,7 +408,10 @@ private Q_SLOTS:
         m_seed = envNumber("JOL_FUZZ_SEED", 20261214);
         m_cases = int(envNumber("JOL_FUZZ_CASES", 16));
         qInfo().noquote() << QStringLiteral("fuzz seed %1, %2 cases per kind").arg(m_seed).arg(m_cases);
-        RunMode_Open::setCsvPathChooser(std::make_shared<FuzzChooser>(csvPath()));
+        // The open mode's CSV question is answered with a path in the test's folder; messages
+        // come in any number and are checked where they matter.
+        m_prompts.answerEverySavePath(csvPath());
+        m_prompts.acceptEveryTell();
         // The missing-notes question of a main read waits for an answer: give one, or cancel.
         Notes *notes = main()->notes();
         connect(notes, &Notes::triggerMissingNotes, this, [this, notes](const QVariantMap &missing) {
@@ -439,7 +430,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         qInfo().noquote() << QStringLiteral("fuzz: %1 loads finished, %2 stopped").arg(m_loaded).arg(m_stopped);
-        RunMode_Open::setCsvPathChooser(nullptr);
         TestApp::releaseApp();
     }
 
@@ -506,17 +496,14 @@ private Q_SLOTS:
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
 
-        QStringList messages;
-        const QMetaObject::Connection shown = connect(
-            Jol::instance(), &Jol::showMessageDialog, this, [&messages](const QString &text, int) { messages << text; },
-            Qt::QueuedConnection);
+        m_prompts.clearAsked();
         m_run = main();
         m_cancelNotes = false;
         Random rng(1);
         QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
         openAndCheck(path, QString::fromLatin1(QTest::currentDataTag()), rng);
         QCoreApplication::processEvents();
-        disconnect(shown);
+        const QStringList messages = m_prompts.told();
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(finished.count() == 1, loaded);
@@ -674,18 +661,15 @@ private Q_SLOTS:
                 charts << ChartsVisibMgr::instance()->flag(ChartsVisibMgr::Flag(f));
 
             m_cancelNotes = true;
-            int messages = 0;
-            const QMetaObject::Connection shownMessage = connect(
-                Jol::instance(), &Jol::showMessageDialog, this, [&messages] { ++messages; }, Qt::QueuedConnection);
+            m_prompts.clearAsked();
             QueuedSpy stopped(c, &RunController::stoppedLoading);
             QueuedSpy finished(c, &RunController::allCalculationsFinished);
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
-            QVERIFY2(waitUntil([&] { return stopped.count() + messages > 0; }, 60000),
+            QVERIFY2(waitUntil([&] { return stopped.count() + m_prompts.told().size() > 0; }, 60000),
                      qPrintable(what + QStringLiteral(": the load never ended")));
             QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
                      qPrintable(what + QStringLiteral(": a task is still running")));
             QCoreApplication::processEvents();
-            disconnect(shownMessage);
             m_cancelNotes = false;
 
             QVERIFY2(finished.count() == 0, qPrintable(what + QStringLiteral(": announced")));

@@ -10,6 +10,7 @@
 #include "run/rundata.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
+#include "support/scriptedprompts.h"
 #include "support/queuedspy.h"
 
 #include <QFile>
@@ -312,10 +313,11 @@ private Q_SLOTS:
         const QString path = write(spec);
         compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
         const QByteArray before = fileBytes(path);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QTest::ignoreMessage(QtDebugMsg, "could not seek postion");
         QVERIFY(!compar()->notes()->saveNotes());
-        QCOMPARE(messages.count(), 1);
+        QCOMPARE(prompts.told().count(), 1);
         QCOMPARE(fileBytes(path), before);
     }
 
@@ -443,9 +445,10 @@ private Q_SLOTS:
         bool savedDuringRead = true;
         int messages = -1;
         connect(notes, &Notes::triggerMissingNotes, this, [&, notes] {
-            QSignalSpy shown(Jol::instance(), &Jol::showMessageDialog);
+            ScriptedPrompts prompts;
+            prompts.expectTell();
             savedDuringRead = notes->saveNotes();
-            messages = shown.count();
+            messages = prompts.told().count();
             Q_EMIT notes->missingNotesCanceled();
         });
         QVERIFY(openMain(nextPath, &loaded));
@@ -496,11 +499,12 @@ private Q_SLOTS:
             QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         const QByteArray before = fileBytes(path);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Notes not saved: the run file changed"));
         compar()->notes()->notesData()->setRiderName(QStringLiteral("Must not land"));
         QVERIFY(!compar()->notes()->saveNotes());
-        QCOMPARE(messages.count(), 1);
+        QCOMPARE(prompts.told().count(), 1);
         QCOMPARE(fileBytes(path), before);
     }
 

@@ -18,6 +18,7 @@
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 
 #include <QFile>
@@ -35,20 +36,6 @@ using namespace jolgen;
 using C = RunController;
 
 namespace {
-// The open-mode save dialog, answered at once: records the name it was offered.
-class RecordingChooser : public CsvPathChooser
-{
-public:
-    QString chooseCsvPath(const QString &proposedName) override
-    {
-        QMutexLocker lock(&mutex);
-        offered << proposedName;
-        return QString();
-    }
-    QMutex mutex;
-    QStringList offered;
-};
-
 // What the interface shows of the run on screen: header, flags and notes.
 struct ShownRun
 {
@@ -302,10 +289,8 @@ private Q_SLOTS:
         }
         QVERIFY(!path.isEmpty());
 
-        QStringList messages;
-        const QMetaObject::Connection shown = connect(
-            Jol::instance(), &Jol::showMessageDialog, this, [&messages](const QString &text, int) { messages << text; },
-            Qt::QueuedConnection);
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
         const QMetaObject::Connection cancel = connect(
             mainData()->notes(), &Notes::triggerMissingNotes, this,
             [this] { Q_EMIT mainData()->notes()->missingNotesCanceled(); }, Qt::QueuedConnection);
@@ -313,12 +298,12 @@ private Q_SLOTS:
         QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
         Jol::instance()->openRun(QUrl::fromLocalFile(path));
         if (shape == QLatin1String("suffix"))
-            QVERIFY(waitUntil([&] { return !messages.isEmpty(); }, 60000));
+            QVERIFY(waitUntil([&] { return !prompts.told().isEmpty(); }, 60000));
         else
             QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
         QVERIFY(settle());
-        disconnect(shown);
         disconnect(cancel);
+        const QStringList messages = prompts.told();
 
         QCOMPARE(finished.count(), 0);
         if (error.isEmpty()) {
@@ -458,8 +443,8 @@ private Q_SLOTS:
     // runPath (the main page does so on stoppedLoading).
     void openModeOffersRunName()
     {
-        auto chooser = std::make_shared<RecordingChooser>();
-        RunMode_Open::setCsvPathChooser(chooser);
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QString());
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = 50;
         const QString path = fixture(QStringLiteral("ride.session"), spec);
@@ -472,9 +457,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
         QVERIFY(settle());
         disconnect(clear);
-        RunMode_Open::setCsvPathChooser(nullptr);
-        QMutexLocker lock(&chooser->mutex);
-        QCOMPARE(chooser->offered, QStringList{QStringLiteral("ride.session")});
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().file.proposedPath, QStringLiteral("ride.session"));
     }
 };
 

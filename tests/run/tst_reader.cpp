@@ -11,6 +11,7 @@
 #include "run/runmode_bike.h"
 #include "run/runstream.h"
 #include "support/appfixture.h"
+#include "support/scriptedprompts.h"
 #include "support/queuedspy.h"
 
 #include <QBuffer>
@@ -79,14 +80,15 @@ private Q_SLOTS:
     void refusedSuffix()
     {
         QFETCH(QString, fileName);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         controller()->runData()->prepareRead();
         QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_003");
-        QCOMPARE(messages.at(0).at(1).toInt(), 3);
+        QCOMPARE(prompts.told().count(), 1);
+        QCOMPARE(prompts.told().at(0), ReadError + "ERR_003");
+        QCOMPARE(int(prompts.asked().at(0).icon), 3);
         QCOMPARE(started.count(), 0);
         QCOMPARE(stopped.count(), 0);
     }
@@ -103,7 +105,8 @@ private Q_SLOTS:
         RunSpec spec;
         spec.runMode = mode;
         const QString path = write(spec);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
@@ -113,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(started.count(), 1);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_001");
+        QCOMPARE(prompts.told().count(), 1);
+        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
         QVERIFY(controller()->channel(C::Time).isEmpty());
     }
 
@@ -321,13 +324,14 @@ private Q_SLOTS:
         spec.damage = Damage::UnknownModel;
         spec.samples = 20;
         const int generationBefore = controller()->fwVersion_E();
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         read(write(spec));
         QCOMPARE(controller()->fwVersion_E(), generationBefore);
         QCOMPARE(stopped.count(), 1);
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_001");
+        QCOMPARE(prompts.told().count(), 1);
+        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
     }
 
     // A V3 header whose unit model selects no wiring stops the read before any data.
@@ -352,12 +356,13 @@ private Q_SLOTS:
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         RunStream stream(&buffer);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         RunMode_Bike decoder(&stream, c);
         decoder.decode();
         QVERIFY(c->stopFlag());
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_002");
+        QCOMPARE(prompts.told().count(), 1);
+        QCOMPARE(prompts.told().at(0), ReadError + "ERR_002");
         QVERIFY(c->channel(C::Time).isEmpty());
         c->setStopFlag(false);
     }

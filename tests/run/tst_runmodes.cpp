@@ -15,6 +15,7 @@
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
 
 #include <QDateTime>
 #include <QMetaProperty>
@@ -99,18 +100,6 @@ QStringList sorted(QStringList list)
 const QString ReadError = QStringLiteral(
     "Error while reading the run, please contact your administrator for further informations.\nError code : ");
 
-// Answers the open mode's CSV question like a user would.
-class ScriptedChooser : public CsvPathChooser
-{
-public:
-    QString answer;
-    QStringList asked;
-    QString chooseCsvPath(const QString &proposedName) override
-    {
-        asked.append(proposedName);
-        return answer;
-    }
-};
 } // namespace
 
 // Reads generated files of every non-bike run mode through the real reader and checks the
@@ -121,7 +110,8 @@ class TestRunModes : public QObject
 
     QTemporaryDir m_dir;
     int m_fileIndex = 0;
-    std::shared_ptr<ScriptedChooser> m_chooser = std::make_shared<ScriptedChooser>();
+    // Answers the open mode's CSV question like a user would; any other prompt must be expected.
+    ScriptedPrompts m_prompts;
 
     RunData *data() const { return Jol::instance()->run()->comparData(); }
     RunController *controller() const { return data()->controller(); }
@@ -164,10 +154,27 @@ class TestRunModes : public QObject
     {
         const QString path = write(spec, nullptr, baseName);
         const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
-        m_chooser->answer = csv;
-        m_chooser->asked.clear();
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(csv);
         readOnPool(path);
         return readCsv(csv);
+    }
+
+    // The names the CSV question proposed since the last clearAsked().
+    QStringList proposedCsvNames() const
+    {
+        QStringList names;
+        for (const ScriptedPrompts::Asked &a : m_prompts.asked()) {
+            if (a.kind == ScriptedPrompts::Kind::SavePath)
+                names << a.file.proposedPath;
+        }
+        return names;
+    }
+    // The icon of the last message told.
+    int lastToldIcon() const
+    {
+        const QList<ScriptedPrompts::Asked> asked = m_prompts.asked();
+        return asked.isEmpty() ? -1 : int(asked.last().icon);
     }
 
 private Q_SLOTS:
@@ -175,11 +182,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
-        RunMode_Open::setCsvPathChooser(m_chooser);
     }
     void cleanupTestCase()
     {
-        RunMode_Open::setCsvPathChooser(nullptr);
         TestApp::releaseApp();
     }
 
@@ -1007,7 +1012,7 @@ private Q_SLOTS:
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = 3;
         convert(spec, baseName);
-        QCOMPARE(m_chooser->asked, QStringList{proposed});
+        QCOMPARE(proposedCsvNames(), QStringList{proposed});
     }
 
     void openCancelledWritesNothing()
@@ -1015,11 +1020,11 @@ private Q_SLOTS:
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = 5;
         const QString path = write(spec);
-        m_chooser->answer.clear();
-        m_chooser->asked.clear();
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(QString());
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QVERIFY(readOnPool(path));
-        QCOMPARE(m_chooser->asked.size(), 1);
+        QCOMPARE(proposedCsvNames().size(), 1);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(ui()->productName(), QString());
         QCOMPARE(QDir(m_dir.path()).entryList({"*.csv.*"}, QDir::Files), QStringList());
@@ -1030,14 +1035,16 @@ private Q_SLOTS:
         RunSpec spec = preset(QStringLiteral("open-v2"));
         spec.samples = 5;
         const QString path = write(spec);
-        m_chooser->answer = m_dir.filePath(QStringLiteral("no/such/folder/out.csv"));
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
+        const QString target = m_dir.filePath(QStringLiteral("no/such/folder/out.csv"));
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(target);
+        m_prompts.expectTell();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^CSV file not written"));
         readOnPool(path);
-        QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.at(0).at(0).toString().startsWith(QStringLiteral("The CSV file could not be written")));
-        QCOMPARE(messages.at(0).at(1).toInt(), 3);
-        QVERIFY(!QFile::exists(m_chooser->answer));
+        QCOMPARE(m_prompts.told().count(), 1);
+        QVERIFY(m_prompts.told().at(0).startsWith(QStringLiteral("The CSV file could not be written")));
+        QCOMPARE(lastToldIcon(), 3);
+        QVERIFY(!QFile::exists(target));
         QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V2"));
     }
 
@@ -1069,16 +1076,16 @@ private Q_SLOTS:
         spec.samples = 5;
         spec.suffix = QStringLiteral(".jolOpen");
         const QString path = write(spec);
-        m_chooser->asked.clear();
+        m_prompts.clearAsked();
+        m_prompts.expectTell();
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
         readOnPool(path);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), ReadError + "ERR_002");
-        QVERIFY(m_chooser->asked.isEmpty());
+        QCOMPARE(m_prompts.told().count(), 1);
+        QCOMPARE(m_prompts.told().at(0), ReadError + "ERR_002");
+        QVERIFY(proposedCsvNames().isEmpty());
     }
 
     // The comparison read holds the GUI thread, which the CSV question needs: refused.
@@ -1087,15 +1094,15 @@ private Q_SLOTS:
         RunSpec spec = preset(QStringLiteral("open-v2"));
         spec.samples = 5;
         const QString path = write(spec);
-        m_chooser->asked.clear();
+        m_prompts.clearAsked();
+        m_prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
-        QSignalSpy messages(Jol::instance(), &Jol::showMessageDialog);
         read(path);
         QCOMPARE(started.count(), 0);
-        QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.at(0).at(0).toString().contains(QStringLiteral("comparison")));
-        QCOMPARE(messages.at(0).at(1).toInt(), 3);
-        QVERIFY(m_chooser->asked.isEmpty());
+        QCOMPARE(m_prompts.told().count(), 1);
+        QVERIFY(m_prompts.told().at(0).contains(QStringLiteral("comparison")));
+        QCOMPARE(lastToldIcon(), 3);
+        QVERIFY(proposedCsvNames().isEmpty());
     }
 
     // Every mode opened as the main run goes through both calculation layers.
@@ -1131,7 +1138,7 @@ private Q_SLOTS:
         spec.samples = 10;
         const QString path = write(spec);
         const QString csv = m_dir.filePath(QStringLiteral("main.csv"));
-        m_chooser->answer = csv;
+        m_prompts.expectSavePath(csv);
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
         QueuedSpy loaded(main->controller(), &RunController::fileLoaded);

@@ -9,8 +9,10 @@
 
 // Prompts for tests: each question is answered from a queue the test fills beforehand, in
 // order. A prompt the test did not expect (empty queue or another kind) fails the test and is
-// declined; answers left over fail it too when the object goes. Installs itself for its
-// lifetime and puts back what was installed before.
+// declined; answers left over fail it too when the object goes. A test that expects any number
+// of questions or messages of one kind says so with a standing answer; queued answers come
+// first. Installs itself for its lifetime and puts back what was installed before.
+// Thread-safe: workers ask and tell from their own threads.
 class ScriptedPrompts final : public UserPrompts
 {
 public:
@@ -23,6 +25,7 @@ public:
         QString title;    // for yes/no
         QString text;     // for yes/no and messages
         Icon icon = Icon::None;
+        Message message;  // the whole box, for yes/no and messages
     };
 
     // How a prompt nobody expected is reported; the default fails the running test.
@@ -46,6 +49,55 @@ public:
     void expectOpenPath(const QString &answer) { push({Kind::OpenPath, answer, false}); }
     void expectYesNo(bool yes) { push({Kind::YesNo, {}, yes}); }
     void expectTell() { push({Kind::Tell, {}, false}); }
+    // Every yes/no question not answered from the queue gets this answer.
+    void answerEveryYesNo(bool yes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_standingYesNo = yes ? 1 : 0;
+    }
+    // Every save-path question not answered from the queue gets this path.
+    void answerEverySavePath(const QString &path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_standingSavePath = path;
+        m_hasStandingSavePath = true;
+    }
+    // Every message not expected through the queue is accepted.
+    void acceptEveryTell()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_acceptEveryTell = true;
+    }
+    // No standing yes/no answer any more: such questions are unexpected again.
+    void stopAnsweringYesNo()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_standingYesNo = -1;
+    }
+    // Messages with the given icon, once recorded, are passed on to `next` too (the
+    // application's own routing, say); null stops that.
+    void forwardTellsTo(UserPrompts *next, Icon icon)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_forwardTells = next;
+        m_forwardIcon = icon;
+    }
+    // The texts of the messages told so far, in order.
+    QStringList told() const
+    {
+        QMutexLocker lock(&m_mutex);
+        QStringList texts;
+        for (const Asked &a : m_asked) {
+            if (a.kind == Kind::Tell)
+                texts << a.text;
+        }
+        return texts;
+    }
+    void clearAsked()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_asked.clear();
+    }
 
     bool allAnswered() const
     {
@@ -60,17 +112,29 @@ public:
 
     QString askSavePath(const FileRequest &request) override
     {
-        return next(Asked{Kind::SavePath, request, {}, {}, Icon::None}).path;
+        return next(Asked{Kind::SavePath, request, {}, {}, Icon::None, {}}).path;
     }
     QString askOpenPath(const FileRequest &request) override
     {
-        return next(Asked{Kind::OpenPath, request, {}, {}, Icon::None}).path;
+        return next(Asked{Kind::OpenPath, request, {}, {}, Icon::None, {}}).path;
     }
-    bool askYesNo(const QString &title, const QString &text) override
+    using UserPrompts::tell;
+    bool ask(const Message &question) override
     {
-        return next(Asked{Kind::YesNo, {}, title, text, Icon::None}).yes;
+        return next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question}).yes;
     }
-    void tell(const QString &text, Icon icon) override { next(Asked{Kind::Tell, {}, {}, text, icon}); }
+    void tell(const Message &message) override
+    {
+        next(Asked{Kind::Tell, {}, message.title, message.text, message.icon, message});
+        UserPrompts *forward = nullptr;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (message.icon == m_forwardIcon)
+                forward = m_forwardTells;
+        }
+        if (forward)
+            forward->tell(message);
+    }
 
 private:
     struct Answer
@@ -91,6 +155,12 @@ private:
         QMutexLocker lock(&m_mutex);
         m_asked.append(asked);
         if (m_answers.isEmpty() || m_answers.head().kind != asked.kind) {
+            if (asked.kind == Kind::YesNo && m_standingYesNo >= 0)
+                return {asked.kind, {}, m_standingYesNo == 1};
+            if (asked.kind == Kind::SavePath && m_hasStandingSavePath)
+                return {asked.kind, m_standingSavePath, false};
+            if (asked.kind == Kind::Tell && m_acceptEveryTell)
+                return {asked.kind, {}, true};
             const QByteArray what = "Unexpected prompt: " + (asked.file.title + asked.title + asked.text).toUtf8();
             failureReport()(what.constData(), __FILE__, __LINE__);
             return {asked.kind, {}, false};
@@ -102,4 +172,10 @@ private:
     mutable QMutex m_mutex;
     QQueue<Answer> m_answers;
     QList<Asked> m_asked;
+    int m_standingYesNo = -1; // -1: none
+    bool m_acceptEveryTell = false;
+    QString m_standingSavePath;
+    bool m_hasStandingSavePath = false;
+    UserPrompts *m_forwardTells = nullptr;
+    Icon m_forwardIcon = Icon::None;
 };

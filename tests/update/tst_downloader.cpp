@@ -81,7 +81,7 @@ class TestDownloader : public QObject
         return QDir(m_downloads->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    static bool isInstallPrompt(const UpdateMessage &m)
+    static bool isInstallPrompt(const UserPrompts::Message &m)
     {
         return m.informativeText == QLatin1String("Click \"OK\" to begin installing the update");
     }
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
         QSignalSpy finished(d.get(), &Downloader::downloadFinished);
         QSignalSpy opened(d.get(), &Downloader::downloadOpened);
@@ -250,13 +250,13 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(0).toString(), QStringLiteral("feed-id"));
         QCOMPARE(finished.first().at(1).toString(), path);
-        QCOMPARE(ui.messages.size(), 1);
-        const UpdateMessage &prompt = ui.messages.first();
+        QCOMPARE(ui.messages().size(), 1);
+        const UserPrompts::Message prompt = ui.messages().first();
         QVERIFY(isInstallPrompt(prompt));
         QCOMPARE(prompt.text, QStringLiteral("<h3>In order to install the update, you may need to quit the application.</h3>"));
-        QCOMPARE(prompt.icon, QMessageBox::Question);
-        QCOMPARE(prompt.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QCOMPARE(prompt.defaultButton, QMessageBox::Ok);
+        QCOMPARE(prompt.icon, UserPrompts::Icon::Question);
+        QCOMPARE(prompt.buttons, UserPrompts::Buttons::OkCancel);
+        QVERIFY(prompt.acceptByDefault);
         QCOMPARE(label(*d, "downloadLabel"), QStringLiteral("Download complete!"));
         QCOMPARE(label(*d, "timeLabel"), QStringLiteral("The installer will open separately..."));
         QCOMPARE(button(*d, "stopButton")->text(), QStringLiteral("Close"));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         UpdateSettings::setPublicKey(key == QLatin1String("server") ? qs(server.publicKeyBase64()) : key);
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
         QSignalSpy opened(d.get(), &Downloader::downloadOpened);
         QSignalSpy finished(d.get(), &Downloader::downloadFinished);
@@ -299,9 +299,9 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 0);
         QVERIFY2(downloadedFiles().isEmpty(), qPrintable(downloadedFiles().join(QLatin1Char(','))));
         QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), installerRequests);
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().icon, QMessageBox::Critical);
-        QVERIFY(!isInstallPrompt(ui.messages.first()));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().icon, UserPrompts::Icon::Critical);
+        QVERIFY(!isInstallPrompt(ui.messages().first()));
         QVERIFY(!d->isVisible());
         QVERIFY(d->installerPath().isEmpty());
     }
@@ -334,7 +334,7 @@ private Q_SLOTS:
         writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "user's own file");
         writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
 
         // The first address is the trusted one; the rule applies to where it redirects.
@@ -347,9 +347,9 @@ private Q_SLOTS:
         QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe"))), QByteArray("user's own file"));
         QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe.part"))), QByteArray("user's own part"));
         QVERIFY(ui.openedInstallers.isEmpty());
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
-        QCOMPARE(ui.messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages().first().icon, UserPrompts::Icon::Critical);
         QCOMPARE(server.hits("/r/dl/6"), 0);
         if (!loopbackHttp)
             QCOMPARE(server.hits("/r/dl/1"), 0);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(qint64(server.installerBytes().size()), qint64(256 * 1024));
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
         d->setExpectedSize(stated);
         QVERIFY(runDownload(*d, server.installerUrl()));
@@ -394,9 +394,9 @@ private Q_SLOTS:
         }
         QVERIFY(ui.openedInstallers.isEmpty());
         QCOMPARE(downloadedFiles(), QStringList());
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
-        QCOMPARE(ui.messages.first().informativeText, QStringLiteral("The installer is larger than the update allows."));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages().first().informativeText, QStringLiteral("The installer is larger than the update allows."));
     }
 
     void sizeBoundWithoutStatement()
@@ -448,7 +448,7 @@ private Q_SLOTS:
             writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
         }
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
         QSignalSpy opened(d.get(), &Downloader::downloadOpened);
         d->startDownload(QUrl(qs(server.installerUrl())));
@@ -491,19 +491,15 @@ private Q_SLOTS:
         d->startDownload(QUrl(qs(server.installerUrl())));
         QTRY_VERIFY_WITH_TIMEOUT(label(*d, "downloadLabel").contains(QLatin1String(" of ")), 10000);
 
-        int quitsAtCancel = -1;
-        ui.responder = [&](const UpdateMessage &m) {
-            if (isInstallPrompt(m))
-                return QMessageBox::Ok;
-            quitsAtCancel = ui.quitRequests;
-            return confirm ? QMessageBox::Yes : QMessageBox::No;
-        };
+        // The cancel question first; the install prompt, when the download goes on, is accepted.
+        ui.prompts.expectYesNo(confirm);
+        ui.prompts.answerEveryYesNo(true);
         button(*d, "stopButton")->click();
-        QCOMPARE(ui.messages.size(), 1);
-        const UpdateMessage &question = ui.messages.first();
+        QCOMPARE(ui.messages().size(), 1);
+        const UserPrompts::Message question = ui.messages().first();
         QCOMPARE(question.title, QStringLiteral("Updater"));
-        QCOMPARE(question.icon, QMessageBox::Question);
-        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.icon, UserPrompts::Icon::Question);
+        QCOMPARE(question.buttons, UserPrompts::Buttons::YesNo);
         QCOMPARE(question.text,
                  mandatory ? QStringLiteral("Are you sure you want to cancel the download? This is a "
                                             "mandatory update, exiting now will close the application")
@@ -512,12 +508,13 @@ private Q_SLOTS:
 
         if (confirm) {
             QVERIFY(downloadedFiles().isEmpty());
-            QCOMPARE(ui.messages.size(), 1); // no install prompt
+            QCOMPARE(ui.messages().size(), 1); // no install prompt
             QCOMPARE(finished.count(), 0);
             QVERIFY(!d->isVisible());
             // A mandatory update quits, after the question and the abort.
-            QCOMPARE(quitsAtCancel, 0);
             QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
+            if (mandatory)
+                QCOMPARE(ui.boxesBeforeQuit, 1);
             QCOMPARE(opened.count(), 0);
         } else {
             QCOMPARE(opened.count(), 1);
@@ -540,7 +537,7 @@ private Q_SLOTS:
         d.setMandatoryUpdate(mandatory);
         d.show();
         button(d, "stopButton")->click();
-        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.messages().isEmpty());
         QVERIFY(!d.isVisible());
         QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
     }
@@ -562,15 +559,15 @@ private Q_SLOTS:
         QVERIFY(server.start());
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         FakeUpdateUi ui;
-        ui.answers = {QMessageBox::Cancel};
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.expectYesNo(false);
+        ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
         d->setMandatoryUpdate(mandatory);
         QSignalSpy opened(d.get(), &Downloader::downloadOpened);
         QVERIFY(runDownload(*d, server.installerUrl()));
 
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().text,
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text,
                  mandatory ? QStringLiteral("<h3>In order to install the update, you may need to quit the "
                                             "application. This is a mandatory update, exiting now will "
                                             "close the application</h3>")
@@ -591,20 +588,20 @@ private Q_SLOTS:
             file.write("extra");
         }
         button(*d, "openButton")->click();
-        QCOMPARE(ui.messages.size(), changeFile ? 3 : 2);
-        QVERIFY(isInstallPrompt(ui.messages.at(1)));
+        QCOMPARE(ui.messages().size(), changeFile ? 3 : 2);
+        QVERIFY(isInstallPrompt(ui.messages().at(1)));
         if (changeFile) {
             QVERIFY(ui.openedInstallers.isEmpty());
             QCOMPARE(opened.count(), 0);
-            QCOMPARE(ui.messages.at(2).icon, QMessageBox::Critical);
-            QCOMPARE(ui.messages.at(2).parent, d.get());
+            QCOMPARE(ui.messages().at(2).icon, UserPrompts::Icon::Critical);
+            QCOMPARE(ui.messages().at(2).window, static_cast<QObject *>(d.get()));
         } else {
             QCOMPARE(ui.openedInstallers, QStringList{path});
             QCOMPARE(opened.count(), 1);
         }
 
         // A new download takes the Open button of the previous one away.
-        ui.answers = {QMessageBox::Cancel};
+        ui.prompts.expectYesNo(false);
         QVERIFY(runDownload(*d, server.installerUrl()));
         QVERIFY(d->installerPath() != path);
         d->startDownload(QUrl(qs(server.installerUrl())));
@@ -625,8 +622,8 @@ private Q_SLOTS:
         d->setDownloadDir(blocker + QStringLiteral("/"));
         QVERIFY(runDownload(*d, server.installerUrl()));
         QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
         QCOMPARE(readAll(blocker), QByteArray("a file where the folder should be"));
         QVERIFY(!d->isVisible());
     }
@@ -637,13 +634,13 @@ private Q_SLOTS:
         Downloader d;
         QSignalSpy opened(&d, &Downloader::downloadOpened);
         d.openDownload();
-        QCOMPARE(ui.messages.size(), 1);
-        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(ui.messages().size(), 1);
+        const UserPrompts::Message m = ui.messages().first();
         QCOMPARE(m.title, QStringLiteral("Error"));
         QCOMPARE(m.text, QStringLiteral("Cannot find downloaded update!"));
-        QCOMPARE(m.icon, QMessageBox::Critical);
-        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Close));
-        QCOMPARE(m.parent, &d);
+        QCOMPARE(m.icon, UserPrompts::Icon::Critical);
+        QCOMPARE(m.buttons, UserPrompts::Buttons::Close);
+        QCOMPARE(m.window, static_cast<QObject *>(&d));
         QCOMPARE(opened.count(), 0);
         QVERIFY(ui.openedInstallers.isEmpty());
     }
@@ -654,15 +651,15 @@ private Q_SLOTS:
         QVERIFY(server.start());
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         FakeUpdateUi ui;
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.answerEveryYesNo(true);
         ui.openInstallerResult = false;
         auto d = makeDownloader();
         QSignalSpy opened(d.get(), &Downloader::downloadOpened);
         QVERIFY(runDownload(*d, server.installerUrl()));
         QCOMPARE(ui.openedInstallers.size(), 1);
         QCOMPARE(opened.count(), 0);
-        QCOMPARE(ui.messages.size(), 2);
-        QCOMPARE(ui.messages.at(1).icon, QMessageBox::Critical);
+        QCOMPARE(ui.messages().size(), 2);
+        QCOMPARE(ui.messages().at(1).icon, UserPrompts::Icon::Critical);
     }
 
     void customInstallProceduresSkipThePrompt()
@@ -676,7 +673,7 @@ private Q_SLOTS:
         QSignalSpy finished(d.get(), &Downloader::downloadFinished);
         QVERIFY(runDownload(*d, server.installerUrl()));
         QCOMPARE(finished.count(), 1);
-        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.messages().isEmpty());
         QVERIFY(ui.openedInstallers.isEmpty());
     }
 
@@ -703,8 +700,8 @@ private Q_SLOTS:
         server.setOptions(options);
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         FakeUpdateUi ui;
-        ui.answers = {QMessageBox::Yes};
-        ui.defaultAnswer = QMessageBox::Ok;
+        ui.prompts.expectYesNo(true);
+        ui.prompts.answerEveryYesNo(true);
 
         Updater updater;
         updater.setUrl(qs(server.feedUrl()));
@@ -714,7 +711,7 @@ private Q_SLOTS:
         QSignalSpy opened(&updater, &Updater::downloadOpened);
         QSignalSpy finished(&updater, &Updater::downloadFinished);
         updater.checkForUpdates();
-        QTRY_VERIFY_WITH_TIMEOUT(!ui.messages.isEmpty() && !updater.downloader()->isDownloading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.messages().isEmpty() && !updater.downloader()->isDownloading(), 20000);
 
         Downloader *d = updater.downloader();
         QCOMPARE(d->fileName(), fileName);
@@ -730,7 +727,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(opened.count(), 0);
             QVERIFY(downloadedFiles().isEmpty());
-            QCOMPARE(ui.messages.last().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+            QCOMPARE(ui.messages().last().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
         }
         QCOMPARE(ui.quitRequests, 0);
     }

@@ -1,5 +1,6 @@
 #include "updatetestsupport.h"
 
+#include "core/dialogprompts.h"
 #include "update/downloader.h"
 #include "update/jolupdater.h"
 #include "update/updatefeed.h"
@@ -7,6 +8,7 @@
 #include "update/updater.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -26,7 +28,7 @@ const char *const OwnVersion = "2.2.18";
 
 enum class Box { None, Offer, Latest, Error };
 
-Box boxKind(const UpdateMessage &m)
+Box boxKind(const UserPrompts::Message &m)
 {
     if (m.text.contains(QLatin1String("has been released")))
         return Box::Offer;
@@ -244,10 +246,10 @@ private Q_SLOTS:
         QVERIFY(runCheck(updater.get()));
         QCOMPARE(updater->updateAvailable(), available);
         if (box == Box::None) {
-            QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.texts().join(QLatin1Char('\n'))));
         } else {
-            QCOMPARE(ui.messages.size(), 1);
-            QCOMPARE(boxKind(ui.messages.first()), box);
+            QCOMPARE(ui.messages().size(), 1);
+            QCOMPARE(boxKind(ui.messages().first()), box);
         }
         QCOMPARE(ui.quitRequests, 0);
         QVERIFY(ui.openedUrls.isEmpty());
@@ -276,19 +278,19 @@ private Q_SLOTS:
         auto updater = makeUpdater(server);
         QVERIFY(runCheck(updater.get()));
 
-        QCOMPARE(ui.messages.size(), 1);
-        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(ui.messages().size(), 1);
+        const UserPrompts::Message m = ui.messages().first();
         QCOMPARE(m.text, QStringLiteral("<h3>Version 2.3.1 has been released!</h3>"));
         QCOMPARE(m.informativeText,
                  mandatory ? QStringLiteral("Would you like to download the update now? This is a "
                                             "mandatory update, exiting now will close the application")
                            : QStringLiteral("Would you like to download the update now?"));
         QCOMPARE(m.detailedText, QStringLiteral("Changelog :\n Faster charts\nNew map"));
-        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(m.defaultButton, QMessageBox::Yes);
-        QCOMPARE(m.icon, QMessageBox::Information);
-        QCOMPARE(m.textFormat, Qt::RichText);
-        QCOMPARE(m.parent, nullptr);
+        QCOMPARE(m.buttons, UserPrompts::Buttons::YesNo);
+        QVERIFY(m.acceptByDefault);
+        QCOMPARE(m.icon, UserPrompts::Icon::Information);
+        QVERIFY(m.richText);
+        QCOMPARE(m.window, nullptr);
         // Declining a mandatory update quits; declining an optional one does nothing.
         QCOMPARE(ui.quitRequests, mandatory ? 1 : 0);
         QCOMPARE(updater->mandatoryUpdate(), mandatory);
@@ -307,6 +309,9 @@ private Q_SLOTS:
         FeedServer server(options);
         QVERIFY(server.start());
         auto updater = makeUpdater(server);
+        // The application's own boxes.
+        DialogPrompts dialogs;
+        UserPrompts *const previous = UserPrompts::install(&dialogs);
         QString text, informative, detailed;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -325,8 +330,10 @@ private Q_SLOTS:
             box->button(QMessageBox::No)->click();
         });
         poll.start(20);
-        QVERIFY(runCheck(updater.get()));
+        const bool checked = runCheck(updater.get());
         poll.stop();
+        UserPrompts::install(previous);
+        QVERIFY(checked);
         QCOMPARE(text, QStringLiteral("<h3>Version 2.3 has been released!</h3>"));
         QCOMPARE(informative, QStringLiteral("Would you like to download the update now?"));
         QCOMPARE(detailed, QStringLiteral("Changelog :\n <b>not bold</b>"));
@@ -345,11 +352,11 @@ private Q_SLOTS:
         auto updater = makeUpdater(server);
         updater->setNotifyOnFinish(true);
         QVERIFY(runCheck(updater.get()));
-        QCOMPARE(ui.messages.size(), 1);
-        const UpdateMessage &m = ui.messages.first();
+        QCOMPARE(ui.messages().size(), 1);
+        const UserPrompts::Message m = ui.messages().first();
         QCOMPARE(m.text, QStringLiteral("<h3>You are running the latest version.</h3>"));
         QCOMPARE(m.informativeText, QStringLiteral("No updates are available for the moment"));
-        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QCOMPARE(m.buttons, UserPrompts::Buttons::Close);
     }
 
     // "mandatory-update" replaces the flag only when the feed has the member.
@@ -411,20 +418,20 @@ private Q_SLOTS:
         FeedServer server(options);
         QVERIFY(server.start());
         FakeUpdateUi ui;
-        ui.answers = {QMessageBox::Yes};
+        ui.prompts.expectYesNo(true);
         auto updater = makeUpdater(server);
         updater->setDownloaderEnabled(downloader);
         QVERIFY(runCheck(updater.get()));
 
         if (opened.isEmpty()) {
             QVERIFY(ui.openedUrls.isEmpty());
-            QCOMPARE(ui.messages.size(), 2);
-            QCOMPARE(ui.messages.at(1).icon, QMessageBox::Warning);
+            QCOMPARE(ui.messages().size(), 2);
+            QCOMPARE(ui.messages().at(1).icon, UserPrompts::Icon::Warning);
             // The refused link is shown escaped, never as a live link.
-            QVERIFY(!ui.messages.at(1).informativeText.contains(QLatin1Char('<')));
+            QVERIFY(!ui.messages().at(1).informativeText.contains(QLatin1Char('<')));
         } else {
             QCOMPARE(ui.openedUrls, QList<QUrl>{QUrl(opened)});
-            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages().size(), 1);
         }
         QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
         if (updater->downloader())
@@ -440,8 +447,8 @@ private Q_SLOTS:
         FakeUpdateUi ui;
         auto updater = makeUpdater(server);
         QVERIFY(runCheck(updater.get()));
-        QCOMPARE(ui.messages.size(), 1);
-        const QString text = ui.messages.first().text;
+        QCOMPARE(ui.messages().size(), 1);
+        const QString text = ui.messages().first().text;
         QVERIFY2(!text.contains(QLatin1String("<a ")), qPrintable(text));
         QVERIFY(text.contains(QLatin1String("9.&lt;a href=&#x27;https://evil.example.com&#x27;&gt;x&lt;/a&gt;"))
                 || text.contains(QLatin1String("9.&lt;a href='https://evil.example.com'&gt;x&lt;/a&gt;")));
@@ -482,8 +489,8 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(server.hits("/r/feed/1"), 0);
         QVERIFY(!updater->updateAvailable());
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(boxKind(ui.messages.first()), Box::Error);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(boxKind(ui.messages().first()), Box::Error);
     }
 
     // The feed's own address obeys the redirection rule: plain http only on loopback, and
@@ -519,8 +526,8 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(server.hits("/joltech/jolUpdates/main/jolUpdates.json") > 0, fetched);
         QCOMPARE(updater->updateAvailable(), fetched);
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(boxKind(ui.messages.first()), fetched ? Box::Offer : Box::Error);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(boxKind(ui.messages().first()), fetched ? Box::Offer : Box::Error);
     }
 
     // Whatever the switches, a plain http feed elsewhere than on loopback is never fetched.
@@ -554,8 +561,8 @@ private Q_SLOTS:
         hub->checkForUpdates(url);
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toString(), url);
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(boxKind(ui.messages.first()), Box::Latest);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(boxKind(ui.messages().first()), Box::Latest);
     }
 
     void jolUpdaterDrivesTheHub()
@@ -579,7 +586,7 @@ private Q_SLOTS:
         QSignalSpy finished(UpdateHub::instance(), &UpdateHub::checkingFinished);
         updater.checkForUpdate();
         QVERIFY(finished.wait(10000));
-        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.messages().isEmpty());
 
         // The menu's check: the flag goes up once, and the result is told.
         QSignalSpy changed(&updater, &JolUpdater::notifyOnFinishChanged);
@@ -589,8 +596,8 @@ private Q_SLOTS:
         QVERIFY(inner->notifyOnFinish());
         updater.checkForUpdate();
         QVERIFY(finished.wait(10000));
-        QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(boxKind(ui.messages.first()), Box::Latest);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(boxKind(ui.messages().first()), Box::Latest);
     }
 
     void jolUpdaterWithoutFeedStaysOffline()
@@ -605,7 +612,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         updater.checkForUpdate();
         QTest::qWait(50);
-        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.messages().isEmpty());
         QCOMPARE(UpdateHub::instance()->registeredUrls().size(), registered);
     }
 

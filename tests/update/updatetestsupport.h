@@ -4,6 +4,7 @@
 #include "update/updatenetwork.h"
 #include "update/updatesettings.h"
 #include "update/updateui.h"
+#include "support/scriptedprompts.h"
 
 #include <QList>
 #include <QSettings>
@@ -11,30 +12,24 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <functional>
 
-// Answers the self-update's boxes from a script and records everything it asked for.
-class FakeUpdateUi : public UpdateUserInterface
+// The self-update's desktop for tests: records what it opened and the quit requests. Its boxes
+// go to `prompts`, which accepts every message and answers every question No unless the test
+// says otherwise.
+class FakeUpdateUi : public UpdateDesktop
 {
 public:
     FakeUpdateUi()
     {
         setCurrent(this);
+        prompts.acceptEveryTell();
+        prompts.answerEveryYesNo(false);
     }
     ~FakeUpdateUi() override
     {
         setCurrent(nullptr);
     }
 
-    QMessageBox::StandardButton showMessage(const UpdateMessage &message) override
-    {
-        messages.append(message);
-        if (responder)
-            return responder(message);
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return defaultAnswer;
-    }
     bool openUrl(const QUrl &url) override
     {
         openedUrls.append(url);
@@ -48,25 +43,32 @@ public:
     void quitApplication() override
     {
         ++quitRequests;
+        boxesBeforeQuit = messages().size();
     }
 
+    // Every box shown so far, questions and messages, in order.
+    QList<UserPrompts::Message> messages() const
+    {
+        QList<UserPrompts::Message> out;
+        for (const ScriptedPrompts::Asked &a : prompts.asked())
+            out << a.message;
+        return out;
+    }
     // Texts of every box shown so far, main and informative, for quick checks.
     QStringList texts() const
     {
         QStringList out;
-        for (const UpdateMessage &m : messages)
+        for (const UserPrompts::Message &m : messages())
             out << m.text + QLatin1Char('|') + m.informativeText;
         return out;
     }
 
-    QList<UpdateMessage> messages;
-    QList<QMessageBox::StandardButton> answers;
-    QMessageBox::StandardButton defaultAnswer = QMessageBox::No;
-    std::function<QMessageBox::StandardButton(const UpdateMessage &)> responder;
+    ScriptedPrompts prompts;
     QList<QUrl> openedUrls;
     QStringList openedInstallers;
     bool openInstallerResult = true;
     int quitRequests = 0;
+    int boxesBeforeQuit = -1; // boxes shown when the last quit was asked for
 };
 
 namespace UpdateTest {

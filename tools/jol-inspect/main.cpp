@@ -47,6 +47,7 @@
 #include "core/jol.h"
 #include "export/exportrun.h"
 #include "core/startup.h"
+#include "core/userprompts.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
@@ -98,16 +99,20 @@ QJsonObject properties(const QObject *object)
     return out;
 }
 
-// The open mode's question for a CSV path, answered without a dialog: a file named after the
-// run in the folder given on the command line, or no file at all (the user's "cancel") when
-// none was given. Asked on the reader's thread.
-class FolderCsvChooser : public CsvPathChooser
+// Nobody is there to answer: the open mode's question for a CSV path is answered with a file
+// named after the run in the folder given on the command line, or no file at all (the user's
+// "cancel") when none was given; other questions are declined, and the first message is kept
+// for the document. Asked and told on the reader's thread.
+class InspectPrompts final : public UserPrompts
 {
 public:
-    explicit FolderCsvChooser(QString folder) : m_folder(std::move(folder)) {}
+    using UserPrompts::tell;
 
-    QString chooseCsvPath(const QString &proposedName) override
+    explicit InspectPrompts(QString folder) : m_folder(std::move(folder)) {}
+
+    QString askSavePath(const FileRequest &request) override
     {
+        const QString proposedName = request.proposedPath;
         QMutexLocker lock(&m_mutex);
         m_asked = true;
         m_proposedName = proposedName;
@@ -115,6 +120,22 @@ public:
             m_path = QDir(m_folder).absoluteFilePath((proposedName.isEmpty() ? QStringLiteral("run") : proposedName)
                                                      + QStringLiteral(".csv"));
         return m_path;
+    }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &message) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_error.isEmpty())
+            return;
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ERR_\\d+")).match(message.text);
+        m_error = match.hasMatch() ? match.captured() : message.text;
+    }
+    // The first message told: its ERR code, else its text.
+    QString error() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_error;
     }
 
     // null when the question was never asked.
@@ -141,6 +162,7 @@ private:
     bool m_asked = false;
     QString m_proposedName;
     QString m_path;
+    QString m_error;
 };
 
 // What the run model announced during the load.
@@ -277,8 +299,8 @@ int main(int argc, char *argv[])
         parser.showHelp(2);
 
     // Never the save dialog: nobody is there to answer it.
-    const auto chooser = std::make_shared<FolderCsvChooser>(parser.value(csvDir));
-    RunMode_Open::setCsvPathChooser(chooser);
+    const auto chooser = std::make_shared<InspectPrompts>(parser.value(csvDir));
+    UserPrompts::install(chooser.get());
 
     Jol *jol = Jol::instance();
     RunData *data = jol->run()->mainData();
@@ -294,12 +316,6 @@ int main(int argc, char *argv[])
     }
 
     LoadState state;
-    QObject::connect(jol, &Jol::showMessageDialog, &app, [&state](const QString &message, int) {
-        if (!state.error.isEmpty())
-            return;
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ERR_\\d+")).match(message);
-        state.error = match.hasMatch() ? match.captured() : message;
-    });
     QObject::connect(controller, &RunController::fileLoaded, &app, [&state] { state.fileLoaded = true; });
     QObject::connect(controller, &RunController::stoppedLoading, &app, [&state] { state.stopped = true; });
     QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&state] { state.loaded = true; });
@@ -316,6 +332,7 @@ int main(int argc, char *argv[])
     if (!waitForLoad(state))
         std::fputs("jol-inspect: the load has not ended in time; the document shows it as it stands\n", stderr);
     const bool loaded = state.loaded;
+    state.error = chooser->error();
     const QString &errorCode = state.error;
 
     QJsonObject document;
