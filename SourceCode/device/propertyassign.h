@@ -1,4 +1,0 @@
-#pragma once
-
-// assignProperty lives in the foundation; this header only forwards to it.
-#include "core/propertyassign.h"
