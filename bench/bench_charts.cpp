@@ -10,6 +10,7 @@
 // per sample, a scan through data()); the counter ratio_literal gives its time over the
 // benchmark's own.
 
+#include "bench/support/benchapp.h"
 #include "channels/suspensiondata.h"
 #include "chartoracle/chartoracle.h"
 #include "charts/jolaxis.h"
@@ -51,22 +52,8 @@ VectorColumnsModel *hourModel()
 {
     static VectorColumnsModel *model = [] {
         auto *m = new VectorColumnsModel(4);
-        static QTemporaryDir dir;
-        QString error;
-        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("hour"), jolgen::bikeRide(60, 1000),
-                                                  nullptr, &error);
-        if (path.isEmpty()) {
-            std::fprintf(stderr, "bench_charts: cannot write the run: %s\n", qPrintable(error));
+        if (!BenchApp::openHourRun())
             return m;
-        }
-        RunController *controller = Jol::instance()->run()->mainData()->controller();
-        QEventLoop loop;
-        QObject::connect(controller, &RunController::allCalculationsFinished, &loop, &QEventLoop::quit);
-        QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        loop.exec();
-        QThreadPool::globalInstance()->waitForDone();
         const SuspensionData *susp = Jol::instance()->run()->mainData()->suspensionData();
         m->setColumn(Time, susp->suspTime[0]);
         m->setColumn(Travel, susp->travelPercent[0]);
@@ -223,13 +210,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
+    BenchApp::initApp();
     // The literal line painter logs its NaN warning per piece; debug and info lines are noise.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
 
     benchmark::Initialize(&argc, argv);
     if (hourModel()->columnLimit(Time) == 0) {
@@ -237,6 +220,6 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }

@@ -7,6 +7,7 @@
 // BM_RawCsvHourRun the whole-run raw-data CSV and BM_OverlayHourRun the video-overlay CSV of
 // the whole run (3.6 million rows each). The counter file_MB gives the size of the file.
 
+#include "bench/support/benchapp.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
@@ -37,35 +38,13 @@ namespace {
 
 QTemporaryDir *workDir()
 {
-    static QTemporaryDir dir;
-    return &dir;
+    return &BenchApp::workDir();
 }
 
 // The hour run, written and opened once; false when either failed.
 bool hourRunOpen()
 {
-    static const bool open = [] {
-        QString error;
-        const QString path = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
-                                                  jolgen::bikeRide(60, 1000), nullptr, &error);
-        if (path.isEmpty()) {
-            std::fprintf(stderr, "bench_exports: cannot write the run: %s\n", qPrintable(error));
-            return false;
-        }
-        RunController *controller = Jol::instance()->run()->mainData()->controller();
-        QEventLoop loop;
-        bool finished = false;
-        QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        loop.exec();
-        QThreadPool::globalInstance()->waitForDone();
-        return finished;
-    }();
+    static const bool open = BenchApp::openHourRun();
     return open;
 }
 
@@ -123,17 +102,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
+    BenchApp::initApp();
 
     benchmark::Initialize(&argc, argv);
     // The run is open before the first figure is taken.
     hourRunOpen();
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Reading a whole column of the run table model over the reference workload (one hour at
 // 1000 Hz, 3.6 million rows), as a chart series reads it: through index() and data(), through
 // the direct column reader, and, for scale, straight from the vector.
+#include "bench/support/benchapp.h"
 #include "channels/suspensiondata.h"
 #include "charts/datafields.h"
 #include "charts/rundatamodel.h"
@@ -106,16 +107,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
+    BenchApp::initApp();
 
     benchmark::Initialize(&argc, argv);
     hourModel();
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }
