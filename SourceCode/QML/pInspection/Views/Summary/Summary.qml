@@ -1,9 +1,108 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
+import JolEnums 1.0
 import "../CustomControls"
+import "../../../CustomControls/DialogCharts"
 
-// Placeholder page of the view "Summary" until the view itself is built.
+// The run summary as panels of labelled figures: run information, internal IMU, brakes and
+// the run file's header on the left and at the top, the suspensions below. Embedded in the
+// comparison view (isCompView) every row carries a second column for the comparison run.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Summary"
+    id: summaryView
+
+    property bool isCompView: false
+
+    objectName: isCompView ? "compSummaryView" : "summaryView"
+
+    // The page is the size of the view; the panels scroll on their own.
+    flickable.contentWidth: summaryView.width
+    flickable.contentHeight: summaryView.height
+    flickable.interactive: false
+
+    // The comparison summary copies the main summary's sync state and follows the same
+    // selection.
+    function followSelection() {
+        jolSummary.updateCalcs()
+        if (jolComparRun.isOpen) {
+            jolSummary2.syncSelec = jolSummary.syncSelec
+            jolSummary2.updateCalcs()
+        }
+    }
+
+    function toggleSync() {
+        jolSummary.toggleSyncSelection()
+        if (jolComparRun.isOpen)
+            jolSummary2.toggleSyncSelection()
+        if (jolSummary.syncSelec)
+            UiLogic.mapAltPanelVisible = true
+    }
+
+    Connections {
+        target: summaryView.isCompView ? JolSM.compView : JolSM.summaryView
+        function onUpdateCharts(name) { summaryView.followSelection() }
+    }
+
+    contentItem: Item {
+        Flickable {
+            id: scroll
+            objectName: "summaryScroll"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: panels.implicitHeight
+
+            ScrollBar.vertical: ScrollBar {
+                id: scrollBar
+            }
+
+            RowLayout {
+                id: panels
+                width: scroll.width - (scrollBar.visible ? scrollBar.width : 0)
+                height: Math.max(scroll.height, implicitHeight)
+                spacing: UiSettings.spacing
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: UiSettings.spacing
+
+                    RunInfo_Summary {}
+                    ImuPanel_Summary {}
+                    BrakesPanel_Summary {}
+                }
+
+                ColumnLayout {
+                    Layout.preferredWidth: 2 * panels.width / 3
+                    Layout.maximumWidth: 2 * panels.width / 3
+                    Layout.fillHeight: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: UiSettings.spacing
+
+                    RunDataPanel_Summary {}
+                    SuspensionsSection_Summary {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                    }
+                }
+            }
+        }
+
+        ChartToolsContainer {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: UiSettings.spacing
+
+            ChartToolButton {
+                objectName: "summarySyncButton"
+                btnIcon: "synchronize"
+                text: qsTr("Synchronize selection")
+                checked: jolSummary.syncSelec
+                enabled: CppUiLogic.selectionFrom > 0 || CppUiLogic.selectionTo < 1 || jolSummary.syncSelec
+                onClicked: summaryView.toggleSync()
+            }
+        }
     }
 }
