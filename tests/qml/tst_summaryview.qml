@@ -204,9 +204,11 @@ TestCase {
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         compare(loader.item.objectName, data.timing ? "summaryTimingLayout" : "summaryStandardLayout")
         if (data.timing) {
-            compare(item("summaryLapType").visible, data.optional)
-            compare(item("summaryHeartRateSensor").visible, data.optional)
-            compare(item("summaryPowerSensor").visible, data.optional)
+            // The layout is shown once the asynchronous loader has placed it.
+            // Searched in the loaded layout: a replaced one may linger until it is deleted.
+            tryCompare(Fixture.byName(loader.item, "summaryLapType"), "visible", data.optional)
+            tryCompare(Fixture.byName(loader.item, "summaryHeartRateSensor"), "visible", data.optional)
+            tryCompare(Fixture.byName(loader.item, "summaryPowerSensor"), "visible", data.optional)
         } else if (!Jol.run.mainData.isOpen) {
             compare(item("summarySamplingRate").dataTxt, "0 Hz")
             compare(item("summaryFirmware").dataTxt, "v0.0")

@@ -52,39 +52,48 @@ ViewContainer {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             contentWidth: width
-            contentHeight: panels.implicitHeight
+            contentHeight: frame.height
 
             ScrollBar.vertical: ScrollBar {
                 id: scrollBar
             }
 
-            RowLayout {
-                id: panels
-                width: scroll.width - (scrollBar.visible ? scrollBar.width : 0)
-                height: Math.max(scroll.height, implicitHeight)
-                spacing: UiSettings.spacing
+            // At least the view's height; taller when the panels need it. The row fills this
+            // frame instead of binding its height to its own implicit height.
+            Item {
+                id: frame
+                // The bar's room is kept whether it shows or not: a width that follows the bar
+                // would follow the height it decides on.
+                width: scroll.width - scrollBar.width
+                height: Math.max(scroll.height, panels.implicitHeight)
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
+                RowLayout {
+                    id: panels
+                    anchors.fill: parent
                     spacing: UiSettings.spacing
 
-                    RunInfo_Summary {}
-                    ImuPanel_Summary {}
-                    BrakesPanel_Summary {}
-                }
-
-                ColumnLayout {
-                    Layout.preferredWidth: 2 * panels.width / 3
-                    Layout.maximumWidth: 2 * panels.width / 3
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: UiSettings.spacing
-
-                    RunDataPanel_Summary {}
-                    SuspensionsSection_Summary {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
+                        spacing: UiSettings.spacing
+
+                        RunInfo_Summary {}
+                        ImuPanel_Summary {}
+                        BrakesPanel_Summary {}
+                    }
+
+                    ColumnLayout {
+                        Layout.preferredWidth: 2 * panels.width / 3
+                        Layout.maximumWidth: 2 * panels.width / 3
+                        Layout.alignment: Qt.AlignTop
+                        spacing: UiSettings.spacing
+
+                        RunDataPanel_Summary {}
+                        // As tall as its panels: a section stretched to the page would feed the
+                        // page's height back into its own.
+                        SuspensionsSection_Summary {
+                            Layout.fillWidth: true
+                        }
                     }
                 }
             }
