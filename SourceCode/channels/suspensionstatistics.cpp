@@ -1,8 +1,13 @@
 #include "channels/suspensionstatistics.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace SuspensionStatistics {
 
@@ -99,6 +104,34 @@ double travelPercentile(const QVector<double> &series, const RelativeRange &rang
     return selectAt(copy, travelPercentileIndex(copy.size()), false);
 }
 
+// Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
+// now: a helper is started only on a free thread, so the caller never waits for a task queued
+// behind others (the pool may be full of tasks that wait for this thread).
+void runJobs(const std::vector<std::function<void()>> &jobs, bool parallel)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (size_t k = next++; k < jobs.size(); k = next++)
+            jobs[k]();
+    };
+    QSemaphore done;
+    int helpers = 0;
+    if (parallel) {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (size_t k = 1; k < jobs.size(); ++k) {
+            if (!pool->tryStart([&work, &done] {
+                    work();
+                    done.release();
+                }))
+                break;
+            ++helpers;
+        }
+    }
+    work();
+    // The helpers read the caller's jobs: they must have returned.
+    done.acquire(helpers);
+}
+
 bool velocityPercentile(QVector<double> &list, bool rebound, double *result)
 {
     if (list.size() <= 1)
@@ -108,7 +141,7 @@ bool velocityPercentile(QVector<double> &list, bool rebound, double *result)
 }
 } // namespace
 
-RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to)
+RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Selections selections)
 {
     RangeFigures f;
     const RelativeRange range = travelRange(s.time.size(), from, to);
@@ -122,6 +155,10 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to)
     TravelSums suspensionSums, wheelSums;
     double lastBottomOut = 0.0;
     QVector<double> compression, rebound, wheelCompression, wheelRebound;
+    // Room for the whole range up front: growing an hour-long list copies it again and again.
+    // Untouched capacity costs nothing.
+    for (QVector<double> *list : {&compression, &rebound, &wheelCompression, &wheelRebound})
+        list->reserve(int(range.count()));
     for (long long jj = range.start; jj < range.end; ++jj) {
         const int j = int(jj);
         if (suspension) {
@@ -173,18 +210,27 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to)
         f.wheelTotalStrokeMm = wheelSums.strokeMm;
     }
 
+    // The percentiles: each selection reads its own copy or list and writes its own figure.
+    std::vector<std::function<void()>> jobs;
+    const auto travel = [&jobs, &range](const QVector<double> &series, double *result) {
+        jobs.emplace_back([&series, &range, result] { *result = travelPercentile(series, range); });
+    };
     if (f.count > 0 && suspension) {
-        f.suspPerc_95thPercentile = travelPercentile(s.percent, range);
-        f.suspMm_95thPercentile = travelPercentile(s.mm, range);
+        travel(s.percent, &f.suspPerc_95thPercentile);
+        travel(s.mm, &f.suspMm_95thPercentile);
     }
     if (f.count > 0 && wheel) {
-        f.wheelPerc_95thPercentile = travelPercentile(s.wheelPercent, range);
-        f.wheelMm_95thPercentile = travelPercentile(s.wheelMm, range);
+        travel(s.wheelPercent, &f.wheelPerc_95thPercentile);
+        travel(s.wheelMm, &f.wheelMm_95thPercentile);
     }
-    f.hasSuspCompressionVelocity = velocityPercentile(compression, false, &f.suspCompressionVelocity_95thPercentile);
-    f.hasSuspReboundVelocity = velocityPercentile(rebound, true, &f.suspReboundVelocity_95thPercentile);
-    f.hasWheelCompressionVelocity = velocityPercentile(wheelCompression, false, &f.wheelCompressionVelocity_95thPercentile);
-    f.hasWheelReboundVelocity = velocityPercentile(wheelRebound, true, &f.wheelReboundVelocity_95thPercentile);
+    const auto velocities = [&jobs](QVector<double> &list, bool isRebound, bool *has, double *result) {
+        jobs.emplace_back([&list, isRebound, has, result] { *has = velocityPercentile(list, isRebound, result); });
+    };
+    velocities(compression, false, &f.hasSuspCompressionVelocity, &f.suspCompressionVelocity_95thPercentile);
+    velocities(rebound, true, &f.hasSuspReboundVelocity, &f.suspReboundVelocity_95thPercentile);
+    velocities(wheelCompression, false, &f.hasWheelCompressionVelocity, &f.wheelCompressionVelocity_95thPercentile);
+    velocities(wheelRebound, true, &f.hasWheelReboundVelocity, &f.wheelReboundVelocity_95thPercentile);
+    runJobs(jobs, selections == Selections::Parallel);
     return f;
 }
 

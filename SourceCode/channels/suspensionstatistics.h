@@ -71,10 +71,16 @@ struct RangeFigures
     double wheelCompressionVelocity_95thPercentile = 0.0, wheelReboundVelocity_95thPercentile = 0.0;
 };
 
+// How rangeFigures finds its eight percentiles: one after the other, or as tasks of the global
+// thread pool while the caller waits. The figures are the same bits either way: a selection
+// returns one of the samples, whichever order it visits them in.
+enum class Selections { Sequential, Parallel };
+
 // The figures of one suspension over travelRange(time length, from, to). A series that does
 // not cover the range (a suspension or wheel left empty) contributes nothing: its figures
 // stay 0 and its velocities join no list. An empty range gives averages of 0 / 0 (NaN).
-RangeFigures rangeFigures(const SuspensionSeries &series, double from, double to);
+RangeFigures rangeFigures(const SuspensionSeries &series, double from, double to,
+                          Selections selections = Selections::Parallel);
 
 // Jumps over travelRange of the front suspension's time: both suspensions at JumpPercent or
 // less for more than JumpSeconds, counted once, until both are above it again. Returns false,

@@ -36,6 +36,7 @@
 #include "statistics/selecpreviewcontroller.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
+#include "statistics/suspwheelsectiondata_summary.h"
 #include "tools/comparison.h"
 #include "tools/lapfinder.h"
 #include "tools/leverage.h"
@@ -93,6 +94,8 @@ void registerPointerTypes()
     qRegisterMetaType<FastFourierTransform *>();
     qRegisterMetaType<Summary *>();
     qRegisterMetaType<SummaryDataManager *>();
+    qRegisterMetaType<AxisData *>();
+    qRegisterMetaType<SuspWheelSectionData_Summary *>();
     qRegisterMetaType<HeaderDataManager *>();
     qRegisterMetaType<LeverageDataModel *>();
     qRegisterMetaType<InterpolationModel *>();

@@ -1,33 +1,79 @@
 #include "statistics/summary.h"
 
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "core/relativerange.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "statistics/summarydatamanager.h"
+#include "statistics/suspwheelsectiondata_summary.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Mean and highest value of a series over a relative range; NaN for both when the range
+// holds no sample.
+void meanAndMax(const QVector<double> &values, double from, double to, double *mean, double *max)
+{
+    const RelativeRange range = RelativeRange::of(values.size(), from, to);
+    if (range.isEmpty()) {
+        *mean = NaN;
+        *max = NaN;
+        return;
+    }
+    double sum = 0.0;
+    double highest = values.at(int(range.start));
+    for (long long k = range.start; k < range.end; ++k) {
+        const double v = values.at(int(k));
+        sum += v;
+        highest = std::max(highest, v);
+    }
+    *mean = sum / double(range.count());
+    *max = highest;
+}
+} // namespace
 
 Summary::Summary(RunData *parent)
     : QObject(parent)
     , m_runData(parent)
     , m_summaryData(new SummaryDataManager(this))
 {
-    connect(parent->controller(), &RunController::allCalculationsFinished, this,
-            &Summary::onCalculationsFinished);
+    // Automatic connections: the channels finish on pool threads, so their slots run queued
+    // on the GUI thread.
+    connect(parent->controller(), &RunController::allCalculationsFinished, this, &Summary::onCalculationsFinished);
     connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
             &Summary::onSuspCalcsFinished);
+    connect(parent->gpsData(), &GpsData::notifyFinishGPSCalculation, this, &Summary::onGpsCalcsFinished);
+    connect(parent->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, &Summary::onSpeedCalcsFinished);
+    connect(parent->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation, this,
+            &Summary::onAccCalcsFinished);
+    connect(parent->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this, &Summary::onBrakesCalcsFinished);
+    connect(parent->pressureData(), &PressureData::notifyFinishPressureCalculation, this,
+            &Summary::onPressureCalcsFinished);
+    // Emitted once the new file is decoded, before any of its channels finishes; a refused or
+    // stopped read never gets there and leaves the figures on show.
+    connect(parent->controller(), &RunController::fileLoaded, this, &Summary::onFileLoaded);
 }
 
-SummaryDataManager *Summary::summaryData() const
+void Summary::setSummaryData(SummaryDataManager *record)
 {
-    return m_summaryData;
-}
-
-bool Summary::syncSelec() const
-{
-    return m_syncSelec;
+    if (m_summaryData == record)
+        return;
+    m_summaryData = record;
+    Q_EMIT summaryDataChanged();
 }
 
 void Summary::setSyncSelec(bool sync)
@@ -38,14 +84,227 @@ void Summary::setSyncSelec(bool sync)
     Q_EMIT syncSelecChanged();
 }
 
+int Summary::truncatedOrZero(double value)
+{
+    // The conversion of a NaN or of a value outside int is undefined.
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return 0;
+    return int(value);
+}
+
 void Summary::onCalculationsFinished()
 {
-    // The name stops at the first dot: "run.2024.jol" is shown as "run".
+    // The name stops at the first dot: "Run.2021.jol" is shown as "Run".
     m_summaryData->setRunName(QFileInfo(m_runData->localRunPath()).baseName());
     if (Jol *jol = Jol::instance())
         Q_EMIT jol->run()->nameChanged();
 }
 
-void Summary::onSuspCalcsFinished()
+void Summary::onSuspCalcsFinished() { updateSuspSummary(0.0, 1.0); }
+void Summary::onGpsCalcsFinished() { updateGpsSummary(0.0, 1.0); }
+void Summary::onSpeedCalcsFinished() { updateSpeedSummary(0.0, 1.0); }
+void Summary::onAccCalcsFinished() { updateAccSummary(0.0, 1.0); }
+void Summary::onBrakesCalcsFinished() { updateBrakesSummary(0.0, 1.0); }
+void Summary::onPressureCalcsFinished() { updatePressureSummary(0.0, 1.0); }
+
+void Summary::onFileLoaded()
 {
+    m_summaryData->clearFigures();
+    Q_EMIT summaryDataChanged();
+}
+
+void Summary::toggleSyncSelection()
+{
+    m_syncSelec = !m_syncSelec;
+    Q_EMIT syncSelecChanged();
+    if (m_syncSelec) {
+        const CppUiLogic *ui = CppUiLogic::instance();
+        recalculateRange(ui->selectionFromAxis(), ui->selectionToAxis());
+    } else {
+        recalculateRange(0.0, 1.0);
+    }
+}
+
+void Summary::updateCalcs()
+{
+    if (!m_syncSelec)
+        return;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    recalculateRange(ui->selectionFromAxis(), ui->selectionToAxis());
+}
+
+void Summary::recalculateRange(double from, double to)
+{
+    m_recalculating = true;
+    updateSuspSummary(from, to);
+    updateGpsSummary(from, to);
+    updateSpeedSummary(from, to);
+    updateAccSummary(from, to);
+    updateBrakesSummary(from, to);
+    updatePressureSummary(from, to);
+    m_recalculating = false;
+}
+
+void Summary::updateSuspSummary(double from, double to)
+{
+    SuspensionData *s = m_runData->suspensionData();
+    const QVector<double> &time = s->suspTime[0];
+    const RelativeRange range = RelativeRange::of(time.size(), from, to);
+    double duration = 0.0;
+    if (range.count() >= 2) {
+        const auto first = time.cbegin() + range.start;
+        const auto [lowest, highest] = std::minmax_element(first, first + range.count());
+        duration = *highest - *lowest;
+    }
+    m_summaryData->setTotalRunTime(duration);
+
+    s->velocityStatsInRange(from, to, 1);
+    s->rangeStatistics(from, to);
+    for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
+        updateSuspSection(i);
+    s->velocityStatsInRange(from, to, 2);
+    for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
+        updateWheelVelocitySection(i);
+    m_summaryData->setSuspJumpCounter(s->jumpCounter);
+    Q_EMIT m_summaryData->suspWheelSectionChanged();
+}
+
+void Summary::updateSuspSection(int i)
+{
+    const SuspensionData *s = m_runData->suspensionData();
+    SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+    d->m_suspPercAvg = s->suspPercAvg.at(i);
+    d->m_suspPercMax = s->suspPercMax.at(i);
+    d->m_suspMmAvg = s->suspMmAvg.at(i);
+    d->m_suspMmMax = s->suspMmMax.at(i);
+    d->m_wheelPercAvg = s->wheelPercAvg.at(i);
+    d->m_wheelPercMax = s->wheelPercMax.at(i);
+    d->m_wheelMmAvg = s->wheelMmAvg.at(i);
+    d->m_wheelMmMax = s->wheelMmMax.at(i);
+    d->m_suspPerc_95thPercentile = s->suspPerc_95thPercentile.at(i);
+    d->m_suspMm_95thPercentile = s->suspMm_95thPercentile.at(i);
+    d->m_wheelPerc_95thPercentile = s->wheelPerc_95thPercentile.at(i);
+    d->m_wheelMm_95thPercentile = s->wheelMm_95thPercentile.at(i);
+    d->m_suspBottomOuts = s->suspBottomOuts.at(i);
+    // Held in metres although the name says millimetres.
+    d->m_suspTotalStrokeMm = s->suspTotalStrokeMm.at(i) / 1000.0;
+    d->m_suspCompressionStrokeCounter = s->suspCompressionStrokeCounter.at(i);
+    d->m_suspReboundStrokeCounter = s->suspReboundStrokeCounter.at(i);
+    d->m_suspCompressionVelocity_95thPercentile = s->suspCompressionVelocity_95thPercentile.at(i);
+    d->m_suspReboundVelocity_95thPercentile = s->suspReboundVelocity_95thPercentile.at(i);
+    d->m_wheelCompressionVelocity_95thPercentile = s->wheelCompressionVelocity_95thPercentile.at(i);
+    d->m_wheelReboundVelocity_95thPercentile = s->wheelReboundVelocity_95thPercentile.at(i);
+    d->m_suspCompressionAvg = s->compressionAvg.at(i);
+    d->m_suspCompressionMax = s->compressionMax.at(i);
+    d->m_suspReboundAvg = s->reboundAvg.at(i);
+    d->m_suspReboundMax = s->reboundMax.at(i);
+}
+
+void Summary::updateWheelVelocitySection(int i)
+{
+    const SuspensionData *s = m_runData->suspensionData();
+    SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+    d->m_suspCompressionAvg_Wheel = s->compressionAvg.at(i);
+    d->m_suspCompressionMax_Wheel = s->compressionMax.at(i);
+    d->m_suspReboundAvg_Wheel = s->reboundAvg.at(i);
+    d->m_suspReboundMax_Wheel = s->reboundMax.at(i);
+    d->m_wheelTotalStrokeMm = s->wheelTotalStrokeMm.at(i) / 1000.0;
+}
+
+void Summary::updateGpsSummary(double from, double to)
+{
+    GpsData *gps = m_runData->gpsData();
+    if (m_recalculating) {
+        gps->distanceInRange(from, to);
+        gps->speedStatsInRange(from, to);
+        gps->movingTimeInRange(from, to);
+    }
+    m_summaryData->setGpsTotalMovingTime(truncatedOrZero(gps->getMovingTime()));
+    m_summaryData->setGpsTotalDistance(truncatedOrZero(gps->getTotalDistance()));
+    m_summaryData->setGpsAvgSpeed(float(gps->getMeanSpeed()));
+    m_summaryData->setGpsMaxSpeed(float(gps->getMaxSpeed()));
+    Q_EMIT m_summaryData->suspWheelSectionChanged();
+}
+
+void Summary::updateSpeedSummary(double from, double to)
+{
+    SpeedData *speed = m_runData->speedData();
+    if (m_recalculating) {
+        speed->distanceInRange(from, to);
+        speed->meanMaxSpeedInRange(from, to);
+    }
+    // Only the first wheel-speed sensor reaches the summary.
+    m_summaryData->setSensorAvgSpeed(float(speed->getMeanSpeed().value(0)));
+    m_summaryData->setSensorMaxSpeed(float(speed->getMaxSpeed().value(0)));
+    m_summaryData->setSensorTotalDistance(truncatedOrZero(speed->getTotalDistance().value(0)));
+    Q_EMIT summaryDataChanged();
+}
+
+void Summary::updateAccSummary(double from, double to)
+{
+    AccelerometerData *acc = m_runData->accelerometerData();
+    acc->minMaxInRange(from, to);
+    acc->imuRmsInRange(from, to);
+    // Seven entries: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
+    const AccelerometerData::Seven &min = acc->imuMin();
+    const AccelerometerData::Seven &max = acc->imuMax();
+    const AccelerometerData::Seven &rms = acc->imuRms();
+    m_summaryData->setInternalAccMaxTot(max[0]);
+    m_summaryData->internalAccMin()->write(min[1], min[2], min[3]);
+    m_summaryData->internalAccMax()->write(max[1], max[2], max[3]);
+    m_summaryData->internalGyroMin()->write(min[4], min[5], min[6]);
+    m_summaryData->internalGyroMax()->write(max[4], max[5], max[6]);
+    // internalAccAvg and internalGyroAvg keep their zeros: nothing reads them.
+    m_summaryData->setInternalAccRmsTot(rms[0]);
+    m_summaryData->internalAccRms()->write(rms[1], rms[2], rms[3]);
+
+    const RunController *controller = m_runData->controller();
+    if (controller->isPresent(RunController::PresentExtImu1) ||
+        controller->isPresent(RunController::PresentExtImu1 + 1)) {
+        updateExtAccSection(0);
+        updateExtAccSection(1);
+    }
+    Q_EMIT summaryDataChanged();
+}
+
+void Summary::updateExtAccSection(int i)
+{
+    // Whole-run figures of the accelerometer calculation: the range does not change them.
+    const AccelerometerData *acc = m_runData->accelerometerData();
+    const auto &max = acc->extImuMax();
+    const auto &min = acc->extImuMin();
+    const auto &rms = acc->extImuRms();
+    SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+    d->m_externalAccMaxTot = max[0].value(i, NaN);
+    d->m_externalAccRmsTot = rms[0].value(i, NaN);
+    d->m_externalAccRms->write(rms[1].value(i, NaN), rms[2].value(i, NaN), rms[3].value(i, NaN));
+    d->m_externalAccMin->write(min[1].value(i, NaN), min[2].value(i, NaN), min[3].value(i, NaN));
+    d->m_externalAccMax->write(max[1].value(i, NaN), max[2].value(i, NaN), max[3].value(i, NaN));
+}
+
+void Summary::updateBrakesSummary(double from, double to)
+{
+    BrakesData *brakes = m_runData->brakesData();
+    const RelativeRange range = RelativeRange::of(brakes->brakeChartTime(0).size(), from, to);
+    brakes->brakeUsageInRange(int(range.start), int(range.end));
+    for (int i = 0; i < 2; ++i) {
+        SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+        d->m_brakeTotalTime = brakes->brakeTotal().value(i);
+        d->m_brakeLongestTime = brakes->brakeLongest().value(i);
+    }
+    Q_EMIT m_summaryData->suspWheelSectionChanged();
+}
+
+void Summary::updatePressureSummary(double from, double to)
+{
+    const RunController *controller = m_runData->controller();
+    if (!controller->isPresent(RunController::PresentPressure1) &&
+        !controller->isPresent(RunController::PresentPressure1 + 1))
+        return;
+    const PressureData *pressure = m_runData->pressureData();
+    for (int i = 0; i < 2; ++i) {
+        SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+        meanAndMax(pressure->getPressure(i), from, to, &d->m_externalPressureAvg, &d->m_externalPressureMax);
+    }
+    Q_EMIT m_summaryData->suspWheelSectionChanged();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace SuspensionStatistics;
@@ -336,6 +337,47 @@ private Q_SLOTS:
         Series single = flat(5, 100.0, 10.0);
         single.velocity[2] = 4.0;
         QVERIFY(!rangeFigures(single.view(), 0.0, 1.0).hasSuspCompressionVelocity);
+    }
+
+    // The selections spread over the pool give the bits of the ones run in turn.
+    void parallelSelectionsGiveTheSameBits_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("whole run") << 0.0 << 1.0;
+        QTest::newRow("middle") << 0.3137 << 0.7071;
+        QTest::newRow("one sample") << 0.5 << 0.50001;
+        QTest::newRow("empty") << 1.0 << 1.0;
+    }
+    void parallelSelectionsGiveTheSameBits()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QRandomGenerator random(37);
+        const int n = 50000;
+        Series s = flat(n, 1000.0, 0.0);
+        for (int k = 0; k < n; ++k) {
+            s.percent[k] = 100.0 * random.generateDouble();
+            s.mm[k] = 1.6 * s.percent[k];
+            s.wheelPercent[k] = 100.0 * random.generateDouble();
+            s.wheelMm[k] = 1.5 * s.wheelPercent[k];
+            s.velocity[k] = 4000.0 * (random.generateDouble() - 0.5);
+            s.wheelVelocity[k] = 4000.0 * (random.generateDouble() - 0.5);
+        }
+        const RangeFigures a = rangeFigures(s.view(), from, to, Selections::Sequential);
+        const RangeFigures b = rangeFigures(s.view(), from, to, Selections::Parallel);
+        const auto bits = [](const RangeFigures &f) {
+            return QVector<double>{f.suspPerc_95thPercentile, f.suspMm_95thPercentile, f.wheelPerc_95thPercentile,
+                                   f.wheelMm_95thPercentile, f.suspCompressionVelocity_95thPercentile,
+                                   f.suspReboundVelocity_95thPercentile, f.wheelCompressionVelocity_95thPercentile,
+                                   f.wheelReboundVelocity_95thPercentile, double(f.hasSuspCompressionVelocity),
+                                   double(f.hasSuspReboundVelocity), double(f.hasWheelCompressionVelocity),
+                                   double(f.hasWheelReboundVelocity)};
+        };
+        const QVector<double> x = bits(a), y = bits(b);
+        QCOMPARE(std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(double)), 0);
+        if (to - from > 0.1)
+            QVERIFY(a.suspPerc_95thPercentile > 90.0 && a.hasWheelReboundVelocity);
     }
 };
 

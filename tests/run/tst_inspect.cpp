@@ -426,6 +426,34 @@ private Q_SLOTS:
         QVERIFY(rms.at(0).toDouble() > 0.0);
     }
 
+    // The run summary record as the load left it: the whole run's figures of the channel
+    // objects, the name up to the first dot, axis figures and the four sections.
+    void summaryRecord()
+    {
+        const Inspection &inspection = inspected(QStringLiteral("v3-mtb"));
+        const QJsonObject summary = inspection.document.value("summary").toObject();
+        const QJsonObject statistics = inspection.document.value("statistics").toObject();
+        QCOMPARE(summary.value("runName").toString(), QStringLiteral("v3_mtb"));
+        QVERIFY(summary.value("totalRunTime").toDouble() > 0.0);
+        QCOMPARE(summary.value("gpsTotalDistance").toInt(),
+                 int(statistics.value("gps").toObject().value("totalDistance").toDouble()));
+        QCOMPARE(summary.value("sensorTotalDistance").toInt(),
+                 int(statistics.value("speed").toObject().value("totalDistance").toArray().at(0).toDouble()));
+        const QJsonArray rms = statistics.value("accelerometer").toObject().value("imuRms").toArray();
+        QCOMPARE(summary.value("internalAccRmsTot").toDouble(), rms.at(0).toDouble());
+        QCOMPARE(summary.value("internalAccRms").toObject().value("x").toDouble(), rms.at(1).toDouble());
+        const QJsonArray sections = summary.value("suspWheelSection").toArray();
+        QCOMPARE(sections.size(), 4);
+        const QJsonObject suspension = statistics.value("suspension").toObject();
+        QCOMPARE(sections.at(0).toObject().value("suspPercMax").toDouble(),
+                 suspension.value("suspPercMax").toArray().at(0).toDouble());
+        QCOMPARE(sections.at(1).toObject().value("suspTotalStrokeMm").toDouble(),
+                 suspension.value("suspTotalStrokeMm").toArray().at(1).toDouble() / 1000.0);
+        QCOMPARE(sections.at(0).toObject().value("brakeTotalTime").toDouble(),
+                 statistics.value("brakes").toObject().value("total").toArray().at(0).toDouble());
+        QVERIFY(sections.at(0).toObject().value("externalAccMin").toObject().contains("z"));
+    }
+
     // The distribution objects: every series summarised, every column they serve with its row
     // count by its DataFields key, the selection series only with --selection.
     void distributions_data()

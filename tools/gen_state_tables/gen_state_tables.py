@@ -7,6 +7,8 @@ expands as X-macros:
 
     SourceCode/charts/chartsvisibflags.def -> SourceCode/charts/chartsvisibmgr.h
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
+    SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
+    SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -102,6 +104,19 @@ def palette_regions():
     return {"properties": properties, "reset methods": resets, "signals": signals}
 
 
+def summary_regions(table, macro):
+    """Properties with a change signal each, named <property>Changed."""
+    path = ROOT / "SourceCode" / "statistics" / table
+    properties, signals = [], []
+    for row, (type_, name, capitalised) in read_table(path):
+        assert row == macro, row
+        check_capitalised(path, name, capitalised)
+        declared = type_ if type_.endswith("*") else type_ + " "
+        properties.append(f"Q_PROPERTY({declared}{name} READ {name} WRITE set{capitalised} NOTIFY {name}Changed)")
+        signals.append(f"void {name}Changed();")
+    return {"properties": properties, "signals": signals}
+
+
 def fill(header, regions):
     text = header.read_text()
     for region, lines in regions.items():
@@ -120,7 +135,11 @@ def main():
     check = "--check" in sys.argv[1:]
     stale = []
     for header, regions in ((CHARTS / "chartsvisibmgr.h", visibility_regions()),
-                            (CHARTS / "colorpalette.h", palette_regions())):
+                            (CHARTS / "colorpalette.h", palette_regions()),
+                            (ROOT / "SourceCode" / "statistics" / "summarydatamanager.h",
+                             summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),
+                            (ROOT / "SourceCode" / "statistics" / "suspwheelsectiondata_summary.h",
+                             summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD"))):
         text = fill(header, regions)
         if text != header.read_text():
             stale.append(header)

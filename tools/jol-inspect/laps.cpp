@@ -27,8 +27,8 @@ public:
     ~FileAnswer() override { UserPrompts::install(m_previous); }
     QString askSavePath(const FileRequest &) override { return {}; }
     QString askOpenPath(const FileRequest &) override { return m_path; }
-    bool askYesNo(const QString &, const QString &) override { return false; }
-    void tell(const QString &, Icon) override {}
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &) override {}
 
 private:
     QString m_path;

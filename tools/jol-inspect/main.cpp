@@ -8,6 +8,8 @@
 //   notes (with suspWheelSection, and missingNotesAsked: the figures the reader asked for, or
 //   null), presence, counts, charts (ChartsVisibMgr flags),
 //   channels     the 94 store channels: length, first, min, max, mean, nonFinite
+//   summary      the run summary record as the load left it (whole run): its figures, the
+//                axis figures as {x, y, z} and the four suspWheelSection sections
 //   statistics   whole-run figures of the suspensions, spectra, IMU, brakes, wheel speed and
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
 //   series       every computed series by "<class>.<series><slot>", summarised like a channel
@@ -57,6 +59,9 @@
 #include "run/runheader.h"
 #include "run/runmode_open.h"
 #include "run/suspwheelsectiondata.h"
+#include "statistics/summary.h"
+#include "statistics/summarydatamanager.h"
+#include "statistics/suspwheelsectiondata_summary.h"
 #include "tools/lapfinder.h"
 
 #include <QCommandLineParser>
@@ -91,11 +96,32 @@ QJsonObject properties(const QObject *object)
         const QVariant value = property.read(object);
         if (value.canConvert<QObject *>() && value.value<QObject *>())
             continue;
-        const QJsonValue json = value.userType() == QMetaType::Double ? inspect::figure(value.toDouble())
-                                                                      : QJsonValue::fromVariant(value);
+        const bool number = value.userType() == QMetaType::Double || value.userType() == QMetaType::Float;
+        const QJsonValue json = number ? inspect::figure(value.toDouble()) : QJsonValue::fromVariant(value);
         if (!json.isNull() && !json.isUndefined())
             out.insert(QString::fromLatin1(property.name()), json);
     }
+    return out;
+}
+
+// A run summary record with its axis figures and its four sections, as the load left it.
+QJsonObject summaryRecord(const SummaryDataManager *record)
+{
+    // Object-valued properties (the AxisData figures) are written as {x, y, z}.
+    const auto withAxes = [](const QObject *object) {
+        QJsonObject out = properties(object);
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            if (auto *axis = meta->property(i).read(object).value<AxisData *>())
+                out.insert(QString::fromLatin1(meta->property(i).name()), properties(axis));
+        }
+        return out;
+    };
+    QJsonObject out = withAxes(record);
+    QJsonArray sections;
+    for (const SuspWheelSectionData_Summary *section : record->suspWheelSection())
+        sections.append(withAxes(section));
+    out.insert("suspWheelSection", sections);
     return out;
 }
 
@@ -366,6 +392,9 @@ int main(int argc, char *argv[])
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
         channels.append(inspect::seriesSummary(controller->channel(channel)));
     document.insert("channels", channels);
+
+    // Read before the statistics below run their own range operations.
+    document.insert("summary", summaryRecord(data->summary()->summaryData()));
 
     // The range operations run on a loaded run only; a refused one has nothing to measure.
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());

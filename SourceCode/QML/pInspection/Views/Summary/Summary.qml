@@ -1,9 +1,117 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
+import JolEnums 1.0
 import "../CustomControls"
+import "../../../CustomControls/DialogCharts"
 
-// Placeholder page of the view "Summary" until the view itself is built.
+// The run summary as panels of labelled figures: run information, internal IMU, brakes and
+// the run file's header on the left and at the top, the suspensions below. Embedded in the
+// comparison view (isCompView) every row carries a second column for the comparison run.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Summary"
+    id: summaryView
+
+    property bool isCompView: false
+
+    objectName: isCompView ? "compSummaryView" : "summaryView"
+
+    // The page is the size of the view; the panels scroll on their own.
+    flickable.contentWidth: summaryView.width
+    flickable.contentHeight: summaryView.height
+    flickable.interactive: false
+
+    // The comparison summary copies the main summary's sync state and follows the same
+    // selection.
+    function followSelection() {
+        jolSummary.updateCalcs()
+        if (jolComparRun.isOpen) {
+            jolSummary2.syncSelec = jolSummary.syncSelec
+            jolSummary2.updateCalcs()
+        }
+    }
+
+    function toggleSync() {
+        jolSummary.toggleSyncSelection()
+        if (jolComparRun.isOpen)
+            jolSummary2.toggleSyncSelection()
+        if (jolSummary.syncSelec)
+            UiLogic.mapAltPanelVisible = true
+    }
+
+    Connections {
+        target: summaryView.isCompView ? JolSM.compView : JolSM.summaryView
+        function onUpdateCharts(name) { summaryView.followSelection() }
+    }
+
+    contentItem: Item {
+        Flickable {
+            id: scroll
+            objectName: "summaryScroll"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: frame.height
+
+            ScrollBar.vertical: ScrollBar {
+                id: scrollBar
+            }
+
+            // At least the view's height; taller when the panels need it. The row fills this
+            // frame instead of binding its height to its own implicit height.
+            Item {
+                id: frame
+                // The bar's room is kept whether it shows or not: a width that follows the bar
+                // would follow the height it decides on.
+                width: scroll.width - scrollBar.width
+                height: Math.max(scroll.height, panels.implicitHeight)
+
+                RowLayout {
+                    id: panels
+                    anchors.fill: parent
+                    spacing: UiSettings.spacing
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
+                        spacing: UiSettings.spacing
+
+                        RunInfo_Summary {}
+                        ImuPanel_Summary {}
+                        BrakesPanel_Summary {}
+                    }
+
+                    ColumnLayout {
+                        Layout.preferredWidth: 2 * panels.width / 3
+                        Layout.maximumWidth: 2 * panels.width / 3
+                        Layout.alignment: Qt.AlignTop
+                        spacing: UiSettings.spacing
+
+                        RunDataPanel_Summary {}
+                        // As tall as its panels: a section stretched to the page would feed the
+                        // page's height back into its own.
+                        SuspensionsSection_Summary {
+                            Layout.fillWidth: true
+                        }
+                    }
+                }
+            }
+        }
+
+        ChartToolsContainer {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: UiSettings.spacing
+
+            ChartToolButton {
+                objectName: "summarySyncButton"
+                btnIcon: "synchronize"
+                text: qsTr("Synchronize selection")
+                checked: jolSummary.syncSelec
+                enabled: CppUiLogic.selectionFrom > 0 || CppUiLogic.selectionTo < 1 || jolSummary.syncSelec
+                onClicked: summaryView.toggleSync()
+            }
+        }
     }
 }

@@ -1,0 +1,41 @@
+import QtQuick 2.15
+
+// The two summary records a panel reads, and a revision that moves at every end signal of
+// the summaries: the summary writes section and axis members without signals of their own,
+// so a figure that reads one of them also reads the revision.
+QtObject {
+    id: records
+
+    // The comparison record only while the comparison run is open.
+    readonly property QtObject main: jolSummaryData
+    readonly property QtObject comp: jolComparRun.isOpen ? jolSummaryData2 : null
+    readonly property bool isComparison: typeof isCompView !== "undefined" ? isCompView : false
+    property int revision: 0
+
+    property list<QtObject> _listeners: [
+        Connections {
+            target: jolSummary
+            function onSummaryDataChanged() { ++records.revision }
+        },
+        Connections {
+            target: jolSummary2
+            function onSummaryDataChanged() { ++records.revision }
+        },
+        Connections {
+            target: jolSummaryData
+            function onSuspWheelSectionChanged() { ++records.revision }
+        },
+        Connections {
+            target: jolSummaryData2
+            function onSuspWheelSectionChanged() { ++records.revision }
+        }
+    ]
+
+    // A number with the given decimals, read again at every revision.
+    function fixed(value, decimals) {
+        return revision >= 0 ? Number(value).toFixed(decimals) : ""
+    }
+    function section(record, index) {
+        return revision >= 0 && record ? record.suspWheelSection[index] : null
+    }
+}

@@ -1,0 +1,326 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The summary view of the real main window: panel titles by run and travel type, the customer
+// rows, the two run-data layouts, the comparison column, the synchronisation tool, and the
+// figures of a generated run following the selection.
+TestCase {
+    id: testCase
+    name: "SummaryView"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var view: null
+    readonly property QtObject summary: Jol.run.mainData.summary
+    readonly property QtObject record: Jol.run.mainData.summary.summaryData
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        view = Fixture.byName(page, "summaryView")
+        verify(view)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function showSummary() {
+        mouseClick(sideBar.viewButton(JolViews.SummaryView))
+        tryVerify(function () { return view.visible && !page.viewStack.busy })
+        tryVerify(function () { return item("summarySuspPanel1") !== null })
+    }
+
+    function showStack() {
+        mouseClick(sideBar.viewButton(JolViews.StackView))
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+    }
+
+    function init() {
+        CppUiLogic.runType = "MTB"
+        CppUiLogic.customRunType = ""
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.deviceType = DeviceType.Telemetry
+        if (!view.visible)
+            showSummary()
+    }
+
+    function item(name) {
+        return Fixture.byName(view, name)
+    }
+
+    // What a summary row shows in its main and in its comparison column.
+    function mainText(name) {
+        var row = item(name)
+        verify(row, name)
+        return row.withUnit(row.mainDataTxt)
+    }
+    function compText(name) {
+        var row = item(name)
+        verify(row, name)
+        return row.withUnit(row.compDataTxt)
+    }
+
+    // The flags are stored silently; their writer announces a batch.
+    function setSusp(n, present) {
+        ChartsVisibMgr["susp" + n] = present
+        ChartsVisibMgr.visibilityChanged()
+    }
+
+    function shot(name) {
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        wait(300)
+        verify(TestSupport.grabWindow(window, path), path)
+    }
+
+    function test_1_titlesByRunAndTravelType_data() {
+        return [
+            { tag: "MTB suspension", runType: "MTB", travel: SuspTravelType.Suspension,
+              titles: ["Fork", "Shock"], rear: false },
+            { tag: "MTB wheel", runType: "MTB", travel: SuspTravelType.Wheel,
+              titles: ["Front wheel", "Rear wheel"], rear: false },
+            { tag: "MX suspension", runType: "MX", travel: SuspTravelType.Suspension,
+              titles: ["Fork", "Shock"], rear: false },
+            { tag: "MX wheel", runType: "MX", travel: SuspTravelType.Wheel,
+              titles: ["Front wheel", "Rear wheel"], rear: false },
+            { tag: "QUAD", runType: "QUAD", travel: SuspTravelType.Suspension,
+              titles: ["Front left", "Front right", "Rear", "Rear right"], rear: true },
+            { tag: "CAR", runType: "CAR", travel: SuspTravelType.Wheel,
+              titles: ["Front left", "Front right", "Rear left", "Rear right"], rear: true }
+        ]
+    }
+
+    function test_1_titlesByRunAndTravelType(data) {
+        setSusp(3, true)
+        setSusp(4, true)
+        CppUiLogic.runType = data.runType
+        CppUiLogic.suspTravelType = data.travel
+        for (var k = 0; k < data.titles.length; ++k)
+            compare(item("summarySuspPanel" + (k + 1)).title, data.titles[k])
+        compare(item("summaryRearRow").visible, data.rear)
+        compare(item("summarySuspPanel3").visible, data.rear)
+        compare(item("summarySuspPanel4").visible, data.rear)
+        // The 95th-percentile rows belong to the first two panels only.
+        verify(item("summaryPosition95th1").visible)
+        verify(item("summaryPosition95th2").visible)
+        if (data.rear) {
+            verify(!item("summaryPosition95th3").visible)
+            verify(!item("summaryPosition95th4").visible)
+            shot("summary-" + data.runType.toLowerCase())
+        }
+        // A panel follows its suspension's presence.
+        setSusp(2, false)
+        compare(item("summarySuspPanel2").visible, false)
+        verify(item("summarySuspPanel1").visible)
+        setSusp(2, true)
+        setSusp(4, false)
+        compare(item("summarySuspPanel4").visible, false)
+        setSusp(3, false)
+    }
+
+    // The travel type picks the suspension or the wheel members.
+    function test_2_travelTypePicksTheMembers() {
+        var section = record.suspWheelSection[0]
+        section.suspPercAvg = 31.25
+        section.suspMmAvg = 50
+        section.wheelPercAvg = 12.5
+        section.wheelMmAvg = 25.04
+        section.suspTotalStrokeMm = 12.3456
+        section.wheelTotalStrokeMm = 2.5
+        // Section members are announced by the record's end signal.
+        record.suspWheelSectionChanged()
+        compare(mainText("summaryPositionAvg1"), "31.3 % - 50.0 mm")
+        compare(mainText("summaryStrokeTotal1"), "12.35 m")
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        compare(mainText("summaryPositionAvg1"), "12.5 % - 25.0 mm")
+        compare(mainText("summaryStrokeTotal1"), "2.50 m")
+        section.suspPercAvg = 0
+        section.suspMmAvg = 0
+        section.wheelPercAvg = 0
+        section.wheelMmAvg = 0
+        section.suspTotalStrokeMm = 0
+        section.wheelTotalStrokeMm = 0
+        record.suspWheelSectionChanged()
+    }
+
+    function test_3_customerRows_data() {
+        return [
+            { tag: "CALDERUN", custom: "CALDERUN", shown: true },
+            { tag: "none", custom: "", shown: false },
+            { tag: "other customer", custom: "TORVANESK-0", shown: false }
+        ]
+    }
+
+    function test_3_customerRows(data) {
+        CppUiLogic.customRunType = data.custom
+        compare(item("summaryCustomerRows1").visible, data.shown)
+        compare(item("summaryCustomerRows2").visible, data.shown)
+        setSusp(3, true)
+        CppUiLogic.runType = "QUAD"
+        compare(item("summaryCustomerRows3").visible, false)
+        setSusp(3, false)
+    }
+
+    function test_4_runDataLayouts_data() {
+        return [
+            { tag: "telemetry", device: DeviceType.Telemetry, fw: FwVersion.V3_X, timing: false, optional: true },
+            { tag: "timing 1.1", device: DeviceType.Zuroza, fw: FwVersion.ZurozaV1_1, timing: true, optional: true },
+            { tag: "timing 1.0", device: DeviceType.Zuroza, fw: FwVersion.ZurozaV1_0, timing: true, optional: false }
+        ]
+    }
+
+    function test_4_runDataLayouts(data) {
+        var controller = Jol.run.mainData.controller
+        var fw = controller.fwVersion_E
+        controller.fwVersion_E = data.fw
+        CppUiLogic.deviceType = data.device
+        var loader = item("summaryRunDataLoader")
+        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+        compare(loader.item.objectName, data.timing ? "summaryTimingLayout" : "summaryStandardLayout")
+        if (data.timing) {
+            // The layout is shown once the asynchronous loader has placed it.
+            // Searched in the loaded layout: a replaced one may linger until it is deleted.
+            tryCompare(Fixture.byName(loader.item, "summaryLapType"), "visible", data.optional)
+            tryCompare(Fixture.byName(loader.item, "summaryHeartRateSensor"), "visible", data.optional)
+            tryCompare(Fixture.byName(loader.item, "summaryPowerSensor"), "visible", data.optional)
+        } else if (!Jol.run.mainData.isOpen) {
+            compare(item("summarySamplingRate").dataTxt, "0 Hz")
+            compare(item("summaryFirmware").dataTxt, "v0.0")
+        }
+        controller.fwVersion_E = fw
+    }
+
+    // Embedded in the comparison view without a comparison run: the second column holds the
+    // placeholders.
+    function test_5_comparisonPlaceholders() {
+        verify(!Jol.run.comparData.isOpen)
+        var runName = item("summaryRunName")
+        compare(runName.isComparison, false)
+        view.isCompView = true
+        compare(runName.isComparison, true)
+        compare(item("summaryRunInfo").isComparison, true)
+        compare(compText("summaryRunName"), "-")
+        compare(compText("summaryPositionAvg1"), "0 % - 0 mm")
+        compare(compText("summaryPosition95th2"), "0 % - 0 mm")
+        compare(compText("summaryTotalRunTime"), "0 s")
+        compare(compText("summaryAccTotalRms"), "0 g")
+        compare(compText("summaryFrontBrakeTotal"), "0 s")
+        compare(compText("summaryCompressionMax1"), "0 mm/s")
+        shot("summary-compview-placeholders")
+        view.isCompView = false
+        compare(runName.isComparison, false)
+    }
+
+    function test_6_syncToolEnabledRule_data() {
+        return [
+            { tag: "no selection", from: 0, to: 1, sync: false, enabled: false },
+            { tag: "start moved", from: 0.2, to: 1, sync: false, enabled: true },
+            { tag: "end moved", from: 0, to: 0.7, sync: false, enabled: true },
+            { tag: "no selection, synchronised", from: 0, to: 1, sync: true, enabled: true }
+        ]
+    }
+
+    function test_6_syncToolEnabledRule(data) {
+        CppUiLogic.selectionFrom = data.from
+        CppUiLogic.selectionTo = data.to
+        summary.syncSelec = data.sync
+        var button = item("summarySyncButton")
+        compare(button.enabled, data.enabled)
+        compare(button.checked, data.sync)
+        summary.syncSelec = false
+        CppUiLogic.selectionFrom = 0
+        CppUiLogic.selectionTo = 1
+    }
+
+    function test_7_movingTime() {
+        record.gpsTotalMovingTime = 125
+        compare(mainText("summaryMovingTime"), "125.0 s")
+        record.gpsTotalMovingTime = 0
+        compare(mainText("summaryMovingTime"), "0.0 s")
+    }
+
+    // A generated run fills the rows; the tool and each chart update follow the selection.
+    function test_8_generatedRun() {
+        var folder = TestSupport.makeFolder("summary runs")
+        var path = TestSupport.writeRun(folder, "Ride.2021", "v3-mtb", 20000)
+        verify(path !== "")
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen })
+        showStack()
+        showSummary()
+
+        compare(mainText("summaryRunName"), "Ride")
+        var whole = record.totalRunTime
+        verify(whole > 0)
+        compare(mainText("summaryTotalRunTime"), whole.toFixed(1) + " s")
+        compare(mainText("summaryGpsDistance"), record.gpsTotalDistance.toFixed(1) + " m")
+        compare(mainText("summaryAccXRms"), record.internalAccRms.x.toFixed(4) + " g")
+        var front = record.suspWheelSection[0]
+        compare(mainText("summaryPositionAvg1"),
+                front.suspPercAvg.toFixed(1) + " % - " + front.suspMmAvg.toFixed(1) + " mm")
+        compare(mainText("summaryFrontBrakeTotal"), front.brakeTotalTime.toFixed(1) + " s")
+        compare(item("summarySamplingRate").dataTxt, Jol.run.mainData.header.headerData.samplingRate + " Hz")
+        shot("summary-v3-mtb")
+
+        // The tool: on over a quarter of the run, with the map panel shown.
+        CppUiLogic.selectionFrom = 0.25
+        CppUiLogic.selectionTo = 0.5
+        CppUiLogic.selectionFromAxis = 0.25
+        CppUiLogic.selectionToAxis = 0.5
+        UiLogic.mapAltPanelVisible = false
+        var button = item("summarySyncButton")
+        mouseClick(button)
+        verify(summary.syncSelec)
+        verify(button.checked)
+        verify(UiLogic.mapAltPanelVisible)
+        verify(Math.abs(record.totalRunTime - whole / 4) < 0.01)
+        compare(mainText("summaryTotalRunTime"), record.totalRunTime.toFixed(1) + " s")
+        compare(mainText("summaryAccXRms"), record.internalAccRms.x.toFixed(4) + " g")
+
+        // A chart update recomputes over the new selection.
+        CppUiLogic.selectionFromAxis = 0
+        CppUiLogic.selectionToAxis = 0.125
+        JolSM.summaryView.updateCharts("")
+        verify(Math.abs(record.totalRunTime - whole / 8) < 0.01)
+        compare(mainText("summaryTotalRunTime"), record.totalRunTime.toFixed(1) + " s")
+
+        // Off again: the whole run.
+        mouseClick(button)
+        verify(!summary.syncSelec)
+        compare(record.totalRunTime, whole)
+        JolSM.summaryView.updateCharts("")
+        compare(record.totalRunTime, whole)
+        CppUiLogic.selectionFrom = 0
+        CppUiLogic.selectionTo = 1
+        CppUiLogic.selectionFromAxis = 0
+        CppUiLogic.selectionToAxis = 1
+    }
+}

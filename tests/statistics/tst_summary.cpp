@@ -1,0 +1,499 @@
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/runcontroller.h"
+#include "run/rundata.h"
+#include "statistics/summary.h"
+#include "statistics/summarydatamanager.h"
+#include "statistics/suspwheelsectiondata_summary.h"
+#include "support/appfixture.h"
+#include "support/queuedspy.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Every figure of a record as text ("nan" equals "nan"), sections and axes flattened, so two
+// records compare in one step and a difference names its member.
+QMap<QString, QString> flatten(const QObject *o, const QString &prefix = QString())
+{
+    QMap<QString, QString> out;
+    const QMetaObject *mo = o->metaObject();
+    for (int p = mo->propertyOffset(); p < mo->propertyCount(); ++p) {
+        const QMetaProperty prop = mo->property(p);
+        const QString key = prefix + prop.name();
+        const QVariant v = prop.read(o);
+        if (auto *axis = v.value<AxisData *>()) {
+            out.unite(flatten(axis, key + "."));
+        } else if (v.canConvert<QList<QObject *>>() && QByteArray(prop.typeName()) == "QList<QObject*>") {
+            const QList<QObject *> list = v.value<QList<QObject *>>();
+            for (int i = 0; i < list.size(); ++i)
+                out.unite(flatten(list.at(i), key + "[" + QString::number(i) + "]."));
+        } else if (prop.type() == QVariant::Double || QByteArray(prop.typeName()) == "float") {
+            out.insert(key, QString::number(v.toDouble(), 'g', 17));
+        } else {
+            out.insert(key, v.toString());
+        }
+    }
+    return out;
+}
+
+// The first differing member, for a readable failure.
+QString firstDifference(const QMap<QString, QString> &a, const QMap<QString, QString> &b)
+{
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (b.value(it.key()) != it.value())
+            return it.key() + ": " + it.value() + " vs " + b.value(it.key());
+    }
+    return a.size() == b.size() ? QString() : QStringLiteral("member count");
+}
+
+// What the record must hold over (from, to), from the channel objects' own range operations.
+struct Expected
+{
+    double duration = 0.0;
+    int gpsMovingTime = 0;
+    int gpsDistance = 0;
+    float gpsAvg = 0;
+    float gpsMax = 0;
+    float sensorAvg = 0;
+    float sensorMax = 0;
+    int sensorDistance = 0;
+    double accMaxTot = 0;
+    double accRmsX = 0;
+    double forkPercAvg = 0;
+    double shockMmMax = 0;
+    double forkCompressionMax = 0;
+    double forkCompressionMaxWheel = 0;
+    double frontBrakeTotal = 0;
+    double rearBrakeTotal = 0;
+};
+
+Expected expectedOver(RunData *run, double from, double to)
+{
+    Expected e;
+    SuspensionData *s = run->suspensionData();
+    const QVector<double> &t = s->suspTime[0];
+    const int a = int(t.size() * from), b = int(t.size() * to);
+    if (b - a >= 2) {
+        const auto [lo, hi] = std::minmax_element(t.cbegin() + a, t.cbegin() + b);
+        e.duration = *hi - *lo;
+    }
+    s->velocityStatsInRange(from, to, 1);
+    s->rangeStatistics(from, to);
+    e.forkPercAvg = s->suspPercAvg[0];
+    e.shockMmMax = s->suspMmMax[1];
+    e.forkCompressionMax = s->compressionMax[0];
+    s->velocityStatsInRange(from, to, 2);
+    e.forkCompressionMaxWheel = s->compressionMax[0];
+
+    GpsData *gps = run->gpsData();
+    gps->distanceInRange(from, to);
+    gps->speedStatsInRange(from, to);
+    gps->movingTimeInRange(from, to);
+    e.gpsMovingTime = int(gps->getMovingTime());
+    e.gpsDistance = int(gps->getTotalDistance());
+    e.gpsAvg = float(gps->getMeanSpeed());
+    e.gpsMax = float(gps->getMaxSpeed());
+
+    SpeedData *speed = run->speedData();
+    speed->distanceInRange(from, to);
+    speed->meanMaxSpeedInRange(from, to);
+    e.sensorAvg = float(speed->getMeanSpeed()[0]);
+    e.sensorMax = float(speed->getMaxSpeed()[0]);
+    e.sensorDistance = int(speed->getTotalDistance()[0]);
+
+    AccelerometerData *acc = run->accelerometerData();
+    acc->minMaxInRange(from, to);
+    acc->imuRmsInRange(from, to);
+    e.accMaxTot = acc->imuMax()[0];
+    e.accRmsX = acc->imuRms()[1];
+
+    BrakesData *brakes = run->brakesData();
+    const int n = brakes->brakeChartTime(0).size();
+    brakes->brakeUsageInRange(int(n * from), int(n * to));
+    e.frontBrakeTotal = brakes->brakeTotal()[0];
+    e.rearBrakeTotal = brakes->brakeTotal()[1];
+    return e;
+}
+
+void compareRecord(const SummaryDataManager *d, const Expected &e)
+{
+    QCOMPARE(d->totalRunTime(), e.duration);
+    QCOMPARE(d->gpsTotalMovingTime(), e.gpsMovingTime);
+    QCOMPARE(d->gpsTotalDistance(), e.gpsDistance);
+    QCOMPARE(d->gpsAvgSpeed(), e.gpsAvg);
+    QCOMPARE(d->gpsMaxSpeed(), e.gpsMax);
+    QCOMPARE(d->sensorAvgSpeed(), e.sensorAvg);
+    QCOMPARE(d->sensorMaxSpeed(), e.sensorMax);
+    QCOMPARE(d->sensorTotalDistance(), e.sensorDistance);
+    QCOMPARE(d->internalAccMaxTot(), e.accMaxTot);
+    QCOMPARE(d->internalAccRms()->x(), e.accRmsX);
+    QCOMPARE(d->section(0)->suspPercAvg(), e.forkPercAvg);
+    QCOMPARE(d->section(1)->suspMmMax(), e.shockMmMax);
+    QCOMPARE(d->section(0)->suspCompressionMax(), e.forkCompressionMax);
+    QCOMPARE(d->section(0)->suspCompressionMax_Wheel(), e.forkCompressionMaxWheel);
+    QCOMPARE(d->section(0)->brakeTotalTime(), e.frontBrakeTotal);
+    QCOMPARE(d->section(1)->brakeTotalTime(), e.rearBrakeTotal);
+}
+} // namespace
+
+// The run summary on small generated runs: how it fills at load, its name, the selection it
+// follows, which sensors reach it, and what a new run leaves of the previous one.
+class TestSummary : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static RunData *mainRun() { return Jol::instance()->run()->mainData(); }
+
+    QString write(const QString &kind, const QString &baseName, int samples = 20000)
+    {
+        bool ok = false;
+        jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+        if (!ok)
+            return QString();
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ride;
+        QString error;
+        const QString path = jolgen::writeFixture(m_dir.path(), baseName, spec, nullptr, &error);
+        if (path.isEmpty())
+            qWarning() << error;
+        return path;
+    }
+
+    // Reads the file into run and returns once all its calculations have ended and every
+    // queued channel report has reached the summary.
+    static bool load(RunData *run, const QString &path)
+    {
+        QueuedSpy all(run->controller(), &RunController::allCalculationsFinished);
+        run->controller()->invokeRead(QUrl::fromLocalFile(path));
+        if (!QTest::qWaitFor([&] { return all.count() == 1; }, 60000))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    static void select(double from, double to)
+    {
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(to);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestApp::initApp();
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init()
+    {
+        select(0.0, 1.0);
+        Summary *summary = mainRun()->summary();
+        summary->setSyncSelec(false);
+    }
+
+    void constructionValues()
+    {
+        RunData run(nullptr);
+        SummaryDataManager *d = run.summary()->summaryData();
+        QCOMPARE(d->parent(), run.summary());
+        QCOMPARE(d->suspWheelSection().size(), 4);
+        const QList<AxisData *> axes = d->findChildren<AxisData *>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<AxisData *> order{d->internalAccMin(), d->internalAccMax(), d->internalAccAvg(),
+                                      d->internalGyroMin(), d->internalGyroMax(), d->internalGyroAvg(),
+                                      d->internalAccRms()};
+        QCOMPARE(axes, order);
+        for (SuspWheelSectionData_Summary *s : d->suspWheelSection()) {
+            QCOMPARE(s->parent(), d);
+            QCOMPARE(s->findChildren<AxisData *>().size(), 3);
+        }
+        const QMap<QString, QString> all = flatten(d);
+        QCOMPARE(all.value("runName"), QString());
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (it.key() != "runName")
+                QVERIFY2(it.value() == "0", qPrintable(it.key() + " = " + it.value()));
+        }
+        QVERIFY(!run.summary()->syncSelec());
+    }
+
+    // A write through the property system emits only on a change, compared in the member's
+    // own type; a NaN is always a change.
+    void propertyWrites()
+    {
+        SummaryDataManager d;
+        QSignalSpy speed(&d, &SummaryDataManager::gpsAvgSpeedChanged);
+        QVERIFY(d.setProperty("gpsAvgSpeed", 12.5));
+        QVERIFY(d.setProperty("gpsAvgSpeed", 12.5));
+        QCOMPARE(speed.count(), 1);
+        QSignalSpy section(d.section(0), &SuspWheelSectionData_Summary::suspPercAvgChanged);
+        d.section(0)->setProperty("suspPercAvg", NaN);
+        d.section(0)->setProperty("suspPercAvg", NaN);
+        QCOMPARE(section.count(), 2);
+        QSignalSpy x(d.internalAccMin(), &AxisData::xChanged);
+        d.internalAccMin()->setProperty("x", 1.0);
+        d.internalAccMin()->setProperty("x", 1.0);
+        QCOMPARE(x.count(), 1);
+    }
+
+    void truncatedOrZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("positive") << 125.9 << 125;
+        QTest::newRow("negative") << -2.7 << -2;
+        QTest::newRow("largest") << 2147483647.5 << 2147483647;
+        QTest::newRow("too large") << 2147483648.0 << 0;
+        QTest::newRow("too small") << -2147483649.0 << 0;
+        QTest::newRow("NaN") << NaN << 0;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0;
+    }
+    void truncatedOrZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, stored);
+        QCOMPARE(Summary::truncatedOrZero(value), stored);
+    }
+
+    // Each channel that finishes puts its own whole-run figures in, at once; the name comes
+    // last, from the file name up to its first dot, and Run::name follows it.
+    void fillsChannelByChannel()
+    {
+        const QString path = write("v3-mtb", "Run.2021");
+        QVERIFY(!path.isEmpty());
+        RunData *run = mainRun();
+        SummaryDataManager *d = run->summary()->summaryData();
+        // Queued after the summary's own connections: they run right after its slots.
+        QStringList seen;
+        QMetaObject::Connection c1 = connect(run->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
+            [&] { seen << QString("susp %1").arg(d->totalRunTime() > 0 && d->section(0)->suspPercMax() > 0); });
+        QMetaObject::Connection c2 = connect(run->gpsData(), &GpsData::notifyFinishGPSCalculation, this, [&] {
+            seen << QString("gps %1").arg(d->gpsTotalDistance() == int(run->gpsData()->getTotalDistance()) &&
+                                           d->gpsTotalDistance() > 0);
+        });
+        QMetaObject::Connection c3 = connect(run->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, [&] {
+            seen << QString("speed %1").arg(d->sensorMaxSpeed() == float(run->speedData()->getMaxSpeed()[0]) &&
+                                             d->sensorMaxSpeed() > 0);
+        });
+        QMetaObject::Connection c4 = connect(run->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation,
+            this, [&] { seen << QString("acc %1").arg(d->internalAccMaxTot() > 0); });
+        QMetaObject::Connection c5 = connect(run->controller(), &RunController::allCalculationsFinished, this,
+            [&] { seen << "name " + d->runName(); });
+        QSignalSpy names(Jol::instance()->run(), &Run::nameChanged);
+        QSignalSpy dataChanged(run->summary(), &Summary::summaryDataChanged);
+        QSignalSpy sections(d, &SummaryDataManager::suspWheelSectionChanged);
+        QVERIFY(load(run, path));
+        for (const auto &c : {c1, c2, c3, c4, c5})
+            disconnect(c);
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"acc 1", "gps 1", "name Run", "speed 1", "susp 1"}));
+        QCOMPARE(d->runName(), QString("Run"));
+        QVERIFY(names.count() >= 1);
+        QTRY_VERIFY(run->isOpen());
+        QCOMPARE(Jol::instance()->run()->name(), QString("Run"));
+        // The read itself clears once, speed and accelerometer report once each.
+        QVERIFY(dataChanged.count() >= 3);
+        // Suspension, GPS and brakes.
+        QVERIFY(sections.count() >= 3);
+
+        compareRecord(d, expectedOver(run, 0.0, 1.0));
+        QVERIFY(d->suspJumpCounter() >= 0);
+    }
+
+    void updateCalcsWithoutSyncDoesNothing()
+    {
+        Summary *summary = mainRun()->summary();
+        SummaryDataManager *d = summary->summaryData();
+        select(0.25, 0.5);
+        const QMap<QString, QString> before = flatten(d);
+        QSignalSpy dataChanged(summary, &Summary::summaryDataChanged);
+        QSignalSpy sections(d, &SummaryDataManager::suspWheelSectionChanged);
+        QSignalSpy duration(d, &SummaryDataManager::totalRunTimeChanged);
+        summary->updateCalcs();
+        QCOMPARE(dataChanged.count() + sections.count() + duration.count(), 0);
+        QCOMPARE(flatten(d), before);
+    }
+
+    // The quarter's figures, GPS and wheel speed included, then the whole run's again.
+    void toggleTwiceOverAQuarter()
+    {
+        RunData *run = mainRun();
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const Expected whole = expectedOver(run, 0.0, 1.0);
+        const Expected quarter = expectedOver(run, 0.25, 0.5);
+        QVERIFY(quarter.duration > 0 && std::fabs(quarter.duration - whole.duration / 4) < 0.01);
+        QVERIFY(quarter.gpsDistance != whole.gpsDistance);
+        QVERIFY(quarter.sensorDistance != whole.sensorDistance);
+
+        select(0.25, 0.5);
+        QSignalSpy sync(summary, &Summary::syncSelecChanged);
+        summary->toggleSyncSelection();
+        QCOMPARE(sync.count(), 1);
+        QVERIFY(summary->syncSelec());
+        compareRecord(d, quarter);
+
+        // Another selection, followed through updateCalcs.
+        select(0.5, 0.75);
+        summary->updateCalcs();
+        compareRecord(d, expectedOver(run, 0.5, 0.75));
+
+        summary->toggleSyncSelection();
+        QCOMPARE(sync.count(), 2);
+        QVERIFY(!summary->syncSelec());
+        compareRecord(d, whole);
+    }
+
+    void syncOverTheWholeRunEqualsTheWholeRun()
+    {
+        Summary *summary = mainRun()->summary();
+        const QMap<QString, QString> whole = flatten(summary->summaryData());
+        summary->toggleSyncSelection();
+        const QMap<QString, QString> synced = flatten(summary->summaryData());
+        summary->toggleSyncSelection();
+        QVERIFY2(firstDifference(whole, synced).isEmpty(), qPrintable(firstDifference(whole, synced)));
+    }
+
+    // A manual zero of the front brake reports the brakes again: whole-run brake figures
+    // until the next updateCalcs brings the selection back.
+    void manualBrakeZeroUnderSync()
+    {
+        RunData *run = mainRun();
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        select(0.25, 0.5);
+        summary->toggleSyncSelection();
+        const double quarterFront = d->section(0)->brakeTotalTime();
+        const double quarterDuration = d->totalRunTime();
+
+        run->brakesData()->setFBrakeFromRelativeX(0.5);
+        const double afterZeroFront = d->section(0)->brakeTotalTime();
+        const double afterZeroRear = d->section(1)->brakeTotalTime();
+        const Expected whole = expectedOver(run, 0.0, 1.0);
+        QCOMPARE(afterZeroFront, whole.frontBrakeTotal);
+        QCOMPARE(afterZeroRear, whole.rearBrakeTotal);
+        QVERIFY(afterZeroFront != quarterFront);
+        // The other figures still describe the selection.
+        QCOMPARE(d->totalRunTime(), quarterDuration);
+
+        summary->updateCalcs();
+        const Expected quarter = expectedOver(run, 0.25, 0.5);
+        QCOMPARE(d->section(0)->brakeTotalTime(), quarter.frontBrakeTotal);
+        run->brakesData()->setFBrakeFromRelativeX(-1.0);
+        summary->toggleSyncSelection();
+    }
+
+    // A total stroke of 12 345 mm is held in metres.
+    void totalStrokeInMetres()
+    {
+        RunData run(nullptr);
+        CppUiLogic::instance()->setSuspCount(2);
+        SuspensionData *s = run.suspensionData();
+        const QVector<double> time{0.0, 0.001};
+        for (size_t i = 0; i < 2; ++i) {
+            s->suspTime[i] = s->velocityTime[i] = time;
+            s->travelPercent[i] = s->wheelPercent[i] = {0.0, 50.0};
+            s->velocity[i] = s->wheelVelocity[i] = {0.0, 0.0};
+        }
+        s->travelMm[0] = {0.0, 12345.0};
+        s->wheelMm[0] = {0.0, 2469.0};
+        s->travelMm[1] = s->wheelMm[1] = {0.0, 1.0};
+        QSignalSpy sections(run.summary()->summaryData(), &SummaryDataManager::suspWheelSectionChanged);
+        run.summary()->onSuspCalcsFinished();
+        QCOMPARE(sections.count(), 1);
+        QCOMPARE(run.summary()->summaryData()->section(0)->suspTotalStrokeMm(), 12.345);
+        QCOMPARE(run.summary()->summaryData()->section(0)->wheelTotalStrokeMm(), 2.469);
+        QCOMPARE(run.summary()->summaryData()->totalRunTime(), 0.001);
+    }
+
+    // Only the first wheel-speed sensor reaches the record, even when a second one exists.
+    void onlyTheFirstSpeedSensor()
+    {
+        const QString path = write("pro8-mx", "two speeds");
+        QVERIFY(!path.isEmpty());
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        const SpeedData *speed = run->speedData();
+        QVERIFY(speed->getMeanSpeed()[1] > 0);
+        QVERIFY(speed->getMeanSpeed()[1] != speed->getMeanSpeed()[0]);
+        const SummaryDataManager *d = run->summary()->summaryData();
+        QCOMPARE(d->sensorAvgSpeed(), float(speed->getMeanSpeed()[0]));
+        QCOMPARE(d->sensorMaxSpeed(), float(speed->getMaxSpeed()[0]));
+        QCOMPARE(d->sensorTotalDistance(), int(speed->getTotalDistance()[0]));
+    }
+
+    // Pressure and external IMUs of a customer run: the pressure follows the selection, the
+    // external IMU figures stay whole-run; an empty range gives NaN, read from no sample; the
+    // next run without those sensors shows zeros, not the previous run's figures.
+    void pressureAndExternalImus()
+    {
+        const QString path = write("calderun", "customer");
+        QVERIFY(!path.isEmpty());
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        QVERIFY(run->controller()->isPresent(RunController::PresentPressure1));
+        QVERIFY(run->controller()->isPresent(RunController::PresentExtImu1));
+
+        const QVector<double> &p1 = run->pressureData()->getPressure(0);
+        QVERIFY(!p1.isEmpty());
+        double sum = 0.0;
+        for (double v : p1)
+            sum += v;
+        QCOMPARE(d->section(0)->externalPressureAvg(), sum / p1.size());
+        QCOMPARE(d->section(0)->externalPressureMax(), *std::max_element(p1.cbegin(), p1.cend()));
+        const double extMax = d->section(0)->externalAccMaxTot();
+        const double extRmsY = d->section(1)->externalAccRms()->y();
+        QVERIFY(extMax > 0);
+        QCOMPARE(extMax, run->accelerometerData()->extImuMax()[0][0]);
+
+        select(0.25, 0.5);
+        summary->toggleSyncSelection();
+        const int a = int(p1.size() * 0.25), b = int(p1.size() * 0.5);
+        QCOMPARE(d->section(0)->externalPressureMax(), *std::max_element(p1.cbegin() + a, p1.cbegin() + b));
+        QCOMPARE(d->section(0)->externalAccMaxTot(), extMax);
+        QCOMPARE(d->section(1)->externalAccRms()->y(), extRmsY);
+
+        select(1.0, 1.0);
+        summary->updateCalcs();
+        QVERIFY(std::isnan(d->section(0)->externalPressureAvg()));
+        QVERIFY(std::isnan(d->section(0)->externalPressureMax()));
+        QVERIFY(std::isnan(d->section(1)->externalPressureMax()));
+        QCOMPARE(d->totalRunTime(), 0.0);
+        summary->toggleSyncSelection();
+        select(0.0, 1.0);
+
+        const QString plain = write("v3-mtb", "plain");
+        QVERIFY(load(run, plain));
+        QVERIFY(!run->controller()->isPresent(RunController::PresentPressure1));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(d->section(i)->externalPressureAvg(), 0.0);
+            QCOMPARE(d->section(i)->externalPressureMax(), 0.0);
+            QCOMPARE(d->section(i)->externalAccMaxTot(), 0.0);
+            QCOMPARE(d->section(i)->externalAccRms()->y(), 0.0);
+        }
+        QCOMPARE(d->runName(), QString("plain"));
+        QVERIFY(d->totalRunTime() > 0);
+    }
+};
+
+QTEST_MAIN(TestSummary)
+#include "tst_summary.moc"
