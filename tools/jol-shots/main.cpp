@@ -97,6 +97,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // Pictures are taken without asking any update feed.
+    qputenv("JOL_UPDATE_FEED_URL", "");
 
     setApplicationIdentity();
     QApplication app(argc, argv);
