@@ -51,7 +51,11 @@ RunDataModel::RunDataModel(RunData *parent)
 const QVector<double> *RunDataModel::columnVector(int column) const
 {
     const RunColumns::Column *c = RunColumns::column(column);
-    return c ? &c->read(*m_runData, c->slot) : nullptr;
+    if (!c)
+        return nullptr;
+    // A model without a run answers empty columns.
+    static const QVector<double> none;
+    return m_runData ? &c->read(*m_runData, c->slot) : &none;
 }
 
 int RunDataModel::getColumnLimit(int column) const
@@ -88,7 +92,7 @@ QVariant RunDataModel::data(const QModelIndex &index, int role) const
     const RunColumns::Column *c = RunColumns::column(index.column());
     if (!c)
         return {};
-    const QVector<double> &series = c->read(*m_runData, c->slot);
+    const QVector<double> &series = *columnVector(index.column());
     const int n = series.size();
     const int row = index.row();
     qint64 source = row;
@@ -110,7 +114,7 @@ RunDataModel::ColumnReader RunDataModel::reader(int column) const
     const RunColumns::Column *c = RunColumns::column(column);
     if (!c)
         return r;
-    const QVector<double> &series = c->read(*m_runData, c->slot);
+    const QVector<double> &series = *columnVector(column);
     r.m_values = series.constData();
     r.m_size = series.size();
     r.m_rows = std::min(rowCount(), r.m_size);
@@ -262,7 +266,7 @@ QPointF RunDataModel::getGpsPositionAtTime(double _time) const
 
 double RunDataModel::distanceRowRatio(double ratio, int run) const
 {
-    const auto *container = qobject_cast<const Run *>(m_runData->parent());
+    const auto *container = m_runData ? qobject_cast<const Run *>(m_runData->parent()) : nullptr;
     const Comparison *comparison = container ? container->comparison() : nullptr;
     if (!comparison)
         return -1.0;
@@ -299,6 +303,8 @@ double RunDataModel::getIndexRatio(double distance, int run) const
 
 double RunDataModel::getTimeForDistanceRatio(double ratio, int run) const
 {
+    if (!m_runData || !m_runData->speedData())
+        return 0.0;
     const QVector<double> &workTime = m_runData->speedData()->getWorkTime(0);
     if (workTime.isEmpty())
         return 0.0;
