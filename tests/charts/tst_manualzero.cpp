@@ -1,5 +1,7 @@
 #include "channels/suspensiondata.h"
 #include "charts/datafields.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchartitem.h"
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
@@ -68,6 +70,43 @@ private Q_SLOTS:
         setWindow(0.0, 1.0);
         susp()->setSuspFromRelativeX(0, -1);
         susp()->setSuspFromRelativeX(1, -1);
+    }
+
+    // A series element over the run's own model: its whole-column figures follow a manual
+    // zero and a row shift, and equal those of an element that never computed before.
+    void chartFiguresFollowTheZeroAndTheShift()
+    {
+        RunDataModel *model = run()->model();
+        const auto figuresOf = [](JolChartItem &item) {
+            item.updateAgregate(true);
+            return Vec{item.avgValue(), item.maxValue(), item.minValue(), item.totalValue()};
+        };
+        const auto fresh = [&] {
+            JolChartItem item;
+            item.setModel(model);
+            item.setXColumn(DataFields::SuspensionTime);
+            item.setYColumn(DataFields::Suspension1);
+            return figuresOf(item);
+        };
+        JolChartItem kept;
+        kept.setModel(model);
+        kept.setXColumn(DataFields::SuspensionTime);
+        kept.setYColumn(DataFields::Suspension1);
+        const Vec before = figuresOf(kept);
+        QCOMPARE(before, fresh());
+
+        susp()->setSuspFromRelativeX(0, 0.5);
+        const Vec zeroed = figuresOf(kept);
+        QVERIFY(zeroed != before);
+        QCOMPARE(zeroed, fresh());
+
+        // Half a run later: the second half's samples leave the column.
+        model->updateShiftValue(Samples / 2);
+        const Vec shifted = figuresOf(kept);
+        QVERIFY(shifted != zeroed);
+        QCOMPARE(shifted, fresh());
+        model->resetShiftValue();
+        QCOMPARE(figuresOf(kept), zeroed);
     }
 
     void sameIndexTwiceRecalculatesOnce()
