@@ -11,6 +11,7 @@
 
 #include "bench/support/benchapp.h"
 #include "channels/gpsdata.h"
+#include "oracles/literaldeltas.h"
 #include "tools/comparison.h"
 
 #include <benchmark/benchmark.h>
@@ -53,26 +54,6 @@ int shiftFor(int which)
     }
 }
 
-QVector<double> literalDeltas(const RunSeries &a, const RunSeries &b, double d, int s)
-{
-    QVector<double> w = b.distance;
-    if (s > 0)
-        for (int i = 0; i < s; ++i) { w.removeLast(); w.prepend(0.0); }
-    else
-        for (int i = 0; i < -s; ++i) { w.append(0.0); w.removeFirst(); }
-    QVector<double> delta;
-    int c1 = 0, c2 = 0;
-    double w1 = 0, w2 = 0;
-    for (int t = 0; d > t; ++t) {
-        for (int j = c1; j < a.distance.size(); ++j)
-            if (a.distance[j] > t) { c1 = j; w1 = a.time[j]; break; }
-        for (int j = c2; j < w.size(); ++j)
-            if (w[j] > t) { c2 = j; w2 = b.time[j]; break; }
-        delta.append(w2 - w1);
-    }
-    return delta;
-}
-
 RunSeries firstMinutes(const RunSeries &run, int minutes)
 {
     const int n = std::min(int(run.distance.size()), minutes * 60 * 1000);
@@ -107,7 +88,7 @@ void BM_LiteralDeltaTime(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const QVector<double> literal = literalDeltas(a, b, d, shift);
+        const QVector<double> literal = Oracles::literalDeltas(a.distance, a.time, b.distance, b.time, d, shift);
         literalNs = double(clock.nsecsElapsed());
         if (literal != walked)
             state.SkipWithError("the literal walk gives other deltas than the cursor walk");

@@ -19,6 +19,7 @@
 // application runs); ratio = sequential / parallel. The iteration fails unless both give the
 // same bits.
 
+#include "bench/support/benchapp.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/gpsdata.h"
@@ -60,27 +61,8 @@ namespace {
 RunData *hourRun()
 {
     static RunData *data = []() -> RunData * {
-        static QTemporaryDir dir;
-        QString error;
-        const QString path =
-            jolgen::writeFixture(dir.path(), QStringLiteral("hour"), jolgen::bikeRide(60, 1000), nullptr, &error);
-        if (path.isEmpty()) {
-            std::fprintf(stderr, "bench_summary: cannot write the run: %s\n", qPrintable(error));
-            return nullptr;
-        }
-        Jol *jol = Jol::instance();
-        RunData *run = jol->run()->mainData();
-        QEventLoop loop;
-        bool finished = false;
-        QObject::connect(run->controller(), &RunController::allCalculationsFinished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QObject::connect(run->controller(), &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-        jol->openRun(QUrl::fromLocalFile(path));
-        loop.exec();
-        QThreadPool::globalInstance()->waitForDone();
+        RunData *run = Jol::instance()->run()->mainData();
+        const bool finished = BenchApp::openHourRun();
         // The queued channel reports reach the summary before the figures are taken.
         QCoreApplication::processEvents();
         return finished ? run : nullptr;
@@ -224,17 +206,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
-    QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
-    // The per-task log lines would swamp the figures.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
-    registerQmlTypes();
+    BenchApp::initApp();
 
     benchmark::Initialize(&argc, argv);
     hourRun();
     benchmark::RunSpecifiedBenchmarks();
-    releaseQmlEngine();
+    BenchApp::releaseApp();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "oracles/literaldeltas.h"
 #include "tools/comparison.h"
 
 #include <QSignalSpy>
@@ -22,28 +23,6 @@ Series steadyRun(int samples, double rate, double metresPerSecond)
         s.distance.append(i / rate * metresPerSecond);
     }
     return s;
-}
-
-// The walk exactly as the shift and cursor rules read: a shifted working copy, and for every
-// metre a scan from the cursor.
-QVector<double> literalDeltas(const Series &a, const Series &b, double d, int s)
-{
-    QVector<double> w = b.distance;
-    if (s > 0)
-        for (int i = 0; i < s; ++i) { w.removeLast(); w.prepend(0.0); }
-    else
-        for (int i = 0; i < -s; ++i) { w.append(0.0); w.removeFirst(); }
-    QVector<double> delta;
-    int c1 = 0, c2 = 0;
-    double w1 = 0, w2 = 0;
-    for (int t = 0; d > t; ++t) {
-        for (int j = c1; j < a.distance.size(); ++j)
-            if (a.distance[j] > t) { c1 = j; w1 = a.time[j]; break; }
-        for (int j = c2; j < w.size(); ++j)
-            if (w[j] > t) { c2 = j; w2 = b.time[j]; break; }
-        delta.append(w2 - w1);
-    }
-    return delta;
 }
 
 } // namespace
@@ -137,7 +116,7 @@ private Q_SLOTS:
         const Series b = steadyRun(6000, 1000, 18.0);
         const double d = qMin(a.distance.last(), b.distance.last());
         const QVector<double> fast = Comparison::deltaTimes(a.distance, a.time, b.distance, b.time, d, shift);
-        QCOMPARE(fast, literalDeltas(a, b, d, shift));
+        QCOMPARE(fast, Oracles::literalDeltas(a.distance, a.time, b.distance, b.time, d, shift));
     }
 
     void plusThousandDelaysBySecond()
