@@ -207,19 +207,12 @@ BENCHMARK(BM_LayoutScatter)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-    // The literal line painter logs its NaN warning per piece; debug and info lines are noise.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-
-    benchmark::Initialize(&argc, argv);
-    if (hourModel()->columnLimit(Time) == 0) {
+    return BenchApp::run(argc, argv, [] {
+        // The literal line painter logs its NaN warning per piece; debug and info lines are noise.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+        if (hourModel()->columnLimit(Time) != 0)
+            return true;
         std::fprintf(stderr, "bench_charts: the hour run has no suspension samples\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+        return false;
+    });
 }

@@ -104,16 +104,10 @@ BENCHMARK(BM_LiteralDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(b
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-    benchmark::Initialize(&argc, argv);
-    if (!loadRuns()) {
+    return BenchApp::run(argc, argv, [] {
+        if (loadRuns())
+            return true;
         std::fputs("bench_comparison: the generated runs did not load\n", stderr);
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+        return false;
+    });
 }

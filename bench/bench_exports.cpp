@@ -99,15 +99,9 @@ BENCHMARK(BM_OverlayHourRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-
-    benchmark::Initialize(&argc, argv);
-    // The run is open before the first figure is taken.
-    hourRunOpen();
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+    return BenchApp::run(argc, argv, [] {
+        // The run is open before the first figure is taken.
+        hourRunOpen();
+        return true;
+    });
 }

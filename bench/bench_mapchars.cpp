@@ -133,16 +133,10 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-
-    benchmark::Initialize(&argc, argv);
-    if (!BenchApp::openHourRun())
-        return 1;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+    return BenchApp::run(argc, argv, [] {
+        if (!BenchApp::openHourRun())
+            return false;
+        registerAll();
+        return true;
+    });
 }

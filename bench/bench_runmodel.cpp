@@ -104,14 +104,8 @@ BENCHMARK(BM_BestFitWholeRun)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-
-    benchmark::Initialize(&argc, argv);
-    hourModel();
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+    return BenchApp::run(argc, argv, [] {
+        hourModel();
+        return true;
+    });
 }

@@ -203,14 +203,8 @@ BENCHMARK_CAPTURE(BM_RecalculateRange, ten_minutes, 0.5, 0.5 + 1.0 / 6.0)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
-    BenchApp::initApp();
-
-    benchmark::Initialize(&argc, argv);
-    hourRun();
-    benchmark::RunSpecifiedBenchmarks();
-    BenchApp::releaseApp();
-    return 0;
+    return BenchApp::run(argc, argv, [] {
+        hourRun();
+        return true;
+    });
 }

@@ -56,16 +56,9 @@ void AccelerationDistribution::computeImuSet(int from, int to, bool selection)
     const Histogram::Family f = imuFamily(CppUiLogic::instance()->accDistMoreAccuracy());
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    const QVector<double> *axes[Axes] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
-    auto &values = selection ? m_imuSelectionValues : m_imuValues;
-    QVector<double> &xAxis = selection ? m_imuSelectionXAxis : m_imuXAxis;
-    std::vector<Histogram::Job> jobs;
-    for (int axis = 0; axis < Axes; ++axis) {
-        const QVector<double> &series = *axes[axis];
-        const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
-        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values[size_t(axis)], &xAxis});
-    }
-    Histogram::computeAll(jobs);
+    Histogram::computeAxes({&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f, m_hideZero,
+                           selection ? &m_imuSelectionValues : &m_imuValues,
+                           selection ? &m_imuSelectionXAxis : &m_imuXAxis);
 }
 
 void AccelerationDistribution::computeExt100g(int selection)

@@ -46,16 +46,8 @@ void GyroDistribution::computeSet(int from, int to, bool selection)
     m_binWidth = f.width;
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    const QVector<double> *axes[Axes] = {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
-    auto &values = selection ? m_selectionValues : m_runValues;
-    QVector<double> &xAxis = selection ? m_selectionXAxis : m_runXAxis;
-    std::vector<Histogram::Job> jobs;
-    for (int axis = 0; axis < Axes; ++axis) {
-        const QVector<double> &series = *axes[axis];
-        const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
-        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values[size_t(axis)], &xAxis});
-    }
-    Histogram::computeAll(jobs);
+    Histogram::computeAxes({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f, m_hideZero,
+                           selection ? &m_selectionValues : &m_runValues, selection ? &m_selectionXAxis : &m_runXAxis);
 }
 
 const QVector<double> &GyroDistribution::runValues(int axis) const { return Histogram::slot(m_runValues, axis); }

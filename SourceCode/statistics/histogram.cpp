@@ -270,6 +270,18 @@ void compute(const double *samples, qsizetype from, qsizetype to, const Family &
     computeAll({Job{samples, from, to, &family, hideZero, values, xAxisOut}});
 }
 
+void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+                 const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxisOut)
+{
+    std::vector<Job> jobs;
+    for (size_t axis = 0; axis < axes.size(); ++axis) {
+        const QVector<double> &series = *axes[axis];
+        const Range range = clip(from, to, std::min<qsizetype>(n, series.size()));
+        jobs.push_back({series.constData(), range.from, range.to, &family, hideZero, &(*values)[axis], xAxisOut});
+    }
+    computeAll(jobs);
+}
+
 Range clip(qsizetype from, qsizetype to, qsizetype length)
 {
     Range range;

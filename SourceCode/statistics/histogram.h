@@ -71,6 +71,11 @@ struct Job
 // the set waits for them once.
 void computeAll(const std::vector<Job> &jobs);
 
+// The three axes of one sensor, sharing a time base of n samples, each over [from, to) of
+// its own samples within it, computed together into one family's values and x positions.
+void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+                 const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxis);
+
 // The x positions alone.
 QVector<double> xAxis(const Family &family);
 

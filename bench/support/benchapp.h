@@ -8,8 +8,11 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -19,6 +22,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 // What every benchmark program does around its figures: the application state the program's
 // entry reaches, and generated runs opened through the real reader and both layers.
@@ -47,7 +51,8 @@ inline QTemporaryDir &workDir()
     return dir;
 }
 
-// Writes the spec once under name and opens it as the main run; false when it did not load.
+// Writes the generated run once under name and opens it as the main run; false when it did
+// not load.
 inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
 {
     QString error;
@@ -75,6 +80,22 @@ inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
 inline bool openHourRun()
 {
     return openGenerated(QStringLiteral("hour"), jolgen::bikeRide(60, 1000));
+}
+
+// A benchmark program's whole run: no display and no update feed, the application state,
+// prepare (the runs the figures read; false ends the program with 1), then the figures.
+inline int run(int argc, char **argv, const std::function<bool()> &prepare)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QGuiApplication app(argc, argv);
+    initApp();
+    benchmark::Initialize(&argc, argv);
+    const bool prepared = prepare();
+    if (prepared)
+        benchmark::RunSpecifiedBenchmarks();
+    releaseApp();
+    return prepared ? 0 : 1;
 }
 
 } // namespace BenchApp

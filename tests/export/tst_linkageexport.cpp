@@ -9,6 +9,7 @@
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/linkagestore.h"
+#include "support/mainrun.h"
 #include "support/queuedspy.h"
 
 #include "jolgen/jolgen.h"
@@ -23,12 +24,10 @@
 
 using jolgen::RunSpec;
 
+using TestRun::readAll;
+using TestRun::select;
+
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 double float64At(const QByteArray &bytes, int at)
 {
@@ -50,21 +49,13 @@ class TestLinkageExport : public QObject
     RunData *main() const { return Jol::instance()->run()->mainData(); }
     ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
 
-    static void select(double from, double to)
-    {
-        CppUiLogic::instance()->setSelectionFromAxis(from);
-        CppUiLogic::instance()->setSelectionToAxis(to);
-    }
 
     QString newPath() { return m_dir.filePath(QStringLiteral("linkage%1.jolLinkage").arg(++m_index)); }
 
     bool openMain(const RunSpec &spec)
     {
-        const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("source%1").arg(++m_index), spec);
-        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
-        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
+        return TestRun::openMain(
+            jolgen::writeFixture(m_dir.path(), QStringLiteral("source%1").arg(++m_index), spec));
     }
 
     // A program that appends the number of its arguments and its first argument to a file.

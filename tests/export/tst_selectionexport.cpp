@@ -5,6 +5,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
+#include "support/mainrun.h"
 #include "support/queuedspy.h"
 
 #include "jolgen/jolgen.h"
@@ -22,6 +23,9 @@
 
 using jolgen::RunSpec;
 
+using TestRun::readAll;
+using TestRun::select;
+
 namespace {
 struct Sizes
 {
@@ -36,11 +40,6 @@ Sizes sizesOf(const RunSpec &spec)
     return {jolgen::headerSize(spec), jolgen::recordSize(spec), timing ? 0 : jolgen::notesSize(spec)};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The record bytes the generator wrote for samples [from, from + count), time fields included.
 QList<QByteArray> generatedRecords(const RunSpec &spec, int from, int count)
@@ -82,11 +81,6 @@ class TestSelectionExport : public QObject
     RunData *main() const { return Jol::instance()->run()->mainData(); }
     ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
 
-    static void select(double from, double to)
-    {
-        CppUiLogic::instance()->setSelectionFromAxis(from);
-        CppUiLogic::instance()->setSelectionToAxis(to);
-    }
 
     QString write(const RunSpec &spec)
     {
@@ -96,15 +90,6 @@ class TestSelectionExport : public QObject
     QString exportPath(const RunSpec &spec)
     {
         return m_dir.filePath(QStringLiteral("export%1%2").arg(++m_index).arg(jolgen::suffixFor(spec)));
-    }
-
-    // Opens a run as the main run and waits for the end of its calculations.
-    bool openMain(const QString &path)
-    {
-        QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
-        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
     }
 
     std::array<QVector<double>, RunController::ChannelCount> channels() const
@@ -146,7 +131,7 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(kind);
         spec.samples = 100;
         spec.signal = jolgen::Signal::Ramp;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         select(0.10, 0.13); // samples 10, 11, 12
 
         const QString path = exportPath(spec);
@@ -185,7 +170,7 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
         spec.samples = 100;
         spec.signal = jolgen::Signal::Ramp;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         select(0.0, 0.01);
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunSelection(path));
@@ -219,13 +204,13 @@ private Q_SLOTS:
             spec.firmwareText = QStringLiteral("2.0");
         spec.samples = 2000;
         spec.signal = jolgen::Signal::Ride;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         const auto before = channels();
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunSelection(path));
         QCOMPARE(int32At(readAll(path), sizesOf(spec).header + 4), firstTime);
 
-        QVERIFY(openMain(path));
+        QVERIFY(TestRun::openMain(path));
         const auto after = channels();
         const bool timing = spec.generation == jolgen::Generation::Timing;
         for (int c = 0; c < RunController::ChannelCount; ++c) {
@@ -300,7 +285,7 @@ private Q_SLOTS:
         spec.samples = 100;
         spec.rateHz = 500;
         spec.samplingRateText = rateText;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         select(0.5, 0.53);
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunSelection(path));
@@ -333,7 +318,7 @@ private Q_SLOTS:
         spec.samples = 100;
         spec.signal = jolgen::Signal::Constant;
         spec.constantValue = gpsSpeed;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         select(0.2, 0.25);
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunWithoutStops(path));
@@ -355,7 +340,7 @@ private Q_SLOTS:
         spec.samples = 100;
         spec.signal = jolgen::Signal::Constant;
         spec.constantValue = 20.0;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         // The store outgrows the GPS series: the extra samples have no speed.
         for (int c : {0, 17, 82})
             main()->controller()->channel(c).append(QVector<double>(10, 1.0));
@@ -389,7 +374,7 @@ private Q_SLOTS:
         QFETCH(int, ms);
         RunSpec spec = jolgen::preset(QStringLiteral("chr-v11"));
         spec.samples = 100;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         main()->controller()->channel(RunController::Time)[50] = seconds;
         select(0.5, 0.51);
         const QString path = exportPath(spec);
@@ -412,7 +397,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         RunSpec spec = jolgen::preset(kind);
         spec.samples = 100;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         select(0.5, 0.5);
         const Sizes size = sizesOf(spec);
         const int expected = size.header + (size.notes ? 2 + size.notes : 0);
@@ -428,7 +413,7 @@ private Q_SLOTS:
     {
         RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
         spec.samples = 100;
-        QVERIFY(openMain(write(spec)));
+        QVERIFY(TestRun::openMain(write(spec)));
         const QString path = m_dir.filePath(QStringLiteral("missing/folder/run.jol"));
         QString error;
         QVERIFY(!exporter()->writeRunSelection(path, &error));

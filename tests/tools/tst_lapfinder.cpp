@@ -8,7 +8,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
-#include "support/queuedspy.h"
+#include "support/mainrun.h"
 #include "support/scriptedprompts.h"
 #include "tools/lapfile.h"
 #include "tools/lapfinder.h"
@@ -107,9 +107,7 @@ private Q_SLOTS:
         QVERIFY2(!path.isEmpty(), qPrintable(error));
 
         m_data = Jol::instance()->run()->mainData();
-        QueuedSpy all(m_data->controller(), &RunController::allCalculationsFinished);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        QVERIFY(QTest::qWaitFor([&] { return all.count() == 1; }, 60000));
+        QVERIFY(TestRun::openMain(path));
         m_finder = Jol::instance()->run()->lapFinder();
 
         const QVector<double> &time = m_data->controller()->channel(RunController::Time);
