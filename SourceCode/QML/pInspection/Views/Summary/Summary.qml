@@ -58,23 +58,26 @@ ViewContainer {
                 id: scrollBar
             }
 
-            // At least the view's height; taller when the panels need it. The row fills this
-            // frame instead of binding its height to its own implicit height.
+            // At least the view's height; taller when the panels need it. Positioners, not
+            // layouts: a layout's implicit height can change while it is read (its panels
+            // re-measure as the comparison column comes and goes), which a binding on it
+            // reports as a loop; positioners settle their size once per frame.
             Item {
                 id: frame
                 // The bar's room is kept whether it shows or not: a width that follows the bar
                 // would follow the height it decides on.
                 width: scroll.width - scrollBar.width
-                height: Math.max(scroll.height, panels.implicitHeight)
+                height: Math.max(scroll.height, panels.height)
 
-                RowLayout {
+                Row {
                     id: panels
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
                     spacing: UiSettings.spacing
 
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignTop
+                    Column {
+                        width: panels.width - panels.spacing - rightColumn.width
                         spacing: UiSettings.spacing
 
                         RunInfo_Summary {}
@@ -82,17 +85,16 @@ ViewContainer {
                         BrakesPanel_Summary {}
                     }
 
-                    ColumnLayout {
-                        Layout.preferredWidth: 2 * panels.width / 3
-                        Layout.maximumWidth: 2 * panels.width / 3
-                        Layout.alignment: Qt.AlignTop
+                    Column {
+                        id: rightColumn
+                        width: 2 * panels.width / 3
                         spacing: UiSettings.spacing
 
                         RunDataPanel_Summary {}
                         // As tall as its panels: a section stretched to the page would feed the
                         // page's height back into its own.
                         SuspensionsSection_Summary {
-                            Layout.fillWidth: true
+                            width: parent.width
                         }
                     }
                 }
