@@ -1154,7 +1154,10 @@ private Q_SLOTS:
     {
         RunSpec car = preset(QStringLiteral("v3-car"));
         car.samples = 5;
+        // The flags as the car run leaves them once its calculations have handed over.
+        QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
         read(write(car));
+        QTRY_COMPARE(finished.count(), 1);
         const QStringList before = raisedChartFlags();
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = 5;
