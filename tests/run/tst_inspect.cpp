@@ -426,6 +426,30 @@ private Q_SLOTS:
         QVERIFY(rms.at(0).toDouble() > 0.0);
     }
 
+    // The run model's statistics after the selection refresh over the whole run: all of
+    // them, by name, the same figures as the channel objects' own whole-run statistics.
+    void modelStatistics()
+    {
+        const Inspection &inspection = inspected(QStringLiteral("v3-mtb"));
+        const QJsonObject model = inspection.document.value("model").toObject();
+        QCOMPARE(model.size(), 126);
+        QCOMPARE(model.value("timeFrom").toDouble(), 0.0);
+        QVERIFY(model.value("timeTo").toDouble() > 0.0);
+        QVERIFY(model.value("susp1VelocityMax").toDouble() > 0.0);
+        QVERIFY(model.value("susp1VelocityMin").toDouble() < 0.0);
+        const QJsonObject velocity =
+            inspection.document.value("statistics").toObject().value("suspension").toObject().value("suspension").toObject();
+        QCOMPARE(model.value("susp1CompressionMax").toDouble(), velocity.value("compressionMax").toArray().at(0).toDouble());
+        QCOMPARE(model.value("susp2ReboundMax").toDouble(), velocity.value("reboundMax").toArray().at(1).toDouble());
+        QVERIFY(model.value("frontBrakeTotalTime").toDouble() > 0.0);
+        QVERIFY(model.value("gpsLatMin").toDouble() < model.value("gpsLatMax").toDouble());
+        QVERIFY(model.value("gpsLatMin").toDouble() > -90.0);
+        // Extents as [min, max]; suspensions 3 and 4 of a bike at their values at construction.
+        QCOMPARE(model.value("positionDistMinMax").toArray().size(), 2);
+        QCOMPARE(model.value("susp3VelocityMax").toDouble(), 0.0);
+        QVERIFY(inspected(QStringLiteral("refused")).document.value("model").isNull());
+    }
+
     // The run summary record as the load left it: the whole run's figures of the channel
     // objects, the name up to the first dot, axis figures and the four sections.
     void summaryRecord()

@@ -13,6 +13,8 @@
 //   statistics   whole-run figures of the suspensions, spectra, IMU, brakes, wheel speed and
 //                GPS (null when nothing was loaded); "nan" is an average over no sample
 //   series       every computed series by "<class>.<series><slot>", summarised like a channel
+//   model        every statistic of the run's table model (126, by property name; the
+//                extents as [min, max]) after the selection refresh over the whole run
 //   csv          the open mode's CSV question (proposedName, path, written), else null
 //   distributions the histogram, stroke and incremental objects driven as the run model drives
 //                them: "series" (every result series, summarised like a channel), "columns"
@@ -41,6 +43,7 @@
 // Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
+#include "modelstats.h"
 #include "laps.h"
 
 #include "charts/chartsvisibmgr.h"
@@ -399,6 +402,7 @@ int main(int argc, char *argv[])
     // The range operations run on a loaded run only; a refused one has nothing to measure.
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
     document.insert("series", inspect::computedSeries(*data));
+    document.insert("model", loaded ? QJsonValue(inspect::modelStatistics(*data)) : QJsonValue());
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());

@@ -1,0 +1,642 @@
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/steeringdata.h"
+#include "channels/suspensiondata.h"
+#include "charts/chartsvisibmgr.h"
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+#include "support/appfixture.h"
+#include "support/mainrun.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+using Vec = QVector<double>;
+using F = DataFields;
+
+namespace {
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The series of a column, for a test to rewrite: the owners hand them out read-only.
+Vec &writable(RunDataModel *model, int column)
+{
+    return const_cast<Vec &>(*model->columnVector(column));
+}
+
+// Counts the change signals of the 126 statistics, by property name.
+class StatisticSignals
+{
+public:
+    explicit StatisticSignals(RunDataModel *model)
+    {
+        const QMetaObject &meta = RunModelStatistics::staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty p = meta.property(i);
+            const QByteArray signal = QByteArray("2") + p.notifySignal().methodSignature();
+            m_spies.emplace_back(p.name(), std::make_unique<QSignalSpy>(model, signal.constData()));
+        }
+    }
+    QStringList changed() const
+    {
+        QStringList names;
+        for (const auto &spy : m_spies) {
+            if (spy.second->count() > 0)
+                names << QString::fromLatin1(spy.first);
+        }
+        return names;
+    }
+    QStringList names() const
+    {
+        QStringList all;
+        for (const auto &spy : m_spies)
+            all << QString::fromLatin1(spy.first);
+        return all;
+    }
+    void clear()
+    {
+        for (auto &spy : m_spies)
+            spy.second->clear();
+    }
+
+private:
+    std::vector<std::pair<const char *, std::unique_ptr<QSignalSpy>>> m_spies;
+};
+
+double minOf(const Vec &v, int first = 0)
+{
+    return *std::min_element(v.begin() + first, v.end());
+}
+double maxOf(const Vec &v, int first = 0)
+{
+    return *std::max_element(v.begin() + first, v.end());
+}
+bool isNaN(const QVariant &v)
+{
+    return std::isnan(v.toDouble());
+}
+} // namespace
+
+// The run model's statistics: the property table with its change rule, the handlers of the
+// sensor objects and the selection operations.
+class TestRunDataModelStats : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QMap<QString, QString> m_files;
+
+    RunData *main() const { return Jol::instance()->run()->mainData(); }
+    RunDataModel *model() const { return main()->model(); }
+    CppUiLogic *ui() const { return CppUiLogic::instance(); }
+
+    QString write(const QString &name, const QString &kind, const QString &samplingMode = QString())
+    {
+        jolgen::RunSpec spec = jolgen::preset(kind);
+        spec.samples = 6000;
+        spec.signal = jolgen::Signal::Ride;
+        if (!samplingMode.isEmpty())
+            spec.samplingMode = samplingMode;
+        return jolgen::writeFixture(m_dir.path(), name, spec);
+    }
+    bool open(const QString &name) { return TestRun::openMain(m_files.value(name)); }
+
+    static void setExternalFlags(bool on)
+    {
+        ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+        for (int i = 0; i < 8; ++i) {
+            charts->setFlag(ChartsVisibMgr::Flag(ChartsVisibMgr::ExtAcc100g1 + i), on);
+            charts->setFlag(ChartsVisibMgr::Flag(ChartsVisibMgr::ExtAcc200g1 + i), on);
+        }
+    }
+
+    // The four operations of a selection change, as the selection manager calls them.
+    void selectionRefresh()
+    {
+        model()->updateSuspensionsInfo();
+        model()->updateBrakesUsage();
+        model()->updateIMUAverages();
+        model()->updatePositionDistributionRange();
+    }
+
+    // The seven hide-zero flags, in the order of updatePositionDistribution's arguments.
+    QVector<bool> hideZeroFlags() const
+    {
+        return {main()->positionDistribution()->hideZero(),     main()->velocityDistribution()->hideZero(),
+                main()->brakesDistribution()->hideZero(),       main()->accelerationDistribution()->hideZero(),
+                main()->gyroDistribution()->hideZero(),         main()->strokeLength()->hideZero(),
+                main()->accelerationDistribution()->hideZeroExt()};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(m_dir.isValid());
+        m_files.insert("mtb", write("mtb", "v3-mtb"));
+        m_files.insert("car", write("car", "v3-car"));
+        m_files.insert("calderun", write("calderun", "calderun"));
+        for (const QString &path : m_files)
+            QVERIFY(!path.isEmpty());
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+    void init()
+    {
+        TestRun::select(0.0, 1.0);
+        ui()->setSuspTravelType(SuspensionTravel_NS::Suspension);
+        setExternalFlags(false);
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Property table
+
+    void declarationOrderAndDefaults()
+    {
+        RunDataModel fresh(nullptr);
+        const QMetaObject *meta = fresh.metaObject();
+        const int first = RunModelStatistics::staticMetaObject.propertyOffset();
+        QCOMPARE(RunModelStatistics::staticMetaObject.propertyCount() - first, 126);
+        QCOMPARE(meta->property(first).name(), "timeFrom");
+        QCOMPARE(meta->property(first + 125).name(), "gyroDistMinMax");
+        QCOMPARE(meta->property(first + 126).name(), "shiftValue");
+
+        // Every property at construction: these, and 0 for the other doubles.
+        const QHash<QString, QVariant> special = {
+            {"timeTo", 40.0},          {"imuMax", 2.0},
+            {"gpsLatMin", -90.0},      {"gpsLatMax", 90.0},
+            {"gpsLonMin", -90.0},      {"gpsLonMax", 90.0},
+            {"gpsAltMax", 200.0},      {"steepnessMax", 200.0},
+            {"brakesDistMinMax", QPointF(0, 0)},
+            {"positionDistMinMax", QPointF(0, 20)},
+            {"velocityDistMinMax", QPointF(0, 20)},
+            {"speedDistMinMax", QPointF(0, 20)},
+            {"accDistMinMax", QPointF(0, 0)},
+            {"gyroDistMinMax", QPointF(0, 0)},
+        };
+        int points = 0;
+        for (int i = first; i < first + 126; ++i) {
+            const QMetaProperty p = meta->property(i);
+            QVERIFY(p.isReadable() && p.isWritable() && p.hasNotifySignal());
+            QCOMPARE(p.notifySignal().name(), QByteArray(p.name()) + "Changed");
+            const QVariant expected = special.value(QString::fromLatin1(p.name()), 0.0);
+            if (p.userType() == QMetaType::QPointF) {
+                ++points;
+                QCOMPARE(p.read(&fresh).toPointF(), expected.toPointF());
+            } else {
+                QCOMPARE(p.userType(), int(QMetaType::Double));
+                QCOMPARE(p.read(&fresh).toDouble(), expected.toDouble());
+            }
+        }
+        QCOMPARE(points, 6);
+    }
+
+    void changeRule_data()
+    {
+        QTest::addColumn<double>("before");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<bool>("emits");
+        QTest::newRow("0 and 0") << 0.0 << 0.0 << false;
+        QTest::newRow("0 and -0") << 0.0 << -0.0 << false;
+        QTest::newRow("0 and 1e-300") << 0.0 << 1e-300 << true;
+        QTest::newRow("1 and 1 + 1e-13") << 1.0 << 1.0 + 1e-13 << false;
+        QTest::newRow("1 and 1 + 1e-11") << 1.0 << 1.0 + 1e-11 << true;
+        QTest::newRow("-3e8 and -3e8(1 + 1e-13)") << -3e8 << -3e8 * (1.0 + 1e-13) << false;
+        QTest::newRow("NaN and NaN") << NaN << NaN << true;
+        QTest::newRow("1 and NaN") << 1.0 << NaN << true;
+        QTest::newRow("NaN and 1") << NaN << 1.0 << true;
+    }
+    void changeRule()
+    {
+        QFETCH(double, before);
+        QFETCH(double, after);
+        QFETCH(bool, emits);
+        RunDataModel fresh(nullptr);
+        QSignalSpy spy(&fresh, &RunDataModel::imuMaxChanged);
+        fresh.setImuMax(before);
+        spy.clear();
+        // Through the property system, as QML writes.
+        QVERIFY(fresh.setProperty("imuMax", after));
+        QCOMPARE(spy.count(), emits ? 1 : 0);
+        if (emits)
+            QCOMPARE(std::isnan(fresh.imuMax()), std::isnan(after));
+        else
+            QCOMPARE(fresh.imuMax(), before); // an equal value is not stored
+    }
+
+    void pointChangeRule_data()
+    {
+        QTest::addColumn<QPointF>("before");
+        QTest::addColumn<QPointF>("after");
+        QTest::addColumn<bool>("emits");
+        QTest::newRow("same") << QPointF(0, 20) << QPointF(0, 20) << false;
+        QTest::newRow("x 0 and 1e-13") << QPointF(0, 20) << QPointF(1e-13, 20) << false;
+        QTest::newRow("x 0 and 1e-11") << QPointF(0, 20) << QPointF(1e-11, 20) << true;
+        QTest::newRow("y relative 1e-13") << QPointF(1, 20) << QPointF(1, 20 * (1 + 1e-13)) << false;
+        QTest::newRow("y relative 1e-10") << QPointF(1, 20) << QPointF(1, 20 * (1 + 1e-10)) << true;
+        QTest::newRow("x moves") << QPointF(1, 20) << QPointF(2, 20) << true;
+        QTest::newRow("NaN") << QPointF(NaN, 20) << QPointF(NaN, 20) << true;
+    }
+    void pointChangeRule()
+    {
+        QFETCH(QPointF, before);
+        QFETCH(QPointF, after);
+        QFETCH(bool, emits);
+        RunDataModel fresh(nullptr);
+        QSignalSpy spy(&fresh, &RunDataModel::speedDistMinMaxChanged);
+        fresh.setSpeedDistMinMax(before);
+        spy.clear();
+        QVERIFY(fresh.setProperty("speedDistMinMax", after));
+        QCOMPARE(spy.count(), emits ? 1 : 0);
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Handlers
+
+    void repeatedRefreshSignalsOnlyTheLayout()
+    {
+        QVERIFY(open("mtb"));
+        StatisticSignals stats(model());
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy loaded(model(), &RunDataModel::newFileLoadFinished);
+        model()->onSuspensionDataCalculationFinished();
+        Q_EMIT main()->gpsData()->notifyFinishGPSCalculation();
+        Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
+        model()->updateSusp2VelocityMax();
+        QCOMPARE(stats.changed(), QStringList());
+        QCOMPARE(layout.count(), 3);
+        QCOMPARE(loaded.count(), 1);
+    }
+
+    void suspensionExtremesFromTheWheelSeries_data()
+    {
+        QTest::addColumn<int>("travelType");
+        QTest::newRow("suspension") << int(SuspensionTravel_NS::Suspension);
+        QTest::newRow("wheel") << int(SuspensionTravel_NS::Wheel);
+    }
+    void suspensionExtremesFromTheWheelSeries()
+    {
+        QFETCH(int, travelType);
+        QVERIFY(open("mtb"));
+        ui()->setSuspTravelType(travelType);
+        model()->setSusp2VelocityMax(12345.0);
+        model()->onSuspensionDataCalculationFinished();
+        const SuspensionData *s = main()->suspensionData();
+        QCOMPARE(model()->timeFrom(), s->suspTime[0].first());
+        QCOMPARE(model()->timeTo(), s->suspTime[0].last());
+        QCOMPARE(model()->susp1VelocityMin(), minOf(s->wheelVelocity[0]));
+        QCOMPARE(model()->susp1VelocityMax(), maxOf(s->wheelVelocity[0]));
+        QCOMPARE(model()->susp2VelocityMin(), minOf(s->wheelVelocity[1]));
+        QCOMPARE(model()->susp2VelocityMax(), maxOf(s->wheelVelocity[1]));
+        QCOMPARE(model()->susp2AccelerationMin(), minOf(s->wheelAcceleration[1]));
+        QCOMPARE(model()->susp2AccelerationMax(), maxOf(s->wheelAcceleration[1]));
+        // The shock's wheel series differ from its sensor series.
+        QVERIFY(maxOf(s->wheelVelocity[1]) != maxOf(s->velocity[1]));
+
+        model()->setSusp2VelocityMax(12345.0);
+        model()->setSusp1VelocityMax(12345.0);
+        model()->updateSusp2VelocityMax();
+        QCOMPARE(model()->susp2VelocityMax(), maxOf(s->wheelVelocity[1]));
+        QCOMPARE(model()->susp1VelocityMax(), 12345.0);
+    }
+
+    void gpsBoundsSkipTheFirstFix()
+    {
+        QVERIFY(open("mtb"));
+        Vec &lat = writable(model(), F::Latitude);
+        Vec &lon = writable(model(), F::Longitude);
+        QVERIFY(lat.size() > 2);
+        lat[0] = 0.0;
+        lon[0] = 0.0;
+        Q_EMIT main()->gpsData()->notifyFinishGPSCalculation();
+        QCOMPARE(model()->gpsLatMin(), minOf(lat, 1));
+        QCOMPARE(model()->gpsLatMax(), maxOf(lat, 1));
+        QCOMPARE(model()->gpsLonMin(), minOf(lon, 1));
+        QCOMPARE(model()->gpsLonMax(), maxOf(lon, 1));
+        QVERIFY(model()->gpsLatMin() > 1.0);
+        QCOMPARE(model()->steepnessMax(), maxOf(*model()->columnVector(F::Steepness), 1));
+    }
+
+    // A series too short for a bound: the values at construction, not the last run's.
+    void gpsWithoutTwoFixesShowsTheDefaults()
+    {
+        QVERIFY(open("mtb"));
+        QVERIFY(model()->gpsLatMin() != -90.0);
+        for (int column : {F::Latitude, F::Longitude, F::Altitude, F::Steepness})
+            writable(model(), column).resize(1);
+        Q_EMIT main()->gpsData()->notifyFinishGPSCalculation();
+        QCOMPARE(QVector<double>({model()->gpsLatMin(), model()->gpsLatMax(), model()->gpsLonMin(),
+                                  model()->gpsLonMax(), model()->gpsAltMin(), model()->gpsAltMax(),
+                                  model()->steepnessMin(), model()->steepnessMax()}),
+                 QVector<double>({-90, 90, -90, 90, 0, 200, 0, 200}));
+    }
+
+    void brakesSignalComputesOnceAndLaysOutTwice()
+    {
+        QVERIFY(open("mtb"));
+        writable(model(), F::BrakesDistribution1).clear();
+        StatisticSignals stats(model());
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+        Q_EMIT main()->brakesData()->notifyFinishBrakesCalculation();
+        QCOMPARE(layout.count(), 2);
+        QVERIFY(model()->getColumnLimit(F::BrakesDistribution1) > 0);
+        QCOMPARE(stats.changed(), QStringList());
+    }
+
+    void steeringChangesNoProperty()
+    {
+        QVERIFY(open("mtb"));
+        StatisticSignals stats(model());
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+        Q_EMIT main()->steeringData()->notifyFinishSteeringCalculation();
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(stats.changed(), QStringList());
+    }
+
+    void accelerometerSlotKeepsTheImuExtremes()
+    {
+        QVERIFY(open("mtb"));
+        model()->setImuMin(-5.0);
+        model()->setImuMax(50.0);
+        writable(model(), F::AccDistributionX).clear();
+        writable(model(), F::GyroDistributionX).clear();
+        QVERIFY(QMetaObject::invokeMethod(model(), "onAccelerometerDataCalculationFinished"));
+        QCOMPARE(model()->imuMin(), -5.0);
+        QCOMPARE(model()->imuMax(), 50.0);
+        QVERIFY(model()->getColumnLimit(F::AccDistributionX) > 0);
+        QVERIFY(model()->getColumnLimit(F::GyroDistributionX) > 0);
+
+        Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
+        const Vec &total = *model()->columnVector(F::InternalAccTotal);
+        QCOMPARE(model()->imuMin(), minOf(total));
+        QCOMPARE(model()->imuMax(), maxOf(total));
+    }
+
+    // No external accelerometer chart shown: no external distribution and no external
+    // averages are computed; their figures keep their values.
+    void noExternalFlagNoExternalWork()
+    {
+        QVERIFY(open("mtb"));
+        Vec &marker = writable(model(), F::ExternalAcc100gDistribution1);
+        marker = Vec{42.0};
+        Vec &selectionMarker = writable(model(), F::SelectionExternalAcc200gDistribution1);
+        selectionMarker = Vec{43.0};
+        model()->setExternalAcc100gPositiveAvg1(7.0);
+        model()->setExternalAcc200gNegativeAvg8(7.0);
+        Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
+        model()->updatePositionDistribution();
+        model()->updatePositionDistributionRange();
+        model()->updateIMUAverages();
+        QCOMPARE(*model()->columnVector(F::ExternalAcc100gDistribution1), Vec{42.0});
+        QCOMPARE(*model()->columnVector(F::SelectionExternalAcc200gDistribution1), Vec{43.0});
+        QCOMPARE(model()->externalAcc100gPositiveAvg1(), 7.0);
+        QCOMPARE(model()->externalAcc200gNegativeAvg8(), 7.0);
+
+        // Shown, on a run without external accelerometers: their values at construction.
+        setExternalFlags(true);
+        model()->updateIMUAverages();
+        QCOMPARE(model()->externalAcc100gPositiveAvg1(), 0.0);
+        QCOMPARE(model()->externalAcc200gNegativeAvg8(), 0.0);
+    }
+
+    // Suspensions 3 and 4 of a car run are not shown for the bike run read after it.
+    void carThenBikeLeavesSuspensionsThreeAndFourAtDefaults()
+    {
+        QVERIFY(open("car"));
+        selectionRefresh();
+        QVERIFY(model()->susp3VelocityMax() != 0.0);
+        QVERIFY(model()->susp4VelocityMax() != 0.0);
+        QVERIFY(model()->susp4CompressionAvg() != 0.0);
+        QVERIFY(open("mtb"));
+        selectionRefresh();
+        for (const char *name : {"susp3VelocityMin", "susp3VelocityMax", "susp4VelocityMin", "susp4VelocityMax",
+                                 "susp3AccelerationMin", "susp3AccelerationMax", "susp4AccelerationMin",
+                                 "susp4AccelerationMax", "susp3CompressionAvg", "susp3ReboundMax",
+                                 "susp4CompressionAvg", "susp4CompressionMax", "susp4ReboundAccAvg"})
+            QVERIFY2(model()->property(name).toDouble() == 0.0, name);
+        QVERIFY(model()->susp2VelocityMax() != 0.0);
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Selection
+
+    // Brake usage over a series of 1000 samples: every pair (i, i + 1) of the range brakes for
+    // a second, and the average of the values i is the middle of the range.
+    void selectionIndexRangeTruncates_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("whole run") << 0.0 << 1.0 << 0 << 1000;
+        QTest::newRow("0.2509 .. 0.9999") << 0.2509 << 0.9999 << 250 << 999;
+        QTest::newRow("0.1 .. 0.5") << 0.1 << 0.5 << 100 << 500;
+    }
+    void selectionIndexRangeTruncates()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QVERIFY(open("mtb"));
+        main()->header()->headerData()->setSamplingMode(QStringLiteral("PRESSURE"));
+        Vec time(1000);
+        Vec values(1000);
+        for (int i = 0; i < 1000; ++i) {
+            time[i] = i;
+            values[i] = 1000.0 + i;
+        }
+        const_cast<Vec &>(main()->brakesData()->brakeChartTime(0)) = time;
+        const_cast<Vec &>(main()->brakesData()->brakeChartTime(1)) = time;
+        writable(model(), F::Brake1) = values;
+        writable(model(), F::Brake2) = values;
+        TestRun::select(from, to);
+        model()->updateBrakesUsage();
+        QCOMPARE(model()->frontBrakeTotalTime(), double(end - start - 1));
+        QCOMPARE(model()->frontBrakeAvg(), 1000.0 + (start + end - 1) / 2.0);
+        QCOMPARE(model()->rearBrakeAvg(), model()->frontBrakeAvg());
+    }
+
+    void emptySelectionGivesNaNAveragesEveryTime()
+    {
+        QVERIFY(open("mtb"));
+        main()->header()->headerData()->setSamplingMode(QStringLiteral("PRESSURE"));
+        TestRun::select(0.5, 0.5);
+        QSignalSpy averages(model(), &RunDataModel::internalAccPositiveAvgXChanged);
+        QSignalSpy brakes(model(), &RunDataModel::frontBrakeAvgChanged);
+        model()->updateIMUAverages();
+        model()->updateBrakesUsage();
+        QVERIFY(isNaN(model()->property("internalAccPositiveAvgX")));
+        QVERIFY(isNaN(model()->property("internalGyroNegativeAvgZ")));
+        QVERIFY(isNaN(model()->property("frontBrakeAvg")));
+        QCOMPARE(model()->frontBrakeTotalTime(), 0.0);
+        model()->updateIMUAverages();
+        model()->updateBrakesUsage();
+        QCOMPARE(averages.count(), 2);
+        QCOMPARE(brakes.count(), 2);
+    }
+
+    void brakeAveragesOnlyForPressureAndTorque_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("averages");
+        QTest::newRow("DIGITAL") << "DIGITAL" << false;
+        QTest::newRow("ANALOG") << "ANALOG" << false;
+        QTest::newRow("PRESSURE") << "PRESSURE" << true;
+        QTest::newRow("HALTRIVE") << "HALTRIVE" << true;
+        QTest::newRow("lower-case pressure") << "pressure" << false;
+    }
+    void brakeAveragesOnlyForPressureAndTorque()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, averages);
+        QVERIFY(open("mtb"));
+        main()->header()->headerData()->setSamplingMode(mode);
+        TestRun::select(0.1, 0.9);
+        for (const char *name : {"frontBrakeTotalTime", "rearBrakeTotalTime", "frontBrakeAvg", "rearBrakeAvg",
+                                 "frontBrakeMax", "rearBrakeMax"})
+            model()->setProperty(name, -7.0);
+        StatisticSignals stats(model());
+        model()->updateBrakesUsage();
+        QStringList expected = {"frontBrakeTotalTime", "rearBrakeTotalTime"};
+        if (averages)
+            expected << "frontBrakeAvg"
+                     << "rearBrakeAvg";
+        QCOMPARE(stats.changed(), expected);
+        QCOMPARE(model()->frontBrakeMax(), -7.0);
+    }
+
+    void hideZeroArgumentsAreTriState()
+    {
+        QVERIFY(open("mtb"));
+        model()->updatePositionDistribution(1, 1, 1, 1, 1, 1, 1);
+        QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
+        model()->updatePositionDistributionRange();
+        QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
+        model()->updatePositionDistribution();
+        QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
+        model()->updatePositionDistribution(0, 0, 0, 0, 0, 0, 0);
+        QCOMPARE(hideZeroFlags(), QVector<bool>(7, false));
+        model()->updatePositionDistribution(1);
+        QCOMPARE(hideZeroFlags(), QVector<bool>({true, false, false, false, false, false, false}));
+        // The range operation has no argument for the external flag.
+        model()->updatePositionDistributionRange(2, 1, 2, 2, 1, 3);
+        QCOMPARE(hideZeroFlags(), QVector<bool>({true, true, false, false, true, false, false}));
+        model()->updatePositionDistributionRange(0, 0, 0, 0, 0, 0);
+        QCOMPARE(hideZeroFlags(), QVector<bool>(7, false));
+        // From QML, with fewer arguments and booleans in their place.
+        QVERIFY(QMetaObject::invokeMethod(model(), "updatePositionDistribution", Q_ARG(int, 2), Q_ARG(int, 1)));
+        QCOMPARE(hideZeroFlags(), QVector<bool>({false, true, false, false, false, false, false}));
+        model()->updatePositionDistribution(0, 0);
+    }
+
+    void sameSelectionTwiceSignalsNothing()
+    {
+        QVERIFY(open("mtb"));
+        TestRun::select(0.2, 0.4);
+        selectionRefresh();
+        StatisticSignals stats(model());
+        selectionRefresh();
+        // Only a NaN (an axis without a sample of that sign, such as Z below 0) signals again.
+        QStringList nan;
+        for (const QString &name : stats.names()) {
+            if (isNaN(model()->property(qPrintable(name))))
+                nan << name;
+        }
+        QCOMPARE(stats.changed(), nan);
+    }
+
+    void selectionLeavesTheExtentsAndTheSpeedExtent()
+    {
+        QVERIFY(open("mtb"));
+        model()->updatePositionDistribution();
+        const QPointF position = model()->positionDistMinMax();
+        QVERIFY(position != RunModelStatistics::Defaults::positionDistMinMax);
+        model()->setSpeedDistMinMax(QPointF(-3, -3));
+        TestRun::select(0.3, 0.35);
+        model()->updatePositionDistributionRange();
+        QCOMPARE(model()->speedDistMinMax(), QPointF(-3, -3));
+        QCOMPARE(model()->positionDistMinMax(), position);
+        // The whole-run refresh covers both speed distributions again.
+        model()->updatePositionDistribution();
+        const Vec &gps = *model()->columnVector(F::SpeedDistribution_Gps);
+        const Vec &sensor = *model()->columnVector(F::SpeedDistribution1_Sensor);
+        QVERIFY(!gps.isEmpty() || !sensor.isEmpty());
+        Vec both = gps + sensor;
+        both.erase(std::remove_if(both.begin(), both.end(), [](double v) { return std::isnan(v); }), both.end());
+        QCOMPARE(model()->speedDistMinMax(), QPointF(minOf(both), maxOf(both)));
+        // Position: both suspensions; acceleration: X and Y only.
+        const Vec p = *model()->columnVector(F::PositionDistribution1) + *model()->columnVector(F::PositionDistribution2);
+        QCOMPARE(model()->positionDistMinMax(), QPointF(minOf(p), maxOf(p)));
+        const Vec a = *model()->columnVector(F::AccDistributionX) + *model()->columnVector(F::AccDistributionY);
+        QCOMPARE(model()->accDistMinMax(), QPointF(minOf(a), maxOf(a)));
+    }
+
+    void pressureSelectionHistogramIsFilled()
+    {
+        QVERIFY(open("calderun"));
+        for (int column : {F::PressureDistribution1_Selection, F::PressureDistribution2_Selection})
+            writable(model(), column).clear();
+        TestRun::select(0.2, 0.8);
+        model()->updatePositionDistributionRange();
+        for (int column : {F::PressureDistribution1_Selection, F::PressureDistribution2_Selection}) {
+            const Vec &selection = *model()->columnVector(column);
+            QCOMPARE(selection.size(), 100);
+            QVERIFY(std::abs(std::accumulate(selection.begin(), selection.end(), 0.0) - 100.0) < 1e-9);
+        }
+    }
+
+    // The leverage fit refreshes the model on its worker while the GUI thread waits: the same
+    // figures as on the GUI thread, the change signals from the worker.
+    void refreshOnAWaitingWorker()
+    {
+        QVERIFY(open("mtb"));
+        TestRun::select(0.1, 0.6);
+        selectionRefresh();
+        model()->updatePositionDistribution();
+        const QVariantList expected = {model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
+                                       model()->positionDistMinMax()};
+        model()->setSusp2VelocityMax(-1.0);
+        model()->setSusp1CompressionAvg(-1.0);
+        model()->setPositionDistMinMax(QPointF(-1, -1));
+        QThread *emitter = nullptr;
+        connect(model(), &RunDataModel::susp2VelocityMaxChanged, this,
+                [&emitter] { emitter = QThread::currentThread(); }, Qt::DirectConnection);
+        QtConcurrent::run([this] {
+            model()->updateSusp2VelocityMax();
+            model()->updateSuspensionsInfo();
+            model()->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);
+            model()->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
+        }).waitForFinished();
+        disconnect(model(), &RunDataModel::susp2VelocityMaxChanged, this, nullptr);
+        QVERIFY(emitter && emitter != thread());
+        QCOMPARE(QVariantList({model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
+                               model()->positionDistMinMax()}),
+                 expected);
+    }
+};
+
+QTEST_MAIN(TestRunDataModelStats)
+#include "tst_rundatamodelstats.moc"
