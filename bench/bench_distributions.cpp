@@ -18,7 +18,7 @@
 //       distributions, with the IMU running sums and the pressures.
 
 #include "bench/support/benchapp.h"
-#include "../tests/statistics/literalhistogram.h"
+#include "bench/support/selectionhistograms.h"
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
@@ -159,58 +159,6 @@ void BM_Selection(benchmark::State &state)
     state.counters["samples"] = double(indexOf(suspSamples, r.to) - indexOf(suspSamples, r.from));
 }
 
-// One histogram of the selection set: a series, its range and its layout.
-struct Job
-{
-    const QVector<double> *series;
-    qsizetype from;
-    qsizetype to;
-    Histogram::Family family;
-};
-
-Literal::Layout literalOf(const Histogram::Family &f)
-{
-    Literal::Layout l;
-    l.bins = f.bins;
-    l.width = f.width;
-    l.origin = f.origin;
-    l.xOffset = f.xOffset;
-    l.hitStart = f.hitStart;
-    l.scale = f.scale;
-    l.hideZeroBins = f.hideZeroBins;
-    l.rightEdgeFromLeft = f.rightEdgeFromLeft;
-    return l;
-}
-
-std::vector<Job> selectionJobs(RunData *d, Ratios r)
-{
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const SuspensionData &s = *d->suspensionData();
-    const AccelerometerData &a = *d->accelerometerData();
-    std::vector<Job> jobs;
-    const auto add = [&](const QVector<double> &series, qsizetype n, const Histogram::Family &f) {
-        const qsizetype limit = std::min<qsizetype>(series.size(), n);
-        const Histogram::Range range = Histogram::clip(indexOf(n, r.from), indexOf(n, r.to), limit);
-        jobs.push_back({&series, range.from, range.to, f});
-    };
-    const int suspensions = std::min(ui->suspCount(), 4);
-    for (int i = 0; i < suspensions; ++i) {
-        add(s.travelPercent[size_t(i)], s.suspTime[size_t(i)].size(),
-            PositionDistribution::family(ui->pDistMoreAccuracy(), ui->pDistMoreAccuracy() ? 1.0 : 5.0));
-        add(s.velocity[size_t(i)], s.velocityTime[size_t(i)].size(),
-            VelocityDistribution::family(ui->vDistMoreAccuracy()));
-    }
-    const BrakesData &b = *d->brakesData();
-    for (int i = 0; i < d->controller()->count(RunController::BrakeCount); ++i)
-        add(b.brakeChart(i), b.brakeChartTime(0).size(),
-            BrakesDistribution::family(d->header()->headerData()->samplingMode()));
-    for (const QVector<double> *axis : {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()})
-        add(*axis, a.internalAccTime().size(), AccelerationDistribution::imuFamily(ui->accDistMoreAccuracy()));
-    for (const QVector<double> *axis : {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()})
-        add(*axis, a.internalAccTime().size(), GyroDistribution::family(ui->gyroDistMoreAccuracy()));
-    return jobs;
-}
-
 void BM_Kernel(benchmark::State &state)
 {
     RunData *d = hourRun();
@@ -218,7 +166,8 @@ void BM_Kernel(benchmark::State &state)
         state.SkipWithError("no run");
         return;
     }
-    const std::vector<Job> jobs = selectionJobs(d, ratiosOf(int(state.range(0))));
+    const Ratios r = ratiosOf(int(state.range(0)));
+    const std::vector<SelectionHistograms::Job> jobs = SelectionHistograms::jobs(d, r.from, r.to);
     double fast = 0;
     double literal = 0;
     for (auto _ : state) {
@@ -226,7 +175,7 @@ void BM_Kernel(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         for (size_t k = 0; k < jobs.size(); ++k) {
-            const Job &j = jobs[k];
+            const SelectionHistograms::Job &j = jobs[k];
             Histogram::compute(j.series->constData(), j.from, j.to, j.family, false, &fastResults[k].first,
                                &fastResults[k].second);
         }
@@ -237,8 +186,8 @@ void BM_Kernel(benchmark::State &state)
         state.PauseTiming();
         clock.restart();
         for (size_t k = 0; k < jobs.size(); ++k) {
-            const Job &j = jobs[k];
-            const Literal::Result r = Literal::histogram(*j.series, j.from, j.to, literalOf(j.family), false);
+            const SelectionHistograms::Job &j = jobs[k];
+            const Literal::Result r = Literal::histogram(*j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false);
             if (r.values.size() != fastResults[k].first.size()
                 || std::memcmp(r.values.constData(), fastResults[k].first.constData(),
                                sizeof(double) * size_t(r.values.size()))

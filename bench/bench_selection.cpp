@@ -1,0 +1,204 @@
+// A selection change on the reference workload, a generated one-hour 1000 Hz bike run (V3
+// MTB, fork and shock, two brakes), opened through Jol::openRun.
+//
+// Run: build-bench/bench/bench_selection (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+//   BM_SelectionChange/whole, /tenMinutes
+//       the four operations the selection manager runs on the main run's model at every
+//       selection change (updateSuspensionsInfo, updateBrakesUsage, updateIMUAverages,
+//       updatePositionDistributionRange), over the whole run and over ten minutes from the
+//       middle; counters per operation in ms and minor_faults, the page faults per change.
+//       Together they must stay within 50 ms.
+//       Once per benchmark the literal sequence runs too: the same statistics, every histogram
+//       counted by the literal rule of the tests and every spectrum transformed afresh;
+//       counters literal_ms and ratio_literal (literal / own).
+//   BM_DistributionsWholeRun
+//       updatePositionDistribution, every whole-run distribution after a hide-zero change.
+
+#include "bench/support/benchapp.h"
+#include "bench/support/selectionhistograms.h"
+
+#include "channels/fastfouriertransform.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "run/headerdatamanager.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/strokelength.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <functional>
+
+namespace {
+
+RunData *hourRun()
+{
+    static RunData *run = BenchApp::openHourRun() ? Jol::instance()->run()->mainData() : nullptr;
+    return run;
+}
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Ratios
+{
+    double from;
+    double to;
+};
+
+Ratios ratiosOf(int which)
+{
+    // Ten minutes of the hour, from its middle.
+    return which == 0 ? Ratios{0.0, 1.0} : Ratios{0.5, 0.5 + 10.0 / 60.0};
+}
+
+// The selection change written out the long way: the model's three statistics operations as
+// they are, the histograms by the literal rule, the stroke lengths, and a fresh spectrum object
+// for every change.
+double literalSequenceMs(RunData *d, Ratios r)
+{
+    RunDataModel *model = d->model();
+    QElapsedTimer clock;
+    clock.start();
+    model->updateSuspensionsInfo();
+    model->updateBrakesUsage();
+    model->updateIMUAverages();
+    for (const SelectionHistograms::Job &j : SelectionHistograms::jobs(d, r.from, r.to))
+        benchmark::DoNotOptimize(
+            Literal::histogram(*j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false));
+    const int n = d->suspensionData()->velocityTime[0].size();
+    d->strokeLength()->computeInRange(int(n * r.from), int(n * r.to));
+
+    const CppUiLogic *ui = CppUiLogic::instance();
+    FastFourierTransform::Inputs inputs;
+    inputs.suspCount = ui->suspCount();
+    inputs.syncSelection = ui->freqAnalysisSyncSelec();
+    inputs.from = r.from;
+    inputs.to = r.to;
+    inputs.samplingRate = FastFourierTransform::samplingRateOf(d->header()->headerData()->samplingRate());
+    const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
+    for (int i = 0; i < 4; ++i) {
+        inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);
+        inputs.velocity[size_t(i)] = model->columnVector(columns[1] + i);
+        inputs.acceleration[size_t(i)] = model->columnVector(columns[2] + i);
+    }
+    FastFourierTransform fresh(nullptr);
+    fresh.update(inputs);
+    return ms(clock.nsecsElapsed());
+}
+
+void BM_SelectionChange(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    const Ratios r = ratiosOf(int(state.range(0)));
+    CppUiLogic *ui = CppUiLogic::instance();
+    RunDataModel *model = d->model();
+    using Operation = std::pair<const char *, std::function<void()>>;
+    const Operation operations[] = {
+        {"suspensions_ms", [model] { model->updateSuspensionsInfo(); }},
+        {"brakes_ms", [model] { model->updateBrakesUsage(); }},
+        {"imu_ms", [model] { model->updateIMUAverages(); }},
+        {"distributions_ms", [model] { model->updatePositionDistributionRange(); }},
+    };
+    // A change from elsewhere first, so that every iteration is a real change.
+    const auto change = [&](double from, double to) {
+        ui->setSelectionFromAxis(from);
+        ui->setSelectionToAxis(to);
+    };
+    change(0.1, 0.2);
+    for (const Operation &op : operations)
+        op.second();
+
+    std::vector<double> spent(std::size(operations), 0.0);
+    double total = 0.0;
+    long faults = 0;
+    for (auto _ : state) {
+        change(r.from, r.to);
+        const long before = minorFaults();
+        QElapsedTimer all;
+        all.start();
+        for (size_t k = 0; k < std::size(operations); ++k) {
+            QElapsedTimer one;
+            one.start();
+            operations[k].second();
+            spent[k] += ms(one.nsecsElapsed());
+        }
+        const qint64 ns = all.nsecsElapsed();
+        faults += minorFaults() - before;
+        state.SetIterationTime(ns / 1e9);
+        total += ms(ns);
+        state.PauseTiming();
+        change(0.1, 0.2); // the next iteration changes the selection again
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    for (size_t k = 0; k < std::size(operations); ++k)
+        state.counters[operations[k].first] = spent[k] / n;
+    state.counters["minor_faults"] = double(faults) / n;
+
+    ui->setSelectionFromAxis(r.from);
+    ui->setSelectionToAxis(r.to);
+    const double literal = literalSequenceMs(d, r);
+    state.counters["literal_ms"] = literal;
+    state.counters["ratio_literal"] = literal / (total / n);
+}
+
+void BM_DistributionsWholeRun(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        d->model()->updatePositionDistribution();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SelectionChange)
+    ->Arg(0)
+    ->Name("BM_SelectionChange/whole")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK(BM_SelectionChange)
+    ->Arg(1)
+    ->Name("BM_SelectionChange/tenMinutes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK(BM_DistributionsWholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    return BenchApp::run(argc, argv, [] {
+        // The run is open before the first figure is taken.
+        hourRun();
+        return true;
+    });
+}
