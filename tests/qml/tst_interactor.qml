@@ -45,6 +45,17 @@ TestCase {
         target: JolSM
         function onStartSelection() { testCase.log.push("startSelection") }
     }
+    QtObject {
+        id: jolLapFinder
+        property bool active: false
+        property bool isOpenLap: false
+        property var lapsModel: []
+        property var splitsModel: []
+        property int lapCalculations: 0
+        property int splitCalculations: 0
+        function calculateLaps() { ++lapCalculations }
+        function calculateSplits() { ++splitCalculations }
+    }
 
     SignalSpy { id: finishedSpy; target: Jol.run.mainData.controller; signalName: "allCalculationsFinished" }
     SignalSpy { id: previewSpy; target: UiLogic; signalName: "triggerSelecPreview" }
@@ -138,6 +149,13 @@ TestCase {
                 // What a BothAxis owner does: ask the chart for the point under the press.
                 onRelativeMouseCoord: interactorData = chart.timeFromChart([travel1], relX, relY)
             }
+        }
+
+        SplitLapIndicator {
+            id: lapBar
+            x: 40
+            y: 350
+            width: 700
         }
     }
 
@@ -582,6 +600,133 @@ TestCase {
         UiLogic.compUseSpeedSensor = false
     }
 
+    function lap(number, start, width, time, from, to) {
+        return { lapNumber: number, startXRatio: start, widthRatio: width, splitTime: time,
+                 splitColor: "#3366cc", rangeStart: from, rangeEnd: to }
+    }
+
+    function lapBlocks(name) {
+        var row = findChild(lapBar, name === "lapBlock" ? "lapsRow" : "splitsRow")
+        var found = []
+        for (var i = 0; i < row.children.length; ++i) {
+            if (row.children[i].objectName === name)
+                found.push(row.children[i])
+        }
+        return found
+    }
+
+    function test_lapBarShownWithLapsOrSplits_data() {
+        return [
+            { tag: "inactive", active: false, laps: 2, splits: 3, shown: false },
+            { tag: "active, nothing found", active: true, laps: 0, splits: 0, shown: false },
+            { tag: "active, splits only", active: true, laps: 0, splits: 2, shown: true },
+            { tag: "active, laps and splits", active: true, laps: 2, splits: 3, shown: true }
+        ]
+    }
+
+    function test_lapBarShownWithLapsOrSplits(data) {
+        var laps = [], splits = []
+        for (var i = 0; i < data.laps; ++i)
+            laps.push(lap(i + 1, i * 0.3, 0.3, 60 + i, 0.1 * i, 0.1 * i + 0.1))
+        for (var j = 0; j < data.splits; ++j)
+            splits.push(lap(0, j * 0.2, 0.2, 20 + j, 0.05 * j, 0.05 * j + 0.05))
+        jolLapFinder.lapsModel = laps
+        jolLapFinder.splitsModel = splits
+        jolLapFinder.active = data.active
+        compare(lapBar.visible, data.shown)
+        jolLapFinder.active = false
+    }
+
+    // An open lap (flagged, or as many laps as splits) shows only the splits bar, one unit
+    // high; otherwise both bars share one and a half units.
+    function test_lapBarLayout_data() {
+        return [
+            { tag: "closed laps", open: false, laps: 2, splits: 4, height: 1.5, lapsShown: true, splitFont: 11 },
+            { tag: "open lap flag", open: true, laps: 2, splits: 4, height: 1, lapsShown: false, splitFont: 14 },
+            { tag: "as many laps as splits", open: false, laps: 2, splits: 2, height: 1, lapsShown: false,
+              splitFont: 14 }
+        ]
+    }
+
+    function test_lapBarLayout(data) {
+        var laps = [], splits = []
+        for (var i = 0; i < data.laps; ++i)
+            laps.push(lap(i + 1, i * 0.5, 0.5, 65.25, 0, 0.5))
+        for (var j = 0; j < data.splits; ++j)
+            splits.push(lap(0, j / data.splits, 1 / data.splits, 65.25, 0, 0.25))
+        jolLapFinder.lapsModel = laps
+        jolLapFinder.splitsModel = splits
+        jolLapFinder.isOpenLap = data.open
+        jolLapFinder.active = true
+        var area = lapBar.indicatorArea
+        compare(area.height, data.height * UiSettings.unitHeight)
+        compare(area.color, Palette.background)
+        verify(area.clip)
+        compare(findChild(lapBar, "lapsRow").visible, data.lapsShown)
+        var splitBlocks = lapBlocks("splitBlock")
+        compare(splitBlocks.length, data.splits)
+        var format = data.splitFont === 14 ? "hh:mm:ss:zzz" : "mm:ss:zzz"
+        compare(splitBlocks[0].text, CppUiLogic.formattedTimeFromSecs(65.25, format))
+        compare(splitBlocks[0].text, data.splitFont === 14 ? "00:01:05:250" : "01:05:250")
+        compare(splitBlocks[0].fontSize, data.splitFont)
+        if (data.lapsShown) {
+            var lapBlocksShown = lapBlocks("lapBlock")
+            compare(lapBlocksShown.length, data.laps)
+            compare(lapBlocksShown[1].text, "Lap 2: 00:01:05.250")
+            compare(lapBlocksShown[1].fontSize, 11)
+        } else {
+            compare(lapBlocks("lapBlock").length, 0)
+        }
+        jolLapFinder.active = false
+        jolLapFinder.isOpenLap = false
+    }
+
+    function test_lapBlocksPlacedAndCut() {
+        jolLapFinder.lapsModel = []
+        jolLapFinder.splitsModel = [lap(0, 0.25, 0.5, 10, 0.1, 0.2), lap(0, 0.75, 0.5, 10, 0.2, 0.3)]
+        jolLapFinder.active = true
+        var blocks = lapBlocks("splitBlock")
+        compare(blocks[0].x, 175)
+        compare(blocks[0].width, 349)
+        // Cut at the right edge.
+        compare(blocks[1].x, 525)
+        compare(blocks[1].width, 174)
+        compare(String(blocks[0].color), "#3366cc")
+        mouseMove(blocks[0], 50, 5)
+        tryCompare(blocks[0], "opacity", 0.8)
+        mouseMove(lapBar, 5, -30)
+        tryCompare(blocks[0], "opacity", 1)
+        jolLapFinder.active = false
+    }
+
+    // A click makes the lap the window; every selection rebuilds the blocks.
+    function test_lapClickSetsTheWindow() {
+        SelecMgr.selectionFrom = 0.5
+        SelecMgr.selectionTo = 0.9
+        SelecMgr.updateModelsRanges()
+        jolLapFinder.lapsModel = [lap(1, 0, 0.5, 61, 0.2, 0.4), lap(2, 0.5, 0.5, 62, 0.4, 0.65)]
+        jolLapFinder.splitsModel = [lap(0, 0, 0.25, 20, 0.2, 0.3), lap(0, 0.25, 0.25, 21, 0.3, 0.4),
+                                    lap(0, 0.5, 0.5, 40, 0.4, 0.65)]
+        jolLapFinder.active = true
+        jolLapFinder.lapCalculations = 0
+        jolLapFinder.splitCalculations = 0
+        var blocks = lapBlocks("lapBlock")
+        mouseClick(blocks[1])
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.4, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.65, 1e-12)
+        compare(jolLapFinder.lapCalculations, 1)
+        compare(jolLapFinder.splitCalculations, 1)
+        mouseClick(lapBlocks("splitBlock")[1])
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.3, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.4, 1e-12)
+        compare(jolLapFinder.lapCalculations, 2)
+        // A drag over the chart is a selection too.
+        drag(100, 300)
+        compare(jolLapFinder.lapCalculations, 3)
+        compare(jolLapFinder.splitCalculations, 3)
+        jolLapFinder.active = false
+    }
+
     // A picture of the overlay with its band, bar and labels, kept with the test results.
     function test_z_grab() {
         SelecMgr.selectionFrom = 0.1
@@ -593,6 +738,10 @@ TestCase {
         axis.axisMax = Math.ceil(Math.max(travel1.maxValue, travel2.maxValue) * 1.1)
         paint()
         interactor.secondChartItems = [travel2]
+        jolLapFinder.lapsModel = [lap(1, 0, 0.45, 61.5, 0.1, 0.5), lap(2, 0.45, 0.55, 62.25, 0.5, 0.9)]
+        jolLapFinder.splitsModel = [lap(0, 0, 0.2, 20.5, 0.1, 0.3), lap(0, 0.2, 0.25, 41, 0.3, 0.5),
+                                    lap(0, 0.45, 0.55, 62.25, 0.5, 0.9)]
+        jolLapFinder.active = true
         mousePress(interactor, 150, 40)
         mouseMove(interactor, 250, 40)
         mouseMove(interactor, 330, 40)
@@ -601,5 +750,6 @@ TestCase {
         verify(TestSupport.grabWindow(interactor.Window.window, path))
         verify(TestSupport.colourCount(path) > 20)
         mouseRelease(interactor, 330, 40)
+        jolLapFinder.active = false
     }
 }
