@@ -275,6 +275,24 @@ TestCase {
         var b = Math.max(0, Math.min(1, x1 / w))
         fuzzyCompare(SelecMgr.selectionFromAxis, Math.min(a, b), 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, Math.max(a, b), 1e-12)
+        // The index bar stops at the edge too, so the map's run position stays in the run.
+        verify(SelecMgr.currentIndexPosition >= 0 && SelecMgr.currentIndexPosition <= 1)
+        fuzzyCompare(SelecMgr.currentIndexPosition, b, 1e-12)
+    }
+
+    // A right double click asks twice for the menu; it neither resets the window nor eats
+    // the release of the next drag.
+    function test_rightDoubleClickIsNoReset() {
+        SelecMgr.selectionFrom = 0.2
+        SelecMgr.selectionTo = 0.6
+        SelecMgr.updateModelsRanges()
+        mouseDoubleClickSequence(interactor, 200, 40, Qt.RightButton)
+        compare(rightSpy.count, 2)
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.2, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.6, 1e-12)
+        compare(interactor.doubleclicked, false)
+        drag(100, 300)
+        verify(SelecMgr.selectionToAxis - SelecMgr.selectionFromAxis < 0.4 - 1e-9)
     }
 
     // During a drag the page does not flick and the band spans press to pointer.
