@@ -9,6 +9,7 @@ expands as X-macros:
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
     SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
+    SourceCode/statistics/selecpreviewfields.def   -> SourceCode/statistics/selecpreviewcontroller.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -139,7 +140,9 @@ def main():
                             (ROOT / "SourceCode" / "statistics" / "summarydatamanager.h",
                              summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),
                             (ROOT / "SourceCode" / "statistics" / "suspwheelsectiondata_summary.h",
-                             summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD"))):
+                             summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD")),
+                            (ROOT / "SourceCode" / "statistics" / "selecpreviewcontroller.h",
+                             summary_regions("selecpreviewfields.def", "JOL_SELECPREVIEW_FIELD"))):
         text = fill(header, regions)
         if text != header.read_text():
             stale.append(header)
