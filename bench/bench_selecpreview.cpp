@@ -11,6 +11,8 @@
 //                     thread: highest value, then mean, each in its own pass; velocities, IMU axes
 //                     and brakes with a branch per sample
 //   ratio             straight_ms / preview_ms
+//   one_thread_ms     the preview with its pool held to one thread (the gain of walking several
+//                     series side by side, whatever the machine's load)
 //   cores             threads the preview may use
 // The iteration fails unless both give the same bits.
 
@@ -286,9 +288,14 @@ void BM_SuspensionView(benchmark::State &state)
         return;
     }
     SelecPreviewController *controller = Jol::instance()->run()->selecPreview();
-    double previewMs = 0, straightMs = 0;
+    double previewMs = 0, straightMs = 0, oneThreadMs = 0;
+    QThreadPool *pool = Histogram::pool();
+    const int cores = pool->maxThreadCount();
     for (auto _ : state) {
         previewMs += msOf([&] { controller->calculateForRange(GlobalEnums::SuspensionView, 0.0, 1.0); });
+        pool->setMaxThreadCount(1);
+        oneThreadMs += msOf([&] { controller->calculateForRange(GlobalEnums::SuspensionView, 0.0, 1.0); });
+        pool->setMaxThreadCount(cores);
         Figures expected;
         straightMs += msOf([&] { expected = straightSuspensionView(run, 0.0, 1.0); });
         if (!sameBits(previewFigures(controller), expected)) {
@@ -300,7 +307,8 @@ void BM_SuspensionView(benchmark::State &state)
     state.counters["preview_ms"] = previewMs / n;
     state.counters["straight_ms"] = straightMs / n;
     state.counters["ratio"] = straightMs / previewMs;
-    state.counters["cores"] = Histogram::pool()->maxThreadCount();
+    state.counters["one_thread_ms"] = oneThreadMs / n;
+    state.counters["cores"] = cores;
     state.counters["samples"] = run->model()->getColumnLimit(F::SuspensionTime);
 }
 BENCHMARK(BM_SuspensionView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

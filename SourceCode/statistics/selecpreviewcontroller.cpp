@@ -100,28 +100,55 @@ ChartsVisibMgr::Flag offset(ChartsVisibMgr::Flag first, int i)
 // Reductions over one series each. Every one walks its samples once, in index order, so a
 // sum is exactly the straightforward loop's.
 
-// Highest sample and mean of [begin, end); NaN for both over no sample.
+// The samples a reduction reads: v[0] to v[n - 1].
+struct Span
+{
+    const double *v = nullptr;
+    qsizetype n = 0;
+};
+
+// Highest sample and mean; NaN for both over no sample.
 struct MaxMean
 {
     double max = NaN;
     double mean = NaN;
 };
 
-MaxMean maxMean(const double *v, qsizetype begin, qsizetype end)
+// Reductions of K series walked side by side. Each series keeps its own accumulators and adds
+// its samples in index order, so its figures are those of a loop of its own; walking several
+// at once lets their additions, each waiting for the one before, overlap in the processor.
+template <int K>
+void maxMeanOf(const Span *spans, MaxMean *out)
 {
-    MaxMean r;
-    if (begin >= end)
-        return r;
-    double max = v[begin];
-    double sum = 0.0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const double x = v[i];
-        max = x > max ? x : max;
-        sum += x;
+    const double *v[K];
+    qsizetype n[K];
+    double max[K];
+    double sum[K];
+    qsizetype common = spans[0].n;
+    for (int k = 0; k < K; ++k) {
+        v[k] = spans[k].v;
+        n[k] = spans[k].n;
+        common = std::min(common, n[k]);
+        max[k] = n[k] > 0 ? v[k][0] : NaN;
+        sum[k] = 0.0;
     }
-    r.max = max;
-    r.mean = sum / double(end - begin);
-    return r;
+    for (qsizetype i = 0; i < common; ++i) {
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            const double x = v[k][i];
+            max[k] = x > max[k] ? x : max[k];
+            sum[k] += x;
+        }
+    }
+    for (int k = 0; k < K; ++k) {
+        for (qsizetype i = common; i < n[k]; ++i) {
+            const double x = v[k][i];
+            max[k] = x > max[k] ? x : max[k];
+            sum[k] += x;
+        }
+        if (n[k] > 0)
+            out[k] = MaxMean{max[k], sum[k] / double(n[k])};
+    }
 }
 
 // Lowest and highest sample and the means of the positive and of the negative samples (zeros
@@ -134,35 +161,43 @@ struct Signed
     double avgPos = NaN;
 };
 
-Signed signedFigures(const double *v, qsizetype begin, qsizetype end)
+template <int K>
+void signedOf(const Span *spans, Signed *out)
 {
-    Signed r;
-    if (begin >= end)
-        return r;
-    double min = v[begin];
-    double max = v[begin];
-    // -0.0 adds nothing to any sum, so skipping a sample by adding it keeps the sums of the
-    // straightforward loop that adds only the samples of its sign, without a branch.
-    double pos = 0.0;
-    double neg = 0.0;
-    qsizetype posCount = 0;
-    qsizetype negCount = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const double x = v[i];
-        min = x < min ? x : min;
-        max = x > max ? x : max;
-        const bool isPos = x > 0.0;
-        const bool isNeg = x < 0.0;
-        pos += isPos ? x : -0.0;
-        neg += isNeg ? x : -0.0;
-        posCount += isPos;
-        negCount += isNeg;
+    const double *v[K];
+    qsizetype n[K];
+    double min[K], max[K], pos[K], neg[K];
+    qsizetype posCount[K], negCount[K];
+    qsizetype common = spans[0].n;
+    for (int k = 0; k < K; ++k) {
+        v[k] = spans[k].v;
+        n[k] = spans[k].n;
+        common = std::min(common, n[k]);
+        min[k] = max[k] = n[k] > 0 ? v[k][0] : NaN;
+        pos[k] = neg[k] = 0.0;
+        posCount[k] = negCount[k] = 0;
     }
-    r.min = min;
-    r.max = max;
-    r.avgPos = pos / double(posCount); // 0/0 is NaN
-    r.avgNeg = neg / double(negCount);
-    return r;
+    // A sample of the other sign adds +0.0, which leaves either sum as it is (neither is ever
+    // -0.0): the sums of the loop that adds only the samples of its sign, without a branch.
+    const auto step = [](double x, double &lo, double &hi, double &p, double &q, qsizetype &pc, qsizetype &qc) {
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+        p += x > 0.0 ? x : 0.0;
+        q += x < 0.0 ? x : 0.0;
+        pc += x > 0.0;
+        qc += x < 0.0;
+    };
+    for (qsizetype i = 0; i < common; ++i) {
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k)
+            step(v[k][i], min[k], max[k], pos[k], neg[k], posCount[k], negCount[k]);
+    }
+    for (int k = 0; k < K; ++k) {
+        for (qsizetype i = common; i < n[k]; ++i)
+            step(v[k][i], min[k], max[k], pos[k], neg[k], posCount[k], negCount[k]);
+        if (n[k] > 0)
+            out[k] = Signed{min[k], max[k], neg[k] / double(negCount[k]), pos[k] / double(posCount[k])}; // 0/0 is NaN
+    }
 }
 
 // Time during which a brake stays at or above the threshold: every step i-1 -> i of the range
@@ -235,18 +270,33 @@ public:
 
     void run()
     {
+        // Series walked side by side, in queueing order: up to four of one kind per group
+        // (two for the signed figures, which keep six accumulators each).
+        std::vector<std::vector<size_t>> groups;
         qsizetype total = 0;
-        for (const Reduction &r : m_reductions)
+        for (size_t k = 0; k < m_reductions.size(); ++k) {
+            const Reduction &r = m_reductions[k];
             total += r.length;
+            const size_t width = r.kind == Reduction::MaxMean ? 4 : r.kind == Reduction::Signed ? 2 : 1;
+            std::vector<size_t> *open = nullptr;
+            for (std::vector<size_t> &g : groups) {
+                if (m_reductions[g.front()].kind == r.kind && g.size() < width)
+                    open = &g;
+            }
+            if (open)
+                open->push_back(k);
+            else
+                groups.push_back({k});
+        }
         std::atomic<size_t> next{0};
-        const auto work = [this, &next] {
-            for (size_t k = next++; k < m_reductions.size(); k = next++)
-                compute(m_reductions[k]);
+        const auto work = [this, &next, &groups] {
+            for (size_t k = next++; k < groups.size(); k = next++)
+                compute(groups[k]);
         };
         QThreadPool *threads = Histogram::pool();
         const int helpers = total < PreviewFigures::ParallelSamples
                                 ? 0
-                                : int(std::min<size_t>(size_t(threads->maxThreadCount()), m_reductions.size())) - 1;
+                                : int(std::min<size_t>(size_t(threads->maxThreadCount()), groups.size())) - 1;
         QVector<QFuture<void>> running;
         for (int h = 0; h < helpers; ++h)
             running.append(QtConcurrent::run(threads, work));
@@ -293,18 +343,37 @@ private:
         return int(m_reductions.size()) - 1;
     }
 
-    void compute(Reduction &r) const
+    void compute(const std::vector<size_t> &group)
     {
-        switch (r.kind) {
-        case Reduction::MaxMean:
-            r.maxMean = PreviewFigures::maxMean(r.series->constData(), r.begin, r.end);
-            break;
-        case Reduction::Signed:
-            r.signedFigures = PreviewFigures::signedFigures(r.series->constData(), r.begin, r.end);
-            break;
-        case Reduction::Brake:
-            r.brake = PreviewFigures::brakingTime(*r.series, *r.time, r.n, m_start, m_end);
-            break;
+        using namespace PreviewFigures;
+        Reduction &first = m_reductions[group.front()];
+        if (first.kind == Reduction::Brake) {
+            first.brake = PreviewFigures::brakingTime(*first.series, *first.time, first.n, m_start, m_end);
+            return;
+        }
+        Span spans[4];
+        for (size_t k = 0; k < group.size(); ++k) {
+            const Reduction &r = m_reductions[group[k]];
+            spans[k] = Span{r.series->constData() + r.begin, r.end - r.begin};
+        }
+        if (first.kind == Reduction::MaxMean) {
+            PreviewFigures::MaxMean out[4];
+            switch (group.size()) {
+            case 1: maxMeanOf<1>(spans, out); break;
+            case 2: maxMeanOf<2>(spans, out); break;
+            case 3: maxMeanOf<3>(spans, out); break;
+            default: maxMeanOf<4>(spans, out); break;
+            }
+            for (size_t k = 0; k < group.size(); ++k)
+                m_reductions[group[k]].maxMean = out[k];
+        } else {
+            PreviewFigures::Signed out[2];
+            if (group.size() == 1)
+                signedOf<1>(spans, out);
+            else
+                signedOf<2>(spans, out);
+            for (size_t k = 0; k < group.size(); ++k)
+                m_reductions[group[k]].signedFigures = out[k];
         }
     }
 
