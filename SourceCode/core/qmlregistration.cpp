@@ -80,6 +80,8 @@ void registerPointerTypes()
     qRegisterMetaType<Notes *>();
     qRegisterMetaType<MapCharacteristics *>();
     qRegisterMetaType<SelecPreviewController *>();
+    qRegisterMetaType<PreviewData *>();
+    qRegisterMetaType<ImuPreviewData *>();
     qRegisterMetaType<QList<QPersistentModelIndex>>();
     // Further members reached from QML by following properties down the tree.
     qRegisterMetaType<Device *>();

@@ -9,6 +9,7 @@ expands as X-macros:
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
     SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
+    SourceCode/statistics/selecpreviewfields.def   -> SourceCode/statistics/selecpreviewcontroller.h
     SourceCode/charts/rundatamodelstats.def        -> SourceCode/charts/rundatamodelstats.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
@@ -141,6 +142,8 @@ def main():
                              summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),
                             (ROOT / "SourceCode" / "statistics" / "suspwheelsectiondata_summary.h",
                              summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD")),
+                            (ROOT / "SourceCode" / "statistics" / "selecpreviewcontroller.h",
+                             summary_regions("selecpreviewfields.def", "JOL_SELECPREVIEW_FIELD")),
                             (CHARTS / "rundatamodelstats.h",
                              summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts"))):
         text = fill(header, regions)

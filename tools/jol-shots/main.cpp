@@ -1,7 +1,8 @@
 // jol-shots: starts the real main window offscreen, opens a run file through Jol::openRun,
 // waits until the whole calculation pipeline has finished and writes one PNG of the window
-// for each view the run offers, plus the settings window and the runs browser. Every picture,
-// the settings pages included, is taken at the given window size.
+// for each view the run offers, plus the selection preview (over the stacked and the suspension
+// view), the settings window and the runs browser. Every picture, the settings pages included,
+// is taken at the given window size.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
@@ -38,6 +39,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -209,6 +211,31 @@ int main(int argc, char *argv[])
         button->setProperty("checked", true);
         QMetaObject::invokeMethod(tune, "clicked");
         ok = save(window, QDir(outDir).filePath(QStringLiteral("autotuning-tuned.png"))) && ok;
+    }
+
+    // The selection preview over a quarter of the run (0.25 to 0.5), in the layout of each view
+    // it opens over, as a space-bar drag there opens it.
+    auto *preview = qobject_cast<QQuickWindow *>(evaluate(page, QStringLiteral("dialog_selecPreview")).value<QObject *>());
+    const std::pair<int, const char *> previewViews[] = {{int(GlobalEnums::StackView), "selection-preview-stack.png"},
+                                                         {int(GlobalEnums::SuspensionView), "selection-preview-suspension.png"}};
+    for (const auto &[view, file] : previewViews) {
+        QVariant viewButton;
+        if (sideBar)
+            QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, viewButton), Q_ARG(QVariant, view));
+        auto *button = qobject_cast<QQuickItem *>(viewButton.value<QObject *>());
+        if (!preview || !button || !button->isVisible() || !button->isEnabled())
+            continue;
+        button->setProperty("checked", true);
+        ok = waitForViews(page, timeoutMs) && ok;
+        evaluate(page, QStringLiteral("UiLogic.triggerSelecPreview(0.25, 0.5)"));
+        settle(600);
+        ok = save(preview, QDir(outDir).filePath(QString::fromLatin1(file))) && ok;
+    }
+    if (preview)
+        preview->setVisible(false);
+    else {
+        std::fputs("jol-shots: no selection-preview dialog found\n", stderr);
+        ok = false;
     }
 
     // The report preferences pop-up over the inspection page.
