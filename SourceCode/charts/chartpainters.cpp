@@ -69,11 +69,6 @@ QColor withAlpha(const QColor &colour, double alpha)
     return out;
 }
 
-bool hasNaN(const QPointF &p)
-{
-    return std::isnan(p.x()) || std::isnan(p.y());
-}
-
 // Rows a painter visits: [from, to) cut to the series' rows.
 QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
 {

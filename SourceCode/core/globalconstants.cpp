@@ -11,10 +11,13 @@ const QStringList DeviceModelsAll = {"KORVEN-V2",           "KORVEN-V3",
                                      "KORVEN-V3-PRO-8CONN", "PELDRIN-0"};
 const QStringList RunModes = {"MTB", "MX", "QUAD", "CAR", "HALTRIVE", "OPEN", "KORVEN-V3-TORVANESK"};
 const QStringList SamplingModes = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
-const QStringList CustomerIds = {"CALDERUN", "TORVANESK-0", "QUILMARET-0", "FENNA-0",
-                                 "ORLU-0",   "DRAVO-0",     "VUNE-0",      "MELSTAR-0",
-                                 "HOLVIRENT-0", "PRANTE-0", "QAV-0",       "GLOV-0",
-                                 "ZINDERCAP-0", "NOLTE-0",  "WEXOR-0",     "TARNOVIK-0"};
+// The customer run type, then every customer build of the bike unit.
+const QStringList CustomerIds = {
+    "CALDERUN",
+#define JOL_CUSTOMER(id, ...) id,
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
+};
 const QStringList SamplingRates = {"1000", "500"};
 const QStringList Languages = {"en", "it", "fr"};
 } // namespace GlobalConstants

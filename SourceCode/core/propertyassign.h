@@ -41,3 +41,14 @@ T readProperty(QMutex &mutex, const T &member)
     QMutexLocker lock(&mutex);
     return member;
 }
+
+// Getter and setter of a property declared from a checked-in table: the member is m_<name>, the
+// change signal <name>Changed.
+#define JOL_TABLE_PROPERTY_ACCESSORS(Class, Type, name, Name)                                     \
+    Type name() const { return m_##name; }                                                        \
+    void set##Name(const Type &value) { assignProperty(this, m_##name, value, &Class::name##Changed); }
+
+// The same for a property that pool threads write under the owner's m_lock.
+#define JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(Class, Type, name, Name)                              \
+    Type name() const { return readProperty(m_lock, m_##name); }                                  \
+    void set##Name(const Type &value) { assignProperty(m_lock, this, m_##name, value, &Class::name##Changed); }

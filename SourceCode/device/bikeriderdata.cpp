@@ -15,32 +15,16 @@ using Section = SuspWheelData_BikeRider;
 namespace {
 
 const char *const kTextNames[BikeRiderData::TextCount] = {
-    "currentRiderProfile", "riderName", "riderWeight", "location", "trailName", "terrainType",
-    "weather", "runScore", "model", "size", "wheelMagnets", "stemLength", "stemSpacers",
-    "handlebarLength", "handlebarRise", "brakesModel", "brakesPads", "notes"};
+#define JOL_BIKE_TEXT_FIELD(name, Name) #name,
+#include "device/biketextfields.def"
+#undef JOL_BIKE_TEXT_FIELD
+};
 // The change signal of each field, in field order.
 void (BikeRiderData::*const kTextChanged[BikeRiderData::TextCount])() = {
-    &BikeRiderData::currentRiderProfileChanged,
-    &BikeRiderData::riderNameChanged,
-    &BikeRiderData::riderWeightChanged,
-    &BikeRiderData::locationChanged,
-    &BikeRiderData::trailNameChanged,
-    &BikeRiderData::terrainTypeChanged,
-    &BikeRiderData::weatherChanged,
-    &BikeRiderData::runScoreChanged,
-    &BikeRiderData::modelChanged,
-    &BikeRiderData::sizeChanged,
-    &BikeRiderData::wheelMagnetsChanged,
-    &BikeRiderData::stemLengthChanged,
-    &BikeRiderData::stemSpacersChanged,
-    &BikeRiderData::handlebarLengthChanged,
-    &BikeRiderData::handlebarRiseChanged,
-    &BikeRiderData::brakesModelChanged,
-    &BikeRiderData::brakesPadsChanged,
-    &BikeRiderData::notesChanged,
+#define JOL_BIKE_TEXT_FIELD(name, Name) &BikeRiderData::name##Changed,
+#include "device/biketextfields.def"
+#undef JOL_BIKE_TEXT_FIELD
 };
-
-
 
 // Rider and ride fields, then cockpit fields: read and written under their own names.
 const BikeRiderData::Text kRiderTexts[] = {BikeRiderData::RiderName, BikeRiderData::RiderWeight,

@@ -19,9 +19,8 @@ class QUrlQuery;
 class BikeRiderData : public QObject
 {
     Q_OBJECT
+    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(QString currentRiderProfile READ currentRiderProfile WRITE setCurrentRiderProfile NOTIFY currentRiderProfileChanged)
-    Q_PROPERTY(QStringList riderProfiles READ riderProfiles WRITE setRiderProfiles NOTIFY riderProfilesChanged)
-    Q_PROPERTY(int currRiderProfileIdx READ currRiderProfileIdx NOTIFY currRiderProfileIdxChanged)
     Q_PROPERTY(QString riderName READ riderName WRITE setRiderName NOTIFY riderNameChanged)
     Q_PROPERTY(QString riderWeight READ riderWeight WRITE setRiderWeight NOTIFY riderWeightChanged)
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
@@ -39,71 +38,28 @@ class BikeRiderData : public QObject
     Q_PROPERTY(QString brakesModel READ brakesModel WRITE setBrakesModel NOTIFY brakesModelChanged)
     Q_PROPERTY(QString brakesPads READ brakesPads WRITE setBrakesPads NOTIFY brakesPadsChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
+    // END GENERATED properties
+    Q_PROPERTY(QStringList riderProfiles READ riderProfiles WRITE setRiderProfiles NOTIFY riderProfilesChanged)
+    Q_PROPERTY(int currRiderProfileIdx READ currRiderProfileIdx NOTIFY currRiderProfileIdxChanged)
     Q_PROPERTY(QVector<SuspWheelData_BikeRider *> suspWheelSection READ suspWheelSection WRITE setSuspWheelSection NOTIFY suspWheelSectionChanged)
     Q_PROPERTY(int suspCounter READ suspCounter WRITE setSuspCounter NOTIFY suspCounterChanged)
 
 public:
     // The text fields, in property order.
     enum Text {
-        CurrentRiderProfile,
-        RiderName,
-        RiderWeight,
-        Location,
-        TrailName,
-        TerrainType,
-        Weather,
-        RunScore,
-        Model,
-        Size,
-        WheelMagnets,
-        StemLength,
-        StemSpacers,
-        HandlebarLength,
-        HandlebarRise,
-        BrakesModel,
-        BrakesPads,
-        Notes,
+#define JOL_BIKE_TEXT_FIELD(name, Name) Name,
+#include "device/biketextfields.def"
+#undef JOL_BIKE_TEXT_FIELD
         TextCount
     };
 
     explicit BikeRiderData(Device *device);
 
-    QString currentRiderProfile() const { return m_texts[CurrentRiderProfile]; }
-    void setCurrentRiderProfile(const QString &value) { setText(CurrentRiderProfile, value); }
-    QString riderName() const { return m_texts[RiderName]; }
-    void setRiderName(const QString &value) { setText(RiderName, value); }
-    QString riderWeight() const { return m_texts[RiderWeight]; }
-    void setRiderWeight(const QString &value) { setText(RiderWeight, value); }
-    QString location() const { return m_texts[Location]; }
-    void setLocation(const QString &value) { setText(Location, value); }
-    QString trailName() const { return m_texts[TrailName]; }
-    void setTrailName(const QString &value) { setText(TrailName, value); }
-    QString terrainType() const { return m_texts[TerrainType]; }
-    void setTerrainType(const QString &value) { setText(TerrainType, value); }
-    QString weather() const { return m_texts[Weather]; }
-    void setWeather(const QString &value) { setText(Weather, value); }
-    QString runScore() const { return m_texts[RunScore]; }
-    void setRunScore(const QString &value) { setText(RunScore, value); }
-    QString model() const { return m_texts[Model]; }
-    void setModel(const QString &value) { setText(Model, value); }
-    QString size() const { return m_texts[Size]; }
-    void setSize(const QString &value) { setText(Size, value); }
-    QString wheelMagnets() const { return m_texts[WheelMagnets]; }
-    void setWheelMagnets(const QString &value) { setText(WheelMagnets, value); }
-    QString stemLength() const { return m_texts[StemLength]; }
-    void setStemLength(const QString &value) { setText(StemLength, value); }
-    QString stemSpacers() const { return m_texts[StemSpacers]; }
-    void setStemSpacers(const QString &value) { setText(StemSpacers, value); }
-    QString handlebarLength() const { return m_texts[HandlebarLength]; }
-    void setHandlebarLength(const QString &value) { setText(HandlebarLength, value); }
-    QString handlebarRise() const { return m_texts[HandlebarRise]; }
-    void setHandlebarRise(const QString &value) { setText(HandlebarRise, value); }
-    QString brakesModel() const { return m_texts[BrakesModel]; }
-    void setBrakesModel(const QString &value) { setText(BrakesModel, value); }
-    QString brakesPads() const { return m_texts[BrakesPads]; }
-    void setBrakesPads(const QString &value) { setText(BrakesPads, value); }
-    QString notes() const { return m_texts[Notes]; }
-    void setNotes(const QString &value) { setText(Notes, value); }
+#define JOL_BIKE_TEXT_FIELD(name, Name)                                                           \
+    QString name() const { return m_texts[Name]; }                                                \
+    void set##Name(const QString &value) { setText(Name, value); }
+#include "device/biketextfields.def"
+#undef JOL_BIKE_TEXT_FIELD
     QString text(Text field) const { return m_texts[field]; }
     void setText(Text field, const QString &value);
 
@@ -132,8 +88,8 @@ public:
     void addBikeQueryV3(QUrlQuery &query) const;
 
 Q_SIGNALS:
+    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void currentRiderProfileChanged();
-    void riderProfilesChanged();
     void riderNameChanged();
     void riderWeightChanged();
     void locationChanged();
@@ -151,6 +107,8 @@ Q_SIGNALS:
     void brakesModelChanged();
     void brakesPadsChanged();
     void notesChanged();
+    // END GENERATED signals
+    void riderProfilesChanged();
     void suspWheelSectionChanged();
     void suspCounterChanged();
     void currRiderProfileIdxChanged();

@@ -19,6 +19,7 @@ class Device;
 class ConfigData : public QObject
 {
     Q_OBJECT
+    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(double serialNbr READ serialNbr WRITE setSerialNbr NOTIFY serialNbrChanged)
     Q_PROPERTY(double fwVersion READ fwVersion WRITE setFwVersion NOTIFY fwVersionChanged)
     Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName NOTIFY deviceNameChanged)
@@ -69,112 +70,16 @@ class ConfigData : public QObject
     Q_PROPERTY(int lapType READ lapType WRITE setLapType NOTIFY lapTypeChanged)
     Q_PROPERTY(int autoPause READ autoPause WRITE setAutoPause NOTIFY autoPauseChanged)
     Q_PROPERTY(int battLevel READ battLevel WRITE setBattLevel NOTIFY battLevelChanged)
+    // END GENERATED properties
     Q_PROPERTY(int samplingRateIdx READ samplingRateIdx WRITE setSamplingRateIdx NOTIFY samplingRateIdxChanged)
     Q_PROPERTY(int samplingModeIdx READ samplingModeIdx WRITE setSamplingModeIdx NOTIFY samplingModeIdxChanged)
 
 public:
     explicit ConfigData(Device *device);
 
-    double serialNbr() const { return m_serialNbr; }
-    void setSerialNbr(double value) { assignProperty(this, m_serialNbr, value, &ConfigData::serialNbrChanged); }
-    double fwVersion() const { return m_fwVersion; }
-    void setFwVersion(double value) { assignProperty(this, m_fwVersion, value, &ConfigData::fwVersionChanged); }
-    QString deviceName() const { return m_deviceName; }
-    void setDeviceName(const QString &value) { assignProperty(this, m_deviceName, value, &ConfigData::deviceNameChanged); }
-    QString primaryProdName() const { return m_primaryProdName; }
-    void setPrimaryProdName(const QString &value) { assignProperty(this, m_primaryProdName, value, &ConfigData::primaryProdNameChanged); }
-    QString secondaryProdName() const { return m_secondaryProdName; }
-    void setSecondaryProdName(const QString &value) { assignProperty(this, m_secondaryProdName, value, &ConfigData::secondaryProdNameChanged); }
-    QString jolMode() const { return m_jolMode; }
-    void setJolMode(const QString &value) { assignProperty(this, m_jolMode, value, &ConfigData::jolModeChanged); }
-    QString samplingRate() const { return m_samplingRate; }
-    void setSamplingRate(const QString &value) { assignProperty(this, m_samplingRate, value, &ConfigData::samplingRateChanged); }
-    QString samplingMode() const { return m_samplingMode; }
-    void setSamplingMode(const QString &value) { assignProperty(this, m_samplingMode, value, &ConfigData::samplingModeChanged); }
-    QString AP_password() const { return m_AP_password; }
-    void setAP_password(const QString &value) { assignProperty(this, m_AP_password, value, &ConfigData::AP_passwordChanged); }
-    QString connectToWifi() const { return m_connectToWifi; }
-    void setConnectToWifi(const QString &value) { assignProperty(this, m_connectToWifi, value, &ConfigData::connectToWifiChanged); }
-    QString W_SSID() const { return m_W_SSID; }
-    void setW_SSID(const QString &value) { assignProperty(this, m_W_SSID, value, &ConfigData::W_SSIDChanged); }
-    QString W_password() const { return m_W_password; }
-    void setW_password(const QString &value) { assignProperty(this, m_W_password, value, &ConfigData::W_passwordChanged); }
-    int calibCh1() const { return m_calibCh1; }
-    void setCalibCh1(int value) { assignProperty(this, m_calibCh1, value, &ConfigData::calibCh1Changed); }
-    int calibCh2() const { return m_calibCh2; }
-    void setCalibCh2(int value) { assignProperty(this, m_calibCh2, value, &ConfigData::calibCh2Changed); }
-    int calibCh3() const { return m_calibCh3; }
-    void setCalibCh3(int value) { assignProperty(this, m_calibCh3, value, &ConfigData::calibCh3Changed); }
-    int calibCh4() const { return m_calibCh4; }
-    void setCalibCh4(int value) { assignProperty(this, m_calibCh4, value, &ConfigData::calibCh4Changed); }
-    int calibCh5() const { return m_calibCh5; }
-    void setCalibCh5(int value) { assignProperty(this, m_calibCh5, value, &ConfigData::calibCh5Changed); }
-    int calibCh6() const { return m_calibCh6; }
-    void setCalibCh6(int value) { assignProperty(this, m_calibCh6, value, &ConfigData::calibCh6Changed); }
-    int calibCh7() const { return m_calibCh7; }
-    void setCalibCh7(int value) { assignProperty(this, m_calibCh7, value, &ConfigData::calibCh7Changed); }
-    int calibCh8() const { return m_calibCh8; }
-    void setCalibCh8(int value) { assignProperty(this, m_calibCh8, value, &ConfigData::calibCh8Changed); }
-    int channelsCount() const { return m_channelsCount; }
-    void setChannelsCount(int value) { assignProperty(this, m_channelsCount, value, &ConfigData::channelsCountChanged); }
-    int sensorCh1() const { return m_sensorCh1; }
-    void setSensorCh1(int value) { assignProperty(this, m_sensorCh1, value, &ConfigData::sensorCh1Changed); }
-    int sensorCh2() const { return m_sensorCh2; }
-    void setSensorCh2(int value) { assignProperty(this, m_sensorCh2, value, &ConfigData::sensorCh2Changed); }
-    int sensorCh3() const { return m_sensorCh3; }
-    void setSensorCh3(int value) { assignProperty(this, m_sensorCh3, value, &ConfigData::sensorCh3Changed); }
-    int sensorCh4() const { return m_sensorCh4; }
-    void setSensorCh4(int value) { assignProperty(this, m_sensorCh4, value, &ConfigData::sensorCh4Changed); }
-    int sensorCh5() const { return m_sensorCh5; }
-    void setSensorCh5(int value) { assignProperty(this, m_sensorCh5, value, &ConfigData::sensorCh5Changed); }
-    int sensorCh6() const { return m_sensorCh6; }
-    void setSensorCh6(int value) { assignProperty(this, m_sensorCh6, value, &ConfigData::sensorCh6Changed); }
-    int sensorCh7() const { return m_sensorCh7; }
-    void setSensorCh7(int value) { assignProperty(this, m_sensorCh7, value, &ConfigData::sensorCh7Changed); }
-    int sensorCh8() const { return m_sensorCh8; }
-    void setSensorCh8(int value) { assignProperty(this, m_sensorCh8, value, &ConfigData::sensorCh8Changed); }
-    int sensorsCount() const { return m_sensorsCount; }
-    void setSensorsCount(int value) { assignProperty(this, m_sensorsCount, value, &ConfigData::sensorsCountChanged); }
-    int imuCalibrationAccX() const { return m_imuCalibrationAccX; }
-    void setImuCalibrationAccX(int value) { assignProperty(this, m_imuCalibrationAccX, value, &ConfigData::imuCalibrationAccXChanged); }
-    int imuCalibrationAccY() const { return m_imuCalibrationAccY; }
-    void setImuCalibrationAccY(int value) { assignProperty(this, m_imuCalibrationAccY, value, &ConfigData::imuCalibrationAccYChanged); }
-    int imuCalibrationAccZ() const { return m_imuCalibrationAccZ; }
-    void setImuCalibrationAccZ(int value) { assignProperty(this, m_imuCalibrationAccZ, value, &ConfigData::imuCalibrationAccZChanged); }
-    int imuCalibrationGyroX() const { return m_imuCalibrationGyroX; }
-    void setImuCalibrationGyroX(int value) { assignProperty(this, m_imuCalibrationGyroX, value, &ConfigData::imuCalibrationGyroXChanged); }
-    int imuCalibrationGyroY() const { return m_imuCalibrationGyroY; }
-    void setImuCalibrationGyroY(int value) { assignProperty(this, m_imuCalibrationGyroY, value, &ConfigData::imuCalibrationGyroYChanged); }
-    int imuCalibrationGyroZ() const { return m_imuCalibrationGyroZ; }
-    void setImuCalibrationGyroZ(int value) { assignProperty(this, m_imuCalibrationGyroZ, value, &ConfigData::imuCalibrationGyroZChanged); }
-    QString imuOrientationFront() const { return m_imuOrientationFront; }
-    void setImuOrientationFront(const QString &value) { assignProperty(this, m_imuOrientationFront, value, &ConfigData::imuOrientationFrontChanged); }
-    QString imuOrientationTop() const { return m_imuOrientationTop; }
-    void setImuOrientationTop(const QString &value) { assignProperty(this, m_imuOrientationTop, value, &ConfigData::imuOrientationTopChanged); }
-    QString imuOrientationRight() const { return m_imuOrientationRight; }
-    void setImuOrientationRight(const QString &value) { assignProperty(this, m_imuOrientationRight, value, &ConfigData::imuOrientationRightChanged); }
-    int predefinedOrientation() const { return m_predefinedOrientation; }
-    void setPredefinedOrientation(int value) { assignProperty(this, m_predefinedOrientation, value, &ConfigData::predefinedOrientationChanged); }
-    bool hrSensor() const { return m_hrSensor; }
-    void setHrSensor(bool value) { assignProperty(this, m_hrSensor, value, &ConfigData::hrSensorChanged); }
-    QString hrSensorID() const { return m_hrSensorID; }
-    void setHrSensorID(const QString &value) { assignProperty(this, m_hrSensorID, value, &ConfigData::hrSensorIDChanged); }
-    bool powerSensor() const { return m_powerSensor; }
-    void setPowerSensor(bool value) { assignProperty(this, m_powerSensor, value, &ConfigData::powerSensorChanged); }
-    QString powerSensorID() const { return m_powerSensorID; }
-    void setPowerSensorID(const QString &value) { assignProperty(this, m_powerSensorID, value, &ConfigData::powerSensorIDChanged); }
-    int externalTrigger() const { return m_externalTrigger; }
-    void setExternalTrigger(int value) { assignProperty(this, m_externalTrigger, value, &ConfigData::externalTriggerChanged); }
-    QString externalTriggerID() const { return m_externalTriggerID; }
-    void setExternalTriggerID(const QString &value) { assignProperty(this, m_externalTriggerID, value, &ConfigData::externalTriggerIDChanged); }
-    QString externalTriggerPassword() const { return m_externalTriggerPassword; }
-    void setExternalTriggerPassword(const QString &value) { assignProperty(this, m_externalTriggerPassword, value, &ConfigData::externalTriggerPasswordChanged); }
-    int lapType() const { return m_lapType; }
-    void setLapType(int value) { assignProperty(this, m_lapType, value, &ConfigData::lapTypeChanged); }
-    int autoPause() const { return m_autoPause; }
-    void setAutoPause(int value) { assignProperty(this, m_autoPause, value, &ConfigData::autoPauseChanged); }
-    int battLevel() const { return m_battLevel; }
-    void setBattLevel(int value) { assignProperty(this, m_battLevel, value, &ConfigData::battLevelChanged); }
+#define JOL_CONFIG_FIELD(Type, name, Name, initial) JOL_TABLE_PROPERTY_ACCESSORS(ConfigData, Type, name, Name)
+#include "device/configfields.def"
+#undef JOL_CONFIG_FIELD
 
     // Position of samplingRate in SamplingRates (samplingMode in SamplingModes), -1 if absent.
     int samplingRateIdx() const;
@@ -206,6 +111,7 @@ public:
     FirmwareVersion firmwareVersion() const { return m_firmware; }
 
 Q_SIGNALS:
+    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void serialNbrChanged();
     void fwVersionChanged();
     void deviceNameChanged();
@@ -256,6 +162,7 @@ Q_SIGNALS:
     void lapTypeChanged();
     void autoPauseChanged();
     void battLevelChanged();
+    // END GENERATED signals
     void samplingRateIdxChanged();
     void samplingModeIdxChanged();
 
@@ -268,55 +175,8 @@ private:
     void setCalibCh(int index, int value);
 
     Device *m_device;
-    double m_serialNbr = 0;
-    double m_fwVersion = 0;
-    QString m_deviceName;
-    QString m_primaryProdName;
-    QString m_secondaryProdName;
-    QString m_jolMode;
-    QString m_samplingRate;
-    QString m_samplingMode;
-    QString m_AP_password;
-    QString m_connectToWifi;
-    QString m_W_SSID;
-    QString m_W_password;
-    int m_calibCh1 = 0;
-    int m_calibCh2 = 0;
-    int m_calibCh3 = 0;
-    int m_calibCh4 = 0;
-    int m_calibCh5 = 0;
-    int m_calibCh6 = 0;
-    int m_calibCh7 = 0;
-    int m_calibCh8 = 0;
-    int m_channelsCount = 8;
-    int m_sensorCh1 = 0;
-    int m_sensorCh2 = 0;
-    int m_sensorCh3 = 0;
-    int m_sensorCh4 = 0;
-    int m_sensorCh5 = 0;
-    int m_sensorCh6 = 0;
-    int m_sensorCh7 = 0;
-    int m_sensorCh8 = 0;
-    int m_sensorsCount = 0;
-    int m_imuCalibrationAccX = 0;
-    int m_imuCalibrationAccY = 0;
-    int m_imuCalibrationAccZ = 0;
-    int m_imuCalibrationGyroX = 0;
-    int m_imuCalibrationGyroY = 0;
-    int m_imuCalibrationGyroZ = 0;
-    QString m_imuOrientationFront;
-    QString m_imuOrientationTop;
-    QString m_imuOrientationRight;
-    int m_predefinedOrientation = 0;
-    bool m_hrSensor = false;
-    QString m_hrSensorID;
-    bool m_powerSensor = false;
-    QString m_powerSensorID;
-    int m_externalTrigger = 0;
-    QString m_externalTriggerID;
-    QString m_externalTriggerPassword;
-    int m_lapType = 0;
-    int m_autoPause = 0;
-    int m_battLevel = 0;
+#define JOL_CONFIG_FIELD(Type, name, Name, initial) Type m_##name = initial;
+#include "device/configfields.def"
+#undef JOL_CONFIG_FIELD
     FirmwareVersion m_firmware;
 };

@@ -8,6 +8,7 @@
 class SuspWheelData_BikeRider : public QObject
 {
     Q_OBJECT
+    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(QString suspModel READ suspModel WRITE setSuspModel NOTIFY suspModelChanged)
     Q_PROPERTY(QString suspTuningVersion READ suspTuningVersion WRITE setSuspTuningVersion NOTIFY suspTuningVersionChanged)
     Q_PROPERTY(QString suspAirPressurePositive READ suspAirPressurePositive WRITE setSuspAirPressurePositive NOTIFY suspAirPressurePositiveChanged)
@@ -31,33 +32,14 @@ class SuspWheelData_BikeRider : public QObject
     Q_PROPERTY(QString wheelTyreInsert READ wheelTyreInsert WRITE setWheelTyreInsert NOTIFY wheelTyreInsertChanged)
     Q_PROPERTY(QString wheelSpokesTension READ wheelSpokesTension WRITE setWheelSpokesTension NOTIFY wheelSpokesTensionChanged)
     Q_PROPERTY(QString wheelSize READ wheelSize WRITE setWheelSize NOTIFY wheelSizeChanged)
+    // END GENERATED properties
 
 public:
     // The fields in property order; the unit's keys are built from their names.
     enum Field {
-        SuspModel,
-        SuspTuningVersion,
-        SuspAirPressurePositive,
-        SuspAirPressureNegative,
-        SuspAirPressureRampUp,
-        SuspSpring,
-        SuspPreload,
-        SuspToken,
-        SuspSAG,
-        SuspHSC,
-        SuspLSC,
-        SuspHSR,
-        SuspLSR,
-        SuspCompressionHSLSthreshold,
-        SuspReboundHSLSthreshold,
-        WheelTravel,
-        SuspTravel,
-        SuspSensorLength,
-        WheelTyre,
-        WheelTyrePressure,
-        WheelTyreInsert,
-        WheelSpokesTension,
-        WheelSize,
+#define JOL_BIKE_SECTION_FIELD(name, Name) Name,
+#include "device/bikesectionfields.def"
+#undef JOL_BIKE_SECTION_FIELD
         FieldCount
     };
     Q_ENUM(Field)
@@ -70,54 +52,14 @@ public:
     // Stores the text and emits the field's change signal when it differs.
     void setField(Field field, const QString &value);
 
-    QString suspModel() const { return m_values[SuspModel]; }
-    void setSuspModel(const QString &value) { setField(SuspModel, value); }
-    QString suspTuningVersion() const { return m_values[SuspTuningVersion]; }
-    void setSuspTuningVersion(const QString &value) { setField(SuspTuningVersion, value); }
-    QString suspAirPressurePositive() const { return m_values[SuspAirPressurePositive]; }
-    void setSuspAirPressurePositive(const QString &value) { setField(SuspAirPressurePositive, value); }
-    QString suspAirPressureNegative() const { return m_values[SuspAirPressureNegative]; }
-    void setSuspAirPressureNegative(const QString &value) { setField(SuspAirPressureNegative, value); }
-    QString suspAirPressureRampUp() const { return m_values[SuspAirPressureRampUp]; }
-    void setSuspAirPressureRampUp(const QString &value) { setField(SuspAirPressureRampUp, value); }
-    QString suspSpring() const { return m_values[SuspSpring]; }
-    void setSuspSpring(const QString &value) { setField(SuspSpring, value); }
-    QString suspPreload() const { return m_values[SuspPreload]; }
-    void setSuspPreload(const QString &value) { setField(SuspPreload, value); }
-    QString suspToken() const { return m_values[SuspToken]; }
-    void setSuspToken(const QString &value) { setField(SuspToken, value); }
-    QString suspSAG() const { return m_values[SuspSAG]; }
-    void setSuspSAG(const QString &value) { setField(SuspSAG, value); }
-    QString suspHSC() const { return m_values[SuspHSC]; }
-    void setSuspHSC(const QString &value) { setField(SuspHSC, value); }
-    QString suspLSC() const { return m_values[SuspLSC]; }
-    void setSuspLSC(const QString &value) { setField(SuspLSC, value); }
-    QString suspHSR() const { return m_values[SuspHSR]; }
-    void setSuspHSR(const QString &value) { setField(SuspHSR, value); }
-    QString suspLSR() const { return m_values[SuspLSR]; }
-    void setSuspLSR(const QString &value) { setField(SuspLSR, value); }
-    QString suspCompressionHSLSthreshold() const { return m_values[SuspCompressionHSLSthreshold]; }
-    void setSuspCompressionHSLSthreshold(const QString &value) { setField(SuspCompressionHSLSthreshold, value); }
-    QString suspReboundHSLSthreshold() const { return m_values[SuspReboundHSLSthreshold]; }
-    void setSuspReboundHSLSthreshold(const QString &value) { setField(SuspReboundHSLSthreshold, value); }
-    QString wheelTravel() const { return m_values[WheelTravel]; }
-    void setWheelTravel(const QString &value) { setField(WheelTravel, value); }
-    QString suspTravel() const { return m_values[SuspTravel]; }
-    void setSuspTravel(const QString &value) { setField(SuspTravel, value); }
-    QString suspSensorLength() const { return m_values[SuspSensorLength]; }
-    void setSuspSensorLength(const QString &value) { setField(SuspSensorLength, value); }
-    QString wheelTyre() const { return m_values[WheelTyre]; }
-    void setWheelTyre(const QString &value) { setField(WheelTyre, value); }
-    QString wheelTyrePressure() const { return m_values[WheelTyrePressure]; }
-    void setWheelTyrePressure(const QString &value) { setField(WheelTyrePressure, value); }
-    QString wheelTyreInsert() const { return m_values[WheelTyreInsert]; }
-    void setWheelTyreInsert(const QString &value) { setField(WheelTyreInsert, value); }
-    QString wheelSpokesTension() const { return m_values[WheelSpokesTension]; }
-    void setWheelSpokesTension(const QString &value) { setField(WheelSpokesTension, value); }
-    QString wheelSize() const { return m_values[WheelSize]; }
-    void setWheelSize(const QString &value) { setField(WheelSize, value); }
+#define JOL_BIKE_SECTION_FIELD(name, Name)                                                        \
+    QString name() const { return m_values[Name]; }                                               \
+    void set##Name(const QString &value) { setField(Name, value); }
+#include "device/bikesectionfields.def"
+#undef JOL_BIKE_SECTION_FIELD
 
 Q_SIGNALS:
+    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void suspModelChanged();
     void suspTuningVersionChanged();
     void suspAirPressurePositiveChanged();
@@ -141,6 +83,7 @@ Q_SIGNALS:
     void wheelTyreInsertChanged();
     void wheelSpokesTensionChanged();
     void wheelSizeChanged();
+    // END GENERATED signals
 
 private:
     QString m_values[FieldCount];

@@ -19,6 +19,8 @@
 #include "run/runstream.h"
 
 #include <QDebug>
+#include <utility>
+#include <vector>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -177,52 +179,50 @@ void RunController::presetZuroza()
     setCount(SpeedCount, 1);
 }
 
+namespace {
+// The presence preset of each customer build, from the one customer table.
+struct CustomerPreset {
+    const char *id;
+    std::vector<int> present;
+    std::vector<int> cleared;
+    std::vector<std::pair<int, int>> counts; // family, value
+};
+
+const std::vector<CustomerPreset> &customerPresets()
+{
+    using C = RunController;
+    enum : int {
+        s1 = C::PresentSusp1, s2 = s1 + 1, s3 = s1 + 2,
+        b1 = C::PresentBrake1, b2 = b1 + 1,
+        sp1 = C::PresentSpeed1, sp2 = sp1 + 1,
+        a1 = C::PresentExtAcc100g1, a2 = a1 + 1, a3 = a1 + 2,
+        st1 = C::PresentSteering1,
+    };
+    enum : int { Brakes = C::BrakeCount, Speeds = C::SpeedCount, Acc100g = C::ExtAcc100gCount, Steerings = C::SteeringCount };
+    static const std::vector<CustomerPreset> presets = {
+#define JOL_LIST(...) {__VA_ARGS__}
+#define JOL_CUSTOMER(id, loader, log, chip, inputs, susp, brake, charts, present, cleared, counts) \
+    CustomerPreset{id, std::vector<int> present, std::vector<int> cleared, std::vector<std::pair<int, int>> counts},
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
+#undef JOL_LIST
+    };
+    return presets;
+}
+} // namespace
+
 void RunController::presetCustomer(const QString &customer)
 {
-    const auto present = [this](std::initializer_list<int> flags) {
-        for (int flag : flags)
+    for (const CustomerPreset &preset : customerPresets()) {
+        if (customer != QLatin1String(preset.id))
+            continue;
+        for (int flag : preset.present)
             setPresent(flag);
-    };
-    const auto cleared = [this](std::initializer_list<int> flags) {
-        for (int flag : flags)
+        for (int flag : preset.cleared)
             setPresent(flag, false);
-    };
-    const int s1 = PresentSusp1, s2 = PresentSusp1 + 1, s3 = PresentSusp1 + 2;
-    const int b1 = PresentBrake1, b2 = PresentBrake1 + 1;
-    const int sp1 = PresentSpeed1, sp2 = PresentSpeed1 + 1;
-    const int a1 = PresentExtAcc100g1, a2 = a1 + 1, a3 = a1 + 2;
-
-    if (customer == QLatin1String("TORVANESK-0")) {
-        present({s1, s2, b1, b2, sp1, sp2, a1, a2});
-        setCount(BrakeCount, 2);
-        setCount(SpeedCount, 2);
-        setCount(ExtAcc100gCount, 2);
-    } else if (customer == QLatin1String("QUILMARET-0")) {
-        present({s1, s2, sp1, PresentSteering1});
-        cleared({s3, b1, b2, sp2});
-        setCount(BrakeCount, 0);
-        setCount(SpeedCount, 1);
-        setCount(SteeringCount, 1);
-    } else if (customer == QLatin1String("FENNA-0") || customer == QLatin1String("DRAVO-0")) {
-        present({s1, s2, b1, b2, sp1});
-        cleared({s3, sp2});
-        setCount(BrakeCount, 2);
-        setCount(SpeedCount, 1);
-    } else if (QStringList{"ORLU-0", "QAV-0", "GLOV-0", "ZINDERCAP-0", "NOLTE-0"}.contains(customer)) {
-        present({s1, s2, a1, a2, a3});
-        setCount(BrakeCount, 0);
-        setCount(SpeedCount, 0);
-        setCount(ExtAcc100gCount, 3);
-    } else if (QStringList{"VUNE-0", "MELSTAR-0", "WEXOR-0", "PRANTE-0"}.contains(customer)) {
-        present({s1, s2, sp1, a1, a2});
-        setCount(BrakeCount, 0);
-        setCount(SpeedCount, 1);
-        setCount(ExtAcc100gCount, 2);
-    } else if (customer == QLatin1String("HOLVIRENT-0") || customer == QLatin1String("TARNOVIK-0")) {
-        present({s1, s2, b1, b2, sp1, a1, a2, a3});
-        setCount(BrakeCount, 2);
-        setCount(SpeedCount, 1);
-        setCount(ExtAcc100gCount, 3);
+        for (const auto &count : preset.counts)
+            setCount(count.first, count.second);
+        return;
     }
 }
 

@@ -76,28 +76,37 @@ const W LiteWiring{"Telemetry V3-LITE loading", nullptr, "KORVEN-V3-LITE", "LSM6
 const W HaltriveWiring{"Telemetry V3 loading with Haltrive sensors on channel 1 and 2", nullptr, "KORVEN-V3",
                        "LSM6DSO", W::NoPreset, {B1, B2, Sp1, S1, S2, 0, 0, 0}, {4, 5}, {0, 0},
                        {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2}};
-const W TorvaneskWiring{"Telemetry V3 - Torvanesk custom loading", "TORVANESK-0", "KORVEN-V3", "MPU6050",
-                        W::Customer, {S1, S2, B1, B2, Sp1, Sp2, A1, A2}, {1, 2}, {3, 4},
-                        {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::Speed2, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2}};
-const W QuilmaretWiring{"Telemetry V3 - Quilmaret custom loading", "QUILMARET-0", "KORVEN-V3", "MPU6050",
-                        W::Customer, {S1, S2, St1, B1, Sp1, 0, 0, 0}, {1, 2}, {0, 0},
-                        {BASE_CHARTS, ChartsVisibMgr::Steering1, ChartsVisibMgr::Speed1}};
+// One wiring per customer build, in the table's order.
+enum CustomerRow {
+#define JOL_CUSTOMER(id, loader, ...) Row##loader,
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
+};
 
-W fennaLike(const char *log, const char *customer, std::array<int, 8> inputs, std::array<int, 2> susp,
-            std::array<int, 2> brake, std::vector<ChartsVisibMgr::Flag> charts)
+const W &customerWiring(CustomerRow row)
 {
-    return W{log, customer, "KORVEN-V3", "LSM6DSO", W::Customer, inputs, susp, brake, std::move(charts)};
+    using F = ChartsVisibMgr;
+    // Short names of the chart flags the table lists.
+    enum : int {
+        Brake1 = F::Brake1, Brake2 = F::Brake2, Speed1 = F::Speed1, Speed2 = F::Speed2, Steering1 = F::Steering1,
+        ExtAcc100g1 = F::ExtAcc100g1, ExtAcc100g2 = F::ExtAcc100g2, ExtAcc100g3 = F::ExtAcc100g3,
+    };
+    const auto charts = [](std::initializer_list<int> flags) {
+        std::vector<F::Flag> all{BASE_CHARTS};
+        for (int flag : flags)
+            all.push_back(F::Flag(flag));
+        return all;
+    };
+    static const W wirings[] = {
+#define JOL_LIST(...) {__VA_ARGS__}
+#define JOL_CUSTOMER(id, loader, log, chip, inputs, susp, brake, chartFlags, present, cleared, counts)               \
+    W{log, id, "KORVEN-V3", chip, W::Customer, inputs, susp, brake, charts(chartFlags)},
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
+#undef JOL_LIST
+    };
+    return wirings[row];
 }
-
-#define ORLU_LIKE(log, customer)                                                                          \
-    fennaLike(log, customer, {S1, S2, A1, A2, A3, 0, 0, 0}, {1, 2}, {0, 0},                              \
-              {BASE_CHARTS, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2, ChartsVisibMgr::ExtAcc100g3})
-#define VUNE_LIKE(log, customer)                                                                          \
-    fennaLike(log, customer, {S1, S2, Sp1, A1, A2, 0, 0, 0}, {1, 2}, {0, 0},                             \
-              {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2})
-#define HOLVIRENT_LIKE(log, customer)                                                                     \
-    fennaLike(log, customer, {S1, S2, B1, B2, Sp1, A1, A2, A3}, {1, 2}, {0, 0},                          \
-              {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtAcc100g1, ChartsVisibMgr::ExtAcc100g2, ChartsVisibMgr::ExtAcc100g3})
 } // namespace
 
 RunMode_Bike::RunMode_Bike(RunStream *stream, RunController *controller)
@@ -189,14 +198,9 @@ void RunMode_Bike::decodeV3X()
 
     using Loader = void (RunMode_Bike::*)();
     static const std::pair<const char *, Loader> customers[] = {
-        {"TORVANESK-0", &RunMode_Bike::loadV3Torvanesk}, {"QUILMARET-0", &RunMode_Bike::loadV3Quilmaret},
-        {"FENNA-0", &RunMode_Bike::loadV3Fenna},         {"ORLU-0", &RunMode_Bike::loadV3Orlu},
-        {"DRAVO-0", &RunMode_Bike::loadV3Dravo},         {"VUNE-0", &RunMode_Bike::loadV3Vune},
-        {"MELSTAR-0", &RunMode_Bike::loadV3Melstar},     {"HOLVIRENT-0", &RunMode_Bike::loadV3Holvirent},
-        {"PRANTE-0", &RunMode_Bike::loadV3Prante},       {"QAV-0", &RunMode_Bike::loadV3Qav},
-        {"GLOV-0", &RunMode_Bike::loadV3Glov},           {"ZINDERCAP-0", &RunMode_Bike::loadV3Zindercap},
-        {"NOLTE-0", &RunMode_Bike::loadV3Nolte},         {"WEXOR-0", &RunMode_Bike::loadV3Wexor},
-        {"TARNOVIK-0", &RunMode_Bike::loadV3Tarnovik},
+#define JOL_CUSTOMER(id, loader, ...) {id, &RunMode_Bike::loadV3##loader},
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
     };
     const QString customer = header->secondaryProductName();
     for (const auto &entry : customers) {
@@ -354,36 +358,7 @@ void RunMode_Bike::loadV3TwoConn() { loadV3(TwoConnWiring); }
 void RunMode_Bike::loadV3Old() { loadV3(OldWiring); }
 void RunMode_Bike::loadV3Lite() { loadV3(LiteWiring); }
 void RunMode_Bike::loadV3Haltrive() { loadV3(HaltriveWiring); }
-void RunMode_Bike::loadV3Torvanesk() { loadV3(TorvaneskWiring); }
-void RunMode_Bike::loadV3Quilmaret() { loadV3(QuilmaretWiring); }
-
-void RunMode_Bike::loadV3Fenna()
-{
-    // Wired in reverse: CH8 is suspension 1, CH4 wheel speed 1.
-    loadV3(fennaLike("Telemetry V3 - Fenna custom loading", "FENNA-0", {0, 0, 0, Sp1, B2, B1, S2, S1}, {8, 7},
-                     {6, 5}, {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::Speed2}));
-}
-
-void RunMode_Bike::loadV3Dravo()
-{
-    loadV3(fennaLike("Telemetry V3 - Dravo custom loading", "DRAVO-0", {S1, S2, B1, B2, Sp1, 0, 0, 0}, {1, 2},
-                     {3, 4}, {BASE_CHARTS, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1}));
-}
-
-void RunMode_Bike::loadV3Orlu() { loadV3(ORLU_LIKE("Telemetry V3 - Orlu custom loading", "ORLU-0")); }
-void RunMode_Bike::loadV3Qav() { loadV3(ORLU_LIKE("Telemetry V3 - Qav custom loading", "QAV-0")); }
-void RunMode_Bike::loadV3Glov() { loadV3(ORLU_LIKE("Telemetry V3 - GLOV custom loading", "GLOV-0")); }
-void RunMode_Bike::loadV3Zindercap() { loadV3(ORLU_LIKE("Telemetry V3 - ZINDERCAP custom loading", "ZINDERCAP-0")); }
-void RunMode_Bike::loadV3Nolte() { loadV3(ORLU_LIKE("Telemetry V3 - NOLTE custom loading", "NOLTE-0")); }
-void RunMode_Bike::loadV3Vune() { loadV3(VUNE_LIKE("Telemetry V3 - Vune custom loading", "VUNE-0")); }
-void RunMode_Bike::loadV3Melstar() { loadV3(VUNE_LIKE("Telemetry V3 - Melstar custom loading", "MELSTAR-0")); }
-void RunMode_Bike::loadV3Wexor() { loadV3(VUNE_LIKE("Telemetry V3 - WEXOR custom loading", "WEXOR-0")); }
-void RunMode_Bike::loadV3Prante() { loadV3(VUNE_LIKE("Telemetry V3 - PRANTE custom loading", "PRANTE-0")); }
-void RunMode_Bike::loadV3Holvirent()
-{
-    loadV3(HOLVIRENT_LIKE("Telemetry V3 - HOLVIRENT custom loading", "HOLVIRENT-0"));
-}
-void RunMode_Bike::loadV3Tarnovik()
-{
-    loadV3(HOLVIRENT_LIKE("Telemetry V3 - TARNOVIK custom loading", "TARNOVIK-0"));
-}
+#define JOL_CUSTOMER(id, loader, ...) \
+    void RunMode_Bike::loadV3##loader() { loadV3(customerWiring(Row##loader)); }
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER

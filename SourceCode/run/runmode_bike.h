@@ -22,22 +22,11 @@ public:
     void loadV3TwoConn();
     void loadV3Old();
     void loadV3Lite();
-    void loadV3Torvanesk();
-    void loadV3Quilmaret();
-    void loadV3Fenna();
-    void loadV3Dravo();
-    void loadV3Orlu();
-    void loadV3Vune();
-    void loadV3Melstar();
-    void loadV3Holvirent();
-    void loadV3Prante();
     void loadV3Haltrive();
-    void loadV3Qav();
-    void loadV3Glov();
-    void loadV3Zindercap();
-    void loadV3Nolte();
-    void loadV3Wexor();
-    void loadV3Tarnovik();
+    // One loader per customer build.
+#define JOL_CUSTOMER(id, loader, ...) void loadV3##loader();
+#include "core/customerbuilds.def"
+#undef JOL_CUSTOMER
 
     struct V3Wiring;
 

@@ -9,6 +9,7 @@
 class SuspWheelSectionData : public QObject
 {
     Q_OBJECT
+    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(double suspSensorLength READ suspSensorLength WRITE setSuspSensorLength NOTIFY suspSensorLengthChanged)
     Q_PROPERTY(double suspTravel READ suspTravel WRITE setSuspTravel NOTIFY suspTravelChanged)
     Q_PROPERTY(double wheelTravel READ wheelTravel WRITE setWheelTravel NOTIFY wheelTravelChanged)
@@ -32,59 +33,17 @@ class SuspWheelSectionData : public QObject
     Q_PROPERTY(QString wheelTyrePressure READ wheelTyrePressure WRITE setWheelTyrePressure NOTIFY wheelTyrePressureChanged)
     Q_PROPERTY(QString wheelTyreInsert READ wheelTyreInsert WRITE setWheelTyreInsert NOTIFY wheelTyreInsertChanged)
     Q_PROPERTY(QString wheelSpokesTension READ wheelSpokesTension WRITE setWheelSpokesTension NOTIFY wheelSpokesTensionChanged)
+    // END GENERATED properties
 
 public:
     explicit SuspWheelSectionData(QObject *parent = nullptr);
 
-    double suspSensorLength() const { return readProperty(m_lock, m_suspSensorLength); }
-    void setSuspSensorLength(double value);
-    double suspTravel() const { return readProperty(m_lock, m_suspTravel); }
-    void setSuspTravel(double value);
-    double wheelTravel() const { return readProperty(m_lock, m_wheelTravel); }
-    void setWheelTravel(double value);
-    double wheelSize() const { return readProperty(m_lock, m_wheelSize); }
-    void setWheelSize(double value);
-    QString suspModel() const { return readProperty(m_lock, m_suspModel); }
-    void setSuspModel(const QString &value);
-    QString suspTuningVersion() const { return readProperty(m_lock, m_suspTuningVersion); }
-    void setSuspTuningVersion(const QString &value);
-    QString suspAirPressurePositive() const { return readProperty(m_lock, m_suspAirPressurePositive); }
-    void setSuspAirPressurePositive(const QString &value);
-    QString suspAirPressureNegative() const { return readProperty(m_lock, m_suspAirPressureNegative); }
-    void setSuspAirPressureNegative(const QString &value);
-    QString suspAirPressureRampUp() const { return readProperty(m_lock, m_suspAirPressureRampUp); }
-    void setSuspAirPressureRampUp(const QString &value);
-    QString suspSpring() const { return readProperty(m_lock, m_suspSpring); }
-    void setSuspSpring(const QString &value);
-    QString suspPreload() const { return readProperty(m_lock, m_suspPreload); }
-    void setSuspPreload(const QString &value);
-    QString suspToken() const { return readProperty(m_lock, m_suspToken); }
-    void setSuspToken(const QString &value);
-    QString suspSAG() const { return readProperty(m_lock, m_suspSAG); }
-    void setSuspSAG(const QString &value);
-    QString suspHSC() const { return readProperty(m_lock, m_suspHSC); }
-    void setSuspHSC(const QString &value);
-    QString suspLSC() const { return readProperty(m_lock, m_suspLSC); }
-    void setSuspLSC(const QString &value);
-    QString suspHSR() const { return readProperty(m_lock, m_suspHSR); }
-    void setSuspHSR(const QString &value);
-    QString suspLSR() const { return readProperty(m_lock, m_suspLSR); }
-    void setSuspLSR(const QString &value);
-    QString suspCompressionHSLSthreshold() const { return readProperty(m_lock, m_suspCompressionHSLSthreshold); }
-    void setSuspCompressionHSLSthreshold(const QString &value);
-    QString suspReboundHSLSthreshold() const { return readProperty(m_lock, m_suspReboundHSLSthreshold); }
-    void setSuspReboundHSLSthreshold(const QString &value);
-    QString wheelTyre() const { return readProperty(m_lock, m_wheelTyre); }
-    void setWheelTyre(const QString &value);
-    QString wheelTyrePressure() const { return readProperty(m_lock, m_wheelTyrePressure); }
-    void setWheelTyrePressure(const QString &value);
-    QString wheelTyreInsert() const { return readProperty(m_lock, m_wheelTyreInsert); }
-    void setWheelTyreInsert(const QString &value);
-    QString wheelSpokesTension() const { return readProperty(m_lock, m_wheelSpokesTension); }
-    void setWheelSpokesTension(const QString &value);
-
+#define JOL_NOTES_SECTION_FIELD(Type, name, Name, initial) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, Type, name, Name)
+#include "run/notessectionfields.def"
+#undef JOL_NOTES_SECTION_FIELD
 
 Q_SIGNALS:
+    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void suspSensorLengthChanged();
     void suspTravelChanged();
     void wheelTravelChanged();
@@ -108,6 +67,7 @@ Q_SIGNALS:
     void wheelTyrePressureChanged();
     void wheelTyreInsertChanged();
     void wheelSpokesTensionChanged();
+    // END GENERATED signals
 
 private:
     // The notes conversions store directly, without change signals.
@@ -119,27 +79,7 @@ private:
     static QMutex &lockOf(QObject *parent, QMutex &own);
     QMutex m_ownLock;
     QMutex &m_lock;
-    double m_suspSensorLength = 0.0;
-    double m_suspTravel = 0.0;
-    double m_wheelTravel = 0.0;
-    double m_wheelSize = 0.0;
-    QString m_suspModel;
-    QString m_suspTuningVersion;
-    QString m_suspAirPressurePositive;
-    QString m_suspAirPressureNegative;
-    QString m_suspAirPressureRampUp;
-    QString m_suspSpring;
-    QString m_suspPreload;
-    QString m_suspToken;
-    QString m_suspSAG;
-    QString m_suspHSC;
-    QString m_suspLSC;
-    QString m_suspHSR;
-    QString m_suspLSR;
-    QString m_suspCompressionHSLSthreshold;
-    QString m_suspReboundHSLSthreshold;
-    QString m_wheelTyre;
-    QString m_wheelTyrePressure;
-    QString m_wheelTyreInsert;
-    QString m_wheelSpokesTension;
+#define JOL_NOTES_SECTION_FIELD(Type, name, Name, initial) Type m_##name = initial;
+#include "run/notessectionfields.def"
+#undef JOL_NOTES_SECTION_FIELD
 };

@@ -175,6 +175,64 @@ private Q_SLOTS:
     }
 
     // Each V3 wiring variant: where CH1 to CH8 go, the calibrations and what is announced.
+    // Presence presets of the customer builds: what each sets, clears and counts; every other
+    // flag and count keeps its value.
+    void customerPresets_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QVector<int>>("present");
+        QTest::addColumn<QVector<int>>("cleared");
+        QTest::addColumn<QVector<int>>("counts"); // brakes, wheel speeds, 100 g, steering; -1 kept
+
+        const int s1 = C::PresentSusp1, s2 = s1 + 1, s3 = s1 + 2, b1 = C::PresentBrake1, b2 = b1 + 1;
+        const int sp1 = C::PresentSpeed1, sp2 = sp1 + 1, a1 = C::PresentExtAcc100g1, a2 = a1 + 1, a3 = a1 + 2;
+        const int st1 = C::PresentSteering1;
+        QTest::newRow("TORVANESK-0") << "TORVANESK-0" << QVector<int>{s1, s2, b1, b2, sp1, sp2, a1, a2}
+                                     << QVector<int>{} << QVector<int>{2, 2, 2, -1};
+        QTest::newRow("QUILMARET-0") << "QUILMARET-0" << QVector<int>{s1, s2, sp1, st1}
+                                     << QVector<int>{s3, b1, b2, sp2} << QVector<int>{0, 1, -1, 1};
+        for (const char *id : {"FENNA-0", "DRAVO-0"})
+            QTest::newRow(id) << id << QVector<int>{s1, s2, b1, b2, sp1} << QVector<int>{s3, sp2}
+                              << QVector<int>{2, 1, -1, -1};
+        for (const char *id : {"ORLU-0", "QAV-0", "GLOV-0", "ZINDERCAP-0", "NOLTE-0"})
+            QTest::newRow(id) << id << QVector<int>{s1, s2, a1, a2, a3} << QVector<int>{} << QVector<int>{0, 0, 3, -1};
+        for (const char *id : {"VUNE-0", "MELSTAR-0", "WEXOR-0", "PRANTE-0"})
+            QTest::newRow(id) << id << QVector<int>{s1, s2, sp1, a1, a2} << QVector<int>{}
+                              << QVector<int>{0, 1, 2, -1};
+        for (const char *id : {"HOLVIRENT-0", "TARNOVIK-0"})
+            QTest::newRow(id) << id << QVector<int>{s1, s2, b1, b2, sp1, a1, a2, a3} << QVector<int>{}
+                              << QVector<int>{2, 1, 3, -1};
+        QTest::newRow("unknown customer") << "CALDERUN" << QVector<int>{} << QVector<int>{}
+                                          << QVector<int>{-1, -1, -1, -1};
+    }
+    void customerPresets()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QVector<int>, present);
+        QFETCH(QVector<int>, cleared);
+        QFETCH(QVector<int>, counts);
+
+        RunController *c = controller();
+        // Start from a state the preset must partly keep: the cleared flags set, the others
+        // alternating, every count at 7.
+        for (int flag = 0; flag < C::PresenceFlagCount; ++flag)
+            c->setPresent(flag, cleared.contains(flag) || flag % 2 == 1);
+        for (int family = 0; family < C::CountCount; ++family)
+            c->setCount(family, 7);
+        c->presetCustomer(customer);
+
+        for (int flag = 0; flag < C::PresenceFlagCount; ++flag) {
+            const bool expected = present.contains(flag) || (!cleared.contains(flag) && flag % 2 == 1);
+            QVERIFY2(c->isPresent(flag) == expected, qPrintable(QString::number(flag)));
+        }
+        const int families[4] = {C::BrakeCount, C::SpeedCount, C::ExtAcc100gCount, C::SteeringCount};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(c->count(families[i]), counts.at(i) < 0 ? 7 : counts.at(i));
+        for (int family : {int(C::SuspensionCount), int(C::ExtImuCount), int(C::ExtAcc200gCount), int(C::PressureCount)})
+            QCOMPARE(c->count(family), 7);
+        c->clearChannelPresence();
+    }
+
     void v3Wiring_data()
     {
         QTest::addColumn<QString>("model");

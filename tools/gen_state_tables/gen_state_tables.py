@@ -11,6 +11,11 @@ expands as X-macros:
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
     SourceCode/statistics/selecpreviewfields.def   -> SourceCode/statistics/selecpreviewcontroller.h
     SourceCode/charts/rundatamodelstats.def        -> SourceCode/charts/rundatamodelstats.h
+    SourceCode/device/configfields.def             -> SourceCode/device/configdata.h
+    SourceCode/device/bikesectionfields.def        -> SourceCode/device/suspwheeldata_bikerider.h
+    SourceCode/device/biketextfields.def           -> SourceCode/device/bikeriderdata.h
+    SourceCode/run/notesfields.def                 -> SourceCode/run/notesdatamanager.h
+    SourceCode/run/notessectionfields.def          -> SourceCode/run/suspwheelsectiondata.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -119,6 +124,29 @@ def summary_regions(table, macro, folder="statistics"):
     return {"properties": properties, "signals": signals}
 
 
+def plain_regions(path, macro):
+    """Rows (type, property, Capitalised, initial value) with a change signal each."""
+    properties, signals = [], []
+    for row, args in read_table(path):
+        assert row == macro, row
+        type_, name, capitalised = args[:3]
+        check_capitalised(path, name, capitalised)
+        properties.append(f"Q_PROPERTY({type_} {name} READ {name} WRITE set{capitalised} NOTIFY {name}Changed)")
+        signals.append(f"void {name}Changed();")
+    return {"properties": properties, "signals": signals}
+
+
+def text_field_regions(path, macro):
+    """Rows (property, Capitalised) of text fields with a change signal each."""
+    properties, signals = [], []
+    for row, (name, capitalised) in read_table(path):
+        assert row == macro, row
+        check_capitalised(path, name, capitalised)
+        properties.append(f"Q_PROPERTY(QString {name} READ {name} WRITE set{capitalised} NOTIFY {name}Changed)")
+        signals.append(f"void {name}Changed();")
+    return {"properties": properties, "signals": signals}
+
+
 def fill(header, regions):
     text = header.read_text()
     for region, lines in regions.items():
@@ -145,7 +173,20 @@ def main():
                             (ROOT / "SourceCode" / "statistics" / "selecpreviewcontroller.h",
                              summary_regions("selecpreviewfields.def", "JOL_SELECPREVIEW_FIELD")),
                             (CHARTS / "rundatamodelstats.h",
-                             summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts"))):
+                             summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts")),
+                            (ROOT / "SourceCode" / "device" / "configdata.h",
+                             plain_regions(ROOT / "SourceCode" / "device" / "configfields.def", "JOL_CONFIG_FIELD")),
+                            (ROOT / "SourceCode" / "device" / "suspwheeldata_bikerider.h",
+                             text_field_regions(ROOT / "SourceCode" / "device" / "bikesectionfields.def",
+                                                "JOL_BIKE_SECTION_FIELD")),
+                            (ROOT / "SourceCode" / "device" / "bikeriderdata.h",
+                             text_field_regions(ROOT / "SourceCode" / "device" / "biketextfields.def",
+                                                "JOL_BIKE_TEXT_FIELD")),
+                            (ROOT / "SourceCode" / "run" / "notesdatamanager.h",
+                             plain_regions(ROOT / "SourceCode" / "run" / "notesfields.def", "JOL_NOTES_FIELD")),
+                            (ROOT / "SourceCode" / "run" / "suspwheelsectiondata.h",
+                             plain_regions(ROOT / "SourceCode" / "run" / "notessectionfields.def",
+                                           "JOL_NOTES_SECTION_FIELD"))):
         text = fill(header, regions)
         if text != header.read_text():
             stale.append(header)
