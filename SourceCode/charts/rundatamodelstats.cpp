@@ -29,8 +29,6 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 
-#include <QtConcurrent>
-
 #include <array>
 #include <limits>
 
@@ -127,8 +125,8 @@ void RunDataModel::onSuspensionDataCalculationFinished()
     setTimeFrom(time.isEmpty() ? Defaults::timeFrom : time.first());
     setTimeTo(time.isEmpty() ? Defaults::timeTo : time.last());
 
-    // Always the wheel series, whatever travel type the user has chosen. The sixteen scans
-    // are independent; all extremes are found before any is written.
+    // Always the wheel series, whatever travel type the user has chosen; all extremes are
+    // found before any is written.
     static const std::array<Figure, 8> velocity = {
         JOL_FIGURE(susp1VelocityMin, Susp1VelocityMin), JOL_FIGURE(susp1VelocityMax, Susp1VelocityMax),
         JOL_FIGURE(susp2VelocityMin, Susp2VelocityMin), JOL_FIGURE(susp2VelocityMax, Susp2VelocityMax),
@@ -144,13 +142,11 @@ void RunDataModel::onSuspensionDataCalculationFinished()
         sources[size_t(k)] = &series(DataFields::SuspensionVelocity1_Wheel + k);
         sources[size_t(k + 4)] = &series(DataFields::SuspensionAcceleration1_Wheel + k);
     }
+    // On this thread: the handler may run while every pool thread waits for it (a manual
+    // zero's recalculation on a busy pool announces its end here).
     std::array<Extent, 8> extents;
-    QVector<int> jobs;
-    for (int j = 0; j < 8; ++j) {
-        if (!sources[size_t(j)]->isEmpty())
-            jobs.append(j);
-    }
-    QtConcurrent::blockingMap(jobs, [&](int j) { extents[size_t(j)] = extentOf(*sources[size_t(j)]); });
+    for (size_t j = 0; j < 8; ++j)
+        extents[j] = extentOf(*sources[j]);
     const auto write = [this](const std::array<Figure, 8> &figures, const Extent *e) {
         for (int k = 0; k < 4; ++k) {
             const Figure &lo = figures[size_t(2 * k)];

@@ -631,7 +631,7 @@ private Q_SLOTS:
             model()->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
         }).waitForFinished();
         disconnect(model(), &RunDataModel::susp2VelocityMaxChanged, this, nullptr);
-        QVERIFY(emitter && emitter != thread());
+        QVERIFY(emitter); // the pool's thread, or this one when the wait ran the task itself
         QCOMPARE(QVariantList({model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
                                model()->positionDistMinMax()}),
                  expected);

@@ -285,13 +285,19 @@ private Q_SLOTS:
         QVERIFY(!acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
 
         QueuedSpy started(run()->controller(), &RunController::startLoadingFile);
+        // Checked as the read starts: the run model's handlers fill them again afterwards.
+        bool emptied = false;
+        const QMetaObject::Connection check = connect(run()->controller(), &RunController::startLoadingFile, this, [&] {
+            emptied = acc->imuValues(0).isEmpty() && acc->imuXAxis().isEmpty()
+                      && run()->gyroDistribution()->runValues(2).isEmpty()
+                      && run()->speedDistribution()->gpsValues().isEmpty()
+                      && run()->incrementalCharts()->accXIncrements().isEmpty();
+        });
         QVERIFY(load("calderun"));
+        disconnect(check);
         QCOMPARE(started.count(), 1);
-        QVERIFY(acc->imuValues(0).isEmpty() && acc->imuXAxis().isEmpty());
+        QVERIFY(emptied);
         QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
-        QVERIFY(run()->gyroDistribution()->runValues(2).isEmpty());
-        QVERIFY(run()->speedDistribution()->gpsValues().isEmpty());
-        QVERIFY(run()->incrementalCharts()->accXIncrements().isEmpty());
         QVERIFY(acc->hideZero() && acc->hideZeroExt());
         // A family the run lacks stays empty when it is computed.
         acc->computeExt100g(0);

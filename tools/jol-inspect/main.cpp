@@ -402,11 +402,12 @@ int main(int argc, char *argv[])
     // The range operations run on a loaded run only; a refused one has nothing to measure.
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
     document.insert("series", inspect::computedSeries(*data));
-    document.insert("model", loaded ? QJsonValue(inspect::modelStatistics(*data)) : QJsonValue());
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
     document.insert("columns", inspect::columns(*data));
+    // Last: it computes the selection series over the whole run.
+    document.insert("model", loaded ? QJsonValue(inspect::modelStatistics(*data)) : QJsonValue());
 
 
     QJsonValue exported;
