@@ -185,8 +185,16 @@ void FastFourierTransform::update(const Inputs &inputs)
         m_spectrum[job.kind][job.index] = spectrum;
         m_axis[job.kind][job.index] = spectrum.isEmpty() ? Series() : frequencyAxis(n, source.samplingRate);
     };
-    if (jobs.size() == 1)
+    // One task per transform; waiting on a task's future runs it here when no pool thread has
+    // taken it yet, so a full pool (workers waiting for this thread) cannot stall the update.
+    if (jobs.size() == 1) {
         transform(jobs.first());
-    else
-        QtConcurrent::blockingMap(jobs, transform);
+    } else {
+        QVector<QFuture<void>> running;
+        running.reserve(jobs.size());
+        for (const Job &job : jobs)
+            running.append(QtConcurrent::run([&transform, job] { transform(job); }));
+        for (QFuture<void> &future : running)
+            future.waitForFinished();
+    }
 }
