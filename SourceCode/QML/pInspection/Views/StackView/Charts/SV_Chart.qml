@@ -1,0 +1,113 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../../../CustomControls/Containers"
+import "../../Interactors"
+
+// One time chart of the stacked view: a chart over the main run's current time window with one
+// left axis, its first series (`chartItem`) and the interactor on the plot area. A channel's
+// document sets the series' columns, colour and axis; a second series is declared as a child
+// (it lands in the chart), a menu is handed over as `contextMenu`. Works alone too: the report
+// pages place these documents outside any page or flickable.
+C_Container {
+    id: base
+
+    property alias chart: chart
+    property alias axis: axis
+    property alias chartItem: firstSeries
+    property alias interactor: interactor
+    // The series the interactor labels, in drawing order.
+    property var series: [firstSeries]
+    // The page's flickable when the chart sits in the stacked view, else none.
+    property Flickable parentFlickable: null
+    // Opened at the pointer by a right click on the plot; none by default.
+    property QtObject contextMenu: null
+    // Drawn over the plot's top-left corner, above the interactor; none by default.
+    property Component badge: null
+
+    // The first series.
+    property int xColumn: DataFields.SuspensionTime
+    property int yColumn: DataFields.SuspensionTime
+    property color seriesColor: Palette.foreground
+    property int chartType: JolChartItem.LineSeries
+    // Each series takes the window from the chart, or (true) binds its range to the window.
+    property bool explicitSelection: false
+
+    property real axisMin: 0
+    property real axisMax: 100
+    property real tickCount: 6
+    property string axisUnit: ""
+
+    readonly property QtObject runModel: Jol.run.mainData.model
+    // The run's time extent (s); 0 .. 0 until the model publishes it.
+    readonly property real timeFrom: runModel && runModel.timeFrom !== undefined ? runModel.timeFrom : 0
+    readonly property real timeTo: runModel && runModel.timeTo !== undefined ? runModel.timeTo : 0
+
+    // Series children of a channel's document belong to the chart.
+    default property alias seriesData: chart.data
+
+    // The explicit form of the window for one series: its rows, truncated; -1 keeps the
+    // chart's window.
+    function rangeStart(item) {
+        return explicitSelection ? Math.trunc(SelecMgr.selectionFromAxis * item.dataSize) : -1
+    }
+    function rangeEnd(item) {
+        return explicitSelection ? Math.trunc(SelecMgr.selectionToAxis * item.dataSize) : -1
+    }
+
+    JolChart {
+        id: chart
+        anchors.fill: parent
+        labelShift: 30
+        decimalNumbers: 0
+        showXLabel: false
+        syncSelection: true
+        xMin: base.timeFrom + SelecMgr.selectionFromAxis * (base.timeTo - base.timeFrom)
+        xMax: base.timeFrom + SelecMgr.selectionToAxis * (base.timeTo - base.timeFrom)
+
+        JolAxis {
+            id: axis
+            axisPosition: JolAxis.AxisLeft
+            showLabel: false
+            axisMin: base.axisMin
+            axisMax: base.axisMax
+            tickCount: base.tickCount
+            axisUnit: base.axisUnit
+        }
+
+        JolChartItem {
+            id: firstSeries
+            model: base.runModel
+            axis: axis
+            chartType: base.chartType
+            xColumn: base.xColumn
+            yColumn: base.yColumn
+            chartColor: base.seriesColor
+            selectedRangeStart: base.rangeStart(firstSeries)
+            selectedRangeEnd: base.rangeEnd(firstSeries)
+        }
+    }
+
+    JolInteractor {
+        id: interactor
+        x: chart.plotArea.x
+        y: chart.plotArea.y
+        width: chart.plotArea.width
+        height: chart.plotArea.height
+        clip: true
+        interactionType: JolInteractor.XAxisOnly
+        parentFlickable: base.parentFlickable
+        chart: chart
+        chartItems: base.series
+        onRightButtonClicked: {
+            if (base.contextMenu)
+                base.contextMenu.open()
+        }
+    }
+
+    Loader {
+        x: chart.plotArea.x
+        y: chart.plotArea.y
+        sourceComponent: base.badge
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+
+// A wheel-speed sensor with the GPS speed dashed over it, on an axis that ends at the next
+// multiple of 50 km/h above both window maxima (at least 50).
+SV_Chart {
+    id: root
+
+    property int sensorNumber: 1
+    property alias gpsChartItem: gps
+
+    function speedAxisMax(a, b) {
+        var m = 50
+        if (a > m)
+            m = a
+        if (b > m)
+            m = b
+        return m % 50 === 0 ? m : 50 * Math.floor(m / 50 + 1)
+    }
+
+    series: [root.chartItem, gps]
+    yColumn: DataFields["SensorSpeed" + sensorNumber]
+    seriesColor: Palette["speedSensor" + sensorNumber]
+    axisMax: speedAxisMax(root.chartItem.maxValueInRange, gps.maxValueInRange)
+    axisUnit: "km/h"
+
+    // Over the suspension time, like the sensor: the GPS time base is decimated.
+    JolChartItem {
+        id: gps
+        model: root.runModel
+        axis: root.axis
+        xColumn: DataFields.SuspensionTime
+        yColumn: DataFields.GpsSpeed
+        chartColor: Palette.gpsSpeed
+        penStyle: Qt.CustomDashLine
+        selectedRangeStart: root.rangeStart(gps)
+        selectedRangeEnd: root.rangeEnd(gps)
+    }
+}
