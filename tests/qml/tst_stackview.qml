@@ -58,6 +58,9 @@ TestCase {
         window.visibility = Window.Windowed
         window.width = 1600
         window.height = 900
+        // Laid out as on a screen of the window's size (the offscreen screen is 800 x 600).
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
         tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
         page = Fixture.byName(window.contentItem, "inspectionPage")
         sideBar = Fixture.byName(page, "sideBar")
@@ -101,6 +104,8 @@ TestCase {
     }
 
     function shot(name) {
+        // The pointer off the panels, so no column shows hovered.
+        mouseMove(window.contentItem, 1, 1)
         waitForRendering(window.contentItem)
         var path = TestSupport.artifactDir + "/" + name + ".png"
         verify(TestSupport.grabWindow(window, path), path)
@@ -562,8 +567,7 @@ TestCase {
             compare(c.chart.dirty, false, "row " + n + " painted")
             fuzzyCompare(c.chart.xMin, model.timeFrom, 1e-9)
             fuzzyCompare(c.chart.xMax, model.timeTo, 1e-9)
-            var series = n === 8 ? c.chartItem1 : c.chartItem
-            verify(series.dataSize > 0 || (n === 8 && c.chartItem2.dataSize > 0), "row " + n + " has data")
+            verify(c.series.some(function (s) { return s.dataSize > 0 }), "row " + n + " has data")
             if (n !== 8) {
                 compare(r.panel.leftColText, r.valueSeries.avgValueInRange.toFixed(1))
                 compare(r.panel.rightColText, r.valueSeries.maxValueInRange.toFixed(1))
