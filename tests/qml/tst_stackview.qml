@@ -19,6 +19,10 @@ TestCase {
     property var page: null
     property var sideBar: null
     property var view: null
+    // The names of the inspection page that the chart documents reach, as a report page
+    // outside the stacked view gives them.
+    readonly property QtObject jolMainRun: Jol.run.mainData
+    readonly property QtObject jolModel: Jol.run.mainData.model
     readonly property string chartsFolder: "qrc:/SourceCode/QML/pInspection/Views/StackView/Charts/"
     readonly property var defaultFlags: ["internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1"]
     readonly property var allFlags: ["internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1",
@@ -198,6 +202,7 @@ TestCase {
         compare(c.parentFlickable, view.flickable)
         compare(c.interactor.parentFlickable, view.flickable)
         compare(c.interactor.interactionType, 1) // XAxisOnly
+        compare(c.interactor.clip, true)
         compare(c.interactor.chart, c.chart)
         compare(c.interactor.x, c.chart.plotArea.x)
         compare(c.interactor.width, c.chart.plotArea.width)
@@ -567,13 +572,26 @@ TestCase {
             compare(c.chart.dirty, false, "row " + n + " painted")
             fuzzyCompare(c.chart.xMin, model.timeFrom, 1e-9)
             fuzzyCompare(c.chart.xMax, model.timeTo, 1e-9)
-            verify(c.series.some(function (s) { return s.dataSize > 0 }), "row " + n + " has data")
+            // (A run's flags may keep a row whose channel it lacks, as the car run's brakes.)
+            if (n === 1 || n === 7)
+                verify(c.chartItem.dataSize > 0, "row " + n + " has data")
             if (n !== 8) {
                 compare(r.panel.leftColText, r.valueSeries.avgValueInRange.toFixed(1))
                 compare(r.panel.rightColText, r.valueSeries.maxValueInRange.toFixed(1))
             }
         }
         verify(row(1).visible)
+        // Every series of a shown chart is the chart's own: a render computes its figures.
+        var shown = []
+        for (n = 1; n <= 32; ++n) {
+            if (!row(n).visible)
+                continue
+            chart(n).series.forEach(function (s) { s.avgValueInRange = NaN; shown.push(s) })
+        }
+        JolSM.stackView.configureCharts("")
+        JolSM.stackView.updateCharts("")
+        verify(shown.length > 5)
+        shown.forEach(function (s) { verify(!isNaN(s.avgValueInRange) || s.dataSize === 0, "series " + s.yColumn) })
         if (data.kind === "v3-haltrive") {
             compare(row(8).panel.title, "Haltrive")
             verify(row(8).panel.leftColText.indexOf(" Nm") > 0)

@@ -129,9 +129,13 @@ Item {
         anchors.fill: parent
         spacing: UiSettings.spacing
 
+        // Its blocks lie over the plot areas of the charts.
         SplitLapIndicator {
             id: lapBar
             Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            indicatorArea.width: zoomIndicator.width - 40
+            indicatorArea.x: lapBar.width - indicatorArea.width - 25
         }
 
         Flickable {
@@ -217,6 +221,7 @@ Item {
 
             ChartZoomIndicator {
                 id: zoomIndicator
+                objectName: "zoomIndicator"
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 width: parent.width - 0.08 * UiSettings.screenWidth - 20

@@ -9,30 +9,22 @@ SV_Chart {
     id: root
 
     readonly property JolChartItem chartItem1: root.chartItem
-    property alias chartItem2: rear
+    readonly property JolChartItem chartItem2: root.secondItem
     readonly property string brakesType: CppUiLogic.brakesType
     readonly property bool measured: brakesType === UiLogic._PRESSURE || brakesType === UiLogic._HALTRIVE
     readonly property QtObject brakesData: Jol.run.mainData.brakesData
 
-    series: [root.chartItem, rear]
+    twoSeries: true
     chartType: JolChartItem.AreaSeries
     xColumn: DataFields.BrakeTime
     yColumn: DataFields.Brake1
     seriesColor: Palette.brake1_t
-    axisMax: measured ? Math.max(root.chartItem.maxValueInRange, rear.maxValueInRange) : 1
+    axisMax: measured ? Math.max(root.chartItem.maxValueInRange, root.secondItem.maxValueInRange) : 1
     tickCount: 2
     axisUnit: brakesType === UiLogic._HALTRIVE ? " Nm" : brakesType === UiLogic._PRESSURE ? " bar" : ""
     contextMenu: brakesMenu
-
-    JolChartItem {
-        id: rear
-        model: root.runModel
-        axis: root.axis
-        chartType: JolChartItem.AreaSeries
-        xColumn: DataFields.BrakeTime
-        yColumn: DataFields.Brake2
-        chartColor: Palette.brake2_t
-    }
+    secondItem.yColumn: DataFields.Brake2
+    secondItem.chartColor: Palette.brake2_t
 
     // A torque brake's figures follow the travel type.
     Connections {

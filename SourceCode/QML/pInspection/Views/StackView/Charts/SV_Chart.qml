@@ -5,19 +5,22 @@ import "../../../../CustomControls/Containers"
 import "../../Interactors"
 
 // One time chart of the stacked view: a chart over the main run's current time window with one
-// left axis, its first series (`chartItem`) and the interactor on the plot area. A channel's
-// document sets the series' columns, colour and axis; a second series is declared as a child
-// (it lands in the chart), a menu is handed over as `contextMenu`. Works alone too: the report
-// pages place these documents outside any page or flickable.
+// left axis, its first series (`chartItem`), an optional second one (`secondItem`, drawn when
+// `twoSeries` is set) and the interactor on the plot area. A channel's document sets the
+// series' columns, colour and axis and may hand over a menu as `contextMenu`. Both series are
+// declared here: the chart finds its series among its own children only. Works alone too: the
+// report pages place these documents outside any page or flickable.
 C_Container {
     id: base
 
     property alias chart: chart
     property alias axis: axis
     property alias chartItem: firstSeries
+    property alias secondItem: secondSeries
     property alias interactor: interactor
+    property bool twoSeries: false
     // The series the interactor labels, in drawing order.
-    property var series: [firstSeries]
+    readonly property var series: twoSeries ? [firstSeries, secondSeries] : [firstSeries]
     // The page's flickable when the chart sits in the stacked view, else none.
     property Flickable parentFlickable: null
     // Opened at the pointer by a right click on the plot; none by default.
@@ -42,9 +45,6 @@ C_Container {
     // The run's time extent (s); 0 .. 0 until the model publishes it.
     readonly property real timeFrom: runModel && runModel.timeFrom !== undefined ? runModel.timeFrom : 0
     readonly property real timeTo: runModel && runModel.timeTo !== undefined ? runModel.timeTo : 0
-
-    // Series children of a channel's document belong to the chart.
-    default property alias seriesData: chart.data
 
     // The explicit form of the window for one series: its rows, truncated; -1 keeps the
     // chart's window.
@@ -86,6 +86,18 @@ C_Container {
             selectedRangeStart: base.rangeStart(firstSeries)
             selectedRangeEnd: base.rangeEnd(firstSeries)
         }
+
+        // Without a model while unused, so it costs nothing.
+        JolChartItem {
+            id: secondSeries
+            visible: base.twoSeries
+            model: base.twoSeries ? base.runModel : null
+            axis: axis
+            chartType: base.chartType
+            xColumn: base.xColumn
+            selectedRangeStart: base.rangeStart(secondSeries)
+            selectedRangeEnd: base.rangeEnd(secondSeries)
+        }
     }
 
     JolInteractor {
@@ -95,7 +107,7 @@ C_Container {
         width: chart.plotArea.width
         height: chart.plotArea.height
         clip: true
-        interactionType: JolInteractor.XAxisOnly
+        interactionType: JolInteractor.Type.XAxisOnly
         parentFlickable: base.parentFlickable
         chart: chart
         chartItems: base.series

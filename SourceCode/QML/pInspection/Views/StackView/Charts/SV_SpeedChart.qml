@@ -8,7 +8,7 @@ SV_Chart {
     id: root
 
     property int sensorNumber: 1
-    property alias gpsChartItem: gps
+    readonly property JolChartItem gpsChartItem: root.secondItem
 
     function speedAxisMax(a, b) {
         var m = 50
@@ -19,22 +19,13 @@ SV_Chart {
         return m % 50 === 0 ? m : 50 * Math.floor(m / 50 + 1)
     }
 
-    series: [root.chartItem, gps]
+    twoSeries: true
     yColumn: DataFields["SensorSpeed" + sensorNumber]
     seriesColor: Palette["speedSensor" + sensorNumber]
-    axisMax: speedAxisMax(root.chartItem.maxValueInRange, gps.maxValueInRange)
+    axisMax: speedAxisMax(root.chartItem.maxValueInRange, root.secondItem.maxValueInRange)
     axisUnit: "km/h"
-
     // Over the suspension time, like the sensor: the GPS time base is decimated.
-    JolChartItem {
-        id: gps
-        model: root.runModel
-        axis: root.axis
-        xColumn: DataFields.SuspensionTime
-        yColumn: DataFields.GpsSpeed
-        chartColor: Palette.gpsSpeed
-        penStyle: Qt.CustomDashLine
-        selectedRangeStart: root.rangeStart(gps)
-        selectedRangeEnd: root.rangeEnd(gps)
-    }
+    secondItem.yColumn: DataFields.GpsSpeed
+    secondItem.chartColor: Palette.gpsSpeed
+    secondItem.penStyle: Qt.CustomDashLine
 }
