@@ -428,7 +428,8 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
             // column, same level): left out, they change nothing of the shape, and the polygon
             // stays small enough to be filled at all.
             const QPointF corner(int(P.x()), int(prevP.y()));
-            if (n < 10000 || current.last() != corner)
+            const QPointF &last = qAsConst(current).last();
+            if (n < 10000 || last.x() != corner.x() || last.y() != corner.y())
                 current << corner;
         }
         // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.

@@ -75,8 +75,10 @@ TestCase {
     }
 
     function cleanupTestCase() {
+        // The offscreen platform's notices (a popup menu asks it to raise and grab) are no
+        // warnings of the program.
         compare(TestSupport.warnings().filter(function (w) {
-            return w !== "This plugin does not support propagateSizeHints()"
+            return w.indexOf("This plugin does not support ") !== 0
         }), [])
         window.destroy()
     }
@@ -680,5 +682,56 @@ TestCase {
         CppUiLogic.suspTravelType = SuspTravelType.Wheel
         compare(selectionSpy.count, 1)
         setFlags(defaultFlags)
+    }
+
+    // As a new user tries it: drag a window on a chart, step it with "<" and ">", set and
+    // remove a fork zero from the right-click menu; every shown chart follows at once.
+    function test_g_userSteps() {
+        openRun("v3-mtb")
+        var c = chart(1)
+        var model = Jol.run.mainData.model
+        var d = model.timeTo - model.timeFrom
+        var w = c.interactor.width
+        var h = c.interactor.height
+        mouseDrag(c.interactor, 0.2 * w, h / 2, 0.3 * w, 0)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.2, 0.02)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.5, 0.02)
+        fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
+        compare(c.chart.dirty, false)
+        compare(chart(7).chart.dirty, false)
+
+        var zoom = Fixture.byName(view, "zoomIndicator")
+        var from = SelecMgr.selectionFromAxis
+        var to = SelecMgr.selectionToAxis
+        mouseClick(zoom.forwardButton)
+        fuzzyCompare(SelecMgr.selectionToAxis, to + 1 / d, 1e-9)
+        fuzzyCompare(c.chart.xMax, model.timeFrom + SelecMgr.selectionToAxis * d, 1e-9)
+        mouseClick(zoom.backButton)
+        fuzzyCompare(SelecMgr.selectionFromAxis, from - 1 / d, 1e-9)
+        fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
+        compare(c.chart.dirty, false)
+
+        var susp = Jol.run.mainData.suspensionData
+        var menu = c.contextMenu
+        var shown = 0
+        var onShown = function () { ++shown }
+        menu.aboutToShow.connect(onShown)
+        mouseClick(c.interactor, 0.25 * w, h / 2, Qt.RightButton)
+        compare(shown, 1)
+        fuzzyCompare(UiLogic.relativeVal, 0.25, 0.01)
+        menu.items[0].triggered()
+        menu.close()
+        verify(susp.manualSusp1Min > 0)
+        compare(menu.items[0].text, "Reset Zero")
+        compare(c.chart.dirty, false)
+        mouseClick(c.interactor, 0.5 * w, h / 2, Qt.RightButton)
+        compare(shown, 2)
+        menu.items[0].triggered()
+        menu.close()
+        compare(susp.manualSusp1Min, 0)
+        menu.aboutToShow.disconnect(onShown)
+        shot("stackview-v3-mtb-steps")
+        SelecMgr.resetData()
     }
 }

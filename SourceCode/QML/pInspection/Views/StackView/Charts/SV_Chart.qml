@@ -42,9 +42,9 @@ C_Container {
     property string axisUnit: ""
 
     readonly property QtObject runModel: Jol.run.mainData.model
-    // The run's time extent (s); 0 .. 0 until the model publishes it.
-    readonly property real timeFrom: runModel && runModel.timeFrom !== undefined ? runModel.timeFrom : 0
-    readonly property real timeTo: runModel && runModel.timeTo !== undefined ? runModel.timeTo : 0
+    // The run's time extent (s).
+    readonly property real timeFrom: runModel ? runModel.timeFrom : 0
+    readonly property real timeTo: runModel ? runModel.timeTo : 0
 
     // The explicit form of the window for one series: its rows, truncated; -1 keeps the
     // chart's window.
