@@ -572,6 +572,11 @@ TestCase {
                 continue
             var c = chart(n)
             compare(c.chart.dirty, false, "row " + n + " painted")
+            // The whole run, whichever form the row's window takes.
+            c.series.forEach(function (s) {
+                compare(s.selectedRangeStart, 0, "row " + n)
+                compare(s.selectedRangeEnd, s.dataSize, "row " + n)
+            })
             fuzzyCompare(c.chart.xMin, model.timeFrom, 1e-9)
             fuzzyCompare(c.chart.xMax, model.timeTo, 1e-9)
             // (A run's flags may keep a row whose channel it lacks, as the car run's brakes.)

@@ -92,11 +92,14 @@ Item {
         return row ? row.chartComponent : null
     }
 
+    // Every chart to be laid out again, its series' explicit windows read anew.
     function markAllDirty() {
         for (var i = 0; i < rowRepeater.count; ++i) {
             var c = chartAt(i)
-            if (c)
+            if (c) {
+                c.rangeRevision = c.rangeRevision + 1
                 c.chart.dirty = true
+            }
         }
     }
 

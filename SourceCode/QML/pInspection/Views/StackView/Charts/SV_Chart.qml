@@ -46,13 +46,20 @@ C_Container {
     readonly property real timeFrom: runModel ? runModel.timeFrom : 0
     readonly property real timeTo: runModel ? runModel.timeTo : 0
 
+    // Raised by the page before each repaint: a series' row count announces no change of its
+    // own (a new run), so the explicit window is read again then, as on every window change.
+    property int rangeRevision: 0
+
     // The explicit form of the window for one series: its rows, truncated; -1 keeps the
     // chart's window.
+    function windowRow(item, ratio) {
+        return rangeRevision >= 0 ? Math.trunc(ratio * item.dataSize) : 0
+    }
     function rangeStart(item) {
-        return explicitSelection ? Math.trunc(SelecMgr.selectionFromAxis * item.dataSize) : -1
+        return explicitSelection ? windowRow(item, SelecMgr.selectionFromAxis) : -1
     }
     function rangeEnd(item) {
-        return explicitSelection ? Math.trunc(SelecMgr.selectionToAxis * item.dataSize) : -1
+        return explicitSelection ? windowRow(item, SelecMgr.selectionToAxis) : -1
     }
 
     JolChart {
