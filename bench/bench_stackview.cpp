@@ -187,16 +187,6 @@ int main(int argc, char **argv)
         settle();
         ok = !visibleCharts().isEmpty() && visibleCharts().first()->plotWidth() > 100;
     }
-    if (ok && qEnvironmentVariableIsSet("SV_PROFILE")) {
-        for (JolChart *c : visibleCharts()) {
-            c->setDirty(true);
-            const double ms = timedMs([&] { c->updateChart(true, true); });
-            QStringList cols;
-            for (JolChartItem *item : c->findChildren<JolChartItem *>())
-                cols << QString::number(item->yColumn()) + (item->isVisible() ? "" : "(hidden)") + " type " + QString::number(item->chartType()) + " rows " + QString::number(item->dataSize());
-            std::fprintf(stderr, "chart %s: %.1f ms\n", qPrintable(cols.join(", ")), ms);
-        }
-    }
     if (ok)
         benchmark::RunSpecifiedBenchmarks();
     else
