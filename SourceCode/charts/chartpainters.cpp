@@ -418,8 +418,15 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
             current = QPolygonF();
             current << crossing;
         }
-        if (cascade)
-            current << QPointF(int(P.x()), int(prevP.y()));
+        if (cascade) {
+            // In a long run the corners of thinned rows repeat the last vertex (same pixel
+            // column, same level): left out, they change nothing of the shape, and the polygon
+            // stays small enough to be filled at all.
+            const QPointF corner(int(P.x()), int(prevP.y()));
+            const QPointF &last = qAsConst(current).last();
+            if (n < 10000 || last.x() != corner.x() || last.y() != corner.y())
+                current << corner;
+        }
         // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
         if (n >= 10000 && i != qint64(end) + 2) {
             if (skipped < limit && std::fabs(y - prevY) <= yTol) {

@@ -325,6 +325,24 @@ private Q_SLOTS:
         QVERIFY(kept);
     }
 
+    void areaOfAnHourRunStaysSmall()
+    {
+        // A steady level over a million rows on a 1000 px plot: the step corners of the thinned
+        // rows fall on the last vertex and are not repeated, so the polygon keeps about two
+        // vertices per drawn row instead of one per row, and it is filled.
+        const int n = 1000000;
+        Fixture f(1000, 100, rowsUpTo(n), QVector<double>(n, 1.0), 0, n, 0, 10);
+        f.item->setChartType(JolChartItem::AreaSeries);
+        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        QCOMPARE(polygons.size(), 1);
+        const int limit = (n + 6) / 10000;
+        QVERIFY2(polygons[0].points.size() < 2 * (n / (limit + 1)) + 2 * 1000 + 10,
+                 qPrintable(QString::number(polygons[0].points.size())));
+        const QImage image = f.image(&JolChart::drawAreaSeries);
+        QVERIFY(qAlpha(image.pixel(500, 95)) > 0);
+        QCOMPARE(qAlpha(image.pixel(500, 50)), 0);
+    }
+
     void barsAndLabels()
     {
         Fixture f(100, 100, {10, 50}, {1.5, 2.0}, 0, 100, 0, 10);

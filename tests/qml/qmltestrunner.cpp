@@ -32,6 +32,7 @@
 namespace {
 QMutex s_logMutex;
 QStringList s_warnings;
+QStringList s_debugLines;
 QtMessageHandler s_previousHandler = nullptr;
 
 void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -39,6 +40,9 @@ void recordingHandler(QtMsgType type, const QMessageLogContext &context, const Q
     if (type == QtWarningMsg || type == QtCriticalMsg) {
         QMutexLocker lock(&s_logMutex);
         s_warnings.append(message);
+    } else if (type == QtDebugMsg) {
+        QMutexLocker lock(&s_logMutex);
+        s_debugLines.append(message);
     }
     if (s_previousHandler)
         s_previousHandler(type, context, message);
@@ -66,6 +70,13 @@ void TestSupport::clearWarnings()
     if (previous != recordingHandler)
         s_previousHandler = previous;
     s_warnings.clear();
+    s_debugLines.clear();
+}
+
+QStringList TestSupport::debugLines() const
+{
+    QMutexLocker lock(&s_logMutex);
+    return s_debugLines;
 }
 
 QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples) const

@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE QStringList warnings() const;
     Q_INVOKABLE int warningCount() const;
     Q_INVOKABLE void clearWarnings();
+    // Debug lines logged since clearWarnings().
+    Q_INVOKABLE QStringList debugLines() const;
     Q_INVOKABLE QString clipboardText() const;
     // Every QML document below a resource folder, as paths relative to it without ".qml".
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;

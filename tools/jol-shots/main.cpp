@@ -201,6 +201,26 @@ int main(int argc, char *argv[])
         ok = false;
     }
 
+    // The stacked charts zoomed on a tenth of the run, then scrolled to their last row.
+    QVariant stackButton;
+    if (sideBar)
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, stackButton),
+                                  Q_ARG(QVariant, int(GlobalEnums::StackView)));
+    if (auto *button = qobject_cast<QQuickItem *>(stackButton.value<QObject *>()); button && button->isEnabled()) {
+        button->setProperty("checked", true);
+        ok = waitForViews(page, timeoutMs) && ok;
+        evaluate(page, QStringLiteral("SelecMgr.selectionFrom = 0.45; SelecMgr.selectionTo = 0.55;"
+                                      " SelecMgr.updateModelsRanges()"));
+        ok = waitForViews(page, timeoutMs) && ok;
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("stackview-window.png"))) && ok;
+        evaluate(page, QStringLiteral("stackViewPage.flickable.contentY = Math.max(0,"
+                                      " stackViewPage.flickable.contentHeight - stackViewPage.flickable.height)"));
+        settle(300);
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("stackview-bottom.png"))) && ok;
+        evaluate(page, QStringLiteral("stackViewPage.flickable.contentY = 0; SelecMgr.resetData()"));
+        ok = waitForViews(page, timeoutMs) && ok;
+    }
+
     // The tuning advice once graded, as "Tune" leaves it.
     QVariant tuningButton;
     if (sideBar)

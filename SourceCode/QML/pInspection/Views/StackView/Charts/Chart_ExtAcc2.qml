@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 2
+    range: 100
+}

@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 1
+    range: 200
+}

@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 3
+    range: 200
+}

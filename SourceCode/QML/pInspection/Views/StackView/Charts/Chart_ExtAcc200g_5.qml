@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 5
+    range: 200
+}

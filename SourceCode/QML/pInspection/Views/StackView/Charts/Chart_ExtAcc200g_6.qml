@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 6
+    range: 200
+}

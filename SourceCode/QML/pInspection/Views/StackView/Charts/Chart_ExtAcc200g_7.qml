@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 7
+    range: 200
+}

@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 8
+    range: 200
+}

@@ -1,0 +1,4 @@
+SV_ExtAccChart {
+    accNumber: 4
+    range: 100
+}

@@ -1,0 +1,3 @@
+SV_ExtImuChart {
+    imuNumber: 1
+}

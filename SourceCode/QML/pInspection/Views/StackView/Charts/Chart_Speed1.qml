@@ -1,0 +1,3 @@
+SV_SpeedChart {
+    sensorNumber: 1
+}

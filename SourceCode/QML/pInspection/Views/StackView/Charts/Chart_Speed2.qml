@@ -1,0 +1,4 @@
+SV_SpeedChart {
+    sensorNumber: 2
+    explicitSelection: true
+}

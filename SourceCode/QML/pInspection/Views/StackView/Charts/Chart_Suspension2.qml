@@ -1,0 +1,3 @@
+SV_SuspensionChart {
+    suspNumber: 2
+}

@@ -1,0 +1,4 @@
+SV_SuspensionChart {
+    suspNumber: 4
+    explicitSelection: true
+}

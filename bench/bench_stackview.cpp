@@ -1,0 +1,200 @@
+// The stacked-charts view on the reference workload, a generated one-hour 1000 Hz bike run (two
+// suspensions, wheel speed with GPS, IMU, two brakes): the real main window offscreen at
+// 1600 x 900 with the stacked view shown, and a change of the time window through the selection
+// manager, as a drag does. Target: from the end of the models' selection statistics to the last
+// visible chart's repaint, at most 50 ms.
+//
+// Run: build-bench/bench/bench_stackview (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// Arg 0: a window of a tenth of the run, 1: sixty seconds, 2: the whole run. Counters:
+// stats_ms (the models' selection statistics, inside the selection manager's call), charts_ms
+// (from the end of those statistics to the end of the rendering: the window applied, every
+// visible chart's series statistics and picture), total_ms (the whole call), and literal_ms
+// with ratio_literal: the
+// same series' window scans and line drawings the literal way (every row through data() and a
+// QVariant, one polyline vertex per row; the brake areas as lines), once, over the time of the
+// charts part.
+
+#include "bench/support/benchapp.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "core/jol.h"
+#include "run/run.h"
+#include "run/rundata.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Times of the state machine's steps during one window change: the selection starts (the
+// models' statistics follow), the window is applied (the statistics are done), the charts
+// have been rendered.
+class Stamps : public QObject
+{
+    Q_OBJECT
+public:
+    QElapsedTimer clock;
+    qint64 started = 0, applied = 0, rendered = 0;
+
+public Q_SLOTS:
+    void selectionStarted() { started = clock.nsecsElapsed(); }
+    void selectionApplied() { applied = clock.nsecsElapsed(); }
+    void renderingFinished() { rendered = clock.nsecsElapsed(); }
+};
+Stamps *s_stamps = nullptr;
+
+QQuickWindow *s_window = nullptr;
+QQuickItem *s_page = nullptr;
+
+QVariant evaluate(QObject *scope, const QString &expression)
+{
+    QQmlExpression e(qmlContext(scope), scope, expression);
+    const QVariant value = e.evaluate();
+    if (e.hasError())
+        std::fprintf(stderr, "bench_stackview: %s\n", qPrintable(e.error().toString()));
+    return value;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool loadWindow()
+{
+    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    QObject *root = component.create();
+    s_window = qobject_cast<QQuickWindow *>(root);
+    if (!s_window) {
+        std::fprintf(stderr, "bench_stackview: %s\n", qPrintable(component.errorString()));
+        return false;
+    }
+    QQuickItem *inspection = s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage"));
+    s_page = s_window->findChild<QQuickItem *>(QStringLiteral("stackView"));
+    if (!inspection || !s_page)
+        return false;
+    evaluate(inspection, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
+    s_window->resize(1600, 900);
+    s_window->show();
+    // The offscreen window is laid out (polished) when it renders; a grab renders it once.
+    s_window->grabWindow();
+    settle();
+    auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
+    if (!sm)
+        return false;
+    s_stamps = new Stamps;
+    QObject::connect(sm, SIGNAL(startSelection()), s_stamps, SLOT(selectionStarted()));
+    QObject::connect(sm, SIGNAL(applySelection(QString)), s_stamps, SLOT(selectionApplied()));
+    QObject::connect(sm, SIGNAL(finishRendering()), s_stamps, SLOT(renderingFinished()));
+    return true;
+}
+
+// The visible charts of the page, in row order.
+QList<JolChart *> visibleCharts()
+{
+    QList<JolChart *> charts;
+    for (int row = 0; row < 32; ++row) {
+        auto *c = evaluate(s_page, QStringLiteral("chartAt(%1) ? chartAt(%1).chart : null").arg(row)).value<JolChart *>();
+        if (c && c->isVisible())
+            charts.append(c);
+    }
+    return charts;
+}
+
+QString windowExpression(double from, double to)
+{
+    return QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
+                          " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1; SelecMgr.updateModelsRanges()")
+        .arg(from, 0, 'g', 17)
+        .arg(to, 0, 'g', 17);
+}
+
+double timedMs(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void BM_WindowChange(benchmark::State &state)
+{
+    const double duration = 3600.0;
+    const double width = state.range(0) == 0 ? 0.1 : state.range(0) == 1 ? 60.0 / duration : 1.0;
+    double statsMs = 0, chartsMs = 0, totalMs = 0;
+    int step = 0;
+    for (auto _ : state) {
+        // Two windows of the same length in turn, so every change moves the window.
+        const double from = width < 1.0 ? (step++ % 2 == 0 ? 0.3 : 0.6) : 0.0;
+        const QString change = windowExpression(from, from + width);
+        s_stamps->clock.start();
+        evaluate(s_page, change);
+        totalMs = s_stamps->clock.nsecsElapsed() / 1e6;
+        statsMs = (s_stamps->applied - s_stamps->started) / 1e6;
+        chartsMs = (s_stamps->rendered - s_stamps->applied) / 1e6;
+    }
+    double literalMs = 0;
+    int series = 0;
+    for (JolChart *chart : visibleCharts()) {
+        for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
+            if (!item->isVisible() || chart->plotWidth() < 1 || chart->plotHeight() < 1)
+                continue;
+            ++series;
+            literalMs += timedMs([&] {
+                benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(),
+                                                                  item->selectedRangeStart(), item->selectedRangeEnd()));
+                ChartOracle::paintSeries(*chart, [&](QPainter *p) { ChartOracle::literalLineSeries(*chart, item, p); });
+            });
+        }
+    }
+    state.counters["charts"] = visibleCharts().size();
+    state.counters["stats_ms"] = statsMs;
+    state.counters["charts_ms"] = chartsMs;
+    state.counters["total_ms"] = totalMs;
+    state.counters["literal_ms"] = literalMs;
+    state.counters["ratio_literal"] = chartsMs > 0 ? literalMs / chartsMs : 0.0;
+    state.counters["series"] = series;
+    evaluate(s_page, windowExpression(0.0, 1.0));
+}
+BENCHMARK(BM_WindowChange)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The page's platform menus fall back on widgets here, which need the widget application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QApplication app(argc, argv);
+    BenchApp::initApp();
+    benchmark::Initialize(&argc, argv);
+    bool ok = BenchApp::openHourRun() && loadWindow();
+    if (ok) {
+        // The run's first render, as opening it from the runs browser ends.
+        evaluate(s_page, windowExpression(0.0, 1.0));
+        s_window->grabWindow();
+        settle();
+        ok = !visibleCharts().isEmpty() && visibleCharts().first()->plotWidth() > 100;
+    }
+    if (ok)
+        benchmark::RunSpecifiedBenchmarks();
+    else
+        std::fputs("bench_stackview: the hour run or the main window did not load\n", stderr);
+    delete s_window;
+    delete s_stamps;
+    BenchApp::releaseApp();
+    return ok ? 0 : 1;
+}
+
+#include "bench_stackview.moc"

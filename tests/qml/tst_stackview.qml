@@ -1,0 +1,742 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The stacked-charts view of the real main window: the row table (visibility, titles, series,
+// axes, selection forms, panels), the speed, accelerometer and brake axes, the zero menus, the
+// panel clicks, the reactions to the state machine, each chart component on its own, and
+// generated runs of several kinds drawn and zoomed.
+TestCase {
+    id: testCase
+    name: "StackView"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var view: null
+    // The names of the inspection page that the chart documents reach, as a report page
+    // outside the stacked view gives them.
+    readonly property QtObject jolMainRun: Jol.run.mainData
+    readonly property QtObject jolModel: Jol.run.mainData.model
+    readonly property string chartsFolder: "qrc:/SourceCode/QML/pInspection/Views/StackView/Charts/"
+    readonly property var defaultFlags: ["internalImu", "internalGPS", "susp1", "susp2", "brake1", "brake2", "speed1"]
+    readonly property var allFlags: ["internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1",
+        "brake2", "speed1", "speed2", "steering1", "extImu1", "extImu2", "pressure1", "pressure2",
+        "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4", "extAcc100g5", "extAcc100g6",
+        "extAcc100g7", "extAcc100g8", "extAcc200g1", "extAcc200g2", "extAcc200g3", "extAcc200g4",
+        "extAcc200g5", "extAcc200g6", "extAcc200g7", "extAcc200g8", "heartRate", "cyclingPower",
+        "cyclingCadence"]
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: selectionSpy
+        target: JolSM
+        signalName: "startSelection"
+    }
+    SignalSpy {
+        id: configureSpy
+        target: JolSM.stackView
+        signalName: "configureCharts"
+    }
+    SignalSpy {
+        id: updateSpy
+        target: JolSM.stackView
+        signalName: "updateCharts"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        // Laid out as on a screen of the window's size (the offscreen screen is 800 x 600).
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        view = Fixture.byName(page, "stackView")
+        verify(view)
+        tryVerify(function () { return view.visible && !page.viewStack.busy })
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        // The offscreen platform's notices (a popup menu asks it to raise and grab) are no
+        // warnings of the program.
+        compare(TestSupport.warnings().filter(function (w) {
+            return w.indexOf("This plugin does not support ") !== 0
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        CppUiLogic.runType = "MTB"
+        CppUiLogic.brakesType = "DIGITAL"
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+    }
+
+    function row(n) { return view.rows.itemAt(n - 1) }
+    function chart(n) { return view.chartAt(n - 1) }
+
+    // The flags are stored silently; their writer announces a batch.
+    function setFlags(names) {
+        for (var i = 0; i < allFlags.length; ++i)
+            ChartsVisibMgr[allFlags[i]] = names.indexOf(allFlags[i]) >= 0
+        ChartsVisibMgr.visibilityChanged()
+    }
+
+    function visibleRows() {
+        var shown = []
+        for (var n = 1; n <= 32; ++n) {
+            if (row(n).visible)
+                shown.push(n)
+        }
+        return shown
+    }
+
+    function shot(name) {
+        // The pointer off the panels, so no column shows hovered.
+        mouseMove(window.contentItem, 1, 1)
+        waitForRendering(window.contentItem)
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        verify(TestSupport.grabWindow(window, path), path)
+    }
+
+    function openRun(kind) {
+        var folder = TestSupport.makeFolder("stack runs")
+        var path = TestSupport.writeRun(folder, "Stack-" + kind, kind, 20000)
+        verify(path !== "", kind)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+    }
+
+    function test_1_beforeAnyRun() {
+        compare(view.rows.count, 32)
+        compare(visibleRows(), [1, 2, 5, 7, 8])
+        var shown = visibleRows()
+        for (var i = 0; i < shown.length; ++i) {
+            var c = chart(shown[i])
+            compare(c.chartItem.dataSize, 0, "row " + shown[i])
+            verify(c.chart.width > 0 && c.chart.height > 0)
+        }
+    }
+
+    function test_2_rowTable_data() {
+        var rows = [
+            { n: 1, flags: ["susp1"], x: "SuspensionTime", y: "Suspension1", colour: "susp1", min: 0, max: 100, ticks: 6, unit: "%", explicit: false, title: "Fork" },
+            { n: 2, flags: ["susp2"], x: "SuspensionTime", y: "Suspension2", colour: "susp2", min: 0, max: 100, ticks: 6, unit: "%", explicit: false, title: "Shock" },
+            { n: 3, flags: ["susp3"], x: "SuspensionTime", y: "Suspension3", colour: "susp3", min: 0, max: 100, ticks: 6, unit: "%", explicit: false, title: "Rear" },
+            { n: 4, flags: ["susp4"], x: "SuspensionTime", y: "Suspension4", colour: "susp4", min: 0, max: 100, ticks: 6, unit: "%", explicit: true, title: "Rear right" },
+            { n: 5, flags: ["speed1", "internalGPS"], x: "SuspensionTime", y: "SensorSpeed1", colour: "speedSensor1", min: 0, max: 50, ticks: 6, unit: "km/h", explicit: false, title: "Speed", panel: "gps" },
+            { n: 6, flags: ["speed2"], x: "SuspensionTime", y: "SensorSpeed2", colour: "speedSensor2", min: 0, max: 50, ticks: 6, unit: "km/h", explicit: true, title: "R speed", panel: "gps" },
+            { n: 7, flags: ["internalImu"], x: "InternalAccTime", y: "InternalAccTotal", colour: "internalAccTotal", min: 0, max: 10, ticks: 6, unit: "g", explicit: false, title: "IMU" },
+            { n: 8, flags: ["brake1", "brake2"], x: "BrakeTime", y: "Brake1", colour: "brake1_t", min: 0, max: 1, ticks: 2, unit: "", explicit: false, title: "Brakes", panel: "brakes" },
+            { n: 9, flags: ["pressure1"], x: "PressureTime1", y: "Pressure1", colour: "pressure1", min: 0, max: 10, ticks: 6, unit: "bar", explicit: true, title: "Pressure 1" },
+            { n: 10, flags: ["pressure2"], x: "PressureTime2", y: "Pressure2", colour: "pressure2", min: 0, max: 10, ticks: 6, unit: "bar", explicit: true, title: "Pressure 2" },
+            { n: 11, flags: ["extImu1"], x: "ExternalAccTime1", y: "ExternalAccTotal1", colour: "external1AccTotal", min: 0, max: 10, ticks: 6, unit: "g", explicit: true, title: "IMU 1" },
+            { n: 12, flags: ["extImu2"], x: "ExternalAccTime2", y: "ExternalAccTotal2", colour: "external2AccTotal", min: 0, max: 10, ticks: 6, unit: "g", explicit: true, title: "IMU 2" },
+            { n: 13, flags: ["steering1"], x: "SteeringTime", y: "Steering", colour: "steeringPos1", min: -100, max: 100, ticks: 6, unit: "deg", explicit: true, title: "Steering" }
+        ]
+        for (var k = 1; k <= 8; ++k) {
+            rows.push({ n: 13 + k, flags: ["extAcc100g" + k], x: "InternalAccTime", y: "ExternalAcc" + k + "_100g",
+                        colour: "externalAcc" + k + "_100g", min: -100, max: 100, ticks: 5, unit: "g", explicit: true,
+                        title: "Acc 100g " + k })
+        }
+        for (k = 1; k <= 8; ++k) {
+            rows.push({ n: 21 + k, flags: ["extAcc200g" + k], x: "InternalAccTime", y: "ExternalAcc" + k + "_200g",
+                        colour: "externalAcc" + k + "_200g", min: -200, max: 200, ticks: 5, unit: "g", explicit: true,
+                        title: "Acc 200g " + k })
+        }
+        rows.push({ n: 30, flags: ["heartRate"], x: "HeartRateTime", y: "HeartRate", colour: "heartRate", min: 0, max: 0, ticks: 6, unit: "bpm", explicit: false, title: "Heart rate" })
+        rows.push({ n: 31, flags: ["cyclingPower"], x: "CyclingPowerTime", y: "CyclingPower", colour: "cyclingPower", min: 0, max: 0, ticks: 6, unit: "watts", explicit: false, title: "Power" })
+        rows.push({ n: 32, flags: ["cyclingCadence"], x: "CyclingCadenceTime", y: "CyclingCadence", colour: "cyclingCadence", min: 0, max: 0, ticks: 6, unit: "rpm", explicit: false, title: "Cadence" })
+        for (var i = 0; i < rows.length; ++i)
+            rows[i].tag = "row " + rows[i].n
+        return rows
+    }
+
+    // One table over the 32 rows, with the default run, brake and travel types and no run.
+    function test_2_rowTable(data) {
+        var r = row(data.n)
+        var c = chart(data.n)
+        // Visible exactly by its flags, each one alone enough.
+        setFlags([])
+        verify(!r.visible)
+        for (var f = 0; f < data.flags.length; ++f) {
+            setFlags([data.flags[f]])
+            verify(r.visible, data.flags[f])
+            compare(visibleRows(), [data.n])
+        }
+        compare(r.panel.title, data.title)
+        compare(c.chartItem.xColumn, DataFields[data.x])
+        compare(c.chartItem.yColumn, DataFields[data.y])
+        verify(Qt.colorEqual(c.chartItem.chartColor, Palette[data.colour]), data.colour)
+        compare(c.chartItem.model, Jol.run.mainData.model)
+        compare(c.chartItem.axis, c.axis)
+        compare(c.axis.axisPosition, JolAxis.AxisLeft)
+        compare(c.axis.showLabel, false)
+        compare(c.axis.axisMin, data.min)
+        compare(c.axis.axisMax, data.max)
+        compare(c.axis.tickCount, data.ticks)
+        compare(c.axis.axisUnit, data.unit)
+        compare(c.chart.labelShift, 30)
+        compare(c.chart.decimalNumbers, 0)
+        compare(c.chart.showXLabel, false)
+        compare(c.chart.syncSelection, true)
+        compare(c.explicitSelection, data.explicit)
+        compare(c.parentFlickable, view.flickable)
+        compare(c.interactor.parentFlickable, view.flickable)
+        compare(c.interactor.interactionType, 1) // XAxisOnly
+        compare(c.interactor.clip, true)
+        compare(c.interactor.chart, c.chart)
+        compare(c.interactor.x, c.chart.plotArea.x)
+        compare(c.interactor.width, c.chart.plotArea.width)
+        verify(c.interactor.chartItems.indexOf(c.chartItem) >= 0)
+
+        // The panel: one decimal, from the series it reads, marking the series it is assigned.
+        var series = data.panel === "gps" ? c.gpsChartItem : c.chartItem
+        if (data.panel === "brakes") {
+            compare(r.panel.assignedChartItem, null)
+            compare(r.panel.isBreaksPanel, true)
+        } else {
+            compare(r.panel.assignedChartItem, series)
+            compare(r.panel.isBreaksPanel, false)
+            compare(r.panel.leftColTitle, "Avg")
+            compare(r.panel.rightColTitle, "Max")
+            c.chartItem.avgValueInRange = 12.34
+            c.chartItem.maxValueInRange = 56.78
+            compare(r.panel.leftColText, "12.3")
+            compare(r.panel.rightColText, "56.8")
+            c.chartItem.avgValueInRange = 0
+            c.chartItem.maxValueInRange = 0
+        }
+        setFlags(defaultFlags)
+    }
+
+    function test_3_titles_data() {
+        return [
+            { tag: "MTB suspension", runType: "MTB", travel: SuspTravelType.Suspension, brakes: "DIGITAL", speed2: false,
+              titles: { 1: "Fork", 2: "Shock", 3: "Rear", 5: "Speed", 8: "Brakes" } },
+            { tag: "MX wheel", runType: "MX", travel: SuspTravelType.Wheel, brakes: "ANALOG", speed2: true,
+              titles: { 1: "Front wheel", 2: "Rear wheel", 3: "Rear", 5: "F speed", 8: "Brakes" } },
+            { tag: "QUAD pressure brakes", runType: "QUAD", travel: SuspTravelType.Suspension, brakes: "PRESSURE", speed2: false,
+              titles: { 1: "Front left", 2: "Front right", 3: "Rear", 5: "Speed", 8: "Brake pressure" } },
+            { tag: "CAR haltrive", runType: "CAR", travel: SuspTravelType.Wheel, brakes: "HALTRIVE", speed2: true,
+              titles: { 1: "Front left", 2: "Front right", 3: "Rear left", 5: "F speed", 8: "Haltrive" } }
+        ]
+    }
+
+    function test_3_titles(data) {
+        setFlags(data.speed2 ? defaultFlags.concat(["speed2"]) : defaultFlags)
+        CppUiLogic.runType = data.runType
+        CppUiLogic.suspTravelType = data.travel
+        CppUiLogic.brakesType = data.brakes
+        for (var n in data.titles)
+            compare(row(n).panel.title, data.titles[n], "row " + n)
+        setFlags(defaultFlags)
+    }
+
+    // The y column and the axis of the suspension rows by travel type and unit.
+    function test_4_suspensionColumns_data() {
+        return [
+            { tag: "suspension %", travel: SuspTravelType.Suspension, unit: SuspTravelUnit.Percent, suffix: "",
+              max1: 100, max2: 100, axisUnit: "%" },
+            { tag: "suspension mm", travel: SuspTravelType.Suspension, unit: SuspTravelUnit.Millim, suffix: "_mm",
+              max1: 160, max2: 65, axisUnit: "mm" },
+            { tag: "wheel %", travel: SuspTravelType.Wheel, unit: SuspTravelUnit.Percent, suffix: "_Wheel",
+              max1: 100, max2: 100, axisUnit: "%" },
+            { tag: "wheel mm", travel: SuspTravelType.Wheel, unit: SuspTravelUnit.Millim, suffix: "_Wheel_mm",
+              max1: 160, max2: 150, axisUnit: "mm" }
+        ]
+    }
+
+    function test_4_suspensionColumns(data) {
+        var sections = Jol.run.mainData.notes.notesData.suspWheelSection
+        var saved = [sections[0].suspTravel, sections[1].suspTravel, sections[1].wheelTravel]
+        sections[0].suspTravel = 160
+        sections[1].suspTravel = 65
+        sections[1].wheelTravel = 150
+        CppUiLogic.suspTravelType = data.travel
+        CppUiLogic.suspTravelUnit = data.unit
+        for (var n = 1; n <= 4; ++n) {
+            var c = chart(n)
+            compare(c.suspTravelType, data.travel)
+            compare(c.suspTravelUnit, data.unit)
+            compare(c.chartItem.yColumn, DataFields["Suspension" + n + data.suffix], "row " + n)
+            compare(c.axis.axisMax, n === 2 ? data.max2 : data.max1, "row " + n)
+            compare(c.axis.axisUnit, data.axisUnit)
+        }
+        sections[0].suspTravel = saved[0]
+        sections[1].suspTravel = saved[1]
+        sections[1].wheelTravel = saved[2]
+    }
+
+    // V: the next multiple of 50 above both series' window maxima, at least 50.
+    function test_5_speedAxis_data() {
+        return [
+            { tag: "100", sensor: 100, gps: 0, max: 100 },
+            { tag: "100.5", sensor: 100.5, gps: 0, max: 150 },
+            { tag: "lower", sensor: 12, gps: 30, max: 50 },
+            { tag: "none", sensor: 0, gps: 0, max: 50 },
+            { tag: "gps higher", sensor: 60, gps: 149.9, max: 150 },
+            { tag: "150", sensor: 0, gps: 150, max: 150 },
+            { tag: "200.01", sensor: 200.01, gps: 3, max: 250 }
+        ]
+    }
+
+    function test_5_speedAxis(data) {
+        for (var n = 5; n <= 6; ++n) {
+            var c = chart(n)
+            c.chartItem.maxValueInRange = data.sensor
+            c.gpsChartItem.maxValueInRange = data.gps
+            compare(c.axis.axisMin, 0)
+            compare(c.axis.axisMax, data.max, "row " + n)
+            c.chartItem.maxValueInRange = 0
+            c.gpsChartItem.maxValueInRange = 0
+        }
+    }
+
+    // A sensor window maximum of exactly 0 hands the first speed panel to the GPS series; the
+    // second speed panel always shows its sensor.
+    function test_5_speedPanel() {
+        setFlags(defaultFlags.concat(["speed2"]))
+        // Both rows draw the GPS speed over the suspension time, as the sensor: the GPS time
+        // base is decimated and would stretch the line.
+        compare(chart(5).gpsChartItem.xColumn, DataFields.SuspensionTime)
+        compare(chart(6).gpsChartItem.xColumn, DataFields.SuspensionTime)
+        compare(chart(6).gpsChartItem.yColumn, DataFields.GpsSpeed)
+        compare(chart(6).gpsChartItem.penStyle, Qt.CustomDashLine)
+        verify(Qt.colorEqual(chart(6).gpsChartItem.chartColor, Palette.gpsSpeed))
+        compare(chart(6).interactor.chartItems, [chart(6).chartItem, chart(6).gpsChartItem])
+        for (var n = 5; n <= 6; ++n) {
+            var c = chart(n)
+            c.chartItem.avgValueInRange = 11.11
+            c.chartItem.maxValueInRange = 0
+            c.gpsChartItem.avgValueInRange = 22.22
+            c.gpsChartItem.maxValueInRange = 33.33
+            compare(row(n).panel.leftColText, n === 5 ? "22.2" : "11.1")
+            compare(row(n).panel.rightColText, n === 5 ? "33.3" : "0.0")
+            c.chartItem.maxValueInRange = 0.04
+            compare(row(n).panel.leftColText, "11.1")
+            compare(row(n).panel.rightColText, "0.0")
+            compare(row(n).panel.assignedChartItem, c.gpsChartItem)
+            c.chartItem.avgValueInRange = 0
+            c.chartItem.maxValueInRange = 0
+            c.gpsChartItem.avgValueInRange = 0
+            c.gpsChartItem.maxValueInRange = 0
+        }
+        setFlags(defaultFlags)
+    }
+
+    // A100 and A200: symmetric over the window's reach, ±range when all is 0, the custom scale
+    // of the range first.
+    function test_6_externalAccAxis_data() {
+        return [
+            { tag: "100g all zero", n: 14, range: 100, max: 0, min: 0, custom: false, expMin: -100, expMax: 100 },
+            { tag: "200g all zero", n: 22, range: 200, max: 0, min: 0, custom: false, expMin: -200, expMax: 200 },
+            { tag: "100g reach below", n: 16, range: 100, max: 20, min: -37.5, custom: false, expMin: -37.5, expMax: 37.5 },
+            { tag: "200g reach above", n: 29, range: 200, max: 80, min: -3, custom: false, expMin: -80, expMax: 80 },
+            { tag: "100g custom", n: 21, range: 100, max: 20, min: -37.5, custom: true, expMin: -20, expMax: 60 },
+            { tag: "200g custom", n: 23, range: 200, max: 0, min: 0, custom: true, expMin: -20, expMax: 60 }
+        ]
+    }
+
+    function test_6_externalAccAxis(data) {
+        var prefix = "externalAcc1Axis_" + data.range + "g_"
+        var enabledKey = "custom_externalAcc1Axis_" + data.range + "g_enabled"
+        var saved = [JolSettings[prefix + "min"], JolSettings[prefix + "max"], JolSettings[enabledKey]]
+        var c = chart(data.n)
+        c.chartItem.maxValueInRange = data.max
+        c.chartItem.minValueInRange = data.min
+        JolSettings[prefix + "min"] = -20
+        JolSettings[prefix + "max"] = 60
+        JolSettings[enabledKey] = data.custom
+        compare(c.axis.axisMin, data.expMin)
+        compare(c.axis.axisMax, data.expMax)
+        JolSettings[prefix + "min"] = saved[0]
+        JolSettings[prefix + "max"] = saved[1]
+        JolSettings[enabledKey] = saved[2]
+        c.chartItem.maxValueInRange = 0
+        c.chartItem.minValueInRange = 0
+    }
+
+    // B and the brakes panel: front and rear averages in the brakes' colours, by brake type.
+    function test_7_brakes_data() {
+        return [
+            { tag: "digital", type: "DIGITAL", suffix: " s", axisUnit: "", max: 1 },
+            { tag: "analog", type: "ANALOG", suffix: " s", axisUnit: "", max: 1 },
+            { tag: "pressure", type: "PRESSURE", suffix: " bar", axisUnit: " bar", max: 42.5 },
+            { tag: "haltrive", type: "HALTRIVE", suffix: " Nm", axisUnit: " Nm", max: 42.5 }
+        ]
+    }
+
+    function test_7_brakes(data) {
+        CppUiLogic.brakesType = data.type
+        var c = chart(8)
+        var panel = row(8).panel
+        c.chartItem1.maxValueInRange = 12
+        c.chartItem2.maxValueInRange = 42.5
+        c.chartItem1.avgValueInRange = 3.14
+        c.chartItem2.avgValueInRange = 2.76
+        compare(c.chartItem1, c.chartItem)
+        compare(c.chartItem1.chartType, JolChartItem.AreaSeries)
+        compare(c.chartItem2.chartType, JolChartItem.AreaSeries)
+        compare(c.chartItem2.yColumn, DataFields.Brake2)
+        verify(Qt.colorEqual(c.chartItem2.chartColor, Palette.brake2_t))
+        compare(c.axis.axisMax, data.max)
+        compare(c.axis.axisUnit, data.axisUnit)
+        compare(panel.leftColTitle, "Front")
+        compare(panel.rightColTitle, "Rear")
+        compare(panel.leftColText, "3.1" + data.suffix)
+        compare(panel.rightColText, "2.8" + data.suffix)
+
+        // No clicks: nothing toggles, nothing repaints.
+        configureSpy.clear()
+        mouseClick(Fixture.byName(panel, "leftColumn"))
+        mouseClick(Fixture.byName(panel, "rightColumn"))
+        compare(configureSpy.count, 0)
+        compare(c.chartItem1.showAvgLineChart, false)
+        compare(c.chartItem1.showMaxPointChart, false)
+        c.chartItem1.maxValueInRange = 0
+        c.chartItem2.maxValueInRange = 0
+        c.chartItem1.avgValueInRange = 0
+        c.chartItem2.avgValueInRange = 0
+    }
+
+    // Panel columns toggle the assigned series' average line and maximum dot and repaint the view.
+    function test_8_panelClicks() {
+        var panel = row(1).panel
+        var series = chart(1).chartItem
+        compare(series.showAvgLineChart, false)
+        configureSpy.clear()
+        updateSpy.clear()
+        mouseClick(Fixture.byName(panel, "leftColumn"))
+        compare(series.showAvgLineChart, true)
+        compare(panel.leftColHighlighted, true)
+        compare(configureSpy.count, 1)
+        compare(updateSpy.count, 1)
+        compare(updateSpy.signalArguments[0][0], "")
+        mouseClick(Fixture.byName(panel, "rightColumn"))
+        compare(series.showMaxPointChart, true)
+        compare(panel.rightColHighlighted, true)
+        mouseClick(Fixture.byName(panel, "leftColumn"))
+        mouseClick(Fixture.byName(panel, "rightColumn"))
+        compare(series.showAvgLineChart, false)
+        compare(series.showMaxPointChart, false)
+        compare(panel.leftColHighlighted, false)
+        compare(updateSpy.count, 4)
+
+        // The speed panel marks the GPS series.
+        mouseClick(Fixture.byName(row(5).panel, "leftColumn"))
+        compare(chart(5).gpsChartItem.showAvgLineChart, true)
+        compare(chart(5).chartItem.showAvgLineChart, false)
+        mouseClick(Fixture.byName(row(5).panel, "leftColumn"))
+        compare(chart(5).gpsChartItem.showAvgLineChart, false)
+    }
+
+    // configureCharts and applySelection mark all 32 charts; updateCharts paints the visible
+    // ones in row order with cadence before power and leaves the hidden ones dirty.
+    function test_9_stateMachineReactions() {
+        setFlags(["susp1", "speed1", "brake2", "extAcc200g8", "heartRate", "cyclingPower", "cyclingCadence"])
+        // A painted chart computes its series' window figures first: a NaN there always changes.
+        var painted = []
+        var handlers = []
+        for (var n = 1; n <= 32; ++n) {
+            var series = chart(n).chartItem
+            series.avgValueInRange = NaN
+            handlers.push((function (rowNumber) {
+                var h = function () { painted.push(rowNumber) }
+                series.avgValueInRangeChanged.connect(h)
+                return h
+            })(n))
+        }
+        TestSupport.clearWarnings()
+        JolSM.stackView.configureCharts("")
+        for (n = 1; n <= 32; ++n)
+            verify(chart(n).chart.dirty, "row " + n)
+        for (n = 1; n <= 32; ++n)
+            chart(n).chart.dirty = false
+        JolSM.stackView.applySelection("")
+        for (n = 1; n <= 32; ++n)
+            verify(chart(n).chart.dirty, "row " + n)
+        painted = []
+        JolSM.stackView.updateCharts("")
+        compare(painted, [1, 5, 8, 29, 30, 32, 31])
+        compare(chart(1).chart.dirty, false)
+        compare(chart(31).chart.dirty, false)
+        compare(chart(2).chart.dirty, true)
+        compare(chart(7).chart.dirty, true)
+        compare(TestSupport.debugLines().filter(function (l) { return l.indexOf("STACK VIEW") === 0 }),
+                ["STACK VIEW CONFIGURE CHARTS", "STACK VIEW APPLY SELECTION", "STACK VIEW UPDATE CHARTS"])
+        for (n = 1; n <= 32; ++n)
+            chart(n).chartItem.avgValueInRangeChanged.disconnect(handlers[n - 1])
+        setFlags(defaultFlags)
+    }
+
+    // Each chart document works alone, outside any page or flickable, with its aliases.
+    function test_a_componentsAlone_data() {
+        var names = ["Chart_Suspension1", "Chart_Suspension2", "Chart_Suspension3", "Chart_Suspension4",
+                     "Chart_Speed1", "Chart_Speed2", "Chart_IMU", "Chart_Brakes", "Chart_Pressure1",
+                     "Chart_Pressure2", "Chart_ExtImu1", "Chart_ExtImu2", "Chart_Steering"]
+        for (var k = 1; k <= 8; ++k)
+            names.push("Chart_ExtAcc" + k)
+        for (k = 1; k <= 8; ++k)
+            names.push("Chart_ExtAcc200g_" + k)
+        names.push("Chart_HeartRate", "Chart_CyclingPower", "Chart_CyclingCadence")
+        return names.map(function (name) { return { tag: name, name: name } })
+    }
+
+    function test_a_componentsAlone(data) {
+        var component = Qt.createComponent(chartsFolder + data.name + ".qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var c = component.createObject(window.contentItem, { width: 500, height: 150, z: 100 })
+        verify(c)
+        verify(c.chart)
+        verify(c.interactor)
+        compare(c.parentFlickable, null)
+        compare(c.interactor.parentFlickable, null)
+        if (data.name === "Chart_Brakes") {
+            verify(c.chartItem1)
+            verify(c.chartItem2)
+            verify(c.chartItem1 !== c.chartItem2)
+        } else {
+            verify(c.chartItem)
+        }
+        if (data.name.indexOf("Chart_Speed") === 0)
+            verify(c.gpsChartItem && c.gpsChartItem !== c.chartItem)
+        if (data.name.indexOf("Chart_Suspension") === 0) {
+            compare(c.suspTravelType, CppUiLogic.suspTravelType)
+            compare(c.suspTravelUnit, CppUiLogic.suspTravelUnit)
+        }
+        c.chart.dirty = true
+        c.chart.updateChart(true, true)
+        compare(c.chart.dirty, false)
+        verify(c.chart.plotArea.width > 0)
+        c.destroy()
+    }
+
+    // The menus: the zero commands of the fork and shock and of the external accelerometers,
+    // the empty brakes menu, and none elsewhere.
+    function test_b_menusWithoutRun() {
+        var withMenu = [1, 2, 8]
+        for (var k = 14; k <= 29; ++k)
+            withMenu.push(k)
+        for (var n = 1; n <= 32; ++n)
+            compare(chart(n).contextMenu !== null, withMenu.indexOf(n) >= 0, "row " + n)
+        var brakes = chart(8).contextMenu
+        compare(brakes.items.length, 2)
+        compare(brakes.items[0].text, "Apply Front Brake Zero")
+        compare(brakes.items[1].text, "Apply Rear Brake Zero")
+        verify(!brakes.items[0].visible)
+        verify(!brakes.items[1].visible)
+        compare(chart(1).contextMenu.items[0].text, "Apply Zero")
+        compare(chart(14).contextMenu.items[0].text, "Apply Zero")
+    }
+
+    // Generated runs: the rows follow the run's channels, every visible chart shows its window.
+    function test_c_runs_data() {
+        return [
+            { tag: "v3-mtb", kind: "v3-mtb" },
+            { tag: "pro8", kind: "pro8" },
+            { tag: "calderun", kind: "calderun" },
+            { tag: "v3-car", kind: "v3-car" },
+            { tag: "v3-haltrive", kind: "v3-haltrive" }
+        ]
+    }
+
+    function test_c_runs(data) {
+        openRun(data.kind)
+        var model = Jol.run.mainData.model
+        verify(model.timeTo > model.timeFrom)
+        for (var n = 1; n <= 32; ++n) {
+            var r = row(n)
+            compare(r.visible, r.entry.flag(), "row " + n)
+            if (!r.visible)
+                continue
+            var c = chart(n)
+            compare(c.chart.dirty, false, "row " + n + " painted")
+            // The whole run, whichever form the row's window takes.
+            c.series.forEach(function (s) {
+                compare(s.selectedRangeStart, 0, "row " + n)
+                compare(s.selectedRangeEnd, s.dataSize, "row " + n)
+            })
+            fuzzyCompare(c.chart.xMin, model.timeFrom, 1e-9)
+            fuzzyCompare(c.chart.xMax, model.timeTo, 1e-9)
+            // (A run's flags may keep a row whose channel it lacks, as the car run's brakes.)
+            if (n === 1 || n === 7)
+                verify(c.chartItem.dataSize > 0, "row " + n + " has data")
+            if (n !== 8) {
+                compare(r.panel.leftColText, r.valueSeries.avgValueInRange.toFixed(1))
+                compare(r.panel.rightColText, r.valueSeries.maxValueInRange.toFixed(1))
+            }
+        }
+        verify(row(1).visible)
+        // Every series of a shown chart is the chart's own: a render computes its figures.
+        var shown = []
+        for (n = 1; n <= 32; ++n) {
+            if (!row(n).visible)
+                continue
+            chart(n).series.forEach(function (s) { s.avgValueInRange = NaN; shown.push(s) })
+        }
+        JolSM.stackView.configureCharts("")
+        JolSM.stackView.updateCharts("")
+        verify(shown.length > 5)
+        shown.forEach(function (s) { verify(!isNaN(s.avgValueInRange) || s.dataSize === 0, "series " + s.yColumn) })
+        if (data.kind === "v3-haltrive") {
+            compare(row(8).panel.title, "Haltrive")
+            verify(row(8).panel.leftColText.indexOf(" Nm") > 0)
+        }
+        shot("stackview-" + data.kind)
+
+        // A window of a quarter of the run.
+        SelecMgr.selectionFrom = 0.25
+        SelecMgr.selectionTo = 0.5
+        SelecMgr.updateModelsRanges()
+        var d = model.timeTo - model.timeFrom
+        for (n = 1; n <= 32; ++n) {
+            if (!row(n).visible)
+                continue
+            c = chart(n)
+            fuzzyCompare(c.chart.xMin, model.timeFrom + 0.25 * d, 1e-9)
+            fuzzyCompare(c.chart.xMax, model.timeFrom + 0.5 * d, 1e-9)
+            compare(c.chart.dirty, false)
+            var item = n === 8 ? c.chartItem1 : c.chartItem
+            compare(item.selectedRangeStart, Math.trunc(0.25 * item.dataSize), "row " + n)
+            compare(item.selectedRangeEnd, Math.trunc(0.5 * item.dataSize), "row " + n)
+        }
+        SelecMgr.resetData()
+    }
+
+    // The fork zero from its menu, at the clicked ratio, then removed; the window stays.
+    function test_d_suspensionZeroMenu() {
+        openRun("v3-mtb")
+        var susp = Jol.run.mainData.suspensionData
+        for (var n = 1; n <= 2; ++n) {
+            var entry = chart(n).contextMenu.items[0]
+            var zero = function () { return n === 1 ? susp.manualSusp1Min : susp.manualSusp2Min }
+            compare(zero(), 0)
+            compare(entry.text, "Apply Zero")
+            UiLogic.relativeVal = 0.5
+            selectionSpy.clear()
+            entry.triggered()
+            verify(zero() > 0, "zero applied")
+            compare(entry.text, "Reset Zero")
+            compare(selectionSpy.count, 1)
+            compare(SelecMgr.selectionFromAxis, 0)
+            compare(SelecMgr.selectionToAxis, 1)
+            entry.triggered()
+            compare(zero(), 0)
+            compare(entry.text, "Apply Zero")
+            compare(selectionSpy.count, 2)
+        }
+    }
+
+    // The external accelerometer zero toggles, the relative position given only when applying.
+    function test_e_externalAccZeroMenu() {
+        openRun("pro8")
+        var acc = Jol.run.mainData.accelerometerData
+        var rows = [{ n: 14, property: "extAcc100gApplyZero1" }, { n: 22, property: "extAcc200gApplyZero1" }]
+        for (var i = 0; i < rows.length; ++i) {
+            verify(row(rows[i].n).visible, "row " + rows[i].n)
+            var entry = chart(rows[i].n).contextMenu.items[0]
+            compare(acc[rows[i].property], 0)
+            compare(entry.text, "Apply Zero")
+            UiLogic.relativeVal = 0.3
+            selectionSpy.clear()
+            entry.triggered()
+            compare(acc[rows[i].property], 1)
+            compare(entry.text, "Reset Zero")
+            compare(selectionSpy.count, 1)
+            entry.triggered()
+            compare(acc[rows[i].property], 0)
+            compare(entry.text, "Apply Zero")
+        }
+    }
+
+    // A torque brake's chart refreshes the window statistics when the travel type changes, and
+    // only while it is shown with that brake type.
+    function test_f_haltriveListener() {
+        openRun("v3-haltrive")
+        compare(CppUiLogic.brakesType, "HALTRIVE")
+        verify(row(8).visible)
+        selectionSpy.clear()
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        compare(selectionSpy.count, 1)
+        CppUiLogic.brakesType = "DIGITAL"
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        compare(selectionSpy.count, 1)
+        CppUiLogic.brakesType = "HALTRIVE"
+        setFlags(["susp1"])
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        compare(selectionSpy.count, 1)
+        setFlags(defaultFlags)
+    }
+
+    // As a new user tries it: drag a window on a chart, step it with "<" and ">", set and
+    // remove a fork zero from the right-click menu; every shown chart follows at once.
+    function test_g_userSteps() {
+        openRun("v3-mtb")
+        var c = chart(1)
+        var model = Jol.run.mainData.model
+        var d = model.timeTo - model.timeFrom
+        var w = c.interactor.width
+        var h = c.interactor.height
+        mouseDrag(c.interactor, 0.2 * w, h / 2, 0.3 * w, 0)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.2, 0.02)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.5, 0.02)
+        fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
+        compare(c.chart.dirty, false)
+        compare(chart(7).chart.dirty, false)
+
+        var zoom = Fixture.byName(view, "zoomIndicator")
+        var from = SelecMgr.selectionFromAxis
+        var to = SelecMgr.selectionToAxis
+        mouseClick(zoom.forwardButton)
+        fuzzyCompare(SelecMgr.selectionToAxis, to + 1 / d, 1e-9)
+        fuzzyCompare(c.chart.xMax, model.timeFrom + SelecMgr.selectionToAxis * d, 1e-9)
+        mouseClick(zoom.backButton)
+        fuzzyCompare(SelecMgr.selectionFromAxis, from - 1 / d, 1e-9)
+        fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
+        compare(c.chart.dirty, false)
+
+        var susp = Jol.run.mainData.suspensionData
+        var menu = c.contextMenu
+        var shown = 0
+        var onShown = function () { ++shown }
+        menu.aboutToShow.connect(onShown)
+        mouseClick(c.interactor, 0.25 * w, h / 2, Qt.RightButton)
+        compare(shown, 1)
+        fuzzyCompare(UiLogic.relativeVal, 0.25, 0.01)
+        menu.items[0].triggered()
+        menu.close()
+        verify(susp.manualSusp1Min > 0)
+        compare(menu.items[0].text, "Reset Zero")
+        compare(c.chart.dirty, false)
+        mouseClick(c.interactor, 0.5 * w, h / 2, Qt.RightButton)
+        compare(shown, 2)
+        menu.items[0].triggered()
+        menu.close()
+        compare(susp.manualSusp1Min, 0)
+        menu.aboutToShow.disconnect(onShown)
+        shot("stackview-v3-mtb-steps")
+        SelecMgr.resetData()
+    }
+}
