@@ -2,6 +2,7 @@
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "jol-inspect/leverage.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -331,6 +334,28 @@ private Q_SLOTS:
         susp->updateWheelValuesUsingLeverage(1);
         QCOMPARE(susp->wheelMm[1], ratioWheel);
         table->setIsSet(false);
+    }
+
+    // jol-inspect RUN --leverage FILE: the file's rows, their fit and the shock's wheel series
+    // computed through it.
+    void inspectAppliesALeverageFile()
+    {
+        QVERIFY(openRun(QStringLiteral("Inspected")));
+        const QString file = m_dir.filePath(QStringLiteral("inspected.jolLeverage"));
+        QVERIFY(writeText(file, "0,0\n65,130\n"));
+        const QJsonObject out = inspect::leverage(*mainRun(), file);
+        QCOMPARE(out.value("loaded").toBool(), true);
+        QCOMPARE(out.value("fitted").toBool(), true);
+        QCOMPARE(out.value("rows").toArray(), (QJsonArray{QJsonArray{0, 0}, QJsonArray{65, 130}}));
+        QCOMPARE(out.value("coefficients").toArray(), (QJsonArray{0, 2}));
+        QCOMPARE(out.value("suspension").toInt(), 1);
+        const QJsonObject before = out.value("wheelMmBefore").toObject();
+        const QJsonObject after = out.value("wheelMm").toObject();
+        QCOMPARE(after.value("length"), before.value("length"));
+        QVERIFY(after.value("length").toInt() > 0);
+        QVERIFY(after != before);
+        QCOMPARE(inspect::leverage(*mainRun(), m_dir.filePath(QStringLiteral("missing.jolLeverage"))).value("loaded").toBool(),
+                 false);
     }
 
     void fitTaskOnACarSkipsTheWheelStep()
