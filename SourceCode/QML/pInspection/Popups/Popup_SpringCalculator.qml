@@ -30,7 +30,10 @@ C_Popup {
             id: body
 
             readonly property QtObject calc: springPopup.calc
-            readonly property real rowHeight: 1.5 * UiSettings.spacing + 24 * UiSettings.fontSizeRatio
+            // Eleven rows (the tips button, four of inputs, five results and the button) share
+            // the height the logos leave, never less than a line and a half.
+            readonly property real rowHeight: Math.max(1.5 * UiSettings.spacing + 24 * UiSettings.fontSizeRatio,
+                                                       (height - logos.height - 13 * UiSettings.spacing) / 11)
             readonly property string tips: qsTr("Tips for using the calculator:")
                 + "\n* " + qsTr("Enter input values into the dedicated fields.")
                 + "\n* " + qsTr("Rider weight includes all accessories and riding gear.")
@@ -43,6 +46,7 @@ C_Popup {
                 spacing: UiSettings.spacing
 
                 IconToolButton {
+                    padding: 0.15 * height
                     id: infoButton
                     objectName: "springTipsButton"
                     height: body.rowHeight
