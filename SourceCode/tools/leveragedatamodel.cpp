@@ -256,6 +256,7 @@ bool LeverageDataModel::updateInterpolation()
         return true;
     if (m_assignToSuspIdx != -1)
         runData->suspensionData()->updateWheelValuesUsingLeverage(m_assignToSuspIdx);
+    m_runModel->updateSusp2VelocityMax();
     if (runData->isOpen() && m_interpolated) {
         m_runModel->updateSuspensionsInfo();
         m_runModel->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);

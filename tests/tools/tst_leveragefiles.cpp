@@ -15,6 +15,7 @@
 #include "tools/leveragedatamodel.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -311,9 +312,12 @@ private Q_SLOTS:
         RunDataModel *model = mainRun()->model();
         model->setSusp2CompressionMax(-1.0);
         model->setPositionDistMinMax(QPointF(-1.0, -1.0));
+        model->setSusp2VelocityMax(-1.0);
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToSuspIdx(), 1);
         QVERIFY(susp->wheelMm[1] != ratioWheel);
+        // The velocity maximum follows the wheel velocity the table gives.
+        QCOMPARE(model->susp2VelocityMax(), *std::max_element(susp->wheelVelocity[1].cbegin(), susp->wheelVelocity[1].cend()));
         QVERIFY(model->susp2CompressionMax() != -1.0);
         QVERIFY(model->positionDistMinMax() != QPointF(-1.0, -1.0));
     }
@@ -370,10 +374,13 @@ private Q_SLOTS:
         const Vec before = susp->wheelMm[0];
         fill(*table, {{0, 0}, {50, 200}});
         table->setIsSet(true);
+        mainRun()->model()->setSusp2VelocityMax(-1.0);
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToRunIdx(), 0);
         QCOMPARE(table->assignToSuspIdx(), -1);
         QCOMPARE(susp->wheelMm[0], before);
+        // The velocity maximum is refreshed all the same.
+        QVERIFY(mainRun()->model()->susp2VelocityMax() != -1.0);
     }
 };
 
