@@ -124,6 +124,11 @@ TestCase {
         compare(row(0).shockField.readOnly, true)
         compare(row(1).shockField.text, "")
         compare(row(1).shockField.readOnly, false)
+        // Fifteen rows share the column's height without cutting their text line.
+        for (var r = 0; r < 15; ++r) {
+            var f = row(r).wheelField
+            verify(f.height - f.topPadding - f.bottomPadding + 0.5 >= f.contentHeight, "row " + r)
+        }
         compare(item("leverageTabs").count, 4)
         compare(item("leverageTab3").text, "Leverage 4")
         popup.close()
