@@ -13,6 +13,14 @@ InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const 
     if (n == 0)
         return result;
     const int d = n - 1;
+    // Two points at one shock travel make the system singular; rounding may leave its pivots
+    // tiny rather than zero and give a wild curve, so the duplicate itself refuses the fit.
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (X[i] == X[j]) {
+                result.ok = false;
+                return result;
+            }
 
     QVector<double> sums(2 * d + 1, 0.0);
     for (int k = 0; k <= 2 * d; ++k)

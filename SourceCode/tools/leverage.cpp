@@ -1,6 +1,7 @@
 #include "tools/leverage.h"
 
 #include "core/cppuilogic.h"
+#include "core/propertyassign.h"
 #include "core/settings.h"
 #include "tools/leveragedatamodel.h"
 
@@ -19,13 +20,12 @@ Leverage::Leverage(QObject *parent)
 
 LeverageDataModel *Leverage::currentModel() const
 {
-    return m_currentModel.loadAcquire();
+    return readProperty(m_mutex, m_currentModel);
 }
 
 void Leverage::setCurrentModel(LeverageDataModel *model)
 {
-    if (m_currentModel.fetchAndStoreOrdered(model) != model)
-        Q_EMIT currentModelChanged();
+    assignProperty(m_mutex, this, m_currentModel, model, &Leverage::currentModelChanged);
 }
 
 LeverageDataModel *Leverage::model(int index) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAtomicPointer>
+#include <QMutex>
 #include <QObject>
 #include <array>
 
@@ -31,6 +31,7 @@ Q_SIGNALS:
     void currentModelChanged();
 
 private:
-    QAtomicPointer<LeverageDataModel> m_currentModel;
+    mutable QMutex m_mutex; // guards m_currentModel
+    LeverageDataModel *m_currentModel = nullptr;
     std::array<LeverageDataModel *, TableCount> m_models{};
 };

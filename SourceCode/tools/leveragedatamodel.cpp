@@ -117,10 +117,14 @@ void LeverageDataModel::setInterpolated(bool value)
     assignProperty(this, m_interpolated, value, &LeverageDataModel::interpolatedChanged);
 }
 
+bool LeverageDataModel::isSet() const
+{
+    return readProperty(m_isSetMutex, m_isSet);
+}
+
 void LeverageDataModel::setIsSet(bool value)
 {
-    if (m_isSet.fetchAndStoreOrdered(value ? 1 : 0) != (value ? 1 : 0))
-        Q_EMIT isSetChanged();
+    assignProperty(m_isSetMutex, this, m_isSet, value, &LeverageDataModel::isSetChanged);
 }
 
 void LeverageDataModel::validRows(QVector<double> &suspT, QVector<double> &wheelT) const
@@ -252,6 +256,7 @@ bool LeverageDataModel::updateInterpolation()
         return true;
     if (m_assignToSuspIdx != -1)
         runData->suspensionData()->updateWheelValuesUsingLeverage(m_assignToSuspIdx);
+    m_runModel->updateSusp2VelocityMax();
     if (runData->isOpen() && m_interpolated) {
         m_runModel->updateSuspensionsInfo();
         m_runModel->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);

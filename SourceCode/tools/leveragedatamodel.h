@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QAtomicInt>
+#include <QMutex>
 #include <QHash>
 #include <QString>
 
@@ -61,7 +61,7 @@ public:
     bool interpolated() const { return m_interpolated; }
     void setInterpolated(bool value);
     // Read by the wheel calculation on pool threads while QML may write it.
-    bool isSet() const { return m_isSet.loadAcquire() != 0; }
+    bool isSet() const;
     void setIsSet(bool value);
 
     RunDataModel *runModel() const { return m_runModel; }
@@ -121,7 +121,8 @@ private:
     double m_maxWheelT = 100.0;
     bool m_plotted = false;
     bool m_interpolated = false;
-    QAtomicInt m_isSet = 0;
+    mutable QMutex m_isSetMutex; // guards m_isSet
+    bool m_isSet = false;
     std::array<double, Rows> m_suspT{};
     std::array<double, Rows> m_wheelT{};
     RunDataModel *m_runModel = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "core/propertyassign.h"
+
 // Coil-spring rate of a rear shock from rider and bike weight, frame geometry, travel, stroke,
 // preload and sag; the recommendation lies on a grid of 25 lb/in. Inputs are taken as typed:
 // zero geometry gives non-finite results, which the pop-up shows as "-".
@@ -25,13 +27,7 @@ public:
 
 #define JOL_SPRING_PROPERTY(name, Name)                                                           \
     double name() const { return m_##name; }                                                    \
-    void set##Name(double value)                                                                \
-    {                                                                                           \
-        if (m_##name == value)                                                                  \
-            return;                                                                             \
-        m_##name = value;                                                                       \
-        Q_EMIT name##Changed();                                                                 \
-    }
+    void set##Name(double value) { assignProperty(this, m_##name, value, &SpringCalculator::name##Changed); }
     JOL_SPRING_PROPERTY(riderWeight, RiderWeight)
     JOL_SPRING_PROPERTY(bikeWeight, BikeWeight)
     JOL_SPRING_PROPERTY(chainstayLength, ChainstayLength)

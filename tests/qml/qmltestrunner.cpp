@@ -135,6 +135,13 @@ qint64 TestSupport::fileSize(const QString &path) const
     return QFileInfo(path).size();
 }
 
+bool TestSupport::writeText(const QString &path, const QString &text) const
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 qint64 TestSupport::notesOffset(const QString &kind, int samples) const
 {
     bool ok = false;

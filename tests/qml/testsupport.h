@@ -55,6 +55,8 @@ public:
     // The bytes of a file, as hexadecimal text (small files only).
     Q_INVOKABLE QString fileHex(const QString &path) const;
     Q_INVOKABLE qint64 fileSize(const QString &path) const;
+    // Writes a small text file (UTF-8); false when it cannot be written.
+    Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
     // Byte offset of the notes block of a run of a generator kind written with that many
     // records, -1 when it has none.
     Q_INVOKABLE qint64 notesOffset(const QString &kind, int samples = 2000) const;
@@ -106,6 +108,9 @@ public:
     Q_INVOKABLE QStringList questions() const;
     // What the connection manager told the user.
     Q_INVOKABLE QStringList messages() const;
+    // The answer to the next file dialog (empty: cancel).
+    Q_INVOKABLE void expectOpenPath(const QString &path);
+    Q_INVOKABLE void expectSavePath(const QString &path);
     // Forgets both, and expects no question until the next answerQuestions().
     Q_INVOKABLE void clearQuestionsAndMessages();
     // Whether the live-data poll runs.

@@ -202,6 +202,16 @@ QStringList TestSupport::messages() const
     return m_prompts->told();
 }
 
+void TestSupport::expectOpenPath(const QString &path)
+{
+    m_prompts->expectOpenPath(path);
+}
+
+void TestSupport::expectSavePath(const QString &path)
+{
+    m_prompts->expectSavePath(path);
+}
+
 void TestSupport::clearQuestionsAndMessages()
 {
     m_prompts->stopAnsweringYesNo();

@@ -2,6 +2,7 @@
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "jol-inspect/leverage.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
@@ -14,7 +15,10 @@
 #include "tools/leveragedatamodel.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -308,9 +312,12 @@ private Q_SLOTS:
         RunDataModel *model = mainRun()->model();
         model->setSusp2CompressionMax(-1.0);
         model->setPositionDistMinMax(QPointF(-1.0, -1.0));
+        model->setSusp2VelocityMax(-1.0);
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToSuspIdx(), 1);
         QVERIFY(susp->wheelMm[1] != ratioWheel);
+        // The velocity maximum follows the wheel velocity the table gives.
+        QCOMPARE(model->susp2VelocityMax(), *std::max_element(susp->wheelVelocity[1].cbegin(), susp->wheelVelocity[1].cend()));
         QVERIFY(model->susp2CompressionMax() != -1.0);
         QVERIFY(model->positionDistMinMax() != QPointF(-1.0, -1.0));
     }
@@ -334,6 +341,28 @@ private Q_SLOTS:
         table->setIsSet(false);
     }
 
+    // jol-inspect RUN --leverage FILE: the file's rows, their fit and the shock's wheel series
+    // computed through it.
+    void inspectAppliesALeverageFile()
+    {
+        QVERIFY(openRun(QStringLiteral("Inspected")));
+        const QString file = m_dir.filePath(QStringLiteral("inspected.jolLeverage"));
+        QVERIFY(writeText(file, "0,0\n65,130\n"));
+        const QJsonObject out = inspect::leverage(*mainRun(), file);
+        QCOMPARE(out.value("loaded").toBool(), true);
+        QCOMPARE(out.value("fitted").toBool(), true);
+        QCOMPARE(out.value("rows").toArray(), (QJsonArray{QJsonArray{0, 0}, QJsonArray{65, 130}}));
+        QCOMPARE(out.value("coefficients").toArray(), (QJsonArray{0, 2}));
+        QCOMPARE(out.value("suspension").toInt(), 1);
+        const QJsonObject before = out.value("wheelMmBefore").toObject();
+        const QJsonObject after = out.value("wheelMm").toObject();
+        QCOMPARE(after.value("length"), before.value("length"));
+        QVERIFY(after.value("length").toInt() > 0);
+        QVERIFY(after != before);
+        QCOMPARE(inspect::leverage(*mainRun(), m_dir.filePath(QStringLiteral("missing.jolLeverage"))).value("loaded").toBool(),
+                 false);
+    }
+
     void fitTaskOnACarSkipsTheWheelStep()
     {
         QVERIFY(openRun(QStringLiteral("Car"), QStringLiteral("CAR")));
@@ -345,10 +374,13 @@ private Q_SLOTS:
         const Vec before = susp->wheelMm[0];
         fill(*table, {{0, 0}, {50, 200}});
         table->setIsSet(true);
+        mainRun()->model()->setSusp2VelocityMax(-1.0);
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToRunIdx(), 0);
         QCOMPARE(table->assignToSuspIdx(), -1);
         QCOMPARE(susp->wheelMm[0], before);
+        // The velocity maximum is refreshed all the same.
+        QVERIFY(mainRun()->model()->susp2VelocityMax() != -1.0);
     }
 };
 

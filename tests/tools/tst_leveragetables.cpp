@@ -131,6 +131,7 @@ private Q_SLOTS:
         QTest::addColumn<Rows>("rows");
         QTest::newRow("same shock travel") << Rows{{0, 0}, {20, 50}, {20, 60}};
         QTest::newRow("origin repeated") << Rows{{0, 0}, {0, 10}};
+        QTest::newRow("same shock travel among four rows") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}, {25, 70}};
     }
     void singularTableKeepsThePreviousCurve()
     {

@@ -1,6 +1,7 @@
 // jol-inspect [--csv-dir DIR] [--selection FROM TO]
 //             [--export selection|no-stops|linkage|csv|selection-csv|overlay|summary --out PATH]
-//             [--laps FILE.jolLap] [--compare RUN2 [--sensor] [--shift N]] RUNFILE
+//             [--laps FILE.jolLap] [--leverage FILE.jolLeverage] [--compare RUN2 [--sensor] [--shift N]]
+//             RUNFILE
 //
 // Opens a run file through the application's own run model (no window), waits for the end of
 // its calculations or of the load, and prints one JSON document:
@@ -30,6 +31,9 @@
 //                overlay the video-overlay CSV, summary the summary CSV
 //   laps         with --laps: the lap definition loaded and applied by the lap finder (its
 //                three tables and crossing times), else null
+//   leverage     with --leverage: the leverage file loaded into the current table, plotted,
+//                fitted and applied to the assigned suspension (the rows, the coefficients and
+//                that suspension's wheel series before and after), else null
 //   comparison   with --compare: RUN2 read after RUNFILE, and the delta time of RUN2 against
 //                RUNFILE over GPS distance (wheel speed sensor 1 with --sensor), RUN2 shifted
 //                by --shift samples: distance, axisLength, deltaMin, deltaMax, deltaLast
@@ -45,6 +49,7 @@
 #include "computed.h"
 #include "modelstats.h"
 #include "laps.h"
+#include "leverage.h"
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
@@ -296,6 +301,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption shiftOption(QStringLiteral("shift"), QStringLiteral("Row shift of RUN2, in samples."),
                                          QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(lapsOption);
+    const QCommandLineOption leverageOption(QStringLiteral("leverage"),
+                                            QStringLiteral("After the load, load this leverage file into the current "
+                                                           "table, fit it and apply it to the run."),
+                                            QStringLiteral("FILE"));
+    parser.addOption(leverageOption);
     parser.addOption(compareOption);
     parser.addOption(sensorOption);
     parser.addOption(shiftOption);
@@ -450,6 +460,10 @@ int main(int argc, char *argv[])
     document.insert("laps", parser.isSet(lapsOption) && loaded
                                 ? QJsonValue(inspect::laps(jol->run()->lapFinder(), parser.value(lapsOption)))
                                 : QJsonValue());
+
+    document.insert("leverage", parser.isSet(leverageOption) && loaded
+                                    ? QJsonValue(inspect::leverage(*data, parser.value(leverageOption)))
+                                    : QJsonValue());
 
     QJsonValue compared;
     if (parser.isSet(compareOption) && loaded) {

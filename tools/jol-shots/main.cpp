@@ -1,8 +1,9 @@
 // jol-shots: starts the real main window offscreen, opens a run file through Jol::openRun,
 // waits until the whole calculation pipeline has finished and writes one PNG of the window
 // for each view the run offers, plus the selection preview (over the stacked and the suspension
-// view), the settings window and the runs browser. Every picture, the settings pages included,
-// is taken at the given window size.
+// view), the settings window, the runs browser and the leverage and spring-calculator pop-ups (a
+// linkage table plotted and applied; a bike calculated). Every picture, the settings pages
+// included, is taken at the given window size.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
@@ -20,12 +21,16 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
+#include "tools/springcalculator.h"
 #include "windowgrab.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -33,6 +38,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -89,6 +95,60 @@ bool save(QQuickWindow *window, const QString &path)
 QQuickItem *findByObjectName(QObject *root, const QString &name)
 {
     return root->findChild<QQuickItem *>(name);
+}
+
+// Clicks a button of the window as its handler sees a click.
+bool click(QObject *root, const QString &name)
+{
+    QQuickItem *button = findByObjectName(root, name);
+    if (!button) {
+        std::fprintf(stderr, "jol-shots: no %s found\n", qPrintable(name));
+        return false;
+    }
+    return QMetaObject::invokeMethod(button, "clicked");
+}
+
+// The leverage pop-up with a linkage table loaded, plotted and applied to the run, and the
+// spring calculator with a bike's figures calculated.
+bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
+{
+    bool ok = true;
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("linkage.jolLeverage"));
+    QFile text(file);
+    if (!text.open(QIODevice::WriteOnly)
+        || text.write("0,0\n10,24\n20,50\n30,78\n40,108\n50,140\n60,175\n") < 0) {
+        std::fputs("jol-shots: cannot write a leverage file\n", stderr);
+        return false;
+    }
+    text.close();
+    evaluate(page, QStringLiteral("popup_leverage.open()"));
+    settle(300);
+    Jol::instance()->run()->leverage()->currentModel()->loadValues(file);
+    ok = click(window, QStringLiteral("leveragePlotButton")) && ok;
+    ok = click(window, QStringLiteral("leverageInterpolateButton")) && ok;
+    settle(600);
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("leverage.png"))) && ok;
+    evaluate(page, QStringLiteral("popup_leverage.close()"));
+    settle(300);
+
+    SpringCalculator *calc = Jol::instance()->springCalc();
+    calc->setRiderWeight(80);
+    calc->setBikeWeight(15);
+    calc->setChainstayLength(430);
+    calc->setWheelbase(1200);
+    calc->setWheelTravel(150);
+    calc->setShockStroke(60);
+    calc->setPreload(1);
+    calc->setDesiredSag(30);
+    evaluate(page, QStringLiteral("popup_springCalc.open()"));
+    settle(300);
+    ok = click(window, QStringLiteral("springCalculateButton")) && ok;
+    settle(600);
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("spring-calculator.png"))) && ok;
+    evaluate(page, QStringLiteral("popup_springCalc.close()"));
+    settle(300);
+    return ok;
 }
 
 } // namespace
@@ -264,6 +324,8 @@ int main(int argc, char *argv[])
     ok = save(window, QDir(outDir).filePath(QStringLiteral("report-preferences.png"))) && ok;
     evaluate(page, QStringLiteral("popup_reportSettings.close()"));
     settle(300);
+
+    ok = toolPopups(window, page, outDir) && ok;
 
     QObject *settingsWindow = nullptr;
     const auto windows = window->findChildren<QQuickWindow *>();

@@ -1,0 +1,137 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The spring-rate calculator pop-up of the real main window: results before the first
+// calculation, the reference bike, the grid limits of the options, non-finite results, the
+// fields' validator, the tips and the two logos.
+TestCase {
+    id: testCase
+    name: "SpringCalculator"
+    when: windowShown
+
+    property var window: null
+    property var popup: null
+    readonly property QtObject calc: Jol.springCalc
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        var page = Fixture.byName(window.contentItem, "inspectionPage")
+        popup = Fixture.byName(page, "springCalculatorPopup")
+        verify(popup)
+        popup.open()
+        tryVerify(function () { return popup.opened })
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        popup.close()
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function item(name) {
+        var found = Fixture.byName(popup.contentItem, name)
+        verify(found, name)
+        return found
+    }
+    function field(key) { return item("springField_" + key) }
+    function results() {
+        return ["springRateNmm", "springRateLbIn", "springRecommended", "springOptionUp", "springOptionDown"]
+            .map(function (name) { return item(name).text })
+    }
+
+    function type(key, text) {
+        var f = field(key)
+        mouseClick(f)
+        f.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+        keyClick(Qt.Key_Return)
+    }
+
+    function enter(values) {
+        var keys = ["riderWeight", "bikeWeight", "chainstayLength", "wheelbase", "wheelTravel", "shockStroke",
+                    "preload", "desiredSag"]
+        for (var k = 0; k < keys.length; ++k)
+            type(keys[k], values[k])
+    }
+
+    function test_1_zerosBeforeTheFirstCalculation() {
+        compare(results(), ["0.00 N/mm", "0.00 lb/in", "0 lb/in", "0 lb/in", "0 lb/in"])
+        compare(field("riderWeight").text, "0")
+    }
+
+    function test_2_referenceBike() {
+        enter(["80", "15", "430", "1200", "150", "60", "1", "30"])
+        compare(calc.riderWeight, 80)
+        compare(calc.desiredSag, 30)
+        // Inputs alone change no result.
+        compare(results()[0], "0.00 N/mm")
+        mouseClick(item("springCalculateButton"))
+        compare(results(), ["81.87 N/mm", "467.45 lb/in", "475 lb/in", "500 lb/in", "450 lb/in"])
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/spring-calculator.png"))
+    }
+
+    function test_3_optionsStayOnTheGrid_data() {
+        return [
+            { tag: "425", rate: 425, up: "450 lb/in", down: "400 lb/in" },
+            { tag: "upper limit", rate: 500, up: "500 lb/in", down: "475 lb/in" },
+            { tag: "lower limit", rate: 225, up: "250 lb/in", down: "225 lb/in" },
+            { tag: "zero", rate: 0, up: "0 lb/in", down: "0 lb/in" }
+        ]
+    }
+    function test_3_optionsStayOnTheGrid(data) {
+        calc.recommendedSpringRate = data.rate
+        compare(item("springOptionUp").text, data.up)
+        compare(item("springOptionDown").text, data.down)
+    }
+
+    function test_4_zeroWheelbaseShowsADash() {
+        enter(["80", "15", "430", "0", "150", "60", "1", "30"])
+        mouseClick(item("springCalculateButton"))
+        compare(results(), ["-", "-", "-", "-", "-"])
+        // The properties keep what was computed.
+        verify(!isFinite(calc.calcSpringRate_Nmm))
+        type("wheelbase", "1200")
+        mouseClick(item("springCalculateButton"))
+        compare(results()[0], "81.87 N/mm")
+    }
+
+    function test_5_fieldsTakeNumbersWithFiveDecimals() {
+        type("preload", "1.123456")
+        compare(field("preload").text, "1.12345")
+        compare(calc.preload, 1.12345)
+        type("preload", "-2x")
+        compare(calc.preload, -2)
+        type("preload", "1")
+    }
+
+    function test_6_tipsAndLogos() {
+        var tips = item("springTipsButton").tooltipText
+        verify(tips.indexOf("Tips for using the calculator:\n* Enter input values into the dedicated fields.\n* ") === 0, tips)
+        compare(tips.split("\n* ").length, 6)
+        verify(tips.indexOf("avereage leverage ratio") > 0)
+        var logos = [item("springLogo1"), item("springLogo2")]
+        for (var i = 0; i < 2; ++i) {
+            tryCompare(logos[i], "status", Image.Ready)
+            compare(logos[i].width, popup.contentItem.width / 2 - UiSettings.spacing)
+        }
+        compare(popup.width, Math.max(0.4 * UiSettings.screenWidth, 800))
+    }
+}
