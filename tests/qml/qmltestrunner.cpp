@@ -32,13 +32,16 @@
 namespace {
 QMutex s_logMutex;
 QStringList s_warnings;
+QStringList s_logLines;
 QtMessageHandler s_previousHandler = nullptr;
 
 void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
+    {
         QMutexLocker lock(&s_logMutex);
-        s_warnings.append(message);
+        s_logLines.append(message);
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            s_warnings.append(message);
     }
     if (s_previousHandler)
         s_previousHandler(type, context, message);
@@ -49,6 +52,21 @@ QStringList TestSupport::warnings() const
 {
     QMutexLocker lock(&s_logMutex);
     return s_warnings;
+}
+
+int TestSupport::logLinesContaining(const QString &text) const
+{
+    QMutexLocker lock(&s_logMutex);
+    int count = 0;
+    for (const QString &line : qAsConst(s_logLines))
+        count += line.contains(text);
+    return count;
+}
+
+int TestSupport::logLineCount() const
+{
+    QMutexLocker lock(&s_logMutex);
+    return s_logLines.size();
 }
 
 int TestSupport::warningCount() const
@@ -66,6 +84,7 @@ void TestSupport::clearWarnings()
     if (previous != recordingHandler)
         s_previousHandler = previous;
     s_warnings.clear();
+    s_logLines.clear();
 }
 
 QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples) const

@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE QStringList warnings() const;
     Q_INVOKABLE int warningCount() const;
     Q_INVOKABLE void clearWarnings();
+    // Log lines of any level since clearWarnings(), in all and those holding a text.
+    Q_INVOKABLE int logLineCount() const;
+    Q_INVOKABLE int logLinesContaining(const QString &text) const;
     Q_INVOKABLE QString clipboardText() const;
     // Every QML document below a resource folder, as paths relative to it without ".qml".
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;

@@ -1,0 +1,289 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import QtPositioning 5.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The lap manager pop-up of the real main window on a generated timing-device run whose track
+// is a loop: lines drawn with the mouse on its map reach the lap finder, "Apply" finds laps
+// and sets the open lap as the selection, a lap's row shows its splits, and the buttons follow
+// the finder's state.
+TestCase {
+    id: testCase
+    name: "LapManager"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var popup: null
+    property var lapsView: null
+    property var triggers: []
+    readonly property QtObject finder: Jol.run.lapFinder
+    readonly property QtObject model: Jol.run.mainData.model
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        popup = Fixture.byName(page, "lapManager")
+        verify(popup)
+        lapsView = popup.lapsMapView
+        verify(lapsView)
+
+        // The demo's timing run: five minutes round a 500 m loop, triggered at the line.
+        var folder = TestSupport.makeFolder("lap runs")
+        var path = TestSupport.writeRun(folder, "timing-laps", "chr-v11", 300 * 1000)
+        verify(path !== "")
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        triggers = Jol.run.mainData.externalTrigger.triggerTime
+        verify(triggers.length >= 3, triggers.length)
+        popup.open()
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.width > 0 })
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        popup.close()
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        finder.active = false
+        finder.isOpenLap = true
+        popup.deleteSplits()
+        popup.isSplitsOfLapMode = false
+        popup.useDeltaTime = false
+        lapsView.mapTool = lapsView.navigation
+        SelecMgr.resetData()
+        CppUiLogic.deviceType = DeviceType.Zuroza
+    }
+
+    function item(name) {
+        return Fixture.byName(popup.contentItem, name)
+    }
+    function button(name) {
+        return item(name)
+    }
+    function drawingArea() {
+        return Fixture.byName(lapsView.map, "drawingArea")
+    }
+
+    // The map pixel of the track at a time: the middle of the chord between the positions a
+    // second before and after, with the chord's direction.
+    function trackAt(time) {
+        var a = model.getGpsPositionAtTime(time - 1)
+        var b = model.getGpsPositionAtTime(time + 1)
+        var pa = lapsView.map.fromCoordinate(QtPositioning.coordinate(a.y, a.x), false)
+        var pb = lapsView.map.fromCoordinate(QtPositioning.coordinate(b.y, b.x), false)
+        var dx = pb.x - pa.x, dy = pb.y - pa.y
+        var length = Math.sqrt(dx * dx + dy * dy)
+        verify(length > 0, "the track moves at " + time)
+        return { "x": (pa.x + pb.x) / 2, "y": (pa.y + pb.y) / 2, "nx": -dy / length, "ny": dx / length }
+    }
+    // Draws a line with the mouse from one pixel to another with the current tool.
+    function drawLine(x1, y1, x2, y2) {
+        var area = drawingArea()
+        verify(area.enabled)
+        mousePress(area, x1, y1)
+        mouseMove(area, (x1 + x2) / 2, (y1 + y2) / 2, -1, Qt.LeftButton)
+        mouseMove(area, x2, y2, -1, Qt.LeftButton)
+        mouseRelease(area, x2, y2)
+    }
+    // A line of 40 pixels across the track at a time.
+    function drawAcross(time) {
+        var p = trackAt(time)
+        drawLine(p.x + 20 * p.nx, p.y + 20 * p.ny, p.x - 20 * p.nx, p.y - 20 * p.ny)
+        return p
+    }
+    function coordinateAt(x, y) {
+        return lapsView.map.toCoordinate(Qt.point(x, y), false)
+    }
+    function selectTool(name) {
+        var tool = item(name)
+        verify(tool && tool.visible, name)
+        mouseClick(tool)
+    }
+
+    function test_1_layout() {
+        compare(popup.title, "Lap manager")
+        compare(popup.width, Math.max(0.75 * UiSettings.screenWidth, 900))
+        compare(lapsView.map.plugin.name, "itemsoverlay")
+        compare(lapsView.map.copyrightsVisible, false)
+        // The track: every GPS position, rebuilt when the whole run is selected.
+        var track = Fixture.byName(lapsView.map, "lapTrack")
+        compare(track.pathLength(), model.getColumnLimit(DataFields.Latitude))
+        compare(track.line.width, 4)
+        compare(track.line.color, Palette.accent)
+        var first = model.getGpsCoordinatesAt(0)
+        compare(track.coordinateAt(0).latitude, first.x)
+        // A partial selection leaves it alone.
+        SelecMgr.selectionFromAxis = 0.5
+        SelecMgr.updateModelsRanges(false)
+        compare(track.pathLength(), model.getColumnLimit(DataFields.Latitude))
+
+        mouseClick(item("closeLapButton"))
+        compare(finder.isOpenLap, false)
+        compare([item("toolStartFinish").visible, item("toolStart").visible, item("toolFinish").visible],
+                [true, false, false])
+        compare(item("lapColumnTitle").text, "Laps")
+        compare(item("unsetButton").text, "Unset laps")
+        mouseClick(item("openLapButton"))
+        compare(finder.isOpenLap, true)
+        compare([item("toolStartFinish").visible, item("toolStart").visible, item("toolFinish").visible],
+                [false, true, true])
+        compare(item("lapColumnTitle").text, "Splits")
+        compare(item("unsetButton").text, "Unset splits")
+        // Drawing only with a drawing tool.
+        compare(drawingArea().enabled, false)
+        compare(lapsView.map.gesture.enabled, true)
+        selectTool("toolSplits")
+        compare(drawingArea().enabled, true)
+        compare(lapsView.map.gesture.enabled, false)
+
+        // The timing device's trigger laps.
+        var triggerList = item("triggerTimeList")
+        compare(triggerList.visible, Jol.run.mainData.header.headerData.externalTrigger)
+    }
+
+    function test_2_applyWithoutLines() {
+        mouseClick(button("applyButton"))
+        compare(finder.active, false)
+        compare(button("applyButton").checked, false)
+        compare(popup.lapsApplied, false)
+        compare(button("saveButton").enabled, false)
+        compare(button("unsetButton").enabled, false)
+    }
+
+    // Closed laps from a start line and a split drawn with the mouse; a lap's row shows its
+    // splits.
+    function test_3_closedLapsDrawn() {
+        mouseClick(item("closeLapButton"))
+        selectTool("toolStartFinish")
+        var p = drawAcross(triggers[0])
+        var c1 = coordinateAt(p.x + 20 * p.nx, p.y + 20 * p.ny)
+        compare(finder.startP1.x, c1.latitude)
+        compare(finder.startP1.y, c1.longitude)
+        compare(Fixture.byName(lapsView.map, "startCheckpoint").edge1Point.latitude, c1.latitude)
+        selectTool("toolSplits")
+        drawAcross((triggers[0] + triggers[1]) / 2)
+        compare(lapsView.splitCounter, 1)
+        verify(finder.splitPointP1(0).latitude !== 0)
+
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        compare(button("applyButton").checked, true)
+        compare(popup.lapsApplied, true)
+        compare(button("saveButton").enabled, true)
+        compare(button("unsetButton").enabled, true)
+
+        var rows = popup.tableRows
+        compare(rows, finder.laps)
+        var list = item("lapTableList")
+        tryVerify(function () { return list.count === rows.length })
+        verify(rows.length >= 2)
+        var firstLap = list.itemAtIndex(0)
+        compare(firstLap.lapText, "1")
+        compare(firstLap.timeText, CppUiLogic.formattedTimeFromSecs(rows[0]["TIME"]))
+        compare(firstLap.distanceText, String(rows[0]["DISTANCE"]))
+        mouseClick(firstLap)
+        compare(popup.isSplitsOfLapMode, true)
+        compare(popup.lapNbr, 1)
+        compare(item("lapBackText").text, "Lap : 1")
+        compare(item("lapColumnTitle").text, "Splits")
+        compare(popup.tableRows, finder.splits)
+        compare(finder.splits.length, 2)
+        mouseClick(item("deltaTimeToggle"))
+        compare(popup.useDeltaTime, true)
+        compare(popup.tableRows, finder.deltaSplits)
+        // A row of the split table opens nothing.
+        mouseClick(list.itemAtIndex(0))
+        compare(popup.isSplitsOfLapMode, true)
+        mouseClick(item("lapBackBar"))
+        compare(popup.isSplitsOfLapMode, false)
+        compare(popup.tableRows, finder.laps)
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/lap-manager-closed.png"))
+
+        mouseClick(button("unsetButton"))
+        compare(finder.active, false)
+        // Delete splits disables Save until the next Apply.
+        mouseClick(button("deleteSplitsButton"))
+        compare(button("saveButton").enabled, false)
+        compare(lapsView.splitCounter, 0)
+        compare(lapsView.splitEdges1[0].latitude, 0)
+    }
+
+    // A split whose first end is the previous split's first end still reaches its slot.
+    function test_4_splitSharingFirstEnd() {
+        selectTool("toolSplits")
+        var p = trackAt((triggers[0] + triggers[1]) / 2)
+        var x = p.x + 20 * p.nx, y = p.y + 20 * p.ny
+        drawLine(x, y, p.x - 20 * p.nx, p.y - 20 * p.ny)
+        drawLine(x, y, p.x - 30 * p.nx, p.y - 30 * p.ny)
+        compare(lapsView.splitCounter, 2)
+        var shared = coordinateAt(x, y)
+        compare(finder.splitPointP1(0).latitude, shared.latitude)
+        compare(finder.splitPointP1(1).latitude, shared.latitude)
+        compare(finder.splitPointP1(1).longitude, shared.longitude)
+        var end = coordinateAt(p.x - 30 * p.nx, p.y - 30 * p.ny)
+        compare(finder.splitPointP2(1).latitude, end.latitude)
+        compare(lapsView.splitEdges1[1].latitude, shared.latitude)
+        // The eleventh split replaces the first.
+        lapsView.splitCounter = 9
+        drawLine(x + 5, y, x + 25, y)
+        compare(lapsView.splitCounter, 0)
+    }
+
+    // An open lap becomes the selection; with equal first points of start and finish, the
+    // selection stays.
+    function test_5_openLapSelection() {
+        selectTool("toolStart")
+        drawAcross(triggers[0])
+        selectTool("toolFinish")
+        drawAcross(triggers[1])
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        var r = model.timeTo - model.timeFrom
+        var lap = finder.startFinishTime
+        verify(lap.y > lap.x)
+        compare(SelecMgr.selectionFromAxis, (lap.x - model.timeFrom) / r)
+        compare(SelecMgr.selectionToAxis, (lap.y - model.timeFrom) / r)
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/lap-manager-open.png"))
+
+        // Switching to closed laps hides the finish line and keeps its ends.
+        var end = finder.endP1
+        mouseClick(item("closeLapButton"))
+        compare(Fixture.byName(lapsView.map, "finishCheckpoint").visible, false)
+        compare(finder.endP1, end)
+        mouseClick(item("openLapButton"))
+
+        SelecMgr.resetData()
+        finder.endP1 = finder.startP1
+        mouseClick(button("applyButton"))
+        compare(SelecMgr.selectionFromAxis, 0)
+        compare(SelecMgr.selectionToAxis, 1)
+    }
+}
