@@ -1,6 +1,12 @@
 #include "charts/rundatamodel.h"
 
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
 #include "channels/speeddata.h"
+#include "channels/steeringdata.h"
+#include "channels/suspensiondata.h"
 #include "charts/datafields.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchart.h"
@@ -40,9 +46,27 @@ int saturatedInt(double value)
 } // namespace
 
 RunDataModel::RunDataModel(RunData *parent)
-    : QAbstractTableModel(parent)
+    : RunModelStatistics(parent)
     , m_runData(parent)
 {
+    if (!parent)
+        return;
+    // The sensor objects announce their ends from pool threads: the handlers run queued, on
+    // this model's (GUI) thread.
+    connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
+            &RunDataModel::onSuspensionDataCalculationFinished);
+    connect(parent->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this,
+            &RunDataModel::onBrakesDataCalculationFinished);
+    connect(parent->gpsData(), &GpsData::notifyFinishGPSCalculation, this, &RunDataModel::handleGpsFinished);
+    connect(parent->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, &RunDataModel::handleSpeedFinished);
+    connect(parent->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation, this,
+            &RunDataModel::handleAccelerometerFinished);
+    connect(parent->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this,
+            &RunDataModel::handleBrakesFinished);
+    connect(parent->pressureData(), &PressureData::notifyFinishPressureCalculation, this,
+            &RunDataModel::handlePressureFinished);
+    connect(parent->steeringData(), &SteeringData::notifyFinishSteeringCalculation, this,
+            &RunDataModel::handleSteeringFinished);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -371,16 +395,7 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
 
 QRectF RunDataModel::gpsBox() const
 {
-    // The GPS bounds among the run statistics; until they are computed, the whole globe.
-    const auto bound = [this](const char *name, double fallback) {
-        const QVariant v = property(name);
-        return v.isValid() ? v.toDouble() : fallback;
-    };
-    const double lonMin = bound("gpsLonMin", -90.0);
-    const double lonMax = bound("gpsLonMax", 90.0);
-    const double latMin = bound("gpsLatMin", -90.0);
-    const double latMax = bound("gpsLatMax", 90.0);
-    return QRectF(lonMin, latMax, lonMax - lonMin, latMin - latMax);
+    return QRectF(gpsLonMin(), gpsLatMax(), gpsLonMax() - gpsLonMin(), gpsLatMin() - gpsLatMax());
 }
 
 double RunDataModel::runOverlap(const QRectF &a, const QRectF &b)
@@ -399,40 +414,4 @@ double RunDataModel::getRunOverlap(RunDataModel *b) const
     if (!b)
         return 0.0;
     return runOverlap(gpsBox(), b->gpsBox());
-}
-
-// ---------------------------------------------------------------------------------------
-// Statistics stand-ins
-
-void RunDataModel::updateSuspensionsInfo()
-{
-    Q_EMIT rangeOperationCalled(QStringLiteral("updateSuspensionsInfo"));
-}
-
-void RunDataModel::updateBrakesUsage()
-{
-    Q_EMIT rangeOperationCalled(QStringLiteral("updateBrakesUsage"));
-}
-
-void RunDataModel::updateIMUAverages()
-{
-    Q_EMIT rangeOperationCalled(QStringLiteral("updateIMUAverages"));
-}
-
-void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int hideZeroBrakes, int hideZeroAccDist,
-                                              int hideZeroGyroDist, int hideZeroStrokeLengthDist,
-                                              int hideZeroExtAccDist)
-{
-    Q_UNUSED(hideZero) Q_UNUSED(hideZeroV) Q_UNUSED(hideZeroBrakes) Q_UNUSED(hideZeroAccDist)
-    Q_UNUSED(hideZeroGyroDist) Q_UNUSED(hideZeroStrokeLengthDist) Q_UNUSED(hideZeroExtAccDist)
-    Q_EMIT rangeOperationCalled(QStringLiteral("updatePositionDistribution"));
-}
-
-void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, int hideZeroBrakes,
-                                                   int hideZeroAccDist, int hideZeroGyroDist,
-                                                   int hideZeroStrokeLengthDist)
-{
-    Q_UNUSED(hideZero) Q_UNUSED(hideZeroV) Q_UNUSED(hideZeroBrakes) Q_UNUSED(hideZeroAccDist)
-    Q_UNUSED(hideZeroGyroDist) Q_UNUSED(hideZeroStrokeLengthDist)
-    Q_EMIT rangeOperationCalled(QStringLiteral("updatePositionDistributionRange"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "charts/rundatamodelstats.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
@@ -16,7 +17,11 @@ class JolChartItem;
 //
 // GUI thread only. The series are written by the calculation tasks before their owners
 // announce completion; the model reads them in response to GUI-thread events.
-class RunDataModel : public QAbstractTableModel
+//
+// The run-wide statistics (RunModelStatistics) are refreshed by the handlers of the sensor
+// objects' finished signals; the selection statistics and the distributions by the range
+// operations below (rundatamodelstats.cpp).
+class RunDataModel : public RunModelStatistics
 {
     Q_OBJECT
     Q_PROPERTY(int shiftValue READ shiftValue WRITE setShiftValue NOTIFY shiftValueChanged)
@@ -86,20 +91,32 @@ public:
     // them (negative heights).
     static double runOverlap(const QRectF &a, const QRectF &b);
 
-    // Range statistics and distributions over the selection. Stand-ins until the statistics
-    // are built: they compute nothing and only announce the call (rangeOperationCalled), so
-    // the order in which the interface drives them can be checked.
+    // Selection statistics over CppUiLogic's selectionFromAxis..selectionToAxis, and the
+    // distributions. The int arguments are hide-zero flags of the distribution objects: 1 sets,
+    // 0 clears, any other value (2, the default) keeps the flag.
     Q_INVOKABLE void updateSuspensionsInfo();
     Q_INVOKABLE void updateBrakesUsage();
     Q_INVOKABLE void updateIMUAverages();
+    // Every whole-run distribution, then the six distribution extents.
     Q_INVOKABLE void updatePositionDistribution(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
                                                 int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                 int hideZeroStrokeLengthDist = 2, int hideZeroExtAccDist = 2);
+    // Every selection distribution, then the extents (which cover the whole-run series only).
     Q_INVOKABLE void updatePositionDistributionRange(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
                                                      int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                      int hideZeroStrokeLengthDist = 2);
+    // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
+    // The leverage fit calls it on its worker after recomputing the wheel values.
+    void updateSusp2VelocityMax();
 
 public Q_SLOTS:
+    // Whole-run statistics and distributions after the suspension calculation (the velocity
+    // view's and the stroke-length views' accuracy buttons call it again).
+    void onSuspensionDataCalculationFinished();
+    void onBrakesDataCalculationFinished();
+    // The accelerometer handler without imuMin and imuMax (after an accuracy change).
+    void onAccelerometerDataCalculationFinished();
+
     void updateShiftValue(int delta);
     void resetShiftValue();
 
@@ -127,9 +144,28 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void shiftValueChanged();
-    void rangeOperationCalled(const QString &operation);
+    // The suspension calculation of a run has finished, before its statistics are refreshed.
+    void newFileLoadFinished();
 
 private:
+    void handleSteeringFinished();
+    void handlePressureFinished();
+    void handleBrakesFinished();
+    void handleAccelerometerFinished();
+    void handleSpeedFinished();
+    void handleGpsFinished();
+    // The accelerometer handler's distributions, shared with the public slot.
+    void refreshImuDistributions();
+    // The distribution extents of the whole-run series.
+    void refreshPositionExtent();
+    void refreshVelocityExtent();
+    void refreshSpeedExtent();
+    void refreshBrakesExtent();
+    void refreshAccExtent();
+    void refreshGyroExtent();
+    // An empty series the model answers for a column it has no run for.
+    const QVector<double> &series(int column) const;
+
     template <typename Select>
     QPointF bestFit(int xColumn, int yColumn, int startPosition, int endPosition, Select select) const;
     // Row ratio of a distance ratio along the distance column of `run`; -1 when unavailable.

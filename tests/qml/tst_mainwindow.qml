@@ -30,7 +30,7 @@ TestCase {
     SignalSpy {
         id: rangeSpy
         target: Jol.run.mainData.model
-        signalName: "rangeOperationCalled"
+        signalName: "susp1CompressionAvgChanged"
     }
 
     function initTestCase() {
@@ -98,11 +98,15 @@ TestCase {
     }
 
     function test_02_globalUpdateChartsWithoutRunDoesNothing() {
+        // A planted figure that the model's selection statistics would overwrite.
+        Jol.run.mainData.model.susp1CompressionAvg = 7
         rangeSpy.clear()
         page.globalUpdateCharts("suspension")
         compare(JolSM.activeState, "idle")
         compare(JolSM.configurationName, "")
         compare(rangeSpy.count, 0)
+        compare(Jol.run.mainData.model.susp1CompressionAvg, 7)
+        Jol.run.mainData.model.susp1CompressionAvg = 0
     }
 
     function test_03_browserListsFoldersFirstAndRuns() {

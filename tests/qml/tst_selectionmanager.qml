@@ -15,20 +15,38 @@ TestCase {
                 CppUiLogic.selectionFromAxis, CppUiLogic.selectionToAxis]
     }
 
+    // Each range operation's effect, recorded with the state it ran in: a planted figure
+    // that the operation overwrites (without a run, with its value at construction).
+    function plant(model) {
+        model.susp1CompressionAvg = 7
+        model.frontBrakeTotalTime = 7
+        model.internalAccNegativeAvgX = 7
+        model.positionDistMinMax = Qt.point(7, 7)
+    }
+    function arm() {
+        plant(mainModel)
+        plant(compModel)
+        log = []
+    }
+    function recordMain(operation) {
+        log.push("main." + operation + "@" + JolSM.activeState + "@" + uiLogicRatios().join(","))
+    }
+    function recordComp(operation) {
+        log.push("comp." + operation + "@" + JolSM.activeState)
+    }
     Connections {
         target: testCase.mainModel
-        ignoreUnknownSignals: true
-        function onRangeOperationCalled(operation) {
-            testCase.log.push("main." + operation + "@" + JolSM.activeState
-                              + "@" + testCase.uiLogicRatios().join(","))
-        }
+        function onSusp1CompressionAvgChanged() { testCase.recordMain("updateSuspensionsInfo") }
+        function onFrontBrakeTotalTimeChanged() { testCase.recordMain("updateBrakesUsage") }
+        function onInternalAccNegativeAvgXChanged() { testCase.recordMain("updateIMUAverages") }
+        function onPositionDistMinMaxChanged() { testCase.recordMain("updatePositionDistributionRange") }
     }
     Connections {
         target: testCase.compModel
-        ignoreUnknownSignals: true
-        function onRangeOperationCalled(operation) {
-            testCase.log.push("comp." + operation + "@" + JolSM.activeState)
-        }
+        function onSusp1CompressionAvgChanged() { testCase.recordComp("updateSuspensionsInfo") }
+        function onFrontBrakeTotalTimeChanged() { testCase.recordComp("updateBrakesUsage") }
+        function onInternalAccNegativeAvgXChanged() { testCase.recordComp("updateIMUAverages") }
+        function onPositionDistMinMaxChanged() { testCase.recordComp("updatePositionDistributionRange") }
     }
     Connections {
         target: JolSM
@@ -43,7 +61,7 @@ TestCase {
         Jol.run.comparData.isOpen = false
         SelecMgr.currentIndexPosition = 0
         SelecMgr.resetData()
-        log = []
+        arm()
         indexSpy.clear()
         dotsSpy.clear()
     }
@@ -77,8 +95,6 @@ TestCase {
     }
 
     function test_modelsUpdateInsideTheCycleWithMirroredRatios() {
-        if (mainModel.rangeOperationCalled === undefined)
-            skip("the table model does not announce its range operations")
         select(0.25, 0.75)
         var ratios = "@selecting@0.25,0.75,0.25,0.75"
         compare(log, ["main.updateSuspensionsInfo" + ratios, "main.updateBrakesUsage" + ratios,
@@ -88,8 +104,6 @@ TestCase {
     }
 
     function test_comparisonRunUpdatesInTheSameCycle() {
-        if (mainModel.rangeOperationCalled === undefined)
-            skip("the table model does not announce its range operations")
         Jol.run.comparData.isOpen = true
         select(0.1, 0.2)
         compare(log.map(function (e) { return e.split("@").slice(0, 2).join("@") }),
@@ -102,8 +116,6 @@ TestCase {
     }
 
     function test_comparisonUpdateAloneIsACompleteCycle() {
-        if (mainModel.rangeOperationCalled === undefined)
-            skip("the table model does not announce its range operations")
         Jol.run.comparData.isOpen = true
         SelecMgr.updateComparisonRun()
         compare(log, ["comp.updateSuspensionsInfo@selecting", "comp.updateBrakesUsage@selecting",
@@ -113,6 +125,7 @@ TestCase {
 
     function test_closedComparisonRunIsNeverTouched() {
         select(0.3, 0.6)
+        arm()
         SelecMgr.updateModelsRanges(false)
         SelecMgr.resetData()
         compare(log.filter(function (e) { return e.indexOf("comp.") === 0 }), [])
@@ -131,11 +144,10 @@ TestCase {
     function test_resetMirrorsWholeRunBeforeModelsRecompute() {
         select(0.25, 0.75)
         select(0.5, 1.0)
-        log = []
+        arm()
         SelecMgr.resetData()
         compare(uiLogicRatios(), [0, 1, 0, 1])
-        if (mainModel.rangeOperationCalled !== undefined)
-            compare(log[0], "main.updateSuspensionsInfo@selecting@0,1,0,1")
+        compare(log[0], "main.updateSuspensionsInfo@selecting@0,1,0,1")
     }
 
     function test_lapBecomesTheShownRange() {

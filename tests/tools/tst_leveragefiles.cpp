@@ -304,14 +304,15 @@ private Q_SLOTS:
         fill(*table, {{0, 0}, {65, 130}});
         table->setIsSet(true);
         table->setInterpolated(true);
-        QStringList operations;
-        connect(mainRun()->model(), &RunDataModel::rangeOperationCalled, this,
-                [&](const QString &op) { operations << op; }, Qt::DirectConnection);
+        // Planted figures that the model's three refreshes overwrite on the fit's worker.
+        RunDataModel *model = mainRun()->model();
+        model->setSusp2CompressionMax(-1.0);
+        model->setPositionDistMinMax(QPointF(-1.0, -1.0));
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToSuspIdx(), 1);
         QVERIFY(susp->wheelMm[1] != ratioWheel);
-        QCOMPARE(operations.size(), 3);
-        disconnect(mainRun()->model(), &RunDataModel::rangeOperationCalled, this, nullptr);
+        QVERIFY(model->susp2CompressionMax() != -1.0);
+        QVERIFY(model->positionDistMinMax() != QPointF(-1.0, -1.0));
     }
 
     // Interpolate on an empty table sets the flag without a fit: the ratio stays in use

@@ -9,6 +9,7 @@ expands as X-macros:
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
     SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
+    SourceCode/charts/rundatamodelstats.def        -> SourceCode/charts/rundatamodelstats.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -104,11 +105,11 @@ def palette_regions():
     return {"properties": properties, "reset methods": resets, "signals": signals}
 
 
-def summary_regions(table, macro):
+def summary_regions(table, macro, folder="statistics"):
     """Properties with a change signal each, named <property>Changed."""
-    path = ROOT / "SourceCode" / "statistics" / table
+    path = ROOT / "SourceCode" / folder / table
     properties, signals = [], []
-    for row, (type_, name, capitalised) in read_table(path):
+    for row, (type_, name, capitalised, *_initial) in read_table(path):
         assert row == macro, row
         check_capitalised(path, name, capitalised)
         declared = type_ if type_.endswith("*") else type_ + " "
@@ -139,7 +140,9 @@ def main():
                             (ROOT / "SourceCode" / "statistics" / "summarydatamanager.h",
                              summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),
                             (ROOT / "SourceCode" / "statistics" / "suspwheelsectiondata_summary.h",
-                             summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD"))):
+                             summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD")),
+                            (CHARTS / "rundatamodelstats.h",
+                             summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts"))):
         text = fill(header, regions)
         if text != header.read_text():
             stale.append(header)

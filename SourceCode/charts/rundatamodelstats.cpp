@@ -1,0 +1,589 @@
+// The statistics of RunDataModel: the handlers of the sensor objects' finished signals, which
+// refresh the run-wide figures and start the whole-run distributions, and the range
+// operations the selection manager, the distribution views and the leverage fit call.
+//
+// Every series is read in place through the model's columns. A figure whose series is empty
+// (a sensor the run lacks, a distribution not computed yet) takes its value at construction,
+// so a run without that sensor never shows the previous run's figure.
+
+#include "charts/rundatamodel.h"
+
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/fastfouriertransform.h"
+#include "channels/suspensiondata.h"
+#include "charts/chartsvisibmgr.h"
+#include "charts/datafields.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
+#include "run/headerdatamanager.h"
+#include "run/rundata.h"
+#include "run/runheader.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
+
+#include <QtConcurrent>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+using Stats = RunModelStatistics;
+using Setter = void (Stats::*)(double);
+
+// A property of a group written by index: its setter and its value at construction.
+struct Figure
+{
+    Setter set;
+    double initial;
+};
+#define JOL_FIGURE(name, Name) Figure{&Stats::set##Name, Stats::Defaults::name}
+
+// Smallest and largest number of a series; samples that are not numbers take no part, and a
+// series without a number has no extent.
+struct Extent
+{
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    bool valid() const { return min <= max; }
+};
+
+Extent extentOf(const QVector<double> &series, int first = 0)
+{
+    Extent e;
+    const double *p = series.constData();
+    const int n = series.size();
+    double lo = e.min;
+    double hi = e.max;
+    for (int i = first; i < n; ++i) {
+        const double v = p[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    e.min = lo;
+    e.max = hi;
+    return e;
+}
+
+// The pair a distribution chart's axis covers: the smallest minimum and the largest maximum of
+// the series; the value at construction when none of them has a number.
+QPointF extentPair(const QPointF &initial, const QVector<double> &a, const QVector<double> *b = nullptr)
+{
+    Extent e = extentOf(a);
+    if (b) {
+        const Extent other = extentOf(*b);
+        e.min = std::min(e.min, other.min);
+        e.max = std::max(e.max, other.max);
+    }
+    return e.valid() ? QPointF(e.min, e.max) : initial;
+}
+
+// The first sample of a selection of n samples at ratio r: trunc(n * r), within 0..n.
+int indexAt(int n, double r)
+{
+    const double i = double(n) * r;
+    if (!(i > 0.0))
+        return 0;
+    return i >= double(n) ? n : int(i);
+}
+
+// Hide-zero arguments: 1 sets the flag, 0 clears it, anything else keeps it.
+template <typename Object>
+void applyHideZero(int argument, Object *object, void (Object::*set)(bool))
+{
+    if (argument == 1)
+        (object->*set)(true);
+    else if (argument == 0)
+        (object->*set)(false);
+}
+
+} // namespace
+
+const QVector<double> &RunDataModel::series(int column) const
+{
+    static const QVector<double> none;
+    const QVector<double> *s = columnVector(column);
+    return s ? *s : none;
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers of the sensor objects
+
+void RunDataModel::onSuspensionDataCalculationFinished()
+{
+    Q_EMIT newFileLoadFinished();
+    if (!m_runData)
+        return;
+
+    const QVector<double> &time = series(DataFields::SuspensionTime);
+    setTimeFrom(time.isEmpty() ? Defaults::timeFrom : time.first());
+    setTimeTo(time.isEmpty() ? Defaults::timeTo : time.last());
+
+    // Always the wheel series, whatever travel type the user has chosen. The sixteen scans
+    // are independent; all extremes are found before any is written.
+    static const std::array<Figure, 8> velocity = {
+        JOL_FIGURE(susp1VelocityMin, Susp1VelocityMin), JOL_FIGURE(susp1VelocityMax, Susp1VelocityMax),
+        JOL_FIGURE(susp2VelocityMin, Susp2VelocityMin), JOL_FIGURE(susp2VelocityMax, Susp2VelocityMax),
+        JOL_FIGURE(susp3VelocityMin, Susp3VelocityMin), JOL_FIGURE(susp3VelocityMax, Susp3VelocityMax),
+        JOL_FIGURE(susp4VelocityMin, Susp4VelocityMin), JOL_FIGURE(susp4VelocityMax, Susp4VelocityMax)};
+    static const std::array<Figure, 8> acceleration = {
+        JOL_FIGURE(susp1AccelerationMin, Susp1AccelerationMin), JOL_FIGURE(susp1AccelerationMax, Susp1AccelerationMax),
+        JOL_FIGURE(susp2AccelerationMin, Susp2AccelerationMin), JOL_FIGURE(susp2AccelerationMax, Susp2AccelerationMax),
+        JOL_FIGURE(susp3AccelerationMin, Susp3AccelerationMin), JOL_FIGURE(susp3AccelerationMax, Susp3AccelerationMax),
+        JOL_FIGURE(susp4AccelerationMin, Susp4AccelerationMin), JOL_FIGURE(susp4AccelerationMax, Susp4AccelerationMax)};
+    std::array<const QVector<double> *, 8> sources;
+    for (int k = 0; k < 4; ++k) {
+        sources[size_t(k)] = &series(DataFields::SuspensionVelocity1_Wheel + k);
+        sources[size_t(k + 4)] = &series(DataFields::SuspensionAcceleration1_Wheel + k);
+    }
+    std::array<Extent, 8> extents;
+    QVector<int> jobs;
+    for (int j = 0; j < 8; ++j) {
+        if (!sources[size_t(j)]->isEmpty())
+            jobs.append(j);
+    }
+    QtConcurrent::blockingMap(jobs, [&](int j) { extents[size_t(j)] = extentOf(*sources[size_t(j)]); });
+    const auto write = [this](const std::array<Figure, 8> &figures, const Extent *e) {
+        for (int k = 0; k < 4; ++k) {
+            const Figure &lo = figures[size_t(2 * k)];
+            const Figure &hi = figures[size_t(2 * k + 1)];
+            const bool valid = e[k].valid();
+            (this->*lo.set)(valid ? e[k].min : lo.initial);
+            (this->*hi.set)(valid ? e[k].max : hi.initial);
+        }
+    };
+    write(velocity, extents.data());
+    write(acceleration, extents.data() + 4);
+
+    m_runData->positionDistribution()->compute();
+    m_runData->velocityDistribution()->compute();
+    m_runData->strokeLength()->compute();
+    m_runData->incrementalCharts()->computeSuspensionIncrements();
+    m_runData->fastFourierTransform()->updateFastFourierTransform();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::updateSusp2VelocityMax()
+{
+    const Extent e = extentOf(series(DataFields::SuspensionVelocity2_Wheel));
+    setSusp2VelocityMax(e.valid() ? e.max : Defaults::susp2VelocityMax);
+}
+
+void RunDataModel::onBrakesDataCalculationFinished()
+{
+    if (m_runData)
+        m_runData->brakesDistribution()->compute();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::handleBrakesFinished()
+{
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::handleAccelerometerFinished()
+{
+    const Extent total = extentOf(series(DataFields::InternalAccTotal));
+    setImuMin(total.valid() ? total.min : Defaults::imuMin);
+    setImuMax(total.valid() ? total.max : Defaults::imuMax);
+    refreshImuDistributions();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::onAccelerometerDataCalculationFinished()
+{
+    refreshImuDistributions();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::refreshImuDistributions()
+{
+    if (!m_runData)
+        return;
+    AccelerationDistribution *acc = m_runData->accelerationDistribution();
+    acc->computeImu();
+    m_runData->gyroDistribution()->compute();
+    m_runData->incrementalCharts()->computeImuIncrements();
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    if (charts->anyExtAcc100g())
+        acc->computeExt100g(0);
+    if (charts->anyExtAcc200g())
+        acc->computeExt200g(0);
+}
+
+void RunDataModel::handleSpeedFinished()
+{
+    if (m_runData)
+        m_runData->speedDistribution()->computeSensorSpeedDistribution();
+    refreshSpeedExtent();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::handleGpsFinished()
+{
+    // The first fix takes no part: it is often (0, 0) or far from the track.
+    static const std::array<std::pair<int, std::array<Figure, 2>>, 4> bounds = {{
+        {DataFields::Latitude, {JOL_FIGURE(gpsLatMin, GpsLatMin), JOL_FIGURE(gpsLatMax, GpsLatMax)}},
+        {DataFields::Longitude, {JOL_FIGURE(gpsLonMin, GpsLonMin), JOL_FIGURE(gpsLonMax, GpsLonMax)}},
+        {DataFields::Altitude, {JOL_FIGURE(gpsAltMin, GpsAltMin), JOL_FIGURE(gpsAltMax, GpsAltMax)}},
+        {DataFields::Steepness, {JOL_FIGURE(steepnessMin, SteepnessMin), JOL_FIGURE(steepnessMax, SteepnessMax)}},
+    }};
+    for (const auto &bound : bounds) {
+        const Extent e = extentOf(series(bound.first), 1);
+        const Figure &lo = bound.second[0];
+        const Figure &hi = bound.second[1];
+        (this->*lo.set)(e.valid() ? e.min : lo.initial);
+        (this->*hi.set)(e.valid() ? e.max : hi.initial);
+    }
+    if (m_runData)
+        m_runData->speedDistribution()->computeGpsSpeedDistribution();
+    refreshSpeedExtent();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::handlePressureFinished()
+{
+    if (m_runData)
+        m_runData->pressureDistribution()->compute();
+    Q_EMIT layoutChanged();
+}
+
+void RunDataModel::handleSteeringFinished()
+{
+    Q_EMIT layoutChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// Distribution extents, over the whole-run series only
+
+void RunDataModel::refreshPositionExtent()
+{
+    setPositionDistMinMax(extentPair(Defaults::positionDistMinMax, series(DataFields::PositionDistribution1),
+                                     &series(DataFields::PositionDistribution2)));
+}
+
+void RunDataModel::refreshVelocityExtent()
+{
+    setVelocityDistMinMax(extentPair(Defaults::velocityDistMinMax, series(DataFields::VelocityDistribution1)));
+}
+
+void RunDataModel::refreshSpeedExtent()
+{
+    setSpeedDistMinMax(extentPair(Defaults::speedDistMinMax, series(DataFields::SpeedDistribution_Gps),
+                                  &series(DataFields::SpeedDistribution1_Sensor)));
+}
+
+void RunDataModel::refreshBrakesExtent()
+{
+    setBrakesDistMinMax(extentPair(Defaults::brakesDistMinMax, series(DataFields::BrakesDistribution1),
+                                   &series(DataFields::BrakesDistribution2)));
+}
+
+void RunDataModel::refreshAccExtent()
+{
+    setAccDistMinMax(
+        extentPair(Defaults::accDistMinMax, series(DataFields::AccDistributionX), &series(DataFields::AccDistributionY)));
+}
+
+void RunDataModel::refreshGyroExtent()
+{
+    setGyroDistMinMax(extentPair(Defaults::gyroDistMinMax, series(DataFields::GyroDistributionX),
+                                 &series(DataFields::GyroDistributionY)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection statistics
+
+void RunDataModel::updateSuspensionsInfo()
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double a = ui->selectionFromAxis();
+    const double b = ui->selectionToAxis();
+    SuspensionData *suspension = m_runData ? m_runData->suspensionData() : nullptr;
+    if (suspension) {
+        suspension->velocityStatsInRange(a, b, 0);
+        suspension->accelerationStatsInRange(a, b, 0);
+    }
+    // The series the statistics were taken from, by the user's travel type.
+    const bool atSensor = ui->suspTravelType() == SuspensionTravel_NS::Suspension;
+    const int velocityColumn = atSensor ? DataFields::SuspensionVelocity1 : DataFields::SuspensionVelocity1_Wheel;
+    const int accelerationColumn =
+        atSensor ? DataFields::SuspensionAcceleration1 : DataFields::SuspensionAcceleration1_Wheel;
+
+    static const std::array<std::array<Figure, 4>, 4> velocityFigures = {{
+        {JOL_FIGURE(susp1CompressionAvg, Susp1CompressionAvg), JOL_FIGURE(susp1CompressionMax, Susp1CompressionMax),
+         JOL_FIGURE(susp1ReboundAvg, Susp1ReboundAvg), JOL_FIGURE(susp1ReboundMax, Susp1ReboundMax)},
+        {JOL_FIGURE(susp2CompressionAvg, Susp2CompressionAvg), JOL_FIGURE(susp2CompressionMax, Susp2CompressionMax),
+         JOL_FIGURE(susp2ReboundAvg, Susp2ReboundAvg), JOL_FIGURE(susp2ReboundMax, Susp2ReboundMax)},
+        {JOL_FIGURE(susp3CompressionAvg, Susp3CompressionAvg), JOL_FIGURE(susp3CompressionMax, Susp3CompressionMax),
+         JOL_FIGURE(susp3ReboundAvg, Susp3ReboundAvg), JOL_FIGURE(susp3ReboundMax, Susp3ReboundMax)},
+        {JOL_FIGURE(susp4CompressionAvg, Susp4CompressionAvg), JOL_FIGURE(susp4CompressionMax, Susp4CompressionMax),
+         JOL_FIGURE(susp4ReboundAvg, Susp4ReboundAvg), JOL_FIGURE(susp4ReboundMax, Susp4ReboundMax)},
+    }};
+    static const std::array<std::array<Figure, 4>, 4> accelerationFigures = {{
+        {JOL_FIGURE(susp1CompressionAccAvg, Susp1CompressionAccAvg),
+         JOL_FIGURE(susp1CompressionAccMax, Susp1CompressionAccMax), JOL_FIGURE(susp1ReboundAccAvg, Susp1ReboundAccAvg),
+         JOL_FIGURE(susp1ReboundAccMax, Susp1ReboundAccMax)},
+        {JOL_FIGURE(susp2CompressionAccAvg, Susp2CompressionAccAvg),
+         JOL_FIGURE(susp2CompressionAccMax, Susp2CompressionAccMax), JOL_FIGURE(susp2ReboundAccAvg, Susp2ReboundAccAvg),
+         JOL_FIGURE(susp2ReboundAccMax, Susp2ReboundAccMax)},
+        {JOL_FIGURE(susp3CompressionAccAvg, Susp3CompressionAccAvg),
+         JOL_FIGURE(susp3CompressionAccMax, Susp3CompressionAccMax), JOL_FIGURE(susp3ReboundAccAvg, Susp3ReboundAccAvg),
+         JOL_FIGURE(susp3ReboundAccMax, Susp3ReboundAccMax)},
+        {JOL_FIGURE(susp4CompressionAccAvg, Susp4CompressionAccAvg),
+         JOL_FIGURE(susp4CompressionAccMax, Susp4CompressionAccMax), JOL_FIGURE(susp4ReboundAccAvg, Susp4ReboundAccAvg),
+         JOL_FIGURE(susp4ReboundAccMax, Susp4ReboundAccMax)},
+    }};
+    static const SuspensionData::Four none;
+    const auto copy = [this](const std::array<std::array<Figure, 4>, 4> &figures, int column,
+                             const std::array<const SuspensionData::Four *, 4> &results) {
+        for (int k = 0; k < 4; ++k) {
+            const bool present = !series(column + k).isEmpty();
+            for (size_t f = 0; f < 4; ++f) {
+                const Figure &figure = figures[size_t(k)][f];
+                (this->*figure.set)(present ? results[f]->value(k, figure.initial) : figure.initial);
+            }
+        }
+    };
+    if (suspension) {
+        copy(velocityFigures, velocityColumn,
+             {&suspension->compressionAvg, &suspension->compressionMax, &suspension->reboundAvg, &suspension->reboundMax});
+        copy(accelerationFigures, accelerationColumn,
+             {&suspension->compressionAccAvg, &suspension->compressionAccMax, &suspension->reboundAccAvg,
+              &suspension->reboundAccMax});
+    } else {
+        copy(velocityFigures, velocityColumn, {&none, &none, &none, &none});
+        copy(accelerationFigures, accelerationColumn, {&none, &none, &none, &none});
+    }
+}
+
+void RunDataModel::updateBrakesUsage()
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const int n = series(DataFields::BrakeTime).size();
+    const int start = indexAt(n, ui->selectionFromAxis());
+    const int end = indexAt(n, ui->selectionToAxis());
+    BrakesData *brakes = m_runData ? m_runData->brakesData() : nullptr;
+    const bool front = brakes && !series(DataFields::Brake1).isEmpty();
+    const bool rear = brakes && !series(DataFields::Brake2).isEmpty();
+    if (brakes)
+        brakes->brakeUsageInRange(start, end);
+    setFrontBrakeTotalTime(front ? brakes->brakeTotal().value(0, Defaults::frontBrakeTotalTime)
+                                 : Defaults::frontBrakeTotalTime);
+    setRearBrakeTotalTime(rear ? brakes->brakeTotal().value(1, Defaults::rearBrakeTotalTime)
+                               : Defaults::rearBrakeTotalTime);
+
+    // Averages only where the brakes measure a pressure or a torque.
+    const QString mode = m_runData ? m_runData->header()->headerData()->samplingMode() : QString();
+    if (mode != QLatin1String("PRESSURE") && mode != QLatin1String("HALTRIVE"))
+        return;
+    brakes->brakeStatsInRange(start, end);
+    setFrontBrakeAvg(front ? brakes->brakeAverage().value(0, Defaults::frontBrakeAvg) : Defaults::frontBrakeAvg);
+    setRearBrakeAvg(rear ? brakes->brakeAverage().value(1, Defaults::rearBrakeAvg) : Defaults::rearBrakeAvg);
+}
+
+void RunDataModel::updateIMUAverages()
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double a = ui->selectionFromAxis();
+    const double b = ui->selectionToAxis();
+    AccelerometerData *acc = m_runData ? m_runData->accelerometerData() : nullptr;
+
+    // Axis by axis, acceleration X, Y, Z then rate X, Y, Z: (negative, positive).
+    static const std::array<std::array<Figure, 2>, 6> internal = {{
+        {JOL_FIGURE(internalAccNegativeAvgX, InternalAccNegativeAvgX),
+         JOL_FIGURE(internalAccPositiveAvgX, InternalAccPositiveAvgX)},
+        {JOL_FIGURE(internalAccNegativeAvgY, InternalAccNegativeAvgY),
+         JOL_FIGURE(internalAccPositiveAvgY, InternalAccPositiveAvgY)},
+        {JOL_FIGURE(internalAccNegativeAvgZ, InternalAccNegativeAvgZ),
+         JOL_FIGURE(internalAccPositiveAvgZ, InternalAccPositiveAvgZ)},
+        {JOL_FIGURE(internalGyroNegativeAvgX, InternalGyroNegativeAvgX),
+         JOL_FIGURE(internalGyroPositiveAvgX, InternalGyroPositiveAvgX)},
+        {JOL_FIGURE(internalGyroNegativeAvgY, InternalGyroNegativeAvgY),
+         JOL_FIGURE(internalGyroPositiveAvgY, InternalGyroPositiveAvgY)},
+        {JOL_FIGURE(internalGyroNegativeAvgZ, InternalGyroNegativeAvgZ),
+         JOL_FIGURE(internalGyroPositiveAvgZ, InternalGyroPositiveAvgZ)},
+    }};
+    const bool imu = acc && !series(DataFields::InternalAccTime).isEmpty();
+    if (imu)
+        acc->imuAveragesInRange(a, b);
+    for (size_t axis = 0; axis < 6; ++axis) {
+        const bool present = imu && !series(DataFields::InternalAccX + int(axis)).isEmpty();
+        const Figure &negative = internal[axis][0];
+        const Figure &positive = internal[axis][1];
+        (this->*negative.set)(present ? acc->imuNegativeAvg()[axis] : negative.initial);
+        (this->*positive.set)(present ? acc->imuPositiveAvg()[axis] : positive.initial);
+    }
+
+    // The external accelerometers only when one of their charts is shown; otherwise their
+    // figures keep their values.
+    static const std::array<std::array<Figure, 2>, 8> ext100g = {{
+        {JOL_FIGURE(externalAcc100gNegativeAvg1, ExternalAcc100gNegativeAvg1),
+         JOL_FIGURE(externalAcc100gPositiveAvg1, ExternalAcc100gPositiveAvg1)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg2, ExternalAcc100gNegativeAvg2),
+         JOL_FIGURE(externalAcc100gPositiveAvg2, ExternalAcc100gPositiveAvg2)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg3, ExternalAcc100gNegativeAvg3),
+         JOL_FIGURE(externalAcc100gPositiveAvg3, ExternalAcc100gPositiveAvg3)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg4, ExternalAcc100gNegativeAvg4),
+         JOL_FIGURE(externalAcc100gPositiveAvg4, ExternalAcc100gPositiveAvg4)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg5, ExternalAcc100gNegativeAvg5),
+         JOL_FIGURE(externalAcc100gPositiveAvg5, ExternalAcc100gPositiveAvg5)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg6, ExternalAcc100gNegativeAvg6),
+         JOL_FIGURE(externalAcc100gPositiveAvg6, ExternalAcc100gPositiveAvg6)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg7, ExternalAcc100gNegativeAvg7),
+         JOL_FIGURE(externalAcc100gPositiveAvg7, ExternalAcc100gPositiveAvg7)},
+        {JOL_FIGURE(externalAcc100gNegativeAvg8, ExternalAcc100gNegativeAvg8),
+         JOL_FIGURE(externalAcc100gPositiveAvg8, ExternalAcc100gPositiveAvg8)},
+    }};
+    static const std::array<std::array<Figure, 2>, 8> ext200g = {{
+        {JOL_FIGURE(externalAcc200gNegativeAvg1, ExternalAcc200gNegativeAvg1),
+         JOL_FIGURE(externalAcc200gPositiveAvg1, ExternalAcc200gPositiveAvg1)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg2, ExternalAcc200gNegativeAvg2),
+         JOL_FIGURE(externalAcc200gPositiveAvg2, ExternalAcc200gPositiveAvg2)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg3, ExternalAcc200gNegativeAvg3),
+         JOL_FIGURE(externalAcc200gPositiveAvg3, ExternalAcc200gPositiveAvg3)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg4, ExternalAcc200gNegativeAvg4),
+         JOL_FIGURE(externalAcc200gPositiveAvg4, ExternalAcc200gPositiveAvg4)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg5, ExternalAcc200gNegativeAvg5),
+         JOL_FIGURE(externalAcc200gPositiveAvg5, ExternalAcc200gPositiveAvg5)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg6, ExternalAcc200gNegativeAvg6),
+         JOL_FIGURE(externalAcc200gPositiveAvg6, ExternalAcc200gPositiveAvg6)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg7, ExternalAcc200gNegativeAvg7),
+         JOL_FIGURE(externalAcc200gPositiveAvg7, ExternalAcc200gPositiveAvg7)},
+        {JOL_FIGURE(externalAcc200gNegativeAvg8, ExternalAcc200gNegativeAvg8),
+         JOL_FIGURE(externalAcc200gPositiveAvg8, ExternalAcc200gPositiveAvg8)},
+    }};
+    const auto copyExternal = [this](const std::array<std::array<Figure, 2>, 8> &figures, int firstColumn,
+                                     const AccelerometerData::Eight *negativeAvg,
+                                     const AccelerometerData::Eight *positiveAvg) {
+        for (size_t k = 0; k < 8; ++k) {
+            const bool present = negativeAvg && !series(firstColumn + int(k)).isEmpty();
+            const Figure &negative = figures[k][0];
+            const Figure &positive = figures[k][1];
+            (this->*negative.set)(present ? (*negativeAvg)[k] : negative.initial);
+            (this->*positive.set)(present ? (*positiveAvg)[k] : positive.initial);
+        }
+    };
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    if (charts->anyExtAcc100g()) {
+        if (acc)
+            acc->extAcc100gAveragesInRange(a, b);
+        copyExternal(ext100g, DataFields::ExternalAcc1_100g, acc ? &acc->extAcc100gNegativeAvg() : nullptr,
+                     acc ? &acc->extAcc100gPositiveAvg() : nullptr);
+    }
+    if (charts->anyExtAcc200g()) {
+        if (acc)
+            acc->extAcc200gAveragesInRange(a, b);
+        copyExternal(ext200g, DataFields::ExternalAcc1_200g, acc ? &acc->extAcc200gNegativeAvg() : nullptr,
+                     acc ? &acc->extAcc200gPositiveAvg() : nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Distributions
+
+void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, int hideZeroBrakes,
+                                                   int hideZeroAccDist, int hideZeroGyroDist,
+                                                   int hideZeroStrokeLengthDist)
+{
+    if (!m_runData)
+        return;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const double a = ui->selectionFromAxis();
+    const double b = ui->selectionToAxis();
+    const auto rangeOf = [this, a, b](int timeColumn) {
+        const int n = series(timeColumn).size();
+        return std::make_pair(indexAt(n, a), indexAt(n, b));
+    };
+    RunData &d = *m_runData;
+
+    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
+    auto r = rangeOf(DataFields::SuspensionTime);
+    d.positionDistribution()->computeSelection(r.first, r.second);
+
+    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
+    d.velocityDistribution()->computeInRange(a, b);
+
+    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
+    r = rangeOf(DataFields::SuspensionTimeVelocity);
+    d.strokeLength()->computeInRange(r.first, r.second);
+
+    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
+    r = rangeOf(DataFields::BrakeTime);
+    d.brakesDistribution()->computeInRange(r.first, r.second);
+
+    AccelerationDistribution *acc = d.accelerationDistribution();
+    applyHideZero(hideZeroAccDist, acc, &AccelerationDistribution::setHideZero);
+    const auto imuRange = rangeOf(DataFields::InternalAccTime);
+    acc->computeImuInRange(imuRange.first, imuRange.second);
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    if (charts->anyExtAcc100g())
+        acc->computeExt100g(1);
+    if (charts->anyExtAcc200g())
+        acc->computeExt200g(1);
+
+    // Costs a comparison while its input and range are unchanged.
+    d.fastFourierTransform()->updateFastFourierTransform();
+
+    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
+    d.gyroDistribution()->computeInRange(imuRange.first, imuRange.second);
+
+    // The pressure view's selection series follow the selection too.
+    r = rangeOf(DataFields::PressureTime1);
+    d.pressureDistribution()->computeHistogram(r.first, r.second);
+
+    // The extents cover the whole-run series: a selection alone leaves them.
+    refreshPositionExtent();
+    refreshVelocityExtent();
+    refreshBrakesExtent();
+    refreshAccExtent();
+    refreshGyroExtent();
+}
+
+void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int hideZeroBrakes, int hideZeroAccDist,
+                                              int hideZeroGyroDist, int hideZeroStrokeLengthDist,
+                                              int hideZeroExtAccDist)
+{
+    if (!m_runData)
+        return;
+    RunData &d = *m_runData;
+    AccelerationDistribution *acc = d.accelerationDistribution();
+    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
+    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
+    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
+    applyHideZero(hideZeroAccDist, acc, &AccelerationDistribution::setHideZero);
+    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
+    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
+    applyHideZero(hideZeroExtAccDist, acc, &AccelerationDistribution::setHideZeroExt);
+
+    d.positionDistribution()->compute();
+    d.velocityDistribution()->compute();
+    d.speedDistribution()->computeGpsSpeedDistribution();
+    d.speedDistribution()->computeSensorSpeedDistribution();
+    d.brakesDistribution()->compute();
+    acc->computeImu();
+    d.gyroDistribution()->compute();
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    if (charts->anyExtAcc100g())
+        acc->computeExt100g(0);
+    if (charts->anyExtAcc200g())
+        acc->computeExt200g(0);
+    d.incrementalCharts()->computeSuspensionIncrements();
+    d.strokeLength()->compute();
+    d.fastFourierTransform()->updateFastFourierTransform();
+
+    refreshPositionExtent();
+    refreshVelocityExtent();
+    refreshSpeedExtent();
+    refreshBrakesExtent();
+    refreshAccExtent();
+    refreshGyroExtent();
+}
