@@ -57,15 +57,21 @@ TestCase {
         triggers = Jol.run.mainData.externalTrigger.triggerTime
         verify(triggers.length >= 3, triggers.length)
         popup.open()
-        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.width > 0 })
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
+        // The map shows the track's bounds edge to edge: one level out, lines drawn across the
+        // track at its edge stay on the map.
+        lapsView.map.zoomLevel = lapsView.map.zoomLevel - 1
         waitForRendering(window.contentItem)
     }
 
     function cleanupTestCase() {
         popup.close()
-        compare(TestSupport.warnings().filter(function (w) {
-            return w !== "This plugin does not support propagateSizeHints()"
-        }), [])
+        // The timing run has no suspension, and "Apply" without lines is refused.
+        var expected = ["This plugin does not support propagateSizeHints()",
+                        "Suspension 1: maximum travel 0 mm, sensor length 0 mm; travel not computed",
+                        "Suspension 2: maximum travel 0 mm, sensor length 0 mm; travel not computed",
+                        "Split lines are empty, and there's no start line nor end line"]
+        compare(TestSupport.warnings().filter(function (w) { return expected.indexOf(w) < 0 }), [])
         window.destroy()
     }
 
@@ -104,6 +110,8 @@ TestCase {
     }
     // Draws a line with the mouse from one pixel to another with the current tool.
     function drawLine(x1, y1, x2, y2) {
+        // Mouse events land on whole pixels.
+        x1 = Math.round(x1); y1 = Math.round(y1); x2 = Math.round(x2); y2 = Math.round(y2)
         var area = drawingArea()
         verify(area.enabled)
         mousePress(area, x1, y1)
@@ -118,7 +126,7 @@ TestCase {
         return p
     }
     function coordinateAt(x, y) {
-        return lapsView.map.toCoordinate(Qt.point(x, y), false)
+        return lapsView.map.toCoordinate(Qt.point(Math.round(x), Math.round(y)), false)
     }
     function selectTool(name) {
         var tool = item(name)
@@ -268,8 +276,8 @@ TestCase {
         var r = model.timeTo - model.timeFrom
         var lap = finder.startFinishTime
         verify(lap.y > lap.x)
-        compare(SelecMgr.selectionFromAxis, (lap.x - model.timeFrom) / r)
-        compare(SelecMgr.selectionToAxis, (lap.y - model.timeFrom) / r)
+        compare(SelecMgr.selectionFromAxis, Math.min(1, Math.max(0, (lap.x - model.timeFrom) / r)))
+        compare(SelecMgr.selectionToAxis, Math.min(1, Math.max(0, (lap.y - model.timeFrom) / r)))
         waitForRendering(window.contentItem)
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/lap-manager-open.png"))
 

@@ -42,6 +42,7 @@ Map {
     onRegionChanged: showRegion()
     onWidthChanged: showRegion()
     onHeightChanged: showRegion()
+    onMapReadyChanged: showRegion()
 
     MapPolyline {
         objectName: "lapTrack"
@@ -98,6 +99,7 @@ Map {
     MouseArea {
         objectName: "drawingArea"
         anchors.fill: parent
+        z: 1000
         enabled: map.lapsView !== null && map.lapState.mapTool !== map.lapState.navigation
         visible: enabled
         preventStealing: true

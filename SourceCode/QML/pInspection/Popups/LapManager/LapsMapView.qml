@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtLocation 5.15
 import QtPositioning 5.15
 import JolTypes 1.0
@@ -149,9 +150,15 @@ Item {
         }
     }
 
+    // The map is made once the pop-up first shows it: a map needs its window when it starts.
+    property bool everShown: false
+    readonly property bool inWindow: Window.window !== null
+    onInWindowChanged: if (inWindow) everShown = true
+
     Loader {
         id: mapLoader
         anchors.fill: parent
+        active: view.everShown
         sourceComponent: view.useService ? serviceMap : offlineMap
     }
 
