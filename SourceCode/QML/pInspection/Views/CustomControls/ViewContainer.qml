@@ -1,8 +1,10 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import JolTypes 1.0
 
 // The frame of a view page: hidden until the stack view shows it, a clipped flickable with a
-// vertical scroll bar, and a loader filling it with the view's content.
+// vertical scroll bar, and a loader filling it with the view's content. The content is never
+// shorter than a share of the screen, so a small window scrolls instead of squeezing charts.
 Item {
     id: container
 
@@ -18,8 +20,9 @@ Item {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        contentWidth: width
-        contentHeight: Math.max(height, loader.item ? loader.item.implicitHeight : 0)
+        contentWidth: container.width
+        contentHeight: Math.max(container.height,
+                                (UiSettings.lowerResolutionScreen ? 0.6 : 0.5) * UiSettings.screenHeight)
 
         ScrollBar.vertical: ScrollBar {
             policy: container.scrollBarPolicy

@@ -1,0 +1,290 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../../CustomControls/Basics"
+
+// The interactive layer laid exactly over a chart's plot area. It owns no data: the window
+// and the index bar live in SelecMgr, the values in the chart's series. Pointer motion only
+// moves the bar and reads one row per label; the chart itself is never laid out again here.
+//
+// XAxisOnly: index bar, value labels, drag to a new window (Space held: a preview instead),
+// double click for the whole run, right click for the chart's menu.
+// BothAxis: a click asks the owner for the time under the pointer and shows it.
+// DragCompRun: a drag shifts the comparison run by the dragged time.
+// None: draws nothing; only the wheel and the Space key act.
+Item {
+    id: interactor
+
+    enum Type {
+        None = 0,
+        XAxisOnly = 1,
+        BothAxis = 2,
+        DragCompRun = 3
+    }
+
+    property int interactionType: JolInteractor.Type.None
+    property Flickable parentFlickable: null
+    property JolChart chart: null
+    property var chartItems: []
+    property var secondChartItems: []
+    property bool zoomEnabled: false
+    property var interactorData
+    property bool interactorVisible: false
+    property color indicatorColor: interactionType === JolInteractor.Type.DragCompRun ? Palette.compDragTime
+                                                                                        : Palette.interIndicator
+    property bool doubleclicked: false
+    property double previousMousePos: 0
+    property double selectFromTmp: 0
+    property double selectToTmp: 1
+    property bool horizontalShift: false
+
+    readonly property bool selectsX: interactionType === JolInteractor.Type.XAxisOnly
+                                     || interactionType === JolInteractor.Type.DragCompRun
+    readonly property bool showsLabels: interactionType === JolInteractor.Type.XAxisOnly
+    readonly property real barWidth: UiSettings.lowerDensityScreen ? 1 : 2
+    readonly property real barX: SelecMgr.currentIndexPosition * width
+    // Where the clicked point's time label is anchored (BothAxis).
+    property point anchorPoint: Qt.point(0, 0)
+    property alias mouseArea: mouseArea
+
+    signal relativeMouseCoord(real relX, real relY)
+    signal rightButtonClicked(int mouseX, int mouseY)
+
+    function clamp01(v) {
+        return Math.max(0, Math.min(1, v))
+    }
+
+    // The comparison run's sampling rate as the spectra read it: the header's text as a
+    // positive number, 1000 when it is none.
+    function comparisonSamplingRate() {
+        var run = typeof jolComparRun !== "undefined" ? jolComparRun : null
+        var text = run && run.header && run.header.headerData
+                ? String(run.header.headerData.samplingRate).trim() : ""
+        var rate = text === "" ? NaN : Number(text)
+        return isFinite(rate) && rate > 0 ? rate : 1000
+    }
+
+    // The end of a comparison drag: the dragged time becomes a row shift of the comparison
+    // run, the window stays, and the comparison recomputes its delta time.
+    function shiftComparisonRun() {
+        var rows = Math.round(compDragTime.deltaTime * comparisonSamplingRate())
+        jolModel2.updateShiftValue(rows)
+        SelecMgr.selectionFrom = selectFromTmp
+        SelecMgr.selectionTo = selectToTmp
+        jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+        SelecMgr.updateComparisonRun()
+    }
+
+    function press(mouse) {
+        previousMousePos = mouse.x
+        if (selectsX) {
+            if (mouse.button === Qt.RightButton) {
+                UiLogic.relativeVal = mouse.x / width
+                rightButtonClicked(mouse.x, mouse.y)
+                return
+            }
+            if (parentFlickable)
+                parentFlickable.interactive = false
+            selectFromTmp = SelecMgr.selectionFrom
+            selectToTmp = SelecMgr.selectionTo
+            SelecMgr.selectionFrom = mouse.x / width
+            SelecMgr.selecting = true
+        } else if (interactionType === JolInteractor.Type.BothAxis) {
+            if (mouse.button === Qt.RightButton) {
+                interactorVisible = false
+                return
+            }
+            anchorPoint = Qt.point(mouse.x, mouse.y)
+            relativeMouseCoord(mouse.x / width, mouse.y / height)
+        }
+    }
+
+    function release(mouse) {
+        if (!selectsX)
+            return
+        if (mouse.button !== Qt.LeftButton)
+            return
+        if (parentFlickable)
+            parentFlickable.interactive = true
+        SelecMgr.selecting = false
+        if (doubleclicked) {
+            doubleclicked = false
+            return
+        }
+        // Shorter than 10 px: a click, not a drag.
+        if (Math.abs(mouse.x - previousMousePos) < 10)
+            return
+        SelecMgr.selectionTo = clamp01(mouse.x / width)
+        if (UiLogic.spacebarPressed) {
+            var from = SelecMgr.selectionFromAxis
+            var span = SelecMgr.selectionToAxis - from
+            UiLogic.triggerSelecPreview(SelecMgr.selectionFrom * span + from, SelecMgr.selectionTo * span + from)
+            UiLogic.spacebarPressed = false
+        } else if (interactionType === JolInteractor.Type.XAxisOnly) {
+            SelecMgr.updateModelsRanges()
+        } else {
+            shiftComparisonRun()
+        }
+    }
+
+    function wheelTurned(wheel) {
+        if (parentFlickable)
+            parentFlickable.flick(0, (wheel.angleDelta.y > 0 ? 0.5 : -0.5) * UiSettings.screenHeight)
+        if (zoomEnabled) {
+            interactorVisible = false
+            if (chart)
+                chart.zoom(wheel.angleDelta.y)
+        }
+        // With nothing to scroll or zoom, the page under the chart takes the wheel.
+        wheel.accepted = parentFlickable !== null || zoomEnabled
+    }
+
+    visible: true
+    clip: true
+
+    onWidthChanged: interactorVisible = false
+    onHeightChanged: interactorVisible = false
+
+    onInteractorDataChanged: {
+        if (!interactorData)
+            return
+        interactorVisible = interactorData.time >= 0
+        if (interactorData.time !== -1 && interactorData.timeIdx !== -1)
+            SelecMgr.currentIndexPosition = interactorData.timeIdx
+    }
+
+    MouseArea {
+        id: mouseArea
+        objectName: "interactorMouseArea"
+        anchors.fill: parent
+        enabled: jolMainRun.isOpen
+        hoverEnabled: true
+        preventStealing: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        scrollGestureEnabled: interactor.zoomEnabled
+
+        onPressed: function (mouse) { interactor.press(mouse) }
+        onReleased: function (mouse) { interactor.release(mouse) }
+        onDoubleClicked: function (mouse) {
+            // A right double click is two menu requests, not a return to the whole run.
+            if (interactor.interactionType !== JolInteractor.Type.XAxisOnly || mouse.button !== Qt.LeftButton)
+                return
+            SelecMgr.resetData()
+            interactor.doubleclicked = true
+        }
+        onPositionChanged: function (mouse) {
+            if (interactor.selectsX)
+                SelecMgr.currentIndexPosition = interactor.clamp01(mouse.x / interactor.width)
+        }
+        onWheel: function (wheel) { interactor.wheelTurned(wheel) }
+        onEntered: {
+            if (UiLogic.currentView === JolViews.StackView || UiLogic.currentView === JolViews.SuspensionView)
+                forceActiveFocus()
+        }
+
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                UiLogic.spacebarPressed = true
+                event.accepted = true
+            }
+        }
+        Keys.onReleased: function (event) {
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                UiLogic.spacebarPressed = false
+                event.accepted = true
+            }
+        }
+    }
+
+    // Time label of a clicked point (BothAxis), left of and above the point unless that
+    // leaves the plot.
+    Item {
+        id: timeLabel
+        objectName: "timeLabel"
+        anchors.fill: parent
+        visible: interactor.interactionType === JolInteractor.Type.BothAxis && interactor.interactorVisible
+
+        Rectangle {
+            id: timeBox
+            objectName: "timeBox"
+            width: timeText.implicitWidth + 10
+            height: timeText.implicitHeight + 4
+            radius: UiSettings.radiusL
+            color: interactor.interactorData && interactor.interactorData.chartItem
+                   ? interactor.interactorData.chartItem.chartColor : Palette.accent
+            x: interactor.anchorPoint.x - width < 0 ? interactor.anchorPoint.x : interactor.anchorPoint.x - width
+            y: interactor.anchorPoint.y - height < 0 ? interactor.anchorPoint.y : interactor.anchorPoint.y - height
+
+            C_Text {
+                id: timeText
+                anchors.centerIn: parent
+                text: interactor.interactorData && interactor.interactorData.time !== undefined
+                      ? Number(interactor.interactorData.time).toFixed(3) + " s" : ""
+                font.pixelSize: 13 * UiSettings.fontSizeRatio
+            }
+        }
+
+        Rectangle {
+            width: 5
+            height: 5
+            radius: 2.5
+            color: "red"
+            x: interactor.anchorPoint.x - width / 2
+            y: interactor.anchorPoint.y - height / 2
+        }
+    }
+
+    // The dragged span, while a drag lasts.
+    Rectangle {
+        id: selectionBand
+        objectName: "selectionBand"
+        visible: interactor.selectsX && SelecMgr.selecting
+        x: Math.min(SelecMgr.selectionFrom, SelecMgr.currentIndexPosition) * interactor.width
+        width: Math.abs(SelecMgr.currentIndexPosition - SelecMgr.selectionFrom) * interactor.width
+        height: interactor.height
+        color: UiLogic.spacebarPressed ? Palette.interPreviewSelection
+                                       : interactor.interactionType === JolInteractor.Type.DragCompRun
+                                         ? Palette.compSelection : Palette.interSelection
+    }
+
+    Rectangle {
+        id: indexBar
+        objectName: "indexBar"
+        visible: interactor.selectsX
+        x: interactor.barX
+        width: interactor.barWidth
+        height: interactor.height
+        color: interactor.indicatorColor
+    }
+
+    Repeater {
+        id: comparisonLabels
+        model: interactor.showsLabels ? interactor.secondChartItems : []
+        InteractorValueLabel {
+            objectName: "comparisonLabel"
+            series: modelData
+            chart: interactor.chart
+            comparison: true
+            barX: interactor.barX
+            barWidth: interactor.barWidth
+            plotWidth: interactor.width
+            plotHeight: interactor.height
+            indicatorColor: interactor.indicatorColor
+        }
+    }
+
+    Repeater {
+        id: valueLabels
+        model: interactor.showsLabels ? interactor.chartItems : []
+        InteractorValueLabel {
+            objectName: "valueLabel"
+            series: modelData
+            chart: interactor.chart
+            barX: interactor.barX
+            barWidth: interactor.barWidth
+            plotWidth: interactor.width
+            plotHeight: interactor.height
+            indicatorColor: interactor.indicatorColor
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import "../../../CustomControls/Basics"
+
+// The laps and splits of the lap finder as coloured blocks over the shown window, above the
+// charts. A click on a block makes that lap or split the window of every view. The blocks
+// are rebuilt for the new window after every selection.
+Item {
+    id: lapBar
+
+    readonly property var laps: jolLapFinder.lapsModel || []
+    readonly property var splits: jolLapFinder.splitsModel || []
+    readonly property bool isOpenLap: jolLapFinder.isOpenLap || laps.length === splits.length
+    // Width and placement are the user's: the area lies over the charts' plot areas.
+    property alias indicatorArea: area
+
+    function showRange(entry) {
+        SelecMgr.selectionFromAxis = 0
+        SelecMgr.selectionToAxis = 1
+        SelecMgr.selectionFrom = entry.rangeStart
+        SelecMgr.selectionTo = entry.rangeEnd
+        SelecMgr.updateModelsRanges()
+    }
+
+    function lapText(entry) {
+        return qsTr("Lap") + " " + entry.lapNumber + ": " + CppUiLogic.formattedTimeFromSecs(entry.splitTime)
+    }
+
+    function splitText(entry) {
+        return CppUiLogic.formattedTimeFromSecs(entry.splitTime, isOpenLap ? "hh:mm:ss:zzz" : "mm:ss:zzz")
+    }
+
+    visible: jolLapFinder.active === true && (laps.length > 0 || splits.length > 0)
+    implicitWidth: area.width
+    implicitHeight: area.height
+
+    Connections {
+        target: JolSM
+        function onApplySelection(name) {
+            jolLapFinder.calculateLaps()
+            jolLapFinder.calculateSplits()
+        }
+    }
+
+    Rectangle {
+        id: area
+        objectName: "lapIndicatorArea"
+        width: lapBar.width
+        height: lapBar.isOpenLap ? UiSettings.unitHeight : 1.5 * UiSettings.unitHeight
+        color: Palette.background
+        clip: true
+
+        Column {
+            anchors.fill: parent
+            spacing: 1
+
+            Item {
+                id: lapsRow
+                objectName: "lapsRow"
+                visible: !lapBar.isOpenLap
+                width: parent.width
+                height: (parent.height - parent.spacing) / 2
+
+                Repeater {
+                    model: lapBar.isOpenLap ? [] : lapBar.laps
+                    LapBlock {
+                        objectName: "lapBlock"
+                        entry: modelData
+                        areaWidth: area.width
+                        height: lapsRow.height
+                        text: lapBar.lapText(modelData)
+                        fontSize: 11
+                        onClicked: lapBar.showRange(modelData)
+                    }
+                }
+            }
+
+            Item {
+                id: splitsRow
+                objectName: "splitsRow"
+                width: parent.width
+                height: lapBar.isOpenLap ? parent.height : (parent.height - parent.spacing) / 2
+
+                Repeater {
+                    model: lapBar.splits
+                    LapBlock {
+                        objectName: "splitBlock"
+                        entry: modelData
+                        areaWidth: area.width
+                        height: splitsRow.height
+                        text: lapBar.splitText(modelData)
+                        fontSize: lapBar.isOpenLap ? 14 : 11
+                        onClicked: lapBar.showRange(modelData)
+                    }
+                }
+            }
+        }
+    }
+}
