@@ -241,7 +241,7 @@ TestCase {
             compare(String(circle.border.color), "#ff0000")
             drawn.push(markers[i].coordinate.latitude + "," + markers[i].coordinate.longitude + " " + String(circle.color))
             wanted.push(chars.bottomouts[i].latitude + "," + chars.bottomouts[i].longitude + " "
-                        + String(Qt.color(chars.bottomouts[i].color)))
+                        + (chars.bottomouts[i].color === "white" ? "#ffffff" : chars.bottomouts[i].color.toLowerCase()))
         }
         compare(drawn.sort(), wanted.sort())
         tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
@@ -327,8 +327,13 @@ TestCase {
         compare(altitude.chartColor, Palette.altitude)
         compare(panel.altitudeChart.steepnessItem.yColumn, DataFields.Steepness)
         compare(panel.altitudeChart.steepnessItem.chartColor, Palette.steepness)
-        // Painted from the model: the plot holds the altitude line.
+        // Painted from the model; the interactor lies over the plot.
         tryVerify(function () { return !chart.dirty })
+        var interactor = panel.altitudeChart.interactor
+        compare(interactor.interactionType, 1)
+        compare([interactor.x, interactor.y, interactor.width, interactor.height],
+                [chart.plotArea.x, chart.plotArea.y, chart.plotArea.width, chart.plotArea.height])
+        compare(interactor.chartItems, [altitude, panel.altitudeChart.steepnessItem])
     }
 
     // The comparison view: both tracks, the run markers, the selector hidden and the legend kept.

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import JolTypes 1.0
 import JolEnums 1.0
+import "../Interactors"
 
 // Altitude and steepness of the main run over the shown time window.
 Item {
@@ -9,6 +10,7 @@ Item {
     property alias chart: chart
     property alias altitudeItem: altitudeItem
     property alias steepnessItem: steepnessItem
+    property alias interactor: interactor
 
     function number(value, fallback) {
         return typeof value === "number" && isFinite(value) ? value : fallback
@@ -74,6 +76,18 @@ Item {
             chartColor: Palette.steepness
             axis: steepnessAxis
         }
+    }
+
+    // Selects along the time axis over the plot, following it when the axes' labels move it.
+    JolInteractor {
+        id: interactor
+        x: chart.x + chart.plotArea.x
+        y: chart.y + chart.plotArea.y
+        width: chart.plotArea.width
+        height: chart.plotArea.height
+        chart: chart
+        interactionType: JolInteractor.Type.XAxisOnly
+        chartItems: [altitudeItem, steepnessItem]
     }
 
     Connections {
