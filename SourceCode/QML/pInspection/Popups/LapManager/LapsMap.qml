@@ -31,7 +31,8 @@ Map {
                                       QtPositioning.coordinate(number(jolModel.gpsLatMin, -90), number(jolModel.gpsLonMax, 90)))
     function showRegion() {
         if (map.width > 0 && map.height > 0)
-            map.visibleRegion = map.region
+            // Fitted afresh at every size: the same region set again would not refit.
+            map.fitViewportToGeoShape(map.region, 0)
     }
 
     copyrightsVisible: false

@@ -29,7 +29,8 @@ Map {
     }
     function showRegion() {
         if (map.width > 0 && map.height > 0 && map.region.isValid)
-            map.visibleRegion = map.region
+            // Fitted afresh at every size: the same region set again would not refit.
+            map.fitViewportToGeoShape(map.region, 0)
     }
 
     copyrightsVisible: false
