@@ -7,10 +7,9 @@ import JolEnums 1.0
 import JolTest 1.0
 import "MainWindowFixture.js" as Fixture
 
-// The lap manager pop-up of the real main window on a generated timing-device run whose track
-// is a loop: lines drawn with the mouse on its map reach the lap finder, "Apply" finds laps
-// and sets the open lap as the selection, a lap's row shows its splits, and the buttons follow
-// the finder's state.
+// The lap manager pop-up of the real main window on a generated timing-device run: lines drawn
+// with the mouse on its map reach the lap finder, "Apply" sets the open lap as the selection,
+// a lap's row shows its splits, and the buttons follow the finder's state.
 TestCase {
     id: testCase
     name: "LapManager"
@@ -47,9 +46,9 @@ TestCase {
         lapsView = popup.lapsMapView
         verify(lapsView)
 
-        // The demo's timing run: five minutes round a 500 m loop, triggered at the line.
+        // A generated timing-device run of 100 s.
         var folder = TestSupport.makeFolder("lap runs")
-        var path = TestSupport.writeRun(folder, "timing-laps", "chr-v11", 300 * 1000)
+        var path = TestSupport.writeRun(folder, "timing-laps", "chr-v11", 100 * 1000)
         verify(path !== "")
         finishedSpy.clear()
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -308,7 +307,15 @@ TestCase {
         compare(finder.endP1, end)
         mouseClick(item("openLapButton"))
 
+        // A run without a time span keeps its selection.
         SelecMgr.resetData()
+        var savedTo = model.timeTo
+        model.timeTo = model.timeFrom
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        model.timeTo = savedTo
+
         finder.endP1 = finder.startP1
         mouseClick(button("applyButton"))
         compare(SelecMgr.selectionFromAxis, 0)
