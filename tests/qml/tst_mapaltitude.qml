@@ -55,7 +55,6 @@ TestCase {
         gpsView = panel.gpsView
         selector = panel.selector
         legend = panel.legend
-        tryVerify(function () { return gpsView.map !== null })
         waitForRendering(window.contentItem)
     }
 
@@ -133,11 +132,10 @@ TestCase {
         compare(region.topLeft.longitude, -90)
         compare(region.bottomRight.latitude, -90)
         compare(region.bottomRight.longitude, 90)
-        compare(mapItems("trackSegment").length, 0)
+        // No run, no map to draw on.
+        compare(gpsView.map, null)
         // Offline: no token, and the software scene graph in any case.
         compare(gpsView.pluginName, "itemsoverlay")
-        compare(gpsView.map.plugin.name, "itemsoverlay")
-        compare(gpsView.map.copyrightsVisible, false)
     }
 
     function test_2_selectorItems_data() {
@@ -196,6 +194,9 @@ TestCase {
     // A generated ride: the coloured track, the markers and the cursor as the map draws them.
     function test_5_tracksAndMarkers() {
         openRun("v3-mtb", 60000)
+        tryVerify(function () { return gpsView.map !== null })
+        compare(gpsView.map.plugin.name, "itemsoverlay")
+        compare(gpsView.map.copyrightsVisible, false)
         compare(chars.characteristic, MapChars.None)
         verify(gpsView.region.topLeft.latitude < 90)
         compare(gpsView.region.topLeft.latitude, model.gpsLatMax)

@@ -32,6 +32,8 @@ Item {
     Loader {
         id: mapLoader
         anchors.fill: parent
+        // Nothing to draw before a run is open; the map item is costly to keep idle.
+        active: jolMainRun.isOpen
         sourceComponent: pluginChoice.useService ? serviceMap : offlineMap
     }
 
