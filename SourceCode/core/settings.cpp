@@ -14,6 +14,8 @@ const QString LanguageKey = QStringLiteral("Language");
 const QString RootPathKey = QStringLiteral("DefaultFileBrowserRootPath");
 const QString AxisScaleKey = QStringLiteral("CustomAxisScale");
 const QString ApPasswordKey = QStringLiteral("DefaultApPassword");
+const QString MapAccessTokenKey = QStringLiteral("MapAccessToken");
+const QString MapStyleIdKey = QStringLiteral("MapStyleId");
 const QString LegacyBikeGroup = QStringLiteral("Bike");
 const QString BikeGroup = QStringLiteral("Vehicule/Bike");
 const QString QuadGroup = QStringLiteral("Vehicule/Quad");
@@ -120,6 +122,8 @@ JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_200g_max, ExternalAcc1Axis_200g_
 JOL_SETTINGS_ACCESSORS(bool, custom_externalAcc1Axis_200g_enabled, Custom_externalAcc1Axis_200g_enabled)
 JOL_SETTINGS_ACCESSORS(int, currentLanguage, CurrentLanguage)
 JOL_SETTINGS_ACCESSORS(QString, defaultApPassword, DefaultApPassword)
+JOL_SETTINGS_ACCESSORS(QString, mapAccessToken, MapAccessToken)
+JOL_SETTINGS_ACCESSORS(QString, mapStyleId, MapStyleId)
 
 #undef JOL_SETTINGS_ACCESSORS
 
@@ -163,11 +167,15 @@ void Settings::loadSettings()
     const QString rootPath = m_store.value(RootPathKey).toString();
     const QJsonObject axisScales = m_store.value(AxisScaleKey).toJsonObject();
     const QString apPassword = m_store.value(ApPasswordKey).toString();
+    const QString mapToken = m_store.value(MapAccessTokenKey).toString();
+    const QString mapStyle = m_store.value(MapStyleIdKey).toString();
     m_store.endGroup();
 
     setCurrentLanguage(language.isEmpty() ? systemLanguageIndex() : qMax(0, Languages.indexOf(language)));
     setDefaultRunsRootPath(rootPath);
     setDefaultApPassword(apPassword);
+    setMapAccessToken(mapToken);
+    setMapStyleId(mapStyle);
 
     // A value that does not read as a number counts as absent, and so does a stored zero.
     for (const SensorLength &length : SensorLengths) {
@@ -196,6 +204,8 @@ void Settings::writeSettings()
                      Languages.value(language, Languages.first()));
     m_store.setValue(GeneralGroup + QLatin1Char('/') + RootPathKey, defaultRunsRootPath());
     m_store.setValue(GeneralGroup + QLatin1Char('/') + ApPasswordKey, defaultApPassword());
+    m_store.setValue(GeneralGroup + QLatin1Char('/') + MapAccessTokenKey, mapAccessToken());
+    m_store.setValue(GeneralGroup + QLatin1Char('/') + MapStyleIdKey, mapStyleId());
     for (const SensorLength &length : SensorLengths)
         m_store.setValue(length.group + QLatin1Char('/') + QLatin1String(length.key), (this->*length.get)());
 

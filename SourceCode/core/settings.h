@@ -45,6 +45,10 @@ class Settings : public QObject
     // The access-point password that an emptied password field of the device page falls back
     // on; empty unless the user sets one. Never logged.
     Q_PROPERTY(QString defaultApPassword READ defaultApPassword WRITE setDefaultApPassword NOTIFY defaultApPasswordChanged)
+    // The map service's access token and imagery style: empty unless the user enters them; the
+    // map draws offline without a token. The token is never logged.
+    Q_PROPERTY(QString mapAccessToken READ mapAccessToken WRITE setMapAccessToken NOTIFY mapAccessTokenChanged)
+    Q_PROPERTY(QString mapStyleId READ mapStyleId WRITE setMapStyleId NOTIFY mapStyleIdChanged)
 
 public:
     // Created and loaded from the store on the first call, never deleted.
@@ -78,6 +82,8 @@ public:
     QString defaultRunsRootPath() const;
     int currentLanguage() const;
     QString defaultApPassword() const;
+    QString mapAccessToken() const;
+    QString mapStyleId() const;
 
     void setForkSensorLength_MTB(int value);
     void setShockSensorLength_MTB(int value);
@@ -107,6 +113,8 @@ public:
     void setDefaultRunsRootPath(const QString &value);
     void setCurrentLanguage(int value);
     void setDefaultApPassword(QString value);
+    void setMapAccessToken(QString value);
+    void setMapStyleId(QString value);
 
     Q_INVOKABLE void loadSettings();
     Q_INVOKABLE void writeSettings();
@@ -161,6 +169,8 @@ Q_SIGNALS:
     void custom_externalAcc1Axis_200g_enabledChanged();
     void currentLanguageChanged();
     void defaultApPasswordChanged();
+    void mapAccessTokenChanged();
+    void mapStyleIdChanged();
     void defaultRunsRootPathChanged();
 
 private:
@@ -200,4 +210,6 @@ private:
     QString m_defaultRunsRootPath;
     int m_currentLanguage = 0;
     QString m_defaultApPassword;
+    QString m_mapAccessToken;
+    QString m_mapStyleId;
 };

@@ -78,8 +78,8 @@ public:
 
     const QVector<QVector<double>> &lapSplitTimes() const { return m_lapSplitTimes; }
     const QVector<QLineF> &splitLines() const { return m_splitLines; }
-    QGeoCoordinate splitPointP1(int index) const;
-    QGeoCoordinate splitPointP2(int index) const;
+    Q_INVOKABLE QGeoCoordinate splitPointP1(int index) const;
+    Q_INVOKABLE QGeoCoordinate splitPointP2(int index) const;
 
     // The lap files' folder inside the runs folder, created when missing (a failure is left to
     // the save dialog, where the user can pick another folder).

@@ -12,6 +12,7 @@
 #include "core/globalconstants.h"
 #include "run/run.h"
 #include "run/rundata.h"
+#include "tools/comparison.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 
@@ -469,6 +470,16 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
 
 void MapCharacteristics::updateDataForCompView()
 {
-    // The comparison object publishes no distance series yet: without a compared length the
-    // tracks stay as they are.
+    const Run *run = qobject_cast<const Run *>(parent());
+    const Comparison *comparison = run ? run->comparison() : nullptr;
+    const RunData *comparData = run ? run->comparData() : nullptr;
+    if (!m_mainData || !comparison || !comparData)
+        return;
+    const GpsData *mainGps = m_mainData->gpsData();
+    const GpsData *compGps = comparData->gpsData();
+    const CompTrack main{&mainGps->getLatitude(), &mainGps->getLongitude(), mainGps->getSampleStep(),
+                         &comparison->distanceRun1()};
+    const CompTrack comp{&compGps->getLatitude(), &compGps->getLongitude(), compGps->getSampleStep(),
+                         &comparison->distanceRun2()};
+    updateCompTracks(comparison->distance(), main, comp);
 }

@@ -216,6 +216,21 @@ private Q_SLOTS:
         QCOMPARE(Settings().defaultApPassword(), QStringLiteral("p&ss=w+rd #1"));
     }
 
+    // No built-in map token or style: empty until the user enters them, then kept in the store.
+    void mapServiceSettingsAreEmptyUntilSet()
+    {
+        Settings fresh;
+        QCOMPARE(fresh.mapAccessToken(), QString());
+        QCOMPARE(fresh.mapStyleId(), QString());
+        fresh.setMapAccessToken(QStringLiteral("pk.token"));
+        fresh.setMapStyleId(QStringLiteral("style/id"));
+        fresh.writeSettings();
+        QCOMPARE(QSettings().value(QStringLiteral("General/MapAccessToken")).toString(), QStringLiteral("pk.token"));
+        Settings loaded;
+        QCOMPARE(loaded.mapAccessToken(), QStringLiteral("pk.token"));
+        QCOMPARE(loaded.mapStyleId(), QStringLiteral("style/id"));
+    }
+
     void parseLocalPath_data()
     {
         QTest::addColumn<QString>("text");
@@ -310,6 +325,8 @@ private Q_SLOTS:
         QTest::newRow("bool") << QByteArray("custom_externalAcc1Axis_200g_enabled") << QVariant(true);
         QTest::newRow("language") << QByteArray("currentLanguage") << QVariant(2);
         QTest::newRow("AP password") << QByteArray("defaultApPassword") << QVariant(QStringLiteral("x"));
+        QTest::newRow("map token") << QByteArray("mapAccessToken") << QVariant(QStringLiteral("pk.x"));
+        QTest::newRow("map style") << QByteArray("mapStyleId") << QVariant(QStringLiteral("satellite"));
     }
     void setterEmitsOnlyOnChange()
     {

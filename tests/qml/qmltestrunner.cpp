@@ -33,16 +33,18 @@ namespace {
 QMutex s_logMutex;
 QStringList s_warnings;
 QStringList s_debugLines;
+QStringList s_logLines;
 QtMessageHandler s_previousHandler = nullptr;
 
 void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
+    {
         QMutexLocker lock(&s_logMutex);
-        s_warnings.append(message);
-    } else if (type == QtDebugMsg) {
-        QMutexLocker lock(&s_logMutex);
-        s_debugLines.append(message);
+        s_logLines.append(message);
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            s_warnings.append(message);
+        else if (type == QtDebugMsg)
+            s_debugLines.append(message);
     }
     if (s_previousHandler)
         s_previousHandler(type, context, message);
@@ -53,6 +55,21 @@ QStringList TestSupport::warnings() const
 {
     QMutexLocker lock(&s_logMutex);
     return s_warnings;
+}
+
+int TestSupport::logLinesContaining(const QString &text) const
+{
+    QMutexLocker lock(&s_logMutex);
+    int count = 0;
+    for (const QString &line : qAsConst(s_logLines))
+        count += line.contains(text);
+    return count;
+}
+
+int TestSupport::logLineCount() const
+{
+    QMutexLocker lock(&s_logMutex);
+    return s_logLines.size();
 }
 
 int TestSupport::warningCount() const
@@ -71,6 +88,7 @@ void TestSupport::clearWarnings()
         s_previousHandler = previous;
     s_warnings.clear();
     s_debugLines.clear();
+    s_logLines.clear();
 }
 
 QStringList TestSupport::debugLines() const

@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE void clearWarnings();
     // Debug lines logged since clearWarnings().
     Q_INVOKABLE QStringList debugLines() const;
+    // Log lines of any level since clearWarnings(), in all and those holding a text.
+    Q_INVOKABLE int logLineCount() const;
+    Q_INVOKABLE int logLinesContaining(const QString &text) const;
     Q_INVOKABLE QString clipboardText() const;
     // Every QML document below a resource folder, as paths relative to it without ".qml".
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;

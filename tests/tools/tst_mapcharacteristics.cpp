@@ -10,6 +10,7 @@
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "tools/comparison.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
@@ -68,7 +69,9 @@ class TestMapCharacteristics : public QObject
     QTemporaryDir m_dir;
     int m_index = 0;
 
-    RunData *openGenerated(const QString &kind, qint64 samples)
+    // Opens a generated ride as the main run or, with asComparison, as the comparison run
+    // (read as the comparison view loads it).
+    RunData *openGenerated(const QString &kind, qint64 samples, bool asComparison = false)
     {
         bool ok = false;
         RunSpec spec = preset(kind, &ok);
@@ -80,12 +83,15 @@ class TestMapCharacteristics : public QObject
         const QString path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
         if (path.isEmpty())
             qWarning() << "fixture not written:" << error;
-        RunData *main = Jol::instance()->run()->mainData();
-        QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        RunData *target = asComparison ? Jol::instance()->run()->comparData() : Jol::instance()->run()->mainData();
+        QueuedSpy all(target->controller(), &RunController::allCalculationsFinished);
+        if (asComparison)
+            target->controller()->invokeRead(QUrl::fromLocalFile(path));
+        else
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
         if (!QTest::qWaitFor([&] { return all.count() == 1; }, 60000))
             return nullptr;
-        return main;
+        return target;
     }
 
     MapCharacteristics *mapChars() { return Jol::instance()->run()->mapCharacteristics(); }
@@ -492,29 +498,31 @@ private Q_SLOTS:
         QVERIFY(chars->bottomouts().isEmpty());
     }
 
-    // A V2_0 main run (GPS step 1000) against a V3 comparison run (step 50): each track is
-    // cut where its own distances cross the window.
+    // A V2_0 main run (GPS step 1000) against a V3 comparison run (step 50), compared over
+    // their GPS distances as the comparison view does: each track is cut where its own
+    // distances cross the window.
     void comparisonTracksOwnStep()
     {
-        RunData *run = openGenerated(QStringLiteral("v2-mtb-fw20"), 200000);
-        QVERIFY(run);
-        const Series lat1 = run->gpsData()->getLatitude();
-        const Series lon1 = run->gpsData()->getLongitude();
-        const Series dist1 = run->gpsData()->getFullDistance();
-        const int step1 = run->gpsData()->getSampleStep();
+        RunData *mainRun = openGenerated(QStringLiteral("v2-mtb-fw20"), 200000);
+        QVERIFY(mainRun);
+        RunData *compRun = openGenerated(QStringLiteral("v3-mtb"), 200000, true);
+        QVERIFY(compRun);
+        const Series &lat1 = mainRun->gpsData()->getLatitude();
+        const Series &lat2 = compRun->gpsData()->getLatitude();
+        const int step1 = mainRun->gpsData()->getSampleStep();
+        const int step2 = compRun->gpsData()->getSampleStep();
         QCOMPARE(step1, 1000);
-        run = openGenerated(QStringLiteral("v3-mtb"), 200000);
-        QVERIFY(run);
-        const Series lat2 = run->gpsData()->getLatitude();
-        const Series lon2 = run->gpsData()->getLongitude();
-        const Series dist2 = run->gpsData()->getFullDistance();
-        const int step2 = run->gpsData()->getSampleStep();
         QCOMPARE(step2, 50);
+        Comparison *comparison = Jol::instance()->run()->comparison();
+        comparison->updateDeltaTime(false);
+        const Series dist1 = comparison->distanceRun1();
+        const Series dist2 = comparison->distanceRun2();
         QVERIFY(!dist1.isEmpty() && !dist2.isEmpty());
+        const double length = comparison->distance();
+        QVERIFY(length > 0);
 
         // The tracks are compared over the positions both have (here the main run's few), so
         // the window lies where the comparison run's first positions cross it.
-        const double length = std::min(dist1.last(), dist2.last());
         const int shared = std::min({lat1.size(), (dist1.size() + step1 - 1) / step1, lat2.size()});
         QVERIFY(shared > 50);
         const double covered = dist2[(shared - 1) * step2];
@@ -523,11 +531,10 @@ private Q_SLOTS:
         QVERIFY2(from > 0 && to > from && to < 1, qPrintable(QStringLiteral("%1 %2 %3").arg(covered).arg(length).arg(shared)));
         setSelection(from, to);
         MapCharacteristics *chars = mapChars();
-        const MC::CompTrack main{&lat1, &lon1, step1, &dist1};
-        const MC::CompTrack comp{&lat2, &lon2, step2, &dist2};
-        chars->updateCompTracks(length, main, comp);
+        QSignalSpy minSpy(chars, &MapCharacteristics::characteristicMinChanged);
+        QSignalSpy markerSpy(chars, &MapCharacteristics::bottomoutsChanged);
+        chars->updateDataForCompView();
 
-        const int positions = shared;
         const auto check = [&](const QVariantList &segments, const Series &lat, const Series &dist, int step,
                                const QColor &colour) {
             int next = 0;
@@ -546,18 +553,23 @@ private Q_SLOTS:
                 insideBoundaries += inside;
                 next = start + path.size();
             }
-            QCOMPARE(next, positions);
+            QCOMPARE(next, shared);
             QCOMPARE(insideBoundaries, 1);
         };
         check(chars->polylines(), lat1, dist1, step1, ColorPalette::instance()->run1());
         check(chars->polylinesComp(), lat2, dist2, step2, ColorPalette::instance()->run2());
+        // The range and the markers belong to updateData.
+        QCOMPARE(minSpy.count(), 0);
+        QCOMPARE(markerSpy.count(), 0);
 
-        // No compared length: nothing changes.
+        // No compared length or no distances: nothing changes.
         const QVariantList before = chars->polylinesComp();
+        const MC::CompTrack main{&lat1, &mainRun->gpsData()->getLongitude(), step1, &dist1};
+        const MC::CompTrack comp{&lat2, &compRun->gpsData()->getLongitude(), step2, &dist2};
         chars->updateCompTracks(-1.0, main, comp);
         QCOMPARE(chars->polylinesComp(), before);
         const Series empty;
-        chars->updateCompTracks(length, main, MC::CompTrack{&lat2, &lon2, step2, &empty});
+        chars->updateCompTracks(length, main, MC::CompTrack{&lat2, &compRun->gpsData()->getLongitude(), step2, &empty});
         QCOMPARE(chars->polylinesComp(), before);
     }
 };

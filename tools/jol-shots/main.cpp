@@ -7,6 +7,7 @@
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
+//   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
 //
 // The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
@@ -18,6 +19,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "devicemode.h"
+#include "glmode.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -49,19 +51,9 @@
 
 namespace {
 
+using JolShots::evaluate;
 using JolShots::settle;
 using JolShots::waitFor;
-
-// Value of a QML expression in the scope of an item of the window (its ids and singletons).
-QVariant evaluate(QObject *scope, const QString &expression)
-{
-    QQmlContext *context = scope ? qmlContext(scope) : nullptr;
-    if (!context)
-        return QVariant();
-    QQmlExpression e(context, scope, expression);
-    const QVariant value = e.evaluate();
-    return e.hasError() ? QVariant() : value;
-}
 
 // A view shows the run once the state machine has finished its cycle (the charts are drawn)
 // and the page exchange of the view stack is over; what is left are the short colour and size
@@ -155,10 +147,16 @@ bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+    // --gl keeps the display (xvfb-run's) and the OpenGL scene graph, which draws map polylines.
+    const bool gl = JolShots::wantsGl(argc, argv);
+    if (gl) {
+        qunsetenv("QT_QUICK_BACKEND");
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
     // Pictures are taken without asking any update feed.
     qputenv("JOL_UPDATE_FEED_URL", "");
 
@@ -173,6 +171,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1600")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
+    parser.addOption({QStringLiteral("gl"), QStringLiteral("Only the map pictures, through the OpenGL scene graph (run under xvfb-run).")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
 
@@ -237,6 +236,11 @@ int main(int argc, char *argv[])
     }
 
     bool ok = waitForViews(page, timeoutMs);
+    if (gl) {
+        ok = JolShots::takeMapPictures(window, page, outDir) && ok;
+        App::qmlEngine.reset();
+        return ok ? 0 : 1;
+    }
     ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png"))) && ok;
 
     // The view buttons of the side bar, in their order; the ones the run offers are shown.

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -64,6 +66,16 @@ QQuickWindow *loadMainWindow(int width, int height)
     window->setVisibility(QWindow::Windowed);
     window->resize(width, height);
     return window;
+}
+
+QVariant evaluate(QObject *scope, const QString &expression)
+{
+    QQmlContext *context = scope ? qmlContext(scope) : nullptr;
+    if (!context)
+        return QVariant();
+    QQmlExpression e(context, scope, expression);
+    const QVariant value = e.evaluate();
+    return e.hasError() ? QVariant() : value;
 }
 
 void settle(int ms)

@@ -6,8 +6,8 @@ import "../CustomControls/Containers"
 import "../CustomControls/LabeledControls"
 import "../CustomControls/Settings"
 
-// Interface language (when enabled), the default runs folder and the device's default
-// access-point password.
+// Interface language (when enabled), the default runs folder, the device's default
+// access-point password and the map service's token and style.
 ColumnFlickable {
     id: page
 
@@ -85,6 +85,32 @@ ColumnFlickable {
             textField.echoMode: TextInput.Password
             textField.text: JolSettings.defaultApPassword
             textField.onEditingFinished: JolSettings.defaultApPassword = textField.text
+        }
+    }
+
+    TitledPanel_Settings {
+        width: page.columnWidth
+        title: qsTr("Map")
+        contentItem: Column {
+            spacing: UiSettings.spacing
+
+            LabeledTextField {
+                objectName: "mapAccessTokenField"
+                width: parent.width
+                labelTxt: qsTr("Map access token")
+                tfTooltip: qsTr("Without a token the map shows the track on a plain background")
+                textField.echoMode: TextInput.Password
+                textField.text: JolSettings.mapAccessToken
+                textField.onEditingFinished: JolSettings.mapAccessToken = textField.text.trim()
+            }
+            LabeledTextField {
+                objectName: "mapStyleIdField"
+                width: parent.width
+                labelTxt: qsTr("Map style")
+                tfTooltip: qsTr("The satellite imagery style of the map service")
+                textField.text: JolSettings.mapStyleId
+                textField.onEditingFinished: JolSettings.mapStyleId = textField.text.trim()
+            }
         }
     }
 

@@ -1,0 +1,61 @@
+import QtQuick 2.15
+import QtLocation 5.15
+import QtPositioning 5.15
+import JolTypes 1.0
+
+// The map of the main run's GPS track, coloured by the chosen characteristic, over the region
+// of the run's GPS bounds; in the comparison view the tracks of both runs. It also picks the
+// plugin that the lap manager's map uses.
+Item {
+    id: gpsView
+
+    // Whether the comparison run's track is drawn in the comparison view (the report sets it).
+    property bool showAllDots: true
+    readonly property alias useService: pluginChoice.useService
+    readonly property alias pluginName: pluginChoice.pluginName
+    readonly property alias pluginChoice: pluginChoice
+    readonly property alias map: mapLoader.item
+
+    // The model's GPS bounds; its defaults (-90, 90) while a bound is not a number.
+    function bound(name, fallback) {
+        var value = jolModel[name]
+        return typeof value === "number" && isFinite(value) ? value : fallback
+    }
+    readonly property var region: QtPositioning.rectangle(
+                                      QtPositioning.coordinate(bound("gpsLatMax", 90), bound("gpsLonMin", -90)),
+                                      QtPositioning.coordinate(bound("gpsLatMin", -90), bound("gpsLonMax", 90)))
+
+    MapPluginChoice {
+        id: pluginChoice
+    }
+
+    Loader {
+        id: mapLoader
+        anchors.fill: parent
+        // Nothing to draw before a run is open; the map item is costly to keep idle.
+        active: jolMainRun.isOpen
+        sourceComponent: pluginChoice.useService ? serviceMap : offlineMap
+    }
+
+    Component {
+        id: serviceMap
+        RunTrackMap {
+            region: gpsView.region
+            showAllDots: gpsView.showAllDots
+            plugin: MapServicePlugin {}
+            onErrorChanged: {
+                if (error !== Map.NoError)
+                    pluginChoice.serviceFailed = true
+            }
+        }
+    }
+
+    Component {
+        id: offlineMap
+        RunTrackMap {
+            region: gpsView.region
+            showAllDots: gpsView.showAllDots
+            plugin: Plugin { name: "itemsoverlay" }
+        }
+    }
+}

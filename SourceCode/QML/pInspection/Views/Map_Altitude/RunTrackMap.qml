@@ -1,0 +1,142 @@
+import QtQuick 2.15
+import QtLocation 5.15
+import QtPositioning 5.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../../CustomControls/GPS"
+
+// The map of the run's track, bottom to top: the main run's coloured track, the comparison
+// run's track, the bottom-out markers, the cursor, the two runs' markers and the trigger flags.
+// The plugin is given by the view that creates it.
+Map {
+    id: map
+
+    // The rectangle to show (the main run's GPS bounds) and whether the comparison run's
+    // track is drawn in the comparison view.
+    property var region: QtPositioning.rectangle()
+    property bool showAllDots: true
+
+    readonly property bool comparison: UiLogic.isComparison
+    readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
+    readonly property bool timingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
+
+    // The model functions answer (longitude, latitude).
+    function positionToCoordinate(point) {
+        return QtPositioning.coordinate(point.y, point.x)
+    }
+    function number(value, fallback) {
+        return typeof value === "number" && isFinite(value) ? value : fallback
+    }
+    function showRegion() {
+        if (map.width > 0 && map.height > 0 && map.region.isValid)
+            // Fitted afresh at every size: the same region set again would not refit.
+            map.fitViewportToGeoShape(map.region, 0)
+    }
+
+    copyrightsVisible: false
+    color: Palette.contentBackground
+    gesture.enabled: true
+    gesture.acceptedGestures: MapGestureArea.PinchGesture | MapGestureArea.PanGesture
+
+    onRegionChanged: showRegion()
+    onWidthChanged: showRegion()
+    onHeightChanged: showRegion()
+    onMapReadyChanged: showRegion()
+
+    MapItemView {
+        objectName: "trackView"
+        model: jolMapChars.polylines
+        delegate: MapPolyline {
+            objectName: "trackSegment"
+            line.width: 5
+            line.color: modelData.color
+            path: modelData.path
+        }
+    }
+
+    MapItemView {
+        objectName: "compTrackView"
+        model: map.comparison && map.showAllDots ? jolMapChars.polylinesComp : []
+        delegate: MapPolyline {
+            objectName: "compTrackSegment"
+            line.width: 5
+            line.color: modelData.color
+            path: modelData.path
+        }
+    }
+
+    MapItemView {
+        objectName: "bottomOutView"
+        model: jolMapChars.bottomouts
+        delegate: MapQuickItem {
+            objectName: "bottomOutMarker"
+            coordinate: QtPositioning.coordinate(modelData.latitude, modelData.longitude)
+            anchorPoint.x: 6
+            anchorPoint.y: 6
+            sourceItem: Rectangle {
+                width: 12
+                height: 12
+                radius: 6
+                color: modelData.color
+                border.width: 2
+                border.color: "red"
+            }
+        }
+    }
+
+    MapPositionItem {
+        id: cursorMarker
+        objectName: "cursorMarker"
+        visible: !map.comparison
+        color: Palette.accent
+        coordinate: QtPositioning.coordinate(0, 0)
+    }
+
+    MapPositionItem {
+        id: run1Marker
+        objectName: "run1Marker"
+        visible: map.comparison
+        color: Palette.run1
+        coordinate: QtPositioning.coordinate(0, 0)
+    }
+
+    MapPositionItem {
+        id: run2Marker
+        objectName: "run2Marker"
+        visible: map.comparison
+        color: Palette.run2
+        coordinate: QtPositioning.coordinate(0, 0)
+    }
+
+    MapPositionIcon {
+        objectName: "triggerStart"
+        visible: map.timingDevice
+        icon: "trigger_start"
+        coordinate: map.triggerTimes.length > 0
+                    ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[0]))
+                    : QtPositioning.coordinate(0, 0)
+    }
+
+    MapPositionIcon {
+        objectName: "triggerFinish"
+        visible: map.timingDevice && map.triggerTimes.length === 2
+        icon: "trigger_finish"
+        coordinate: map.triggerTimes.length === 2
+                    ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[1]))
+                    : QtPositioning.coordinate(0, 0)
+    }
+
+    Connections {
+        target: SelecMgr
+        function onNotifyIndexChanged() {
+            var span = map.number(jolModel.timeTo, 0) - map.number(jolModel.timeFrom, 0)
+            var ratio = SelecMgr.selectionFromAxis
+                    + SelecMgr.currentIndexPosition * (SelecMgr.selectionToAxis - SelecMgr.selectionFromAxis)
+            cursorMarker.coordinate = map.positionToCoordinate(jolModel.getGpsPositionAtTime(ratio * span))
+        }
+        function onUpdateRunDots(indexPos) {
+            run1Marker.coordinate = map.positionToCoordinate(jolModel.getGpsPositionForDistanceRatio(indexPos, 1))
+            run2Marker.coordinate = map.positionToCoordinate(jolModel2.getGpsPositionForDistanceRatio(indexPos, 2))
+        }
+    }
+}

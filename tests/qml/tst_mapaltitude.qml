@@ -1,0 +1,414 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The map and altitude panel of the real main window: the region without GPS, the
+// characteristic selector and its legend, the tracks and markers the map draws (read from the
+// map items: the software scene graph draws no polylines), the timing-device flags, the
+// comparison view's two tracks and run markers, the altitude chart's ranges, and the map
+// service's token kept out of the log.
+TestCase {
+    id: testCase
+    name: "MapAltitude"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var panel: null
+    property var gpsView: null
+    property var selector: null
+    property var legend: null
+    readonly property QtObject chars: Jol.run.mapCharacteristics
+    readonly property QtObject model: Jol.run.mainData.model
+    // A token of the service's public form (two letters, a dot, 62 and 22 characters).
+    readonly property string token: "pk." + "eyJ1IjoiamVzdCIsImEiOiJ0ZXN0LXRva2VuLW5ldmVyLWxvZ2dlZC1hbnl3aGVyZSJ9"
+                                    + ".A1b2C3d4E5f6G7h8I9j0Kw"
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: compFinishedSpy
+        target: Jol.run.comparData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        panel = Fixture.byName(page, "mapAltitudePanel")
+        verify(panel)
+        gpsView = panel.gpsView
+        selector = panel.selector
+        legend = panel.legend
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        UiLogic.isComparison = false
+        UiLogic.mapAltPanelVisible = true
+        CppUiLogic.deviceType = DeviceType.Telemetry
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        gpsView.showAllDots = true
+    }
+
+    function mapItems(name) {
+        var items = []
+        var all = gpsView.map.mapItems
+        for (var i = 0; i < all.length; ++i) {
+            if (all[i].objectName === name)
+                items.push(all[i])
+        }
+        return items
+    }
+    function describeSegments(segments) {
+        var out = []
+        for (var i = 0; i < segments.length; ++i) {
+            var path = segments[i].path
+            out.push(String(segments[i].color) + "/" + segments[i].color.a.toFixed(3) + " " + path.length + " "
+                     + path[0].latitude + "," + path[0].longitude)
+        }
+        return out.sort()
+    }
+    function describeItems(items) {
+        var out = []
+        for (var i = 0; i < items.length; ++i) {
+            var first = items[i].coordinateAt(0)
+            out.push(String(items[i].line.color) + "/" + items[i].line.color.a.toFixed(3) + " " + items[i].pathLength()
+                     + " " + first.latitude + "," + first.longitude)
+        }
+        return out.sort()
+    }
+    function marker(name) {
+        return Fixture.byName(gpsView.map, name)
+    }
+
+    function openRun(kind, samples) {
+        var folder = TestSupport.makeFolder("map runs")
+        var path = TestSupport.writeRun(folder, "Map " + kind, kind, samples)
+        verify(path !== "")
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    function choose(index) {
+        selector.currentIndex = index
+        compare(chars.characteristic, index)
+    }
+
+    function shot(name) {
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, path), path)
+    }
+
+    function test_1_regionWithoutGps() {
+        var region = gpsView.region
+        compare(region.topLeft.latitude, 90)
+        compare(region.topLeft.longitude, -90)
+        compare(region.bottomRight.latitude, -90)
+        compare(region.bottomRight.longitude, 90)
+        // No run, no map to draw on.
+        compare(gpsView.map, null)
+        // Offline: no token, and the software scene graph in any case.
+        compare(gpsView.pluginName, "itemsoverlay")
+    }
+
+    function test_2_selectorItems_data() {
+        return [
+            { tag: "suspension", travel: SuspTravelType.Suspension,
+              last: ["Fork compression", "Fork rebound", "Shock compression", "Shock rebound"] },
+            { tag: "wheel", travel: SuspTravelType.Wheel,
+              last: ["Front wheel compression", "Front wheel rebound", "Rear wheel compression", "Rear wheel rebound"] }
+        ]
+    }
+    function test_2_selectorItems(data) {
+        CppUiLogic.suspTravelType = data.travel
+        compare(selector.model.slice(0, 6), ["None", "GPS speed", "Sensor speed", "IMU", "Brakes", "Bottom-out"])
+        compare(selector.model.slice(6), data.last)
+        selector.currentIndex = 0
+        compare(selector.displayText, "Select a characteristic")
+        compare(selector.width, 0.15 * UiSettings.screenWidth)
+        compare(selector.visible, true)
+    }
+
+    function test_3_legend() {
+        selector.currentIndex = 0
+        compare(legend.visible, false)
+        choose(4)
+        compare(legend.visible, true)
+        compare([legend.leftText, legend.rightText], ["F brake", "R brake"])
+        compare(legend.gradientStops[0].color, Palette.brake1)
+        compare(legend.gradientStops[1].color, Palette.brake1)
+        compare(legend.gradientStops[2].color, Palette.brake2)
+        compare(legend.gradientStops[3].color, Palette.brake2)
+        chars.characteristicMin = 3.6
+        chars.characteristicMax = 41.49
+        choose(1)
+        compare([legend.leftText, legend.rightText], [chars.characteristicMin.toFixed(0), chars.characteristicMax.toFixed(0)])
+        // The legend's lowest colour is not the track's lowest class ("#32cd32").
+        compare(String(legend.gradientStops[0].color), "#00ff00")
+        compare(String(legend.gradientStops[1].color), "#ffff00")
+        compare(String(legend.gradientStops[2].color), "#ff0000")
+        compare(String(legend.gradientStops[3].color), "#0000ff")
+        compare([legend.gradientStops[1].position, legend.gradientStops[2].position], [0.33, 0.66])
+        selector.currentIndex = 0
+    }
+
+    function test_4_collapsedPanel() {
+        UiLogic.mapAltPanelVisible = false
+        var title = Fixture.byName(panel, "mapAltitudeTitle")
+        compare(title.visible, true)
+        compare(title.children[1].text, "Map & Altitude")
+        compare(title.children[1].fontSize, 16)
+        compare(gpsView.visible, false)
+        compare(panel.altitudeChart.enabled, false)
+        UiLogic.mapAltPanelVisible = true
+        compare(title.visible, false)
+    }
+
+    // A generated ride: the coloured track, the markers and the cursor as the map draws them.
+    function test_5_tracksAndMarkers() {
+        openRun("v3-mtb", 60000)
+        tryVerify(function () { return gpsView.map !== null })
+        compare(gpsView.map.plugin.name, "itemsoverlay")
+        compare(gpsView.map.copyrightsVisible, false)
+        compare(chars.characteristic, MapChars.None)
+        verify(gpsView.region.topLeft.latitude < 90)
+        compare(gpsView.region.topLeft.latitude, model.gpsLatMax)
+        compare(gpsView.region.bottomRight.longitude, model.gpsLonMax)
+
+        choose(MapChars.GpsSpeed)
+        verify(chars.polylines.length > 2)
+        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
+        // The map view keeps its items in an order of its own: the segments as sets.
+        var segments = mapItems("trackSegment")
+        compare(describeItems(segments), describeSegments(chars.polylines))
+        for (var i = 0; i < segments.length; ++i)
+            compare(segments[i].line.width, 5)
+        compare(mapItems("bottomOutMarker").length, 0)
+
+        // A selection applied through the state machine recolours the track.
+        var before = chars.polylines
+        SelecMgr.selectionFromAxis = 0.25
+        SelecMgr.selectionToAxis = 0.5
+        SelecMgr.updateModelsRanges(false)
+        verify(chars.polylines !== before)
+        var alphas = {}
+        for (i = 1; i < chars.polylines.length; ++i)
+            alphas[Math.round(chars.polylines[i].color.a * 255)] = true
+        compare(Object.keys(alphas).sort(), ["220", "80"])
+        SelecMgr.resetData()
+
+        choose(MapChars.BottomOut)
+        verify(chars.bottomouts.length > 0)
+        // The generated ride bottoms out at most samples: the drawing is checked on a few.
+        var track = chars.polylines[1].path
+        chars.bottomouts = [
+            { "color": "#00b57F", "latitude": track[0].latitude, "longitude": track[0].longitude },
+            { "color": "white", "latitude": track[1].latitude, "longitude": track[1].longitude },
+            { "color": "#00b57F", "latitude": track[2].latitude, "longitude": track[2].longitude }]
+        tryVerify(function () { return mapItems("bottomOutMarker").length === chars.bottomouts.length }, 20000,
+                  "markers " + mapItems("bottomOutMarker").length + " of " + chars.bottomouts.length)
+        var markers = mapItems("bottomOutMarker")
+        var drawn = [], wanted = []
+        for (i = 0; i < markers.length; ++i) {
+            var circle = markers[i].sourceItem
+            compare([circle.width, circle.height, circle.radius, circle.border.width], [12, 12, 6, 2])
+            compare(String(circle.border.color), "#ff0000")
+            drawn.push(markers[i].coordinate.latitude + "," + markers[i].coordinate.longitude + " " + String(circle.color))
+            wanted.push(chars.bottomouts[i].latitude + "," + chars.bottomouts[i].longitude + " "
+                        + (chars.bottomouts[i].color === "white" ? "#ffffff" : chars.bottomouts[i].color.toLowerCase()))
+        }
+        compare(drawn.sort(), wanted.sort())
+        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
+        compare(describeItems(mapItems("trackSegment")), describeSegments(chars.polylines))
+        compare(String(chars.polylines[1].color), String(Palette.accent))
+
+        // The cursor follows the index bar.
+        var cursor = marker("cursorMarker")
+        compare(cursor.visible, true)
+        SelecMgr.currentIndexPosition = 0.5
+        var span = model.timeTo - model.timeFrom
+        var expected = model.getGpsPositionAtTime(0.5 * span)
+        compare(cursor.coordinate.latitude, expected.y)
+        compare(cursor.coordinate.longitude, expected.x)
+        SelecMgr.currentIndexPosition = 0
+
+        choose(MapChars.Brakes)
+        shot("map-altitude-brakes")
+        choose(MapChars.GpsSpeed)
+        shot("map-altitude-gps-speed")
+    }
+
+    function test_6_triggerFlags_data() {
+        return [
+            { tag: "telemetry unit", device: DeviceType.Telemetry, times: [1.5], start: false, finish: false },
+            { tag: "one trigger time", device: DeviceType.Zuroza, times: [1.5], start: true, finish: false },
+            { tag: "two trigger times", device: DeviceType.Zuroza, times: [1.5, 4.0], start: true, finish: true },
+            { tag: "three trigger times", device: DeviceType.Zuroza, times: [1.5, 4.0, 6.0], start: true, finish: false },
+            { tag: "no trigger time", device: DeviceType.Zuroza, times: [], start: true, finish: false }
+        ]
+    }
+    function test_6_triggerFlags(data) {
+        var trigger = Jol.run.mainData.externalTrigger
+        var saved = trigger.triggerTime
+        trigger.triggerTime = data.times
+        CppUiLogic.deviceType = data.device
+        var start = marker("triggerStart")
+        var finish = marker("triggerFinish")
+        compare(start.visible, data.start)
+        compare(finish.visible, data.finish)
+        compare(start.icon, "trigger_start")
+        if (data.times.length > 0) {
+            var at = model.getGpsPositionAtTime(data.times[0])
+            compare(start.coordinate.latitude, at.y)
+            compare(start.coordinate.longitude, at.x)
+        } else {
+            compare([start.coordinate.latitude, start.coordinate.longitude], [0, 0])
+        }
+        if (data.finish) {
+            var end = model.getGpsPositionAtTime(data.times[1])
+            compare(finish.coordinate.latitude, end.y)
+        }
+        trigger.triggerTime = saved
+    }
+
+    function test_7_altitudeRanges() {
+        var chart = panel.altitudeChart.chart
+        var span = model.timeTo - model.timeFrom
+        verify(span > 0)
+        SelecMgr.selectionFromAxis = 0.2
+        SelecMgr.selectionToAxis = 0.6
+        SelecMgr.updateModelsRanges(false)
+        compare(chart.xMin, model.timeFrom + 0.2 * span)
+        compare(chart.xMax, model.timeFrom + 0.6 * span)
+        SelecMgr.resetData()
+        compare(chart.xMin, model.timeFrom)
+        compare(chart.xMax, model.timeTo)
+        compare(chart.showXLabel, false)
+        compare(chart.decimalNumbers, 1)
+        var axes = []
+        for (var i = 0; i < chart.children.length; ++i) {
+            if (chart.children[i].axisUnit !== undefined)
+                axes.push(chart.children[i])
+        }
+        compare(axes.length, 2)
+        compare([axes[0].label, axes[0].axisMin, axes[0].axisMax, axes[0].axisUnit, axes[0].decimalNumbers],
+                ["Altitude (m)", model.gpsAltMin, model.gpsAltMax, "m", 0])
+        compare([axes[1].label, axes[1].axisMin, axes[1].axisMax, axes[1].axisUnit, axes[1].decimalNumbers],
+                ["Steepness (%)", model.steepnessMin, model.steepnessMax, "%", 0])
+        verify(model.gpsAltMax > model.gpsAltMin)
+        var altitude = panel.altitudeChart.altitudeItem
+        compare([altitude.xColumn, altitude.yColumn, altitude.penWidth], [DataFields.GpsTime, DataFields.Altitude, 2])
+        compare(altitude.chartColor, Palette.altitude)
+        compare(panel.altitudeChart.steepnessItem.yColumn, DataFields.Steepness)
+        compare(panel.altitudeChart.steepnessItem.chartColor, Palette.steepness)
+        // Painted from the model; the interactor lies over the plot.
+        tryVerify(function () { return !chart.dirty })
+        var interactor = panel.altitudeChart.interactor
+        compare(interactor.interactionType, 1)
+        compare([interactor.x, interactor.y, interactor.width, interactor.height],
+                [chart.plotArea.x, chart.plotArea.y, chart.plotArea.width, chart.plotArea.height])
+        compare(interactor.chartItems, [altitude, panel.altitudeChart.steepnessItem])
+    }
+
+    // The comparison view: both tracks, the run markers, the selector hidden and the legend kept.
+    function test_8_comparison() {
+        choose(MapChars.GpsSpeed)
+        var min = chars.characteristicMin
+        var folder = TestSupport.makeFolder("map comparison")
+        var path = TestSupport.writeRun(folder, "Second", "v3-mtb", 50000)
+        compFinishedSpy.clear()
+        Jol.run.comparData.controller.invokeRead(TestSupport.fileUrl(path))
+        compFinishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.comparData.isOpen })
+        Jol.run.comparison.updateDeltaTime(false)
+        verify(Jol.run.comparison.distance > 0)
+
+        UiLogic.isComparison = true
+        compare(selector.visible, false)
+        compare(legend.visible, true)
+        SelecMgr.updateModelsRanges(false)
+        verify(chars.polylinesComp.length > 0)
+        compare(chars.characteristicMin, min)
+        // The map view makes its items as their model changes, not always in the same pass.
+        tryVerify(function () { return mapItems("compTrackSegment").length === chars.polylinesComp.length })
+        compare(describeItems(mapItems("compTrackSegment")), describeSegments(chars.polylinesComp))
+        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
+        compare(describeItems(mapItems("trackSegment")), describeSegments(chars.polylines))
+        var c1 = chars.polylines[0].color, c2 = chars.polylinesComp[0].color
+        compare([c1.r, c1.g, c1.b], [Palette.run1.r, Palette.run1.g, Palette.run1.b])
+        compare([c2.r, c2.g, c2.b], [Palette.run2.r, Palette.run2.g, Palette.run2.b])
+        compare(marker("cursorMarker").visible, false)
+        compare(marker("run1Marker").visible, true)
+        compare(marker("run2Marker").visible, true)
+
+        SelecMgr.updateRunDots(0.5)
+        var p1 = model.getGpsPositionForDistanceRatio(0.5, 1)
+        var p2 = Jol.run.comparData.model.getGpsPositionForDistanceRatio(0.5, 2)
+        compare(marker("run1Marker").coordinate.latitude, p1.y)
+        compare(marker("run2Marker").coordinate.longitude, p2.x)
+        shot("map-altitude-comparison")
+
+        // The report leaves the comparison track out.
+        gpsView.showAllDots = false
+        tryVerify(function () { return mapItems("compTrackSegment").length === 0 })
+        gpsView.showAllDots = true
+
+        // Outside the comparison view the tracks are the main run's again.
+        UiLogic.isComparison = false
+        tryVerify(function () { return mapItems("compTrackSegment").length === 0 })
+        SelecMgr.updateModelsRanges(false)
+        compare(selector.visible, true)
+    }
+
+    // The token, once entered, is in the store and the plugin's parameters but in no log line.
+    function test_9_tokenNeverLogged() {
+        TestSupport.clearWarnings()
+        var field = Fixture.byName(Fixture.byName(page, "settingsWindow"), "mapAccessTokenField")
+        verify(field)
+        compare(field.textField.echoMode, TextInput.Password)
+        JolSettings.mapAccessToken = token
+        compare(field.textField.text, token)
+        JolSettings.mapStyleId = "satellite-streets"
+        JolSettings.writeSettings()
+        JolSettings.loadSettings()
+        compare(JolSettings.mapAccessToken, token)
+        // The software scene graph cannot draw the service's imagery: the map stays offline.
+        compare(gpsView.pluginName, "itemsoverlay")
+        compare(gpsView.useService, false)
+        openRun("v3-mtb", 30000)
+        choose(MapChars.GpsSpeed)
+        verify(TestSupport.logLineCount() > 0)
+        compare(TestSupport.logLinesContaining(token), 0)
+        compare(TestSupport.logLinesContaining(token.substring(3, 40)), 0)
+        JolSettings.mapAccessToken = ""
+        JolSettings.mapStyleId = ""
+        JolSettings.writeSettings()
+    }
+}
