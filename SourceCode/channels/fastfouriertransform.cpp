@@ -190,3 +190,11 @@ void FastFourierTransform::update(const Inputs &inputs)
     else
         QtConcurrent::blockingMap(jobs, transform);
 }
+
+void FastFourierTransform::releaseInputs()
+{
+    for (auto &kind : m_source) {
+        for (Source &source : kind)
+            source = Source();
+    }
+}
