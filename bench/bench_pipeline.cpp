@@ -22,6 +22,9 @@
 //                     resident memory before the first open, and that growth over the file size
 //   rss_open_MB, heap_open_MB
 //                     resident memory and allocated heap with the run open
+// BM_OpenHourRun/again is the median of five opens of the same file; BM_OpenTenMinuteRun the
+// same for a ten-minute ride. BM_MainAndComparison reads a second hour-long ride as the
+// comparison run beside the open one (peak_rss_MB, rss_both_MB: the memory with both open).
 // BM_SuspensionLayers times SuspensionData's two layers alone over the loaded run.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory: on a virtual machine with
 // costly page faults it, more than the arithmetic, sets the time of an hour-long open.
@@ -34,6 +37,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "support/benchapp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +45,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -68,18 +73,28 @@ QTemporaryDir *workDir()
     return &dir;
 }
 
-// Written once: the generator streams the file, so it holds little memory itself.
-QString hourRun()
+// Written once per length: the generator streams the file, so it holds little memory itself.
+// Seed 2 gives another ride of the same length (the comparison run).
+QString rideFile(int minutes, int seed = 1)
 {
-    static const QString path = [] {
+    static QHash<QPair<int, int>, QString> paths;
+    const QPair<int, int> key(minutes, seed);
+    if (!paths.contains(key)) {
         QString error;
-        const QString written = jolgen::writeFixture(workDir()->path(), QStringLiteral("hour"),
-                                                     jolgen::bikeRide(60, 1000), nullptr, &error);
+        jolgen::RunSpec spec = jolgen::bikeRide(minutes, 1000);
+        spec.runSeed = seed;
+        const QString name = QStringLiteral("ride-%1min-%2").arg(minutes).arg(seed);
+        const QString written = jolgen::writeFixture(workDir()->path(), name, spec, nullptr, &error);
         if (written.isEmpty())
             std::fprintf(stderr, "bench_pipeline: cannot write the run: %s\n", qPrintable(error));
-        return written;
-    }();
-    return path;
+        paths.insert(key, written);
+    }
+    return paths.value(key);
+}
+
+QString hourRun()
+{
+    return rideFile(60);
 }
 
 // A field of /proc/self/status in kB, as bytes; -1 where it cannot be read.
@@ -141,7 +156,8 @@ std::pair<double, double> suspensionAlone(SuspensionData *suspension)
 
 void BM_OpenHourRun(benchmark::State &state)
 {
-    const QString path = hourRun();
+    // The argument is the ride's length in minutes (the hour, or ten minutes).
+    const QString path = rideFile(int(state.range(0)));
     if (path.isEmpty()) {
         state.SkipWithError("no run file");
         return;
@@ -227,6 +243,44 @@ void BM_OpenHourRun(benchmark::State &state)
     state.SetBytesProcessed(qint64(n * fileBytes));
 }
 
+// The hour run open as the main run and another hour run read beside it as the comparison
+// run: the time of the comparison's read and layers, and the memory with both open.
+void BM_MainAndComparison(benchmark::State &state)
+{
+    Jol *jol = Jol::instance();
+    RunData *comparison = jol->run()->comparData();
+    const QString path = rideFile(60, 2);
+    if (!jol->run()->mainData()->isOpen() || path.isEmpty()) {
+        state.SkipWithError("no open main run: BM_OpenHourRun runs first");
+        return;
+    }
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(comparison->controller(), &RunController::allCalculationsFinished, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        QObject::connect(comparison->controller(), &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        // As the comparison view loads it: the read holds this thread, the layers follow.
+        comparison->controller()->invokeRead(QUrl::fromLocalFile(path));
+        if (!done)
+            loop.exec();
+        QThreadPool::globalInstance()->waitForDone();
+        if (!done) {
+            state.SkipWithError("the comparison run did not load");
+            return;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["peak_rss_MB"] = statusBytes("VmHWM") / MiB;
+    state.counters["rss_both_MB"] = statusBytes("VmRSS") / MiB;
+    state.counters["heap_both_MB"] = heapInUse() / MiB;
+}
+
 // The suspension layers alone over the loaded run (the open above leaves it in place).
 void BM_SuspensionLayers(benchmark::State &state)
 {
@@ -249,31 +303,15 @@ void BM_SuspensionLayers(benchmark::State &state)
     state.SetItemsProcessed(qint64(n) * data->controller()->channel(RunController::Time).size());
 }
 
-// What this machine charges for memory touched for the first time: the store of the hour-long
-// run alone is some 700 MB of fresh pages. Writes 256 MiB into newly mapped memory.
-void BM_FirstTouch256MiB(benchmark::State &state)
-{
-    const size_t bytes = size_t(256) << 20;
-    for (auto _ : state) {
-        void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) {
-            state.SkipWithError("mmap failed");
-            return;
-        }
-        std::memset(block, 1, bytes);
-        benchmark::ClobberMemory();
-        munmap(block, bytes);
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
-}
-
 } // namespace
 
 // The first open meets a process that has never held a run; later ones reuse its memory.
-BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_MainAndComparison)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_FirstTouch256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenHourRun)->Name("BM_OpenTenMinuteRun")->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 int main(int argc, char **argv)
 {

@@ -503,3 +503,9 @@ int AccelerometerData::rowForRatio(double ratio) const
     // conversion takes such a row at the nearest sample.
     return m_runData->model()->rowForRatio(ratio, DataFields::SuspensionTime);
 }
+
+void AccelerometerData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<AccelerometerValues &>(*this) = AccelerometerValues();
+}

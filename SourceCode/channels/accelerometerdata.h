@@ -126,6 +126,9 @@ public:
     // The value of the last calculation, for a reader on any thread; never changed once
     // published. Zeros applied later on the GUI thread are not in it.
     std::shared_ptr<const AccelerometerValues> snapshot() const;
+    // Drops the series of the run read before, taken over and published: the next read's
+    // passes start from nothing. GUI thread, while no pass of this object runs.
+    void releaseSeries();
 
     double accScale() const { return m_accScale; }
     double gyroScale() const { return m_gyroScale; }

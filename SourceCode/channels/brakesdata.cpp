@@ -102,6 +102,9 @@ void BrakesValues::clearInputs()
     for (int i = 0; i < Slots; ++i) {
         for (Series *series : {&brakesTime[size_t(i)], &brakesRaw[size_t(i)], &brakesInput[size_t(i)]})
             Functions::clearSeries(*series);
+        // No reference to the previous run's input survives into the next.
+        filteredFrom[size_t(i)] = Series();
+        analogRest[size_t(i)] = qQNaN();
     }
 }
 
@@ -182,8 +185,14 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
     // nothing to convert.
     if (brakesInput[slot].isEmpty() || brakesTime[slot].isEmpty())
         return;
-    // Always from the input as read, so reruns do not filter the filtered series again.
-    brakesRaw[slot] = Functions::movingMedian(brakesInput[slot], 100);
+    // Always from the input as read, so reruns do not filter the filtered series again; a
+    // rerun on the same input (a zero change) keeps the filtered series and its rest level.
+    const Series &input = brakesInput[slot];
+    if (filteredFrom[slot].constData() != input.constData() || filteredFrom[slot].size() != input.size()) {
+        brakesRaw[slot] = Functions::movingMedian(input, 100);
+        filteredFrom[slot] = input;
+        analogRest[slot] = qQNaN();
+    }
     const Series &x = brakesRaw[slot];
     // One value per sample of the time axis; a shorter input (truncated file) shortens both.
     const int n = std::min(x.size(), brakesTime[slot].size());
@@ -195,9 +204,13 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
         values = BrakesData::convertDigital(samples);
     } else if (mode == Analog) {
         const int zeroIndex = hwRestAvailable ? -1 : manualZeroIndex;
-        double rest = 0.0;
-        double zero = 0.0;
-        BrakesData::analogLevels(samples, zeroIndex, hwRestAvailable, hwRestLevels.at(i), &rest, &zero);
+        double rest = hwRestLevels.at(i);
+        if (!hwRestAvailable) {
+            if (qIsNaN(analogRest[slot]))
+                analogRest[slot] = BrakesData::analogRestLevel(samples);
+            rest = analogRest[slot];
+        }
+        const double zero = BrakesData::analogZeroLevel(samples, zeroIndex, hwRestAvailable);
         values = BrakesData::convertAnalog(samples, rest, zero);
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
@@ -238,34 +251,45 @@ BrakesData::Series BrakesData::convertDigital(const Series &x)
 void BrakesData::analogLevels(const Series &x, int zeroIndex, bool hwRest, double hwRestLevel, double *rest,
                               double *zero)
 {
-    const int n = x.size();
-    *rest = 0.0;
-    *zero = 0.0;
-    if (n == 0)
+    if (x.isEmpty()) {
+        *rest = 0.0;
+        *zero = 0.0;
         return;
+    }
+    *rest = hwRest ? hwRestLevel : analogRestLevel(x);
+    *zero = analogZeroLevel(x, zeroIndex, hwRest);
+}
 
-    Series sorted = x;
-    std::sort(sorted.begin(), sorted.end());
+double BrakesData::analogRestLevel(const Series &x)
+{
+    const int n = x.size();
+    if (n == 0)
+        return 0.0;
     const int d = n <= 100 ? 1 : n <= 5000 ? 100 : n <= 50000 ? 4900 : 20000;
     // The d values just below the 200 highest; the window is clamped into short series.
     const int first = clampIndex(static_cast<long long>(n) - d - 200, n);
     const int last = clampIndex(static_cast<long long>(n) - 201, n);
-    *rest = Functions::meanOf(sorted.cbegin() + first, sorted.cbegin() + std::max(first, last) + 1);
+    // Only the top of the sorted series is read: a selection puts its first value in place
+    // and a sort of what lies above orders the rest, as a whole sort would.
+    Series sorted = x;
+    std::nth_element(sorted.begin(), sorted.begin() + first, sorted.end());
+    std::sort(sorted.begin() + first + 1, sorted.end());
+    return Functions::meanOf(sorted.cbegin() + first, sorted.cbegin() + std::max(first, last) + 1);
+}
 
+double BrakesData::analogZeroLevel(const Series &x, int zeroIndex, bool hwRest)
+{
+    const int n = x.size();
+    if (n == 0)
+        return 0.0;
     double automatic;
     if (n - 51 >= 50)
         automatic = *std::min_element(x.cbegin() + 50, x.cbegin() + (n - 50));
     else
         automatic = x.at(clampIndex(50, n));
-
-    if (hwRest) {
-        *rest = hwRestLevel;
-        *zero = automatic;
-    } else if (zeroIndex != -1) {
-        *zero = x.at(clampIndex(zeroIndex, n));
-    } else {
-        *zero = automatic;
-    }
+    if (!hwRest && zeroIndex != -1)
+        return x.at(clampIndex(zeroIndex, n));
+    return automatic;
 }
 
 BrakesData::Series BrakesData::convertAnalog(const Series &x, double rest, double zero)
@@ -402,4 +426,10 @@ void BrakesData::usage(const Series &values, const Series &time, int from, int t
             current = 0.0;
         }
     }
+}
+
+void BrakesData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<BrakesValues &>(*this) = BrakesValues();
 }

@@ -3,6 +3,7 @@
 #include "channels/publishedvalue.h"
 
 #include <QMutex>
+#include <QtNumeric>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,10 @@ struct BrakesValues
     // What the conversion of this run tells the views: its pressure or torque kind, else the
     // kind of its first converted brake.
     QString m_runBrakesType;
+    // The input brakesRaw was filtered from, and the analog rest level of that filtered
+    // series (NaN until computed): neither depends on the zero, so a zero change reuses them.
+    std::array<Series, Slots> filteredFrom;
+    std::array<double, Slots> analogRest{{qQNaN(), qQNaN(), qQNaN(), qQNaN()}};
 
     void clearInputs();
     void clearResults();
@@ -83,6 +88,9 @@ public:
     std::function<void()> secondLayerPass();
     // The value of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const BrakesValues> snapshot() const;
+    // Drops the series of the run read before, taken over and published: the next read's
+    // passes start from nothing. GUI thread, while no pass of this object runs.
+    void releaseSeries();
 
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
     const Series &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
@@ -104,6 +112,9 @@ public:
     // Rest level R and zero level Z of an analog brake; zeroIndex -1 means the automatic zero.
     static void analogLevels(const Series &x, int zeroIndex, bool hwRest, double hwRestLevel, double *rest,
                              double *zero);
+    // The two halves of analogLevels: the rest level from the series alone, and the zero.
+    static double analogRestLevel(const Series &x);
+    static double analogZeroLevel(const Series &x, int zeroIndex, bool hwRest);
     static Series convertAnalog(const Series &x, double rest, double zero);
     static Series convertPressure(const Series &x);
     static Series convertHaltrive(const Series &x);

@@ -198,3 +198,11 @@ void FastFourierTransform::update(const Inputs &inputs)
             future.waitForFinished();
     }
 }
+
+void FastFourierTransform::releaseInputs()
+{
+    for (auto &kind : m_source) {
+        for (Source &source : kind)
+            source = Source();
+    }
+}

@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE void updateFastFourierTransform();
     // The same with the inputs given; suspensions above inputs.suspCount keep their series.
     void update(const Inputs &inputs);
+    // Lets go of the input series the kept spectra were computed from (the next update
+    // computes afresh): a closed run's series are not held here. GUI thread.
+    void releaseInputs();
 
     // Hann-windowed amplitude spectrum of n samples: n/2 + 1 values |X[k]| / sum(w).
     // Fewer than 4 samples give an empty spectrum. Thread-safe.

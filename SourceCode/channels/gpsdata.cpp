@@ -105,8 +105,11 @@ void GpsValues::calculate(const RunController &store)
     Functions::divideBy(fullLatitude, coordinateScale);
     Functions::divideBy(fullLongitude, coordinateScale);
 
-    distanceInRange(0.0, 1.0);
-    fullDistance = rangeDistance;
+    totalDistance = cumulativeDistance(0.0, 1.0, &fullDistance);
+    rangeFrom = 0.0;
+    rangeTo = 1.0;
+    rangeDistance = fullDistance;
+    rangeDistanceBuilt = true;
 
     sampleStep = step;
     for (int j = 0; j < n; j += step) {
@@ -142,7 +145,26 @@ double GpsValues::cumulativeDistance(double from, double to, Series *out) const
 
 void GpsValues::distanceInRange(double from, double to)
 {
-    totalDistance = cumulativeDistance(from, to, &rangeDistance);
+    // The steps of cumulativeDistance, summed in the same order, without the series: a
+    // selection asks for the figure only.
+    const int n = fullTime.size();
+    double total = 0.0;
+    for (long long k = std::max(RelativeRange::of(n, from, to).start, 1LL); k < n && double(k) < n * to; ++k)
+        total += (fullTime.at(int(k)) - fullTime.at(int(k - 1))) * fullSpeed.at(int(k)) / 3.6;
+    totalDistance = total;
+    rangeFrom = from;
+    rangeTo = to;
+    rangeDistance = Series(); // released: the figure is what a selection reads
+    rangeDistanceBuilt = false;
+}
+
+const GpsValues::Series &GpsValues::rangeDistanceSeries() const
+{
+    if (!rangeDistanceBuilt) {
+        cumulativeDistance(rangeFrom, rangeTo, &rangeDistance);
+        rangeDistanceBuilt = true;
+    }
+    return rangeDistance;
 }
 
 void GpsValues::speedStatsInRange(double from, double to)
@@ -184,4 +206,10 @@ void GpsValues::computeSteepness()
             value = steepness.at(next++);
         fullSteepness.append(value);
     }
+}
+
+void GpsData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<GpsValues &>(*this) = GpsValues();
 }

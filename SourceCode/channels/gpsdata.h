@@ -21,9 +21,11 @@ struct GpsValues
     void calculate(const RunController &store);
     // Picks the decimation step and sets the coordinate scale of the store's run.
     int gpsSampleStep(const RunController &store);
-    // Distance over a relative range into rangeDistance and totalDistance; the whole-run
-    // fullDistance stays as the calculation computed it.
+    // Distance over a relative range into totalDistance; rangeDistance, the cumulative series
+    // of that range, is built when it is read. The whole-run fullDistance stays as the
+    // calculation computed it.
     void distanceInRange(double from, double to);
+    const Series &rangeDistanceSeries() const;
     void speedStatsInRange(double from, double to);
     void movingTimeInRange(double from, double to);
     void computeSteepness();
@@ -50,7 +52,13 @@ struct GpsValues
     double maxSpeed = 0.0;
     double movingTime = 0.0;
     double coordinateScale = 1e7;
-    Series rangeDistance;
+
+private:
+    // The range of the last distanceInRange, and its cumulative series once read.
+    double rangeFrom = 0.0;
+    double rangeTo = 1.0;
+    mutable bool rangeDistanceBuilt = true;
+    mutable Series rangeDistance;
 };
 
 // GPS channels of a run: coordinates in degrees, cumulative distance, a track decimated to
@@ -82,6 +90,9 @@ public:
     // The value of the last calculation, for a reader on any thread; never changed once
     // published.
     std::shared_ptr<const GpsValues> snapshot() const;
+    // Drops the series of the run read before, taken over and published: the next read's
+    // passes start from nothing. GUI thread, while no pass of this object runs.
+    void releaseSeries();
 
     int getSampleStep() const { return sampleStep; }
     double getCoordinateScale() const { return coordinateScale; }
@@ -92,7 +103,7 @@ public:
     const Series &getFullSpeed() const { return fullSpeed; }
     const Series &getFullSteepness() const { return fullSteepness; }
     const Series &getFullDistance() const { return fullDistance; }
-    const Series &getRangeDistance() const { return rangeDistance; }
+    const Series &getRangeDistance() const { return rangeDistanceSeries(); }
     const Series &getTime() const { return time; }
     const Series &getLatitude() const { return latitude; }
     const Series &getLongitude() const { return longitude; }

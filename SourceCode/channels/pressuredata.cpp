@@ -191,3 +191,9 @@ void PressureValues::calculate(const RunController &store, double period)
         processSlot(1, store, period);
     }
 }
+
+void PressureData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<PressureValues &>(*this) = PressureValues();
+}

@@ -67,6 +67,9 @@ public:
     // The value of the last calculation, for a reader on any thread; never changed once
     // published.
     std::shared_ptr<const PressureValues> snapshot() const;
+    // Drops the series of the run read before, taken over and published: the next read's
+    // passes start from nothing. GUI thread, while no pass of this object runs.
+    void releaseSeries();
 
 public Q_SLOTS:
     // The first-layer task, computed and taken over on the calling (GUI) thread.

@@ -24,6 +24,9 @@ public:
         return ++m_count;
     }
 
+    // Publishes an empty value: what was published before is no longer held here.
+    quint64 release() { return set(std::make_shared<const Value>()); }
+
 private:
     mutable QMutex m_mutex;
     std::shared_ptr<const Value> m_value = std::make_shared<const Value>();

@@ -226,3 +226,9 @@ void SpeedValues::meanMaxSpeed(double from, double to, int sensorCount)
         maxSpeed[i] = stats.max;
     }
 }
+
+void SpeedData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<SpeedValues &>(*this) = SpeedValues();
+}

@@ -104,3 +104,9 @@ void SteeringValues::calculate(const RunController &store)
         steeringVelocity[s] = SteeringData::velocity(steering[s], steeringTime[s]);
     }
 }
+
+void SteeringData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<SteeringValues &>(*this) = SteeringValues();
+}

@@ -274,7 +274,7 @@ void SuspensionData::getSuspensionTravels(SuspensionSeries &r) const
 
 void SuspensionData::clearSecondLayer(SuspensionSeries &r)
 {
-    for (FourSeries *group : {&r.smoothedTravel, &r.suspTime, &r.travelPercent, &r.travelMm, &r.wheelPercent,
+    for (FourSeries *group : {&r.suspTime, &r.travelPercent, &r.travelMm, &r.wheelPercent,
                               &r.wheelMm, &r.velocityTime, &r.velocity, &r.wheelVelocity, &r.accelerationTime,
                               &r.acceleration, &r.wheelAcceleration})
         clearKeepingCapacity(*group);
@@ -305,9 +305,14 @@ void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
 {
     const size_t s = size_t(i);
     QVector<double> &normalized = r.smoothedTravel[s];
-    normalized = r.normalizedTravel[s];
-    smooth(normalized, MedianWindow, TravelAverageWindow);
-    settleStart(normalized, SuspensionSettleSamples);
+    const QVector<double> &input = r.normalizedTravel[s];
+    if (r.smoothedFrom[s].constData() != input.constData() || r.smoothedFrom[s].size() != input.size()
+        || input.isEmpty()) {
+        normalized = input;
+        smooth(normalized, MedianWindow, TravelAverageWindow);
+        settleStart(normalized, SuspensionSettleSamples);
+        r.smoothedFrom[s] = input;
+    }
     r.suspTime[s] = r.layerOneTime[s];
     // A short or hostile file may carry fewer travel samples than time stamps, or the reverse.
     const int n = std::min(r.suspTime[s].size(), normalized.size());
@@ -348,9 +353,14 @@ SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly)
         getSuspensionTravels(*r);
     }
     clearSecondLayer(*r);
-    for (int i = 0; i < suspCount(); ++i) {
+    const int count = suspCount();
+    for (int i = 0; i < count; ++i) {
         calculateSuspension(*r, i);
         computeWheelValues(*r, i);
+    }
+    for (int i = count; i < 4; ++i) {
+        Functions::clearSeries(r->smoothedTravel[size_t(i)]);
+        r->smoothedFrom[size_t(i)] = QVector<double>();
     }
     // The zeros' values follow the series smoothed once more by this pass.
     for (int i = 0; i < 2; ++i)
@@ -534,4 +544,10 @@ void SuspensionData::rangeStatistics(double from, double to)
         if (i == 0 && suspCount() > 1)
             SuspensionStatistics::countJumps(suspTime[0], travelPercent[0], travelPercent[1], from, to, &jumpCounter);
     }
+}
+
+void SuspensionData::releaseSeries()
+{
+    m_snapshot.release();
+    static_cast<SuspensionSeries &>(*this) = SuspensionSeries();
 }

@@ -38,6 +38,9 @@ struct SuspensionSeries
     // normalizedTravel smoothed by the second layer; the manual zeros read it. A copy, so
     // that every pass smooths the first layer's series once.
     FourSeries smoothedTravel;
+    // The normalisedTravel smoothedTravel was smoothed from: a recalculation on the same
+    // input (a manual zero) keeps the smoothed series, which no zero changes.
+    FourSeries smoothedFrom;
     FourSeries suspTime;
     FourSeries travelPercent;
     FourSeries travelMm;
@@ -137,6 +140,9 @@ public:
 
     // The series of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const SuspensionSeries> snapshot() const;
+    // Drops the series of the run read before, taken over and published: the next read's
+    // passes start from nothing. GUI thread, while no pass of this object runs.
+    void releaseSeries();
 
 public Q_SLOTS:
     // First-layer task, computed and taken over on the calling (GUI) thread.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace SuspensionStatistics {
@@ -97,9 +98,76 @@ struct TravelSums
     }
 };
 
+// The value a sort of the kept samples of data[0..n) would put at index (ascending, or
+// descending when asked), without copying them: a count per bucket of the value range finds
+// the bucket that holds the index, and only that bucket's samples are selected. Bucket numbers
+// grow with the value (every step rounds the same way), so the bucket order is the value
+// order. False, with nothing written, when a kept sample is NaN or infinite (the order is then
+// the selection's own) or index is not that of a kept sample.
+template <typename Keep>
+bool rankedValue(const double *data, long long n, Keep keep, long long index, bool descending, double *result)
+{
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    long long kept = 0;
+    for (long long k = 0; k < n; ++k) {
+        const double v = data[k];
+        if (!keep(v))
+            continue;
+        if (!std::isfinite(v))
+            return false;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        ++kept;
+    }
+    if (index < 0 || index >= kept)
+        return false;
+    const long long rank = descending ? kept - 1 - index : index;
+    if (lo == hi) {
+        *result = lo;
+        return true;
+    }
+    const double width = hi - lo;
+    if (!std::isfinite(width))
+        return false;
+    constexpr long long Buckets = 1 << 14;
+    const double scale = double(Buckets) / width;
+    const auto bucketOf = [lo, scale](double v) { return std::min(Buckets - 1, static_cast<long long>((v - lo) * scale)); };
+    std::vector<long long> counts(size_t(Buckets), 0);
+    for (long long k = 0; k < n; ++k) {
+        if (keep(data[k]))
+            ++counts[size_t(bucketOf(data[k]))];
+    }
+    long long bucket = 0;
+    long long before = 0;
+    while (before + counts[size_t(bucket)] <= rank)
+        before += counts[size_t(bucket++)];
+    std::vector<double> inBucket;
+    inBucket.reserve(size_t(counts[size_t(bucket)]));
+    for (long long k = 0; k < n; ++k) {
+        const double v = data[k];
+        if (keep(v) && bucketOf(v) == bucket)
+            inBucket.push_back(v);
+    }
+    const auto nth = inBucket.begin() + (rank - before);
+    std::nth_element(inBucket.begin(), nth, inBucket.end());
+    *result = *nth;
+    return true;
+}
+
+bool sameSamples(const QVector<double> &a, const QVector<double> &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
 // The 95th travel percentile of the range of one series.
 double travelPercentile(const QVector<double> &series, const RelativeRange &range)
 {
+    const long long count = range.count();
+    double result = 0.0;
+    if (rankedValue(series.constData() + range.start, count, [](double) { return true; },
+                    travelPercentileIndex(count), false, &result))
+        return result;
     QVector<double> copy(series.cbegin() + int(range.start), series.cbegin() + int(range.end));
     return selectAt(copy, travelPercentileIndex(copy.size()), false);
 }
@@ -132,11 +200,30 @@ void runJobs(const std::vector<std::function<void()>> &jobs, bool parallel)
     done.acquire(helpers);
 }
 
-bool velocityPercentile(QVector<double> &list, bool rebound, double *result)
+// The 95th percentile of the compression (positive) or rebound (negative) samples of the range:
+// false when there is at most one.
+bool velocityPercentile(const QVector<double> &series, const RelativeRange &range, bool rebound, double *result)
 {
-    if (list.size() <= 1)
+    const double *data = series.constData() + range.start;
+    const long long count = range.count();
+    const auto compression = [](double v) { return v > 0.0; };
+    const auto reboundKept = [](double v) { return v < 0.0; };
+    const long long m = rebound ? std::count_if(data, data + count, reboundKept)
+                                : std::count_if(data, data + count, compression);
+    if (m <= 1)
         return false;
-    *result = selectAt(list, velocityPercentileIndex(list.size()), rebound);
+    const long long index = velocityPercentileIndex(m);
+    if (rebound ? rankedValue(data, count, reboundKept, index, true, result)
+                : rankedValue(data, count, compression, index, false, result))
+        return true;
+    // Infinite samples: the selection on a list, as always.
+    QVector<double> list;
+    list.reserve(int(m));
+    for (long long k = 0; k < count; ++k) {
+        if (rebound ? data[k] < 0.0 : data[k] > 0.0)
+            list.append(data[k]);
+    }
+    *result = selectAt(list, index, rebound);
     return true;
 }
 } // namespace
@@ -154,11 +241,6 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Sel
 
     TravelSums suspensionSums, wheelSums;
     double lastBottomOut = 0.0;
-    QVector<double> compression, rebound, wheelCompression, wheelRebound;
-    // Room for the whole range up front: growing an hour-long list copies it again and again.
-    // Untouched capacity costs nothing.
-    for (QVector<double> *list : {&compression, &rebound, &wheelCompression, &wheelRebound})
-        list->reserve(int(range.count()));
     for (long long jj = range.start; jj < range.end; ++jj) {
         const int j = int(jj);
         if (suspension) {
@@ -171,26 +253,13 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Sel
         }
         if (wheel)
             wheelSums.add(s.wheelPercent, s.wheelMm, j);
-        if (velocity) {
+        if (velocity && j > 0) {
             const double v = s.velocity[j];
-            if (j > 0) {
-                const double before = s.velocity[j - 1];
-                if (before > 0.0 && v <= 0.0)
-                    f.suspReboundStrokeCounter += 1.0;
-                else if (before < 0.0 && v >= 0.0)
-                    f.suspCompressionStrokeCounter += 1.0;
-            }
-            if (v > 0.0)
-                compression.append(v);
-            else if (v < 0.0)
-                rebound.append(v);
-        }
-        if (wheelVelocity) {
-            const double w = s.wheelVelocity[j];
-            if (w > 0.0)
-                wheelCompression.append(w);
-            else if (w < 0.0)
-                wheelRebound.append(w);
+            const double before = s.velocity[j - 1];
+            if (before > 0.0 && v <= 0.0)
+                f.suspReboundStrokeCounter += 1.0;
+            else if (before < 0.0 && v >= 0.0)
+                f.suspCompressionStrokeCounter += 1.0;
         }
     }
 
@@ -210,27 +279,47 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Sel
         f.wheelTotalStrokeMm = wheelSums.strokeMm;
     }
 
-    // The percentiles: each selection reads its own copy or list and writes its own figure.
+    // The percentiles: each job reads the series in place and writes its own figure. A wheel
+    // series that is the suspension's own (the fork of a bike) has the suspension's figures.
     std::vector<std::function<void()>> jobs;
     const auto travel = [&jobs, &range](const QVector<double> &series, double *result) {
         jobs.emplace_back([&series, &range, result] { *result = travelPercentile(series, range); });
     };
+    const bool wheelIsSuspension = suspension && wheel && sameSamples(s.wheelPercent, s.percent)
+                                   && sameSamples(s.wheelMm, s.mm);
     if (f.count > 0 && suspension) {
         travel(s.percent, &f.suspPerc_95thPercentile);
         travel(s.mm, &f.suspMm_95thPercentile);
     }
-    if (f.count > 0 && wheel) {
+    if (f.count > 0 && wheel && !wheelIsSuspension) {
         travel(s.wheelPercent, &f.wheelPerc_95thPercentile);
         travel(s.wheelMm, &f.wheelMm_95thPercentile);
     }
-    const auto velocities = [&jobs](QVector<double> &list, bool isRebound, bool *has, double *result) {
-        jobs.emplace_back([&list, isRebound, has, result] { *has = velocityPercentile(list, isRebound, result); });
+    const auto velocities = [&jobs, &range](const QVector<double> &series, bool isRebound, bool *has, double *result) {
+        jobs.emplace_back([&series, &range, isRebound, has, result] {
+            *has = velocityPercentile(series, range, isRebound, result);
+        });
     };
-    velocities(compression, false, &f.hasSuspCompressionVelocity, &f.suspCompressionVelocity_95thPercentile);
-    velocities(rebound, true, &f.hasSuspReboundVelocity, &f.suspReboundVelocity_95thPercentile);
-    velocities(wheelCompression, false, &f.hasWheelCompressionVelocity, &f.wheelCompressionVelocity_95thPercentile);
-    velocities(wheelRebound, true, &f.hasWheelReboundVelocity, &f.wheelReboundVelocity_95thPercentile);
+    const bool wheelVelocityIsSuspension = velocity && wheelVelocity && sameSamples(s.wheelVelocity, s.velocity);
+    if (velocity) {
+        velocities(s.velocity, false, &f.hasSuspCompressionVelocity, &f.suspCompressionVelocity_95thPercentile);
+        velocities(s.velocity, true, &f.hasSuspReboundVelocity, &f.suspReboundVelocity_95thPercentile);
+    }
+    if (wheelVelocity && !wheelVelocityIsSuspension) {
+        velocities(s.wheelVelocity, false, &f.hasWheelCompressionVelocity, &f.wheelCompressionVelocity_95thPercentile);
+        velocities(s.wheelVelocity, true, &f.hasWheelReboundVelocity, &f.wheelReboundVelocity_95thPercentile);
+    }
     runJobs(jobs, selections == Selections::Parallel);
+    if (f.count > 0 && wheelIsSuspension) {
+        f.wheelPerc_95thPercentile = f.suspPerc_95thPercentile;
+        f.wheelMm_95thPercentile = f.suspMm_95thPercentile;
+    }
+    if (wheelVelocityIsSuspension) {
+        f.hasWheelCompressionVelocity = f.hasSuspCompressionVelocity;
+        f.wheelCompressionVelocity_95thPercentile = f.suspCompressionVelocity_95thPercentile;
+        f.hasWheelReboundVelocity = f.hasSuspReboundVelocity;
+        f.wheelReboundVelocity_95thPercentile = f.suspReboundVelocity_95thPercentile;
+    }
     return f;
 }
 

@@ -452,6 +452,8 @@ bool RunController::readRunFile(const QUrl &url)
         notes->saveNotes();
     // Results of an optional sensor never survive into a run that lacks it.
     m_runData->clearOptionalSensors();
+    // The new file is read whole: the store of the run before goes now, not after the layers.
+    before = Snapshot();
     rebaseTime();
     Q_EMIT fileLoaded();
     return true;

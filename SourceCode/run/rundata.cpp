@@ -342,8 +342,25 @@ void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
     }
 }
 
+void RunData::releaseClosedRun()
+{
+    // Nothing may still read the series that go: an export of the closed run finishes first.
+    waitForReadingTasks();
+    m_suspensionData->releaseSeries();
+    m_brakesData->releaseSeries();
+    m_speedData->releaseSeries();
+    m_accelerometerData->releaseSeries();
+    m_gpsData->releaseSeries();
+    m_pressureData->releaseSeries();
+    m_steeringData->releaseSeries();
+    m_fastFourierTransform->releaseInputs();
+}
+
 void RunData::startFirstLayerCalculations()
 {
+    // The new file is in the store: the series of the run read before are let go before the
+    // layers compute the new ones, so that the two are never held at once.
+    releaseClosedRun();
     startLayer(FirstLayer, layerTasks(FirstLayer));
 }
 

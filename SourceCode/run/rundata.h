@@ -144,6 +144,9 @@ public:
 
 public Q_SLOTS:
     void startFirstLayerCalculations();
+    // Lets go of every series of the run read before (calculation results, published values,
+    // spectrum inputs); the first-layer start calls it. GUI thread.
+    void releaseClosedRun();
     void startSecondLayerCalculations();
 
 Q_SIGNALS:

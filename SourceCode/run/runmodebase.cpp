@@ -14,13 +14,17 @@
 #include "run/runinformations.h"
 #include "run/runstream.h"
 
+#include "core/userprompts.h"
+
 #include <QDebug>
 #include <QIODevice>
 #include <QMetaEnum>
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
@@ -149,9 +153,73 @@ void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64
     }
 }
 
+namespace {
+std::atomic<qint64> g_memoryBudget{0};
+}
+
+qint64 RunModeBase::memoryBudget()
+{
+    const qint64 set = g_memoryBudget.load();
+    if (set > 0)
+        return set;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * qint64(pageSize) : std::numeric_limits<qint64>::max();
+}
+
+void RunModeBase::setMemoryBudget(qint64 bytes)
+{
+    g_memoryBudget.store(std::max<qint64>(bytes, 0));
+}
+
+bool RunModeBase::refuseOversizedRun(int recordSize)
+{
+    QIODevice *device = stream->device();
+    const qint64 start = stream->position();
+    if (!device || start < 0)
+        return false;
+    const qint64 spacing = recordSize + 4; // marker word, one further word, the record
+    const qint64 recordSlots = std::max<qint64>(0, device->size() - start) / spacing;
+    const qint64 budget = memoryBudget();
+    // Even a file of records only would fit: no need to look closer.
+    if (recordSlots * spacing * DecodedBytesPerFileByte <= budget)
+        return false;
+    // Probes spread over the data section: the share of them that meet a record marker is the
+    // share of the record slots that hold a record.
+    constexpr qint64 Probes = 256;
+    qint64 hits = 0;
+    for (qint64 p = 0; p < Probes; ++p) {
+        quint16 word = 0;
+        if (stream->seek(start + (recordSlots - 1) * p / (Probes - 1) * spacing) && stream->readU16(word)
+            && word == DataRecordMarker)
+            ++hits;
+    }
+    stream->seek(start);
+    // The first probe always meets the first record; the others stand for the rest.
+    const qint64 records = recordSlots * std::max<qint64>(hits - 1, 0) / (Probes - 1);
+    const qint64 needed = records * spacing * DecodedBytesPerFileByte;
+    if (needed <= budget)
+        return false;
+    constexpr double GiB = 1024.0 * 1024.0 * 1024.0;
+    qWarning().noquote() << QStringLiteral("Run refused: about %1 records need about %2 bytes, the budget is %3 bytes")
+                                .arg(records)
+                                .arg(needed)
+                                .arg(budget);
+    UserPrompts::current().tell(
+        QObject::tr("This run is too large to open on this computer: it would need about %1 GB of memory, "
+                    "and the computer has %2 GB.")
+            .arg(needed / GiB, 0, 'f', 1)
+            .arg(budget / GiB, 0, 'f', 1),
+        UserPrompts::Icon::Critical);
+    controller->setStopFlag(true);
+    return true;
+}
+
 bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler)
 {
     QByteArray record(recordSize, '\0');
+    if (refuseOversizedRun(recordSize))
+        return false;
     endMarkerSeen = false;
     // Room for the channels the first record fed grows ahead of the records read: twice what
     // has been read, never more than the rest of the file could hold. An hour-long run is
@@ -217,8 +285,8 @@ QVariant RunModeBase::readNotes(int blockSize, bool logPosition)
 
 void RunModeBase::passNotes(const QVariant &record)
 {
-    // A replaced read leaves the notes of the run on screen alone.
-    if (controller->readAbandoned())
+    // A replaced or refused read leaves the notes of the run on screen alone.
+    if (controller->readAbandoned() || controller->stopFlag())
         return;
     controller->setNotesHandedOver(true);
     notes()->setNotesStruct(record);

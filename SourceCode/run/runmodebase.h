@@ -88,6 +88,14 @@ public:
     // Raises the presence flag, count and chart flag of one sensor type.
     void configureChannel(unsigned sensorType);
 
+    // Memory an open run may need at most, in bytes: the machine's physical memory unless set
+    // (tests set a small one; 0 goes back to the machine's).
+    static qint64 memoryBudget();
+    static void setMemoryBudget(qint64 bytes);
+    // Memory an open run needs per byte of its records, estimated: the store and the series
+    // every sensor family derives from it.
+    static constexpr qint64 DecodedBytesPerFileByte = 10;
+
     int fwVersion() const;
     QString jolMode() const;
     Notes *notes() const;
@@ -97,6 +105,11 @@ protected:
     // Walks the data section: records of recordSize bytes behind 0xFFFF markers, up to the
     // end marker or the end of the file. Returns true when the end marker was met.
     bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
+    // True when the records the data section holds would, decoded, need more memory than the
+    // machine has; the read is then refused with a message and stopped, before any record is
+    // read. The records are counted by probing for their markers at the fixed record spacing,
+    // so a file padded with filler counts only the records it really holds.
+    bool refuseOversizedRun(int recordSize);
     // Gives every store channel that grew past its size in sizesBefore room for this many more.
     void reserveFedChannels(const std::vector<int> &sizesBefore, qint64 records);
     // Stores the notes offset and passes a notes block of blockSize bytes to the notes.

@@ -22,7 +22,9 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sys/mman.h>
 
 // What every benchmark program does around its figures: the application state the program's
 // entry reaches, and generated runs opened through the real reader and both layers.
@@ -80,6 +82,25 @@ inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
 inline bool openHourRun()
 {
     return openGenerated(QStringLiteral("hour"), jolgen::bikeRide(60, 1000));
+}
+
+// What this machine charges for memory touched for the first time: an hour-long run is
+// hundreds of megabytes of fresh pages. Writes 256 MiB into newly mapped memory; a program
+// prints it beside its own figures so that a loaded machine can be judged by the ratio.
+inline void BM_FirstTouch256MiB(benchmark::State &state)
+{
+    const size_t bytes = size_t(256) << 20;
+    for (auto _ : state) {
+        void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            return;
+        }
+        std::memset(block, 1, bytes);
+        benchmark::ClobberMemory();
+        munmap(block, bytes);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
 }
 
 // A benchmark program's whole run: no display and no update feed, the application state,

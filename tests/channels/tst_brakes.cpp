@@ -6,12 +6,15 @@
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "channels/seriestestdata.h"
+#include "channels/rangeoracles.h"
 #include "support/appfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
+#include <QRandomGenerator>
 
 using Series = QVector<double>;
 using C = RunController;
@@ -103,6 +106,30 @@ private Q_SLOTS:
             QCOMPARE(z, double(50));
         else
             QCOMPARE(z, x.at(std::min(50, n - 1)));
+    }
+
+    // The rest level found by a selection and a sort of the top only is the whole sort's,
+    // to the bit, on series with and without ties, across every window size.
+    void analogRestMatchesTheWholeSort_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("quantised");
+        for (int n : {1, 60, 150, 3000, 40000, 60000}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 samples").arg(n))) << n << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 samples, steps").arg(n))) << n << true;
+        }
+    }
+    void analogRestMatchesTheWholeSort()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, quantised);
+        QRandomGenerator random(17);
+        Series x(n);
+        for (double &v : x)
+            v = quantised ? double(random.bounded(40)) + 1000.0 : 4095.0 * random.generateDouble();
+        const double expected = RangeOracles::analogRest(x);
+        const double actual = BrakesData::analogRestLevel(x);
+        QCOMPARE(std::memcmp(&actual, &expected, sizeof(double)), 0);
     }
 
     void analogZeroSources()

@@ -1,4 +1,5 @@
 #include "channels/suspensionstatistics.h"
+#include "channels/rangeoracles.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace SuspensionStatistics;
 using Vec = QVector<double>;
@@ -378,6 +380,84 @@ private Q_SLOTS:
         QCOMPARE(std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(double)), 0);
         if (to - from > 0.1)
             QVERIFY(a.suspPerc_95thPercentile > 90.0 && a.hasWheelReboundVelocity);
+    }
+
+    // The percentiles found in place (bucket counts, then a selection inside one bucket) are
+    // the bits of the literal code, which copies the range and selects on the copy; so is
+    // every other figure. Shapes: continuous, quantised to the sensor's steps with many ties,
+    // the wheel being the suspension's own series, one far outlier that crowds every other
+    // sample into one bucket, infinities (the literal path), a flat series.
+    void matchesTheLiteralFigures_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        for (const char *shape : {"continuous", "quantised", "shared wheel", "outlier", "infinite", "flat"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, whole run").arg(shape))) << shape << 0.0 << 1.0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, middle").arg(shape))) << shape << 0.3137 << 0.7071;
+            QTest::newRow(qPrintable(QStringLiteral("%1, two samples").arg(shape))) << shape << 0.5 << 0.50003;
+            QTest::newRow(qPrintable(QStringLiteral("%1, empty").arg(shape))) << shape << 0.6 << 0.6;
+        }
+    }
+    void matchesTheLiteralFigures()
+    {
+        QFETCH(QString, shape);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QRandomGenerator random(91);
+        const int n = 40000;
+        Series s = flat(n, 1000.0, 0.0);
+        for (int k = 0; k < n; ++k) {
+            double raw = random.generateDouble();
+            if (shape == QLatin1String("quantised"))
+                raw = std::round(raw * 60.0) / 60.0;
+            if (shape == QLatin1String("flat"))
+                raw = 0.25;
+            s.percent[k] = 100.0 * raw;
+            s.mm[k] = s.percent[k] * 160.0 / 100.0;
+            s.wheelPercent[k] = 100.0 * std::round(random.generateDouble() * 500.0) / 500.0;
+            s.wheelMm[k] = s.wheelPercent[k] * 150.0 / 100.0;
+            s.velocity[k] = std::round(4000.0 * (random.generateDouble() - 0.5) / (shape == QLatin1String("quantised") ? 50.0 : 0.01));
+            s.wheelVelocity[k] = 3000.0 * (random.generateDouble() - 0.5);
+        }
+        if (shape == QLatin1String("shared wheel")) {
+            s.wheelPercent = s.percent;
+            s.wheelMm = s.mm;
+            s.wheelVelocity = s.velocity;
+        } else if (shape == QLatin1String("outlier")) {
+            s.percent[n / 2 + 3] = 1e12;
+            s.velocity[n / 2 + 5] = -1e15;
+            s.wheelVelocity[n / 2 + 7] = 1e15;
+        } else if (shape == QLatin1String("infinite")) {
+            s.mm[n / 2 + 1] = std::numeric_limits<double>::infinity();
+            s.velocity[n / 2 + 2] = -std::numeric_limits<double>::infinity();
+            s.wheelVelocity[n / 2 + 4] = std::numeric_limits<double>::infinity();
+        }
+        const RangeFigures a = rangeFigures(s.view(), from, to);
+        const RangeFigures b = RangeOracles::rangeFigures(s.view(), from, to);
+        const QVector<double> x{a.suspPercMax, a.suspMmMax, a.wheelPercMax, a.wheelMmMax, a.suspPercAvg, a.suspMmAvg,
+                                a.wheelPercAvg, a.wheelMmAvg, a.suspBottomOuts, a.suspTotalStrokeMm,
+                                a.wheelTotalStrokeMm, a.suspCompressionStrokeCounter, a.suspReboundStrokeCounter,
+                                a.suspPerc_95thPercentile, a.suspMm_95thPercentile, a.wheelPerc_95thPercentile,
+                                a.wheelMm_95thPercentile, a.suspCompressionVelocity_95thPercentile,
+                                a.suspReboundVelocity_95thPercentile, a.wheelCompressionVelocity_95thPercentile,
+                                a.wheelReboundVelocity_95thPercentile, double(a.hasSuspCompressionVelocity),
+                                double(a.hasSuspReboundVelocity), double(a.hasWheelCompressionVelocity),
+                                double(a.hasWheelReboundVelocity), double(a.count)};
+        const QVector<double> y{b.suspPercMax, b.suspMmMax, b.wheelPercMax, b.wheelMmMax, b.suspPercAvg, b.suspMmAvg,
+                                b.wheelPercAvg, b.wheelMmAvg, b.suspBottomOuts, b.suspTotalStrokeMm,
+                                b.wheelTotalStrokeMm, b.suspCompressionStrokeCounter, b.suspReboundStrokeCounter,
+                                b.suspPerc_95thPercentile, b.suspMm_95thPercentile, b.wheelPerc_95thPercentile,
+                                b.wheelMm_95thPercentile, b.suspCompressionVelocity_95thPercentile,
+                                b.suspReboundVelocity_95thPercentile, b.wheelCompressionVelocity_95thPercentile,
+                                b.wheelReboundVelocity_95thPercentile, double(b.hasSuspCompressionVelocity),
+                                double(b.hasSuspReboundVelocity), double(b.hasWheelCompressionVelocity),
+                                double(b.hasWheelReboundVelocity), double(b.count)};
+        for (int k = 0; k < x.size(); ++k) {
+            // NaN averages of an empty range are equal for this purpose.
+            const bool same = std::memcmp(&x[k], &y[k], sizeof(double)) == 0 || (std::isnan(x[k]) && std::isnan(y[k]));
+            QVERIFY2(same, qPrintable(QStringLiteral("figure %1: %2 against %3").arg(k).arg(x[k], 0, 'g', 17).arg(y[k], 0, 'g', 17)));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runmode_bike.h"
+#include "run/runmodebase.h"
 #include "run/runstream.h"
 #include "support/appfixture.h"
 #include "support/scriptedprompts.h"
@@ -551,6 +552,68 @@ private Q_SLOTS:
         controller()->runData()->prepareRead();
         QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath("absent.jol"))));
         QCOMPARE(stopped.count(), 1);
+    }
+
+    // A file whose records would, decoded, not fit in the memory the machine has is refused
+    // before a record is read, with a message, and the run read before stays. Filler behind
+    // a few records (a sparse file) counts for nothing. The budget stands for the machine's
+    // memory: 4 MiB here, against 10 bytes of memory per byte of records.
+    void oversizedRunIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<qint64>("sparseSize"); // 0: the file as written
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("V3 records past the budget") << "v3-mtb" << 20000 << qint64(0) << true;
+        QTest::newRow("V2 records past the budget") << "v2-mtb" << 20000 << qint64(0) << true;
+        QTest::newRow("PRO records past the budget") << "pro8" << 20000 << qint64(0) << true;
+        QTest::newRow("records within the budget") << "v3-mtb" << 5000 << qint64(0) << false;
+        QTest::newRow("filler past the budget") << "v3-mtb" << 100 << (qint64(256) << 20) << false;
+    }
+    void oversizedRunIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(qint64, sparseSize);
+        QFETCH(bool, refused);
+
+        RunSpec before = preset(QStringLiteral("v3-mtb"));
+        before.samples = 300;
+        read(write(before));
+        QCOMPARE(controller()->channel(C::Time).size(), 300);
+
+        RunSpec spec = preset(kind);
+        spec.samples = samples;
+        if (sparseSize > 0)
+            spec.damage = Damage::MissingEndMarker;
+        const QString path = write(spec);
+        if (sparseSize > 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(sparseSize)); // a hole: no data written
+        }
+        RunModeBase::setMemoryBudget(qint64(4) << 20);
+        ScriptedPrompts prompts;
+        if (refused)
+            prompts.expectTell();
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Run refused: ")));
+        read(path);
+        RunModeBase::setMemoryBudget(0);
+        QCOMPARE(stopped.count(), refused ? 1 : 0);
+        QCOMPARE(loaded.count(), refused ? 0 : 1);
+        if (refused) {
+            QCOMPARE(prompts.told().size(), 1);
+            QVERIFY2(prompts.told().first().startsWith(QStringLiteral("This run is too large to open on this computer")),
+                     qPrintable(prompts.told().first()));
+            QCOMPARE(int(prompts.asked().first().icon), 3);
+            QCOMPARE(controller()->channel(C::Time).size(), 300);
+        } else {
+            QCOMPARE(prompts.told().size(), 0);
+            QCOMPARE(controller()->channel(C::Time).size(), samples);
+        }
     }
 
     void mainRunGoesThroughThePipeline()
