@@ -172,8 +172,9 @@ endfunction()
 # rather than once per source. The sources of a batch share one translation unit: two files
 # with a static function, a file-local type or a `using namespace` of the same name clash.
 # Rename the clashing file-local name, or take the file out of the batches in its folder's
-# CMakeLists.txt:
-#   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# CMakeLists.txt (the layer libraries are made in SourceCode/, hence TARGET_DIRECTORY):
+#   set_source_files_properties(file.cpp TARGET_DIRECTORY jol_runfile
+#                               PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # -DJOL_UNITY=OFF builds every source on its own (it also shows a source that forgot an
 # include a neighbour in its batch supplied).
 function(jol_unity target)
