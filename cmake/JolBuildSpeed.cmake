@@ -48,8 +48,8 @@ endif()
 # The precompiled header: the Qt modules the sources include, made once by this target and
 # reused by every target that sees the whole product (jol_apply_pch below). GCC takes a
 # precompiled header only where the flags and the Qt module macros (QT_GUI_LIB, ...) are the
-# same, so the carrier links jol_common like the subsystems, the application, the tools built
-# on the product and the tests. QtTest is left out: its headers differ by the modules linked.
+# same, so the carrier links the whole product like the application, the tools built on it and
+# the tests; the layer libraries, each with its own Qt modules, make their own smaller header. QtTest is left out: its headers differ by the modules linked.
 set(JOL_PCH_HEADERS
   <algorithm> <cmath> <functional> <memory> <vector>
   <QtCore> <QtGui> <QtWidgets> <QtQml> <QtQuick> <QtNetwork> <QtConcurrent>)
@@ -57,7 +57,7 @@ set(JOL_PCH_HEADERS
 # enough sources to pay for it.
 set(JOL_PCH_OWN_HEADERS <algorithm> <cmath> <functional> <memory> <vector> <QtCore>)
 
-# Called by SourceCode/ once jol_common exists.
+# Called by SourceCode/ once jol_product exists.
 function(jol_add_pch_carrier)
   if(NOT JOL_PCH)
     return()
@@ -66,7 +66,7 @@ function(jol_add_pch_carrier)
   file(CONFIGURE OUTPUT "${_pch_src}" CONTENT "// Carrier of the shared precompiled header.\n")
   add_library(jol_pch OBJECT "${_pch_src}")
   set_target_properties(jol_pch PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
-  target_link_libraries(jol_pch PRIVATE jol_common)
+  target_link_libraries(jol_pch PRIVATE jol_product)
   target_precompile_headers(jol_pch PRIVATE ${JOL_PCH_HEADERS})
 endfunction()
 
@@ -81,7 +81,7 @@ function(_jol_collect_targets dir out)
   set(${out} ${_t} PARENT_SCOPE)
 endfunction()
 
-# True when `target` links jol_common, directly or through the project's own libraries.
+# True when `target` links jol_product, directly or through the project's own libraries.
 function(_jol_links_common target out)
   set(_todo ${target})
   set(_seen "")
@@ -92,7 +92,7 @@ function(_jol_links_common target out)
       continue()
     endif()
     list(APPEND _seen "${_cur}")
-    if(_cur STREQUAL "jol_common")
+    if(_cur STREQUAL "jol_product")
       set(_found TRUE)
       break()
     endif()
@@ -172,8 +172,9 @@ endfunction()
 # rather than once per source. The sources of a batch share one translation unit: two files
 # with a static function, a file-local type or a `using namespace` of the same name clash.
 # Rename the clashing file-local name, or take the file out of the batches in its folder's
-# CMakeLists.txt:
-#   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# CMakeLists.txt (the layer libraries are made in SourceCode/, hence TARGET_DIRECTORY):
+#   set_source_files_properties(file.cpp TARGET_DIRECTORY jol_runfile
+#                               PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # -DJOL_UNITY=OFF builds every source on its own (it also shows a source that forgot an
 # include a neighbour in its batch supplied).
 function(jol_unity target)

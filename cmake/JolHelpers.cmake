@@ -11,15 +11,6 @@ function(jol_glob_sources out dir)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
-# A static library of one subsystem folder under SourceCode/.
-function(jol_add_subsystem name)
-  jol_glob_sources(_srcs "${CMAKE_CURRENT_SOURCE_DIR}" RECURSE)
-  add_library(${name} STATIC ${_srcs})
-  target_link_libraries(${name} PUBLIC jol_common)
-  jol_unity(${name})
-  set_property(GLOBAL APPEND PROPERTY JOL_SUBSYSTEM_LIBS ${name})
-endfunction()
-
 # Environment every test runs in: headless, UTC, C locale, and a home of its own so that tests
 # running side by side never see each other's settings or documents.
 set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")

@@ -22,6 +22,7 @@ export JOL_BUILD_DIR="$build" JOL_JOBS="$jobs"
 bash "$src/scripts/install-deps.sh"
 
 TIMEFORMAT='%R %U %S'
+load_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 pin=(taskset -c "$cores")
 if ! { time JOL_TEST_STEP=build "${pin[@]}" bash "$src/scripts/test.sh" >"$work/build.log" 2>&1 ; } 2>"$work/time.build"; then
   tail -40 "$work/build.log"
@@ -34,11 +35,13 @@ grep -E "tests passed|tests failed" "$work/test.log" || tail -20 "$work/test.log
 
 read -r br bu bs <"$work/time.build"
 read -r tr tu ts <"$work/time.test"
-awk -v br="$br" -v bu="$bu" -v bs="$bs" -v tr="$tr" -v tu="$tu" -v ts="$ts" -v c="$cores" 'BEGIN {
+# On a busy machine the wall time says more about the neighbours than about the build; the
+# CPU time spread over the cores is what an idle machine of that many cores would take.
+awk -v br="$br" -v bu="$bu" -v bs="$bs" -v tr="$tr" -v tu="$tu" -v ts="$ts" -v c="$cores" -v j="$jobs" 'BEGIN {
   printf "cores %s, empty build folder and compiler cache\n", c
   printf "build: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", br/60, (bu+bs)/60, bu/60, bs/60
   printf "tests: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", tr/60, (tu+ts)/60, tu/60, ts/60
-  printf "total: %5.1f min wall\n", (br+tr)/60 }'
-echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  printf "total: %5.1f min wall; CPU / %d cores: build %.1f + tests %.1f = %.1f min\n", (br+tr)/60, j, (bu+bs)/60/j, (tu+ts)/60/j, (bu+bs+tu+ts)/60/j }'
+echo "load average at the start: $load_start, at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "logs: $work"
 exit "$status"

@@ -21,6 +21,8 @@ Run::Run(QQmlEngine *engine, QObject *parent)
     m_leverage = new Leverage(this);
     m_mainData = new RunData(this);
     m_comparData = new RunData(this);
+    // The run's name is the main run's.
+    connect(m_mainData->summary(), &Summary::runNameChanged, this, &Run::nameChanged);
     m_comparison = new Comparison(m_mainData, m_comparData, this);
     m_lapFinder = new LapFinder(m_mainData, this);
     m_autoTune = new AutoTuning(m_mainData, this);

@@ -7,9 +7,7 @@
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
-#include "core/jol.h"
 #include "core/relativerange.h"
-#include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "statistics/summarydatamanager.h"
@@ -96,8 +94,7 @@ void Summary::onCalculationsFinished()
 {
     // The name stops at the first dot: "Run.2021.jol" is shown as "Run".
     m_summaryData->setRunName(QFileInfo(m_runData->localRunPath()).baseName());
-    if (Jol *jol = Jol::instance())
-        Q_EMIT jol->run()->nameChanged();
+    Q_EMIT runNameChanged();
 }
 
 void Summary::onSuspCalcsFinished() { updateSuspSummary(0.0, 1.0); }

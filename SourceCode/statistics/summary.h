@@ -44,6 +44,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void summaryDataChanged();
     void syncSelecChanged();
+    // The run's name (its file's base name) is known; the run container announces it.
+    void runNameChanged();
 
 private:
     void updateSuspSummary(double from, double to);

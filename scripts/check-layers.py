@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Checks that the product's includes point down the layers of cmake/layers.txt.
+
+Every "folder/file.h" include of a source under SourceCode/ must name a header of the source's
+own library or of a library in a lower layer. Includes that pointed up before this check existed
+are listed in cmake/layers-upward.txt; the list may only shrink: an upward include not on it
+fails, and so does a listed one that is gone (delete its line).
+
+With --qt-include DIR (Qt's include folder) it also checks that each library's own sources
+include headers of the Qt modules the table gives it, or of those its lower libraries link.
+
+    scripts/check-layers.py [--qt-include DIR] [--write-upward]
+"""
+import argparse
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SRC = os.path.join(ROOT, "SourceCode")
+TABLE = os.path.join(ROOT, "cmake", "layers.txt")
+UPWARD = os.path.join(ROOT, "cmake", "layers-upward.txt")
+SOURCE_SUFFIXES = (".h", ".cpp", ".def")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z0-9]+)(?:/([A-Za-z0-9_.]+))?>', re.M)
+
+
+def read_table():
+    layers, qt, src = [], {}, {}
+    with open(TABLE, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            kind, args = words[0], words[1:]
+            if kind == "layer" and len(args) >= 2:
+                layers.append((args[0], args[1:]))
+            elif kind == "qt" and len(args) >= 1:
+                qt[args[0]] = args[1:]
+            elif kind == "src" and len(args) == 2:
+                src[args[0]] = args[1]
+            else:
+                sys.exit(f"{TABLE}:{number}: cannot read: {line.rstrip()}")
+    rank = {lib: i for i, (_, libs) in enumerate(layers) for lib in libs}
+    for path, lib in src.items():
+        if lib not in rank:
+            sys.exit(f"{TABLE}: {path} goes into {lib}, which no layer names")
+    return layers, rank, qt, src
+
+
+def library_of(rel, src):
+    """Library of a path relative to SourceCode/: the longest matching table path wins."""
+    stem = os.path.splitext(rel)[0]
+    best = None
+    for path, lib in src.items():
+        if stem == path or stem.startswith(path + "/"):
+            if best is None or len(path) > len(best[0]):
+                best = (path, lib)
+    return best[1] if best else None
+
+
+def product_sources():
+    for folder, _, files in os.walk(SRC):
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.relpath(os.path.join(folder, name), SRC)
+
+
+def read_upward():
+    known = set()
+    if os.path.exists(UPWARD):
+        with open(UPWARD, encoding="utf-8") as f:
+            for line in f:
+                words = line.split("#", 1)[0].split()
+                if len(words) == 2:
+                    known.add((words[0], words[1]))
+    return known
+
+
+def read_text(rel):
+    with open(os.path.join(SRC, rel), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def project_includes(text):
+    """The "folder/file.h" includes that name a file under SourceCode/."""
+    return [t for t in INCLUDE.findall(text) if os.path.isfile(os.path.join(SRC, t))]
+
+
+def qt_module_of(header, sub, qt_root, cache):
+    """Qt module (Core, Quick, ...) that provides <header> or <Module/header>."""
+    if sub is not None:  # <QtCore/qglobal.h>
+        return header[2:] if header.startswith("Qt") else None
+    if header in cache:
+        return cache[header]
+    found = None
+    if header.startswith("Qt") and os.path.isdir(os.path.join(qt_root, header)):
+        found = header[2:]  # <QtConcurrent>, a module header
+    else:
+        for module in sorted(os.listdir(qt_root)):
+            if os.path.isfile(os.path.join(qt_root, module, header)):
+                found = module[2:]
+                break
+    cache[header] = found
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--qt-include", help="Qt's include folder, to check the Qt modules")
+    parser.add_argument("--write-upward", action="store_true",
+                        help="rewrite cmake/layers-upward.txt with today's upward includes")
+    args = parser.parse_args()
+
+    layers, rank, qt, src = read_table()
+    layer_name = {lib: name for name, libs in layers for lib in libs}
+    known = read_upward()
+    errors, upward, modules_used = [], set(), {}
+    qt_cache = {}
+
+    texts = {rel: read_text(rel) for rel in product_sources()}
+    for rel, text in texts.items():
+        lib = library_of(rel, src)
+        if lib is None:
+            errors.append(f"SourceCode/{rel}: no library in cmake/layers.txt takes it")
+            continue
+        for target in project_includes(text):
+            other = library_of(target, src)
+            if other is None or other == lib or rank[other] < rank[lib]:
+                continue
+            upward.add((rel, target))
+            if (rel, target) not in known:
+                how = "up" if rank[other] > rank[lib] else "sideways"
+                errors.append(f"SourceCode/{rel} ({lib}, {layer_name[lib]}) includes {target} "
+                              f"({other}, {layer_name[other]}): points {how}")
+        if args.qt_include:
+            # The Qt headers the source reaches, through the product's headers too: an upward
+            # include brings the higher library's modules with it.
+            seen, todo = {rel}, [rel]
+            while todo:
+                cur = todo.pop()
+                for header, sub in QT_INCLUDE.findall(texts.get(cur) or read_text(cur)):
+                    module = qt_module_of(header, sub or None, args.qt_include, qt_cache)
+                    if module:
+                        modules_used.setdefault(lib, {}).setdefault(module, f"{rel} ({cur})"
+                                                                      if cur != rel else rel)
+                for target in project_includes(texts.get(cur) or read_text(cur)):
+                    if target not in seen:
+                        seen.add(target)
+                        todo.append(target)
+
+    if args.write_upward:
+        with open(UPWARD, "w", encoding="utf-8") as f:
+            f.write("# Includes that pointed up the layers (cmake/layers.txt) when the check came in:\n"
+                    "# <source> <header it includes>. Each is a debt; mend one, delete its line.\n"
+                    "# Nothing may be added.\n")
+            for rel, target in sorted(upward):
+                f.write(f"{rel} {target}\n")
+        print(f"{len(upward)} upward includes written to {UPWARD}")
+        return 0
+
+    for rel, target in sorted(known - upward):
+        errors.append(f"cmake/layers-upward.txt lists {rel} -> {target}, which no longer points "
+                      "up: delete the line")
+
+    if args.qt_include:
+        for name, libs in layers:
+            for lib in libs:
+                # A library sees the modules of every library below it (they link PUBLIC).
+                allowed = set(qt.get(lib, []))
+                for lower, r in rank.items():
+                    if r < rank[lib]:
+                        allowed |= set(qt.get(lower, []))
+                for module, rel in sorted(modules_used.get(lib, {}).items()):
+                    if module not in allowed:
+                        errors.append(f"SourceCode/{rel} ({lib}) includes Qt{module}, "
+                                      f"which cmake/layers.txt does not give {lib}")
+
+    for e in errors:
+        print(e)
+    print(f"{len(upward)} upward includes known, {len(errors)} errors")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
