@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace jolgen;
@@ -70,6 +71,15 @@ private Q_SLOTS:
         TestApp::initApp();
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
+    // A read starts calculations on the pool that log as they run: let those of this row end
+    // (and the layer they hand on start and end) before the test library moves to the next row.
+    void cleanup()
+    {
+        for (int round = 0; round < 2; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
 
     void refusedSuffix_data()
     {
