@@ -57,13 +57,7 @@ RunData *hourRun()
     return data;
 }
 
-double msOf(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
+using BenchApp::msOf;
 
 bool flag(ChartsVisibMgr::Flag f) { return ChartsVisibMgr::instance()->flag(f); }
 

@@ -70,13 +70,7 @@ RunData *hourRun()
     return data;
 }
 
-double msOf(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
+using BenchApp::msOf;
 
 void BM_RecalculateRange(benchmark::State &state, double from, double to)
 {

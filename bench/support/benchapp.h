@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -31,6 +32,15 @@
 namespace BenchApp {
 
 // Call after the application object exists; releaseApp() before it goes.
+// Wall time of one call of work, in milliseconds.
+inline double msOf(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
 inline void initApp()
 {
     QStandardPaths::setTestModeEnabled(true);

@@ -24,16 +24,11 @@ void rest()
     settle(500);
 }
 
-bool savePicture(QQuickWindow *window, const QString &path)
+// The device pages animate as they open: let them come to rest before each picture.
+bool restAndSave(QQuickWindow *window, const QString &path)
 {
     rest();
-    const QImage image = grabWindow(window);
-    if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return savePicture(window, path);
 }
 
 // Runs with the names and sizes a unit's card holds after a day out.
@@ -115,7 +110,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
 
     // The status panel, as the pointer on the side bar's Device button shows it.
     ok = answered([&] { statusPanel->setProperty("hovered", true); }) && ok;
-    ok = savePicture(mainWindow, out.filePath(prefix + QStringLiteral("status.png"))) && ok;
+    ok = restAndSave(mainWindow, out.filePath(prefix + QStringLiteral("status.png"))) && ok;
     statusPanel->setProperty("hovered", false);
 
     // The window on each tab the unit offers.
@@ -138,7 +133,7 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
             waitFor([&] { return liveUpdates > liveBefore + 1; }, 10000);
         // The page as it reads once the unit has answered.
         waitFor([&] { return !deviceWindow->property("busy").toBool() && overlay && !overlay->isVisible(); }, 10000);
-        ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("tab%1-%2.png").arg(tab).arg(tabNames.at(tab))))
+        ok = restAndSave(deviceWindow, out.filePath(prefix + QStringLiteral("tab%1-%2.png").arg(tab).arg(tabNames.at(tab))))
              && ok;
     }
     tabBar->setProperty("currentIndex", 0);
@@ -147,10 +142,10 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
     unit.stop();
     answered([&] { connMgr->reciveDeviceConfig(); });
     waitFor([&] { return !device->connected(); }, 10000);
-    ok = savePicture(deviceWindow, out.filePath(prefix + QStringLiteral("disconnected.png"))) && ok;
+    ok = restAndSave(deviceWindow, out.filePath(prefix + QStringLiteral("disconnected.png"))) && ok;
     deviceWindow->close();
     ok = answered([&] { statusPanel->setProperty("hovered", true); }) && ok;
-    ok = savePicture(mainWindow, out.filePath(prefix + QStringLiteral("status-failed.png"))) && ok;
+    ok = restAndSave(mainWindow, out.filePath(prefix + QStringLiteral("status-failed.png"))) && ok;
 
     App::qmlEngine.reset();
     return ok ? 0 : 1;

@@ -23,16 +23,6 @@
 namespace JolShots {
 namespace {
 
-bool savePicture(QQuickWindow *window, const QString &path)
-{
-    const QImage image = grabWindow(window);
-    if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // A line of about 20 m square to the track where it passes at a time, as the lap finder takes
 // it: (latitude, longitude) points.

@@ -75,13 +75,7 @@ bool waitForViews(QObject *page, int timeoutMs)
 
 bool save(QQuickWindow *window, const QString &path)
 {
-    const QImage image = JolShots::grabWindow(window);
-    if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return JolShots::savePicture(window, path);
 }
 
 QQuickItem *findByObjectName(QObject *root, const QString &name)

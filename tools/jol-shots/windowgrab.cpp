@@ -52,6 +52,17 @@ QImage grabWindow(QQuickWindow *window, int timeoutMs)
     return picture;
 }
 
+bool savePicture(QQuickWindow *window, const QString &path)
+{
+    const QImage image = grabWindow(window);
+    if (image.isNull() || !image.save(path)) {
+        std::fprintf(stderr, "jol-shots: could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 QQuickWindow *loadMainWindow(int width, int height)
 {
     App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
