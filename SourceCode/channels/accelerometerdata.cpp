@@ -94,7 +94,7 @@ std::function<void()> AccelerometerData::calculationPass()
 {
     qDebug().nospace() << "IMU data received " << QThread::currentThreadId();
     const double samplePeriod =
-        1.0 / FastFourierTransform::samplingRateOf(m_runData->header()->headerData()->samplingRate());
+        1.0 / m_runData->header()->facts().samplingRate;
     auto values = std::make_shared<AccelerometerValues>();
     values->calculate(*m_runData->controller(), samplePeriod);
     m_snapshot.set(values);

@@ -4,6 +4,7 @@
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "run/runinformations.h"
 
 #include <QDebug>
@@ -235,9 +236,9 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
 
 void BrakesData::writeBrakesType(const QString &type)
 {
-    // The singleton guards its value and emits only when the stored text changes, so the
-    // main and the comparison run may both write it.
-    CppUiLogic::instance()->setBrakesType(type);
+    // A fact of this run; only the main run's reaches the UI logic, which emits only when
+    // the stored text changes.
+    runData->header()->setBrakesType(type);
 }
 
 BrakesData::Series BrakesData::convertDigital(const Series &x)

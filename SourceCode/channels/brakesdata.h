@@ -139,7 +139,7 @@ private:
     quint64 publish(std::shared_ptr<const BrakesValues> value);
     // GUI thread: the members become the value, unless a later pass was taken over already.
     bool takeOver(const BrakesValues &value, quint64 number);
-    static void writeBrakesType(const QString &type);
+    void writeBrakesType(const QString &type);
 
     std::array<QString, BrakeSlots> brakeSamplingModes;
     std::array<QString, BrakeSlots> m_keptModes;

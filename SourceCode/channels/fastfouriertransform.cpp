@@ -92,9 +92,7 @@ FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double s
 
 double FastFourierTransform::samplingRateOf(const QString &text)
 {
-    bool ok = false;
-    const double rate = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(rate) && rate > 0.0 ? rate : 1000.0;
+    return samplingRateFromText(text);
 }
 
 std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travelUnit)
@@ -114,14 +112,14 @@ void FastFourierTransform::updateFastFourierTransform()
         return;
     const CppUiLogic *ui = CppUiLogic::instance();
     Inputs inputs;
-    inputs.suspCount = ui->suspCount();
+    inputs.suspCount = m_runData->header()->suspCount();
     if (inputs.suspCount < 1)
         return;
     const std::array<int, 3> columns = inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
     inputs.syncSelection = ui->freqAnalysisSyncSelec();
     inputs.from = ui->selectionFromAxis();
     inputs.to = ui->selectionToAxis();
-    inputs.samplingRate = samplingRateOf(m_runData->header()->headerData()->samplingRate());
+    inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
     // The series behind the table model's suspension columns.
     const RunDataModel *model = m_runData->model();

@@ -152,7 +152,7 @@ std::function<void()> PressureData::calculationPass()
 {
     qDebug().nospace() << "Pressure data received " << QThread::currentThreadId();
     // The run's own sampling period: a 500 Hz run's samples are 2 ms apart.
-    const double period = 1.0 / FastFourierTransform::samplingRateOf(runData->header()->headerData()->samplingRate());
+    const double period = 1.0 / runData->header()->facts().samplingRate;
     auto values = std::make_shared<PressureValues>();
     values->calculate(*runData->controller(), period);
     m_snapshot.set(values);

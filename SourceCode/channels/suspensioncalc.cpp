@@ -121,7 +121,7 @@ int wholeMillimetres(double value)
     return static_cast<int>(value);
 }
 
-std::array<double, 4> sensorLengths(const QString &runType, int fwVersion,
+std::array<double, 4> sensorLengths(RunMode runMode, int fwVersion,
                                     const NotesSections &notes, const Settings &settings,
                                     bool *matched)
 {
@@ -130,23 +130,23 @@ std::array<double, 4> sensorLengths(const QString &runType, int fwVersion,
     const bool oldRun = fwVersion == RunInformations_NS::V2_0 || fwVersion == RunInformations_NS::V2_X;
     const bool newRun = fwVersion == RunInformations_NS::V3_X || fwVersion == RunInformations_NS::V3_X_PRO;
     int fromNotes = 0;
-    if (runType == QLatin1String("MTB")) {
+    if (runMode == RunMode::Mtb) {
         found = true;
         fromNotes = 2;
         if (oldRun)
             lengths = {{double(settings.forkSensorLength_MTB()), double(settings.shockSensorLength_MTB()), 0.0, 0.0}};
-    } else if (runType == QLatin1String("MX")) {
+    } else if (runMode == RunMode::Mx) {
         found = true;
         fromNotes = 2;
         if (oldRun)
             lengths = {{double(settings.forkSensorLength_MX()), double(settings.shockSensorLength_MX()), 0.0, 0.0}};
-    } else if (runType == QLatin1String("QUAD")) {
+    } else if (runMode == RunMode::Quad) {
         found = true;
         fromNotes = 3;
         if (oldRun)
             lengths = {{double(settings.frontLeftSensorLength_Quad()), double(settings.frontRightSensorLength_Quad()),
                         double(settings.rearSensorLength_Quad()), 0.0}};
-    } else if (runType == QLatin1String("CAR")) {
+    } else if (runMode == RunMode::Car) {
         found = true;
         fromNotes = 4;
         if (oldRun)
@@ -162,16 +162,16 @@ std::array<double, 4> sensorLengths(const QString &runType, int fwVersion,
     return lengths;
 }
 
-std::array<double, 4> maxTravels(const QString &runType, const NotesSections &notes, bool *matched)
+std::array<double, 4> maxTravels(RunMode runMode, const NotesSections &notes, bool *matched)
 {
     const auto travel = [&notes](int section) { return double(wholeMillimetres(notes[size_t(section)].suspTravel)); };
     std::array<double, 4> travels{{0.0, 0.0, 0.0, 0.0}};
     bool found = true;
-    if (runType == QLatin1String("MTB") || runType == QLatin1String("MX"))
+    if (isBikeMode(runMode))
         travels = {{travel(0), travel(1), 0.0, 0.0}};
-    else if (runType == QLatin1String("QUAD"))
+    else if (runMode == RunMode::Quad)
         travels = {{travel(0), travel(0), travel(1), 0.0}};
-    else if (runType == QLatin1String("CAR"))
+    else if (runMode == RunMode::Car)
         travels = {{travel(0), travel(0), travel(1), travel(1)}};
     else
         found = false;

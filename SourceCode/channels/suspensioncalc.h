@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/runfacts.h"
+
 #include <QString>
 #include <QVector>
 
@@ -89,15 +91,14 @@ using NotesSections = std::array<NotesSection, 4>;
 
 // Sensor stroke lengths of the four suspensions for a run type and firmware generation:
 // the preferences for V2 runs, the notes for V3 runs, zeros otherwise. matched tells whether
-// the run type is one of "MTB", "MX", "QUAD", "CAR" (compared exactly) and the generation one
-// that carries lengths.
-std::array<double, 4> sensorLengths(const QString &runType, int fwVersion,
+// the run is a bike (MTB, MX), quad or car run and the generation one that carries lengths.
+std::array<double, 4> sensorLengths(RunMode runMode, int fwVersion,
                                     const NotesSections &notes, const Settings &settings,
                                     bool *matched);
 
 // Maximum travels of the four suspensions (whole mm) from the notes; the quad's and the car's
 // corners share the front and the rear section. matched is false for any other run type.
-std::array<double, 4> maxTravels(const QString &runType, const NotesSections &notes,
+std::array<double, 4> maxTravels(RunMode runMode, const NotesSections &notes,
                                  bool *matched);
 
 } // namespace SuspensionCalc

@@ -53,11 +53,6 @@ void clearKeepingCapacity(SuspensionSeries::FourSeries &series)
     for (auto &s : series)
         Functions::clearSeries(s);
 }
-
-bool isBike(const QString &runType)
-{
-    return runType == QLatin1String("MTB") || runType == QLatin1String("MX");
-}
 } // namespace
 
 SuspensionData::SuspensionData(RunData *parent)
@@ -87,14 +82,19 @@ SuspensionCalc::NotesSections SuspensionData::notesSections() const
     return sections;
 }
 
-QString SuspensionData::runType() const
+RunMode SuspensionData::runMode() const
+{
+    return m_owner->header()->runMode();
+}
+
+QString SuspensionData::runTypeText() const
 {
     return m_owner->header()->headerData()->jolMode();
 }
 
-int SuspensionData::suspCount()
+int SuspensionData::suspCount() const
 {
-    return std::clamp(CppUiLogic::instance()->suspCount(), 0, 4);
+    return std::clamp(m_owner->header()->suspCount(), 0, 4);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -255,19 +255,18 @@ void SuspensionData::startSuspensionCalculations()
 
 void SuspensionData::loadSensorLengths(SuspensionSeries &r) const
 {
-    const QString type = runType();
     bool matched = false;
     const std::array<double, 4> lengths = SuspensionCalc::sensorLengths(
-        type, m_controller->fwVersion_E(), notesSections(), *Settings::instance(), &matched);
+        runMode(), m_controller->fwVersion_E(), notesSections(), *Settings::instance(), &matched);
     if (matched)
-        qInfo().noquote() << type + QStringLiteral(" LOADING");
+        qInfo().noquote() << runTypeText() + QStringLiteral(" LOADING");
     r.sensorLengths = lengths;
 }
 
 void SuspensionData::getSuspensionTravels(SuspensionSeries &r) const
 {
     bool matched = false;
-    r.maxTravels = SuspensionCalc::maxTravels(runType(), notesSections(), &matched);
+    r.maxTravels = SuspensionCalc::maxTravels(runMode(), notesSections(), &matched);
     if (!matched)
         qDebug() << "getSuspensionTravels didn't detect the values";
 }
@@ -407,10 +406,10 @@ void SuspensionData::updateWheelValuesUsingLeverage(int index)
 void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
 {
     const size_t s = size_t(index);
-    const QString type = runType();
-    const bool bike = isBike(type);
-    const bool quad = type == QLatin1String("QUAD");
-    const bool car = type == QLatin1String("CAR");
+    const RunMode mode = runMode();
+    const bool bike = isBikeMode(mode);
+    const bool quad = mode == RunMode::Quad;
+    const bool car = mode == RunMode::Car;
 
     // The current leverage table of the run container, when there is one.
     bool curveSet = false;

@@ -161,9 +161,10 @@ Q_SIGNALS:
 private:
     // The four suspension sections of the run notes. The one place that reads the notes.
     SuspensionCalc::NotesSections notesSections() const;
-    QString runType() const;
-    // Suspensions the open run carries, at most 4.
-    static int suspCount();
+    RunMode runMode() const;
+    QString runTypeText() const;
+    // Suspensions this run carries, at most 4.
+    int suspCount() const;
 
     void loadSensorLengths(SuspensionSeries &r) const;
     void getSuspensionTravels(SuspensionSeries &r) const;

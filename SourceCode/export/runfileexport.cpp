@@ -170,10 +170,10 @@ void writeRecord(RecordSink &out, Layout layout, const Source &s, int i, double 
 
 V2Routing routingOf(const RunData &data)
 {
-    const QString mode = data.header()->headerData()->jolMode();
-    if (mode == QLatin1String("CAR"))
+    const RunMode mode = data.header()->runMode();
+    if (mode == RunMode::Car)
         return V2Routing::Car;
-    if (mode == QLatin1String("QUAD"))
+    if (mode == RunMode::Quad)
         return V2Routing::Quad;
     return V2Routing::Bike;
 }

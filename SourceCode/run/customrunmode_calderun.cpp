@@ -41,7 +41,7 @@ CustomRunMode_Calderun::CustomRunMode_Calderun(RunStream *stream, RunController 
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {
-    uiLogic->setSuspCount(2);
+    setSuspCount(2);
     // The customer's views; menu and run controls stay with the product name.
     FeaturesManager::instance()->selectViews(QStringLiteral("CALDERUN"));
 }

@@ -438,7 +438,7 @@ void Notes::checkMissingNotes(const QVariant &notes)
         return map;
     };
 
-    const int count = CppUiLogic::instance()->suspCount();
+    const int count = m_runData->header()->suspCount();
     bool isComplete = false;
     if (count == 1) {
         // A unit with one suspension is asked about that one only.

@@ -4,6 +4,7 @@
 #include "export/exportreport.h"
 #include "export/exportrun.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "statistics/autotuning.h"
 #include "statistics/selecpreviewcontroller.h"
 #include "statistics/summary.h"
@@ -21,6 +22,9 @@ Run::Run(QQmlEngine *engine, QObject *parent)
     m_leverage = new Leverage(this);
     m_mainData = new RunData(this);
     m_comparData = new RunData(this);
+    // The UI logic tells QML about the main run; a comparison run read beside it keeps its
+    // mode, suspension count and brakes type to itself.
+    m_comparData->header()->setMirrorsUiLogic(false);
     // The run's name is the main run's.
     connect(m_mainData->summary(), &Summary::runNameChanged, this, &Run::nameChanged);
     m_comparison = new Comparison(m_mainData, m_comparData, this);

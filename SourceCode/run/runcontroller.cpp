@@ -257,7 +257,7 @@ struct RunController::Snapshot {
     quint32 customStartMillis = 0;
     // The shared singletons as the run on screen set them.
     int uiDeviceType = 0;
-    int suspCount = 0;
+    RunFacts facts;
     QString customRunType;
     QString productName;
     std::array<bool, ChartsVisibMgr::FlagCount> charts{};
@@ -289,7 +289,7 @@ void RunController::takeSnapshot(Snapshot &before)
 
     const CppUiLogic *uiLogic = CppUiLogic::instance();
     before.uiDeviceType = uiLogic->deviceType();
-    before.suspCount = uiLogic->suspCount();
+    before.facts = m_runData->header()->facts();
     before.customRunType = uiLogic->customRunType();
     before.productName = uiLogic->productName();
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
@@ -346,7 +346,7 @@ void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
         return;
     CppUiLogic *uiLogic = CppUiLogic::instance();
     uiLogic->setDeviceType(before.uiDeviceType);
-    uiLogic->setSuspCount(before.suspCount);
+    m_runData->header()->restoreFacts(before.facts);
     uiLogic->setCustomRunType(before.customRunType);
     uiLogic->setProductName(before.productName);
 }
@@ -410,19 +410,19 @@ bool RunController::readRunFile(const QUrl &url)
     RunStream stream(&file);
     std::unique_ptr<RunModeBase> decoder;
     if (m_suffix == runFileSuffixes().at(0)) {
-        const QString mode = jolMode();
-        if (mode == QLatin1String("MTB") || mode == QLatin1String("MX"))
+        const RunMode mode = m_runData->header()->runMode();
+        if (isBikeMode(mode))
             decoder = std::make_unique<RunMode_Bike>(&stream, this);
-        else if (mode == QLatin1String("CAR"))
+        else if (mode == RunMode::Car)
             decoder = std::make_unique<RunMode_Car>(&stream, this);
-        else if (mode == QLatin1String("QUAD"))
+        else if (mode == RunMode::Quad)
             decoder = std::make_unique<RunMode_Quad>(&stream, this);
         if (!decoder) {
             file.close();
             // The message goes first so that whoever stops waiting on stoppedLoading has it.
             UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
             stop(true);
-            qInfo().noquote() << "Decoder Null, filecheck : " + mode;
+            qInfo().noquote() << "Decoder Null, filecheck : " + jolMode();
             return false;
         }
     } else if (m_suffix == runFileSuffixes().at(1)) {

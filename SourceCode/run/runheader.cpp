@@ -135,8 +135,67 @@ void RunHeader::setHeader(const QVariant &record, int fwVersion)
 
     if (m_headerData)
         m_headerData->replaceValues(values);
-    m_uiLogic->setRunType(values.jolMode);
+    if (m_mirrorsUiLogic)
+        m_uiLogic->setRunType(values.jolMode);
     Q_EMIT headerDataChanged();
+}
+
+RunFacts RunHeader::facts() const
+{
+    RunFacts facts;
+    {
+        QMutexLocker lock(&m_factsLock);
+        facts.suspCount = m_suspCount;
+        facts.brakesType = m_brakesType;
+    }
+    if (m_headerData) {
+        facts.mode = runModeFromText(m_headerData->jolMode());
+        facts.samplingRate = samplingRateFromText(m_headerData->samplingRate());
+    }
+    return facts;
+}
+
+RunMode RunHeader::runMode() const
+{
+    return m_headerData ? runModeFromText(m_headerData->jolMode()) : RunMode::None;
+}
+
+int RunHeader::suspCount() const
+{
+    QMutexLocker lock(&m_factsLock);
+    return m_suspCount;
+}
+
+void RunHeader::setSuspCount(int count)
+{
+    {
+        QMutexLocker lock(&m_factsLock);
+        m_suspCount = count;
+    }
+    // The setter emits only on a change and recomputes the suspension labels with it.
+    if (m_mirrorsUiLogic)
+        m_uiLogic->setSuspCount(count);
+}
+
+void RunHeader::setBrakesType(const QString &type)
+{
+    {
+        QMutexLocker lock(&m_factsLock);
+        m_brakesType = type;
+    }
+    if (m_mirrorsUiLogic)
+        m_uiLogic->setBrakesType(type);
+}
+
+void RunHeader::restoreFacts(const RunFacts &facts)
+{
+    {
+        QMutexLocker lock(&m_factsLock);
+        m_suspCount = facts.suspCount;
+        m_brakesType = facts.brakesType;
+    }
+    if (m_mirrorsUiLogic)
+        m_uiLogic->setSuspCount(facts.suspCount);
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)

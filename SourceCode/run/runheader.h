@@ -1,5 +1,8 @@
 #pragma once
 
+#include "run/runfacts.h"
+
+#include <QMutex>
 #include <QObject>
 #include <QVariant>
 
@@ -35,6 +38,21 @@ public:
     // headerDataChanged. Runs on the reader's thread.
     void setHeader(const QVariant &record, int fwVersion);
 
+    // The facts of this run (see run/runfacts.h). Read from any thread. The mode and the
+    // sampling rate are the header's; the suspension count is written by the run-mode decoder
+    // on the reading thread, the brakes type by the brakes calculation. The main run's header mirrors each change into
+    // the UI logic through its setters, at the moment it changes; a comparison run's does not.
+    RunFacts facts() const;
+    RunMode runMode() const;
+    int suspCount() const;
+    void setSuspCount(int count);
+    void setBrakesType(const QString &type);
+    // A failed read puts back the count and brakes type of the run still on screen (its header
+    // is put back with the header record).
+    void restoreFacts(const RunFacts &facts);
+    bool mirrorsUiLogic() const { return m_mirrorsUiLogic; }
+    void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
+
     // The copy of each record kind into header values.
     static void fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values);
     static void fromHeaderV3(const FileHeader_v3 &record, HeaderValues &values);
@@ -48,4 +66,8 @@ private:
     RunData *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
     CppUiLogic *m_uiLogic = nullptr;
+    mutable QMutex m_factsLock;
+    int m_suspCount = RunFacts().suspCount;
+    QString m_brakesType;
+    bool m_mirrorsUiLogic = true;
 };

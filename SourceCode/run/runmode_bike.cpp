@@ -114,15 +114,15 @@ RunMode_Bike::RunMode_Bike(RunStream *stream, RunController *controller)
     , RunModeBase(stream, controller)
 {
     // The setter writes the "Fork"/"Shock" labels only when the count changes.
-    uiLogic->setSuspCount(2);
+    setSuspCount(2);
 }
 
 void RunMode_Bike::decode()
 {
-    const QString mode = jolMode();
-    if (mode == QLatin1String("MTB"))
+    const RunMode mode = runMode();
+    if (mode == RunMode::Mtb)
         controller->presetMtb();
-    if (mode == QLatin1String("MX"))
+    if (mode == RunMode::Mx)
         controller->presetMx();
 
     switch (fwVersion()) {
@@ -282,11 +282,11 @@ void RunMode_Bike::decodeV3XPro()
     });
     // The notes check asks only about the suspensions the unit has: count them first.
     if (suspension) {
-        uiLogic->setSuspCount(c->count(RunController::SuspensionCount));
+        setSuspCount(c->count(RunController::SuspensionCount));
     } else {
         // Without a suspension sensor the views still need one series: a flat one.
         c->channel(RunController::Suspension1).fill(1.0, c->channel(RunController::RawCh1).size());
-        uiLogic->setSuspCount(1);
+        setSuspCount(1);
         qInfo() << "No suspension sensor found";
     }
 

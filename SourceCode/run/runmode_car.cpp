@@ -21,7 +21,7 @@ RunMode_Car::RunMode_Car(RunStream *stream, RunController *controller)
     : VehicleRunMode(stream, controller, CarLayout)
 {
     // The setter names the four corners only when the count changes.
-    uiLogic->setSuspCount(4);
+    setSuspCount(4);
 }
 
 void RunMode_Car::applyPreset()

@@ -116,7 +116,7 @@ RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
     , RunModeBase(stream, controller)
 {
     // The setter resets the labels to fork and shock only when the count changes.
-    uiLogic->setSuspCount(0);
+    setSuspCount(0);
 }
 
 void RunMode_Open::decode()

@@ -21,7 +21,7 @@ RunMode_Quad::RunMode_Quad(RunStream *stream, RunController *controller)
     : VehicleRunMode(stream, controller, QuadLayout)
 {
     // The setter names front left, front right and rear only when the count changes.
-    uiLogic->setSuspCount(3);
+    setSuspCount(3);
 }
 
 void RunMode_Quad::applyPreset()

@@ -56,7 +56,7 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
     qInfo().noquote() << "Decoding data : " << QString::fromLatin1(generations.valueToKey(fwVersion()))
                       << headerData()->jolMode() << headerData()->samplingMode();
 
-    if (jolMode() != QLatin1String("OPEN"))
+    if (runMode() != RunMode::Open)
         controller->resetChartsVisibility(false);
     FeaturesManager::instance()->selectFor(headerData()->primaryProductName());
 }
@@ -129,6 +129,16 @@ int RunModeBase::fwVersion() const
 QString RunModeBase::jolMode() const
 {
     return controller->jolMode();
+}
+
+RunMode RunModeBase::runMode() const
+{
+    return controller->runData()->header()->runMode();
+}
+
+void RunModeBase::setSuspCount(int count)
+{
+    controller->runData()->header()->setSuspCount(count);
 }
 
 Notes *RunModeBase::notes() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chartsvisibmgr.h"
+#include "run/runfacts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -98,6 +99,7 @@ public:
 
     int fwVersion() const;
     QString jolMode() const;
+    RunMode runMode() const;
     Notes *notes() const;
     HeaderDataManager *headerData() const;
 
@@ -122,6 +124,9 @@ protected:
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
     static void appendV3Record(RunController *controller, const uchar *record);
+    // The run's suspension count (mirrored into the UI logic for the main run; its setter
+    // writes the labels and signals only when the count changes).
+    void setSuspCount(int count);
     // Switches chart flags on (no signal per flag) and announces the change once.
     void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
 

@@ -26,9 +26,14 @@ int notesTravel(const RunData *run, int section, NotesTravel which)
     return int(std::clamp(value, -1e6, 1e6));
 }
 
-bool runModeIs(const RunData *run, const char *mode)
+RunMode runMode(const RunData *run)
 {
-    return run->header()->headerData()->jolMode() == QLatin1String(mode);
+    return run->header()->runMode();
+}
+
+int suspCount(const RunData *run)
+{
+    return run->header()->suspCount();
 }
 
 } // namespace Distributions

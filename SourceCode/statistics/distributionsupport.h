@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/runfacts.h"
+
 class RunData;
 
 // What the distribution objects read of their run besides the channel series.
@@ -12,7 +14,8 @@ enum NotesTravel { SuspTravel, WheelTravel };
 // value beyond +-1e6 mm is held there, so no conversion overflows.
 int notesTravel(const RunData *run, int section, NotesTravel which);
 
-// The run mode text of the run's header.
-bool runModeIs(const RunData *run, const char *mode);
+// Facts of the run: its mode and its number of suspensions.
+RunMode runMode(const RunData *run);
+int suspCount(const RunData *run);
 
 } // namespace Distributions

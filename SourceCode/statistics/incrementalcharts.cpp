@@ -41,16 +41,17 @@ void IncrementalCharts::computeSuspensionIncrements()
 {
     using namespace SuspensionTravel_NS;
     const CppUiLogic *ui = CppUiLogic::instance();
-    const int count = std::min(ui->suspCount(), Channels);
+    const int count = std::min(Distributions::suspCount(m_runData), Channels);
     const bool suspension = ui->suspTravelType() == Suspension;
     const bool percent = ui->suspTravelUnit() == Percent;
     // Suspensions that follow the travel choice; the others use their percent series.
     int following = 0;
-    if (Distributions::runModeIs(m_runData, "MTB") || Distributions::runModeIs(m_runData, "MX"))
+    const RunMode mode = Distributions::runMode(m_runData);
+    if (isBikeMode(mode))
         following = 2;
-    else if (Distributions::runModeIs(m_runData, "QUAD"))
+    else if (mode == RunMode::Quad)
         following = 3;
-    else if (Distributions::runModeIs(m_runData, "CAR"))
+    else if (mode == RunMode::Car)
         following = 4;
 
     const SuspensionData &s = *m_runData->suspensionData();

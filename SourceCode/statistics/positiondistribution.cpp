@@ -61,7 +61,7 @@ void PositionDistribution::computeSet(bool selection, int from, int to)
     const CppUiLogic *ui = CppUiLogic::instance();
     const bool fine = ui->pDistMoreAccuracy();
     const int bins = fine ? 100 : 20;
-    const int count = std::min(ui->suspCount(), Channels);
+    const int count = std::min(Distributions::suspCount(m_runData), Channels);
     if (count < 1)
         return;
     const int type = ui->suspTravelType();

@@ -188,7 +188,7 @@ void StrokeLength::computeInRange(int start, int end)
 
 void StrokeLength::computeSuspensions(int start, int end, bool selection)
 {
-    const int count = std::min(CppUiLogic::instance()->suspCount(), Channels);
+    const int count = std::min(Distributions::suspCount(m_runData), Channels);
     // The turning-point search is sequential; the suspensions write their own slots only, so
     // long series are searched side by side.
     QVector<QFuture<void>> running;

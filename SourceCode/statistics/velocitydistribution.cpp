@@ -47,16 +47,17 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
     const CppUiLogic *ui = CppUiLogic::instance();
     const Histogram::Family f = family(ui->vDistMoreAccuracy());
     m_binWidth = f.width;
-    const int count = std::min(ui->suspCount(), Channels);
+    const int count = std::min(Distributions::suspCount(m_runData), Channels);
     const bool suspensionType = ui->suspTravelType() == Suspension;
 
     // Suspensions whose series follows the travel type: the last of the mode's row.
     int followsType = -1;
-    if (Distributions::runModeIs(m_runData, "MTB") || Distributions::runModeIs(m_runData, "MX"))
+    const RunMode mode = Distributions::runMode(m_runData);
+    if (isBikeMode(mode))
         followsType = 1;
-    else if (Distributions::runModeIs(m_runData, "QUAD"))
+    else if (mode == RunMode::Quad)
         followsType = 2;
-    else if (!Distributions::runModeIs(m_runData, "CAR"))
+    else if (mode != RunMode::Car)
         followsType = -2; // no histogram for another run mode
 
     const SuspensionData &s = *m_runData->suspensionData();

@@ -284,7 +284,7 @@ private Q_SLOTS:
         QFETCH(Four, expected);
         QFETCH(bool, matched);
         bool found = !matched;
-        QCOMPARE(sensorLengths(type, fw, sections(), *Settings::instance(), &found), expected);
+        QCOMPARE(sensorLengths(runModeFromText(type), fw, sections(), *Settings::instance(), &found), expected);
         QCOMPARE(found, matched);
     }
 
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QFETCH(Four, expected);
         QFETCH(bool, matched);
         bool found = !matched;
-        QCOMPARE(maxTravels(type, sections(), &found), expected);
+        QCOMPARE(maxTravels(runModeFromText(type), sections(), &found), expected);
         QCOMPARE(found, matched);
     }
 

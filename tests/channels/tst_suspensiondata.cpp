@@ -106,7 +106,7 @@ class TestSuspensionData : public QObject
         }
         c->setFwVersion_E(fw);
         data()->header()->headerData()->setJolMode(mode);
-        CppUiLogic::instance()->setSuspCount(kindCount(mode));
+        data()->header()->setSuspCount(kindCount(mode));
         setGeometry(data(), g);
     }
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(int, fw);
         QFETCH(bool, zeroNotes);
         load(mode, fw, 400, zeroNotes ? Geometry{} : BikeGeometry);
-        CppUiLogic::instance()->setSuspCount(2);
+        data()->header()->setSuspCount(2);
         QSignalSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         runBothLayers();
         QCOMPARE(finished.count(), 1);
@@ -468,10 +468,10 @@ private Q_SLOTS:
         load("MTB", V3_X, 1000, BikeGeometry);
         runBothLayers();
         susp()->jumpCounter = 9;
-        CppUiLogic::instance()->setSuspCount(1);
+        data()->header()->setSuspCount(1);
         susp()->rangeStatistics(0, 1);
         QCOMPARE(susp()->jumpCounter, 9);
-        CppUiLogic::instance()->setSuspCount(2);
+        data()->header()->setSuspCount(2);
     }
 
     // Generated runs through the real reader and pipeline.

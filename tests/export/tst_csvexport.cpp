@@ -6,6 +6,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 
@@ -362,7 +363,7 @@ private Q_SLOTS:
         rear.setProperty("suspReboundStrokeCounter", 321.0);
         summary.setProperty("suspWheelSection",
                             QVariantList{QVariant::fromValue<QObject *>(&front), QVariant::fromValue<QObject *>(&rear)});
-        CppUiLogic::instance()->setSuspCount(2);
+        main()->header()->setSuspCount(2);
         CppUiLogic::instance()->setCustomRunType(QStringLiteral("CALDERUN"));
         const ExportRun::SummaryValues values = ExportRun::summaryValues(&summary);
         CppUiLogic::instance()->setCustomRunType(QString());

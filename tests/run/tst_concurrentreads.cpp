@@ -3,8 +3,11 @@
 #include "run/notes.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
+#include "core/cppuilogic.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "run/runinformations.h"
+#include "channels/suspensiondata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 
@@ -173,6 +176,78 @@ private Q_SLOTS:
             QCOMPARE(mainController->notesBlockComplete(), true);
             QVERIFY(mainData()->notes()->isMissingNotes());
         }
+    }
+
+    // Each run keeps its mode and suspension count; the UI logic shows the main run's, so a
+    // car run compared with a bike run leaves the bike's two suspensions on screen, and the
+    // car's calculations still run over its four.
+    void perRunFacts_data()
+    {
+        QTest::addColumn<QString>("mainKind");
+        QTest::addColumn<QString>("comparKind");
+        QTest::addColumn<int>("mainMode");
+        QTest::addColumn<int>("comparMode");
+        QTest::addColumn<int>("mainCount");
+        QTest::addColumn<int>("comparCount");
+        QTest::addColumn<QString>("mainType");
+        QTest::newRow("bike, car compared") << "v3-mtb" << "v3-car" << int(RunMode::Mtb) << int(RunMode::Car) << 2 << 4
+                                            << "MTB";
+        QTest::newRow("car, bike compared") << "v3-car" << "v3-mtb" << int(RunMode::Car) << int(RunMode::Mtb) << 4 << 2
+                                            << "CAR";
+    }
+    void perRunFacts()
+    {
+        QFETCH(QString, mainKind);
+        QFETCH(QString, comparKind);
+        QFETCH(int, mainMode);
+        QFETCH(int, comparMode);
+        QFETCH(int, mainCount);
+        QFETCH(int, comparCount);
+        QFETCH(QString, mainType);
+
+        RunSpec mainSpec = preset(mainKind);
+        mainSpec.samples = 3000;
+        mainSpec.signal = Signal::Ride;
+        RunSpec comparSpec = preset(comparKind);
+        comparSpec.samples = 3000;
+        comparSpec.signal = Signal::Ride;
+        comparSpec.runSeed = 3;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString mainPath = writeFixture(m_dir.path(), QStringLiteral("facts-main-") + tag, mainSpec);
+        const QString comparPath = writeFixture(m_dir.path(), QStringLiteral("facts-compar-") + tag, comparSpec);
+        QVERIFY(!mainPath.isEmpty() && !comparPath.isEmpty());
+
+        RunController *mainController = mainData()->controller();
+        RunController *comparController = comparData()->controller();
+        QueuedSpy mainFinished(mainController, &RunController::allCalculationsFinished);
+        QueuedSpy comparFinished(comparController, &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(mainPath));
+        QTRY_COMPARE_WITH_TIMEOUT(mainFinished.count(), 1, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
+        const CppUiLogic *ui = CppUiLogic::instance();
+        QCOMPARE(ui->suspCount(), mainCount);
+        const QString brakesBefore = ui->brakesType();
+
+        QSignalSpy countSignals(ui, &CppUiLogic::suspCountChanged);
+        comparController->invokeRead(QUrl::fromLocalFile(comparPath));
+        QTRY_COMPARE_WITH_TIMEOUT(comparFinished.count(), 1, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
+
+        QCOMPARE(int(mainData()->header()->runMode()), mainMode);
+        QCOMPARE(int(comparData()->header()->runMode()), comparMode);
+        QCOMPARE(mainData()->header()->suspCount(), mainCount);
+        QCOMPARE(comparData()->header()->suspCount(), comparCount);
+        // What QML reads stays the main run's.
+        QCOMPARE(ui->suspCount(), mainCount);
+        QCOMPARE(countSignals.count(), 0);
+        QCOMPARE(ui->runType(), mainType);
+        QCOMPARE(ui->brakesType(), brakesBefore);
+        QCOMPARE(mainData()->header()->facts().brakesType, brakesBefore);
+        // The comparison run's calculations ran over its own suspensions.
+        const auto &compared = comparData()->suspensionData()->travelPercent;
+        QVERIFY(!compared[size_t(comparCount - 1)].isEmpty());
+        if (comparCount < 4)
+            QVERIFY(compared[size_t(comparCount)].isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/scriptedprompts.h"
@@ -142,7 +143,7 @@ private Q_SLOTS:
         NotesDataManager *d = notes->notesData();
         d->setRiderName(QString());
         compar()->controller()->setFwVersion_E(RunInformations_NS::V3_X);
-        CppUiLogic::instance()->setSuspCount(2);
+        compar()->header()->setSuspCount(2);
         notes->setNotesStruct(QVariant::fromValue(record));
         QCOMPARE(d->riderName(), t29);
         QCOMPARE(d->riderWeight(), t30);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(fieldText(bytes, 620 + 570 * 2 + 240, 30), QStringLiteral("22 %"));
 
         compar()->controller()->setFwVersion_E(RunInformations_NS::V3_X);
-        CppUiLogic::instance()->setSuspCount(4);
+        compar()->header()->setSuspCount(4);
         for (int i = 0; i < 4; ++i)
             d->section(i)->setSuspTravel(0);
         d->setWheelMagnets(QString());
@@ -186,7 +187,7 @@ private Q_SLOTS:
             QCOMPARE(d->section(i)->suspTravel(), 150.5 + i);
             QCOMPARE(d->section(i)->wheelSpokesTension(), QStringLiteral("t%1").arg(i));
         }
-        CppUiLogic::instance()->setSuspCount(2);
+        compar()->header()->setSuspCount(2);
     }
 
     void completeV2RunIsNotRewritten()

@@ -391,11 +391,11 @@ private Q_SLOTS:
         pressure.samples = 2000;
         pressure.samplingMode = QStringLiteral("PRESSURE");
         readComparison(fixture(QStringLiteral("brakes-pressure"), pressure));
-        QCOMPARE(CppUiLogic::instance()->brakesType(), QStringLiteral("PRESSURE"));
+        QCOMPARE(comparData()->header()->facts().brakesType, QStringLiteral("PRESSURE"));
         RunSpec digital = pressure;
         digital.samplingMode = QStringLiteral("DIGITAL");
         readComparison(fixture(QStringLiteral("brakes-digital"), digital));
-        QCOMPARE(CppUiLogic::instance()->brakesType(), QStringLiteral("DIGITAL"));
+        QCOMPARE(comparData()->header()->facts().brakesType, QStringLiteral("DIGITAL"));
     }
 
     // A brake zero set while a new file's second layer waits for the pool: its rerun is no

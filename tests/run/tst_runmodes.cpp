@@ -182,6 +182,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
+        // The decoders are read through the comparison run; what they tell the UI logic is
+        // checked as the main run tells it.
+        data()->header()->setMirrorsUiLogic(true);
     }
     void cleanupTestCase()
     {
@@ -924,7 +927,7 @@ private Q_SLOTS:
         RunSpec spec = preset(kind);
         spec.samples = 4;
         const QString product = kind == "open-v2" ? "KORVEN-V2" : kind == "open-v3" ? "KORVEN-V3" : "KORVEN-V3-PRO-5CONN";
-        ui()->setSuspCount(4);
+        data()->header()->setSuspCount(4);
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);

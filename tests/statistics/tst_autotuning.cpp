@@ -6,6 +6,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "statistics/autotuning.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
     void init()
     {
         CppUiLogic *ui = CppUiLogic::instance();
-        ui->setSuspCount(2);
+        data()->header()->setSuspCount(2);
         ui->setSuspTravelType(1);
         ui->setSelectionFromAxis(0.0);
         ui->setSelectionToAxis(1.0);

@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
 #include "statistics/suspwheelsectiondata_summary.h"
@@ -404,7 +405,7 @@ private Q_SLOTS:
     void totalStrokeInMetres()
     {
         RunData run(nullptr);
-        CppUiLogic::instance()->setSuspCount(2);
+        mainRun()->header()->setSuspCount(2);
         SuspensionData *s = run.suspensionData();
         const QVector<double> time{0.0, 0.001};
         for (size_t i = 0; i < 2; ++i) {

@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         Q_EMIT run()->controller()->startLoadingFile(); // empties the results as a new read does
         fillSuspensions(5000);
-        ui()->setSuspCount(2);
+        run()->header()->setSuspCount(2);
         ui()->setSuspTravelType(Suspension);
         ui()->setSuspTravelUnit(Percent);
         ui()->setPDistMoreAccuracy(true);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         PositionDistribution *p = run()->positionDistribution();
         p->compute();
         const QVector<double> before = p->runValues(0);
-        ui()->setSuspCount(0);
+        run()->header()->setSuspCount(0);
         susp().travelPercent[0].fill(50);
         p->compute();
         p->computeSelection(0, 100);
@@ -293,7 +293,7 @@ private Q_SLOTS:
         sources = sources.left(count);
         run()->header()->headerData()->setJolMode(mode);
         ui()->setSuspTravelType(type);
-        ui()->setSuspCount(count);
+        run()->header()->setSuspCount(count);
         VelocityDistribution *v = run()->velocityDistribution();
         for (bool fine : {true, false}) {
             ui()->setVDistMoreAccuracy(fine);
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QFETCH(QVector<double>, strokes);
         QFETCH(QVector<double>, maxVelocities);
         QFETCH(QVector<double>, positions);
-        ui()->setSuspCount(1);
+        run()->header()->setSuspCount(1);
         ui()->setStrokeLengthMoreAccuracy(false);
         susp().travelPercent[0] = travel;
         susp().velocity[0] = velocity;
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QFETCH(int, threshold);
         QFETCH(QVector<double>, counts);
         setNotes(160, 150, 170);
-        ui()->setSuspCount(4);
+        run()->header()->setSuspCount(4);
         ui()->setSuspTravelUnit(unit);
         ui()->setSuspTravelType(type);
         const QVector<double> travel{0, peak, 0, peak, 0, peak, 0};
@@ -607,7 +607,7 @@ private Q_SLOTS:
         run()->header()->headerData()->setJolMode(mode);
         ui()->setSuspTravelType(type);
         ui()->setSuspTravelUnit(unit);
-        ui()->setSuspCount(4);
+        run()->header()->setSuspCount(4);
         IncrementalCharts *inc = run()->incrementalCharts();
         inc->computeSuspensionIncrements();
         const SuspensionData &s = susp();
