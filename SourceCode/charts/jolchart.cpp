@@ -278,8 +278,9 @@ void JolChart::paint(QPainter *painter)
     painter->translate(m_leftMargin, m_plotHeight + m_topMargin);
     painter->drawLine(QPointF(0, 0), QPointF(int(m_plotWidth), 0));
     drawXAxis(painter);
+    // Centred on its 10-pixel row but not cut to it: the letters are taller than the row.
     if (m_showXLabel)
-        painter->drawText(QRectF(0, 16, int(m_plotWidth), 10), Qt::AlignCenter, m_xLabel);
+        painter->drawText(QRectF(0, 16, int(m_plotWidth), 10), Qt::AlignCenter | Qt::TextDontClip, m_xLabel);
     drawYAxes(painter);
     painter->restore();
     if (!m_plotImage.isNull())

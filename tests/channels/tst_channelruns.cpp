@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace jolgen;
@@ -89,6 +90,18 @@ private Q_SLOTS:
             for (double v : brakes->brakeChart(i))
                 QVERIFY(std::isfinite(v));
         }
+        // A rider brakes now and then: the front brake rests (0, under 1 bar) most of the
+        // time and is clearly applied (over half its travel, over 10 bar) for a while.
+        const QVector<double> &front = brakes->brakeChart(0);
+        const double applied = samplingMode == QLatin1String("PRESSURE") ? 10.0 : 0.5;
+        const double resting = samplingMode == QLatin1String("PRESSURE") ? 1.0 : 0.05;
+        const auto share = [&front](auto test) {
+            return double(std::count_if(front.cbegin(), front.cend(), test)) / front.size();
+        };
+        const double rest = share([resting](double v) { return v < resting; });
+        const double pulled = share([applied](double v) { return v > applied; });
+        QVERIFY2(rest > 0.6, qPrintable(QString::number(rest)));
+        QVERIFY2(pulled > 0.01, qPrintable(QString::number(pulled)));
 
         // Wheel speed: one value per sample, distance never decreasing.
         const SpeedData *speed = data->speedData();

@@ -165,6 +165,29 @@ private Q_SLOTS:
         QCOMPARE(zoom.count(), 1);
     }
 
+    // The x title is drawn whole: the descenders of its letters are not cut at the bottom
+    // of the row it is centred in.
+    void xTitleWhole()
+    {
+        JolChart chart;
+        chart.setShowXLabel(true);
+        chart.setXLabel(QStringLiteral("gjpqy gjpqy"));
+        chart.setAxisColor(Qt::black);
+        layOut(&chart, 300, 120);
+        QImage image(300, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        chart.paint(&painter);
+        painter.end();
+        const int rowEnd = int(chart.plotArea().bottom()) + 16 + 10;
+        int inked = 0;
+        for (int y = rowEnd; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                inked += qGray(image.pixel(x, y)) < 160;
+        }
+        QVERIFY2(inked > 0, "descenders below the title's row");
+    }
+
     void layout_data()
     {
         QTest::addColumn<bool>("showXLabel");

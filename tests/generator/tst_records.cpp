@@ -200,18 +200,19 @@ void TstRecords::timeField()
 
 void TstRecords::wiring_data()
 {
-    // Roles of CH1..CH8 as each unit wires them: s suspension, b brake, sp wheel-speed pulses,
-    // a accelerometer or steering (centred at 2048), "-" nothing.
+    // Roles of CH1..CH8 as each unit wires them: s suspension, b brake (bd a switch, ba a lever
+    // sensor, bp a pressure sensor, bt a torque sensor), sp wheel-speed pulses, a accelerometer
+    // or steering (centred at 2048), "-" nothing.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("roles");
-    QTest::newRow("v3") << "v3-mtb" << "s1 s2 sp b1 b2 - - -";
+    QTest::newRow("v3") << "v3-mtb" << "s1 s2 sp bd1 bd2 - - -";
     QTest::newRow("lite") << "v3-lite" << "s1 s2 sp - - - - -";
     QTest::newRow("2conn") << "v3-2conn" << "- - - - - - s1 s2";
-    QTest::newRow("haltrive") << "v3-haltrive" << "b1 b2 sp s1 s2 - - -";
-    QTest::newRow("torvanesk") << "v3-torvanesk" << "s1 s2 b1 b2 sp sp a a";
-    QTest::newRow("quilmaret") << "v3-quilmaret" << "s1 s2 a b1 sp - - -";
-    QTest::newRow("fenna") << "v3-fenna" << "- - - sp b2 b1 s2 s1";
-    QTest::newRow("dravo") << "v3-dravo" << "s1 s2 b1 b2 sp - - -";
+    QTest::newRow("haltrive") << "v3-haltrive" << "bt1 bt2 sp s1 s2 - - -";
+    QTest::newRow("torvanesk") << "v3-torvanesk" << "s1 s2 bd1 bd2 sp sp a a";
+    QTest::newRow("quilmaret") << "v3-quilmaret" << "s1 s2 a bd1 sp - - -";
+    QTest::newRow("fenna") << "v3-fenna" << "- - - sp bd2 bd1 s2 s1";
+    QTest::newRow("dravo") << "v3-dravo" << "s1 s2 bd1 bd2 sp - - -";
     QTest::newRow("orlu") << "v3-orlu" << "s1 s2 a a a - - -";
     QTest::newRow("qav") << "v3-qav" << "s1 s2 a a a - - -";
     QTest::newRow("glov") << "v3-glov" << "s1 s2 a a a - - -";
@@ -221,13 +222,13 @@ void TstRecords::wiring_data()
     QTest::newRow("melstar") << "v3-melstar" << "s1 s2 sp a a - - -";
     QTest::newRow("wexor") << "v3-wexor" << "s1 s2 sp a a - - -";
     QTest::newRow("prante") << "v3-prante" << "s1 s2 sp a a - - -";
-    QTest::newRow("holvirent") << "v3-holvirent" << "s1 s2 b1 b2 sp a a a";
-    QTest::newRow("tarnovik") << "v3-tarnovik" << "s1 s2 b1 b2 sp a a a";
+    QTest::newRow("holvirent") << "v3-holvirent" << "s1 s2 bd1 bd2 sp a a a";
+    QTest::newRow("tarnovik") << "v3-tarnovik" << "s1 s2 bd1 bd2 sp a a a";
     QTest::newRow("v3 car") << "v3-car" << "s1 s2 s3 s4 - - - -";
-    QTest::newRow("v3 quad") << "v3-quad" << "s1 s2 s3 b1 b2 - - -";
+    QTest::newRow("v3 quad") << "v3-quad" << "s1 s2 s3 bd1 bd2 - - -";
     // Z3 ADO: the header's sensor types are the wiring (pro8: 1 2 5 10 21 25 33 49).
-    QTest::newRow("pro8") << "pro8" << "s1 s2 b1 b2 sp a a a";
-    QTest::newRow("pro3 no suspension") << "pro3-no-suspension" << "b1 b2 sp - - - - -";
+    QTest::newRow("pro8") << "pro8" << "s1 s2 bd1 ba2 sp a a a";
+    QTest::newRow("pro3 no suspension") << "pro3-no-suspension" << "bd1 bp2 sp - - - - -";
 }
 
 void TstRecords::wiring()
@@ -263,9 +264,21 @@ void TstRecords::wiring()
             QVERIFY2(cal == 400 + n, qPrintable(where));
             QVERIFY2(lo >= cal - 10 && mean > cal + 300 && hi > mean + 300 && hi <= 4095, qPrintable(where));
         } else if (r.startsWith(QLatin1Char('b'))) {
-            const int n = r.mid(1).toInt();
-            QVERIFY2(cal == 300 + n, qPrintable(where));
-            QVERIFY2(lo >= cal - 10 && hi > cal + 1000 && mean < cal + 400, qPrintable(where));
+            const int n = r.mid(2).toInt();
+            const QChar sensor = r.at(1);
+            if (sensor == QLatin1Char('a')) {
+                // A lever sensor rests at its calibrated level and falls as it is pulled.
+                QVERIFY2(cal == 3800 + n, qPrintable(where));
+                QVERIFY2(hi <= cal + 10 && lo < cal - 1000 && mean > cal - 400, qPrintable(where));
+            } else {
+                QVERIFY2(cal == 300 + n, qPrintable(where));
+                if (sensor == QLatin1Char('d')) // a switch: high released, low applied, now and then
+                    QVERIFY2(lo == 200 && hi == 3900 && mean > 3000, qPrintable(where));
+                else if (sensor == QLatin1Char('p')) // pressure from 0 at rest
+                    QVERIFY2(lo >= 0 && lo < 10 && hi > 1000 && mean < 400, qPrintable(where));
+                else // torque, rising from the rest level
+                    QVERIFY2(lo >= cal - 10 && hi > cal + 1000 && mean < cal + 400, qPrintable(where));
+            }
         } else if (r == QLatin1String("sp")) {
             QVERIFY2(lo < 100 && hi > 2500 && mean < 1000 && cal == 0, qPrintable(where));
         } else {

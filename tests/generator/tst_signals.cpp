@@ -233,15 +233,17 @@ void TstSignals::bikeRide()
         zMean += v / n;
     QVERIFY2(qAbs(zMean / lsbPerG - 1.0) < 0.05, qPrintable(QString::number(zMean / lsbPerG)));
 
-    // Braking: the brake is applied while the speed falls and the IMU sees the deceleration.
-    int braking = 0, agreeing = 0;
+    // Braking: the brake switch (the header's DIGITAL mode) reads low while applied, which is
+    // now and then, while the speed falls and the IMU sees the deceleration.
+    int braking = 0, agreeing = 0, checked = 0;
     for (int i = 0; i + 300 < n; i += 50) {
-        if (brake[i] > 301 + 800) {
+        ++checked;
+        if (brake[i] <= 1250) {
             ++braking;
             agreeing += gps[i + 300] < gps[i] && accX[i] < -0.1 * lsbPerG;
         }
     }
-    QVERIFY2(braking > 20, qPrintable(QString::number(braking)));
+    QVERIFY2(braking > 20 && braking < checked / 2, qPrintable(QStringLiteral("%1 of %2").arg(braking).arg(checked)));
     QVERIFY2(agreeing > 0.9 * braking, qPrintable(QStringLiteral("%1 of %2").arg(agreeing).arg(braking)));
 
     // Wheel pulses: one per revolution of the 29-inch wheel over the distance the GPS rode.

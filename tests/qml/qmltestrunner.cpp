@@ -97,13 +97,16 @@ QStringList TestSupport::debugLines() const
     return s_debugLines;
 }
 
-QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples) const
+QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples,
+                              bool ride) const
 {
     bool ok = false;
     jolgen::RunSpec spec = jolgen::preset(kind, &ok);
     if (!ok)
         return QString();
     spec.samples = samples;
+    if (ride)
+        spec.signal = jolgen::Signal::Ride;
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

@@ -23,6 +23,16 @@ enum class Src {
 
 // Inputs CH1..CH8 (or CH1..CH10 in V2 open mode) as the unit wires them for this spec.
 QVector<Src> inputWiring(const RunSpec &spec);
+// How the unit samples the brake wired to input `input` (0-based): a PRO unit by the input's
+// sensor type, any other by the header's sampling mode.
+QString brakeModeOfInput(const RunSpec &spec, int input);
+// Raw counts of a brake pulled by `pull` (0 released .. 1 fully), as a sensor of that mode
+// delivers them: a switch reads high released and low applied (past a quarter of the pull),
+// a lever sensor falls from its rest level as it is pulled, a pressure sensor rises from 0;
+// other modes keep `counts`.
+double brakeCounts(const QString &mode, double pull, double counts, int brake);
+// Rest level of a lever (analog) brake sensor, raw counts, per brake slot.
+int analogBrakeRest(int brake);
 // Header calibrations CH1..CH8: the RunSpec's, or the rest levels of the wired sensors.
 std::array<std::uint16_t, 8> headerCalibrations(const RunSpec &spec);
 bool v2FloatCoordinates(const RunSpec &spec);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <functional>
 
 namespace jolgen {
@@ -429,6 +430,32 @@ QVector<Src> inputWiring(const RunSpec &s)
     return {S::S1, S::S2, S::W1, S::B1, S::B2, Z, Z, Z};
 }
 
+QString brakeModeOfInput(const RunSpec &s, int input)
+{
+    if (s.generation == Generation::V3Pro && s.container == Container::Standard) {
+        static const char *const kinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
+        const int t = input >= 0 && input < 8 ? s.sensorTypes[static_cast<size_t>(input)] : 0;
+        return t >= 5 && t <= 20 ? QString::fromLatin1(kinds[(t - 5) / 4]) : QString();
+    }
+    return s.samplingMode;
+}
+
+int analogBrakeRest(int brake)
+{
+    return 3801 + brake;
+}
+
+double brakeCounts(const QString &mode, double pull, double counts, int brake)
+{
+    if (mode == QLatin1String("DIGITAL"))
+        return pull > 0.25 ? 200 : 3900;
+    if (mode == QLatin1String("ANALOG"))
+        return std::lround(analogBrakeRest(brake) - pull * 3200.0);
+    if (mode == QLatin1String("PRESSURE"))
+        return std::lround(pull * 1500.0);
+    return counts;
+}
+
 std::array<std::uint16_t, 8> headerCalibrations(const RunSpec &s)
 {
     std::array<std::uint16_t, 8> cal = s.calibrations;
@@ -447,8 +474,12 @@ std::array<std::uint16_t, 8> headerCalibrations(const RunSpec &s)
         const int src = static_cast<int>(wiring[i]);
         if (src >= static_cast<int>(Src::S1) && src <= static_cast<int>(Src::S4))
             cal[static_cast<size_t>(i)] = static_cast<std::uint16_t>(rc.suspZero[src - static_cast<int>(Src::S1)]);
-        else if (src >= static_cast<int>(Src::B1) && src <= static_cast<int>(Src::B4))
-            cal[static_cast<size_t>(i)] = static_cast<std::uint16_t>(rc.brakeRest[src - static_cast<int>(Src::B1)]);
+        else if (src >= static_cast<int>(Src::B1) && src <= static_cast<int>(Src::B4)) {
+            const int b = src - static_cast<int>(Src::B1);
+            // A lever sensor's calibration is its rest level, which its readings fall from.
+            const bool lever = brakeModeOfInput(s, i) == QLatin1String("ANALOG");
+            cal[static_cast<size_t>(i)] = static_cast<std::uint16_t>(lever ? analogBrakeRest(b) : rc.brakeRest[b]);
+        }
     }
     return cal;
 }

@@ -317,8 +317,10 @@ const RideFrame &Ride::step()
     // Brakes follow the deceleration that the rider asks for.
     const double level = a < -0.2 ? std::min(1.0, -a / m_brakeMax) : 0.0;
     const double brakeShare[4] = {1.0, 0.75, 0.6, 0.6};
-    for (int i = 0; i < 4; ++i)
-        f.brake[i] = std::lround(clampd(m_cfg.brakeRest[i] + level * brakeShare[i] * 3200.0 + m_rng.noise(3.0), 0, 4095));
+    for (int i = 0; i < 4; ++i) {
+        f.brakePull[i] = level * brakeShare[i];
+        f.brake[i] = std::lround(clampd(m_cfg.brakeRest[i] + f.brakePull[i] * 3200.0 + m_rng.noise(3.0), 0, 4095));
+    }
 
     // Wheel pulses: one per revolution, a few milliseconds wide.
     const double circ = kPi * m_cfg.wheelDiameterM;

@@ -53,7 +53,8 @@ struct RideFrame
 {
     double timeS = 0;
     double susp[4] = {0, 0, 0, 0};   // raw converter counts
-    double brake[4] = {0, 0, 0, 0};  // raw counts
+    double brake[4] = {0, 0, 0, 0};  // raw counts, rising with the pull (torque sensors)
+    double brakePull[4] = {0, 0, 0, 0}; // 0 released .. 1 fully applied
     double wheel[2] = {0, 0};        // raw pulse signal (>= 200 during a pulse)
     double extAcc[3] = {0, 0, 0};    // 100 g accelerometers: front hub, rear hub, frame (counts)
     double steering = 0;             // counts

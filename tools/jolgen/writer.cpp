@@ -140,8 +140,13 @@ struct SampleSource::Impl
         : spec(effectiveSpec(in)), fields(recordFields(spec)), rec(recordSize(spec))
     {
         const QVector<Src> wiring = inputWiring(spec);
-        for (const Field &f : fields)
+        for (const Field &f : fields) {
             srcs.append(namedSource(f.name, wiring));
+            // The brake inputs by name: CH<n> as its input is sampled, the fixed brake fields
+            // by the header's mode.
+            const int input = f.name.startsWith(QLatin1String("CH")) ? f.name.midRef(2).toInt() - 1 : -1;
+            brakeModes.append(input >= 0 ? brakeModeOfInput(spec, input) : spec.samplingMode);
+        }
         values.resize(static_cast<size_t>(fields.size()), 0.0);
         floatCoords = v2FloatCoordinates(spec);
         // Sensors the header announces but that deliver nothing.
@@ -162,6 +167,7 @@ struct SampleSource::Impl
     RunSpec spec;
     QVector<Field> fields;
     QVector<Src> srcs;
+    QVector<QString> brakeModes;
     ByteWriter rec;
     std::vector<double> values;
     std::unique_ptr<Ride> ride;
@@ -187,7 +193,10 @@ bool SampleSource::next()
         if (d->silentOptional && (src == Src::HeartRate || src == Src::Power || src == Src::Cadence
                                   || src == Src::WheelKmh))
             v = 0;
-        else if (frame)
+        else if (frame && src >= Src::B1 && src <= Src::B4) {
+            const int b = static_cast<int>(src) - static_cast<int>(Src::B1);
+            v = brakeCounts(d->brakeModes[k], frame->brakePull[b], frame->brake[b], b);
+        } else if (frame)
             v = frameValue(*frame, src, d->floatCoords);
         else
             v = synthetic(d->spec, k, i, tMs);

@@ -1,0 +1,543 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The IMU, external-accelerometer and brake-and-speed distribution views of the real main
+// window: the chart documents on their own (as the report pages place them), the axes before
+// any run, the resolution and hide-zero sequences on generated runs, the panels a run's
+// sensors give, the brake and speed axes and labels, and the zoom table of every enlarged
+// window.
+TestCase {
+    id: testCase
+    name: "InertialBrakeDist"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property string openKind: ""
+    // The names of the inspection page that the chart documents reach, as a report page
+    // outside the views gives them.
+    readonly property QtObject jolMainRun: Jol.run.mainData
+    readonly property QtObject jolModel: Jol.run.mainData.model
+    readonly property string views: "qrc:/SourceCode/QML/pInspection/Views/"
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: configurationSpy
+        target: JolSM
+        signalName: "startConfiguration"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w.indexOf("This plugin does not support ") !== 0
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        SelecMgr.resetData()
+    }
+
+    function showView(view, name) {
+        JolSM.switchView(view)
+        var v = Fixture.byName(page, name)
+        verify(v, name)
+        tryVerify(function () { return v.visible && !page.viewStack.busy && JolSM.activeState === "idle" })
+        return v
+    }
+
+    function item(root, name) {
+        var found = Fixture.byName(root, name)
+        verify(found, name)
+        return found
+    }
+
+    function openRun(kind) {
+        if (openKind === kind)
+            return
+        var folder = TestSupport.makeFolder("distribution runs")
+        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000, true)
+        verify(path !== "", kind)
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        openKind = kind
+    }
+
+    function select(from, to) {
+        SelecMgr.selectionFrom = from
+        SelecMgr.selectionTo = to
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // The heights of a series, bin by bin.
+    function heights(series) {
+        var values = []
+        var n = jolModel.getColumnLimit(series.yColumn)
+        for (var i = 0; i < n; ++i)
+            values.push(series.getValueAt(i))
+        return values
+    }
+
+    function setFlags(names, value) {
+        for (var i = 0; i < names.length; ++i)
+            UiLogic[names[i]] = value
+    }
+
+    // The number of colours a chart shows: its series are painted only when the chart finds
+    // them among its children.
+    function chartColours(chart, name) {
+        chart.renderJolChart()
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        var saved = false
+        chart.grabToImage(function (result) { saved = result.saveToFile(path) })
+        tryVerify(function () { return saved }, 5000, path)
+        return TestSupport.colourCount(path)
+    }
+
+    function shot(target, name) {
+        waitForRendering(target.contentItem)
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        verify(TestSupport.grabWindow(target, path), path)
+    }
+
+    // Every chart document on its own, as a report page places it: disabled, it neither runs
+    // the hide-zero sequence nor follows the view's cycles, and it renders on request.
+    function test_a_documentsAlone_data() {
+        return [
+            { tag: "acceleration", doc: "ImuDistribution/Chart_AccelerometerDist.qml", count: 6,
+              flag: "distAccHideZeros", viewModel: JolSM.imuDistView, pageChart: "accDistChart" },
+            { tag: "rotation rate", doc: "ImuDistribution/Chart_GyroscopeDist.qml", count: 6,
+              flag: "distGyroHideZeros", viewModel: JolSM.imuDistView, pageChart: "gyroDistChart" },
+            { tag: "external", doc: "AccelerometerDistribution/Chart_ExtAccelerometerDist.qml", count: 32,
+              flag: "extAccDistHideZeros", viewModel: JolSM.accDistView, pageChart: "extAccDistChart" },
+            { tag: "brakes", doc: "BrakesSpeedDistribution/Chart_BrakesDist.qml", count: 4,
+              flag: "distBrakeHideZeros", viewModel: JolSM.brakesSpeedDistView, pageChart: "brakesDistChart" },
+            { tag: "speed", doc: "BrakesSpeedDistribution/Chart_SpeedDist.qml", count: 3,
+              flag: "", viewModel: JolSM.brakesSpeedDistView, pageChart: "speedDistChart" }
+        ]
+    }
+
+    function test_a_documentsAlone(data) {
+        var component = Qt.createComponent(views + data.doc)
+        compare(component.status, Component.Ready, component.errorString())
+        var chart = component.createObject(window.contentItem, { enabled: false, width: 600, height: 300 })
+        verify(chart)
+        compare(chart.series.length, data.count)
+        chart.series.forEach(function (s) { compare(s.model, jolModel) })
+        chart.renderJolChart()
+        compare(chart.chart.dirty, false)
+        // The page's own chart runs the sequence; switched off, nothing else does.
+        var pageChart = item(page, data.pageChart)
+        pageChart.enabled = false
+        configurationSpy.clear()
+        if (data.flag !== "") {
+            UiLogic[data.flag] = !UiLogic[data.flag]
+            UiLogic[data.flag] = !UiLogic[data.flag]
+        }
+        compare(configurationSpy.count, 0)
+        pageChart.enabled = true
+        if (data.flag !== "") {
+            UiLogic[data.flag] = !UiLogic[data.flag]
+            compare(configurationSpy.count, 1)
+            UiLogic[data.flag] = !UiLogic[data.flag]
+            compare(configurationSpy.count, 2)
+            tryVerify(function () { return JolSM.activeState === "idle" })
+        }
+        configurationSpy.clear()
+        data.viewModel.applySelection("")
+        data.viewModel.configureCharts("")
+        compare(configurationSpy.count, 0)
+        compare(chart.chart.dirty, false)
+        // Enabled, it follows the view's cycles.
+        chart.enabled = true
+        data.viewModel.applySelection("")
+        compare(chart.chart.dirty, true)
+        chart.updateJolChart()
+        compare(chart.chart.dirty, false)
+        chart.destroy()
+    }
+
+    // Before any run: with nothing shown every axis runs from 0 to 4, and the resolution
+    // buttons are off.
+    function test_b_beforeAnyRun_data() {
+        return [
+            { tag: "acceleration", view: JolViews.ImuDistView, name: "imuDistView", chart: "accDistChart",
+              flags: ["distAccXChecked", "distAccYChecked", "distAccZChecked"], controls: "accDistControls" },
+            { tag: "rotation rate", view: JolViews.ImuDistView, name: "imuDistView", chart: "gyroDistChart",
+              flags: ["distGyroXChecked", "distGyroYChecked", "distGyroZChecked"], controls: "gyroDistControls" },
+            { tag: "external", view: JolViews.AccelerometerDistView, name: "accDistView", chart: "extAccDistChart",
+              flags: ["extDistAcc100g1Checked", "extDistAcc200g1Checked"], controls: "extAccDistControls" },
+            { tag: "brakes", view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView",
+              chart: "brakesDistChart", flags: ["distFBrakeChecked", "distRBrakeChecked"], controls: "" },
+            { tag: "speed", view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView",
+              chart: "speedDistChart", flags: ["sDistSensor1Checked", "sDistSensor2Checked", "sDistGpsChecked"],
+              controls: "" }
+        ]
+    }
+
+    function test_b_beforeAnyRun(data) {
+        verify(!Jol.run.mainData.isOpen)
+        var view = showView(data.view, data.name)
+        var chart = item(view, data.chart)
+        setFlags(data.flags, false)
+        compare(chart.axis.axisMin, 0)
+        compare(chart.axis.axisMaxVal, 4)
+        compare(chart.axis.axisMax, 4)
+        setFlags(data.flags, true)
+        compare(chart.axis.axisMax, 4)
+        if (data.controls !== "") {
+            var accuracy = item(item(view, data.controls), "accuracyButton")
+            verify(accuracy.visible)
+            verify(!accuracy.enabled)
+        }
+    }
+
+    // Each acceleration resolution gives its bin count to the whole-run and the selection
+    // series at once.
+    function test_c_accelerationResolution_data() {
+        return [
+            { tag: "coarse", fine: false, bins: 32 },
+            { tag: "fine", fine: true, bins: 64 }
+        ]
+    }
+
+    function test_c_accelerationResolution(data) {
+        openRun("pro8")
+        var view = showView(JolViews.ImuDistView, "imuDistView")
+        setFlags(["distSelecAccXChecked", "distSelecAccYChecked", "distSelecAccZChecked"], true)
+        select(0.25, 0.5)
+        var accuracy = item(item(view, "accDistControls"), "accuracyButton")
+        verify(accuracy.enabled)
+        if (CppUiLogic.accDistMoreAccuracy !== data.fine)
+            mouseClick(accuracy)
+        compare(CppUiLogic.accDistMoreAccuracy, data.fine)
+        compare(accuracy.checked, data.fine)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        var columns = [DataFields.AccDistribution_xAxis, DataFields.AccDistributionX, DataFields.AccDistributionZ,
+                       DataFields.AccDistribution_xAxis_Selection, DataFields.AccDistributionX_Selection,
+                       DataFields.AccDistributionZ_Selection]
+        columns.forEach(function (c) { compare(jolModel.getColumnLimit(c), data.bins, "column " + c) })
+        // The selection holds a quarter of the run's samples: its heights are its own.
+        var chart = item(view, "accDistChart")
+        var whole = heights(chart.series[0])
+        var part = heights(chart.series[3])
+        verify(JSON.stringify(whole) !== JSON.stringify(part))
+        compare(chart.chart.dirty, false)
+        setFlags(["distSelecAccXChecked", "distSelecAccYChecked", "distSelecAccZChecked"], false)
+        if (!CppUiLogic.accDistMoreAccuracy)
+            mouseClick(accuracy)
+    }
+
+    // "Hide zeros" of the acceleration chart empties the bins of -1..+1 g in both sets and
+    // leaves the rotation rates alone; clicked again, it restores every height.
+    function test_d_accelerationHideZeros() {
+        openRun("pro8")
+        var view = showView(JolViews.ImuDistView, "imuDistView")
+        verify(CppUiLogic.accDistMoreAccuracy)
+        select(0.25, 0.5)
+        var acc = item(view, "accDistChart")
+        var gyro = item(view, "gyroDistChart")
+        var accBefore = acc.series.map(heights)
+        var gyroBefore = gyro.series.map(heights)
+        var nearZero = [30, 31, 32, 33]
+        verify(nearZero.some(function (b) { return accBefore[0][b] > 0 }), "X has samples near 0 g")
+        var gyroFlag = UiLogic.distGyroHideZeros
+        configurationSpy.clear()
+        mouseClick(acc.hideZeroButton)
+        compare(UiLogic.distAccHideZeros, true)
+        compare(acc.hideZeroButton.checked, true)
+        compare(configurationSpy.count, 1)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        for (var s = 0; s < 6; ++s) {
+            var now = heights(acc.series[s])
+            for (var b = 0; b < now.length; ++b) {
+                if (nearZero.indexOf(b) >= 0)
+                    compare(now[b], 0, "series " + s + " bin " + b)
+                else
+                    compare(now[b], accBefore[s][b], "series " + s + " bin " + b)
+            }
+        }
+        compare(UiLogic.distGyroHideZeros, gyroFlag)
+        compare(gyro.series.map(heights), gyroBefore)
+        mouseClick(acc.hideZeroButton)
+        compare(UiLogic.distAccHideZeros, false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(acc.series.map(heights), accBefore)
+    }
+
+    // A pro8 run has 100 g and 200 g sensor 1: only their buttons show, a hidden sensor keeps
+    // its flag, and only their series are drawn.
+    function test_e_externalPanels() {
+        openRun("pro8")
+        var view = showView(JolViews.AccelerometerDistView, "accDistView")
+        var controls = item(view, "extAccDistControls")
+        var expected = { "100g": [1], "200g": [1] }
+        for (var family in expected) {
+            verify(item(controls, "extAccPanel" + family).visible, family)
+            for (var k = 1; k <= 8; ++k) {
+                var present = expected[family].indexOf(k) >= 0
+                var whole = item(controls, "extAcc" + family + k)
+                var part = item(controls, "extAcc" + family + "Selec" + k)
+                compare(whole.visible, present, family + " " + k)
+                compare(part.visible, present, family + " selection " + k)
+                if (present) {
+                    compare(whole.text, "Acc " + k)
+                    compare(part.text, "Acc " + k + " - Selection")
+                }
+                compare(UiLogic["extDistAcc" + family + k + "Checked"], true)
+            }
+        }
+        var chart = item(view, "extAccDistChart")
+        var shown = chart.series.filter(function (s) { return s.shown })
+        compare(shown.length, 2)
+        // The generated series are drawn: hiding them takes their colours off the chart.
+        var drawn = chartColours(chart, "ext-shown")
+        setFlags(["extDistAcc100g1Checked", "extDistAcc200g1Checked"], false)
+        tryVerify(function () { return !shown[0].visible && !shown[1].visible })
+        var empty = chartColours(chart, "ext-hidden")
+        setFlags(["extDistAcc100g1Checked", "extDistAcc200g1Checked"], true)
+        verify(drawn > empty + 10, drawn + " colours against " + empty)
+        tryVerify(function () { return shown[0].visible && shown[1].visible })
+        shown.forEach(function (s) { compare(s.axis, chart.axis) })
+        // A run without 200 g sensors hides that panel; the flags stay.
+        ChartsVisibMgr.extAcc200g1 = false
+        ChartsVisibMgr.visibilityChanged()
+        verify(!item(controls, "extAccPanel200g").visible)
+        verify(item(controls, "extAccPanel100g").visible)
+        compare(UiLogic.extDistAcc200g1Checked, true)
+        compare(chart.series.filter(function (s) { return s.shown }).length, 1)
+        ChartsVisibMgr.extAcc200g1 = true
+        ChartsVisibMgr.visibilityChanged()
+    }
+
+    // "Hide zeros" empties the two bins next to 0 g of every shown external series, whole run
+    // and selection, in either resolution.
+    function test_f_externalHideZeros_data() {
+        return [
+            { tag: "fine", fine: true, bins: [99, 100], count: 200 },
+            { tag: "coarse", fine: false, bins: [24, 25], count: 50 }
+        ]
+    }
+
+    function test_f_externalHideZeros(data) {
+        openRun("pro8")
+        var view = showView(JolViews.AccelerometerDistView, "accDistView")
+        var accuracy = item(item(view, "extAccDistControls"), "accuracyButton")
+        if (CppUiLogic.extAccDistMoreAccuracy !== data.fine)
+            mouseClick(accuracy)
+        setFlags(["extDistSelecAcc100g1Checked", "extDistSelecAcc200g1Checked"], true)
+        select(0.25, 0.5)
+        var chart = item(view, "extAccDistChart")
+        var shown = chart.series.filter(function (s) { return s.shown })
+        compare(shown.length, 4)
+        var before = shown.map(heights)
+        before.forEach(function (h) { compare(h.length, data.count) })
+        verify(before.some(function (h) { return h[data.bins[0]] + h[data.bins[1]] > 0 }), "samples near 0 g")
+        mouseClick(chart.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        for (var s = 0; s < shown.length; ++s) {
+            var now = heights(shown[s])
+            for (var b = 0; b < now.length; ++b)
+                compare(now[b], data.bins.indexOf(b) >= 0 ? 0 : before[s][b], "series " + s + " bin " + b)
+        }
+        mouseClick(chart.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(shown.map(heights), before)
+        setFlags(["extDistSelecAcc100g1Checked", "extDistSelecAcc200g1Checked"], false)
+        if (!CppUiLogic.extAccDistMoreAccuracy)
+            mouseClick(accuracy)
+    }
+
+    // The brake axis by brake type, the speed panel by run type, and "Hide zeros" emptying the
+    // first brake bin of both sets and restoring it.
+    function test_g_brakesAndSpeed_data() {
+        return [
+            { tag: "pro8", kind: "pro8", xMax: 1, label: "Brakes usage", speed: ["Sensor", "GPS"], bins: 3 },
+            // The header's sampling mode (DIGITAL) lays out the bins, whatever the sensor.
+            { tag: "pro5-torvanesk", kind: "pro5-torvanesk", xMax: 100, label: "Brakes pressure (bar)",
+              speed: ["F sensor", "R sensor", "GPS"], bins: 3 }
+        ]
+    }
+
+    function test_g_brakesAndSpeed(data) {
+        openRun(data.kind)
+        var view = showView(JolViews.BrakesSpeedDistView, "brakesSpeedDistView")
+        var brakes = item(view, "brakesDistChart")
+        compare(brakes.chart.xMin, 0)
+        compare(brakes.chart.xMax, data.xMax)
+        compare(brakes.chart.xLabel, data.label)
+        var buttons = ["speedSensor1Button", "speedSensor2Button", "speedGpsButton"].map(function (n) {
+            return Fixture.byName(view, n)
+        }).filter(function (b) { return b !== null && b.visible })
+        compare(buttons.map(function (b) { return b.text }), data.speed)
+        var speed = item(view, "speedDistChart")
+        compare(speed.chart.xMax, 80)
+        verify(speed.series[2].maxValueInRange > 0, "GPS speeds counted")
+
+        setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], true)
+        select(0.25, 0.5)
+        var before = brakes.series.map(heights)
+        compare(before[0].length, data.bins)
+        compare(before[2].length, data.bins)
+        verify(before[0][0] > 0 && before[2][0] > 0, "the front brake rests in the first bin")
+        if (data.kind === "pro8")
+            verify(before[0].slice(1).some(function (v) { return v > 0 }), "the front brake is used")
+        mouseClick(brakes.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        for (var s = 0; s < 4; ++s) {
+            var now = heights(brakes.series[s])
+            for (var b = 0; b < now.length; ++b)
+                compare(now[b], b === 0 ? 0 : before[s][b], "series " + s + " bin " + b)
+        }
+        mouseClick(brakes.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(brakes.series.map(heights), before)
+        setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], false)
+    }
+
+    // The speed axis follows the shown series' maxima over the selection's rows, leaving out
+    // one of 100 or more and counting one that is not a number as 0.
+    function test_h_speedAxis_data() {
+        return [
+            { tag: "in range", gps: 37.2, expected: 38 },
+            { tag: "at the cap", gps: 100, expected: 4 },
+            { tag: "beyond the cap", gps: 150.5, expected: 4 },
+            { tag: "not a number", gps: NaN, expected: 4 },
+            { tag: "infinite", gps: Infinity, expected: 4 }
+        ]
+    }
+
+    function test_h_speedAxis(data) {
+        var view = showView(JolViews.BrakesSpeedDistView, "brakesSpeedDistView")
+        var speed = item(view, "speedDistChart")
+        speed.series[0].maxValueInRange = 2.5
+        speed.series[1].maxValueInRange = 3.5
+        speed.series[2].maxValueInRange = data.gps
+        compare(speed.axis.axisMaxVal, data.expected)
+        compare(speed.axis.axisMax, data.expected)
+        // A hidden series does not count.
+        UiLogic.sDistGpsChecked = false
+        compare(speed.axis.axisMaxVal, 4)
+        UiLogic.sDistGpsChecked = true
+        speed.renderJolChart()
+    }
+
+    // Every enlarged window: opened from its chart, zoomed by its own steps on its own chart,
+    // a zoom replacing the bound value until the reset binds it again.
+    function test_i_zoomTables_data() {
+        return [
+            { tag: "acceleration", view: JolViews.ImuDistView, name: "imuDistView", chart: "accDistChart",
+              window: "accDistWindow", symmetric: true, xDefault: -16, xStep: 2, yStep: 2, xPlusLimit: -2 },
+            { tag: "rotation rate", view: JolViews.ImuDistView, name: "imuDistView", chart: "gyroDistChart",
+              window: "gyroDistWindow", symmetric: true, xDefault: -250, xStep: 10, yStep: 0.2, xPlusLimit: -10 },
+            { tag: "external", view: JolViews.AccelerometerDistView, name: "accDistView", chart: "extAccDistChart",
+              window: "extAccDistWindow", symmetric: true, xDefault: -100, xStep: 2, yStep: 2, xPlusLimit: -2 },
+            { tag: "brakes", view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView", chart: "brakesDistChart",
+              window: "brakesDistWindow", symmetric: false, xDefault: 1, xStep: 0.1, yStep: 0.2, xPlusLimit: 0.1 },
+            { tag: "speed", view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView", chart: "speedDistChart",
+              window: "speedDistWindow", symmetric: false, xDefault: 80, xStep: 10, yStep: 1, xPlusLimit: 10 }
+        ]
+    }
+
+    function test_i_zoomTables(data) {
+        openRun("pro8")
+        CppUiLogic.brakesType = "DIGITAL"
+        var view = showView(data.view, data.name)
+        var pageChart = item(view, data.chart)
+        var dialog = item(view, data.window)
+        verify(!dialog.visible)
+        // Open in full, then a double click on the chart: both open the window.
+        mouseClick(pageChart.openFullButton)
+        tryVerify(function () { return dialog.visible })
+        dialog.visible = false
+        mouseDoubleClickSequence(pageChart.interactor)
+        tryVerify(function () { return dialog.visible })
+        var chart = dialog.chart
+        verify(chart)
+        verify(!chart.openFullButton.visible)
+        compare(chart.hideZeroButton.visible, data.tag !== "speed")
+        var zoom = dialog.zoomPanel
+        var xEnd = function () { return data.symmetric ? chart.chart.xMin : chart.chart.xMax }
+        var close = function (a, b) { return Math.abs(a - b) < 1e-9 }
+        verify(close(xEnd(), data.xDefault))
+
+        zoom.xZoomPlus()
+        verify(close(xEnd(), data.xDefault + (data.symmetric ? data.xStep : -data.xStep)))
+        if (data.symmetric)
+            compare(chart.chart.xMax, -chart.chart.xMin)
+        compare(pageChart.chart.xMax, data.symmetric ? -data.xDefault : data.xDefault)
+        zoom.xZoomMinus()
+        zoom.xZoomMinus()
+        verify(close(xEnd(), data.xDefault - (data.symmetric ? data.xStep : -data.xStep)))
+        // Zoomed in as far as it goes, the range never closes.
+        for (var i = 0; i < 60; ++i)
+            zoom.xZoomPlus()
+        verify(close(xEnd(), data.xPlusLimit), "x limit " + xEnd())
+        verify(chart.chart.xMax > 0)
+        zoom.xZoomReset()
+        verify(close(xEnd(), data.xDefault))
+        // Reset, the range follows its default again.
+        if (data.symmetric) {
+            chart.chart.zoom(-120)
+            verify(close(chart.chart.xMin, data.xDefault * chart.chart.zoomLevel))
+            chart.chart.zoomLevel = 1
+        } else if (data.tag === "brakes") {
+            CppUiLogic.brakesType = "PRESSURE"
+            compare(chart.chart.xMax, 100)
+            CppUiLogic.brakesType = "DIGITAL"
+        }
+
+        var top = chart.axis.axisMaxVal
+        compare(chart.axis.axisMax, top)
+        zoom.yZoomPlus()
+        verify(close(chart.axis.axisMax, top - data.yStep))
+        zoom.yZoomMinus()
+        zoom.yZoomMinus()
+        verify(close(chart.axis.axisMax, top + data.yStep))
+        // Zoomed, the axis no longer follows the data; reset, it does again.
+        var key = chart.useRangeAggregate ? "maxValueInRange" : "maxValue"
+        verify(chart.series[0].shown)
+        chart.series[0][key] = top + 10.3
+        compare(chart.axis.axisMaxVal, top + 11)
+        verify(close(chart.axis.axisMax, top + data.yStep))
+        for (i = 0; i < 400; ++i)
+            zoom.yZoomPlus()
+        verify(chart.axis.axisMax > 0, "y never reaches 0")
+        verify(chart.axis.axisMax <= data.yStep + 1e-9)
+        zoom.yZoomReset()
+        compare(chart.axis.axisMax, top + 11)
+        chart.renderJolChart()
+        compare(chart.axis.axisMax, chart.axis.axisMaxVal)
+        compare(pageChart.axis.axisMax, pageChart.axis.axisMaxVal)
+        shot(dialog, "window-" + data.window)
+        dialog.visible = false
+    }
+}
