@@ -1,0 +1,25 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+
+// The run's notes on a report page: the older notes view for runs of the first unit
+// generation, the current one otherwise. Loaded in the background; it follows the run's notes
+// by its bindings.
+Page_Base {
+    id: page
+
+    readonly property bool firstGeneration: jolMainRun.controller.fwVersion_E === FwVersion.V2_0
+                                            || jolMainRun.controller.fwVersion_E === FwVersion.V2_X
+    readonly property alias notesLoader: notesLoader
+
+    title: "Notes"
+
+    Loader {
+        id: notesLoader
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        asynchronous: true
+        source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
+    }
+}

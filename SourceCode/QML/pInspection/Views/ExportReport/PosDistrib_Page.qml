@@ -1,0 +1,47 @@
+import QtQuick 2.15
+import JolTypes 1.0
+
+// The position histograms and the front-against-rear travel plot on a report page, in the
+// report's travel type and unit.
+Page_Base {
+    id: page
+
+    readonly property var charts: [positionChart, distributionChart]
+
+    function render() {
+        positionChart.updateJolChart()
+        distributionChart.renderJolChart()
+    }
+
+    title: "position distribution"
+
+    Connections {
+        target: jolExportReport
+        enabled: jolExportReport.posDist_Visible
+        function onStartRendering() { page.render() }
+    }
+
+    Page_Description {
+        text: qsTr("The position distribution  shows how much your bike is balanced, you can either consider the bike's balance at the suspension or at the wheels.")
+    }
+    Page_FullSizeContainer {
+        Page_ChartPlaceholder {
+            id: positionChart
+            chartName: "Chart_PositionView"
+            anchors.fill: parent
+            enabled: false
+            suspTravelType: jolExportReport.suspTravelType
+            suspTravelUnit: jolExportReport.suspTravelUnit
+        }
+    }
+    Page_FullSizeContainer {
+        Page_ChartPlaceholder {
+            id: distributionChart
+            chartName: "Chart_DistributionView"
+            anchors.fill: parent
+            enabled: false
+            suspTravelType: jolExportReport.suspTravelType
+            suspTravelUnit: jolExportReport.suspTravelUnit
+        }
+    }
+}
