@@ -304,6 +304,7 @@ TestCase {
         return [
             { tag: "gentle", a: 0.5, top: false },
             { tag: "steep", a: 3, top: true },
+            { tag: "falling", a: -0.5, top: false, bottom: true },
             { tag: "no line", a: NaN, hidden: true }
         ]
     }
@@ -321,7 +322,9 @@ TestCase {
             compare(c.fitLabel.children[0].text, data.a.toFixed(2))
             var itemY = c.chart.height * (1 - c.chart.xMax * data.a / c.axis.axisMax)
             compare(c.fitLabel.x, data.top ? c.chart.width / 2 : c.chart.width - 70)
-            compare(c.fitLabel.y, data.top ? 10 : itemY)
+            compare(c.fitLabel.y, data.top ? 10 : data.bottom ? c.chart.height - c.fitLabel.height : itemY)
+            // Inside the chart whatever the slope.
+            verify(c.fitLabel.y >= 0 && c.fitLabel.y + c.fitLabel.height <= c.chart.height)
         }
         c.refit()
         compare(c.fitLine.visible, true)

@@ -154,7 +154,8 @@ Item {
         radius: UiSettings.radiusL
         color: Palette.susp1
         x: itemY > 0 ? chart.width - 70 : chart.width / 2
-        y: itemY < 0 ? 10 : itemY
+        // A falling line would put the label below the chart, out of sight: it stays inside.
+        y: itemY < 0 ? 10 : Math.min(itemY, chart.height - height)
 
         Text {
             id: fitText
