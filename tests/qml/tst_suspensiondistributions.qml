@@ -457,6 +457,12 @@ TestCase {
         var hi = Math.max(jolModel.susp1VelocityMax, jolModel.susp2VelocityMax, jolModel.susp3VelocityMax, jolModel.susp4VelocityMax)
         compare(c.axis.axisMin, Math.trunc(-50 + lo))
         compare(c.axis.axisMax, Math.trunc(50 + hi))
+        // A figure that is not finite counts as 0.
+        var keptMax = jolModel.susp1VelocityMax
+        jolModel.susp1VelocityMax = NaN
+        compare(c.axis.axisMax, Math.trunc(50 + Math.max(0, jolModel.susp2VelocityMax, jolModel.susp3VelocityMax,
+                                                         jolModel.susp4VelocityMax)))
+        jolModel.susp1VelocityMax = keptMax
         compare(c.shiftArea.enabled, false)
         UiLogic.posVeloShiftChart = true
         compare(c.shiftArea.enabled, true)
@@ -691,5 +697,52 @@ TestCase {
         UiLogic.pressureDistChartType = JolChartItem.LineSeries
         compare(c.series[0].chartType, JolChartItem.LineSeries)
         UiLogic.pressureDistChartType = JolChartItem.AreaSeries
+    }
+
+    // The configurations a chart answers: the histograms those of the travel choices and their
+    // own hide-zero name, the scatters any, position versus velocity none (it repaints on the
+    // selection and update cycles only).
+    function test_p_configurationNames_data() {
+        return [
+            { tag: "position histogram, own hide-zero", file: "PositionDistribution/Chart_PositionView", model: "posDistView", name: "hide_zero_position", dirty: true },
+            { tag: "position histogram, travel", file: "PositionDistribution/Chart_PositionView", model: "posDistView", name: "travel", dirty: true },
+            { tag: "position histogram, velocity's hide-zero", file: "PositionDistribution/Chart_PositionView", model: "posDistView", name: "hide_zero_velocity", dirty: false },
+            { tag: "velocity histogram, own hide-zero", file: "VelocityDistribution/Chart_VelocityView", model: "veloDistView", name: "hide_zero_velocity", dirty: true },
+            { tag: "velocity histogram, leverage", file: "VelocityDistribution/Chart_VelocityView", model: "veloDistView", name: "leverage", dirty: true },
+            { tag: "velocity histogram, position's hide-zero", file: "VelocityDistribution/Chart_VelocityView", model: "veloDistView", name: "hide_zero_position", dirty: false },
+            { tag: "pressure, suspension", file: "PressureDistribution/Chart_PressureDistributionView", model: "pressDistView", name: "suspension", dirty: true },
+            { tag: "pressure, other", file: "PressureDistribution/Chart_PressureDistributionView", model: "pressDistView", name: "other", dirty: false },
+            { tag: "travel scatter, any", file: "PositionDistribution/Chart_DistributionView", model: "posDistView", name: "other", dirty: true },
+            { tag: "velocity scatter, any", file: "VelocityDistribution/Chart_VelocityScatteredView", model: "veloDistView", name: "other", dirty: true },
+            { tag: "position vs velocity", file: "PositionVsVelocity/Chart_PositionVsVelocity", model: "posVsVeloView", name: "suspension", dirty: false }
+        ]
+    }
+    function test_p_configurationNames(data) {
+        var component = Qt.createComponent(viewsFolder + data.file + ".qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var c = component.createObject(window.contentItem, { width: 600, height: 300, z: 100 })
+        verify(c)
+        c.renderJolChart()
+        compare(c.chart.dirty, false)
+        JolSM[data.model].configureCharts(data.name)
+        compare(c.chart.dirty, data.dirty)
+        JolSM[data.model].updateCharts(data.name)
+        compare(c.chart.dirty, false)
+        c.destroy()
+    }
+
+    // A report page sets the travel choice of its own: the charts follow it, not the side bar's.
+    function test_q_reportTravelChoice() {
+        openRun("v3-mtb")
+        var component = Qt.createComponent(viewsFolder + "PositionDistribution/Chart_PositionView.qml")
+        var c = component.createObject(window.contentItem, { width: 600, height: 300, z: 100, enabled: false,
+                                                             suspTravelType: SuspTravelType.Wheel,
+                                                             suspTravelUnit: SuspTravelUnit.Millim })
+        compare(CppUiLogic.suspTravelUnit, SuspTravelUnit.Percent)
+        compare(c.chart.xMax, jolNotesData.suspWheelSection[1].wheelTravel)
+        compare(c.chart.xLabel, "Wheel travel (mm)")
+        c.renderJolChart()
+        compare(c.series[0].dataSize, jolModel.getColumnLimit(DataFields.PositionDistribution_xAxis))
+        c.destroy()
     }
 }
