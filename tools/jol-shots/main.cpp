@@ -247,6 +247,10 @@ int main(int argc, char *argv[])
     }
     ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png"))) && ok;
 
+    // The distribution scatters with their braking overlays on (shown where the run has brakes).
+    evaluate(page, QStringLiteral("UiLogic.pDistFBrakeChecked = UiLogic.pDistRBrakeChecked = true;"
+                                  " UiLogic.vDistFBrakeChecked = UiLogic.vDistRBrakeChecked = true"));
+
     // The view buttons of the side bar, in their order; the ones the run offers are shown.
     const QVariantList entries = sideBar ? sideBar->property("viewEntries").toList() : QVariantList();
     int n = 1;
