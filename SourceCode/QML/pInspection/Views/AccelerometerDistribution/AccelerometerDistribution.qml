@@ -1,9 +1,35 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
 import "../CustomControls"
 
-// Placeholder page of the view "Accelerometer distribution" until the view itself is built.
+// The external accelerometers' histograms in one chart beside their control column; the
+// chart opens enlarged in its own window.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Accelerometer distribution"
+    id: accDistView
+
+    objectName: "accDistView"
+
+    property alias extAccWindow: extAccWindow
+
+    contentItem: RowLayout {
+        spacing: UiSettings.spacing
+
+        Controls_ExtAccelerometerDistribution {
+            objectName: "extAccDistControls"
+            Layout.preferredWidth: 0.1 * UiSettings.screenWidth
+            Layout.alignment: Qt.AlignTop
+        }
+        Chart_ExtAccelerometerDist {
+            objectName: "extAccDistChart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onOpenFullRequested: extAccWindow.open()
+        }
+    }
+
+    Dialog_ExtAccelerometerDist {
+        id: extAccWindow
+        objectName: "extAccDistWindow"
     }
 }

@@ -1,9 +1,51 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
 import "../CustomControls"
 
-// Placeholder page of the view "Brakes and speed distribution" until the view itself is built.
+// The brake and the speed histograms side by side, each beside its control column and each
+// opening enlarged in its own window.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Brakes and speed distribution"
+    id: brakesSpeedDistView
+
+    objectName: "brakesSpeedDistView"
+
+    property alias brakesWindow: brakesWindow
+    property alias speedWindow: speedWindow
+
+    contentItem: RowLayout {
+        spacing: UiSettings.spacing
+
+        Controls_BrakesDist {
+            objectName: "brakesDistControls"
+            Layout.preferredWidth: 0.1 * UiSettings.screenWidth
+            Layout.alignment: Qt.AlignTop
+        }
+        Chart_BrakesDist {
+            objectName: "brakesDistChart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onOpenFullRequested: brakesWindow.open()
+        }
+        Controls_SpeedDist {
+            objectName: "speedDistControls"
+            Layout.preferredWidth: 0.1 * UiSettings.screenWidth
+            Layout.alignment: Qt.AlignTop
+        }
+        Chart_SpeedDist {
+            objectName: "speedDistChart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onOpenFullRequested: speedWindow.open()
+        }
+    }
+
+    Dialog_BrakesDist {
+        id: brakesWindow
+        objectName: "brakesDistWindow"
+    }
+    Dialog_SpeedDist {
+        id: speedWindow
+        objectName: "speedDistWindow"
     }
 }
