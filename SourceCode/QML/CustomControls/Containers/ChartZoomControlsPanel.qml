@@ -20,6 +20,7 @@ TitledPanel {
     width: parent ? parent.width : 0
 
     contentItem: Column {
+        width: panel.width
         spacing: 1
 
         ZoomRow {
