@@ -20,7 +20,6 @@ TitledPanel {
     width: parent ? parent.width : 0
 
     contentItem: Column {
-        width: panel.width
         spacing: 1
 
         ZoomRow {
@@ -54,7 +53,7 @@ TitledPanel {
         signal reset
 
         width: parent ? parent.width : 0
-        height: 1.6 * caption.height
+        height: 1.6 * caption.implicitHeight
 
         C_Text {
             id: caption

@@ -31,11 +31,11 @@ ViewChart {
     readonly property real velocityMaxValue: Math.trunc(100 + Math.max(
         finite(runModel ? runModel.susp1VelocityMax : 0), finite(runModel ? runModel.susp2VelocityMax : 0),
         finite(runModel ? runModel.susp3VelocityMax : 0), finite(runModel ? runModel.susp4VelocityMax : 0))
-        * chart.zoomLevel)
+        * zoomLevel)
     readonly property real velocityMinValue: Math.trunc(-100 + Math.min(
         finite(runModel ? runModel.susp1VelocityMin : 0), finite(runModel ? runModel.susp2VelocityMin : 0),
         finite(runModel ? runModel.susp3VelocityMin : 0), finite(runModel ? runModel.susp4VelocityMin : 0))
-        * chart.zoomLevel)
+        * zoomLevel)
 
     // Slope departure of the rear line from the front line, upper and lower half (%); not a
     // number when the front slope is 0 or a fit is not finite.
@@ -92,7 +92,7 @@ ViewChart {
     }
 
     function zoomX(sign) {
-        chart.xMax = sign > 0 ? stepDown(chart.xMax, 10) : sign < 0 ? chart.xMax + 10
+        xMax = sign > 0 ? stepDown(xMax, 10) : sign < 0 ? xMax + 10
                                                                    : Qt.binding(function () { return root.xMaxValue })
         updateJolChart()
     }
@@ -115,9 +115,9 @@ ViewChart {
 
     viewModel: JolSM.dynamicBalanceView
     series: [s1, s2, s3, s4]
-    chart.xMin: 0
-    chart.xMax: xMaxValue
-    chart.syncSelection: syncFlag
+    xMin: 0
+    xMax: xMaxValue
+    syncSelection: syncFlag
 
     onSelectionApplied: {
         if (!runModel)
@@ -138,7 +138,7 @@ ViewChart {
         interval: 100
         onTriggered: {
             root.jolApplySelection()
-            root.chart.updateChart()
+            root.updateChart()
         }
     }
 
@@ -188,11 +188,11 @@ ViewChart {
 
     JolInteractor {
         id: interactor
-        x: root.chart.plotArea.x
-        y: root.chart.plotArea.y
-        width: root.chart.plotArea.width
-        height: root.chart.plotArea.height
-        chart: root.chart
+        x: root.plotArea.x
+        y: root.plotArea.y
+        width: root.plotArea.width
+        height: root.plotArea.height
+        chart: root
         zoomEnabled: true
     }
 
@@ -206,8 +206,8 @@ ViewChart {
 
     ChartToolsContainer {
         id: tools
-        x: root.toolsOnRight ? root.chart.plotArea.x + root.chart.plotArea.width - width : root.chart.plotArea.x
-        y: root.chart.plotArea.y
+        x: root.toolsOnRight ? root.plotArea.x + root.plotArea.width - width : root.plotArea.x
+        y: root.plotArea.y
 
         Row {
             ChartToolButton {

@@ -11,7 +11,7 @@ BalanceChart {
     objectName: "dynamicBalanceChart"
     xFamily: "SuspCompressReboundLengthAbs"
     syncFlagName: "dynBalanceSyncSelec"
-    chart.xLabel: (CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension stroke Length")
+    xLabel: (CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension stroke Length")
                                                                            : qsTr("Wheel stroke length"))
                   + " " + unitText
     infoText: qsTr("The dynamic balance chart relates the top velocity of the shaft occured during a compression") + "<br>"

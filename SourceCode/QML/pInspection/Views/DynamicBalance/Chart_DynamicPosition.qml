@@ -9,7 +9,7 @@ BalanceChart {
     syncFlagName: "dynPositionSyncSelec"
     configureNames: ["suspension", "travel", "leverage"]
     toolsOnRight: true
-    chart.xLabel: (CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension position")
+    xLabel: (CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension position")
                                                                            : qsTr("Wheel position"))
                   + " " + unitText
     infoText: qsTr("The dynamic position chart relates the top velocity of the shaft and the correspondent suspension position.") + "<br>"

@@ -19,11 +19,11 @@ ViewChart {
     readonly property real timeTo: finite(runModel ? runModel.timeTo : 0)
 
     viewModel: JolSM.incChartsView
-    chart.xMin: syncFlag ? timeFrom + SelecMgr.selectionFromAxis * (timeTo - timeFrom) : timeFrom
-    chart.xMax: syncFlag ? timeFrom + SelecMgr.selectionToAxis * (timeTo - timeFrom) : timeTo
-    chart.rangeBehavior: syncFlag ? JolChart.ZoomToRange : JolChart.FullRange
-    chart.syncSelection: syncFlag
-    chart.xLabel: qsTr("Time") + " (s)"
+    xMin: syncFlag ? timeFrom + SelecMgr.selectionFromAxis * (timeTo - timeFrom) : timeFrom
+    xMax: syncFlag ? timeFrom + SelecMgr.selectionToAxis * (timeTo - timeFrom) : timeTo
+    rangeBehavior: syncFlag ? JolChart.ZoomToRange : JolChart.FullRange
+    syncSelection: syncFlag
+    xLabel: qsTr("Time") + " (s)"
 
     onSyncFlagChanged: {
         if (enabled)
@@ -33,15 +33,15 @@ ViewChart {
     JolInteractor {
         id: interactor
         z: 1
-        x: root.chart.plotArea.x
-        y: root.chart.plotArea.y
-        width: root.chart.plotArea.width
-        height: root.chart.plotArea.height
+        x: root.plotArea.x
+        y: root.plotArea.y
+        width: root.plotArea.width
+        height: root.plotArea.height
         interactionType: JolInteractor.Type.BothAxis
-        chart: root.chart
+        chart: root
         chartItems: root.series
         zoomEnabled: true
-        onRelativeMouseCoord: interactorData = root.chart.timeFromChart(root.series, relX, relY)
+        onRelativeMouseCoord: interactorData = root.timeFromChart(root.series, relX, relY)
     }
 
     Connections {
@@ -54,8 +54,8 @@ ViewChart {
 
     ChartToolsContainer {
         z: 2
-        x: root.chart.plotArea.x
-        y: root.chart.plotArea.y
+        x: root.plotArea.x
+        y: root.plotArea.y
 
         Row {
             ChartToolButton {

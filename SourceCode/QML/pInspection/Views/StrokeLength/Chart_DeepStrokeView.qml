@@ -18,15 +18,15 @@ StrokeHistogramChart {
     family: "DeepStrokeDistribution"
     yAxis.label: qsTr("Event counter")
 
-    chart.xMin: percent ? 70 : Math.ceil(0.7 * travelMax)
-    chart.xMax: percent ? 100 : travelMax
-    chart.ticksCount: UiLogic.strokeLengthMoreGrids ? 11 : 6
-    chart.xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
+    xMin: percent ? 70 : Math.ceil(0.7 * travelMax)
+    xMax: percent ? 100 : travelMax
+    ticksCount: UiLogic.strokeLengthMoreGrids ? 11 : 6
+    xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 
     ChartToolsContainer {
         visible: !root.inDialog
-        x: root.chart.plotArea.x + root.chart.plotArea.width - width
-        y: root.chart.plotArea.y
+        x: root.plotArea.x + root.plotArea.width - width
+        y: root.plotArea.y
 
         Row {
             ChartToolButton {

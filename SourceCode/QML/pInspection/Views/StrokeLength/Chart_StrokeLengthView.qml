@@ -15,21 +15,21 @@ StrokeHistogramChart {
     yAxis.label: "Percentage" + " (%)"
     clickLayer: zoomLayer
 
-    chart.xMin: -200 * chart.zoomLevel
-    chart.xMax: -chart.xMin
-    chart.ticksCount: UiLogic.strokeLengthMoreGrids ? 9 : 5
-    chart.xLabel: qsTr("Rebound length") + "           " + travelWord + " " + unitText + "           "
+    xMin: -200 * zoomLevel
+    xMax: -xMin
+    ticksCount: UiLogic.strokeLengthMoreGrids ? 9 : 5
+    xLabel: qsTr("Rebound length") + "           " + travelWord + " " + unitText + "           "
                   + qsTr("Compression length")
 
     // The dialog's zoom panel and the page's hide-zero tool act on these.
     function zoomX(sign) {
         if (sign > 0) {
-            if (chart.xMax - 5 > 0)
-                chart.xMin += 5
+            if (xMax - 5 > 0)
+                xMin += 5
         } else if (sign < 0) {
-            chart.xMin -= 5
+            xMin -= 5
         } else {
-            chart.xMin = -200
+            xMin = -200
         }
         updateJolChart()
     }
@@ -52,20 +52,20 @@ StrokeHistogramChart {
     JolInteractor {
         id: zoomLayer
         objectName: "strokeLengthInteractor"
-        x: root.chart.plotArea.x
-        y: root.chart.plotArea.y
-        width: root.chart.plotArea.width
-        height: root.chart.plotArea.height
+        x: root.plotArea.x
+        y: root.plotArea.y
+        width: root.plotArea.width
+        height: root.plotArea.height
         interactionType: JolInteractor.Type.BothAxis
-        chart: root.chart
+        chart: root
         chartItems: root.series
         zoomEnabled: true
-        onRelativeMouseCoord: interactorData = root.chart.timeFromChart(root.series, relX, relY)
+        onRelativeMouseCoord: interactorData = root.timeFromChart(root.series, relX, relY)
     }
 
     ChartToolsContainer {
-        x: root.chart.plotArea.x + root.chart.plotArea.width - width
-        y: root.chart.plotArea.y
+        x: root.plotArea.x + root.plotArea.width - width
+        y: root.plotArea.y
 
         Row {
             ChartToolButton {

@@ -27,22 +27,22 @@ DialogWindow {
         anchors.margins: UiSettings.spacing
         spacing: UiSettings.spacing
 
-        ColumnLayout {
+        // Outside the layout: the zoom panel sizes itself from its width.
+        Item {
             Layout.preferredWidth: Math.max(0.1 * UiSettings.screenWidth, 180)
-            Layout.maximumWidth: Layout.preferredWidth
             Layout.fillHeight: true
-            spacing: UiSettings.spacing
 
             Flickable_ChartsLegend {
                 id: legend
-                Layout.fillWidth: true
+                width: parent.width
+                height: parent.height - (zoomPanel.visible ? zoomPanel.height + UiSettings.spacing : 0)
             }
 
             ChartZoomControlsPanel {
                 id: zoomPanel
                 objectName: "zoomPanel"
+                anchors.bottom: parent.bottom
                 visible: dialog.zoomShown
-                Layout.fillWidth: true
                 onXZoomPlus: dialog.chart.zoomX(1)
                 onXZoomMinus: dialog.chart.zoomX(-1)
                 onXZoomReset: dialog.chart.zoomX(0)

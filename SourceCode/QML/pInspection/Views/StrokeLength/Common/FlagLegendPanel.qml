@@ -17,10 +17,13 @@ TitledPanel {
         topPadding: UiSettings.spacing / 2
         bottomPadding: UiSettings.spacing / 2
 
+        // By count: a change of the texts or colours (run type, travel type) keeps the buttons.
         Repeater {
-            model: panel.entries
+            model: panel.entries.length
 
             Column {
+                readonly property var modelData: panel.entries[index]
+
                 width: panel.width
                 visible: modelData.shown !== false
 

@@ -32,7 +32,7 @@ ViewChart {
 
     viewModel: JolSM.strokeLengthView
     series: [s1, s2, s3, s4, sel1, sel2, sel3, sel4]
-    chart.rangeBehavior: JolChart.FullRange
+    rangeBehavior: JolChart.FullRange
 
     Connections {
         target: root.enabled ? UiLogic : null
@@ -74,11 +74,11 @@ ViewChart {
 
     JolInteractor {
         id: interactor
-        x: root.chart.plotArea.x
-        y: root.chart.plotArea.y
-        width: root.chart.plotArea.width
-        height: root.chart.plotArea.height
-        chart: root.chart
+        x: root.plotArea.x
+        y: root.plotArea.y
+        width: root.plotArea.width
+        height: root.plotArea.height
+        chart: root
     }
 
     Connections {

@@ -1,23 +1,20 @@
 import QtQuick 2.15
 import JolTypes 1.0
 import JolEnums 1.0
-import "../../../../CustomControls/Containers"
 import "../../../../CustomControls/Advanced"
 
 // The frame shared by the charts of the stroke-length, dynamic balance and incremental views:
 // one chart element filled by the document's axes, series and overlays, the run it reads
 // (the main run unless a comparison tab hands over another one, with its colour prefix), the
 // state-machine reactions while enabled, and the steps every such chart repeats. Works alone:
-// the report pages place these documents disabled, outside any page.
-C_Container {
+// the report pages place these documents disabled, outside any page. The document is the chart
+// element itself: it finds its axes and series among its own children, which are the objects
+// the documents declare.
+JolChart {
     id: base
 
-    // Axes, series and overlays of a document go into the chart element: it finds its axes
-    // and series among its own children.
-    default property alias chartData: chart.data
-    property alias chart: chart
-    // Read by the generic fit labels.
-    readonly property rect plotArea: chart.plotArea
+    // The chart element, for callers that hold the document.
+    readonly property JolChart chart: base
 
     property QtObject runData: Jol.run.mainData
     // "" for the main run's colours, "comp_" for a comparison run's.
@@ -82,14 +79,14 @@ C_Container {
     }
 
     function updateJolChart() {
-        chart.dirty = true
-        chart.updateChart()
+        dirty = true
+        updateChart()
     }
 
     function applyJolSelection() {
         refreshAggregates()
         selectionApplied()
-        chart.dirty = true
+        dirty = true
     }
 
     function jolApplySelection() {
@@ -98,13 +95,13 @@ C_Container {
 
     function renderJolChart() {
         applyJolSelection()
-        chart.updateChart()
+        updateChart()
     }
 
     // What configureCharts does; a document may answer only some names.
     function configure(name) {
         refreshAggregates()
-        chart.dirty = true
+        dirty = true
     }
 
     // Repaints once after a burst of view-state changes.
@@ -128,21 +125,23 @@ C_Container {
         JolSM.endConfiguration()
     }
 
-    radius: 0
+    decimalNumbers: 0
+    showXLabel: true
+    // A chart drawn while hidden kept its dirty mark: draw it once it shows.
+    onVisibleChanged: if (visible) updateChart()
 
-    JolChart {
-        id: chart
+    // The panel behind the painted 
+    Rectangle {
         anchors.fill: parent
-        decimalNumbers: 0
-        showXLabel: true
-        // A chart drawn while hidden kept its dirty mark: draw it once it shows.
-        onVisibleChanged: if (visible) updateChart()
+        z: -1
+        radius: UiSettings.radiusH
+        color: Palette.contentBackground
     }
 
     Connections {
         target: base.enabled ? base.viewModel : null
         function onConfigureCharts(name) { base.configure(name) }
-        function onUpdateCharts(name) { chart.updateChart() }
+        function onUpdateCharts(name) { base.updateChart() }
         function onApplySelection(name) { base.applyJolSelection() }
     }
 
