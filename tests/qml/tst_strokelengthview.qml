@@ -128,6 +128,26 @@ TestCase {
         compare(TestSupport.warnings(), [])
     }
 
+    // A figure that is not finite counts as 0 in an axis limit, so the floor holds.
+    function test_0_axisCeiling_data() {
+        return [
+            { tag: "floor", maxima: [1.5, 3.2], shown: [true, true], top: 4 },
+            { tag: "largest shown", maxima: [7.2, 3.2], shown: [true, true], top: 8 },
+            { tag: "largest hidden", maxima: [7.2, 3.2], shown: [false, true], top: 4 },
+            { tag: "not a number", maxima: [NaN, 3.2], shown: [true, true], top: 4 },
+            { tag: "infinite", maxima: [Infinity, 5.5], shown: [true, true], top: 6 }
+        ]
+    }
+
+    function test_0_axisCeiling(data) {
+        var chart = Qt.createComponent(views + "StrokeLength/Chart_StrokeLengthView.qml").createObject(holder, { enabled: false })
+        var pairs = []
+        for (var i = 0; i < data.maxima.length; ++i)
+            pairs.push([{ maxValue: data.maxima[i] }, data.shown[i]])
+        compare(chart.ceilOfShown(4, pairs), data.top)
+        chart.destroy()
+    }
+
     function test_1_deepStrokeRange_data() {
         return [
             { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 100, label: "(%)" },
