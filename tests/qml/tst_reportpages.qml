@@ -245,12 +245,8 @@ TestCase {
     function markUnpainted() {
         for (var i = 3; i < objectNames.length; ++i) {
             var charts = pageCharts(objectNames[i])
-            for (var k = 0; k < charts.length; ++k) {
-                if (charts[k].chart !== undefined)
-                    charts[k].chart.dirty = true
-                if (charts[k].renderCount !== undefined)
-                    charts[k].renderCount = 0
-            }
+            for (var k = 0; k < charts.length; ++k)
+                charts[k].chart.dirty = true
         }
         var stack = stackPage()
         for (k = 0; k < stack.charts.length; ++k)
@@ -258,8 +254,6 @@ TestCase {
     }
 
     function painted(c) {
-        if (c.renderCount !== undefined)
-            return c.renderCount > 0
         return !c.chart.dirty
     }
 
@@ -320,13 +314,20 @@ TestCase {
                      "PositionVsVelocityView_Report"]
         for (var i = 0; i < typed.length; ++i) {
             var charts = pageCharts(typed[i])
-            for (var k = 0; k < charts.length; ++k)
-                compare(charts[k].suspTravelType, SuspTravelType.Wheel, typed[i] + " chart " + k)
+            for (var k = 0; k < charts.length; ++k) {
+                // (A chart that takes no travel type follows the program's.)
+                if ("suspTravelType" in charts[k])
+                    compare(charts[k].suspTravelType, SuspTravelType.Wheel, typed[i] + " chart " + k)
+            }
         }
         var united = ["PositionDistribView_Report", "StrokeLengthView_Report", "PositionVsVelocityView_Report",
                       "IncrementalChartsView_Report"]
-        for (i = 0; i < united.length; ++i)
-            compare(pageCharts(united[i])[0].suspTravelUnit, SuspTravelUnit.Millim, united[i])
+        for (i = 0; i < united.length; ++i) {
+            var first = pageCharts(united[i])[0]
+            if ("suspTravelUnit" in first)
+                compare(first.suspTravelUnit, SuspTravelUnit.Millim, united[i])
+        }
+        compare(pageCharts("PositionDistribView_Report")[1].suspTravelUnit, SuspTravelUnit.Millim)
         // The next report draws the wheel travel.
         markUnpainted()
         exporter.startRendering()

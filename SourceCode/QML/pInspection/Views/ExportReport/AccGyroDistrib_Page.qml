@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../ImuDistribution"
 
 // The internal IMU's acceleration and rotation histograms on a report page.
 Page_Base {
@@ -21,17 +22,15 @@ Page_Base {
     }
 
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_AccelerometerDist {
             id: accChart
-            chartName: "Chart_AccelerometerDist"
             anchors.fill: parent
             enabled: false
         }
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_GyroscopeDist {
             id: gyroChart
-            chartName: "Chart_GyroscopeDist"
             anchors.fill: parent
             enabled: false
         }

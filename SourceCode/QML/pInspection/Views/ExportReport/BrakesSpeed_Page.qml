@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../BrakesSpeedDistribution"
 
 // The brake and speed histograms on a report page, each under its own section title.
 Page_Base {
@@ -25,9 +26,8 @@ Page_Base {
         text: qsTr("The brakes distribution chart shows how the rider pull the brake levers.")
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_BrakesDist {
             id: brakesChart
-            chartName: "Chart_BrakesDist"
             anchors.fill: parent
             enabled: false
         }
@@ -39,9 +39,8 @@ Page_Base {
         text: qsTr("The speed distribution chart shows how much the rider is able to keep a certain speed.")
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_SpeedDist {
             id: speedChart
-            chartName: "Chart_SpeedDist"
             anchors.fill: parent
             enabled: false
         }

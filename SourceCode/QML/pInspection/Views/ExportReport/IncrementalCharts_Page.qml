@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../IncrementalCharts"
 
 // The incremental suspension and IMU charts on a report page, in the report's travel unit.
 Page_Base {
@@ -14,6 +15,12 @@ Page_Base {
 
     title: "Incremental charts"
 
+    // The report's travel unit, when the chart takes one.
+    Component.onCompleted: {
+        if ("suspTravelUnit" in suspensionChart)
+            suspensionChart.suspTravelUnit = Qt.binding(function () { return jolExportReport.suspTravelUnit })
+    }
+
     Connections {
         target: jolExportReport
         enabled: jolExportReport.incCharts_Visible
@@ -21,18 +28,15 @@ Page_Base {
     }
 
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_TotalSuspension {
             id: suspensionChart
-            chartName: "Chart_TotalSuspension"
             anchors.fill: parent
             enabled: false
-            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_TotalImu {
             id: imuChart
-            chartName: "Chart_TotalImu"
             anchors.fill: parent
             enabled: false
         }

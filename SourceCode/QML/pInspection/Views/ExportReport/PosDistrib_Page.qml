@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../PositionDistribution"
 
 // The position histograms and the front-against-rear travel plot on a report page, in the
 // report's travel type and unit.
@@ -25,9 +26,8 @@ Page_Base {
         text: qsTr("The position distribution  shows how much your bike is balanced, you can either consider the bike's balance at the suspension or at the wheels.")
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_PositionView {
             id: positionChart
-            chartName: "Chart_PositionView"
             anchors.fill: parent
             enabled: false
             suspTravelType: jolExportReport.suspTravelType
@@ -35,9 +35,8 @@ Page_Base {
         }
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_DistributionView {
             id: distributionChart
-            chartName: "Chart_DistributionView"
             anchors.fill: parent
             enabled: false
             suspTravelType: jolExportReport.suspTravelType

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../PositionVsVelocity"
 
 // Suspension velocity against position on a report page, in the report's travel type and
 // unit.
@@ -24,9 +25,8 @@ Page_Base {
         text: qsTr("This chart gives an overview on the relation between Suspension/Wheels displacement and rebound.")
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_PositionVsVelocity {
             id: posVeloChart
-            chartName: "Chart_PositionVsVelocity"
             anchors.fill: parent
             enabled: false
             suspTravelType: jolExportReport.suspTravelType

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../StrokeLength"
 
 // The stroke-length and deep-stroke histograms on a report page, in the report's travel type
 // and unit.
@@ -13,7 +14,20 @@ Page_Base {
         deepStrokeChart.renderJolChart()
     }
 
+    // The report's travel type and unit, for the charts that take them.
+    function followReportTravel(c) {
+        if ("suspTravelType" in c)
+            c.suspTravelType = Qt.binding(function () { return jolExportReport.suspTravelType })
+        if ("suspTravelUnit" in c)
+            c.suspTravelUnit = Qt.binding(function () { return jolExportReport.suspTravelUnit })
+    }
+
     title: "stroke length"
+
+    Component.onCompleted: {
+        followReportTravel(strokeChart)
+        followReportTravel(deepStrokeChart)
+    }
 
     Connections {
         target: jolExportReport
@@ -22,23 +36,17 @@ Page_Base {
     }
 
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_StrokeLengthView {
             id: strokeChart
-            chartName: "Chart_StrokeLengthView"
             anchors.fill: parent
             enabled: false
-            suspTravelType: jolExportReport.suspTravelType
-            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_DeepStrokeView {
             id: deepStrokeChart
-            chartName: "Chart_DeepStrokeView"
             anchors.fill: parent
             enabled: false
-            suspTravelType: jolExportReport.suspTravelType
-            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import JolTypes 1.0
+import "../VelocityDistribution"
 
 // The velocity histograms and the front-against-rear velocity plot on a report page, in the
 // report's travel type.
@@ -27,18 +28,16 @@ Page_Base {
               + qsTr("knowing the threshold point between high and low speed, both for compression and rebound, it's possible to understand which parameters change to obtain a proper setup.")
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_VelocityView {
             id: velocityChart
-            chartName: "Chart_VelocityView"
             anchors.fill: parent
             enabled: false
             suspTravelType: jolExportReport.suspTravelType
         }
     }
     Page_FullSizeContainer {
-        Page_ChartPlaceholder {
+        Chart_VelocityScatteredView {
             id: scatteredChart
-            chartName: "Chart_VelocityScatteredView"
             anchors.fill: parent
             enabled: false
             suspTravelType: jolExportReport.suspTravelType
