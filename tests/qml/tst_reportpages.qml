@@ -151,7 +151,9 @@ TestCase {
             }
         }
         compare(item("BrakesSpeedView_Report").titleBand.visible, false)
-        compare(item("PositionVsVelocityView_Report").titleBand.text, "Position vs velocity")
+        var posVelo = item("PositionVsVelocityView_Report")
+        compare(posVelo.title, "Position vs velocity")
+        verify(posVelo.titleBand.visible)
         UiSettings.screenWidth = 1600
     }
 

@@ -236,7 +236,7 @@ int main(int argc, char *argv[])
 
     bool ok = waitForViews(page, timeoutMs);
     if (!reportPath.isEmpty()) {
-        ok = JolShots::exportReport(reportPath, timeoutMs) && ok;
+        ok = JolShots::exportReport(window, reportPath, timeoutMs) && ok;
         App::qmlEngine.reset();
         return ok ? 0 : 1;
     }
@@ -336,7 +336,7 @@ int main(int argc, char *argv[])
     ok = save(window, QDir(outDir).filePath(QStringLiteral("report-preferences.png"))) && ok;
     evaluate(page, QStringLiteral("popup_reportSettings.close()"));
     settle(300);
-    ok = JolShots::takeReportPictures(page, outDir) && ok;
+    ok = JolShots::takeReportPictures(window, outDir) && ok;
 
     ok = toolPopups(window, page, outDir) && ok;
 

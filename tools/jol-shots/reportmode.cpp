@@ -35,12 +35,33 @@ private:
     QString m_path;
 };
 
+// The report pages are made in the background, beneath the inspection page: ready once the
+// last page is sized and the notes page has its document.
+bool reportPagesReady(QObject *window, int timeoutMs)
+{
+    const bool ready = JolShots::waitFor(
+        [window] {
+            auto *pages = window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
+            return pages
+                   && JolShots::evaluate(pages, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
+                                                               " && reportItems[10].width > 0"
+                                                               " && reportItems[1].notesLoader.status === Loader.Ready"))
+                          .toBool();
+        },
+        timeoutMs);
+    if (!ready)
+        std::fputs("jol-shots: the report pages were not made in time\n", stderr);
+    return ready;
+}
+
 } // namespace
 
 namespace JolShots {
 
-bool takeReportPictures(QObject *page, const QString &outDir)
+bool takeReportPictures(QObject *window, const QString &outDir)
 {
+    if (!reportPagesReady(window, 60000))
+        return false;
     ExportReport *report = Jol::instance()->run()->exportReport();
     std::array<bool, ReportPages::Count> flags{};
     for (int i = 0; i < ReportPages::Count; ++i) {
@@ -52,7 +73,7 @@ bool takeReportPictures(QObject *page, const QString &outDir)
     QStringList names{ReportPages::gpsObjectName()};
     for (const auto &p : ReportPages::pages)
         names.append(QString::fromLatin1(p.objectName));
-    bool ok = page != nullptr;
+    bool ok = true;
     for (int i = 0; i < names.size(); ++i) {
         const QImage image = report->grabView(names[i]);
         const QString path =
@@ -69,10 +90,16 @@ bool takeReportPictures(QObject *page, const QString &outDir)
     return ok;
 }
 
-bool exportReport(const QString &pdfPath, int timeoutMs)
+bool exportReport(QObject *window, const QString &pdfPath, int timeoutMs)
 {
+    if (!reportPagesReady(window, timeoutMs))
+        return false;
     ExportReport *report = Jol::instance()->run()->exportReport();
     const QString path = QFileInfo(pdfPath).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::fprintf(stderr, "jol-shots: cannot create the folder of %s\n", qPrintable(path));
+        return false;
+    }
     ReportPrompts prompts(path);
     UserPrompts *previous = UserPrompts::install(&prompts);
     // The report is written, not shown.

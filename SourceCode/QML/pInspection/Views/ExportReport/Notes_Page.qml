@@ -20,6 +20,8 @@ Page_Base {
         Layout.fillWidth: true
         Layout.fillHeight: true
         asynchronous: true
+        // A picture only: its fields never take the keyboard from the notes view.
+        enabled: false
         source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
     }
 }
