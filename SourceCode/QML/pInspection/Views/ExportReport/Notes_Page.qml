@@ -4,7 +4,7 @@ import JolTypes 1.0
 import JolEnums 1.0
 
 // The run's notes on a report page: the older notes view for runs of the first unit
-// generation, the current one otherwise. Loaded in the background; it follows the run's notes
+// generation, the current one otherwise; it follows the run's notes
 // by its bindings.
 Page_Base {
     id: page
@@ -19,8 +19,9 @@ Page_Base {
         id: notesLoader
         Layout.fillWidth: true
         Layout.fillHeight: true
-        asynchronous: true
-        // A picture only: its fields never take the keyboard from the notes view.
+        asynchronous: false
+        // Made at once when the generation changes, so it never queues behind the views' own
+        // background documents; a picture only: its fields never take the keyboard.
         enabled: false
         source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
     }
