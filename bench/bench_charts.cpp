@@ -1,7 +1,8 @@
 // The chart element on the reference workload, a generated one-hour 1000 Hz bike run (V3 MTB,
 // 3.6 million samples per channel): one layout pass of a 1600 px chart with a whole-run line
 // (target: at most 16 ms, a frame) and with a ten-minute window, the whole-column and window
-// statistics of the series element, and a whole-run scatter.
+// statistics of the series element, a whole-run scatter and a whole-run line not ordered by x
+// (velocity against travel).
 //
 // Run: build-bench/bench/bench_charts (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
@@ -124,12 +125,20 @@ void reportRatio(benchmark::State &state, double literalMs, double ownMs)
     state.counters["ratio_literal"] = ownMs > 0 ? literalMs / ownMs : 0.0;
 }
 
-// One layout pass of a line chart, arg 0: the whole run, 1: a ten-minute window.
+// One layout pass of a line chart, arg 0: the whole run, 1: a ten-minute window, 2: the whole
+// run's velocity against travel, a line whose x is not ordered (position versus velocity).
 void BM_LayoutLine(benchmark::State &state)
 {
-    selectWindow(state.range(0) != 0);
-    Chart c(JolChartItem::LineSeries, Time, Travel, 0, 100);
-    c.followWindow();
+    const bool unordered = state.range(0) == 2;
+    selectWindow(state.range(0) == 1);
+    Chart c(JolChartItem::LineSeries, unordered ? Travel : Time, unordered ? Velocity : Travel,
+            unordered ? -5000 : 0, unordered ? 5000 : 100);
+    if (unordered) {
+        c.chart.setXMin(0.0);
+        c.chart.setXMax(100.0);
+    } else {
+        c.followWindow();
+    }
     c.layOut();
     double ownMs = 0;
     for (auto _ : state)
@@ -141,7 +150,7 @@ void BM_LayoutLine(benchmark::State &state)
     state.counters["rows"] = c.item->selectedRangeEnd() - c.item->selectedRangeStart();
     selectWindow(false);
 }
-BENCHMARK(BM_LayoutLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Whole-column statistics: arg 0 as the views ask again with unchanged data (the cache),
 // arg 1 after the series was rewritten (a full scan).

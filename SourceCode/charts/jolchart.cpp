@@ -58,7 +58,18 @@ JolChart::JolChart(QQuickItem *parent)
     connect(this, &QQuickItem::heightChanged, this, &JolChart::relayout, Qt::DirectConnection);
 }
 
-JolChart::~JolChart() = default;
+// The item base class takes the children down after this part of the chart is gone, and a
+// child losing its parent reports a visibility change. A chart declared as the root of a QML
+// document still answers to its own type then, so the children's handlers would reach a half
+// destroyed chart: they are cut off here.
+JolChart::~JolChart()
+{
+    const QList<QQuickItem *> children = childItems();
+    for (QQuickItem *child : children) {
+        if (qobject_cast<JolChartItem *>(child) || qobject_cast<JolAxis *>(child))
+            disconnect(child, &QQuickItem::visibleChanged, child, nullptr);
+    }
+}
 
 void JolChart::relayout()
 {

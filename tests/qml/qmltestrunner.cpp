@@ -98,15 +98,13 @@ QStringList TestSupport::debugLines() const
 }
 
 QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples,
-                              bool ride) const
+                              const QString &signal) const
 {
     bool ok = false;
     jolgen::RunSpec spec = jolgen::preset(kind, &ok);
-    if (!ok)
+    if (!ok || (!signal.isEmpty() && !jolgen::parseSignal(signal, &spec.signal)))
         return QString();
     spec.samples = samples;
-    if (ride)
-        spec.signal = jolgen::Signal::Ride;
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

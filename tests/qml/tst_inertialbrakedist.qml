@@ -81,7 +81,7 @@ TestCase {
         if (openKind === kind)
             return
         var folder = TestSupport.makeFolder("distribution runs")
-        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000, true)
+        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000, "ride")
         verify(path !== "", kind)
         finishedSpy.clear()
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))

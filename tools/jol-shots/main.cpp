@@ -8,6 +8,7 @@
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 //   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
+//   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
 //
 // The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
@@ -20,6 +21,7 @@
 #include "core/startup.h"
 #include "devicemode.h"
 #include "glmode.h"
+#include "reportmode.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -166,6 +168,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
     parser.addOption({QStringLiteral("gl"), QStringLiteral("Only the map pictures, through the OpenGL scene graph (run under xvfb-run).")});
+    parser.addOption({QStringLiteral("report"), QStringLiteral("Export the PDF report of the run to this file, nothing else."), QStringLiteral("pdf")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
 
@@ -177,11 +180,13 @@ int main(int argc, char *argv[])
 
     const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
     const QString outDir = parser.value(QStringLiteral("out"));
-    if (parser.value(QStringLiteral("run")).isEmpty() || outDir.isEmpty() || !QFileInfo(runPath).isFile()) {
+    const QString reportPath = parser.value(QStringLiteral("report"));
+    if (parser.value(QStringLiteral("run")).isEmpty() || (outDir.isEmpty() && reportPath.isEmpty())
+        || !QFileInfo(runPath).isFile()) {
         std::fputs("jol-shots: give an existing --run FILE and an --out DIR\n", stderr);
         return 2;
     }
-    if (!QDir().mkpath(outDir)) {
+    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
         std::fprintf(stderr, "jol-shots: cannot create %s\n", qPrintable(outDir));
         return 2;
     }
@@ -230,12 +235,21 @@ int main(int argc, char *argv[])
     }
 
     bool ok = waitForViews(page, timeoutMs);
+    if (!reportPath.isEmpty()) {
+        ok = JolShots::exportReport(window, reportPath, timeoutMs) && ok;
+        App::qmlEngine.reset();
+        return ok ? 0 : 1;
+    }
     if (gl) {
         ok = JolShots::takeMapPictures(window, page, outDir) && ok;
         App::qmlEngine.reset();
         return ok ? 0 : 1;
     }
     ok = save(window, QDir(outDir).filePath(QStringLiteral("00-runs-browser.png"))) && ok;
+
+    // The distribution scatters with their braking overlays on (shown where the run has brakes).
+    evaluate(page, QStringLiteral("UiLogic.pDistFBrakeChecked = UiLogic.pDistRBrakeChecked = true;"
+                                  " UiLogic.vDistFBrakeChecked = UiLogic.vDistRBrakeChecked = true"));
 
     // The view buttons of the side bar, in their order; the ones the run offers are shown.
     const QVariantList entries = sideBar ? sideBar->property("viewEntries").toList() : QVariantList();
@@ -322,6 +336,7 @@ int main(int argc, char *argv[])
     ok = save(window, QDir(outDir).filePath(QStringLiteral("report-preferences.png"))) && ok;
     evaluate(page, QStringLiteral("popup_reportSettings.close()"));
     settle(300);
+    ok = JolShots::takeReportPictures(window, outDir) && ok;
 
     ok = toolPopups(window, page, outDir) && ok;
 

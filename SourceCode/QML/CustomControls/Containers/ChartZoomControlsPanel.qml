@@ -20,6 +20,7 @@ TitledPanel {
     width: parent ? parent.width : 0
 
     contentItem: Column {
+        width: panel.width
         spacing: 1
 
         ZoomRow {
@@ -53,8 +54,13 @@ TitledPanel {
         signal reset
 
         width: parent ? parent.width : 0
-        height: 1.6 * caption.height
+        // From the font, not the caption: the caption's width follows the row's height.
+        height: 1.6 * captionMetrics.height
 
+        FontMetrics {
+            id: captionMetrics
+            font: caption.font
+        }
         C_Text {
             id: caption
             anchors.verticalCenter: parent.verticalCenter

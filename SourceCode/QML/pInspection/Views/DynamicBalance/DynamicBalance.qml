@@ -1,9 +1,40 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
 import "../CustomControls"
 
-// Placeholder page of the view "Dynamic balance" until the view itself is built.
+// The dynamic balance of the main run: the legend, peak velocity against stroke length and
+// against the position of the peak.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Dynamic balance"
+    id: view
+
+    property alias balanceDialog: balanceDialog
+    property alias positionDialog: positionDialog
+
+    objectName: "dynamicBalanceView"
+
+    contentItem: RowLayout {
+        spacing: UiSettings.spacing
+
+        Controls_DynamicBalance {}
+
+        Chart_DynamicBalance {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onOpenFullRequested: balanceDialog.open()
+        }
+
+        Chart_DynamicPosition {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onOpenFullRequested: positionDialog.open()
+        }
+    }
+
+    Dialog_DynamicBalance {
+        id: balanceDialog
+    }
+    Dialog_DynamicPosition {
+        id: positionDialog
     }
 }

@@ -1,0 +1,28 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+
+// The run's notes on a report page: the older notes view for runs of the first unit
+// generation, the current one otherwise; it follows the run's notes
+// by its bindings.
+Page_Base {
+    id: page
+
+    readonly property bool firstGeneration: jolMainRun.controller.fwVersion_E === FwVersion.V2_0
+                                            || jolMainRun.controller.fwVersion_E === FwVersion.V2_X
+    readonly property alias notesLoader: notesLoader
+
+    title: "Notes"
+
+    Loader {
+        id: notesLoader
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        asynchronous: false
+        // Made at once when the generation changes, so it never queues behind the views' own
+        // background documents; a picture only: its fields never take the keyboard.
+        enabled: false
+        source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../../CustomControls/DialogCharts"
+import "../Interactors"
+import "../StrokeLength/Common"
+
+// A cumulative series chart against the run's time: the whole run, or the selection's window
+// while the chart's synchronisation flag (syncFlagName of UiLogic) is on; the pointer's
+// sample is shown on a click, the wheel zooms and a right double click asks for the dialog.
+ViewChart {
+    id: root
+
+    property string syncFlagName: ""
+    readonly property bool syncFlag: syncFlagName !== "" && UiLogic[syncFlagName] === true
+    property string infoText: ""
+    property alias interactor: interactor
+    readonly property real timeFrom: finite(runModel ? runModel.timeFrom : 0)
+    readonly property real timeTo: finite(runModel ? runModel.timeTo : 0)
+
+    viewModel: JolSM.incChartsView
+    xMin: syncFlag ? timeFrom + SelecMgr.selectionFromAxis * (timeTo - timeFrom) : timeFrom
+    xMax: syncFlag ? timeFrom + SelecMgr.selectionToAxis * (timeTo - timeFrom) : timeTo
+    rangeBehavior: syncFlag ? JolChart.ZoomToRange : JolChart.FullRange
+    syncSelection: syncFlag
+    xLabel: qsTr("Time") + " (s)"
+
+    onSyncFlagChanged: {
+        if (enabled)
+            updateJolChart()
+    }
+
+    JolInteractor {
+        id: interactor
+        z: 1
+        x: root.plotArea.x
+        y: root.plotArea.y
+        width: root.plotArea.width
+        height: root.plotArea.height
+        interactionType: JolInteractor.Type.BothAxis
+        chart: root
+        chartItems: root.series
+        zoomEnabled: true
+        onRelativeMouseCoord: interactorData = root.timeFromChart(root.series, relX, relY)
+    }
+
+    Connections {
+        target: interactor.mouseArea
+        function onDoubleClicked(mouse) {
+            if (mouse.button === Qt.RightButton && !root.inDialog)
+                root.openFullRequested()
+        }
+    }
+
+    ChartToolsContainer {
+        z: 2
+        x: root.plotArea.x
+        y: root.plotArea.y
+
+        Row {
+            ChartToolButton {
+                objectName: "syncButton"
+                btnIcon: "synchronize"
+                text: qsTr("Synchronize selection")
+                checked: root.syncFlag
+                onClicked: UiLogic[root.syncFlagName] = !root.syncFlag
+            }
+            ChartToolButton {
+                visible: !root.inDialog
+                btnIcon: "open_in_full"
+                text: qsTr("Open in full (double right click on chart)")
+                onClicked: root.openFullRequested()
+            }
+            ChartInfoToolButton {
+                visible: !root.inDialog
+                hintText: root.infoText
+            }
+        }
+    }
+}

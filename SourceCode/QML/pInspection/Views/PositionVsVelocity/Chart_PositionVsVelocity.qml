@@ -1,0 +1,208 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "../../../CustomControls/Advanced"
+import "../Interactors"
+import "../PositionDistribution"
+import "../PositionDistribution/DistLabels.js" as Labels
+
+// Velocity against position of every suspension, sample by sample. The series of each
+// suspension exist for the four travel choices; the one matching the run's travel type and
+// unit is drawn (type None draws none). A click shows the time of the point under the pointer.
+// In shift mode the wheel moves the velocity axis by 100 mm/s a step instead of zooming; the
+// user's fixed velocity axis ignores the zoom but not the shift.
+Item {
+    id: root
+
+    property QtObject runModel: Jol.run.mainData.model
+    property QtObject viewModel: JolSM.posVsVeloView
+    property int suspTravelType: CppUiLogic.suspTravelType
+    property int suspTravelUnit: CppUiLogic.suspTravelUnit
+    property alias chart: chart
+    property alias axis: axis
+    property alias zoomSteps: zoom
+    property alias interactor: interactor
+    property alias shiftArea: shiftArea
+    property var seriesColors: [Palette.susp1_t, Palette.susp2_t, Palette.susp3_t, Palette.susp4_t]
+    readonly property var series: [p1, p2, p3, p4, pm1, pm2, pm3, pm4, w1, w2, w3, w4, wm1, wm2, wm3, wm4]
+
+    readonly property var sections: Jol.run.mainData.notes.notesData.suspWheelSection
+    readonly property real xMaxValue: {
+        if (suspTravelUnit !== SuspTravelUnit.Millim)
+            return 100
+        if (suspTravelType === SuspTravelType.Wheel)
+            return Math.max(notesTravel(0, false), notesTravel(1, true))
+        if (suspTravelType === SuspTravelType.Suspension)
+            return Math.max(notesTravel(0, false), notesTravel(1, false))
+        return 100
+    }
+    readonly property bool fixedAxis: JolSettings.custom_suspVelo_enabled === true
+    readonly property int axisMinValue: Math.trunc((fixedAxis ? Labels.finite(JolSettings.suspVelo_min)
+                                                              : -50 + velocityExtreme("Min")) * chart.zoomLevel)
+    readonly property int axisMaxValue: Math.trunc((fixedAxis ? Labels.finite(JolSettings.suspVelo_max)
+                                                              : 50 + velocityExtreme("Max")) * chart.zoomLevel)
+    property int shiftValue: 0
+
+    function notesTravel(section, wheelTravel) {
+        var s = sections && sections.length > section ? sections[section] : null
+        return s ? Labels.finite(wheelTravel ? s.wheelTravel : s.suspTravel) : 0
+    }
+    // The smallest minimum ("Min") or largest maximum ("Max") velocity of the four suspensions.
+    function velocityExtreme(kind) {
+        if (!runModel)
+            return 0
+        var out = Labels.finite(runModel["susp1Velocity" + kind])
+        for (var k = 2; k <= 4; ++k) {
+            var v = Labels.finite(runModel["susp" + k + "Velocity" + kind])
+            out = kind === "Min" ? Math.min(out, v) : Math.max(out, v)
+        }
+        return out
+    }
+    function updateJolChart() {
+        chart.dirty = true
+        chart.updateChart()
+    }
+    function applyJolSelection() {
+        for (var i = 0; i < series.length; ++i)
+            series[i].updateRangeAgregate()
+        origin.rebuild()
+        chart.dirty = true
+    }
+    function renderJolChart() {
+        applyJolSelection()
+        chart.updateChart()
+    }
+
+    objectName: "chartPositionVsVelocity"
+
+    JolChart {
+        id: chart
+        anchors.fill: parent
+        syncSelection: UiLogic.posVeloSyncSelec
+        xMin: 0
+        xMax: root.xMaxValue + zoom.xOffset
+        decimalNumbers: 0
+        xLabel: (root.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension position") : qsTr("Wheel position"))
+                + " " + (root.suspTravelUnit === SuspTravelUnit.Percent ? "%" : "(mm)")
+        onXMaxChanged: interactor.interactorVisible = false
+
+        JolAxis {
+            id: axis
+            axisPosition: JolAxis.AxisLeft
+            label: (root.suspTravelType === SuspTravelType.Wheel ? qsTr("Wheel velocity") : qsTr("Suspension velocity"))
+                   + " (mm/s)"
+            axisMin: (root.fixedAxis ? Labels.finite(JolSettings.suspVelo_min) : root.axisMinValue)
+                     + root.shiftValue - zoom.yOffset
+            axisMax: (root.fixedAxis ? Labels.finite(JolSettings.suspVelo_max) : root.axisMaxValue)
+                     + root.shiftValue + zoom.yOffset
+            tickStyle: JolAxis.TickStepStyle
+            tickCount: 500
+            bottomStartForTicks: parseInt(axisMin / 500) * 500
+            onAxisMinChanged: interactor.interactorVisible = false
+        }
+
+        PvSeries { id: p1; host: root; susp: 1; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: p2; host: root; susp: 2; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: p3; host: root; susp: 3; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: p4; host: root; susp: 4; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: pm1; host: root; susp: 1; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: pm2; host: root; susp: 2; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: pm3; host: root; susp: 3; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: pm4; host: root; susp: 4; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: w1; host: root; susp: 1; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: w2; host: root; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: w3; host: root; susp: 3; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: w4; host: root; susp: 4; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: wm1; host: root; susp: 1; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+        PvSeries { id: wm2; host: root; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+        PvSeries { id: wm3; host: root; susp: 3; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+        PvSeries { id: wm4; host: root; susp: 4; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+
+        DistOrigin {
+            id: origin
+            objectName: "origin"
+            axis: axis
+            chartColor: Palette.redOrigin
+        }
+    }
+
+    JolInteractor {
+        id: interactor
+        x: chart.plotArea.x
+        y: chart.plotArea.y
+        width: chart.plotArea.width
+        height: chart.plotArea.height
+        interactionType: JolInteractor.Type.BothAxis
+        zoomEnabled: true
+        chart: chart
+        chartItems: root.series
+        onRelativeMouseCoord: function (relX, relY) {
+            interactorData = chart.timeFromChart(root.series, relX, relY)
+        }
+    }
+
+    // In shift mode the wheel moves the velocity axis; clicks still reach the interactor.
+    MouseArea {
+        id: shiftArea
+        objectName: "shiftArea"
+        anchors.fill: parent
+        visible: UiLogic.posVeloShiftChart
+        enabled: UiLogic.posVeloShiftChart
+        acceptedButtons: Qt.NoButton
+        onWheel: function (wheel) {
+            root.shiftValue += wheel.angleDelta.y > 0 ? 100 : -100
+            repaintTimer.restart()
+        }
+    }
+
+    DistZoom {
+        id: zoom
+        xStep: 10
+        yStep: 200
+        xLimit: chart.xMax
+        yLimit: axis.axisMax
+    }
+
+    FunctionTimer {
+        id: repaintTimer
+        onTriggered: root.updateJolChart()
+    }
+
+    Connections {
+        target: UiLogic
+        enabled: root.enabled
+        function onPosVeloSyncSelecChanged() { repaintTimer.restart() }
+        function onPosVeloChartTypeChanged() { repaintTimer.restart() }
+    }
+
+    Connections {
+        target: root.viewModel
+        enabled: root.enabled
+        function onApplySelection() { root.applyJolSelection() }
+        function onUpdateCharts() { chart.updateChart() }
+    }
+
+    // One series of suspension `susp` for one travel type and unit. (Inline components see no
+    // ids of this document: the chart is handed over as `host`.)
+    component PvSeries: JolChartItem {
+        property Item host
+        property int susp: 1
+        property int type: SuspTravelType.Suspension
+        property int unit: SuspTravelUnit.Percent
+        readonly property string wheelPart: type === SuspTravelType.Wheel ? "_Wheel" : ""
+
+        model: host.runModel
+        axis: host.axis
+        chartType: UiLogic.posVeloChartType
+        chartColor: host.seriesColors[susp - 1]
+        xColumn: DataFields["Suspension" + susp + wheelPart + (unit === SuspTravelUnit.Millim ? "_mm" : "")]
+        yColumn: DataFields["SuspensionVelocity" + susp + wheelPart]
+        visible: false
+
+        Binding on visible {
+            value: UiLogic["posVeloSusp" + susp + "Checked"] === true && host.suspTravelType === type
+                   && host.suspTravelUnit === unit
+            delayed: true
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import "../../../../CustomControls/Containers"
+import "../../../../CustomControls/Advanced"
+
+// A titled legend of circular check buttons, each mirroring one UiLogic flag both ways.
+// entries: { text, flag (UiLogic property name), colour, shown, separatorBefore }.
+TitledPanel {
+    id: panel
+
+    property var entries: []
+    // Prefix of the buttons' object names; empty: none.
+    property string namePrefix: ""
+
+    contentItem: Column {
+        spacing: 1
+        topPadding: UiSettings.spacing / 2
+        bottomPadding: UiSettings.spacing / 2
+
+        // By count: a change of the texts or colours (run type, travel type) keeps the buttons.
+        Repeater {
+            model: panel.entries.length
+
+            Column {
+                readonly property var modelData: panel.entries[index]
+
+                width: panel.width
+                visible: modelData.shown !== false
+
+                TP_Separator {
+                    visible: modelData.separatorBefore === true
+                }
+
+                C_CheckButtonCircle {
+                    id: button
+                    objectName: panel.namePrefix !== "" ? panel.namePrefix + modelData.flag : ""
+                    text: modelData.text
+                    checkedColor: modelData.colour
+                    onToggled: UiLogic[modelData.flag] = checked
+
+                    Binding {
+                        target: button
+                        property: "checked"
+                        value: UiLogic[modelData.flag]
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
+import "SuspLabels.js" as SuspLabels
+
+// The "Suspension" / "Wheel" legend of the stroke and balance views: one button per
+// suspension (flags flagPrefix + k + "Checked") and, with withSelection, a second half for the
+// selection series (flagPrefix + k + "SelecChecked").
+FlagLegendPanel {
+    id: legend
+
+    property string flagPrefix: ""
+    property bool withSelection: false
+    property string colourPrefix: ""
+    // The page shows a suspension's buttons when the run carries it; the dialogs by run type
+    // (1 and 2 always, 3 for QUAD and CAR, 4 for CAR).
+    property bool byRunType: false
+    property int count: 4
+
+    function shown(k) {
+        if (!byRunType)
+            return ChartsVisibMgr["susp" + k]
+        var type = CppUiLogic.runType
+        return k <= 2 || (k === 3 && (type === UiLogic._QUAD || type === UiLogic._CAR))
+                || (k === 4 && type === UiLogic._CAR)
+    }
+
+    function word(k) {
+        return SuspLabels.suspWord(k, CppUiLogic.runType, CppUiLogic.suspTravelType)
+    }
+
+    title: CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension") : qsTr("Wheel")
+    entries: {
+        var list = []
+        var halves = withSelection ? [false, true] : [false]
+        for (var h = 0; h < halves.length; ++h) {
+            for (var k = 1; k <= count; ++k) {
+                var selection = halves[h]
+                list.push({
+                    text: qsTranslate("", selection ? word(k) + " selection" : word(k)),
+                    flag: flagPrefix + k + (selection ? "SelecChecked" : "Checked"),
+                    colour: Palette[colourPrefix + "susp" + k],
+                    shown: shown(k),
+                    separatorBefore: selection && k === 1
+                })
+            }
+        }
+        return list
+    }
+}

@@ -1,0 +1,243 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+import "StrokeViewsFixture.js" as Views
+
+// The incremental charts view of the real main window on a generated run: the time axis and
+// its synchronised window, the axes by the shown series, the legends, the series against
+// time, and the dialogs' zoom steps.
+TestCase {
+    id: testCase
+    name: "IncrementalChartsView"
+    when: windowShown
+
+    property var ctx: null
+    property var view: null
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        var page = Fixture.byName(window.contentItem, "inspectionPage")
+        ctx = { window: window, page: page, sideBar: Fixture.byName(page, "sideBar") }
+        view = Fixture.byName(page, "incrementalChartsView")
+        verify(view)
+        waitForRendering(window.contentItem)
+        Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        ctx.window.destroy()
+    }
+
+    function init() {
+        UiLogic.incForkChecked = true
+        UiLogic.incShockChecked = true
+        UiLogic.incSuspSyncSelec = false
+        UiLogic.incImuSyncSelec = false
+        var acc = ["X", "Y", "Z"]
+        for (var i = 0; i < 3; ++i) {
+            UiLogic["incAcc" + acc[i] + "Checked"] = true
+            UiLogic["incGyro" + acc[i] + "Checked"] = false
+        }
+    }
+
+    function pageChart(name) {
+        return Fixture.byName(view.contentLoader.item, name)
+    }
+
+    function shot(window, name) {
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/" + name + ".png"))
+    }
+
+    function test_1_timeAxisAndSync_data() {
+        return [
+            { tag: "suspension", chart: "totalSuspensionChart", flag: "incSuspSyncSelec" },
+            { tag: "imu", chart: "totalImuChart", flag: "incImuSyncSelec" }
+        ]
+    }
+
+    function test_1_timeAxisAndSync(data) {
+        var chart = pageChart(data.chart)
+        var model = ctx.page.jolModel
+        var from = model.timeFrom
+        var to = model.timeTo
+        compare(from, 0)
+        verify(to > 10)
+        compare([chart.chart.xMin, chart.chart.xMax], [from, to])
+        compare(chart.chart.rangeBehavior, JolChart.FullRange)
+        compare(chart.chart.xLabel, "Time (s)")
+
+        SelecMgr.selectionFrom = 0.25
+        SelecMgr.selectionTo = 0.5
+        SelecMgr.updateModelsRanges()
+        tryCompare(JolSM, "activeState", "idle")
+        compare([chart.chart.xMin, chart.chart.xMax], [from, to])
+        mouseClick(Fixture.byName(chart, "syncButton"))
+        compare(UiLogic[data.flag], true)
+        compare(chart.chart.xMin, 0.25 * to)
+        compare(chart.chart.xMax, 0.5 * to)
+        compare(chart.chart.rangeBehavior, JolChart.ZoomToRange)
+        compare(chart.chart.syncSelection, true)
+        shot(ctx.window, "incremental-sync-" + data.tag)
+        mouseClick(Fixture.byName(chart, "syncButton"))
+        compare(UiLogic[data.flag], false)
+        compare([chart.chart.xMin, chart.chart.xMax], [from, to])
+        SelecMgr.resetData()
+        tryCompare(JolSM, "activeState", "idle")
+    }
+
+    // A sum of the changes between n samples has n - 1 values, drawn against the first
+    // n - 1 time stamps.
+    function test_2_sumsAgainstTime_data() {
+        return [
+            { tag: "fork", chart: "totalSuspensionChart", series: "series1", time: DataFields.SuspensionTime },
+            { tag: "shock", chart: "totalSuspensionChart", series: "series2", time: DataFields.SuspensionTime },
+            { tag: "acc x", chart: "totalImuChart", series: "accX", time: DataFields.InternalAccTime },
+            { tag: "gyro z", chart: "totalImuChart", series: "gyroZ", time: DataFields.InternalAccTime }
+        ]
+    }
+
+    function test_2_sumsAgainstTime(data) {
+        var series = Fixture.byName(pageChart(data.chart), data.series)
+        var n = ctx.page.jolModel.getColumnLimit(data.time)
+        verify(n > 2)
+        compare(series.dataSize, n - 1)
+        compare(series.xColumn, data.time)
+        // Rising sums: the last one is the largest.
+        series.updateAgregate()
+        compare(series.maxValue, series.getValueAt(n - 2))
+    }
+
+    function test_3_axesByShownSeries() {
+        var susp = pageChart("totalSuspensionChart")
+        var fork = Fixture.byName(susp, "series1")
+        var shock = Fixture.byName(susp, "series2")
+        susp.applyJolSelection()
+        compare(susp.yAxis.axisMax, Math.ceil(Math.max(2, fork.maxValue, shock.maxValue)))
+        UiLogic.incForkChecked = false
+        UiLogic.incShockChecked = false
+        compare(susp.yAxis.axisMax, 2)
+
+        var imu = pageChart("totalImuChart")
+        imu.applyJolSelection()
+        verify(imu.accAxis.visible)
+        verify(!imu.gyroAxis.visible)
+        compare(imu.gyroAxis.axisMax, 3)
+        UiLogic.incGyroYChecked = true
+        verify(imu.gyroAxis.visible)
+        compare(imu.gyroAxis.axisMax, Math.ceil(Math.max(3, Fixture.byName(imu, "gyroY").maxValue)))
+        UiLogic.incAccXChecked = false
+        UiLogic.incAccYChecked = false
+        verify(imu.accAxis.visible)
+        UiLogic.incAccZChecked = false
+        verify(!imu.accAxis.visible)
+        compare(imu.accAxis.axisMax, 3)
+    }
+
+    function test_4_legends() {
+        var panel = Fixture.byName(view.contentLoader.item, "incSuspPanel")
+        var fork = Fixture.byName(panel, "legend_incForkChecked")
+        var shock = Fixture.byName(panel, "legend_incShockChecked")
+        compare(fork.text, "Fork")
+        compare(shock.text, "Shock")
+        verify(fork.parent.visible && shock.parent.visible)
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        compare(fork.text, "Front")
+        compare(panel.title, "Wheel")
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        // A run with one suspension: the fork button alone. The loaders announce the flags
+        // once they are all set.
+        ChartsVisibMgr.susp2 = false
+        ChartsVisibMgr.visibilityChanged()
+        verify(fork.parent.visible)
+        verify(!shock.parent.visible)
+        ChartsVisibMgr.susp2 = true
+        ChartsVisibMgr.visibilityChanged()
+        verify(shock.parent.visible)
+
+        var gyro = Fixture.byName(view.contentLoader.item, "incGyroPanel")
+        var x = Fixture.byName(gyro, "legend_incGyroXChecked")
+        compare(x.text, "X")
+        compare(x.checkedColor, Palette.internalGyroX)
+        mouseClick(x)
+        compare(UiLogic.incGyroXChecked, true)
+        UiLogic.incGyroXChecked = false
+        compare(x.checked, false)
+        compare(Fixture.byName(view.contentLoader.item, "incAccPanel").title, "Accelerometer")
+        compare(gyro.title, "Gyroscope")
+    }
+
+    function test_5_dialogZoomSteps() {
+        var dialog = view.suspensionDialog
+        dialog.open()
+        tryVerify(function () { return dialog.chart && dialog.chart.visible })
+        var chart = dialog.chart
+        var zoom = Fixture.byName(dialog.contentItem, "zoomPanel")
+        verify(zoom.visible)
+        compare(zoom.xAxisZoomVisible, false)
+        var top = chart.computedAxisMax
+        zoom.yZoomMinus()
+        compare(chart.yAxis.axisMax, top + 1000)
+        zoom.yZoomMinus()
+        zoom.yZoomPlus()
+        compare(chart.yAxis.axisMax, top + 1000)
+        zoom.yZoomReset()
+        compare(chart.yAxis.axisMax, top)
+        // A step that would reach zero is not taken.
+        if (top <= 1000) {
+            zoom.yZoomPlus()
+            compare(chart.yAxis.axisMax, top)
+        }
+        shot(dialog, "dialog-totalsuspension")
+        dialog.close()
+
+        dialog = view.imuDialog
+        dialog.open()
+        tryVerify(function () { return dialog.chart && dialog.chart.visible })
+        chart = dialog.chart
+        zoom = Fixture.byName(dialog.contentItem, "zoomPanel")
+        compare(zoom.xAxisZoomVisible, false)
+        var acc = chart.computedAccMax
+        var gyro = chart.computedGyroMax
+        zoom.yZoomMinus()
+        compare(chart.accAxis.axisMax, acc + 2000)
+        compare(chart.gyroAxis.axisMax, gyro + 0.2)
+        zoom.yZoomPlus()
+        compare(chart.accAxis.axisMax, acc)
+        compare(chart.gyroAxis.axisMax, gyro)
+        // Both steps or none: the accelerometer one would not stay above zero.
+        if (acc <= 2000) {
+            zoom.yZoomPlus()
+            compare(chart.accAxis.axisMax, acc)
+            compare(chart.gyroAxis.axisMax, gyro)
+        }
+        zoom.yZoomMinus()
+        zoom.yZoomReset()
+        compare(chart.accAxis.axisMax, acc)
+        compare(chart.gyroAxis.axisMax, gyro)
+        shot(dialog, "dialog-totalimu")
+        dialog.close()
+    }
+}

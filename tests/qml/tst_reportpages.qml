@@ -1,0 +1,361 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The report pages as the real main window keeps them beneath the inspection page: the object
+// names the export grabs, the page shape, the stack-view rows, the notes view by generation,
+// the refresh when an export starts (only for the pages switched on), the report's travel
+// type, and a picture of every item.
+TestCase {
+    id: testCase
+    name: "ReportPages"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var report: null
+    readonly property QtObject exporter: Jol.run.exportReport
+    readonly property var objectNames: ["GpsView", "NotesView_Report", "SummaryView_Report",
+        "LeverageSuspensionView_Report", "PositionDistribView_Report", "VelocityDistribView_Report",
+        "StrokeLengthView_Report", "AccGyroDistributionView_Report", "BrakesSpeedView_Report",
+        "PositionVsVelocityView_Report", "IncrementalChartsView_Report"]
+    // The page flag of each page, in the order of objectNames (the GPS item has none).
+    readonly property var pageFlags: ["", "notes_Visible", "summary_Visible", "stackView_Visible",
+        "posDist_Visible", "veloDist_Visible", "strokeLength_Visible", "accGyroDist_Visible",
+        "brakeSpeedDist_Visible", "posVsVelo_Visible", "incCharts_Visible"]
+    readonly property var allFlags: ["internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1",
+        "brake2", "speed1", "speed2", "steering1", "extImu1", "extImu2", "pressure1", "pressure2",
+        "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4", "extAcc100g5", "extAcc100g6",
+        "extAcc100g7", "extAcc100g8", "extAcc200g1", "extAcc200g2", "extAcc200g3", "extAcc200g4",
+        "extAcc200g5", "extAcc200g6", "extAcc200g7", "extAcc200g8", "heartRate", "cyclingPower",
+        "cyclingCadence"]
+    readonly property var stackTitles: ["Fork", "Shock", "Susp 3", "Susp 4", "speed", "r speed", "IMU", "brakes",
+        "pressure", "Pressure 2", "IMU 1", "IMU 2", "steering", "acc 1", "acc 2", "acc 3"]
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        tryVerify(function () { return Fixture.byName(window.contentItem, "exportReportComponents") !== null })
+        report = Fixture.byName(window.contentItem, "exportReportComponents")
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w.indexOf("This plugin does not support ") !== 0
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        for (var i = 1; i < pageFlags.length; ++i)
+            exporter[pageFlags[i]] = true
+        exporter.suspTravelType = SuspTravelType.Suspension
+        exporter.suspTravelUnit = SuspTravelUnit.Percent
+    }
+
+    function item(name) { return Fixture.byName(report, name) }
+    function stackPage() { return item("LeverageSuspensionView_Report") }
+
+    function openRun(kind) {
+        var folder = TestSupport.makeFolder("report runs")
+        var path = TestSupport.writeRun(folder, "Report-" + kind, kind, 20000)
+        verify(path !== "", kind)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+    }
+
+    // The flags are stored silently; their writer announces a batch.
+    function setFlags(names) {
+        for (var i = 0; i < allFlags.length; ++i)
+            ChartsVisibMgr[allFlags[i]] = names.indexOf(allFlags[i]) >= 0
+        ChartsVisibMgr.visibilityChanged()
+    }
+
+    function shownStackTitles() {
+        var p = stackPage()
+        var shown = []
+        for (var i = 0; i < p.charts.length; ++i) {
+            var row = p.rowOf(p.charts[i])
+            if (row.visible)
+                shown.push(row.title)
+        }
+        return shown
+    }
+
+    function test_1_objectNamesUniqueAndInReportOrder() {
+        var counts = {}
+        Fixture.find(window.contentItem, function (o) {
+            if (objectNames.indexOf(o.objectName) >= 0)
+                counts[o.objectName] = (counts[o.objectName] || 0) + 1
+            return false
+        })
+        for (var i = 0; i < objectNames.length; ++i)
+            compare(counts[objectNames[i]], 1, objectNames[i])
+        compare(report.reportItems.length, objectNames.length)
+        for (i = 0; i < objectNames.length; ++i)
+            compare(report.reportItems[i].objectName, objectNames[i])
+        // Beneath the inspection page, which covers the window.
+        verify(report.visible)
+        var gps = item("GpsView")
+        compare(gps.width, 900)
+        compare(gps.height, 510)
+        compare(gps.showAllDots, false)
+    }
+
+    function test_2_pageShape_data() {
+        return [
+            { tag: "1600", screen: 1600 },
+            { tag: "1920", screen: 1920 }
+        ]
+    }
+
+    function test_2_pageShape(data) {
+        UiSettings.screenWidth = data.screen
+        for (var i = 1; i < objectNames.length; ++i) {
+            var p = item(objectNames[i])
+            fuzzyCompare(p.width, 0.7 * data.screen, 1e-9, objectNames[i])
+            fuzzyCompare(p.height, p.width * 103 / 76, 1e-9, objectNames[i])
+            verify(p.clip, objectNames[i])
+            // Every part inside the page.
+            var parts = p.parts
+            for (var k = 0; k < parts.length; ++k) {
+                if (!parts[k].visible)
+                    continue
+                var r = parts[k].mapToItem(p, 0, 0)
+                verify(r.y >= 0 && r.y + parts[k].height <= p.height + 0.5, objectNames[i] + " part " + k)
+            }
+        }
+        compare(item("BrakesSpeedView_Report").titleBand.visible, false)
+        var posVelo = item("PositionVsVelocityView_Report")
+        compare(posVelo.title, "Position vs velocity")
+        verify(posVelo.titleBand.visible)
+        UiSettings.screenWidth = 1600
+    }
+
+    function test_3_stackRows_data() {
+        return [
+            { tag: "v3-mtb", kind: "v3-mtb" },
+            { tag: "pro8", kind: "pro8" },
+            { tag: "v2-mtb", kind: "v2-mtb" }
+        ]
+    }
+
+    // The rows of the channels the run carries, and nothing else.
+    function test_3_stackRows(data) {
+        openRun(data.kind)
+        var p = stackPage()
+        var flags = [ChartsVisibMgr.susp1, ChartsVisibMgr.susp2, ChartsVisibMgr.susp3, ChartsVisibMgr.susp4,
+                     ChartsVisibMgr.speed1, ChartsVisibMgr.speed2, ChartsVisibMgr.internalImu,
+                     ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2, ChartsVisibMgr.pressure1,
+                     ChartsVisibMgr.pressure2, ChartsVisibMgr.extImu1, ChartsVisibMgr.extImu2,
+                     ChartsVisibMgr.steering1, ChartsVisibMgr.extAcc100g1, ChartsVisibMgr.extAcc100g2,
+                     ChartsVisibMgr.extAcc100g3]
+        compare(p.charts.length, 16)
+        for (var i = 0; i < 16; ++i) {
+            compare(p.rowOf(p.charts[i]).visible, flags[i], stackTitles[i])
+            compare(p.charts[i].interactor.visible, false, stackTitles[i])
+            compare(p.charts[i].enabled, false, stackTitles[i])
+        }
+        verify(p.rowOf(p.charts[0]).visible)
+        // The shown rows share the page's height.
+        var shown = p.charts.filter(function (c) { return p.rowOf(c).visible })
+        verify(shown.length >= 3)
+        for (i = 1; i < shown.length; ++i)
+            fuzzyCompare(p.rowOf(shown[i]).height, p.rowOf(shown[0]).height, 1)
+    }
+
+    function test_4_stackTitles_data() {
+        return [
+            { tag: "one speed sensor", flags: ["susp1", "susp2", "speed1", "internalImu", "brake2"],
+              titles: ["Fork", "Shock", "speed", "IMU", "brakes"] },
+            { tag: "two speed sensors", flags: ["susp1", "susp2", "speed1", "speed2", "brake1"],
+              titles: ["Fork", "Shock", "f speed", "r speed", "brakes"] },
+            { tag: "four suspensions, one pressure", flags: ["susp1", "susp2", "susp3", "susp4", "pressure1"],
+              titles: ["Fork", "Shock", "Susp 3", "Susp 4", "pressure"] },
+            { tag: "external sensors", flags: ["pressure1", "pressure2", "extImu1", "extImu2", "steering1",
+                                               "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4"],
+              titles: ["pressure 1", "Pressure 2", "IMU 1", "IMU 2", "steering", "acc 1", "acc 2", "acc 3"] }
+        ]
+    }
+
+    function test_4_stackTitles(data) {
+        var before = allFlags.filter(function (f) { return ChartsVisibMgr[f] })
+        setFlags(data.flags)
+        compare(shownStackTitles(), data.titles)
+        setFlags(before)
+    }
+
+    function test_5_notesByGeneration_data() {
+        return [
+            { tag: "v2-mtb", kind: "v2-mtb", document: "VehiculeNotes_v2.qml" },
+            { tag: "v3-mtb", kind: "v3-mtb", document: "VehiculeNotes.qml" },
+            { tag: "pro8", kind: "pro8", document: "VehiculeNotes.qml" },
+            // The first generation's firmware 2.0, on the run that is open.
+            { tag: "V2_0", fw: FwVersion.V2_0, document: "VehiculeNotes_v2.qml" },
+            { tag: "V3_X_PRO", fw: FwVersion.V3_X_PRO, document: "VehiculeNotes.qml" }
+        ]
+    }
+
+    function test_5_notesByGeneration(data) {
+        var controller = Jol.run.mainData.controller
+        var fw = controller.fwVersion_E
+        if (data.kind)
+            openRun(data.kind)
+        else
+            controller.fwVersion_E = data.fw
+        var loader = item("NotesView_Report").notesLoader
+        var source = String(loader.source)
+        compare(source.substring(source.lastIndexOf("/") + 1), data.document)
+        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+        verify(loader.item.width > 0 && loader.item.height > 0)
+        if (!data.kind)
+            controller.fwVersion_E = fw
+    }
+
+    // Each page's charts, as the page sizes its series (stack view) or asks them to render.
+    function pageCharts(name) {
+        var p = item(name)
+        return p.charts
+    }
+
+    // Marks every chart of every page unpainted; a refresh paints it again.
+    function markUnpainted() {
+        for (var i = 3; i < objectNames.length; ++i) {
+            var charts = pageCharts(objectNames[i])
+            for (var k = 0; k < charts.length; ++k)
+                charts[k].chart.dirty = true
+        }
+        var stack = stackPage()
+        for (k = 0; k < stack.charts.length; ++k)
+            stack.seriesOf(stack.charts[k]).forEach(function (s) { s.dataSize = 1 })
+    }
+
+    function painted(c) {
+        return !c.chart.dirty
+    }
+
+    function test_6_refreshFollowsPageFlags_data() {
+        var rows = [{ tag: "all on", off: [] }]
+        for (var i = 3; i < pageFlags.length; ++i)
+            rows.push({ tag: pageFlags[i] + " off", off: [pageFlags[i]] })
+        rows.push({ tag: "all off", off: pageFlags.slice(1) })
+        return rows
+    }
+
+    function test_6_refreshFollowsPageFlags(data) {
+        if (!Jol.run.mainData.isOpen || Jol.run.mainData.controller.fwVersion_E !== FwVersion.V3_X)
+            openRun("v3-mtb")
+        for (var f = 0; f < data.off.length; ++f)
+            exporter[data.off[f]] = false
+        markUnpainted()
+        exporter.startRendering()
+        var model = Jol.run.mainData.model
+        for (var i = 3; i < objectNames.length; ++i) {
+            var on = data.off.indexOf(pageFlags[i]) < 0
+            var charts = pageCharts(objectNames[i])
+            for (var k = 0; k < charts.length; ++k) {
+                var c = charts[k]
+                if (objectNames[i] === "LeverageSuspensionView_Report") {
+                    var series = stackPage().seriesOf(c)
+                    for (var s = 0; s < series.length; ++s)
+                        compare(series[s].dataSize, on ? model.getColumnLimit(series[s].xColumn) : 1,
+                                objectNames[i] + " chart " + k)
+                    // Hidden rows are not painted, shown ones are when their page is on.
+                    if (stackPage().rowOf(c).visible)
+                        compare(!c.chart.dirty, on, objectNames[i] + " chart " + k)
+                } else {
+                    compare(painted(c), on, objectNames[i] + " chart " + k)
+                }
+            }
+        }
+        // The suspension series have rows to show once sized.
+        if (data.off.indexOf("stackView_Visible") < 0)
+            verify(stackPage().charts[0].chartItem.dataSize > 100)
+    }
+
+    function test_7_travelTypeOfTheReport() {
+        if (!Jol.run.mainData.isOpen)
+            openRun("v3-mtb")
+        var summary = item("SummaryView_Report")
+        var stack = stackPage()
+        // The program's own setting stays as it is; the report's governs its pages.
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        exporter.suspTravelType = SuspTravelType.Wheel
+        exporter.suspTravelUnit = SuspTravelUnit.Millim
+        compare(summary.suspensions.suspTravelType, SuspTravelType.Wheel)
+        compare(summary.suspensions.titleOf(0), "Front wheel")
+        compare(stack.charts[0].chartItem.yColumn, DataFields.Suspension1_Wheel_mm)
+        compare(stack.charts[1].chartItem.yColumn, DataFields.Suspension2_Wheel_mm)
+        var typed = ["PositionDistribView_Report", "VelocityDistribView_Report", "StrokeLengthView_Report",
+                     "PositionVsVelocityView_Report"]
+        for (var i = 0; i < typed.length; ++i) {
+            var charts = pageCharts(typed[i])
+            for (var k = 0; k < charts.length; ++k) {
+                // (A chart that takes no travel type follows the program's.)
+                if ("suspTravelType" in charts[k])
+                    compare(charts[k].suspTravelType, SuspTravelType.Wheel, typed[i] + " chart " + k)
+            }
+        }
+        var united = ["PositionDistribView_Report", "StrokeLengthView_Report", "PositionVsVelocityView_Report",
+                      "IncrementalChartsView_Report"]
+        for (i = 0; i < united.length; ++i) {
+            var first = pageCharts(united[i])[0]
+            if ("suspTravelUnit" in first)
+                compare(first.suspTravelUnit, SuspTravelUnit.Millim, united[i])
+        }
+        compare(pageCharts("PositionDistribView_Report")[1].suspTravelUnit, SuspTravelUnit.Millim)
+        // The next report draws the wheel travel.
+        markUnpainted()
+        exporter.startRendering()
+        verify(!stack.charts[0].chart.dirty)
+        compare(stack.charts[0].chartItem.dataSize, Jol.run.mainData.model.getColumnLimit(DataFields.SuspensionTime))
+
+        exporter.suspTravelType = SuspTravelType.Suspension
+        compare(summary.suspensions.titleOf(0), "Fork")
+        compare(stack.charts[0].chartItem.yColumn, DataFields.Suspension1_mm)
+        compare(CppUiLogic.suspTravelType, SuspTravelType.Suspension)
+    }
+
+    // Every item the export grabs gives a picture with something drawn in it.
+    function test_8_everyItemGrabs() {
+        if (!Jol.run.mainData.isOpen)
+            openRun("v3-mtb")
+        exporter.startRendering()
+        for (var i = 0; i < objectNames.length; ++i) {
+            var target = item(objectNames[i])
+            var path = TestSupport.artifactDir + "/report-" + objectNames[i] + ".png"
+            var saved = false
+            verify(target.grabToImage(function (result) { saved = result.saveToFile(path) }), objectNames[i])
+            tryVerify(function () { return saved }, 10000, objectNames[i])
+            // The map's tracks are not drawn by the software scene graph: the GPS picture
+            // may be the plain map.
+            verify(TestSupport.colourCount(path) > (i === 0 ? 0 : 2), objectNames[i])
+        }
+    }
+}

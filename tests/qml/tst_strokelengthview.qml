@@ -1,0 +1,359 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+import "StrokeViewsFixture.js" as Views
+
+// The stroke-length view of the real main window on generated runs: the chart documents on
+// their own, the deep-stroke range by unit and notes, the y axis by the shown series, the
+// legend by run type, the hide-zero sequence and the dialog's zoom steps.
+TestCase {
+    id: testCase
+    name: "StrokeLengthView"
+    when: windowShown
+
+    property var ctx: null
+    property var view: null
+    readonly property string views: "qrc:/SourceCode/QML/pInspection/Views/"
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: configureSpy
+        target: JolSM
+        signalName: "configureCharts"
+    }
+
+    Item {
+        id: holder
+        width: 800
+        height: 500
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        var page = Fixture.byName(window.contentItem, "inspectionPage")
+        ctx = { window: window, page: page, sideBar: Fixture.byName(page, "sideBar") }
+        view = Fixture.byName(page, "strokeLengthView")
+        verify(view)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        ctx.window.destroy()
+    }
+
+    function init() {
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        for (var k = 1; k <= 4; ++k) {
+            UiLogic["strokeLengthDistSusp" + k + "Checked"] = k <= 2
+            UiLogic["strokeLengthDistSusp" + k + "SelecChecked"] = false
+        }
+    }
+
+    function item(name) {
+        return Fixture.byName(view, name)
+    }
+
+    function pageChart(name) {
+        return Fixture.byName(view.contentLoader.item, name)
+    }
+
+    function openRun(kind) {
+        if (Jol.run.mainData.isOpen && CppUiLogic.runType === (kind === "v3-quad" ? "QUAD" : "MTB"))
+            return
+        Views.openRun(testCase, ctx, finishedSpy, TestSupport, kind, 20000)
+        Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
+    }
+
+    // Runs the state machine's redraw of the current view, as a travel change does.
+    function redraw(name) {
+        ctx.page.globalUpdateCharts(name)
+        tryCompare(JolSM, "activeState", "idle")
+    }
+
+    function shot(window, name) {
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/" + name + ".png"))
+    }
+
+    // What the report pages rely on: every chart document loads disabled outside any page,
+    // and its chart functions run without a run and without a warning.
+    function test_0_documentsAlone_data() {
+        return [
+            { tag: "stroke length", doc: "StrokeLength/Chart_StrokeLengthView.qml" },
+            { tag: "deep stroke", doc: "StrokeLength/Chart_DeepStrokeView.qml" },
+            { tag: "dynamic balance", doc: "DynamicBalance/Chart_DynamicBalance.qml" },
+            { tag: "dynamic position", doc: "DynamicBalance/Chart_DynamicPosition.qml" },
+            { tag: "total suspension", doc: "IncrementalCharts/Chart_TotalSuspension.qml" },
+            { tag: "total imu", doc: "IncrementalCharts/Chart_TotalImu.qml" }
+        ]
+    }
+
+    function test_0_documentsAlone(data) {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent(views + data.doc)
+        compare(component.status, Component.Ready, component.errorString())
+        var chart = component.createObject(holder, { enabled: false, width: 800, height: 500 })
+        verify(chart)
+        verify(typeof chart.updateJolChart === "function")
+        verify(typeof chart.renderJolChart === "function")
+        verify(typeof chart.applyJolSelection === "function")
+        verify(typeof chart.jolApplySelection === "function")
+        chart.renderJolChart()
+        chart.updateJolChart()
+        // Disabled, the chart ignores its view model.
+        chart.chart.dirty = false
+        chart.viewModel.applySelection("")
+        compare(chart.chart.dirty, false)
+        chart.destroy()
+        compare(TestSupport.warnings(), [])
+    }
+
+    // A figure that is not finite counts as 0 in an axis limit, so the floor holds.
+    function test_0_axisCeiling_data() {
+        return [
+            { tag: "floor", maxima: [1.5, 3.2], shown: [true, true], top: 4 },
+            { tag: "largest shown", maxima: [7.2, 3.2], shown: [true, true], top: 8 },
+            { tag: "largest hidden", maxima: [7.2, 3.2], shown: [false, true], top: 4 },
+            { tag: "not a number", maxima: [NaN, 3.2], shown: [true, true], top: 4 },
+            { tag: "infinite", maxima: [Infinity, 5.5], shown: [true, true], top: 6 }
+        ]
+    }
+
+    function test_0_axisCeiling(data) {
+        var chart = Qt.createComponent(views + "StrokeLength/Chart_StrokeLengthView.qml").createObject(holder, { enabled: false })
+        var pairs = []
+        for (var i = 0; i < data.maxima.length; ++i)
+            pairs.push([{ maxValue: data.maxima[i] }, data.shown[i]])
+        compare(chart.ceilOfShown(4, pairs), data.top)
+        chart.destroy()
+    }
+
+    function test_1_deepStrokeRange_data() {
+        return [
+            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 100, label: "(%)" },
+            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 160, label: "(mm)" },
+            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 160, label: "(mm)" }
+        ]
+    }
+
+    function test_1_deepStrokeRange(data) {
+        openRun("v3-mtb")
+        // The generated notes: front suspension 160 mm, rear wheel 150 mm.
+        compare(ctx.page.jolNotesData.suspWheelSection[0].suspTravel, 160)
+        compare(ctx.page.jolNotesData.suspWheelSection[1].wheelTravel, 150)
+        CppUiLogic.suspTravelType = data.type
+        CppUiLogic.suspTravelUnit = data.unit
+        var deep = pageChart("deepStrokeChart")
+        verify(deep.visible)
+        compare(deep.chart.xMin, data.min)
+        compare(deep.chart.xMax, data.max)
+        verify(deep.chart.xLabel.endsWith(" " + data.label), deep.chart.xLabel)
+        var stroke = pageChart("strokeLengthChart")
+        verify(stroke.chart.xLabel.indexOf((data.type === SuspTravelType.Suspension ? "Suspension " : "Wheel ")
+                                           + data.label) > 0, stroke.chart.xLabel)
+        compare(stroke.chart.xMin, -200)
+        compare(stroke.chart.xMax, 200)
+    }
+
+    function test_2_yAxisFollowsShownSeries() {
+        openRun("v3-mtb")
+        var chart = pageChart("strokeLengthChart")
+        // A short selection: few strokes, so its bins are taller than the whole run's.
+        SelecMgr.selectionFrom = 0.5
+        SelecMgr.selectionTo = 0.53
+        SelecMgr.updateModelsRanges()
+        tryCompare(JolSM, "activeState", "idle")
+        var whole = Views.series(chart, "series1")
+        var selection = Views.series(chart, "series1_selection")
+        chart.applyJolSelection()
+        verify(selection.maxValue > Math.max(whole.maxValue, Views.series(chart, "series2").maxValue),
+               selection.maxValue + " " + whole.maxValue)
+        var before = chart.yAxis.axisMax
+        compare(before, Math.ceil(Math.max(4, whole.maxValue, Views.series(chart, "series2").maxValue)))
+        UiLogic.strokeLengthDistSusp1SelecChecked = true
+        compare(chart.yAxis.axisMax, Math.ceil(selection.maxValue))
+        verify(chart.yAxis.axisMax > before)
+        tryCompare(selection, "visible", true)
+
+        // Nothing shown: the axis keeps its floor, on both charts.
+        for (var k = 1; k <= 4; ++k) {
+            UiLogic["strokeLengthDistSusp" + k + "Checked"] = false
+            UiLogic["strokeLengthDistSusp" + k + "SelecChecked"] = false
+        }
+        compare(chart.yAxis.axisMax, 4)
+        compare(pageChart("deepStrokeChart").yAxis.axisMax, 4)
+        tryCompare(whole, "visible", false)
+        SelecMgr.resetData()
+        tryCompare(JolSM, "activeState", "idle")
+    }
+
+    // Hiding the stroke-length zeros sets only the stroke-length flag: the velocity histogram
+    // keeps its own flag, whichever it is.
+    function test_3_hideZerosOnlyItsOwnFlag() {
+        openRun("v3-mtb")
+        var stroke = pageChart("strokeLengthChart")
+        var probe = Qt.createQmlObject("import JolTypes 1.0; JolChartItem {}", holder)
+        probe.model = ctx.page.jolModel
+        probe.yColumn = DataFields.VelocityDistribution1
+        function velocity() {
+            var v = []
+            for (var i = 0; i < probe.dataSize; ++i)
+                v.push(probe.getValueAt(i))
+            return v
+        }
+        var shown = velocity()
+        ctx.page.jolModel.updatePositionDistribution(2, 1)
+        var hidden = velocity()
+        verify(JSON.stringify(shown) !== JSON.stringify(hidden), "the velocity flag shows in its bins")
+
+        var whole = Views.series(stroke, "series1")
+        var center = [48, 49, 50, 51]
+        configureSpy.clear()
+        mouseClick(Fixture.byName(stroke, "hideZerosButton"))
+        compare(UiLogic.strokeLengthDistHideZeros, true)
+        configureSpy.wait()
+        compare(configureSpy.signalArguments[0][0], "hide_zero_strokeLength")
+        tryCompare(JolSM, "activeState", "idle")
+        compare(JSON.stringify(velocity()), JSON.stringify(hidden))
+        whole.updateAgregate()
+        for (var i = 0; i < center.length; ++i)
+            compare(whole.getValueAt(center[i]), 0)
+
+        ctx.page.jolModel.updatePositionDistribution(2, 0)
+        compare(JSON.stringify(velocity()), JSON.stringify(shown))
+        configureSpy.clear()
+        mouseClick(Fixture.byName(stroke, "hideZerosButton"))
+        compare(UiLogic.strokeLengthDistHideZeros, false)
+        configureSpy.wait()
+        tryCompare(JolSM, "activeState", "idle")
+        compare(JSON.stringify(velocity()), JSON.stringify(shown))
+        var sum = 0
+        for (i = 0; i < center.length; ++i)
+            sum += whole.getValueAt(center[i])
+        verify(sum > 0, "the bins around zero are back")
+        probe.destroy()
+    }
+
+    function test_4_accuracyAndGrid() {
+        openRun("v3-mtb")
+        var whole = Views.series(pageChart("strokeLengthChart"), "series1")
+        compare(whole.dataSize, 100)
+        mouseClick(item("accuracyButton"))
+        compare(CppUiLogic.strokeLengthMoreAccuracy, false)
+        compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 20)
+        compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1_Selection), 20)
+        mouseClick(item("accuracyButton"))
+        compare(CppUiLogic.strokeLengthMoreAccuracy, true)
+        compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 100)
+
+        compare(pageChart("strokeLengthChart").chart.ticksCount, 5)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 6)
+        mouseClick(item("gridButton"))
+        compare(UiLogic.strokeLengthMoreGrids, true)
+        compare(pageChart("strokeLengthChart").chart.ticksCount, 9)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 11)
+        mouseClick(item("gridButton"))
+        compare(UiLogic.strokeLengthMoreGrids, false)
+    }
+
+    function test_5_legendByRunType_data() {
+        return [
+            { tag: "MTB", kind: "v3-mtb", deep: true, labels: ["Fork", "Shock"], selection: ["Fork selection", "Shock selection"] },
+            { tag: "QUAD", kind: "v3-quad", deep: false, labels: ["Front left", "Front right", "Rear"],
+              selection: ["Front left selection", "Front right selection", "Rear selection"] }
+        ]
+    }
+
+    function test_5_legendByRunType(data) {
+        openRun(data.kind)
+        compare(pageChart("deepStrokeChart").visible, data.deep)
+        var panel = item("strokeLengthSuspPanel")
+        var shown = []
+        var shownSelection = []
+        for (var k = 1; k <= 4; ++k) {
+            var button = Fixture.byName(panel, "legend_strokeLengthDistSusp" + k + "Checked")
+            var selection = Fixture.byName(panel, "legend_strokeLengthDistSusp" + k + "SelecChecked")
+            if (button.parent.visible)
+                shown.push(button.text)
+            if (selection.parent.visible)
+                shownSelection.push(selection.text)
+        }
+        compare(shown, data.labels)
+        compare(shownSelection, data.selection)
+        compare(panel.title, "Suspension")
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        compare(panel.title, "Wheel")
+        if (data.kind === "v3-mtb")
+            compare(Fixture.byName(panel, "legend_strokeLengthDistSusp1Checked").text, "Front")
+
+        // The legend button and the flag follow each other.
+        var first = Fixture.byName(panel, "legend_strokeLengthDistSusp1Checked")
+        mouseClick(first)
+        compare(UiLogic.strokeLengthDistSusp1Checked, false)
+        UiLogic.strokeLengthDistSusp1Checked = true
+        compare(first.checked, true)
+        shot(ctx.window, "strokelength-" + data.kind)
+    }
+
+    function test_6_dialogZoomSteps() {
+        openRun("v3-mtb")
+        var dialog = view.strokeDialog
+        dialog.open()
+        tryVerify(function () { return dialog.chart && dialog.chart.visible })
+        var chart = dialog.chart
+        var zoom = Fixture.byName(dialog.contentItem, "zoomPanel")
+        verify(zoom.visible)
+        var top = chart.computedAxisMax
+        compare(chart.yAxis.axisMax, top)
+        zoom.xZoomPlus()
+        compare([chart.chart.xMin, chart.chart.xMax], [-195, 195])
+        zoom.xZoomMinus()
+        zoom.xZoomMinus()
+        compare([chart.chart.xMin, chart.chart.xMax], [-205, 205])
+        zoom.xZoomReset()
+        compare([chart.chart.xMin, chart.chart.xMax], [-200, 200])
+        // The range never closes: a step that would reach zero is not taken.
+        for (var i = 0; i < 45; ++i)
+            zoom.xZoomPlus()
+        compare([chart.chart.xMin, chart.chart.xMax], [-5, 5])
+        zoom.xZoomReset()
+
+        zoom.yZoomMinus()
+        compare(chart.yAxis.axisMax, top + 1)
+        zoom.yZoomReset()
+        compare(chart.yAxis.axisMax, top)
+        for (i = 0; i < top + 3; ++i)
+            zoom.yZoomPlus()
+        compare(chart.yAxis.axisMax, 1)
+        zoom.yZoomReset()
+        compare(chart.yAxis.axisMax, top)
+        shot(dialog, "dialog-strokelength")
+        dialog.close()
+
+        view.deepDialog.open()
+        tryVerify(function () { return view.deepDialog.chart && view.deepDialog.chart.visible })
+        verify(!Fixture.byName(view.deepDialog.contentItem, "zoomPanel").visible)
+        shot(view.deepDialog, "dialog-deepstroke")
+        view.deepDialog.close()
+    }
+}
