@@ -145,4 +145,76 @@ TestCase {
         compare(TestSupport.logLinesContaining("No comparison Run found"), 2)
         compare(TestSupport.questions(), [])
     }
+
+    function deltaRows() {
+        var area = firstTab.deltaChart.areaSeries
+        var out = []
+        for (var r = 0; r < area.dataSize; ++r)
+            out.push(area.getValueAt(r))
+        return out
+    }
+
+    function test_2_loadSameLoop() {
+        openMain(ride("Main ride", { trackLength: 1000 }))
+        var count = UiLogic.runLoadCount
+        loadComparison(ride("Same loop", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        compare(TestSupport.questions(), [])
+        verify(Jol.run.mainData.model.getRunOverlap(model2) >= 90)
+        compare(UiLogic.runLoadCount, count + 1)
+        verify(comparison.distance > 0)
+        compare(content.loadingPanel.visible, false)
+        compare(content.loadButton.triggeredOpenRun, false)
+        compare(firstTab.deltaChart.chart.xEdgeRight, comparison.distance)
+        compare(firstTab.deltaChart.areaSeries.dataSize, Math.ceil(comparison.distance))
+        compare(channelChart().interactor.enabled, true)
+        verify(series(2, "fork").dataSize > 0)
+        compare(item(firstTab.deltaControls, "compDeltaRun2").name, Jol.run.comparData.summary.summaryData.runName)
+        verify(item(firstTab.deltaControls, "compDeltaRun2").value.match(/^-?[0-9]+\.[0-9]{3} s$/))
+    }
+
+    function test_3_loadOtherLoop_data() {
+        return [{ tag: "No", answer: false }, { tag: "Yes", answer: true }]
+    }
+    function test_3_loadOtherLoop(data) {
+        var count = UiLogic.runLoadCount
+        var distance = comparison.distance
+        TestSupport.answerQuestions(data.answer)
+        loadComparison(ride("Other loop " + data.tag, { trackLength: 1000, trackSeed: 3 }))
+        var percentage = Jol.run.mainData.model.getRunOverlap(model2)
+        verify(percentage < 90, String(percentage))
+        compare(TestSupport.questions(),
+                ["The tracks are not identical. They overlaps " + Math.trunc(percentage) + " %.\nWould you like to continue ?"])
+        compare(UiLogic.runLoadCount, data.answer ? count + 1 : count)
+        if (!data.answer)
+            compare(comparison.distance, distance)
+        compare(content.loadingPanel.visible, false)
+    }
+
+    function test_4_overlapDecision_data() {
+        return [
+            { tag: "89.6", percentage: 89.6, questions: ["The tracks are not identical. They overlaps 89 %.\nWould you like to continue ?"] },
+            { tag: "90", percentage: 90, questions: [] },
+            { tag: "NaN", percentage: NaN, questions: [] }
+        ]
+    }
+    function test_4_overlapDecision(data) {
+        TestSupport.answerQuestions(false)
+        var count = UiLogic.runLoadCount
+        content.loadButton.decide(data.percentage)
+        compare(TestSupport.questions(), data.questions)
+        compare(UiLogic.runLoadCount, data.questions.length === 0 ? count + 1 : count)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    function test_5_failedLoad() {
+        var path = folder + "/Broken.jol"
+        verify(TestSupport.writeText(path, "not a run file"))
+        compStoppedSpy.clear()
+        TestSupport.expectOpenPath(path)
+        mouseClick(content.loadButton)
+        compStoppedSpy.wait(60000)
+        tryCompare(content.loadingPanel, "visible", false)
+        compare(Jol.run.comparData.runPath, "")
+        compare(content.loadButton.triggeredOpenRun, false)
+    }
 }

@@ -47,7 +47,11 @@ C_Button {
         if (!triggeredOpenRun)
             return
         triggeredOpenRun = false
-        var percentage = jolModel.getRunOverlap(jolModel2)
+        decide(jolModel.getRunOverlap(jolModel2))
+    }
+
+    // Compares at once from 90 % on (or when the overlap is unknown), else only on Yes.
+    function decide(percentage) {
         if (percentage < 90) {
             if (Prompts.askWarning(UiSettings.appName, overlapText(percentage))) {
                 compare(false)
