@@ -7,6 +7,7 @@ import "../CustomControls"
 import "../../../CustomControls/Basics"
 import "../../../CustomControls/Custom"
 import "../../../CustomControls/DialogCharts"
+import "../Interactors"
 import "../Summary"
 import "Comparison"
 import "Controls"
@@ -107,6 +108,7 @@ ViewContainer {
 
             RowLayout {
                 Layout.fillWidth: true
+                Layout.fillHeight: false
                 Layout.preferredHeight: UiSettings.unitHeight
                 spacing: UiSettings.spacing
 
@@ -127,7 +129,10 @@ ViewContainer {
                           + qsTr("This options is used to make a custom alignment of the second run over the first one.")
                     checkable: true
                     checked: UiLogic.compDragRunChecked
-                    onToggled: UiLogic.compDragRunChecked = checked
+                    onToggled: {
+                        UiLogic.compDragRunChecked = checked
+                        checked = Qt.binding(function () { return UiLogic.compDragRunChecked })
+                    }
                     Component.onCompleted: {
                         btnTooltip.contentItem.textFormat = Text.RichText
                         btnTooltip.width = Qt.binding(function () { return UiSettings.screenWidth / 4 })

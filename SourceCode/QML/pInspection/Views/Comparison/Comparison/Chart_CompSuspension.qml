@@ -329,7 +329,10 @@ C_Container {
         btnIcon: "drag_run"
         checkable: true
         checked: UiLogic.compDragRunChecked
-        onToggled: UiLogic.compDragRunChecked = checked
+        onToggled: {
+            UiLogic.compDragRunChecked = checked
+            checked = Qt.binding(function () { return UiLogic.compDragRunChecked })
+        }
     }
 
     CompChartRefresh {
