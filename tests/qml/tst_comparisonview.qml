@@ -77,6 +77,9 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
         CppUiLogic.customRunType = ""
         TestSupport.clearQuestionsAndMessages()
+        // A timing device's run has no comparison view: the side bar leaves it.
+        if (Jol.run.mainData.isOpen && !view.visible)
+            showComparison()
     }
 
     function item(root, name) {
@@ -93,7 +96,10 @@ TestCase {
         return s
     }
     function axis(key) {
-        return item(channelChart().chart, "compAxis_" + key)
+        var a = channelChart().axisFor(key)
+        verify(a, key)
+        compare(a.objectName, "compAxis_" + key)
+        return a
     }
 
     function ride(name, options) {
@@ -175,6 +181,10 @@ TestCase {
         compare(firstTab.deltaChart.areaSeries.dataSize, Math.ceil(comparison.distance))
         compare(channelChart().interactor.enabled, true)
         verify(series(2, "fork").dataSize > 0)
+        compare(series(2, "fork").model, model2)
+        compare(series(1, "fork").model, Jol.run.mainData.model)
+        // The chart lays out the generated axes: the travel axis takes the left margin.
+        verify(channelChart().chart.plotArea.x > 20, String(channelChart().chart.plotArea.x))
         compare(item(firstTab.deltaControls, "compDeltaRun2").name, Jol.run.comparData.summary.summaryData.runName)
         verify(item(firstTab.deltaControls, "compDeltaRun2").value.match(/^-?[0-9]+\.[0-9]{3} s$/))
     }
@@ -510,6 +520,7 @@ TestCase {
 
         TestSupport.clearQuestionsAndMessages()
         TestSupport.answerQuestions(false)
+        compare([UiLogic.compUseSpeedSensor, sensor.checked], [false, false])
         mouseClick(sensor)
         compare(TestSupport.questions(), [question])
         compare(UiLogic.compUseSpeedSensor, false)
@@ -535,7 +546,7 @@ TestCase {
         }
         compare(firstTab.deltaChart.areaSeries.visible, false)
         compare(firstTab.deltaChart.lineSeries.visible, false)
-        compare(series(1, "fork").visible, false)
+        compare([series(1, "fork").wanted, series(1, "fork").visible], [false, false])
         compare(item(firstTab.deltaControls, "compDeltaRun1").value, "-")
         compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
         UiLogic.compUseSpeedSensor = false

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../../../../CustomControls/Basics"
@@ -183,7 +184,7 @@ C_Container {
             key = percent ? "travelPercent" : "travelMm"
         for (var i = 0; i < axisTable.length; ++i) {
             if (axisTable[i].key === key)
-                return axisRepeater.itemAt(i)
+                return axisRepeater.objectAt(i)
         }
         return null
     }
@@ -199,7 +200,7 @@ C_Container {
         var one = []
         var two = []
         for (var i = 0; i < seriesRepeater.count; ++i) {
-            var s = seriesRepeater.itemAt(i)
+            var s = seriesRepeater.objectAt(i)
             if (s)
                 (s.run === 0 ? one : two).push(s)
         }
@@ -236,7 +237,9 @@ C_Container {
         xMin: SelecMgr.selectionFromAxis * base.distance
         xMax: SelecMgr.selectionToAxis * base.distance
 
-        Repeater {
+        // Instantiated objects are children of their instantiator, so the chart finds them
+        // among its own descendants, where it looks for its axes and series.
+        Instantiator {
             id: axisRepeater
             model: base.axisTable.length
 
@@ -258,11 +261,11 @@ C_Container {
             }
         }
 
-        Repeater {
+        Instantiator {
             id: seriesRepeater
             model: 2 * base.channels.length
-            onItemAdded: base.collectSeries()
-            onItemRemoved: base.collectSeries()
+            onObjectAdded: base.collectSeries()
+            onObjectRemoved: base.collectSeries()
 
             delegate: JolChartItem {
                 id: series

@@ -49,17 +49,24 @@ Flickable_ChartsLegend {
                 objectName: "compSourceGps"
                 text: qsTr("GPS")
                 btnIcon: "speed_gps"
-                checkable: false
+                autoExclusive: false
                 checked: !UiLogic.compUseSpeedSensor
-                onClicked: UiLogic.compUseSpeedSensor = false
+                // The source decides, not the click.
+                onClicked: {
+                    UiLogic.compUseSpeedSensor = false
+                    checked = Qt.binding(function () { return !UiLogic.compUseSpeedSensor })
+                }
             }
             C_RadioButtonCircleIcon {
                 objectName: "compSourceSensor"
                 text: qsTr("Sensor")
                 btnIcon: "speed_sensor"
-                checkable: false
+                autoExclusive: false
                 checked: UiLogic.compUseSpeedSensor
-                onClicked: legend.chooseSensor()
+                onClicked: {
+                    legend.chooseSensor()
+                    checked = Qt.binding(function () { return UiLogic.compUseSpeedSensor })
+                }
             }
         }
     }
