@@ -145,6 +145,11 @@ TestCase {
         compare(axis("travelPercent").axisMax, 100)
         compare(channelChart().interactor.enabled, false)
         compare(channelChart().run1Series.length, 21)
+        // Every series is drawn on its axis.
+        compare(series(1, "fork").axis, axis("travelPercent"))
+        compare(series(2, "shock").axis, axis("travelPercent"))
+        compare(series(2, "gpsSpeed").axis, axis("speed"))
+        compare(series(1, "steering").axis, axis("steering"))
         compare(channelChart().run2Series.length, 21)
     }
 
@@ -554,5 +559,19 @@ TestCase {
         // Whatever the comparison logs of the GPS source of this run is its own.
         compare(TestSupport.warnings().filter(function (w) { return w.indexOf(" Comparison::") < 0 }), [])
         TestSupport.clearWarnings()
+    }
+
+    // The tab bar also moves while another view is shown (a device change returns it to the
+    // first tab); the map panel stays as that view has it.
+    function test_19_hiddenPageKeepsMapPanel() {
+        mouseClick(sideBar.viewButton(JolViews.SummaryView))
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+        compare(Jol.run.mainData.summary.syncSelec, false)
+        compare(UiLogic.mapAltPanelVisible, false)
+        compare(UiLogic.isComparison, false)
+        content.tabBar.currentIndex = 1
+        compare(UiLogic.mapAltPanelVisible, false)
+        content.tabBar.currentIndex = 0
+        compare(UiLogic.mapAltPanelVisible, false)
     }
 }

@@ -179,7 +179,12 @@ C_Container {
         }
         return m % 50 === 0 ? m : 50 * Math.floor(m / 50 + 1)
     }
+    // Raised as the axes are made, so that every series' axis is looked up again.
+    property int axesMade: 0
+
     function axisFor(key) {
+        if (axesMade < axisTable.length)
+            return null
         if (key === "travel")
             key = percent ? "travelPercent" : "travelMm"
         for (var i = 0; i < axisTable.length; ++i) {
@@ -242,6 +247,7 @@ C_Container {
         Instantiator {
             id: axisRepeater
             model: base.axisTable.length
+            onObjectAdded: base.axesMade += 1
 
             delegate: JolAxis {
                 readonly property var entry: base.axisTable[index]
