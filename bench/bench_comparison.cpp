@@ -8,16 +8,38 @@
 // distance (one element moved per sample of shift) and, for every metre, a scan from the cursor
 // to the end when the metre is never reached. It takes minutes on the hour runs, so both are
 // timed on their first ten minutes; ratio_to_walk is its time over the cursor walk's.
+//
+// BM_CompSelectionChange is the comparison view's first tab in the real main window offscreen
+// at 1600 x 900, rider 1 as the main run and rider 2 compared with it: a change of the window
+// through the selection manager, as a drag does, timed from the call to the last repaint of
+// both charts (target 50 ms). Arg 0: the default series (both travels of run 1), 1: every
+// series of both runs. literal_ms is the same visible series' window scans and line drawings
+// the literal way (every row through data(), one vertex per row), ratio_literal its time over
+// the change's.
 
 #include "bench/support/benchapp.h"
 #include "channels/gpsdata.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "run/runcontroller.h"
 #include "oracles/literaldeltas.h"
 #include "tools/comparison.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThreadPool>
+
+#include <cstdio>
 
 namespace {
 
@@ -29,17 +51,121 @@ struct RunSeries
 
 RunSeries g_runs[2];
 
+QQuickWindow *s_window = nullptr;
+QQuickItem *s_page = nullptr;
+
+QString riderName(int r)
+{
+    return QStringLiteral("hour-rider%1").arg(r + 1);
+}
+
+// Rider 2 first, so that rider 1 stays the main run and rider 2's file is read again as the
+// comparison run.
 bool loadRuns()
 {
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 1; r >= 0; --r) {
         jolgen::RunSpec spec = jolgen::bikeRide(60, 1000);
         spec.runSeed = std::uint32_t(r + 1);
-        if (!BenchApp::openGenerated(QStringLiteral("hour-rider%1").arg(r + 1), spec))
+        if (!BenchApp::openGenerated(riderName(r), spec))
             return false;
         const GpsData *gps = Jol::instance()->run()->mainData()->gpsData();
         g_runs[r] = {gps->getFullDistance(), gps->getFullTime()};
     }
     return true;
+}
+
+QVariant evaluate(const QString &expression)
+{
+    QQmlExpression e(qmlContext(s_page), s_page, expression);
+    const QVariant value = e.evaluate();
+    if (e.hasError())
+        std::fprintf(stderr, "bench_comparison: %s\n", qPrintable(e.error().toString()));
+    return value;
+}
+
+// The comparison run read as the view's load button reads it, the window with the comparison
+// view shown, and the comparison computed as after a load.
+bool loadComparisonView()
+{
+    RunController *controller = Jol::instance()->run()->comparData()->controller();
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
+    controller->invokeRead(QUrl::fromLocalFile(QDir(BenchApp::workDir().path()).filePath(riderName(1) + QStringLiteral(".jol"))));
+    if (!done)
+        loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    s_window = qobject_cast<QQuickWindow *>(component.create());
+    s_page = s_window ? s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage")) : nullptr;
+    if (!done || !s_page)
+        return false;
+    evaluate(QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900;"
+                            " showView(JolViews.ComparisonView); JolSM.switchView(JolViews.ComparisonView)"));
+    s_window->resize(1600, 900);
+    s_window->show();
+    s_window->grabWindow();
+    evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
+    s_window->grabWindow();
+    return evaluate(QStringLiteral("Jol.run.comparison.distance")).toDouble() > 0;
+}
+
+// The charts of the first tab.
+QList<JolChart *> firstTabCharts()
+{
+    QList<JolChart *> charts;
+    for (const char *name : {"channelChart", "deltaChart"})
+        charts.append(evaluate(QStringLiteral("comparisonPage.content.firstTab.%1.chart").arg(QLatin1String(name)))
+                          .value<JolChart *>());
+    return charts;
+}
+
+void setEverySeries(bool on)
+{
+    evaluate(QStringLiteral("var c = comparisonPage.content.firstTab.channelChart.channels;"
+                            " for (var i = 0; i < c.length; ++i) for (var r = 0; r < 2; ++r)"
+                            " UiLogic[c[i].flags[r]] = %1 || (r === 0 && i < 2)")
+                 .arg(on ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+void BM_CompSelectionChange(benchmark::State &state)
+{
+    setEverySeries(state.range(0) == 1);
+    s_window->grabWindow();
+    double changeMs = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const double from = step++ % 2 == 0 ? 0.3 : 0.6;
+        const QString change = QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
+                                              " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1;"
+                                              " SelecMgr.updateModelsRanges()")
+                                   .arg(from)
+                                   .arg(from + 0.1);
+        changeMs = BenchApp::msOf([&] { evaluate(change); });
+    }
+    double literalMs = 0;
+    int series = 0;
+    for (JolChart *chart : firstTabCharts()) {
+        for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
+            if (!item->isVisible() || chart->plotWidth() < 1 || chart->plotHeight() < 1)
+                continue;
+            ++series;
+            literalMs += BenchApp::msOf([&] {
+                benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(),
+                                                                  item->selectedRangeStart(), item->selectedRangeEnd()));
+                ChartOracle::paintSeries(*chart, [&](QPainter *p) { ChartOracle::literalLineSeries(*chart, item, p); });
+            });
+        }
+    }
+    state.counters["change_ms"] = changeMs;
+    state.counters["series"] = series;
+    state.counters["literal_ms"] = literalMs;
+    state.counters["ratio_literal"] = changeMs > 0 ? literalMs / changeMs : 0.0;
+    setEverySeries(false);
 }
 
 int shiftFor(int which)
@@ -97,17 +223,28 @@ void BM_LiteralDeltaTime(benchmark::State &state)
     state.counters["ratio_to_walk"] = walkNs > 0 ? literalNs / walkNs : 0.0;
 }
 
-} // namespace
-
 BENCHMARK(BM_UpdateDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    return BenchApp::run(argc, argv, [] {
-        if (loadRuns())
-            return true;
-        std::fputs("bench_comparison: the generated runs did not load\n", stderr);
-        return false;
-    });
+    // The page's platform menus fall back on widgets here, which need the widget application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QApplication app(argc, argv);
+    BenchApp::initApp();
+    benchmark::Initialize(&argc, argv);
+    const bool ok = loadRuns() && loadComparisonView();
+    if (ok)
+        benchmark::RunSpecifiedBenchmarks();
+    else
+        std::fputs("bench_comparison: the generated runs or the comparison view did not load\n", stderr);
+    delete s_window;
+    BenchApp::releaseApp();
+    return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "core/featuresmanager.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
+#include "core/qmlprompts.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "run/runinformations.h"
@@ -141,6 +142,7 @@ void registerQmlTypes()
     qmlRegisterSingletonInstance(Types, 1, 0, "CppUiLogic", CppUiLogic::instance());
     qmlRegisterSingletonInstance(Types, 1, 0, "ChartsVisibMgr", ChartsVisibMgr::instance());
     qmlRegisterSingletonInstance(Types, 1, 0, "FeatureMgr", FeaturesManager::instance());
+    qmlRegisterSingletonInstance(Types, 1, 0, "Prompts", new QmlPrompts(jol));
     // Created here at the latest, so the stored colours are read at start-up.
     qmlRegisterSingletonInstance(Types, 1, 0, "Palette", ColorPalette::instance());
 

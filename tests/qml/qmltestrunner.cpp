@@ -125,6 +125,17 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
     return jolgen::writeFixture(dir, baseName, spec);
 }
 
+QString TestSupport::writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const
+{
+    const int rate = options.value("rate", 1000).toInt();
+    jolgen::RunSpec spec = jolgen::bikeRide(options.value("seconds", 20).toDouble() / 60.0, rate);
+    spec.trackSeed = options.value("trackSeed", spec.trackSeed).toUInt();
+    spec.runSeed = options.value("runSeed", spec.runSeed).toUInt();
+    spec.paceFactor = options.value("pace", spec.paceFactor).toDouble();
+    spec.trackLengthM = options.value("trackLength", spec.trackLengthM).toDouble();
+    return jolgen::writeFixture(dir, baseName, spec);
+}
+
 QString TestSupport::fileDigest(const QString &path) const
 {
     QFile file(path);

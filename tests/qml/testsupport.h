@@ -52,6 +52,10 @@ public:
     // travel of the first suspension slot) and "notes".
     Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
                                           int samples, const QVariantMap &notes) const;
+    // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
+    // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m). Returns its path,
+    // empty on failure.
+    Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     // A new empty folder below the test's temporary root, whose name may hold any character.

@@ -9,6 +9,7 @@
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 //   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
 //   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
+//   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view)
 //
 // The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
@@ -139,6 +140,53 @@ bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
     return ok;
 }
 
+// The comparison view with a comparison run loaded as its button loads one: the first tab,
+// then each of its enlarged charts.
+bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, const QString &file,
+                        const QString &outDir, int timeoutMs, bool gl)
+{
+    QVariant viewButton;
+    if (sideBar)
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, viewButton),
+                                  Q_ARG(QVariant, int(GlobalEnums::ComparisonView)));
+    auto *button = qobject_cast<QQuickItem *>(viewButton.value<QObject *>());
+    if (!button || !button->isEnabled()) {
+        std::fputs("jol-shots: the comparison view is not offered\n", stderr);
+        return false;
+    }
+    button->setProperty("checked", true);
+    bool ok = waitForViews(page, timeoutMs);
+    bool finished = false;
+    RunController *controller = Jol::instance()->run()->comparData()->controller();
+    const auto connection = QObject::connect(controller, &RunController::allCalculationsFinished, page,
+                                             [&] { finished = true; }, Qt::QueuedConnection);
+    evaluate(page, QStringLiteral("comparisonPage.content.loadButton.triggeredOpenRun = true"));
+    controller->invokeRead(QUrl::fromLocalFile(file));
+    if (!waitFor([&] { return finished; }, timeoutMs)) {
+        std::fputs("jol-shots: the comparison run did not finish loading in time\n", stderr);
+        ok = false;
+    }
+    QObject::disconnect(connection);
+    ok = waitForViews(page, timeoutMs) && ok;
+    if (gl)
+        return JolShots::takeMapPictures(window, page, outDir) && ok;
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("comparison.png"))) && ok;
+    for (const char *dialog : {"channelDialog", "deltaDialog"}) {
+        const QString path = QStringLiteral("comparisonPage.content.firstTab.%1").arg(QLatin1String(dialog));
+        auto *shown = qobject_cast<QQuickWindow *>(evaluate(page, path).value<QObject *>());
+        if (!shown) {
+            std::fprintf(stderr, "jol-shots: no %s found\n", dialog);
+            ok = false;
+            continue;
+        }
+        evaluate(page, path + QStringLiteral(".open()"));
+        settle(600);
+        ok = save(shown, QDir(outDir).filePath(QStringLiteral("comparison-%1.png").arg(QLatin1String(dialog)))) && ok;
+        shown->setVisible(false);
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -169,6 +217,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
     parser.addOption({QStringLiteral("gl"), QStringLiteral("Only the map pictures, through the OpenGL scene graph (run under xvfb-run).")});
     parser.addOption({QStringLiteral("report"), QStringLiteral("Export the PDF report of the run to this file, nothing else."), QStringLiteral("pdf")});
+    parser.addOption({QStringLiteral("comparison"), QStringLiteral("Comparison run: the comparison view's pictures (with --gl its map)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.process(app);
 
@@ -237,6 +286,12 @@ int main(int argc, char *argv[])
     bool ok = waitForViews(page, timeoutMs);
     if (!reportPath.isEmpty()) {
         ok = JolShots::exportReport(window, reportPath, timeoutMs) && ok;
+        App::qmlEngine.reset();
+        return ok ? 0 : 1;
+    }
+    const QString comparisonRun = parser.value(QStringLiteral("comparison"));
+    if (gl && !comparisonRun.isEmpty()) {
+        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, true) && ok;
         App::qmlEngine.reset();
         return ok ? 0 : 1;
     }
@@ -329,6 +384,9 @@ int main(int argc, char *argv[])
         std::fputs("jol-shots: no selection-preview dialog found\n", stderr);
         ok = false;
     }
+
+    if (!comparisonRun.isEmpty())
+        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, false) && ok;
 
     // The report preferences pop-up over the inspection page.
     evaluate(page, QStringLiteral("popup_reportSettings.open()"));

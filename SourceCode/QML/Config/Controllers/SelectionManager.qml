@@ -26,6 +26,8 @@ QtObject {
 
     signal notifyIndexChanged
     signal updateRunDots(double indexPos)
+    // Charts drawing their own items (the comparison charts) refresh on it.
+    signal notifyCustomItems
 
     onCurrentIndexPositionChanged: notifyIndexChanged()
     onCurrentIndexPositionAbsoluteChanged: updateRunDots(currentIndexPositionAbsolute)

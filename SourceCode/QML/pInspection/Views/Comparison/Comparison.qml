@@ -1,9 +1,211 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import JolTypes 1.0
+import JolEnums 1.0
 import "../CustomControls"
+import "../../../CustomControls/Basics"
+import "../../../CustomControls/Custom"
+import "../../../CustomControls/DialogCharts"
+import "../Interactors"
+import "../Summary"
+import "Comparison"
+import "Controls"
 
-// Placeholder page of the view "Comparison" until the view itself is built.
+// The comparison page: the comparison run's load button, the alignment toggle and the tabs
+// above the stack of tab pages, under a veil while the comparison run loads. The tabs between
+// the first and the summary are documents in sub-folders of this one, named in `tabTable`.
 ViewContainer {
-    contentItem: PlaceholderContent {
-        viewName: "Comparison"
+    id: page
+
+    // The tabs in their order: label, document (a sub-folder's, empty while not built) and
+    // whether the current run allows it.
+    readonly property var tabTable: [
+        { title: qsTr("Comparison"), enabled: function () { return true } },
+        { title: qsTr("Position distrib"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Velocity distrib"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Dynamic balance"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Stroke length"), document: "", enabled: telemetryOnly },
+        { title: qsTr("IMU distrib"), document: "", enabled: function () { return true } },
+        { title: qsTr("Accelerometer distrib"), document: "",
+          enabled: function () {
+              return ChartsVisibMgr.extAcc100g1 || ChartsVisibMgr.extAcc100g2 || ChartsVisibMgr.extAcc100g3
+                      || ChartsVisibMgr.extAcc100g4
+          } },
+        { title: qsTr("Brakes | speed distrib"), document: "", enabled: function () { return true } },
+        { title: qsTr("Position vs velocity"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Summary"), enabled: function () { return true } }
+    ]
+    readonly property int summaryTab: tabTable.length - 1
+    readonly property Item content: contentLoader.item
+
+    function telemetryOnly() {
+        return CppUiLogic.deviceType === DeviceType.Telemetry
+    }
+
+    // The map shows both runs' tracks on this page, the main run's elsewhere.
+    function rebuildMapTrack() {
+        if (visible && jolComparRun.isOpen)
+            jolMapChars.updateDataForCompView()
+        else
+            jolMapChars.updateData()
+    }
+
+    // A new distance source: compared anew while a comparison run is open; the choice is
+    // kept for the next load otherwise.
+    function distanceSourceChanged() {
+        if (!jolComparRun.isOpen) {
+            console.log("No comparison Run found")
+            return
+        }
+        JolSM.configurationName = "comp_speed"
+        JolSM.startConfiguration()
+        jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+        jolMapChars.updateDataForCompView()
+        JolSM.endConfiguration()
+        UiLogic.runLoadCount += 1
+        SelecMgr.resetData()
+    }
+
+    objectName: "comparisonView"
+    flickable.interactive: false
+    flickable.contentHeight: Math.max(page.height, (UiSettings.lowerResolutionScreen ? 0.6 : 0.5) * UiSettings.screenHeight)
+
+    onVisibleChanged: {
+        UiLogic.isComparison = visible
+        rebuildMapTrack()
+    }
+
+    Connections {
+        target: UiLogic
+        function onCompUseSpeedSensorChanged() { page.distanceSourceChanged() }
+        // The page's toggle and the enlarged chart's both set the flag; the interaction follows.
+        function onCompDragRunCheckedChanged() {
+            UiLogic.compInteracType = UiLogic.compDragRunChecked ? JolInteractor.Type.DragCompRun
+                                                                 : JolInteractor.Type.XAxisOnly
+        }
+    }
+
+    contentItem: Item {
+        id: content
+
+        property alias loadButton: loadButton
+        property alias alignmentToggle: alignmentToggle
+        property alias tabBar: tabBar
+        property alias tabStack: tabStack
+        property alias firstTab: firstTab
+        property alias summary: summary
+        property alias loadingPanel: loadingPanel
+
+        Connections {
+            target: CppUiLogic
+            function onDeviceTypeChanged() { tabBar.currentIndex = 0 }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: UiSettings.spacing
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: false
+                Layout.preferredHeight: UiSettings.unitHeight
+                spacing: UiSettings.spacing
+
+                LoadCompRunButton {
+                    id: loadButton
+                    Layout.fillHeight: true
+                    loadingPanel: loadingPanel
+                    onRefreshComparisonTab: firstTab.refresh()
+                }
+
+                ChartToolButton {
+                    id: alignmentToggle
+                    objectName: "compAlignmentToggle"
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: UiSettings.unitHeight
+                    btnIcon: "drag_run"
+                    text: "<i>" + qsTr("Runs alignment") + "</i><br>"
+                          + qsTr("This options is used to make a custom alignment of the second run over the first one.")
+                    checkable: true
+                    checked: UiLogic.compDragRunChecked
+                    onToggled: {
+                        UiLogic.compDragRunChecked = checked
+                        checked = Qt.binding(function () { return UiLogic.compDragRunChecked })
+                    }
+                    Component.onCompleted: {
+                        btnTooltip.contentItem.textFormat = Text.RichText
+                        btnTooltip.width = Qt.binding(function () { return UiSettings.screenWidth / 4 })
+                    }
+                }
+
+                C_TabBar {
+                    id: tabBar
+                    objectName: "compTabBar"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    Repeater {
+                        model: page.tabTable.length
+
+                        C_TabButton {
+                            objectName: "compTab" + (index + 1)
+                            height: tabBar.height
+                            text: page.tabTable[index].title
+                            enabled: page.tabTable[index].enabled()
+                        }
+                    }
+                }
+            }
+
+            StackLayout {
+                id: tabStack
+                objectName: "compTabStack"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: tabBar.currentIndex
+
+                onCurrentIndexChanged: {
+                    if (page.visible)
+                        UiLogic.mapAltPanelVisible = currentIndex === page.summaryTab ? jolSummary.syncSelec : true
+                }
+
+                ComparisonView {
+                    id: firstTab
+                }
+
+                // Tabs 2 to 9, each its sub-folder's document, loaded while it is shown.
+                Repeater {
+                    model: page.summaryTab - 1
+
+                    Loader {
+                        readonly property var entry: page.tabTable[index + 1]
+
+                        objectName: "compTabPage" + (index + 2)
+                        active: tabStack.currentIndex === index + 1
+                        sourceComponent: entry.document === "" ? placeholder
+                                                               : Qt.createComponent(Qt.resolvedUrl(entry.document))
+                    }
+                }
+
+                Summary {
+                    id: summary
+                    isCompView: true
+                }
+            }
+        }
+
+        Component {
+            id: placeholder
+            PlaceholderContent {
+                viewName: page.tabTable[tabStack.currentIndex].title
+            }
+        }
+
+        LoadingPanel {
+            id: loadingPanel
+            objectName: "compLoadingPanel"
+            message: qsTr("Reading comparison run data")
+        }
     }
 }

@@ -1,0 +1,44 @@
+import QtQuick 2.15
+import JolTypes 1.0
+
+// A legend row with four figures: the window minimum, the negative and the positive average
+// and the window maximum, each cell 15 % of the row, none clickable. Minimum and maximum come
+// from the assigned series by default; the averages are given by the group.
+Item {
+    id: row
+
+    property alias text: button.text
+    property alias checkedColor: button.checkedColor
+    property alias flagName: button.flagName
+    property QtObject assignedChartItem: null
+    property string minText: assignedChartItem ? assignedChartItem.minValueInRange.toFixed(1) : ""
+    property string negAvgText: ""
+    property string posAvgText: ""
+    property string maxText: assignedChartItem ? assignedChartItem.maxValueInRange.toFixed(1) : ""
+    readonly property real cellRatio: 0.15
+    readonly property bool checked: button.checked
+    readonly property var cellTexts: [minText, negAvgText, posAvgText, maxText]
+    property alias button: button
+    property alias cells: cellRepeater
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: button.implicitHeight
+    height: implicitHeight
+
+    LegendCheckButton {
+        id: button
+        width: row.width - 4 * row.cellRatio * row.width - UiSettings.spacing / 2
+        height: parent.height
+    }
+
+    Repeater {
+        id: cellRepeater
+        model: 4
+        ValueCell {
+            x: row.width - (4 - index) * row.cellRatio * row.width
+            width: row.cellRatio * row.width
+            height: row.height
+            text: row.cellTexts[index]
+        }
+    }
+}

@@ -1,0 +1,577 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The comparison view of the real main window on generated rides: the load road with its
+// overlap question, the distance source, the alignment by dragging and its shift panel, the
+// delta chart's axis, the channel chart's series and axes, and the tabs.
+TestCase {
+    id: testCase
+    name: "ComparisonView"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var view: null
+    property var content: null
+    property var firstTab: null
+    property string folder: ""
+    readonly property QtObject comparison: Jol.run.comparison
+    readonly property QtObject model2: Jol.run.comparData.model
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: compFinishedSpy
+        target: Jol.run.comparData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: compStoppedSpy
+        target: Jol.run.comparData.controller
+        signalName: "stoppedLoading"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        view = Fixture.byName(page, "comparisonView")
+        verify(view)
+        content = view.content
+        verify(content)
+        firstTab = content.firstTab
+        folder = TestSupport.makeFolder("comparison runs")
+        page.showView(JolViews.ComparisonView)
+        JolSM.switchView(JolViews.ComparisonView)
+        tryVerify(function () { return view.visible && !page.viewStack.busy })
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        CppUiLogic.deviceType = DeviceType.Telemetry
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        CppUiLogic.customRunType = ""
+        TestSupport.clearQuestionsAndMessages()
+        // A timing device's run has no comparison view: the side bar leaves it.
+        if (Jol.run.mainData.isOpen && !view.visible)
+            showComparison()
+    }
+
+    function item(root, name) {
+        var found = Fixture.byName(root, name)
+        verify(found, name)
+        return found
+    }
+    function channelChart() {
+        return firstTab.channelChart
+    }
+    function series(run, name) {
+        var s = channelChart().seriesOf(run, name)
+        verify(s, "comp" + run + "_" + name)
+        return s
+    }
+    function axis(key) {
+        var a = channelChart().axisFor(key)
+        verify(a, key)
+        compare(a.objectName, "compAxis_" + key)
+        return a
+    }
+
+    function ride(name, options) {
+        var path = TestSupport.writeRide(folder, name, options)
+        verify(path !== "", name)
+        return path
+    }
+
+    function openMain(path) {
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(120000)
+        tryVerify(function () { return Jol.run.mainData.isOpen })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        showComparison()
+    }
+
+    function showComparison() {
+        mouseClick(sideBar.viewButton(JolViews.ComparisonView))
+        tryVerify(function () { return view.visible && !page.viewStack.busy })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // Through the load button, the file chosen in its dialog.
+    function loadComparison(path) {
+        compFinishedSpy.clear()
+        TestSupport.expectOpenPath(path)
+        mouseClick(content.loadButton)
+        compFinishedSpy.wait(120000)
+        tryVerify(function () { return Jol.run.comparData.isOpen })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // Charts drawn with no run open: a millimetre travel axis of 1000, and the second run's
+    // series empty.
+    function test_00_noRun() {
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        compare(axis("travelMm").visible, true)
+        compare(axis("travelMm").axisMax, 1000)
+        compare(axis("travelPercent").visible, false)
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        compare(axis("travelPercent").visible, true)
+        compare(axis("travelPercent").axisMax, 100)
+        compare(channelChart().interactor.enabled, false)
+        compare(channelChart().run1Series.length, 21)
+        // Every series is drawn on its axis.
+        compare(series(1, "fork").axis, axis("travelPercent"))
+        compare(series(2, "shock").axis, axis("travelPercent"))
+        compare(series(2, "gpsSpeed").axis, axis("speed"))
+        compare(series(1, "steering").axis, axis("steering"))
+        compare(channelChart().run2Series.length, 21)
+    }
+
+    function test_01_sourceWithoutComparisonRun() {
+        TestSupport.clearWarnings()
+        var count = UiLogic.runLoadCount
+        UiLogic.compUseSpeedSensor = true
+        compare(TestSupport.logLinesContaining("No comparison Run found"), 1)
+        compare(UiLogic.runLoadCount, count)
+        UiLogic.compUseSpeedSensor = false
+        compare(TestSupport.logLinesContaining("No comparison Run found"), 2)
+        compare(TestSupport.questions(), [])
+    }
+
+    function deltaRows() {
+        var area = firstTab.deltaChart.areaSeries
+        var out = []
+        for (var r = 0; r < area.dataSize; ++r)
+            out.push(area.getValueAt(r))
+        return out
+    }
+
+    function test_02_loadSameLoop() {
+        openMain(ride("Main ride", { trackLength: 1000 }))
+        var count = UiLogic.runLoadCount
+        loadComparison(ride("Same loop", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        compare(TestSupport.questions(), [])
+        verify(Jol.run.mainData.model.getRunOverlap(model2) >= 90)
+        compare(UiLogic.runLoadCount, count + 1)
+        verify(comparison.distance > 0)
+        compare(content.loadingPanel.visible, false)
+        compare(content.loadButton.triggeredOpenRun, false)
+        compare(firstTab.deltaChart.chart.xEdgeRight, comparison.distance)
+        compare(firstTab.deltaChart.areaSeries.dataSize, Math.ceil(comparison.distance))
+        compare(channelChart().interactor.enabled, true)
+        verify(series(2, "fork").dataSize > 0)
+        compare(series(2, "fork").model, model2)
+        compare(series(1, "fork").model, Jol.run.mainData.model)
+        // The chart lays out the generated axes: the travel axis takes the left margin.
+        verify(channelChart().chart.plotArea.x > 20, String(channelChart().chart.plotArea.x))
+        compare(item(firstTab.deltaControls, "compDeltaRun2").name, Jol.run.comparData.summary.summaryData.runName)
+        verify(item(firstTab.deltaControls, "compDeltaRun2").value.match(/^-?[0-9]+\.[0-9]{3} s$/))
+    }
+
+    function test_03_loadOtherLoop_data() {
+        return [{ tag: "No", answer: false }, { tag: "Yes", answer: true }]
+    }
+    function test_03_loadOtherLoop(data) {
+        var count = UiLogic.runLoadCount
+        var distance = comparison.distance
+        TestSupport.answerQuestions(data.answer)
+        loadComparison(ride("Other loop " + data.tag, { trackLength: 1000, trackSeed: 3 }))
+        var percentage = Jol.run.mainData.model.getRunOverlap(model2)
+        verify(percentage < 90, String(percentage))
+        compare(TestSupport.questions(),
+                ["The tracks are not identical. They overlaps " + Math.trunc(percentage) + " %.\nWould you like to continue ?"])
+        compare(UiLogic.runLoadCount, data.answer ? count + 1 : count)
+        if (!data.answer)
+            compare(comparison.distance, distance)
+        compare(content.loadingPanel.visible, false)
+    }
+
+    function test_04_overlapDecision_data() {
+        return [
+            { tag: "89.6", percentage: 89.6, questions: ["The tracks are not identical. They overlaps 89 %.\nWould you like to continue ?"] },
+            { tag: "90", percentage: 90, questions: [] },
+            { tag: "NaN", percentage: NaN, questions: [] }
+        ]
+    }
+    function test_04_overlapDecision(data) {
+        TestSupport.answerQuestions(false)
+        var count = UiLogic.runLoadCount
+        content.loadButton.decide(data.percentage)
+        compare(TestSupport.questions(), data.questions)
+        compare(UiLogic.runLoadCount, data.questions.length === 0 ? count + 1 : count)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    function test_05_failedLoad() {
+        var path = folder + "/Broken.jol"
+        verify(TestSupport.writeText(path, "not a run file"))
+        compStoppedSpy.clear()
+        TestSupport.expectOpenPath(path)
+        mouseClick(content.loadButton)
+        compStoppedSpy.wait(60000)
+        tryCompare(content.loadingPanel, "visible", false)
+        compare(Jol.run.comparData.runPath, "")
+        compare(content.loadButton.triggeredOpenRun, false)
+        // The reader's error reaches the user as in the program.
+        tryVerify(function () { return page.messageDialog.visible })
+        page.messageDialog.close()
+    }
+
+    function dragShift(seconds) {
+        var interactor = channelChart().interactor
+        var duration = Jol.run.mainData.model.timeTo - Jol.run.mainData.model.timeFrom
+        verify(interactor.width > 300, String(interactor.width))
+        mousePress(interactor, 50, 20)
+        mouseMove(interactor, 250, 20)
+        // The pointer's share of the plot as exactly that time.
+        SelecMgr.currentIndexPosition = SelecMgr.selectionFrom + seconds / duration
+        compare([UiLogic.compDragRunChecked, SelecMgr.selecting, channelChart().dragTimeLabel.visible], [true, true, true])
+        compare(channelChart().dragTimeLabel.text, seconds.toFixed(3) + " s")
+        mouseRelease(interactor, 250, 20)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    function test_06_alignment() {
+        loadComparison(ride("Aligned", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        var shift = item(firstTab.channelControls, "compShiftPanel")
+        var reset = item(shift, "compShiftReset")
+        compare(shift.visible, false)
+        var unshifted = deltaRows()
+        verify(unshifted.length > 10)
+
+        mouseClick(content.alignmentToggle)
+        compare(UiLogic.compDragRunChecked, true)
+        compare(UiLogic.compInteracType, 3)
+        compare(channelChart().interactor.interactionType, 3)
+        compare(shift.visible, true)
+        compare(reset.enabled, false)
+        compare(item(shift, "compShiftText").text, "Shift time : 0.000 s")
+
+        // Shorter than 10 pixels: a click, no shift.
+        var interactor = channelChart().interactor
+        mousePress(interactor, 50, 20)
+        mouseMove(interactor, 59, 20)
+        mouseRelease(interactor, 59, 20)
+        compare(model2.shiftValue, 0)
+
+        dragShift(0.5)
+        compare(model2.shiftValue, 500)
+        dragShift(0.25)
+        compare(model2.shiftValue, 750)
+        compare(item(shift, "compShiftText").text, "Shift time : 0.750 s")
+        compare(reset.enabled, true)
+        // The comparison run is found 750 samples later: its deltas grow by 0.75 s.
+        var shifted = deltaRows()
+        var mid = Math.floor(unshifted.length / 2)
+        verify(Math.abs(shifted[mid] - unshifted[mid] - 0.75) < 0.01, shifted[mid] + " " + unshifted[mid])
+
+        mouseClick(reset)
+        compare(model2.shiftValue, 0)
+        compare(reset.enabled, false)
+        compare(deltaRows(), unshifted)
+
+        mouseClick(content.alignmentToggle)
+        compare(UiLogic.compDragRunChecked, false)
+        compare(UiLogic.compInteracType, 1)
+        compare(shift.visible, false)
+    }
+
+    // The enlarged chart's toggle sets the flag; the page's follows it with the interaction.
+    function test_07_enlargedToggle() {
+        var toggle = item(firstTab.channelDialog.chartItem, "enlargedAlignmentToggle")
+        compare(toggle.visible, true)
+        compare(item(channelChart(), "enlargedAlignmentToggle").visible, false)
+        toggle.toggle()
+        toggle.toggled()
+        compare(UiLogic.compDragRunChecked, true)
+        compare(content.alignmentToggle.checked, true)
+        compare(UiLogic.compInteracType, 3)
+        UiLogic.compDragRunChecked = false
+        compare(toggle.checked, false)
+        compare(UiLogic.compInteracType, 1)
+    }
+
+    // At 500 samples per second the shift panel shows the dragged time, not twice too little.
+    function test_08_alignment500Hz() {
+        TestSupport.answerQuestions(true)
+        loadComparison(ride("Half rate", { trackLength: 1000, runSeed: 2, rate: 500 }))
+        UiLogic.compDragRunChecked = true
+        dragShift(0.5)
+        compare(model2.shiftValue, 250)
+        compare(item(firstTab.channelControls, "compShiftText").text, "Shift time : 0.500 s")
+        mouseClick(item(firstTab.channelControls, "compShiftReset"))
+        compare(model2.shiftValue, 0)
+        UiLogic.compDragRunChecked = false
+    }
+
+    function test_09_deltaAxis_data() {
+        return [
+            { tag: "span 0.05", min: -0.02, max: 0.03, axisMin: -0.02, axisMax: 0.03, decimals: 3, step: 0.006, first: -0.018 },
+            { tag: "span 0.1", min: 0, max: 0.1, axisMin: 0, axisMax: 0.1, decimals: 2, step: 0.012, first: 0 },
+            { tag: "span 0.5", min: -0.25, max: 0.25, axisMin: -0.25, axisMax: 0.25, decimals: 2, step: 0.06, first: -0.24 },
+            { tag: "span 1", min: -0.5, max: 0.5, axisMin: -0.5, axisMax: 0.5, decimals: 1, step: 0.12, first: -0.48 },
+            { tag: "span 5", min: -2, max: 3, axisMin: -2, axisMax: 3, decimals: 1, step: 0.6, first: -1.8 },
+            { tag: "all positive", min: 0.2, max: 0.7, axisMin: 0, axisMax: 0.7, decimals: 2, step: 0.08, first: 0 },
+            { tag: "all negative", min: -0.7, max: -0.2, axisMin: -0.7, axisMax: 0, decimals: 2, step: 0.08, first: -0.64 },
+            { tag: "empty series", min: NaN, max: NaN, axisMin: 0, axisMax: 0, decimals: 3, step: 0, first: NaN },
+            { tag: "span below 0.008", min: 0, max: 0.007, axisMin: 0, axisMax: 0.007, decimals: 3, step: 0, first: NaN }
+        ]
+    }
+    function test_09_deltaAxis(data) {
+        var chart = firstTab.deltaChart
+        chart.areaSeries.minValueInRange = data.min
+        chart.areaSeries.maxValueInRange = data.max
+        compare(chart.axis.axisMin, data.axisMin)
+        compare(chart.axis.axisMax, data.axisMax)
+        compare(chart.axis.decimalNumbers, data.decimals)
+        fuzzyCompare(chart.axis.tickCount, data.step, 1e-12)
+        if (isNaN(data.first))
+            verify(isNaN(chart.axis.bottomStartForTicks))
+        else
+            fuzzyCompare(chart.axis.bottomStartForTicks, data.first, 1e-12)
+        compare(chart.axis.tickStyle, JolAxis.TickStepStyle)
+        chart.refresh(true)
+    }
+
+    function test_10_speedAxis_data() {
+        return [
+            { tag: "37 and 52", run1: 37, run2: 52, max: 100 },
+            { tag: "48 alone", run1: 48, run2: undefined, max: 50 },
+            { tag: "exactly 100", run1: 100, run2: undefined, max: 100 },
+            { tag: "empty series", run1: NaN, run2: undefined, max: 50 }
+        ]
+    }
+    function test_10_speedAxis(data) {
+        compare(axis("speed").visible, false)
+        UiLogic.compR1SpeedSensorChecked = true
+        UiLogic.compR2SpeedGpsChecked = data.run2 !== undefined
+        series(1, "speedSensor1").maxValueInRange = data.run1
+        if (data.run2 !== undefined)
+            series(2, "gpsSpeed").maxValueInRange = data.run2
+        compare(axis("speed").visible, true)
+        compare(axis("speed").axisMax, data.max)
+        compare(axis("speed").axisMin, 0)
+        compare(axis("speed").label, "Speed (km/h)")
+        tryCompare(series(1, "speedSensor1"), "visible", true)
+        UiLogic.compR1SpeedSensorChecked = false
+        UiLogic.compR2SpeedGpsChecked = false
+        channelChart().refresh(true)
+    }
+
+    function test_11_wheelSeries() {
+        UiLogic.compR1VShockChecked = true
+        UiLogic.compR2VShockChecked = true
+        tryCompare(series(1, "shockVelocity"), "visible", true)
+        compare(series(1, "rearWheelVelocity").visible, false)
+        compare(axis("velocity").label, "Fork/Shock speed (mm/s)")
+        compare(series(2, "shockVelocity").overridePosAvg, model2.susp2CompressionAvg)
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        tryCompare(series(1, "rearWheelVelocity"), "visible", true)
+        tryCompare(series(2, "rearWheelVelocity"), "visible", true)
+        compare(series(1, "shockVelocity").visible, false)
+        compare(series(2, "shockVelocity").visible, false)
+        compare(series(1, "rearWheelVelocity").yColumn, DataFields.SuspensionVelocity2_Wheel)
+        compare(series(1, "rearWheelVelocity").overridePosAvg, Jol.run.mainData.model.susp2CompressionAvg)
+        compare(series(1, "rearWheelVelocity").overrideNegAvg, Jol.run.mainData.model.susp2ReboundAvg)
+        compare(series(2, "rearWheelVelocity").overridePosAvg, 0)
+        compare(axis("velocity").label, "Front/Rear wheel speed (mm/s)")
+        compare(series(1, "fork").yColumn, DataFields.Suspension1_Wheel)
+        compare(item(firstTab.channelControls, "legendVelocityPanel").title, "Velocity - Wheel")
+        UiLogic.compR1VShockChecked = false
+        UiLogic.compR2VShockChecked = false
+        tryCompare(series(1, "rearWheelVelocity"), "visible", false)
+    }
+
+    function test_12_steering() {
+        compare(axis("steering").visible, false)
+        UiLogic.r2Steering1Checked = true
+        compare(axis("steering").visible, true)
+        compare([axis("steering").axisMin, axis("steering").axisMax], [-100, 100])
+        compare(axis("steering").label, "Steering deg")
+        tryCompare(series(2, "steering"), "visible", true)
+        compare(series(1, "steering").visible, false)
+        compare(series(2, "steering").yColumn, DataFields.Steering)
+        compare(series(2, "steering").xColumn, DataFields.DistanceRun2)
+        compare(series(2, "steering").model, model2)
+        compare(String(series(2, "steering").chartColor), String(Palette.comp_steeringPos1))
+        UiLogic.r2Steering1Checked = false
+    }
+
+    function test_13_customerSpeedLabels_data() {
+        return [
+            { tag: "customer", custom: "TORVANESK-0", labels: ["F sensor", "Sensor"], rear: true },
+            { tag: "other", custom: "", labels: ["Sensor", "Sensor"], rear: false }
+        ]
+    }
+    function test_13_customerSpeedLabels(data) {
+        compare(CppUiLogic._TORVANESK, "TORVANESK-0")
+        CppUiLogic.customRunType = data.custom
+        var controls = firstTab.channelControls
+        compare([item(controls, "legend1_speedSensor1").text, item(controls, "legend2_speedSensor1").text], data.labels)
+        compare(item(controls, "legend1_speedSensor2").visible, data.rear)
+        compare(item(controls, "legend2_speedSensor2").visible, data.rear)
+        compare(item(controls, "legend1_speedSensor2").text, "R sensor")
+    }
+
+    // A legend button sets its series' flag and takes its colour.
+    function test_14_legendButtons() {
+        var row = item(firstTab.channelControls, "legend2_fork")
+        compare(row.checked, false)
+        compare(String(row.checkedColor), String(Palette.comp_susp1))
+        row.button.toggle()
+        row.button.toggled()
+        compare(UiLogic.compR2ForkChecked, true)
+        compare(series(2, "fork").visible, true)
+        UiLogic.compR2ForkChecked = false
+        compare(row.checked, false)
+    }
+
+    function test_15_deviceType() {
+        var bar = content.tabBar
+        bar.currentIndex = 4
+        CppUiLogic.deviceType = DeviceType.Zuroza
+        compare(bar.currentIndex, 0)
+        var enabled = []
+        for (var i = 1; i <= 10; ++i)
+            enabled.push(item(bar, "compTab" + i).enabled)
+        var ext = ChartsVisibMgr.extAcc100g1 || ChartsVisibMgr.extAcc100g2 || ChartsVisibMgr.extAcc100g3
+                || ChartsVisibMgr.extAcc100g4
+        compare(enabled, [true, false, false, false, false, true, ext, true, false, true])
+        CppUiLogic.deviceType = DeviceType.Telemetry
+        compare(item(bar, "compTab2").enabled, true)
+    }
+
+    function test_16_summaryTabAndMapPanel() {
+        var bar = content.tabBar
+        bar.currentIndex = 9
+        compare(content.tabStack.currentIndex, 9)
+        compare([view.visible, Jol.run.mainData.summary.syncSelec, UiLogic.mapAltPanelVisible], [true, false, false])
+        compare(content.summary.visible, true)
+        bar.currentIndex = 1
+        compare(UiLogic.mapAltPanelVisible, true)
+        bar.currentIndex = 0
+        compare(UiLogic.isComparison, true)
+    }
+
+    SignalSpy {
+        id: configureSpy
+        target: JolSM.compView
+        signalName: "configureCharts"
+    }
+
+    function test_17_distanceSource() {
+        var gps = item(firstTab.deltaControls, "compSourceGps")
+        var sensor = item(firstTab.deltaControls, "compSourceSensor")
+        verify(Jol.run.mainData.speedData.sensorAvailable)
+        verify(Jol.run.comparData.speedData.sensorAvailable)
+        var count = UiLogic.runLoadCount
+        configureSpy.clear()
+        mouseClick(sensor)
+        compare(TestSupport.questions(), [])
+        compare(UiLogic.compUseSpeedSensor, true)
+        compare(sensor.checked, true)
+        compare(gps.checked, false)
+        var names = []
+        for (var i = 0; i < configureSpy.count; ++i)
+            names.push(configureSpy.signalArguments[i][0])
+        // One configuration cycle under the name, then the selection reset's cycle.
+        compare(names.filter(function (n) { return n !== "" }), ["comp_speed"])
+        compare(names[0], "comp_speed")
+        compare(UiLogic.runLoadCount, count + 1)
+        verify(comparison.distance > 0)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        mouseClick(gps)
+        compare(TestSupport.questions(), [])
+        compare(UiLogic.compUseSpeedSensor, false)
+        compare(UiLogic.runLoadCount, count + 2)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // A comparison run without a wheel-speed sensor: "Sensor" asks; Yes aborts the comparison
+    // and both charts fall to an empty range with no delta shown.
+    function test_18_sensorMissing() {
+        TestSupport.answerQuestions(true)
+        var path = TestSupport.writeRun(folder, "No sensor", "v2-car", 5000)
+        loadComparison(path)
+        verify(!Jol.run.comparData.speedData.sensorAvailable)
+        var sensor = item(firstTab.deltaControls, "compSourceSensor")
+        var question = "The speed sensor is not in use, which may result in incomplete data.\nWould you like to continue ?"
+
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(false)
+        compare([UiLogic.compUseSpeedSensor, sensor.checked], [false, false])
+        mouseClick(sensor)
+        compare(TestSupport.questions(), [question])
+        compare(UiLogic.compUseSpeedSensor, false)
+        compare(sensor.checked, false)
+
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(true)
+        compare(TestSupport.warnings(), [])
+        mouseClick(sensor)
+        compare(TestSupport.questions(), [question])
+        compare(UiLogic.compUseSpeedSensor, true)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(comparison.distance, -1)
+        compare(TestSupport.warnings(), [
+            "double Comparison::getRunDistance(QVector<double>&) This vector does not contain any positive data!",
+            "double Comparison::getMinDistance(QVector<double>&, QVector<double>&) One or both of the runs does not contain any relevant data.",
+            "void Comparison::updateDeltaTime(bool) Delta time calculation aborted!"])
+        TestSupport.clearWarnings()
+        var charts = [firstTab.deltaChart, channelChart()]
+        for (var i = 0; i < charts.length; ++i) {
+            compare([charts[i].chart.xEdgeLeft, charts[i].chart.xEdgeRight, charts[i].chart.xMin, charts[i].chart.xMax],
+                    [0, 0, 0, 0])
+        }
+        compare(firstTab.deltaChart.areaSeries.visible, false)
+        compare(firstTab.deltaChart.lineSeries.visible, false)
+        compare([series(1, "fork").wanted, series(1, "fork").visible], [false, false])
+        compare(item(firstTab.deltaControls, "compDeltaRun1").value, "-")
+        compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
+        UiLogic.compUseSpeedSensor = false
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        // Whatever the comparison logs of the GPS source of this run is its own.
+        compare(TestSupport.warnings().filter(function (w) { return w.indexOf(" Comparison::") < 0 }), [])
+        TestSupport.clearWarnings()
+    }
+
+    // The tab bar also moves while another view is shown (a device change returns it to the
+    // first tab); the map panel stays as that view has it.
+    function test_19_hiddenPageKeepsMapPanel() {
+        mouseClick(sideBar.viewButton(JolViews.SummaryView))
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+        compare(Jol.run.mainData.summary.syncSelec, false)
+        compare(UiLogic.mapAltPanelVisible, false)
+        compare(UiLogic.isComparison, false)
+        content.tabBar.currentIndex = 1
+        compare(UiLogic.mapAltPanelVisible, false)
+        content.tabBar.currentIndex = 0
+        compare(UiLogic.mapAltPanelVisible, false)
+    }
+}
