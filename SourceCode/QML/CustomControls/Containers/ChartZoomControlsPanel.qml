@@ -20,6 +20,8 @@ TitledPanel {
     width: parent ? parent.width : 0
 
     contentItem: Column {
+        // Its own width, so that the rows' widths do not feed back into it.
+        width: panel.width
         spacing: 1
 
         ZoomRow {
@@ -53,7 +55,13 @@ TitledPanel {
         signal reset
 
         width: parent ? parent.width : 0
-        height: 1.6 * caption.height
+        // From the font, not the label: the label's size follows the row's width.
+        height: 1.6 * captionMetrics.height
+
+        FontMetrics {
+            id: captionMetrics
+            font: caption.font
+        }
 
         C_Text {
             id: caption
