@@ -336,6 +336,13 @@ TestCase {
         JolSM.frequencyAnalysisView.updateCharts("")
         compare(chart().chart.dirty, false)
         compare(view.dialog.chartComponent.chart.dirty, true)
+        // A configuration may bring new spectra: their figures and the axes follow.
+        chart().seriesInstantiator.objectAt(0).maxValue = NaN
+        JolSM.frequencyAnalysisView.configureCharts("")
+        verify(chart().chart.dirty)
+        verify(!isNaN(chart().seriesInstantiator.objectAt(0).maxValue))
+        JolSM.frequencyAnalysisView.updateCharts("")
+        compare(chart().chart.dirty, false)
         view.dialog.open()
         tryCompare(view.dialog.chartComponent.chart, "dirty", false)
         view.dialog.close()

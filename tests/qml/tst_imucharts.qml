@@ -639,6 +639,12 @@ TestCase {
         dialogOf("p").close()
         showView(1)
         tryCompare(velocity().chart, "dirty", false)
+        // A configuration marks the charts dirty for the render that follows.
+        velocity().chart.dirty = false
+        JolSM.imuChartsView.configureCharts("")
+        verify(velocity().chart.dirty)
+        JolSM.imuChartsView.updateCharts("")
+        compare(velocity().chart.dirty, false)
         // Another view's cycle is not this view's.
         position().chart.dirty = false
         JolSM.stackView.applySelection("")

@@ -25,6 +25,8 @@ AnalysisChartFrame {
         { key: "freqAnalysisSuspAcceleration", column: "SuspensionAccelerationFFT", flag: "freqAnalysisSuspAcceleration" }
     ]
     readonly property var axes: [suspAxis, velocityAxis, accelerationAxis]
+    // The first series, for the documents that read one (report pages).
+    readonly property QtObject chartItem: allSeries.length > 0 ? allSeries[0] : null
 
     function familyChecked(f) {
         var name = families[f].flag
@@ -74,6 +76,11 @@ AnalysisChartFrame {
     Connections {
         target: JolSM.frequencyAnalysisView
         function onApplySelection(name) {
+            root.refreshFigures()
+            chart.dirty = true
+        }
+        // A configuration (travel type or unit) may have recomputed the spectra.
+        function onConfigureCharts(name) {
             root.refreshFigures()
             chart.dirty = true
         }

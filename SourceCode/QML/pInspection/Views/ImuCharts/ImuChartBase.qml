@@ -141,6 +141,9 @@ AnalysisChartFrame {
             base.writeOrigin()
             chart.dirty = true
         }
+        function onConfigureCharts(name) {
+            chart.dirty = true
+        }
         function onUpdateCharts(name) {
             if (base.active)
                 chart.updateChart()
