@@ -413,6 +413,10 @@ TestCase {
         compare(c.gyroAxis.axisMax, 70)
         compare(c.extAxis.axisMin, -4)
         compare(c.extAxis.axisMax, 4)
+        // Ticks of 0.5 g are labelled with a decimal; whole-number ticks without.
+        compare(c.accAxis.decimalNumbers, 1)
+        compare(c.gyroAxis.decimalNumbers, 0)
+        compare(c.extAxis.decimalNumbers, 0)
         dialog.zoomPanel.yZoomPlus()
         compare(c.accAxis.axisMax, 1)
         compare(c.gyroAxis.axisMax, 70)
@@ -426,6 +430,7 @@ TestCase {
         dialog.zoomPanel.yZoomReset()
         compare([c.accAxis.axisMin, c.gyroAxis.axisMin, c.extAxis.axisMin], [-16, -250, -100])
         compare([c.accAxis.axisMax, c.gyroAxis.axisMax, c.extAxis.axisMax], [16, 250, 100])
+        compare(c.accAxis.decimalNumbers, 0)
 
         for (step = 1; step <= 9; ++step) {
             dialog.zoomPanel.xZoomPlus()

@@ -67,6 +67,13 @@ AnalysisChartFrame {
     // external accelerometer 1.
     property int pickableCount: 72
 
+    // Whole-number labels while the ticks fall on whole numbers; a zoomed-in axis (±1 g) gets
+    // a decimal, so that no two ticks read the same.
+    function tickDecimals(min, max, ticks) {
+        var step = (max - min) / (ticks - 1)
+        return Math.abs(step - Math.round(step)) < 1e-9 ? 0 : 1
+    }
+
     function flag(suffix) {
         return UiLogic[prefix + suffix] === true
     }
@@ -189,7 +196,7 @@ AnalysisChartFrame {
             visible: base.anyAcc
             axisMin: base.accMin
             axisMax: base.accMax
-            decimalNumbers: 0
+            decimalNumbers: base.tickDecimals(axisMin, axisMax, tickCount)
             axisUnit: "g"
         }
         JolAxis {
@@ -200,7 +207,7 @@ AnalysisChartFrame {
             visible: base.anyExternal
             axisMin: base.extMin
             axisMax: base.extMax
-            decimalNumbers: 0
+            decimalNumbers: base.tickDecimals(axisMin, axisMax, tickCount)
             axisUnit: "g"
         }
         JolAxis {
@@ -211,7 +218,7 @@ AnalysisChartFrame {
             visible: base.anyGyro
             axisMin: base.gyroMin
             axisMax: base.gyroMax
-            decimalNumbers: 0
+            decimalNumbers: base.tickDecimals(axisMin, axisMax, tickCount)
             axisUnit: "°/s"
         }
 
