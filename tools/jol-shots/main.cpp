@@ -348,6 +348,19 @@ int main(int argc, char *argv[])
         ok = waitForViews(page, timeoutMs) && ok;
     }
 
+    // The IMU charts' second tab, the velocity chart.
+    QVariant imuButton;
+    if (sideBar)
+        QMetaObject::invokeMethod(sideBar, "viewButton", Q_RETURN_ARG(QVariant, imuButton),
+                                  Q_ARG(QVariant, int(GlobalEnums::ImuChartsView)));
+    if (auto *button = qobject_cast<QQuickItem *>(imuButton.value<QObject *>()); button && button->isEnabled()) {
+        button->setProperty("checked", true);
+        evaluate(page, QStringLiteral("imuChartsPage.tabBar.currentIndex = 1"));
+        ok = waitForViews(page, timeoutMs) && ok;
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("imu-charts-velocity.png"))) && ok;
+        evaluate(page, QStringLiteral("imuChartsPage.tabBar.currentIndex = 0"));
+    }
+
     // The tuning advice once graded, as "Tune" leaves it.
     QVariant tuningButton;
     if (sideBar)

@@ -20,6 +20,7 @@ TitledPanel {
     width: parent ? parent.width : 0
 
     contentItem: Column {
+        // Its own width, so that the rows' widths do not feed back into it.
         width: panel.width
         spacing: 1
 

@@ -1,0 +1,3 @@
+ImuTabView {
+    prefix: "p"
+}

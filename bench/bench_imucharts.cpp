@@ -1,0 +1,144 @@
+// The IMU charts' position tab on the reference workload, a generated one-hour 1000 Hz bike run:
+// the real main window offscreen at 1600 x 900 with the view shown and the initial flags
+// (internal Y against the travel of suspensions 1 and 2). With synchronisation off every row
+// is a point: 2 x 3.6 million points per repaint.
+//
+// Run: build-bench/bench/bench_imucharts (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//
+// BM_PositionRepaint, arg 0: synchronisation off (every row), 1: on, over a window of a tenth
+// of the run. One iteration marks the chart dirty and lays it out again (its drawn series into
+// the plot image). Counters: points (drawn per repaint), series (drawn).
+// BM_PositionSelection: the view's reaction to a selection, the 72 series' window figures and
+// the repaint, on the whole run.
+
+#include "bench/support/benchapp.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace {
+
+QQuickWindow *s_window = nullptr;
+QQuickItem *s_page = nullptr;
+
+QVariant evaluate(QObject *scope, const QString &expression)
+{
+    QQmlExpression e(qmlContext(scope), scope, expression);
+    const QVariant value = e.evaluate();
+    if (e.hasError())
+        std::fprintf(stderr, "bench_imucharts: %s\n", qPrintable(e.error().toString()));
+    return value;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+JolChart *positionChart()
+{
+    return evaluate(s_page, QStringLiteral("imuChartsPage.positionView.chartComponent.chart")).value<JolChart *>();
+}
+
+bool loadWindow()
+{
+    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    s_window = qobject_cast<QQuickWindow *>(component.create());
+    if (!s_window) {
+        std::fprintf(stderr, "bench_imucharts: %s\n", qPrintable(component.errorString()));
+        return false;
+    }
+    s_page = s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage"));
+    if (!s_page)
+        return false;
+    evaluate(s_page, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
+    s_window->resize(1600, 900);
+    s_window->show();
+    s_window->grabWindow();
+    settle();
+    // Shown as the side bar's button shows it; the state machine renders it.
+    evaluate(s_page, QStringLiteral("sideBar.viewButton(JolViews.ImuChartsView).checked = true"));
+    s_window->grabWindow();
+    settle();
+    JolChart *chart = positionChart();
+    return chart && chart->isVisible() && chart->plotWidth() > 100;
+}
+
+void setSync(bool on, double from, double to)
+{
+    evaluate(s_page, QStringLiteral("UiLogic.pImuSyncSelec = %1; SelecMgr.selectionFromAxis = %2;"
+                                    " SelecMgr.selectionToAxis = %3; SelecMgr.selectionFrom = 0;"
+                                    " SelecMgr.selectionTo = 1; SelecMgr.updateModelsRanges()")
+                         .arg(on ? "true" : "false")
+                         .arg(from, 0, 'g', 17)
+                         .arg(to, 0, 'g', 17));
+    settle();
+}
+
+void BM_PositionRepaint(benchmark::State &state)
+{
+    const bool sync = state.range(0) == 1;
+    setSync(sync, sync ? 0.45 : 0.0, sync ? 0.55 : 1.0);
+    JolChart *chart = positionChart();
+    // One pass first: it hands the chart's synchronisation to its series.
+    chart->setDirty(true);
+    chart->updateChart();
+    qint64 points = 0;
+    int series = 0;
+    for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
+        // The run's series; the origin line reads a two-row table.
+        if (item->isVisible() && item->columnSource() != nullptr) {
+            ++series;
+            const QPair<int, int> rows = chart->visibleIndexRange(item);
+            points += rows.second - rows.first;
+        }
+    }
+    for (auto _ : state) {
+        chart->setDirty(true);
+        chart->updateChart();
+    }
+    state.counters["points"] = double(points);
+    state.counters["series"] = series;
+    setSync(false, 0.0, 1.0);
+}
+BENCHMARK(BM_PositionRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PositionSelection(benchmark::State &state)
+{
+    for (auto _ : state) {
+        evaluate(s_page, QStringLiteral("JolSM.imuChartsView.applySelection(\"\"); JolSM.imuChartsView.updateCharts(\"\")"));
+    }
+}
+BENCHMARK(BM_PositionSelection)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The page's platform menus fall back on widgets here, which need the widget application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("JOL_UPDATE_FEED_URL", "");
+    QApplication app(argc, argv);
+    BenchApp::initApp();
+    benchmark::Initialize(&argc, argv);
+    const bool ok = BenchApp::openHourRun() && loadWindow();
+    if (ok)
+        benchmark::RunSpecifiedBenchmarks();
+    else
+        std::fputs("bench_imucharts: the hour run or the main window did not load\n", stderr);
+    delete s_window;
+    BenchApp::releaseApp();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,424 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// The frequency analysis view of the real main window on generated runs: the twelve spectra,
+// the three amplitude axes and their ranges, the side panel's labels, the dialog's zoom steps
+// and their guards, the debounced repaint and the reactions to the state machine.
+TestCase {
+    id: testCase
+    name: "FrequencyAnalysis"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var view: null
+    property string runKind: ""
+    readonly property var families: ["freqAnalysisSusp", "freqAnalysisSuspVelocity", "freqAnalysisSuspAcceleration"]
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: repaintSpy
+        signalName: "triggered"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        view = Fixture.byName(page, "frequencyAnalysisView")
+        verify(view)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w.indexOf("This plugin does not support ") !== 0
+        }), [])
+        window.destroy()
+    }
+
+    function init() {
+        CppUiLogic.runType = "MTB"
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        setOnly(["freqAnalysisSusp1", "freqAnalysisSusp2", "freqAnalysisSusp3", "freqAnalysisSusp4"])
+        UiLogic.freqAnalysisChartType = JolChartItem.LineSeries
+    }
+
+    // Flags given without their "Checked" ending; every other spectrum flag off.
+    function setOnly(names) {
+        families.forEach(function (f) {
+            for (var n = 1; n <= 4; ++n)
+                UiLogic[f + n + "Checked"] = names.indexOf(f + n) >= 0
+        })
+    }
+
+    function chart() { return view.chartComponent }
+    function series(name) {
+        var c = chart()
+        for (var i = 0; i < c.seriesInstantiator.count; ++i) {
+            if (c.seriesInstantiator.objectAt(i).objectName === name)
+                return c.seriesInstantiator.objectAt(i)
+        }
+        return null
+    }
+    function drawnNames(c) {
+        var names = []
+        for (var i = 0; i < c.seriesInstantiator.count; ++i) {
+            if (c.seriesInstantiator.objectAt(i).visible)
+                names.push(c.seriesInstantiator.objectAt(i).objectName)
+        }
+        return names
+    }
+    // The visibility bindings are delayed: they apply once the event queue is through.
+    function compareDrawn(c, expected) {
+        tryVerify(function () { return JSON.stringify(drawnNames(c)) === JSON.stringify(expected) })
+        compare(drawnNames(c), expected)
+    }
+
+    function showView() {
+        var button = sideBar.viewButton(JolViews.FrequencyAnalysisView)
+        verify(button.visible && button.enabled)
+        button.checked = true
+        tryVerify(function () { return view.visible && !page.viewStack.busy && chart().visible })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    function openRun(kind) {
+        if (runKind === kind)
+            return
+        var folder = TestSupport.makeFolder("frequency runs")
+        var path = TestSupport.writeRun(folder, "Freq-" + kind, kind, 20000)
+        verify(path !== "", kind)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        runKind = kind
+    }
+
+    function shot(target, name) {
+        waitForRendering(target.contentItem)
+        var path = TestSupport.artifactDir + "/" + name + ".png"
+        verify(TestSupport.grabWindow(target, path), path)
+    }
+
+    // The largest whole-spectrum amplitude of the listed series, as the test reads it.
+    function largest(names) {
+        var top = 0
+        names.forEach(function (name) {
+            var s = series(name)
+            for (var r = 0; r < s.dataSize; ++r)
+                top = Math.max(top, s.getValueAt(r))
+        })
+        return top
+    }
+
+    // The twelve series: columns, axis, colour.
+    function test_1_series_data() {
+        var rows = []
+        var columns = ["SuspensionFFT", "SuspensionVelocityFFT", "SuspensionAccelerationFFT"]
+        var axes = ["suspAxis", "velocityAxis", "accelerationAxis"]
+        for (var f = 0; f < 3; ++f) {
+            for (var n = 1; n <= 4; ++n)
+                rows.push({ tag: families[f] + n, name: families[f] + n + "Item", x: columns[f] + "_xAxis",
+                            y: columns[f] + n, axis: axes[f], role: "susp" + n })
+        }
+        return rows
+    }
+
+    function test_1_series(data) {
+        var c = chart()
+        compare(c.seriesInstantiator.count, 12)
+        var s = series(data.name)
+        verify(s, data.name)
+        compare(s.xColumn, DataFields[data.x])
+        compare(s.yColumn, DataFields[data.y])
+        compare(s.axis, c[data.axis])
+        verify(Qt.colorEqual(s.chartColor, Palette[data.role]))
+        compare(s.model, Jol.run.mainData.model)
+        compare(s.parent, c.chart)
+    }
+
+    // The axes: sides, captions by travel type, step ticks of 1 from 0.
+    function test_2_axes_data() {
+        return [
+            { tag: "suspension", type: SuspTravelType.Suspension,
+              labels: ["Suspension - Amplitude", "Suspension velocity - Amplitude", "Suspension Acceleration - Amplitude"] },
+            { tag: "wheel", type: SuspTravelType.Wheel,
+              labels: ["Wheel - Amplitude", "Wheel velocity - Amplitude", "Wheel Acceleration - Amplitude"] }
+        ]
+    }
+
+    function test_2_axes(data) {
+        CppUiLogic.suspTravelType = data.type
+        var c = chart()
+        var axes = [c.suspAxis, c.velocityAxis, c.accelerationAxis]
+        compare(axes.map(function (a) { return a.label }), data.labels)
+        compare(axes.map(function (a) { return a.axisPosition }), [JolAxis.AxisLeft, JolAxis.AxisRight, JolAxis.AxisRight])
+        axes.forEach(function (a) {
+            compare(a.axisMin, 0)
+            compare(a.tickCount, 1)
+            compare(a.tickStyle, JolAxis.TickStepStyle)
+        })
+        compare(c.chart.xMin, 0)
+        compare(c.chart.xMax, 100)
+        compare(c.chart.xLabel, "Frequency (Hz)")
+        compare(c.chart.decimalNumbers, 0)
+        compare(c.chart.syncSelection, false)
+    }
+
+    // The initial flags on a run: the travel spectra as lines on the left axis, whose
+    // maximum is the rounded-up largest amplitude.
+    function test_3_initialView() {
+        openRun("v3-mtb")
+        showView()
+        var c = chart()
+        compareDrawn(c, ["freqAnalysisSusp1Item", "freqAnalysisSusp2Item", "freqAnalysisSusp3Item", "freqAnalysisSusp4Item"])
+        verify(c.suspAxis.visible && !c.velocityAxis.visible && !c.accelerationAxis.visible)
+        var top = largest(["freqAnalysisSusp1Item", "freqAnalysisSusp2Item"])
+        verify(top > 0)
+        compare(c.suspAxis.axisMax, Math.ceil(top))
+        compare(series("freqAnalysisSusp1Item").chartType, JolChartItem.LineSeries)
+        verify(series("freqAnalysisSusp1Item").dataSize > 0)
+        compare(c.chart.dirty, false)
+        // The twelve series are the chart's own: a layout pass computes their figures.
+        var s = series("freqAnalysisSusp1Item")
+        s.avgValueInRange = NaN
+        c.chart.dirty = true
+        c.chart.updateChart(true)
+        verify(!isNaN(s.avgValueInRange))
+        shot(window, "frequency-" + runKind)
+    }
+
+    // One family alone shows its own axis, and scales it by its checked spectra only.
+    function test_4_familyAlone_data() {
+        return [
+            { tag: "velocity 2", flag: "freqAnalysisSuspVelocity2", axes: [false, true, false] },
+            { tag: "acceleration 2", flag: "freqAnalysisSuspAcceleration2", axes: [false, false, true] },
+            { tag: "travel 2", flag: "freqAnalysisSusp2", axes: [true, false, false] },
+            { tag: "none", flag: "", axes: [false, false, false] }
+        ]
+    }
+
+    function test_4_familyAlone(data) {
+        openRun("v3-mtb")
+        showView()
+        var c = chart()
+        setOnly(data.flag === "" ? [] : [data.flag])
+        compareDrawn(c, data.flag === "" ? [] : [data.flag + "Item"])
+        var axes = [c.suspAxis, c.velocityAxis, c.accelerationAxis]
+        compare(axes.map(function (a) { return a.visible }), data.axes)
+        for (var f = 0; f < 3; ++f) {
+            var expected = data.axes[f] ? Math.ceil(largest([data.flag + "Item"])) : 0
+            compare(axes[f].axisMax, expected, "axis " + f)
+        }
+        c.repaint()
+        // A right axis alone leaves no left margin; an empty chart has neither.
+        compare(c.chart.plotArea.x > 0, data.axes[0])
+        shot(window, "frequency-" + data.tag.replace(" ", "-"))
+    }
+
+    // The spectra cover the whole run: a window of its last tenth leaves the axes as they are.
+    function test_5_windowLeavesAxes() {
+        openRun("v3-mtb")
+        showView()
+        setOnly(["freqAnalysisSusp1", "freqAnalysisSuspVelocity1", "freqAnalysisSuspAcceleration2"])
+        var c = chart()
+        var before = [c.suspAxis.axisMax, c.velocityAxis.axisMax, c.accelerationAxis.axisMax]
+        verify(before[0] > 0 && before[1] > 0 && before[2] > 0, before.join(" "))
+        SelecMgr.selectionFrom = 0.9
+        SelecMgr.selectionTo = 1.0
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(SelecMgr.selectionFromAxis, 0.9)
+        compare([c.suspAxis.axisMax, c.velocityAxis.axisMax, c.accelerationAxis.axisMax], before)
+        compare(c.chart.xMax, 100)
+        compare(series("freqAnalysisSusp1Item").selectedRangeStart, 0)
+        compare(series("freqAnalysisSusp1Item").selectedRangeEnd, series("freqAnalysisSusp1Item").dataSize)
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // The side panel's labels by run type and travel type; a button toggles its flag.
+    function test_6_panelLabels_data() {
+        return [
+            { tag: "MTB", run: "MTB", type: SuspTravelType.Suspension, labels: ["Fork", "Shock", "Rear left", "Rear right"], title: "Position - Suspension" },
+            { tag: "MX wheel", run: "MX", type: SuspTravelType.Wheel, labels: ["Front", "Rear", "Rear left", "Rear right"], title: "Position - Wheel" },
+            { tag: "QUAD", run: "QUAD", type: SuspTravelType.Suspension, labels: ["Front left", "Front right", "Rear", "Rear right"], title: "Position - Suspension" },
+            { tag: "CAR", run: "CAR", type: SuspTravelType.Wheel, labels: ["Front left", "Front right", "Rear left", "Rear right"], title: "Position - Wheel" }
+        ]
+    }
+
+    function test_6_panelLabels(data) {
+        showView()
+        CppUiLogic.runType = data.run
+        CppUiLogic.suspTravelType = data.type
+        for (var n = 1; n <= 4; ++n) {
+            var button = Fixture.byName(view, "freqAnalysisSuspVelocity" + n + "Checked")
+            verify(button, "button " + n)
+            compare(button.text, data.labels[n - 1])
+            compare(button.visible, ChartsVisibMgr["susp" + n] === true, "button " + n)
+        }
+        var panel = Fixture.find(view, function (o) { return o.title === data.title })
+        verify(panel, data.title)
+        var velocity2 = Fixture.byName(view, "freqAnalysisSuspVelocity2Checked")
+        verify(!velocity2.checked)
+        velocity2.clicked()
+        compare(UiLogic.freqAnalysisSuspVelocity2Checked, true)
+        verify(velocity2.checked)
+        velocity2.clicked()
+        compare(UiLogic.freqAnalysisSuspVelocity2Checked, false)
+    }
+
+    // A chart-type change repaints once, 100 ms after the last; the radio buttons set it.
+    function test_7_debouncedRepaint() {
+        openRun("v3-mtb")
+        showView()
+        var c = chart()
+        repaintSpy.target = c.repaintTimer
+        repaintSpy.clear()
+        var scatter = Fixture.byName(view, "freqAnalysisChartType_scatter_chart")
+        var lines = Fixture.byName(view, "freqAnalysisChartType_lines_chart")
+        verify(lines.btnChecked && !scatter.btnChecked)
+        scatter.clicked()
+        lines.clicked()
+        scatter.clicked()
+        compare(UiLogic.freqAnalysisChartType, JolChartItem.ScatteredPoints)
+        verify(scatter.btnChecked && !lines.btnChecked)
+        compare(repaintSpy.count, 0)
+        repaintSpy.wait()
+        compare(repaintSpy.count, 1)
+        verify(!c.repaintTimer.running)
+        compare(series("freqAnalysisSusp1Item").chartType, JolChartItem.ScatteredPoints)
+        compare(c.chart.dirty, false)
+        // The lines first, in the side panel as in the dialog.
+        verify(lines.mapToItem(null, 0, 0).y < scatter.mapToItem(null, 0, 0).y)
+    }
+
+    // The state machine: a selection recomputes the spectra's figures and marks both charts
+    // dirty; a render repaints the shown one; the closed dialog paints when it opens.
+    function test_8_stateMachine() {
+        openRun("v3-mtb")
+        showView()
+        var charts = [chart(), view.dialog.chartComponent]
+        charts.forEach(function (c) {
+            c.chart.dirty = false
+            c.seriesInstantiator.objectAt(0).maxValue = NaN
+            c.seriesInstantiator.objectAt(0).maxValueInRange = NaN
+        })
+        JolSM.frequencyAnalysisView.applySelection("")
+        charts.forEach(function (c, i) {
+            verify(c.chart.dirty, "chart " + i)
+            verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValue), "chart " + i)
+            verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValueInRange), "chart " + i)
+        })
+        JolSM.frequencyAnalysisView.updateCharts("")
+        compare(chart().chart.dirty, false)
+        compare(view.dialog.chartComponent.chart.dirty, true)
+        // A configuration may bring new spectra: their figures and the axes follow.
+        chart().seriesInstantiator.objectAt(0).maxValue = NaN
+        JolSM.frequencyAnalysisView.configureCharts("")
+        verify(chart().chart.dirty)
+        verify(!isNaN(chart().seriesInstantiator.objectAt(0).maxValue))
+        JolSM.frequencyAnalysisView.updateCharts("")
+        compare(chart().chart.dirty, false)
+        view.dialog.open()
+        tryCompare(view.dialog.chartComponent.chart, "dirty", false)
+        view.dialog.close()
+        chart().chart.dirty = false
+        JolSM.imuChartsView.applySelection("")
+        compare(chart().chart.dirty, false)
+    }
+
+    // The dialog: x steps of 10 Hz down to 10 Hz and back; y steps of 2 on each axis, refused
+    // where the maximum would reach 0; resets to the computed range. The tab's chart stays.
+    function test_9_dialogZoom() {
+        openRun("v3-mtb")
+        showView()
+        setOnly(["freqAnalysisSusp1", "freqAnalysisSuspVelocity1", "freqAnalysisSuspAcceleration1"])
+        var dialog = view.dialog
+        chart().openInFullTool.clicked()
+        tryVerify(function () { return dialog.visible })
+        var c = dialog.chartComponent
+        verify(!c.openInFullTool.visible)
+        compare(c.interactor.zoomEnabled, false)
+        tryCompare(c.chart, "dirty", false)
+        for (var step = 1; step <= 9; ++step) {
+            dialog.suspZoom.xZoomPlus()
+            compare(c.chart.xMax, 100 - 10 * step)
+        }
+        dialog.suspZoom.xZoomPlus()
+        compare(c.chart.xMax, 10)
+        compare(c.chart.dirty, false)
+        shot(dialog, "frequency-dialog-zoomed")
+        dialog.suspZoom.xZoomMinus()
+        compare(c.chart.xMax, 20)
+        // The other panels' x rows leave the range alone.
+        dialog.velocityZoom.xZoomPlus()
+        dialog.accelerationZoom.xZoomReset()
+        compare(c.chart.xMax, 20)
+        dialog.suspZoom.xZoomReset()
+        compare(c.chart.xMax, 100)
+
+        var panels = [dialog.suspZoom, dialog.velocityZoom, dialog.accelerationZoom]
+        var axes = [c.suspAxis, c.velocityAxis, c.accelerationAxis]
+        for (var f = 0; f < 3; ++f) {
+            var top = axes[f].axisMax
+            verify(top > 0, "axis " + f)
+            var others = axes.filter(function (a, i) { return i !== f }).map(function (a) { return a.axisMax })
+            panels[f].yZoomMinus()
+            compare(axes[f].axisMax, top + 2)
+            for (var i = 0; i < top; ++i)
+                panels[f].yZoomPlus()
+            verify(axes[f].axisMax > 0 && axes[f].axisMax <= 2, "axis " + f + ": " + axes[f].axisMax)
+            compare(axes.filter(function (a, i) { return i !== f }).map(function (a) { return a.axisMax }), others)
+            panels[f].yZoomReset()
+            compare(axes[f].axisMin, 0)
+            compare(axes[f].axisMax, top)
+        }
+        // The tab's chart kept its own range.
+        compare(chart().chart.xMax, 100)
+        shot(dialog, "frequency-dialog")
+        dialog.close()
+    }
+
+    // Both run kinds drawn, with the dialog kept as a picture.
+    function test_a_runs_data() {
+        return [{ tag: "v3-mtb", kind: "v3-mtb" }, { tag: "pro8", kind: "pro8" }]
+    }
+
+    function test_a_runs(data) {
+        openRun(data.kind)
+        showView()
+        var c = chart()
+        tryCompare(c.chart, "dirty", false)
+        verify(series("freqAnalysisSusp1Item").dataSize > 0)
+        verify(c.suspAxis.axisMax > 0)
+        shot(window, "frequency-view-" + data.kind)
+        view.dialog.open()
+        tryCompare(view.dialog.chartComponent.chart, "dirty", false)
+        shot(view.dialog, "frequency-dialog-" + data.kind)
+        view.dialog.close()
+    }
+}
