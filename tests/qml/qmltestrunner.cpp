@@ -97,11 +97,12 @@ QStringList TestSupport::debugLines() const
     return s_debugLines;
 }
 
-QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples) const
+QString TestSupport::writeRun(const QString &dir, const QString &baseName, const QString &kind, int samples,
+                              const QString &signal) const
 {
     bool ok = false;
     jolgen::RunSpec spec = jolgen::preset(kind, &ok);
-    if (!ok)
+    if (!ok || (!signal.isEmpty() && !jolgen::parseSignal(signal, &spec.signal)))
         return QString();
     spec.samples = samples;
     return jolgen::writeFixture(dir, baseName, spec);

@@ -44,9 +44,10 @@ public:
     // Number of distinct colours of a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString &imagePath) const;
     // Writes a generated run of a named generator kind (see jol-gen list) into dir, with the
-    // given number of records; returns its path, empty on failure.
+    // given number of records and the generator's signal (jol-gen --signal; empty: the kind's
+    // own); returns its path, empty on failure.
     Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
-                                 int samples = 2000) const;
+                                 int samples = 2000, const QString &signal = QString()) const;
     // As writeRun, with notes values of the generator replaced: "riderName", "forkTravel" (the
     // travel of the first suspension slot) and "notes".
     Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
