@@ -189,6 +189,35 @@ Item {
             panel.destroy()
         }
 
+        function test_panelTitleLines_data() {
+            return [
+                { tag: "short", title: "Speed", width: 240, twoLines: false },
+                { tag: "long", title: "Acceleration - Suspension", width: 240, twoLines: true },
+                { tag: "long without captions", title: "Acceleration - Suspension", width: 240, twoLines: false, noCaptions: true }
+            ]
+        }
+        // A title too long for the space before the captions takes a line of its own and is
+        // shown whole; the captions then stand on the line below, over their columns.
+        function test_panelTitleLines(data) {
+            var panel = make("TitledPanel_Susp", { width: data.width, title: data.title })
+            if (data.noCaptions) {
+                panel.txt1 = ""
+                panel.txt2 = ""
+            }
+            var title = Fixture.byName(panel, "panelTitle")
+            var caption1 = Fixture.byName(panel, "caption1")
+            // Just wide enough for the long title on a line of its own.
+            if (data.title.length > 10)
+                panel.width = title.implicitWidth + 2 * UiSettings.spacing + 4
+            compare(title.truncated, false)
+            compare(title.text, data.title)
+            if (!data.noCaptions) {
+                compare(caption1.y >= title.y + title.height, data.twoLines)
+                verify(title.x + title.width <= (data.twoLines ? panel.width : caption1.x))
+            }
+            panel.destroy()
+        }
+
         function test_imuHeader() {
             var header = make("ImuSectionHeader", { width: 400 })
             var texts = []
@@ -818,23 +847,25 @@ Item {
                 all.forEach(function (s) { s.avgValue = NaN; s.avgValueInRange = NaN })
                 c.chart.dirty = false
             }
-            var check = function (whole) {
+            var check = function (whole, both) {
                 all.forEach(function (s) {
                     var w = whole.indexOf(s.objectName) >= 0
+                    var b = both.indexOf(s.objectName) >= 0
                     compare(isNaN(s.avgValue), !w, s.objectName + " whole run")
-                    compare(isNaN(s.avgValueInRange), w, s.objectName + " window")
+                    compare(isNaN(s.avgValueInRange), w && !b, s.objectName + " window")
                 })
                 verify(c.chart.dirty)
             }
             TestSupport.clearWarnings()
             reset()
             JolSM.suspView.configureCharts("cfg")
-            check(wholeOnConfigure)
+            check(wholeOnConfigure, [])
             verify(TestSupport.debugLines().indexOf("configuring charts cfg") >= 0)
             reset()
             all.forEach(function (s) { s.dataSize = 7 })
             JolSM.suspView.applySelection("")
-            check(["steeringVelocityChartItem"])
+            // The steering velocity's window figures as well: its legend row shows them.
+            check(["steeringVelocityChartItem"], ["steeringVelocityChartItem"])
             var model = Jol.run.mainData.model
             all.forEach(function (s) { compare(s.dataSize, model.getColumnLimit(s.xColumn), s.objectName) })
             verify(c.susp1ChartItem.dataSize > 0)
@@ -891,6 +922,14 @@ Item {
                 verify(travel.dataSize > 0, "suspension " + n)
                 verify(travel.maxValue > 0 && travel.maxValue <= 100, "suspension " + n + ": " + travel.maxValue + " %")
             }
+            if (ChartsVisibMgr.steering1) {
+                // The steering rows show the window figures of their series.
+                var velocity = c.steeringVelocityChartItem
+                verify(velocity.dataSize > 0)
+                verify(velocity.maxValueInRange > velocity.minValueInRange, "steering velocity over the window")
+                compare(item("steeringVelocityRow").leftText, velocity.avgValueInRange.toFixed(1))
+                compare(item("steeringVelocityRow").rightText, velocity.maxValueInRange.toFixed(1))
+            }
             if (data.kind === "v3-haltrive") {
                 compare(item("brakeGroup").title, "Haltrive")
                 verify(item("brakeRowFront").leftText.indexOf(" Nm") > 0)
@@ -920,6 +959,12 @@ Item {
             compare(c.chart.dirty, false)
             verify(c.chart.plotArea.width > 100, "plot width " + c.chart.plotArea.width)
             shot("suspension-pro8-every-series")
+            // The legend's last groups, the external units and accelerometers.
+            var legend = view.content.legend
+            verify(legend.contentHeight > legend.height)
+            legend.contentY = legend.contentHeight - legend.height
+            shot("suspension-pro8-legend-end")
+            legend.contentY = 0
         }
     }
 }

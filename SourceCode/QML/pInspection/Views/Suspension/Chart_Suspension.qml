@@ -29,7 +29,9 @@ Item {
     readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
     readonly property string brakesType: CppUiLogic.brakesType
     // The series whose whole-run figures are refreshed on a new configuration, and the one on
-    // a new selection; every other series refreshes its window figures.
+    // a new selection; every other series refreshes its window figures. The steering velocity
+    // refreshes its window figures on a new selection as well: its legend row shows them, and
+    // they would otherwise never follow the window.
     readonly property var wholeRunOnConfigure: [steeringChartItem_, steeringVelocityChartItem_]
         .concat(externalAcc100gAxisSeries, externalAcc200gAxisSeries)
     readonly property var wholeRunOnSelection: [steeringVelocityChartItem_]
@@ -217,12 +219,13 @@ Item {
         return Math.trunc(value / step) * step
     }
 
-    function refreshFigures(wholeRun) {
+    function refreshFigures(wholeRun, alsoWindow) {
         for (var i = 0; i < allSeries.length; ++i) {
             var s = allSeries[i]
-            if (wholeRun.indexOf(s) >= 0)
+            var whole = wholeRun.indexOf(s) >= 0
+            if (whole)
                 s.updateAgregate()
-            else
+            if (!whole || alsoWindow)
                 s.updateRangeAgregate()
         }
     }
@@ -231,7 +234,7 @@ Item {
         target: JolSM.suspView
         function onConfigureCharts(name) {
             console.debug("configuring charts " + name)
-            root.refreshFigures(root.wholeRunOnConfigure)
+            root.refreshFigures(root.wholeRunOnConfigure, false)
             chart.dirty = true
         }
         function onUpdateCharts(name) {
@@ -242,7 +245,7 @@ Item {
                 var s = root.allSeries[i]
                 s.dataSize = root.runModel ? root.runModel.getColumnLimit(s.xColumn) : 0
             }
-            root.refreshFigures(root.wholeRunOnSelection)
+            root.refreshFigures(root.wholeRunOnSelection, true)
             chart.dirty = true
         }
     }
