@@ -28,7 +28,7 @@ C_Container {
         id: header
 
         // The left edge of the first caption shown; the title stops before it.
-        readonly property real captionsX: panel.txt1 !== "" ? caption1.x : panel.txt2 !== "" ? caption2.x : panel.width
+        readonly property real captionsX: (1 - (panel.txt1 !== "" ? 2 : panel.txt2 !== "" ? 1 : 0) * panel.cellRatio) * panel.width
         // A title too long for the space before the captions gets a line of its own, the
         // captions a second line below it, so that it is never cut while the panel is wide
         // enough for it.
@@ -53,7 +53,7 @@ C_Container {
             id: titleText
             objectName: "panelTitle"
             x: UiSettings.spacing
-            y: (header.lineHeight - height) / 2
+            y: (header.lineHeight - implicitHeight) / 2
             width: Math.max(0, (header.twoLines ? header.width - UiSettings.spacing : header.captionsX - UiSettings.spacing / 2) - x)
             text: panel.title
             fontSize: 15
@@ -90,7 +90,7 @@ C_Container {
 
     component Caption: C_Text {
         width: panel.cellRatio * panel.width
-        y: header.twoLines ? header.lineHeight - 0.15 * implicitHeight : (header.lineHeight - height) / 2
+        y: header.twoLines ? header.lineHeight - 0.15 * implicitHeight : (header.lineHeight - implicitHeight) / 2
         visible: text !== ""
         fontSize: 13
         elide: Text.ElideRight
