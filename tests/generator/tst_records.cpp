@@ -259,10 +259,12 @@ void TstRecords::wiring()
         if (r == QLatin1String("-")) {
             QVERIFY2(hi == 0 && cal == 0, qPrintable(where));
         } else if (r.startsWith(QLatin1Char('s')) && r != QLatin1String("sp")) {
-            // A suspension rests at its sag above the zero that the header calibration gives.
+            // A suspension rests at its sag above the zero that the header calibration gives. A
+            // car's rear shock moves within its axle's travel (65 mm on a 200 mm sensor here),
+            // so its strokes span fewer counts than a bike's.
             const int n = r.mid(1).toInt();
             QVERIFY2(cal == 400 + n, qPrintable(where));
-            QVERIFY2(lo >= cal - 10 && mean > cal + 300 && hi > mean + 300 && hi <= 4095, qPrintable(where));
+            QVERIFY2(lo >= cal - 10 && mean > cal + 300 && hi > mean + 250 && hi <= 4095, qPrintable(where));
         } else if (r.startsWith(QLatin1Char('b'))) {
             const int n = r.mid(2).toInt();
             const QChar sensor = r.at(1);

@@ -535,8 +535,13 @@ RideConfig rideConfig(const RunSpec &s)
     c.wheelDiameterM = wheelDiameter(s.notes.wheelSize[0] > 0 ? s.notes.wheelSize[0] : 29);
     for (int i = 0; i < 4; ++i) {
         const size_t k = static_cast<size_t>(i);
-        const double travel = s.notes.suspTravel[k] > 0 ? s.notes.suspTravel[k] : 150;
-        const double wheel = s.notes.wheelTravel[k] > 0 ? s.notes.wheelTravel[k] : travel;
+        // A quad's and a car's notes give one travel per axle, section 0 the front and section
+        // 1 the rear, and the reader scales every corner of an axle by it: the ride keeps each
+        // corner within that travel, or a rear corner would read beyond 100 %.
+        const bool perAxle = s.runMode == QLatin1String("CAR") || s.runMode == QLatin1String("QUAD");
+        const size_t section = perAxle ? (i < 2 ? 0 : 1) : k;
+        const double travel = s.notes.suspTravel[section] > 0 ? s.notes.suspTravel[section] : 150;
+        const double wheel = s.notes.wheelTravel[section] > 0 ? s.notes.wheelTravel[section] : travel;
         c.wheelTravelM[i] = wheel / 1000.0;
         c.leverage[i] = wheel / travel;
         c.sensorLengthMm[i] = s.notes.sensorLength[k] > travel ? s.notes.sensorLength[k] : travel * 1.2;

@@ -12,6 +12,8 @@ Item {
     property int scrollBarPolicy: ScrollBar.AsNeeded
     property alias flickable: flick
     property alias contentLoader: loader
+    // The content's least height as a share of the screen height.
+    property real minimumContentShare: UiSettings.lowerResolutionScreen ? 0.6 : 0.5
 
     visible: false
 
@@ -21,8 +23,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: container.width
-        contentHeight: Math.max(container.height,
-                                (UiSettings.lowerResolutionScreen ? 0.6 : 0.5) * UiSettings.screenHeight)
+        contentHeight: Math.max(container.height, container.minimumContentShare * UiSettings.screenHeight)
 
         ScrollBar.vertical: ScrollBar {
             policy: container.scrollBarPolicy

@@ -17,7 +17,7 @@ Item {
     property string rightMarker: "showMaxPointChart"
     // Whether a click on a cell toggles a marker.
     property bool valuesClickable: true
-    property real cellRatio: 0.22
+    property real cellRatio: 0.18
     readonly property bool checked: button.checked
     property alias button: button
     property alias leftCell: leftCell
@@ -37,7 +37,8 @@ Item {
         id: leftCell
         objectName: "leftCell"
         x: row.width - 2 * row.cellRatio * row.width
-        width: row.cellRatio * row.width
+        // Alone, it takes the place of both.
+        width: (row.rightText === "" ? 2 : 1) * row.cellRatio * row.width
         height: parent.height
         text: row.leftText
         chartItem: row.valuesClickable ? row.assignedChartItem : null

@@ -12,7 +12,7 @@ Column {
     property int suspNumber: 1
     property QtObject model: Jol.run.mainData.model
     property QtObject assignedChartItem: null
-    property real cellRatio: 0.22
+    property real cellRatio: 0.18
     readonly property string infix: chartType === "velocity" ? "" : "Acc"
     property alias compressionRow: compressionRow
     property alias reboundRow: reboundRow

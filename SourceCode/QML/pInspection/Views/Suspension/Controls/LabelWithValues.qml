@@ -13,7 +13,7 @@ Item {
     property QtObject assignedChartItem: null
     property string leftMarker: ""
     property string rightMarker: ""
-    property real cellRatio: 0.22
+    property real cellRatio: 0.18
     property alias leftCell: leftCell
     property alias rightCell: rightCell
 

@@ -14,7 +14,7 @@ C_Container {
     property string txt1: qsTranslate("most-used", "Avg")
     property string txt2: qsTranslate("most-used", "Max")
     // A value cell's share of the row width, as the two-value rows lay them out.
-    property real cellRatio: 0.22
+    property real cellRatio: 0.18
     default property alias rows: body.data
     property alias body: body
     property alias titleText: titleText
@@ -26,8 +26,18 @@ C_Container {
 
     Rectangle {
         id: header
+
+        // The left edge of the first caption shown; the title stops before it.
+        readonly property real captionsX: (1 - (panel.txt1 !== "" ? 2 : panel.txt2 !== "" ? 1 : 0) * panel.cellRatio) * panel.width
+        // A title too long for the space before the captions gets a line of its own, the
+        // captions a second line below it, so that it is never cut while the panel is wide
+        // enough for it.
+        readonly property bool twoLines: captionsX < panel.width
+                                         && titleText.implicitWidth > captionsX - titleText.x - UiSettings.spacing / 2
+        readonly property real lineHeight: 1.5 * titleText.implicitHeight
+
         width: panel.width
-        height: 1.5 * titleText.implicitHeight
+        height: twoLines ? lineHeight + 1.3 * caption1.implicitHeight : lineHeight
         radius: panel.radius
         color: Palette.background
 
@@ -43,9 +53,8 @@ C_Container {
             id: titleText
             objectName: "panelTitle"
             x: UiSettings.spacing
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, (panel.txt1 !== "" ? caption1.x : caption2.visible ? caption2.x : header.width)
-                                - x - UiSettings.spacing / 2)
+            y: (header.lineHeight - implicitHeight) / 2
+            width: Math.max(0, (header.twoLines ? header.width - UiSettings.spacing : header.captionsX - UiSettings.spacing / 2) - x)
             text: panel.title
             fontSize: 15
             elide: Text.ElideRight
@@ -63,30 +72,29 @@ C_Container {
             }
         }
 
-        C_Text {
+        Caption {
             id: caption1
             objectName: "caption1"
             x: panel.width - 2 * panel.cellRatio * panel.width
-            width: panel.cellRatio * panel.width
-            anchors.verticalCenter: parent.verticalCenter
-            visible: text !== ""
+            // Alone, it stands over both value columns.
+            width: (panel.txt2 === "" ? 2 : 1) * panel.cellRatio * panel.width
             text: panel.txt1
-            fontSize: 13
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
         }
-        C_Text {
+        Caption {
             id: caption2
             objectName: "caption2"
             x: panel.width - panel.cellRatio * panel.width
-            width: panel.cellRatio * panel.width
-            anchors.verticalCenter: parent.verticalCenter
-            visible: text !== ""
             text: panel.txt2
-            fontSize: 13
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
         }
+    }
+
+    component Caption: C_Text {
+        width: panel.cellRatio * panel.width
+        y: header.twoLines ? header.lineHeight - 0.15 * implicitHeight : (header.lineHeight - implicitHeight) / 2
+        visible: text !== ""
+        fontSize: 13
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
     }
 
     Column {
