@@ -306,8 +306,18 @@ void AccelerometerData::imuAveragesInRange(double from, double to)
         return;
     const RelativeRange r = rangeOf(m_internalAccTime, from, to);
     for (int i = 0; i < 6; ++i) {
-        const qsizetype end = std::min<qsizetype>(r.end, m_internal[i].size());
-        signedAverages(m_internal[i], r.start, end, &m_imuPositiveAvg[i], &m_imuNegativeAvg[i]);
+        const Series &series = m_internal[i];
+        const qsizetype end = std::min<qsizetype>(r.end, series.size());
+        auto &kept = m_wholeImuAverages[size_t(i)];
+        const bool whole = r.start == 0 && end == series.size();
+        if (const auto *known = whole ? kept.find({&series}, 0, end) : nullptr) {
+            m_imuPositiveAvg[i] = known->first;
+            m_imuNegativeAvg[i] = known->second;
+            continue;
+        }
+        signedAverages(series, r.start, end, &m_imuPositiveAvg[i], &m_imuNegativeAvg[i]);
+        if (whole)
+            kept.keep({&series}, 0, end, {m_imuPositiveAvg[i], m_imuNegativeAvg[i]});
     }
 }
 
@@ -507,5 +517,7 @@ int AccelerometerData::rowForRatio(double ratio) const
 void AccelerometerData::releaseSeries()
 {
     m_snapshot.release();
+    for (auto &kept : m_wholeImuAverages)
+        kept.clear();
     static_cast<AccelerometerValues &>(*this) = AccelerometerValues();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/wholeseriesfigures.h"
 
 #include <QMutex>
 #include <QObject>
@@ -269,6 +270,8 @@ private:
     std::array<Eight, 2> m_extAccPositiveAvg{};
     std::array<Eight, 2> m_extAccNegativeAvg{};
     Seven m_imuRms{};
+    // The IMU averages of whole series (positive, negative), kept with their series.
+    std::array<WholeSeriesFigures<std::pair<double, double>>, 6> m_wholeImuAverages;
 
     std::array<std::array<ZeroState, 8>, 2> m_zero;
 };

@@ -384,14 +384,24 @@ void BrakesData::brakeStatsInRange(int from, int to)
         // Indices past a shorter series (a brake without samples) take no part.
         const int first = std::max(from, 0);
         const int end = std::min(to, values.size());
+        auto &kept = m_wholeStats[size_t(i)];
+        const bool whole = first == 0 && end == values.size();
+        if (const auto *known = whole ? kept.find({&values}, from, to) : nullptr) {
+            brakeAvg[i] = known->first;
+            brakeMax[i] = known->second;
+            continue;
+        }
         double sum = 0.0;
         double maximum = 0.0;
+        const double *x = values.constData();
         for (int k = first; k < end; ++k) {
-            sum += values.at(k);
-            maximum = k == first ? values.at(k) : std::max(maximum, values.at(k));
+            sum += x[k];
+            maximum = k == first ? x[k] : std::max(maximum, x[k]);
         }
         brakeAvg[i] = sum / double(to - from);
         brakeMax[i] = maximum;
+        if (whole)
+            kept.keep({&values}, from, to, {brakeAvg[i], brakeMax[i]});
     }
 }
 
@@ -402,7 +412,19 @@ void BrakesData::brakeUsageInRange(int from, int to)
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
         double total = 0.0;
         double longest = 0.0;
-        usage(brakesChart[size_t(i)], brakesChartTime[size_t(i)], from, to, &total, &longest);
+        const Series &values = brakesChart[size_t(i)];
+        const Series &time = brakesChartTime[size_t(i)];
+        const int end = std::min({to, values.size(), time.size()});
+        auto &kept = m_wholeUsage[size_t(i)];
+        const bool whole = from <= 0 && end == std::min(values.size(), time.size());
+        if (const auto *known = whole ? kept.find({&values, &time}, 0, end) : nullptr) {
+            brakeTotalTime[i] = known->first;
+            brakeLongestTime[i] = known->second;
+            continue;
+        }
+        usage(values, time, from, to, &total, &longest);
+        if (whole)
+            kept.keep({&values, &time}, 0, end, {total, longest});
         brakeTotalTime[i] = total;
         brakeLongestTime[i] = longest;
     }
@@ -432,5 +454,9 @@ void BrakesData::usage(const Series &values, const Series &time, int from, int t
 void BrakesData::releaseSeries()
 {
     m_snapshot.release();
+    for (auto &kept : m_wholeStats)
+        kept.clear();
+    for (auto &kept : m_wholeUsage)
+        kept.clear();
     static_cast<BrakesValues &>(*this) = BrakesValues();
 }

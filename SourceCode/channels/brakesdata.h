@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/wholeseriesfigures.h"
 
 #include <QMutex>
 #include <QtNumeric>
@@ -153,6 +154,10 @@ private:
     QVector<double> brakeTotalTime = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeAvg = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeMax = QVector<double>(BrakeSlots, 0.0);
+    // GUI thread: the figures of whole series, kept with their series: (average, maximum)
+    // and (total, longest).
+    std::array<WholeSeriesFigures<std::pair<double, double>>, BrakeSlots> m_wholeStats;
+    std::array<WholeSeriesFigures<std::pair<double, double>, 2>, BrakeSlots> m_wholeUsage;
     // Set on the GUI thread, read by the passes.
     std::atomic<int> manualFBrakeIndex{-1};
     std::atomic<int> manualRBrakeIndex{-1};

@@ -478,7 +478,7 @@ bool suspensionSeriesFor(int travelType)
 
 void SuspensionData::signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
                                         const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
-                                        Four &max, Four &negativeAvg, Four &min)
+                                        Four &max, Four &negativeAvg, Four &min, WholeSigned &kept)
 {
     // The members are the GUI thread's: no pass writes them.
     positiveAvg = max = negativeAvg = min = Four(4, 0.0);
@@ -486,8 +486,13 @@ void SuspensionData::signedStatsInRange(double from, double to, int travelType, 
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
     for (int i = 0; i < suspCount(); ++i) {
         const size_t s = size_t(i);
-        const auto f = SuspensionStatistics::signedFigures(suspensionSeriesFor(travelType) ? suspension[s] : wheel[s],
-                                                           range);
+        const QVector<double> &series = suspensionSeriesFor(travelType) ? suspension[s] : wheel[s];
+        const bool whole = range.start == 0 && range.end >= series.size();
+        const SuspensionStatistics::SignedFigures *known = whole ? kept[s].find({&series}, 0, series.size()) : nullptr;
+        const SuspensionStatistics::SignedFigures f =
+            known ? *known : SuspensionStatistics::signedFigures(series, range);
+        if (whole && !known)
+            kept[s].keep({&series}, 0, series.size(), f);
         positiveAvg[i] = f.positiveAvg;
         max[i] = f.max;
         negativeAvg[i] = f.negativeAvg;
@@ -498,13 +503,13 @@ void SuspensionData::signedStatsInRange(double from, double to, int travelType, 
 void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
 {
     signedStatsInRange(from, to, travelType, velocityTime, velocity, wheelVelocity, compressionAvg, compressionMax,
-                       reboundAvg, reboundMax);
+                       reboundAvg, reboundMax, m_wholeVelocity);
 }
 
 void SuspensionData::accelerationStatsInRange(double from, double to, int travelType)
 {
     signedStatsInRange(from, to, travelType, accelerationTime, acceleration, wheelAcceleration, compressionAccAvg,
-                       compressionAccMax, reboundAccAvg, reboundAccMax);
+                       compressionAccMax, reboundAccAvg, reboundAccMax, m_wholeAcceleration);
 }
 
 void SuspensionData::rangeStatistics(double from, double to)
@@ -548,5 +553,7 @@ void SuspensionData::rangeStatistics(double from, double to)
 void SuspensionData::releaseSeries()
 {
     m_snapshot.release();
+    for (WholeSigned *kept : {&m_wholeVelocity, &m_wholeAcceleration})
+        kept->fill({});
     static_cast<SuspensionSeries &>(*this) = SuspensionSeries();
 }

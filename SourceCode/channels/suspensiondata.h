@@ -2,6 +2,8 @@
 
 #include "channels/publishedvalue.h"
 #include "channels/suspensioncalc.h"
+#include "channels/suspensionstatistics.h"
+#include "core/wholeseriesfigures.h"
 
 #include <QMutex>
 #include <QObject>
@@ -181,10 +183,12 @@ private:
     // GUI thread: the members become the value, unless a later pass was taken over already.
     bool takeOver(const SuspensionSeries &value, quint64 number);
     void announceManualZero(int i);
-    // Averages and peaks of compression (positive) and rebound (negative) samples.
+    using WholeSigned = std::array<WholeSeriesFigures<SuspensionStatistics::SignedFigures>, 4>;
+    // Averages and peaks of compression (positive) and rebound (negative) samples; the
+    // figures of a whole series are kept.
     void signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
                             const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
-                            Four &max, Four &negativeAvg, Four &min);
+                            Four &max, Four &negativeAvg, Four &min, WholeSigned &kept);
     static double normalizedAt(const SuspensionSeries &r, int i, int index);
 
     RunData *m_owner = nullptr;
@@ -195,4 +199,6 @@ private:
     mutable QMutex m_passMutex;
     PublishedValue<SuspensionSeries> m_snapshot;
     quint64 m_takenOver = 0; // GUI thread
+    WholeSigned m_wholeVelocity;     // GUI thread
+    WholeSigned m_wholeAcceleration; // GUI thread
 };

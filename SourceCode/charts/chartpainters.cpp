@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -111,6 +112,40 @@ struct LinePiece
     bool nan = false;
 };
 
+// One painter's use of an item's kept geometry: the drawing's numbers, and whether the
+// drawing may be kept at all (whole columns in memory, each with its series).
+class KeptDrawing
+{
+public:
+    KeptDrawing(const JolChartItem *item, bool whole, const QVector<double> &key)
+        : m_kept(item->keptGeometry())
+        , m_key(key)
+    {
+        const ChartColumnSource *source = item->columnSource();
+        m_x = source ? source->columnSeries(item->xColumn()) : nullptr;
+        m_y = source ? source->columnSeries(item->yColumn()) : nullptr;
+        m_wanted = whole && m_x && m_y;
+        m_key << double(item->xColumn()) << double(item->yColumn()) << double(source ? source->rowShift() : 0);
+    }
+    // The kept geometry of this very drawing, or null.
+    const KeptGeometry *found() const { return m_wanted && m_kept.matches(m_x, m_y, m_key) ? &m_kept : nullptr; }
+    // The emptied geometry to fill for this drawing, or null when it is not kept.
+    KeptGeometry *keep() const
+    {
+        if (!m_wanted)
+            return nullptr;
+        m_kept.keep(m_x, m_y, m_key);
+        return &m_kept;
+    }
+
+private:
+    KeptGeometry &m_kept;
+    QVector<double> m_key;
+    const QVector<double> *m_x = nullptr;
+    const QVector<double> *m_y = nullptr;
+    bool m_wanted = false;
+};
+
 } // namespace
 
 void PixelColumnDecimator::startColumn(double x, double y)
@@ -149,6 +184,24 @@ void PixelColumnDecimator::flush()
         m_out->append(QPointF(centre, b->y));
     if (m_last.seq != m_first.seq)
         m_out->append(QPointF(m_last.x, m_last.y));
+}
+
+bool KeptGeometry::matches(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k) const
+{
+    // Bit for bit, so that a not-a-number scale never matches and -0 differs from +0.
+    return valid && x && y && xSeries.isSharedWith(*x) && ySeries.isSharedWith(*y) && xSeries.size() == x->size()
+           && ySeries.size() == y->size() && key.size() == k.size()
+           && std::memcmp(key.constData(), k.constData(), size_t(k.size()) * sizeof(double)) == 0;
+}
+
+void KeptGeometry::keep(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k)
+{
+    xSeries = *x;
+    ySeries = *y;
+    key = k;
+    valid = true;
+    polygons.clear();
+    tags.clear();
 }
 
 void PointBatcher::add(const QPointF &p, const QPen &pen, int penKey)
@@ -227,55 +280,72 @@ void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
         }
     }
 
-    // Long pieces are cut into chunks decimated side by side; their points join in row order.
-    struct Chunk
-    {
-        int piece;
-        int first;
-        int last;
-        QPolygonF points;
-        bool nan = false;
-    };
-    QVector<Chunk> chunks;
-    for (int k = 0; k < pieceRows.size(); ++k) {
-        for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
-            chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
-    }
     const ColumnCursor xs(reader, xColumn);
     const ColumnCursor ys(reader, item->yColumn());
     const bool inMemory = xs.direct() && ys.direct();
-    const auto decimate = [&](int c) {
-        Chunk &chunk = chunks[c];
-        PixelColumnDecimator decimator(&chunk.points);
-        if (inMemory && chunk.first >= qMax(xs.span().lo, ys.span().lo)
-            && chunk.last < qMin(xs.span().hi, ys.span().hi)) {
-            // Both columns in memory over the whole chunk: the loop of a whole-run line.
-            const double *x = xs.span().base;
-            const double *y = ys.span().base;
-            for (int i = chunk.first; i <= chunk.last; ++i)
-                decimator.add(px(x[i]), py(y[i]));
-        } else {
-            for (int i = chunk.first; i <= chunk.last; ++i)
-                decimator.add(px(xs(i)), py(ys(i)));
-        }
-        decimator.flush();
-        chunk.nan = decimator.sawNaN();
-    };
-    // Only reads of series in memory go to other threads; a model's data() stays here.
-    if (inMemory && chunks.size() > 1) {
-        runChunks(chunks.size(), decimate);
-    } else {
-        for (int c = 0; c < chunks.size(); ++c)
-            decimate(c);
-    }
+    // A drawing over the whole of columns in memory is kept (see KeptGeometry).
+    const KeptDrawing keptDrawing(item, inMemory && first == 0 && end >= size,
+                                  {double(first), double(end), double(size), double(margin), px.x0, px.k, py.min, py.k,
+                                   double(canHighlight), double(S), double(E), double(xs.span().lo),
+                                   double(xs.span().hi), double(ys.span().lo), double(ys.span().hi)});
     QVector<LinePiece> pieces(pieceRows.size());
-    for (int k = 0; k < pieceRows.size(); ++k)
-        pieces[k].highlighted = pieceRows[k].highlighted;
-    for (const Chunk &chunk : qAsConst(chunks)) {
-        LinePiece &piece = pieces[chunk.piece];
-        piece.nan = piece.nan || chunk.nan;
-        if (!piece.nan)
-            piece.points += chunk.points;
+    if (const KeptGeometry *kept = keptDrawing.found()) {
+        pieces.clear();
+        for (int k = 0; k < kept->polygons.size(); ++k)
+            pieces.append({kept->polygons[k], bool(kept->tags[k] & 1), bool(kept->tags[k] & 2)});
+    } else {
+        // Long pieces are cut into chunks decimated side by side; their points join in row order.
+        struct Chunk
+        {
+            int piece;
+            int first;
+            int last;
+            QPolygonF points;
+            bool nan = false;
+        };
+        QVector<Chunk> chunks;
+        for (int k = 0; k < pieceRows.size(); ++k) {
+            for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
+                chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
+        }
+        const auto decimate = [&](int c) {
+            Chunk &chunk = chunks[c];
+            PixelColumnDecimator decimator(&chunk.points);
+            if (inMemory && chunk.first >= qMax(xs.span().lo, ys.span().lo)
+                && chunk.last < qMin(xs.span().hi, ys.span().hi)) {
+                // Both columns in memory over the whole chunk: the loop of a whole-run line.
+                const double *x = xs.span().base;
+                const double *y = ys.span().base;
+                for (int i = chunk.first; i <= chunk.last; ++i)
+                    decimator.add(px(x[i]), py(y[i]));
+            } else {
+                for (int i = chunk.first; i <= chunk.last; ++i)
+                    decimator.add(px(xs(i)), py(ys(i)));
+            }
+            decimator.flush();
+            chunk.nan = decimator.sawNaN();
+        };
+        // Only reads of series in memory go to other threads; a model's data() stays here.
+        if (inMemory && chunks.size() > 1) {
+            runChunks(chunks.size(), decimate);
+        } else {
+            for (int c = 0; c < chunks.size(); ++c)
+                decimate(c);
+        }
+        for (int k = 0; k < pieceRows.size(); ++k)
+            pieces[k].highlighted = pieceRows[k].highlighted;
+        for (const Chunk &chunk : qAsConst(chunks)) {
+            LinePiece &piece = pieces[chunk.piece];
+            piece.nan = piece.nan || chunk.nan;
+            if (!piece.nan)
+                piece.points += chunk.points;
+        }
+        if (KeptGeometry *kept = keptDrawing.keep()) {
+            for (const LinePiece &piece : qAsConst(pieces)) {
+                kept->polygons.append(piece.points);
+                kept->tags.append(int(piece.highlighted) | int(piece.nan) << 1);
+            }
+        }
     }
 
     for (const LinePiece &piece : qAsConst(pieces)) {
@@ -388,65 +458,94 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
     QVector<QPolygonF> positive;
     QVector<QPolygonF> negative;
     QPolygonF current;
-    double lastX = -std::numeric_limits<double>::infinity();
-    QPointF prevP(-1, -1);
-    double prevY = 0.0;
-    QPointF P(-1, -1);
-    qint64 skipped = 0;
-
     const ColumnCursor xs(reader, xColumn);
     const ColumnCursor ys(reader, item->yColumn());
-    const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
-    for (int i = rows.first; i < rows.second; ++i) {
-        const double x = xs(i);
-        const double y = ys(i);
-        // The x values of an area must not decrease.
-        if (x < lastX)
-            continue;
-        P = QPointF(px(x), py(y));
-        lastX = x;
-        if (current.isEmpty()) {
-            current << QPointF(P.x(), originPy) << P;
-            prevP = P;
-            prevY = y;
-            continue;
+    // A drawing over the whole of columns in memory is kept (see KeptGeometry); its polygons
+    // are tagged 0 (one colour), 1 (positive) or 2 (negative).
+    const KeptDrawing keptDrawing(item, xs.direct() && ys.direct() && first == 0 && end >= size,
+                                  {double(first), double(end), double(size), px.x0, px.k, py.min, py.k, yTol, origin,
+                                   double(twoColours), double(cascade), double(xs.span().lo), double(xs.span().hi),
+                                   double(ys.span().lo), double(ys.span().hi)});
+    if (const KeptGeometry *kept = keptDrawing.found()) {
+        for (int k = 0; k < kept->polygons.size(); ++k) {
+            if (kept->tags[k] == 0)
+                current = kept->polygons[k];
+            else
+                (kept->tags[k] == 1 ? positive : negative).append(kept->polygons[k]);
         }
-        if (twoColours && ((prevY >= origin && y < origin) || (prevY <= origin && y > origin))) {
-            const QPointF crossing((P.x() + prevP.x()) / 2, originPy);
-            current << crossing;
-            (y > prevY ? negative : positive).append(current);
-            current = QPolygonF();
-            current << crossing;
-        }
-        if (cascade) {
-            // In a long run the corners of thinned rows repeat the last vertex (same pixel
-            // column, same level): left out, they change nothing of the shape, and the polygon
-            // stays small enough to be filled at all.
-            const QPointF corner(int(P.x()), int(prevP.y()));
-            const QPointF &last = qAsConst(current).last();
-            if (n < 10000 || last.x() != corner.x() || last.y() != corner.y())
-                current << corner;
-        }
-        // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
-        if (n >= 10000 && i != qint64(end) + 2) {
-            if (skipped < limit && std::fabs(y - prevY) <= yTol) {
-                ++skipped;
+    } else {
+        double lastX = -std::numeric_limits<double>::infinity();
+        QPointF prevP(-1, -1);
+        double prevY = 0.0;
+        QPointF P(-1, -1);
+        qint64 skipped = 0;
+        const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
+        for (int i = rows.first; i < rows.second; ++i) {
+            const double x = xs(i);
+            const double y = ys(i);
+            // The x values of an area must not decrease.
+            if (x < lastX)
+                continue;
+            P = QPointF(px(x), py(y));
+            lastX = x;
+            if (current.isEmpty()) {
+                current << QPointF(P.x(), originPy) << P;
+                prevP = P;
+                prevY = y;
                 continue;
             }
-            skipped = 0;
+            if (twoColours && ((prevY >= origin && y < origin) || (prevY <= origin && y > origin))) {
+                const QPointF crossing((P.x() + prevP.x()) / 2, originPy);
+                current << crossing;
+                (y > prevY ? negative : positive).append(current);
+                current = QPolygonF();
+                current << crossing;
+            }
+            if (cascade) {
+                // In a long run the corners of thinned rows repeat the last vertex (same pixel
+                // column, same level): left out, they change nothing of the shape, and the polygon
+                // stays small enough to be filled at all.
+                const QPointF corner(int(P.x()), int(prevP.y()));
+                const QPointF &last = qAsConst(current).last();
+                if (n < 10000 || last.x() != corner.x() || last.y() != corner.y())
+                    current << corner;
+            }
+            // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
+            if (n >= 10000 && i != qint64(end) + 2) {
+                if (skipped < limit && std::fabs(y - prevY) <= yTol) {
+                    ++skipped;
+                    continue;
+                }
+                skipped = 0;
+            }
+            current << P;
+            prevP = P;
+            prevY = y;
         }
-        current << P;
-        prevP = P;
-        prevY = y;
+        current << QPointF(P.x() + 10, originPy);
+        if (twoColours)
+            (prevY > origin ? positive : negative).append(current);
+        if (KeptGeometry *kept = keptDrawing.keep()) {
+            if (!twoColours) {
+                kept->polygons.append(current);
+                kept->tags.append(0);
+            }
+            for (const QPolygonF &polygon : qAsConst(positive)) {
+                kept->polygons.append(polygon);
+                kept->tags.append(1);
+            }
+            for (const QPolygonF &polygon : qAsConst(negative)) {
+                kept->polygons.append(polygon);
+                kept->tags.append(2);
+            }
+        }
     }
-    current << QPointF(P.x() + 10, originPy);
 
     painter->setPen(QPen(QBrush(item->chartColor()), 1, Qt::SolidLine));
     if (!twoColours) {
         painter->setBrush(withAlpha(item->chartColor(), 0.4));
         painter->drawPolygon(current);
     } else {
-        (prevY > origin ? positive : negative).append(current);
         painter->setBrush(withAlpha(item->positiveColor(), 0.4));
         for (const QPolygonF &polygon : qAsConst(positive))
             painter->drawPolygon(polygon, Qt::OddEvenFill);

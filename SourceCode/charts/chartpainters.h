@@ -53,6 +53,24 @@ private:
     Mark m_first, m_last, m_low, m_high;
 };
 
+// The geometry a painter found for one item over the whole of its columns, kept with what it
+// was found from: the x and y series, kept shared (a rewritten series never looks unchanged),
+// and the numbers of the drawing (rows, scales, flags), compared bit for bit. A whole-run
+// window drawn again (another window and back, a repaint of the same one) then costs the
+// drawing of a few points per pixel column instead of a pass over millions of rows.
+struct KeptGeometry
+{
+    QVector<double> xSeries;
+    QVector<double> ySeries;
+    QVector<double> key;
+    bool valid = false;
+    QVector<QPolygonF> polygons;
+    QVector<int> tags; // one per polygon: what the painter marks it with
+
+    bool matches(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k) const;
+    void keep(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k);
+};
+
 // Hands runs of points drawn with the same pen to the painter in one call.
 class PointBatcher
 {

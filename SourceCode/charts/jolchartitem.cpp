@@ -108,6 +108,7 @@ void JolChartItem::setModel(QAbstractItemModel *value)
     m_model = value;
     m_adapter = ChartColumnSource::adapterFor(value);
     m_cache = WholeColumnCache();
+    m_geometry = KeptGeometry();
     Q_EMIT modelChanged();
 }
 
@@ -244,14 +245,17 @@ void JolChartItem::updateAgregate(bool fullRange)
         return;
     const int rows = source->columnLimit(m_yColumn);
     const ColumnReader columns = reader();
+    const int shift = source->rowShift();
+    const int rowLimit = source->rowLimit();
+    const QVector<double> *series = source->columnSeries(m_yColumn);
+    const auto cached = [&] {
+        return m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
+               && m_cache.shift == shift && m_cache.rowLimit == rowLimit && sameBits(m_cache.series, series);
+    };
     if (fullRange) {
         const int xRows = source->columnLimit(m_xColumn);
-        const int shift = source->rowShift();
-        const int rowLimit = source->rowLimit();
-        const QVector<double> *series = source->columnSeries(m_yColumn);
         Scan scan;
-        if (m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
-            && m_cache.shift == shift && m_cache.rowLimit == rowLimit && sameBits(m_cache.series, series)) {
+        if (cached()) {
             scan = m_cache.scan;
         } else {
             scan = scanColumn(columns, m_yColumn, 0, rows);
@@ -274,7 +278,8 @@ void JolChartItem::updateAgregate(bool fullRange)
     const CppUiLogic *logic = CppUiLogic::instance();
     const int from = qBound(0, truncated(rows * logic->selectionFromAxis()), rows);
     const int to = qBound(0, truncated(rows * logic->selectionToAxis()), rows);
-    const Scan scan = scanColumn(columns, m_yColumn, from, to);
+    // A window over the whole column scans what the whole-column statistics scanned.
+    const Scan scan = from == 0 && to == rows && cached() ? m_cache.scan : scanColumn(columns, m_yColumn, from, to);
     keepRows(scan);
     setMaxValueInRange(scan.max);
     setMinValueInRange(scan.min);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chartcolumnsource.h"
+#include "charts/chartpainters.h"
 
 #include <QColor>
 #include <QPointer>
@@ -178,6 +179,8 @@ public:
     bool syncSelection() const { return m_syncSelection; }
     void setSyncSelection(bool value) { m_syncSelection = value; }
     int maxRow() const { return m_maxRow; }
+    // The painters' geometry of the item over its whole columns (they are const: a cache).
+    KeptGeometry &keptGeometry() const { return m_geometry; }
     int minRow() const { return m_minRow; }
 
     // The run model's columns, or null when the model is no run model (or there is none).
@@ -299,4 +302,5 @@ private:
     int m_maxRow = -1;
     int m_minRow = -1;
     WholeColumnCache m_cache;
+    mutable KeptGeometry m_geometry;
 };

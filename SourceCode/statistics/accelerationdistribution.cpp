@@ -56,9 +56,10 @@ void AccelerationDistribution::computeImuSet(int from, int to, bool selection)
     const Histogram::Family f = imuFamily(CppUiLogic::instance()->accDistMoreAccuracy());
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    Histogram::computeAxes({&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f, m_hideZero,
-                           selection ? &m_imuSelectionValues : &m_imuValues,
-                           selection ? &m_imuSelectionXAxis : &m_imuXAxis);
+    m_imuKept.compute(Histogram::axesJobs({&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f,
+                                          m_hideZero, selection ? &m_imuSelectionValues : &m_imuValues,
+                                          selection ? &m_imuSelectionXAxis : &m_imuXAxis),
+                      selection);
 }
 
 void AccelerationDistribution::computeExt100g(int selection)
@@ -96,9 +97,9 @@ void AccelerationDistribution::computeExternal(ExternalFamily family, int select
         const QVector<double> &series = sources[size_t(i)];
         const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
-                        &out.xAxis[size_t(i)]});
+                        &out.xAxis[size_t(i)], &series});
     }
-    Histogram::computeAll(jobs);
+    m_externalKept[size_t(family)].compute(jobs, selection == 1);
 }
 
 const QVector<double> &AccelerationDistribution::imuValues(int axis) const
@@ -139,6 +140,9 @@ const QVector<double> &AccelerationDistribution::externalSelectionXAxis(External
 
 void AccelerationDistribution::clearResults()
 {
+    m_imuKept.clear();
+    for (Histogram::RunResults &kept : m_externalKept)
+        kept.clear();
     Histogram::clearAll(m_imuValues);
     Histogram::clearAll(m_imuSelectionValues);
     m_imuXAxis = QVector<double>();

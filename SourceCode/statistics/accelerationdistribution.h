@@ -75,4 +75,6 @@ private:
     // [family]: whole run and selection.
     std::array<ExternalSet, 2> m_external;
     std::array<ExternalSet, 2> m_externalSelection;
+    Histogram::RunResults m_imuKept;
+    std::array<Histogram::RunResults, 2> m_externalKept;
 };

@@ -60,8 +60,8 @@ void BrakesDistribution::computeSet(bool selection, int from, int to)
         const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
-                        &xAxes(selection)[size_t(i)]});
+                        &xAxes(selection)[size_t(i)], &series});
     }
-    Histogram::computeAll(jobs);
+    computeJobs(jobs, selection);
 }
 

@@ -46,8 +46,10 @@ void GyroDistribution::computeSet(int from, int to, bool selection)
     m_binWidth = f.width;
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    Histogram::computeAxes({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f, m_hideZero,
-                           selection ? &m_selectionValues : &m_runValues, selection ? &m_selectionXAxis : &m_runXAxis);
+    m_kept.compute(Histogram::axesJobs({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f,
+                                       m_hideZero, selection ? &m_selectionValues : &m_runValues,
+                                       selection ? &m_selectionXAxis : &m_runXAxis),
+                   selection);
 }
 
 const QVector<double> &GyroDistribution::runValues(int axis) const { return Histogram::slot(m_runValues, axis); }
@@ -58,6 +60,7 @@ const QVector<double> &GyroDistribution::selectionValues(int axis) const
 
 void GyroDistribution::clearResults()
 {
+    m_kept.clear();
     Histogram::clearAll(m_runValues);
     Histogram::clearAll(m_selectionValues);
     m_runXAxis = QVector<double>();

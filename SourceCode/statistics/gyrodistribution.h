@@ -47,6 +47,7 @@ private:
     QVector<double> m_selectionXAxis;
     std::array<QVector<double>, Axes> m_runValues;
     QVector<double> m_runXAxis;
+    Histogram::RunResults m_kept;
     double m_binWidth = 1.0;
     int m_binCount = 1;
     bool m_hideZero = false;

@@ -270,16 +270,68 @@ void compute(const double *samples, qsizetype from, qsizetype to, const Family &
     computeAll({Job{samples, from, to, &family, hideZero, values, xAxisOut}});
 }
 
-void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
-                 const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxisOut)
+std::vector<Job> axesJobs(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+                          const Family &family, bool hideZero, std::array<QVector<double>, 3> *values,
+                          QVector<double> *xAxisOut)
 {
     std::vector<Job> jobs;
     for (size_t axis = 0; axis < axes.size(); ++axis) {
         const QVector<double> &series = *axes[axis];
         const Range range = clip(from, to, std::min<qsizetype>(n, series.size()));
-        jobs.push_back({series.constData(), range.from, range.to, &family, hideZero, &(*values)[axis], xAxisOut});
+        jobs.push_back(
+            {series.constData(), range.from, range.to, &family, hideZero, &(*values)[axis], xAxisOut, &series});
     }
-    computeAll(jobs);
+    return jobs;
+}
+
+void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+                 const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxisOut)
+{
+    computeAll(axesJobs(axes, n, from, to, family, hideZero, values, xAxisOut));
+}
+
+bool operator==(const Family &a, const Family &b)
+{
+    return a.bins == b.bins && a.width == b.width && a.origin == b.origin && a.xOffset == b.xOffset
+        && a.hitStart == b.hitStart && a.scale == b.scale && a.hideZeroBins == b.hideZeroBins
+        && a.rightEdgeFromLeft == b.rightEdgeFromLeft;
+}
+
+const RunResults::Kept *RunResults::find(const Job &job) const
+{
+    if (!job.series || job.series->constData() != job.samples)
+        return nullptr;
+    for (const Kept &kept : m_kept) {
+        if (kept.series.isSharedWith(*job.series) && kept.from == job.from && kept.to == job.to
+            && kept.hideZero == job.hideZero && kept.family == *job.family)
+            return &kept;
+    }
+    return nullptr;
+}
+
+void RunResults::compute(const std::vector<Job> &jobs, bool selection)
+{
+    if (!selection) {
+        // The inputs are replaced even when the new count fails half-way: nothing stale stays.
+        m_kept.clear();
+        computeAll(jobs);
+        for (const Job &job : jobs) {
+            if (job.series && job.series->constData() == job.samples)
+                m_kept.push_back({*job.series, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis});
+        }
+        return;
+    }
+    std::vector<Job> counted;
+    for (const Job &job : jobs) {
+        if (const Kept *kept = find(job)) {
+            *job.values = kept->values;
+            *job.xAxis = kept->xAxis;
+        } else {
+            counted.push_back(job);
+        }
+    }
+    if (!counted.empty())
+        computeAll(counted);
 }
 
 Range clip(qsizetype from, qsizetype to, qsizetype length)

@@ -65,6 +65,8 @@ struct Job
     bool hideZero = false;
     QVector<double> *values = nullptr;
     QVector<double> *xAxis = nullptr;
+    // The series samples points into, when the result may be kept (RunResults); else null.
+    const QVector<double> *series = nullptr;
 };
 
 // Several histograms as compute() gives each; their ranges share the counting threads, so
@@ -75,6 +77,43 @@ void computeAll(const std::vector<Job> &jobs);
 // its own samples within it, computed together into one family's values and x positions.
 void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
                  const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxis);
+
+// The jobs of computeAxes(), each with its series.
+std::vector<Job> axesJobs(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+                          const Family &family, bool hideZero, std::array<QVector<double>, 3> *values,
+                          QVector<double> *xAxis);
+
+bool operator==(const Family &a, const Family &b);
+inline bool operator!=(const Family &a, const Family &b) { return !(a == b); }
+
+// The whole-run histograms of a set and what each was counted from. A selection that covers
+// the same samples of the same series with the same layout and hide-zero flag has the same
+// heights, so it takes the kept ones instead of counting millions of samples again (a
+// selection of the whole run after the open). The series is kept shared: a series rewritten
+// since no longer shares it and is counted afresh.
+class RunResults
+{
+public:
+    // Whole run (selection false): counts the jobs as computeAll() does and keeps the inputs
+    // and results of those with a series. Selection: counts the jobs, except those whose input
+    // a kept result had, which take its heights and x positions.
+    void compute(const std::vector<Job> &jobs, bool selection);
+    void clear() { m_kept.clear(); }
+
+private:
+    struct Kept
+    {
+        QVector<double> series;
+        qsizetype from = 0;
+        qsizetype to = 0;
+        Family family;
+        bool hideZero = false;
+        QVector<double> values;
+        QVector<double> xAxis;
+    };
+    const Kept *find(const Job &job) const;
+    std::vector<Kept> m_kept;
+};
 
 // The x positions alone.
 QVector<double> xAxis(const Family &family);
@@ -128,6 +167,7 @@ public:
     // Empties every result (a new read of the run starts).
     void clearResults()
     {
+        m_kept.clear();
         clearAll(m_runValues);
         clearAll(m_runXAxis);
         clearAll(m_selectionValues);
@@ -138,8 +178,11 @@ protected:
     using Set = std::array<QVector<double>, N>;
     Set &values(bool selection) { return selection ? m_selectionValues : m_runValues; }
     Set &xAxes(bool selection) { return selection ? m_selectionXAxis : m_runXAxis; }
+    // The jobs of the whole-run (selection false) or the selection set.
+    void computeJobs(const std::vector<Job> &jobs, bool selection) { m_kept.compute(jobs, selection); }
 
 private:
+    RunResults m_kept;
     Set m_runValues;
     Set m_runXAxis;
     Set m_selectionValues;

@@ -44,8 +44,8 @@ void PressureDistribution::computeSet(bool selection, int from, int to)
         // One index range for both channels, each ending at its own last sample.
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
         jobs.push_back({series.constData(), range.from, range.to, &f, false, &values(selection)[size_t(i)],
-                        &xAxes(selection)[size_t(i)]});
+                        &xAxes(selection)[size_t(i)], &series});
     }
-    Histogram::computeAll(jobs);
+    computeJobs(jobs, selection);
 }
 

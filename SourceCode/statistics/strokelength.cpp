@@ -210,6 +210,20 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
     const Parameters p = parameters(i);
     const Histogram::Range range =
         selection ? Histogram::clip(start, end, p.length) : Histogram::clip(0, p.length, p.length);
+    QVector<double> &dist = selection ? m_strokeLengthDistSelection[slot] : m_strokeLengthDist[slot];
+    QVector<double> &distX = selection ? m_strokeLengthDistSelectionXAxis[slot] : m_strokeLengthDistXAxis[slot];
+    QVector<double> &deepOut = (selection ? m_deepStrokeDistSelection : m_deepStrokeDist)[slot];
+    QVector<double> &deepXOut = (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot];
+    WholeSelection &kept = m_wholeSelection[slot];
+    const bool whole = selection && range.from == 0 && range.to == p.length;
+    if (whole && kept.length == p.length && kept.travel.isSharedWith(*p.travel) && kept.family == p.family
+        && kept.deep == p.deep && kept.hideZero == m_hideZero) {
+        dist = kept.dist;
+        distX = kept.distX;
+        deepOut = kept.deepDist;
+        deepXOut = kept.deepDistX;
+        return;
+    }
 
     QVector<double> *lengths = nullptr;
     QVector<double> *lengthsAbs = nullptr;
@@ -269,8 +283,6 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
         stroke(peaks[m], valleys[m], false);
     }
 
-    QVector<double> &dist = selection ? m_strokeLengthDistSelection[slot] : m_strokeLengthDist[slot];
-    QVector<double> &distX = selection ? m_strokeLengthDistSelectionXAxis[slot] : m_strokeLengthDistXAxis[slot];
     Histogram::compute(strokes.data(), 0, qsizetype(strokes.size()), p.family, m_hideZero, &dist, &distX);
 
     // Raw counts of the deep peaks, 7 bins of 5 from the threshold.
@@ -284,8 +296,10 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
                 deep[j] += 1.0;
         }
     }
-    (selection ? m_deepStrokeDistSelection : m_deepStrokeDist)[slot] = deep;
-    (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot] = deepX;
+    deepOut = deep;
+    deepXOut = deepX;
+    if (whole)
+        kept = {*p.travel, p.length, p.family, p.deep, m_hideZero, dist, distX, deep, deepX};
 }
 
 #define STROKE_ACCESSOR(name, member)                                                                        \
@@ -311,4 +325,5 @@ void StrokeLength::clearResults()
                      &m_deepStrokeDistSelection, &m_deepStrokeDistSelectionXAxis, &m_strokeLengths,
                      &m_strokeLengthsAbs, &m_strokeMaxVelocities, &m_strokeMaxVelocityPositions})
         Histogram::clearAll(*set);
+    m_wholeSelection.fill(WholeSelection());
 }

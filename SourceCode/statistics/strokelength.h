@@ -72,8 +72,22 @@ private:
     void computeSuspensions(int start, int end, bool selection);
     void computeSuspension(int suspension, qsizetype start, qsizetype end, bool selection);
 
+    // The selection figures of a whole-run selection and what they were found from: such a
+    // selection (after the open, a window reset) takes them instead of searching millions of
+    // samples again. The travel is kept shared, so a rewritten travel never looks unchanged.
+    struct WholeSelection
+    {
+        QVector<double> travel;
+        qsizetype length = -1;
+        Histogram::Family family;
+        int deep = 0;
+        bool hideZero = false;
+        QVector<double> dist, distX, deepDist, deepDistX;
+    };
+
     bool m_hideZero = false;
     RunData *m_runData = nullptr;
+    std::array<WholeSelection, Channels> m_wholeSelection;
     Set m_strokeLengthDist;
     Set m_strokeLengthDistXAxis;
     Set m_strokeLengthDistSelection;

@@ -78,8 +78,8 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
         const Histogram::Range range = selection
             ? Histogram::clip(Histogram::indexAt(n, fromRatio), Histogram::indexAt(n, toRatio), limit)
             : Histogram::clip(0, limit, limit);
-        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x});
+        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x, &series});
     }
-    Histogram::computeAll(jobs);
+    computeJobs(jobs, selection);
 }
 

@@ -325,6 +325,70 @@ private Q_SLOTS:
         QVERIFY(kept);
     }
 
+    // The geometry of a whole-column drawing is kept; a second drawing after any change of its
+    // input draws what a chart that never drew before draws.
+    void keptGeometryFollowsChanges_data()
+    {
+        QTest::addColumn<int>("chartType");
+        QTest::addColumn<QString>("change");
+        for (int type : {int(JolChartItem::LineSeries), int(JolChartItem::AreaSeries)}) {
+            const char *name = type == JolChartItem::LineSeries ? "line" : "area";
+            for (const char *change : {"nothing", "sample rewritten", "column replaced", "axis range", "x range"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(change))))
+                    << type << QString::fromLatin1(change);
+        }
+    }
+    void keptGeometryFollowsChanges()
+    {
+        QFETCH(int, chartType);
+        QFETCH(QString, change);
+        const int n = 3000;
+        QVector<double> ys;
+        QRandomGenerator random(7);
+        for (int i = 0; i < n; ++i)
+            ys << random.bounded(10.0);
+        const auto setUp = [&](Fixture &f) {
+            f.item->setChartType(chartType);
+            f.chart.setRangeBehavior(JolChart::ZoomToRange);
+        };
+        const auto draw = [&](Fixture &f) {
+            return ofKind(f.record(chartType == JolChartItem::LineSeries ? &JolChart::drawLineSeries
+                                                                          : &JolChart::drawAreaSeries),
+                          chartType == JolChartItem::LineSeries ? Recorded::Polyline : Recorded::Polygon);
+        };
+        Fixture f(500, 100, rowsUpTo(n), ys, 0, n, 0, 10);
+        setUp(f);
+        const QVector<Recorded> before = draw(f);
+        QVERIFY(!before.isEmpty());
+
+        QVector<double> changedYs = ys;
+        double yMax = 10;
+        double xMax = n;
+        if (change == QLatin1String("sample rewritten")) {
+            f.model.column(1)[n / 2] = 9.5; // in place: the model's vector is written
+            changedYs[n / 2] = 9.5;
+        } else if (change == QLatin1String("column replaced")) {
+            changedYs[n / 3] = 0.25;
+            f.model.setColumn(1, changedYs);
+        } else if (change == QLatin1String("axis range")) {
+            yMax = 20;
+            f.axis.setAxisMax(yMax);
+        } else if (change == QLatin1String("x range")) {
+            xMax = 2 * n;
+            f.chart.setXMax(xMax);
+        }
+        const QVector<Recorded> again = draw(f);
+
+        Fixture fresh(500, 100, rowsUpTo(n), changedYs, 0, xMax, 0, yMax);
+        setUp(fresh);
+        const QVector<Recorded> expected = draw(fresh);
+        QCOMPARE(again.size(), expected.size());
+        for (int k = 0; k < expected.size(); ++k)
+            QCOMPARE(again[k].points, expected[k].points);
+        QCOMPARE(again.size() == before.size() && again[0].points == before[0].points,
+                 change == QLatin1String("nothing"));
+    }
+
     void areaOfAnHourRunStaysSmall()
     {
         // A steady level over a million rows on a 1000 px plot: the step corners of the thinned

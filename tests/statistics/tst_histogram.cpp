@@ -326,6 +326,61 @@ private Q_SLOTS:
         QFETCH(bool, result);
         QCOMPARE(Histogram::hideZeroFromArgument(argument, current), result);
     }
+
+    // A selection takes a kept whole-run result only when its input is the same; any change
+    // of the input counts afresh, so the heights always match a fresh count.
+    void keptRunResults_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sameAsRun");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("series rewritten in place") << "rewrite" << false;
+        QTest::newRow("series replaced by equal values") << "replace" << true;
+        QTest::newRow("shorter range") << "range" << false;
+        QTest::newRow("hide zero") << "hideZero" << false;
+        QTest::newRow("bin width") << "width" << false;
+    }
+    void keptRunResults()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, sameAsRun);
+        Histogram::Family family;
+        family.bins = 10;
+        family.width = 1.0;
+        family.scale = 10;
+        family.hideZeroBins = {0};
+        QVector<double> series;
+        for (int k = 0; k < 1000; ++k)
+            series << double((k * 7) % 10) + 0.5;
+        QVector<double> runValues, runX, selValues, selX;
+        Histogram::RunResults kept;
+        kept.compute({{series.constData(), 0, series.size(), &family, false, &runValues, &runX, &series}}, false);
+
+        Histogram::Family selFamily = family;
+        qsizetype to = series.size();
+        bool hideZero = false;
+        if (change == QLatin1String("rewrite")) {
+            // Every sample into bin 0 (the last one that still differs).
+            double *p = series.data();
+            for (int k = 0; k < series.size(); ++k)
+                p[k] = 0.5;
+        } else if (change == QLatin1String("replace")) {
+            series = QVector<double>(series.cbegin(), series.cend());
+        } else if (change == QLatin1String("range")) {
+            to = 500;
+        } else if (change == QLatin1String("hideZero")) {
+            hideZero = true;
+        } else if (change == QLatin1String("width")) {
+            selFamily.width = 0.5;
+        }
+        kept.compute({{series.constData(), 0, to, &selFamily, hideZero, &selValues, &selX, &series}}, true);
+
+        QVector<double> freshValues, freshX;
+        Histogram::compute(series.constData(), 0, to, selFamily, hideZero, &freshValues, &freshX);
+        QVERIFY2(sameBits(selValues, freshValues), qPrintable(firstDifference(selValues, freshValues)));
+        QVERIFY(sameBits(selX, freshX));
+        QCOMPARE(sameBits(selValues, runValues), sameAsRun);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHistogram)
