@@ -51,14 +51,6 @@ void paintInto(JolChart *chart, Painted *out)
     QPainter painter(&out->device);
     chart->paint(&painter);
 }
-
-QVector<double> textCentres(const QVector<Recorded> &texts)
-{
-    QVector<double> out;
-    for (const Recorded &t : texts)
-        out.append(t.textRect.center().x());
-    return out;
-}
 } // namespace
 
 // The chart's layout pass, its axes and ticks, and its navigation operations.

@@ -350,8 +350,10 @@ private Q_SLOTS:
         family.scale = 10;
         family.hideZeroBins = {0};
         QVector<double> series;
+        // Two halves of different spread, so that a shorter range or other bins count
+        // differently from the whole run.
         for (int k = 0; k < 1000; ++k)
-            series << double((k * 7) % 10) + 0.5;
+            series << (k < 500 ? double((k * 7) % 10) : double(k % 3)) + 0.25;
         QVector<double> runValues, runX, selValues, selX;
         Histogram::RunResults kept;
         kept.compute({{series.constData(), 0, series.size(), &family, false, &runValues, &runX, &series}}, false);
@@ -363,7 +365,7 @@ private Q_SLOTS:
             // Every sample into bin 0 (the last one that still differs).
             double *p = series.data();
             for (int k = 0; k < series.size(); ++k)
-                p[k] = 0.5;
+                p[k] = 0.25;
         } else if (change == QLatin1String("replace")) {
             series = QVector<double>(series.cbegin(), series.cend());
         } else if (change == QLatin1String("range")) {

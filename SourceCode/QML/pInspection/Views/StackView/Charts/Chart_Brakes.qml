@@ -26,10 +26,10 @@ SV_Chart {
     secondItem.yColumn: DataFields.Brake2
     secondItem.chartColor: Palette.brake2_t
 
-    // A torque brake's figures follow the travel type.
+    // A torque brake's figures follow the travel type; a report page's copy (not enabled) stays out.
     Connections {
         target: CppUiLogic
-        enabled: root.visible && root.brakesType === UiLogic._HALTRIVE
+        enabled: root.enabled && root.visible && root.brakesType === UiLogic._HALTRIVE
         function onSuspTravelTypeChanged() { SelecMgr.updateModelsRanges(false) }
     }
 
