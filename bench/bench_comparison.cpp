@@ -74,13 +74,11 @@ bool loadRuns()
     return true;
 }
 
+
+
 QVariant evaluate(const QString &expression)
 {
-    QQmlExpression e(qmlContext(s_page), s_page, expression);
-    const QVariant value = e.evaluate();
-    if (e.hasError())
-        std::fprintf(stderr, "bench_comparison: %s\n", qPrintable(e.error().toString()));
-    return value;
+    return BenchApp::evaluate(s_page, expression);
 }
 
 // The comparison run read as the view's load button reads it, the window with the comparison
@@ -88,17 +86,8 @@ QVariant evaluate(const QString &expression)
 bool loadComparisonView()
 {
     RunController *controller = Jol::instance()->run()->comparData()->controller();
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-    controller->invokeRead(QUrl::fromLocalFile(QDir(BenchApp::workDir().path()).filePath(riderName(1) + QStringLiteral(".jol"))));
-    if (!done)
-        loop.exec();
-    QThreadPool::globalInstance()->waitForDone();
+    const QString path = QDir(BenchApp::workDir().path()).filePath(riderName(1) + QStringLiteral(".jol"));
+    const bool done = BenchApp::loadAndWait(controller, [&] { controller->invokeRead(QUrl::fromLocalFile(path)); });
     QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
     s_window = qobject_cast<QQuickWindow *>(component.create());
     s_page = s_window ? s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage")) : nullptr;

@@ -28,23 +28,12 @@
 
 namespace {
 
+using BenchApp::evaluate;
+using BenchApp::settle;
+
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-QVariant evaluate(QObject *scope, const QString &expression)
-{
-    QQmlExpression e(qmlContext(scope), scope, expression);
-    const QVariant value = e.evaluate();
-    if (e.hasError())
-        std::fprintf(stderr, "bench_imucharts: %s\n", qPrintable(e.error().toString()));
-    return value;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 JolChart *positionChart()
 {

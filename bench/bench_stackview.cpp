@@ -35,6 +35,9 @@
 
 namespace {
 
+using BenchApp::evaluate;
+using BenchApp::settle;
+
 // Times of the state machine's steps during one window change: the selection starts (the
 // models' statistics follow), the window is applied (the statistics are done), the charts
 // have been rendered.
@@ -55,20 +58,6 @@ Stamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-QVariant evaluate(QObject *scope, const QString &expression)
-{
-    QQmlExpression e(qmlContext(scope), scope, expression);
-    const QVariant value = e.evaluate();
-    if (e.hasError())
-        std::fprintf(stderr, "bench_stackview: %s\n", qPrintable(e.error().toString()));
-    return value;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 bool loadWindow()
 {

@@ -16,6 +16,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -41,6 +44,24 @@ inline double msOf(const std::function<void()> &work)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// A QML expression in the context of scope; errors go to stderr and give an invalid value.
+inline QVariant evaluate(QObject *scope, const QString &expression)
+{
+    QQmlExpression e(qmlContext(scope), scope, expression);
+    const QVariant value = e.evaluate();
+    if (e.hasError())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(e.error().toString()));
+    return value;
+}
+
+// Lets queued work and bindings settle between steps.
+inline void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 inline void initApp()
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -63,6 +84,30 @@ inline QTemporaryDir &workDir()
     return dir;
 }
 
+// Starts a read of controller's run and waits until its calculations end (true) or the read
+// stops or five minutes pass (false); the pool is idle on return. A read that blocks the
+// calling thread (a comparison run) may end before the wait begins.
+inline bool loadAndWait(RunController *controller, const std::function<void()> &start)
+{
+    QEventLoop loop;
+    bool done = false;
+    bool ended = false;
+    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
+        done = ended = true;
+        loop.quit();
+    });
+    QObject::connect(controller, &RunController::stoppedLoading, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    start();
+    if (!ended)
+        loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    return done;
+}
+
 // Writes the generated run once under name and opens it as the main run; false when it did
 // not load.
 inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
@@ -73,19 +118,8 @@ inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
         std::fprintf(stderr, "cannot write the run %s: %s\n", qPrintable(name), qPrintable(error));
         return false;
     }
-    RunController *controller = Jol::instance()->run()->mainData()->controller();
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(controller, &RunController::allCalculationsFinished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QObject::connect(controller, &RunController::stoppedLoading, &loop, &QEventLoop::quit);
-    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-    Jol::instance()->openRun(QUrl::fromLocalFile(path));
-    loop.exec();
-    QThreadPool::globalInstance()->waitForDone();
-    return done;
+    return loadAndWait(Jol::instance()->run()->mainData()->controller(),
+                       [&path] { Jol::instance()->openRun(QUrl::fromLocalFile(path)); });
 }
 
 // The reference workload: the generated one-hour 1000 Hz bike ride.
