@@ -192,6 +192,8 @@ private Q_SLOTS:
             QVERIFY(swapped.wait());
         }
         const double pageWidth = 0.7 * 1600;
+        // Grabs are asked for while a report is made; the notes page builds its form only then.
+        report()->setGeneratingPDF(true);
         QStringList names;
         for (const auto &p : ReportPages::pages)
             names.append(QString::fromLatin1(p.objectName));
@@ -217,6 +219,7 @@ private Q_SLOTS:
             QVERIFY2(qAbs(image.width() - expected.width()) <= 1 && qAbs(image.height() - expected.height()) <= 1,
                      qPrintable(name + QStringLiteral(" %1x%2").arg(image.width()).arg(image.height())));
         }
+        report()->setGeneratingPDF(false);
     }
 };
 
