@@ -185,15 +185,15 @@ private Q_SLOTS:
     {
         // The map exists while a run is open.
         QVERIFY(openRun(QStringLiteral("v3-mtb")));
-        // The map drawn once.
+        // Grabs are asked for while a report is made; the notes page builds its form only then.
+        report()->setGeneratingPDF(true);
+        // The map and the notes form drawn once.
         QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
         for (int frame = 0; frame < 3; ++frame) {
             m_window->update();
             QVERIFY(swapped.wait());
         }
         const double pageWidth = 0.7 * 1600;
-        // Grabs are asked for while a report is made; the notes page builds its form only then.
-        report()->setGeneratingPDF(true);
         QStringList names;
         for (const auto &p : ReportPages::pages)
             names.append(QString::fromLatin1(p.objectName));

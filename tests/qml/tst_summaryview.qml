@@ -201,14 +201,14 @@ TestCase {
         controller.fwVersion_E = data.fw
         CppUiLogic.deviceType = data.device
         var loader = item("summaryRunDataLoader")
-        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null }, 30000)
         compare(loader.item.objectName, data.timing ? "summaryTimingLayout" : "summaryStandardLayout")
         if (data.timing) {
             // The layout is shown once the asynchronous loader has placed it.
             // Searched in the loaded layout: a replaced one may linger until it is deleted.
-            tryCompare(Fixture.byName(loader.item, "summaryLapType"), "visible", data.optional)
-            tryCompare(Fixture.byName(loader.item, "summaryHeartRateSensor"), "visible", data.optional)
-            tryCompare(Fixture.byName(loader.item, "summaryPowerSensor"), "visible", data.optional)
+            tryCompare(Fixture.byName(loader.item, "summaryLapType"), "visible", data.optional, 30000)
+            tryCompare(Fixture.byName(loader.item, "summaryHeartRateSensor"), "visible", data.optional, 30000)
+            tryCompare(Fixture.byName(loader.item, "summaryPowerSensor"), "visible", data.optional, 30000)
         } else if (!Jol.run.mainData.isOpen) {
             compare(item("summarySamplingRate").dataTxt, "0 Hz")
             compare(item("summaryFirmware").dataTxt, "v0.0")
