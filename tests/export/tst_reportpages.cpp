@@ -183,13 +183,9 @@ private Q_SLOTS:
     // Each name the export asks for is one item of the window, grabbed at its own size.
     void grabViewFindsEveryItem()
     {
-        // Grabs are asked for while a report is made; the notes page builds its form only then.
-        report()->setGeneratingPDF(true);
-        // A first drawing of a whole page under the sanitizers on a busy machine can take long.
-        report()->setGrabTimeout(120000);
         // The map exists while a run is open.
         QVERIFY(openRun(QStringLiteral("v3-mtb")));
-        // The map and the notes form drawn once.
+        // The map drawn once.
         QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
         for (int frame = 0; frame < 3; ++frame) {
             m_window->update();
@@ -221,8 +217,6 @@ private Q_SLOTS:
             QVERIFY2(qAbs(image.width() - expected.width()) <= 1 && qAbs(image.height() - expected.height()) <= 1,
                      qPrintable(name + QStringLiteral(" %1x%2").arg(image.width()).arg(image.height())));
         }
-        report()->setGeneratingPDF(false);
-        report()->setGrabTimeout(10000);
     }
 };
 

@@ -91,6 +91,13 @@ TestCase {
         }
         return out.sort()
     }
+    // The map view makes its items as their model changes and gives them their paths and
+    // colours after it has counted them: wait until the drawn segments are the wanted ones.
+    function waitForSegments(name, polylines) {
+        var wanted = describeSegments(polylines)
+        tryVerify(function () { return String(describeItems(mapItems(name))) === String(wanted) }, 20000)
+        compare(describeItems(mapItems(name)), wanted)
+    }
     function describeItems(items) {
         var out = []
         for (var i = 0; i < items.length; ++i) {
@@ -204,8 +211,8 @@ TestCase {
 
         choose(MapChars.GpsSpeed)
         verify(chars.polylines.length > 2)
-        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
         // The map view keeps its items in an order of its own: the segments as sets.
+        waitForSegments("trackSegment", chars.polylines)
         var segments = mapItems("trackSegment")
         compare(describeItems(segments), describeSegments(chars.polylines))
         for (var i = 0; i < segments.length; ++i)
@@ -245,8 +252,7 @@ TestCase {
                         + (chars.bottomouts[i].color === "white" ? "#ffffff" : chars.bottomouts[i].color.toLowerCase()))
         }
         compare(drawn.sort(), wanted.sort())
-        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
-        compare(describeItems(mapItems("trackSegment")), describeSegments(chars.polylines))
+        waitForSegments("trackSegment", chars.polylines)
         compare(String(chars.polylines[1].color), String(Palette.accent))
 
         // The cursor follows the index bar.
@@ -357,10 +363,8 @@ TestCase {
         verify(chars.polylinesComp.length > 0)
         compare(chars.characteristicMin, min)
         // The map view makes its items as their model changes, not always in the same pass.
-        tryVerify(function () { return mapItems("compTrackSegment").length === chars.polylinesComp.length })
-        compare(describeItems(mapItems("compTrackSegment")), describeSegments(chars.polylinesComp))
-        tryVerify(function () { return mapItems("trackSegment").length === chars.polylines.length })
-        compare(describeItems(mapItems("trackSegment")), describeSegments(chars.polylines))
+        waitForSegments("compTrackSegment", chars.polylinesComp)
+        waitForSegments("trackSegment", chars.polylines)
         var c1 = chars.polylines[0].color, c2 = chars.polylinesComp[0].color
         compare([c1.r, c1.g, c1.b], [Palette.run1.r, Palette.run1.g, Palette.run1.b])
         compare([c2.r, c2.g, c2.b], [Palette.run2.r, Palette.run2.g, Palette.run2.b])

@@ -231,13 +231,8 @@ TestCase {
         var loader = item("NotesView_Report").notesLoader
         var source = String(loader.source)
         compare(source.substring(source.lastIndexOf("/") + 1), data.document)
-        // The form exists only while a report is made.
-        compare(loader.item, null)
-        Jol.run.exportReport.generatingPDF = true
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.width > 0 && loader.item.height > 0)
-        Jol.run.exportReport.generatingPDF = false
-        compare(loader.item, null)
         if (!data.kind)
             controller.fwVersion_E = fw
     }

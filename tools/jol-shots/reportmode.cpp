@@ -8,7 +8,6 @@
 #include "windowgrab.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -37,7 +36,7 @@ private:
 };
 
 // The report pages are made in the background, beneath the inspection page: ready once the
-// last page is sized and the notes page has its document (made only while a report is made).
+// last page is sized and the notes page has its document.
 bool reportPagesReady(QObject *window, int timeoutMs)
 {
     const bool ready = JolShots::waitFor(
@@ -46,8 +45,7 @@ bool reportPagesReady(QObject *window, int timeoutMs)
             return pages
                    && JolShots::evaluate(pages, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
                                                                " && reportItems[10].width > 0"
-                                                               " && (!reportItems[1].notesLoader.active"
-                                                               "     || reportItems[1].notesLoader.status === Loader.Ready)"))
+                                                               " && reportItems[1].notesLoader.status === Loader.Ready"))
                           .toBool();
         },
         timeoutMs);
@@ -62,12 +60,9 @@ namespace JolShots {
 
 bool takeReportPictures(QObject *window, const QString &outDir)
 {
-    // The pictures are taken as an export takes them.
-    ExportReport *report = Jol::instance()->run()->exportReport();
-    report->setGeneratingPDF(true);
-    const auto done = qScopeGuard([report] { report->setGeneratingPDF(false); });
     if (!reportPagesReady(window, 60000))
         return false;
+    ExportReport *report = Jol::instance()->run()->exportReport();
     std::array<bool, ReportPages::Count> flags{};
     for (int i = 0; i < ReportPages::Count; ++i) {
         flags[size_t(i)] = report->pageVisible(i);

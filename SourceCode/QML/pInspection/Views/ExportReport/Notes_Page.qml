@@ -20,11 +20,9 @@ Page_Base {
         Layout.fillWidth: true
         Layout.fillHeight: true
         asynchronous: false
-        // Only while a report is made: a second live notes form beside the notes view could
-        // write into the notes a rider is editing. Made at once when the export starts, so it
-        // never queues behind the views' own background documents; a picture only: its fields
-        // never take the keyboard.
-        active: Jol.run.exportReport.generatingPDF
+        // Made at once when the generation changes, so it never queues behind the views' own
+        // background documents; a picture only: its fields never take the keyboard nor write
+        // the notes.
         enabled: false
         source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
     }

@@ -3,7 +3,7 @@ import JolTypes 1.0
 import "../../../../CustomControls/LabeledControls"
 
 // A notes field: shows tfText, and hands its text over with saveNote when the notes view
-// saves.
+// saves. A disabled copy (the report's notes page) shows the notes only: it never writes them.
 LabeledTextField {
     id: field
 
@@ -15,6 +15,7 @@ LabeledTextField {
 
     Connections {
         target: UiLogic
+        enabled: field.enabled
         function onSavingNotes() { field.saveNote(field.textField.text) }
     }
 }

@@ -20,8 +20,10 @@ TitledPanel {
             height: 100
             text: jolNotesData && jolNotesData.notes ? jolNotesData.notes : ""
 
+            // As the fields: a disabled copy never writes the notes.
             Connections {
                 target: UiLogic
+                enabled: area.enabled
                 function onSavingNotes() { jolNotesData.notes = area.text }
             }
         }
