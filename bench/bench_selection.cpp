@@ -91,7 +91,7 @@ double literalSequenceMs(RunData *d, Ratios r)
     inputs.syncSelection = ui->freqAnalysisSyncSelec();
     inputs.from = r.from;
     inputs.to = r.to;
-    inputs.samplingRate = FastFourierTransform::samplingRateOf(d->header()->headerData()->samplingRate());
+    inputs.samplingRate = d->header()->facts().samplingRate;
     const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
     for (int i = 0; i < 4; ++i) {
         inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);

@@ -90,10 +90,6 @@ FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double s
     return axis;
 }
 
-double FastFourierTransform::samplingRateOf(const QString &text)
-{
-    return samplingRateFromText(text);
-}
 
 std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travelUnit)
 {

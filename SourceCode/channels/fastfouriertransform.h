@@ -55,8 +55,6 @@ public:
     // Table-model columns of suspension 1's travel, velocity and acceleration inputs for a
     // travel type and unit of the run controls; suspensions 2 to 4 follow each.
     static std::array<int, 3> inputColumns(int travelType, int travelUnit);
-    // Sampling rate of a header's rate text; 1000 Hz when the text is no positive number.
-    static double samplingRateOf(const QString &text);
 
     const std::array<Series, 4> &travelSpectrum() const { return m_spectrum[Travel]; }
     const std::array<Series, 4> &travelAxis() const { return m_axis[Travel]; }

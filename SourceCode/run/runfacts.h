@@ -29,11 +29,4 @@ struct RunFacts
     // Brakes sampling mode text ("DIGITAL", "ANALOG", ...); empty until a brakes calculation.
     QString brakesType;
     double samplingRate = 1000.0;
-
-    bool operator==(const RunFacts &o) const
-    {
-        return mode == o.mode && suspCount == o.suspCount && brakesType == o.brakesType
-               && samplingRate == o.samplingRate;
-    }
-    bool operator!=(const RunFacts &o) const { return !(*this == o); }
 };

@@ -50,7 +50,6 @@ public:
     // A failed read puts back the count and brakes type of the run still on screen (its header
     // is put back with the header record).
     void restoreFacts(const RunFacts &facts);
-    bool mirrorsUiLogic() const { return m_mirrorsUiLogic; }
     void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
 
     // The copy of each record kind into header values.

@@ -1,3 +1,4 @@
+#include "run/runfacts.h"
 #include "channels/fastfouriertransform.h"
 #include "charts/datafields.h"
 #include "core/globalconstants.h"
@@ -350,7 +351,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(double, rate);
-        QCOMPARE(FastFourierTransform::samplingRateOf(text), rate);
+        QCOMPARE(samplingRateFromText(text), rate);
     }
 };
 

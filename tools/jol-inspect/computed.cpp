@@ -357,7 +357,7 @@ QJsonObject computeSpectra(RunData &data)
     const SuspensionData &s = *data.suspensionData();
     FastFourierTransform::Inputs inputs;
     inputs.suspCount = std::clamp(CppUiLogic::instance()->suspCount(), 0, 4);
-    inputs.samplingRate = FastFourierTransform::samplingRateOf(data.header()->headerData()->samplingRate());
+    inputs.samplingRate = data.header()->facts().samplingRate;
     for (size_t i = 0; i < 4; ++i) {
         inputs.travel[i] = &s.travelPercent[i];
         inputs.velocity[i] = &s.velocity[i];
