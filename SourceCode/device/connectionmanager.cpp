@@ -203,19 +203,25 @@ QNetworkReply *ConnectionManager::sendGet(Endpoint endpoint, const QString &path
 
 bool ConnectionManager::checkReplyStatus(QNetworkReply *reply)
 {
+    // A request replaced by a newer one of the same endpoint says nothing about the unit, even
+    // when its status line had arrived before it was cut.
+    if (reply->property(kSuperseded).toBool())
+        return false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         const int code = status.toInt();
-        if (code == 200) {
+        if (code != 200) {
+            qWarning() << "Status code :" << code;
+            return false;
+        }
+        // A 200 whose body was cut (the unit dropped the link, the transfer timed out) is a
+        // lost answer, not a short one.
+        if (reply->error() == QNetworkReply::NoError) {
             m_device->setConnected(true);
             return true;
         }
-        qWarning() << "Status code :" << code;
-        return false;
     }
-    // A request replaced by a newer one of the same endpoint says nothing about the unit.
-    if (!reply->property(kSuperseded).toBool())
-        m_device->setConnected(false);
+    m_device->setConnected(false);
     return false;
 }
 
@@ -223,7 +229,8 @@ bool ConnectionManager::failed(QNetworkReply *reply)
 {
     if (checkReplyStatus(reply))
         return false;
-    qWarning() << "Connection impossible";
+    if (!reply->property(kSuperseded).toBool())
+        qWarning() << "Connection impossible";
     Q_EMIT responseRecived();
     return true;
 }

@@ -274,31 +274,53 @@ QQuickItem *ExportReport::findView(const QString &name) const
 
 void ExportReport::grabAsync(const QString &name, std::function<void(const QImage &)> done)
 {
-    QQuickItem *item = findView(name);
-    if (!item || !item->window() || !item->window()->isVisible() || item->width() < 1 || item->height() < 1) {
-        done(QImage());
-        return;
-    }
-    const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage();
-    if (!result) {
-        done(QImage());
-        return;
-    }
-    // Whichever comes first, the image or the time-out, answers; the other is dropped. The
-    // grab is let go after its answer (not inside its own signal).
-    auto answered = std::make_shared<bool>(false);
-    auto holder = std::make_shared<QSharedPointer<QQuickItemGrabResult>>(result);
-    auto finish = [answered, holder, done](const QImage &image) {
-        if (*answered)
-            return;
-        *answered = true;
-        done(image);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [holder] { holder->reset(); },
-                                  Qt::QueuedConnection);
+    // Whichever comes first, a picture or the time-out, answers; the other is dropped. A grab
+    // can come back empty when the scene is rebuilt between its set-up and its rendering (a
+    // busy machine, a page redrawing for the export): it is asked again until the time-out.
+    struct Pending
+    {
+        bool answered = false;
+        std::function<void(const QImage &)> done;
+        QSharedPointer<QQuickItemGrabResult> current;
     };
-    connect(result.data(), &QQuickItemGrabResult::ready, this,
-            [finish, raw = result.data()] { finish(raw->image()); });
-    QTimer::singleShot(m_grabTimeoutMs, this, [finish] { finish(QImage()); });
+    auto pending = std::make_shared<Pending>();
+    pending->done = std::move(done);
+    auto finish = [pending](const QImage &image) {
+        if (pending->answered)
+            return;
+        pending->answered = true;
+        pending->done(image);
+        // The grab is let go after its answer, not inside its own signal.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [pending] { pending->current.reset(); }, Qt::QueuedConnection);
+    };
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [this, name, pending, finish, weakAttempt = std::weak_ptr<std::function<void()>>(attempt)] {
+        if (pending->answered)
+            return;
+        QQuickItem *item = findView(name);
+        if (!item || !item->window() || !item->window()->isVisible() || item->width() < 1 || item->height() < 1) {
+            finish(QImage());
+            return;
+        }
+        pending->current = item->grabToImage();
+        if (!pending->current) {
+            finish(QImage());
+            return;
+        }
+        connect(pending->current.data(), &QQuickItemGrabResult::ready, this,
+                [this, pending, finish, weakAttempt, raw = pending->current.data()] {
+                    if (!raw->image().isNull()) {
+                        finish(raw->image());
+                        return;
+                    }
+                    if (auto again = weakAttempt.lock())
+                        QTimer::singleShot(0, this, [again] { (*again)(); });
+                });
+    };
+    // The time-out holds the only lasting reference to the retry, so it ends with it.
+    QTimer::singleShot(m_grabTimeoutMs, this, [finish, attempt] { finish(QImage()); });
+    (*attempt)();
 }
 
 QImage ExportReport::grabView(const QString &name)

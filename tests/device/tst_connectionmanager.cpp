@@ -5,6 +5,7 @@
 #include "run/runinformations.h"
 
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QtTest>
 
 using namespace UnitSim;
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void stoppedUnitDisconnects();
     void busyGuardRefusesEveryGuardedCommand();
     void supersededReadKeepsConnected();
+    void cutAnswersChangeNothing_data();
+    void cutAnswersChangeNothing();
     void connectionCheckIsNotReentered();
     void configurationWrites();
     void bikeApplyRereadsWhenAsked();
@@ -265,6 +268,62 @@ void TestConnectionManager::supersededReadKeepsConnected()
     QCOMPARE(f.device->runsListData()->rowCount(), 1);
 }
 
+void TestConnectionManager::cutAnswersChangeNothing_data()
+{
+    QTest::addColumn<bool>("superseded"); // else the unit drops the link after the first chunk
+    QTest::newRow("unit drops the link mid-body") << false;
+    QTest::newRow("replaced by a newer read mid-body") << true;
+}
+
+// A 200 whose body never arrived whole is not an answer: the profile read before stays, and
+// nothing reads from the closed reply.
+void TestConnectionManager::cutAnswersChangeNothing()
+{
+    QFETCH(bool, superseded);
+    ConnFixture f(simOptions(UnitKind::Pro5));
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    // The profile's fields are read by the generation the configuration tells.
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 2);
+    BikeRiderData *bike = f.device->bikeRiderData();
+    QCOMPARE(bike->model(), QStringLiteral("Enduro 29"));
+
+    f.sim().setBikeValue(QStringLiteral("model"), QStringLiteral("Trail 27"));
+    Fault cut;
+    cut.chunkBytes = 16;
+    if (superseded)
+        cut.chunkDelayMs = 5000;
+    else
+        cut.dropMidBody = true;
+    f.sim().setFault(QStringLiteral("jsonBikeConfig"), cut);
+    m_log->clear();
+    f.mgr->reciveBikeRiderConfig();
+    if (superseded) {
+        // The status line has arrived when the newer read replaces it.
+        QNetworkReply *first = nullptr;
+        QTRY_VERIFY((first = f.mgr->findChild<QNetworkReply *>()) != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200, 4000);
+        QCOMPARE(bike->model(), QStringLiteral("Enduro 29"));
+        f.sim().clearFaults();
+        f.mgr->reciveBikeRiderConfig();
+        QCOMPARE(received.count(), 3);
+        QCOMPARE(bike->model(), QStringLiteral("Enduro 29"));
+        QTRY_COMPARE(received.count(), 4);
+        QCOMPARE(bike->model(), QStringLiteral("Trail 27"));
+        QVERIFY(f.device->connected());
+        QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 0);
+    } else {
+        QTRY_COMPARE(received.count(), 3);
+        QCOMPARE(bike->model(), QStringLiteral("Enduro 29"));
+        QCOMPARE(bike->riderProfiles(), QStringList{QStringLiteral("Default")});
+        QVERIFY(!f.device->connected());
+        QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+    }
+    QCOMPARE(m_log->count(QStringLiteral("device not open")), 0);
+}
+
 void TestConnectionManager::connectionCheckIsNotReentered()
 {
     ConnFixture f;
@@ -324,7 +383,9 @@ void TestConnectionManager::bikeApplyRereadsWhenAsked()
 {
     ConnFixture f(simOptions(UnitKind::V3));
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    // The profile's fields are read by the generation the configuration tells.
     f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
     f.mgr->reciveBikeRiderConfig();
     QTRY_COMPARE(received.count(), 2);
     BikeRiderData *bike = f.device->bikeRiderData();

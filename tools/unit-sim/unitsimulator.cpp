@@ -296,6 +296,7 @@ struct Simulator::Private {
     void handleConfig(const QList<QPair<QString, QString>> &params, httplib::Response &res);
     void handleBike(const QList<QPair<QString, QString>> &params, httplib::Response &res);
     void handleDownload(const QString &name, const Fault &fault, httplib::Response &res);
+    void sendBody(httplib::Response &res, const QByteArray &content, const char *type, const Fault &fault);
     void handleDelete(const QString &name, httplib::Response &res);
     void handleUpload(const httplib::Request &req, httplib::Response &res);
 
@@ -458,7 +459,7 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
         doc = value.toObject();
     else
         doc.insert(root, value);
-    res.set_content(toStd(QJsonDocument(doc).toJson(QJsonDocument::Compact)), "application/json");
+    sendBody(res, QJsonDocument(doc).toJson(QJsonDocument::Compact), "application/json", fault);
 }
 
 QJsonObject Simulator::Private::bikeDocument() const
@@ -725,15 +726,22 @@ void Simulator::Private::handleDownload(const QString &name, const Fault &fault,
             });
         return;
     }
+    sendBody(res, content, "application/octet-stream", fault);
+}
+
+// The whole body at once, or in chunks with pauses, or cut after the first chunk.
+void Simulator::Private::sendBody(httplib::Response &res, const QByteArray &content, const char *type,
+                                  const Fault &fault)
+{
     if (fault.chunkBytes <= 0 && !fault.dropMidBody) {
-        res.set_content(toStd(content), "application/octet-stream");
+        res.set_content(toStd(content), type);
         return;
     }
     const size_t chunk = size_t(fault.chunkBytes > 0 ? fault.chunkBytes : qMax(1, content.size() / 2));
     const int pause = fault.chunkDelayMs;
     const bool drop = fault.dropMidBody;
     auto shared = std::make_shared<QByteArray>(content);
-    res.set_content_provider(size_t(content.size()), "application/octet-stream",
+    res.set_content_provider(size_t(content.size()), type,
                              [this, shared, chunk, pause, drop](size_t offset, size_t, httplib::DataSink &sink) {
                                  if (offset > 0) {
                                      if (drop || !waitFor(pause))

@@ -78,9 +78,9 @@ struct Fault {
     QByteArray text;
     int delayMs = 0;       // wait this long before answering (longer than a client time-out)
     Body body = Body::Normal;
-    int chunkBytes = 0;    // downloads: send the body in chunks of this size...
+    int chunkBytes = 0;    // downloads and documents: send the body in chunks of this size...
     int chunkDelayMs = 0;  // ...with this pause between them
-    bool dropMidBody = false; // downloads: close the connection after the first chunk
+    bool dropMidBody = false; // downloads and documents: close the connection after the first chunk
     bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
 };
 
