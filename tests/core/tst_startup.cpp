@@ -135,7 +135,8 @@ private Q_SLOTS:
         QVERIFY(program.waitForStarted());
 
         QByteArray error;
-        const bool rendered = waitForErrorLine(program, QStringLiteral("softwarecontext.renderer: render"), &error, 120000);
+        // A first frame of the whole window takes long on a loaded machine (sanitised build).
+        const bool rendered = waitForErrorLine(program, QStringLiteral("softwarecontext.renderer: render"), &error, 300000);
         const bool running = program.state() == QProcess::Running;
         program.kill();
         program.waitForFinished();

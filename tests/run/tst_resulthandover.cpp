@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!susp->travelPercent[0].isEmpty());
 
         std::atomic<bool> stop{false};
-        static volatile double volatileSink = 0.0; // keeps the sums
+        [[maybe_unused]] static volatile double volatileSink = 0.0; // keeps the sums
         std::atomic<int> rounds{0};
         std::atomic<int> inconsistent{0};
         std::thread reader([&] {

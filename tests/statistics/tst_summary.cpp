@@ -40,11 +40,11 @@ QMap<QString, QString> flatten(const QObject *o, const QString &prefix = QString
         const QString key = prefix + prop.name();
         const QVariant v = prop.read(o);
         if (auto *axis = v.value<AxisData *>()) {
-            out.unite(flatten(axis, key + "."));
+            out.insert(flatten(axis, key + "."));
         } else if (v.canConvert<QList<QObject *>>() && QByteArray(prop.typeName()) == "QList<QObject*>") {
             const QList<QObject *> list = v.value<QList<QObject *>>();
             for (int i = 0; i < list.size(); ++i)
-                out.unite(flatten(list.at(i), key + "[" + QString::number(i) + "]."));
+                out.insert(flatten(list.at(i), key + "[" + QString::number(i) + "]."));
         } else if (prop.type() == QVariant::Double || QByteArray(prop.typeName()) == "float") {
             out.insert(key, QString::number(v.toDouble(), 'g', 17));
         } else {

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(!button(d, "openButton")->isEnabled());
         QVERIFY(button(d, "openButton")->isHidden());
         QCOMPARE(button(d, "stopButton")->text(), QStringLiteral("Stop"));
-        QVERIFY(!d.findChild<QLabel *>(QStringLiteral("updater_icon"))->pixmap()->isNull());
+        QVERIFY(!d.findChild<QLabel *>(QStringLiteral("updater_icon"))->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(d.downloadDir(), QDir::homePath() + QStringLiteral("/Downloads/"));
         QVERIFY(!d.isVisible());
     }
