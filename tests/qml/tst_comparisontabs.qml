@@ -147,8 +147,8 @@ TestCase {
     // Each tab's run-1 and run-2 series of its charts, as [name, run 1 series, run 2 series].
     function seriesPairs(tab, index) {
         if (index === posVsVeloTab)
-            return [["fork", tab.chart.series[0], tab.chart.series[16]],
-                    ["shock", tab.chart.series[1], tab.chart.series[17]]]
+            return [["fork", tab.chart.series[0], tab.chart.series2[0]],
+                    ["shock", tab.chart.series[1], tab.chart.series2[1]]]
         var h = tab.histogramChart
         return [["fork histogram", h.series[0], h.series[2]], ["shock histogram", h.series[1], h.series[3]],
                 ["scatter", item(tab.scatterChart, "run1Scatter"), item(tab.scatterChart, "run2Scatter")]]
@@ -353,9 +353,9 @@ TestCase {
 
         tab = showTab(posVsVeloTab)
         UiLogic.r2PosVeloSusp1Checked = true
-        var shown = tab.chart.series.filter(function (x) { return x.visible })
+        var shown = tab.chart.allSeries.filter(function (x) { return x.visible })
         tryVerify(function () {
-            shown = tab.chart.series.filter(function (x) { return x.visible })
+            shown = tab.chart.allSeries.filter(function (x) { return x.visible })
             return shown.length === 3
         })
         var models = shown.map(function (x) { return x.model === model1 ? 1 : 2 })

@@ -38,8 +38,10 @@ Item {
                                 + " " + (suspTravelUnit === SuspTravelUnit.Percent ? "%" : "(mm)")
     property string yLabelText: (suspTravelType === SuspTravelType.Wheel ? qsTr("Wheel velocity") : qsTr("Suspension velocity"))
                                 + " (mm/s)"
-    readonly property var series: [p1, p2, p3, p4, pm1, pm2, pm3, pm4, w1, w2, w3, w4, wm1, wm2, wm3, wm4,
-        r2p1, r2p2, r2pm1, r2pm2, r2w1, r2w2, r2wm1, r2wm2]
+    readonly property var series: [p1, p2, p3, p4, pm1, pm2, pm3, pm4, w1, w2, w3, w4, wm1, wm2, wm3, wm4]
+    // The second run's suspensions 1 and 2, in the same order of travel choices.
+    readonly property var series2: [r2p1, r2p2, r2pm1, r2pm2, r2w1, r2w2, r2wm1, r2wm2]
+    readonly property var allSeries: series.concat(series2)
 
     readonly property var sections: Jol.run.mainData.notes.notesData.suspWheelSection
     readonly property real xMaxValue: {
@@ -78,8 +80,8 @@ Item {
         chart.updateChart()
     }
     function applyJolSelection() {
-        for (var i = 0; i < series.length; ++i)
-            series[i].updateRangeAgregate()
+        for (var i = 0; i < allSeries.length; ++i)
+            allSeries[i].updateRangeAgregate()
         origin.rebuild()
         chart.dirty = true
     }
@@ -157,9 +159,9 @@ Item {
         interactionType: JolInteractor.Type.BothAxis
         zoomEnabled: true
         chart: chart
-        chartItems: root.series
+        chartItems: root.allSeries
         onRelativeMouseCoord: function (relX, relY) {
-            interactorData = chart.timeFromChart(root.series, relX, relY)
+            interactorData = chart.timeFromChart(root.allSeries, relX, relY)
         }
     }
 
