@@ -22,8 +22,8 @@ ViewContainer {
     // whether the current run allows it.
     readonly property var tabTable: [
         { title: qsTr("Comparison"), enabled: function () { return true } },
-        { title: qsTr("Position distrib"), document: "", enabled: telemetryOnly },
-        { title: qsTr("Velocity distrib"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Position distrib"), document: "PositionDistribution/CompPositionDistribution.qml", enabled: telemetryOnly },
+        { title: qsTr("Velocity distrib"), document: "VelocityDistribution/CompVelocityDistribution.qml", enabled: telemetryOnly },
         { title: qsTr("Dynamic balance"), document: "", enabled: telemetryOnly },
         { title: qsTr("Stroke length"), document: "", enabled: telemetryOnly },
         { title: qsTr("IMU distrib"), document: "", enabled: function () { return true } },
@@ -33,7 +33,7 @@ ViewContainer {
                       || ChartsVisibMgr.extAcc100g4
           } },
         { title: qsTr("Brakes | speed distrib"), document: "", enabled: function () { return true } },
-        { title: qsTr("Position vs velocity"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Position vs velocity"), document: "PositionVsVelocity/CompPositionVsVelocity.qml", enabled: telemetryOnly },
         { title: qsTr("Summary"), enabled: function () { return true } }
     ]
     readonly property int summaryTab: tabTable.length - 1

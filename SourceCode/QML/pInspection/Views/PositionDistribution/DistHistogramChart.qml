@@ -10,11 +10,14 @@ import "DistLabels.js" as Labels
 // It answers its view model's cycles only while enabled: the report pages place these charts
 // with enabled false and call renderJolChart() themselves.
 //
-// A comparison tab reuses a chart with another `runModel` and colour set.
+// A comparison tab draws both runs in one chart: the series from `run2From` on read
+// `runModel2`, each in its own colour.
 Item {
     id: root
 
     property QtObject runModel: Jol.run.mainData.model
+    property QtObject runModel2: null
+    property int run2From: series.length
     property QtObject viewModel: null
     property alias chart: chart
     property alias axis: axis
@@ -34,6 +37,8 @@ Item {
     property var flags: []
     property int chartType: JolChartItem.AreaSeries
     property int rangeStart: 0
+    // The axis follows the series' maxima in the window instead of the whole series'.
+    property bool axisFromRange: false
     // Configuration names after which the series recompute their aggregates.
     property var configurationNames: ["suspension", "travel", "leverage"]
     // The axis maximum before the dialog's zoom steps.
@@ -41,7 +46,7 @@ Item {
         var top = 4
         for (var i = 0; i < series.length; ++i) {
             if (series[i].used && flags[i] === true)
-                top = Math.max(top, Labels.finite(series[i].maxValue))
+                top = Math.max(top, Labels.finite(axisFromRange ? series[i].maxValueInRange : series[i].maxValue))
         }
         return Math.ceil(top)
     }
@@ -55,15 +60,21 @@ Item {
     }
     function updateAggregates() {
         for (var i = 0; i < series.length; ++i) {
-            if (series[i].used)
-                series[i].updateAgregate()
+            if (!series[i].used)
+                continue
+            series[i].updateAgregate()
+            if (axisFromRange)
+                series[i].updateRangeAgregate()
         }
     }
+    function modelOf(i) {
+        return i >= run2From ? runModel2 : runModel
+    }
     function applyJolSelection() {
-        var size = runModel ? runModel.getColumnLimit(xColumn) : 0
         for (var i = 0; i < series.length; ++i) {
+            var m = modelOf(i)
             if (series[i].used)
-                series[i].dataSize = size
+                series[i].dataSize = m ? m.getColumnLimit(xColumn) : 0
         }
         updateAggregates()
         if (showVerticalOrigin)
@@ -158,7 +169,7 @@ Item {
         property int index
         readonly property bool used: host && index < host.yColumns.length && host.yColumns[index] >= 0
 
-        model: used ? host.runModel : null
+        model: used ? host.modelOf(index) : null
         axis: host.axis
         xColumn: host.xColumn
         yColumn: used ? host.yColumns[index] : DataFields.SuspensionTime

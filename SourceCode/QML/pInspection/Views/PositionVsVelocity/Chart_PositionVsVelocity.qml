@@ -11,6 +11,8 @@ import "../PositionDistribution/DistLabels.js" as Labels
 // unit is drawn (type None draws none). A click shows the time of the point under the pointer.
 // In shift mode the wheel moves the velocity axis by 100 mm/s a step instead of zooming; the
 // user's fixed velocity axis ignores the zoom but not the shift.
+// A comparison tab adds a second run: `runModel2` with its own colours and flags draws
+// suspensions 1 and 2 beside the first run's.
 Item {
     id: root
 
@@ -24,7 +26,22 @@ Item {
     property alias interactor: interactor
     property alias shiftArea: shiftArea
     property var seriesColors: [Palette.susp1_t, Palette.susp2_t, Palette.susp3_t, Palette.susp4_t]
+    property QtObject runModel2: null
+    property var seriesColors2: []
+    // Each run's series show by UiLogic flags named prefix + "Susp" + k + "Checked".
+    property var flagPrefixes: ["posVelo", ""]
+    // The user's fixed velocity axis and the shift mode (the comparison tab has neither).
+    property bool userAxisAllowed: true
+    property bool shiftAllowed: true
+    property bool showOrigin: true
+    property string xLabelText: (suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension position") : qsTr("Wheel position"))
+                                + " " + (suspTravelUnit === SuspTravelUnit.Percent ? "%" : "(mm)")
+    property string yLabelText: (suspTravelType === SuspTravelType.Wheel ? qsTr("Wheel velocity") : qsTr("Suspension velocity"))
+                                + " (mm/s)"
     readonly property var series: [p1, p2, p3, p4, pm1, pm2, pm3, pm4, w1, w2, w3, w4, wm1, wm2, wm3, wm4]
+    // The second run's suspensions 1 and 2, in the same order of travel choices.
+    readonly property var series2: [r2p1, r2p2, r2pm1, r2pm2, r2w1, r2w2, r2wm1, r2wm2]
+    readonly property var allSeries: series.concat(series2)
 
     readonly property var sections: Jol.run.mainData.notes.notesData.suspWheelSection
     readonly property real xMaxValue: {
@@ -36,7 +53,7 @@ Item {
             return Math.max(notesTravel(0, false), notesTravel(1, false))
         return 100
     }
-    readonly property bool fixedAxis: JolSettings.custom_suspVelo_enabled === true
+    readonly property bool fixedAxis: userAxisAllowed && JolSettings.custom_suspVelo_enabled === true
     readonly property int axisMinValue: Math.trunc((fixedAxis ? Labels.finite(JolSettings.suspVelo_min)
                                                               : -50 + velocityExtreme("Min")) * chart.zoomLevel)
     readonly property int axisMaxValue: Math.trunc((fixedAxis ? Labels.finite(JolSettings.suspVelo_max)
@@ -63,8 +80,8 @@ Item {
         chart.updateChart()
     }
     function applyJolSelection() {
-        for (var i = 0; i < series.length; ++i)
-            series[i].updateRangeAgregate()
+        for (var i = 0; i < allSeries.length; ++i)
+            allSeries[i].updateRangeAgregate()
         origin.rebuild()
         chart.dirty = true
     }
@@ -82,15 +99,13 @@ Item {
         xMin: 0
         xMax: root.xMaxValue + zoom.xOffset
         decimalNumbers: 0
-        xLabel: (root.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension position") : qsTr("Wheel position"))
-                + " " + (root.suspTravelUnit === SuspTravelUnit.Percent ? "%" : "(mm)")
+        xLabel: root.xLabelText
         onXMaxChanged: interactor.interactorVisible = false
 
         JolAxis {
             id: axis
             axisPosition: JolAxis.AxisLeft
-            label: (root.suspTravelType === SuspTravelType.Wheel ? qsTr("Wheel velocity") : qsTr("Suspension velocity"))
-                   + " (mm/s)"
+            label: root.yLabelText
             axisMin: (root.fixedAxis ? Labels.finite(JolSettings.suspVelo_min) : root.axisMinValue)
                      + root.shiftValue - zoom.yOffset
             axisMax: (root.fixedAxis ? Labels.finite(JolSettings.suspVelo_max) : root.axisMaxValue)
@@ -117,12 +132,21 @@ Item {
         PvSeries { id: wm2; host: root; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
         PvSeries { id: wm3; host: root; susp: 3; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
         PvSeries { id: wm4; host: root; susp: 4; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+        PvSeries { id: r2p1; host: root; run: 2; susp: 1; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: r2p2; host: root; run: 2; susp: 2; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Percent }
+        PvSeries { id: r2pm1; host: root; run: 2; susp: 1; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: r2pm2; host: root; run: 2; susp: 2; type: SuspTravelType.Suspension; unit: SuspTravelUnit.Millim }
+        PvSeries { id: r2w1; host: root; run: 2; susp: 1; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: r2w2; host: root; run: 2; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
+        PvSeries { id: r2wm1; host: root; run: 2; susp: 1; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+        PvSeries { id: r2wm2; host: root; run: 2; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
 
         DistOrigin {
             id: origin
             objectName: "origin"
             axis: axis
             chartColor: Palette.redOrigin
+            visible: root.showOrigin
         }
     }
 
@@ -135,9 +159,9 @@ Item {
         interactionType: JolInteractor.Type.BothAxis
         zoomEnabled: true
         chart: chart
-        chartItems: root.series
+        chartItems: root.allSeries
         onRelativeMouseCoord: function (relX, relY) {
-            interactorData = chart.timeFromChart(root.series, relX, relY)
+            interactorData = chart.timeFromChart(root.allSeries, relX, relY)
         }
     }
 
@@ -146,8 +170,8 @@ Item {
         id: shiftArea
         objectName: "shiftArea"
         anchors.fill: parent
-        visible: UiLogic.posVeloShiftChart
-        enabled: UiLogic.posVeloShiftChart
+        visible: root.shiftAllowed && UiLogic.posVeloShiftChart
+        enabled: visible
         acceptedButtons: Qt.NoButton
         onWheel: function (wheel) {
             root.shiftValue += wheel.angleDelta.y > 0 ? 100 : -100
@@ -182,25 +206,28 @@ Item {
         function onUpdateCharts() { chart.updateChart() }
     }
 
-    // One series of suspension `susp` for one travel type and unit. (Inline components see no
-    // ids of this document: the chart is handed over as `host`.)
+    // One series of suspension `susp` of run `run` for one travel type and unit. (Inline
+    // components see no ids of this document: the chart is handed over as `host`.)
     component PvSeries: JolChartItem {
         property Item host
+        property int run: 1
         property int susp: 1
         property int type: SuspTravelType.Suspension
         property int unit: SuspTravelUnit.Percent
         readonly property string wheelPart: type === SuspTravelType.Wheel ? "_Wheel" : ""
 
-        model: host.runModel
+        readonly property string flag: host.flagPrefixes[run - 1] + "Susp" + susp + "Checked"
+
+        model: run === 2 ? host.runModel2 : host.runModel
         axis: host.axis
         chartType: UiLogic.posVeloChartType
-        chartColor: host.seriesColors[susp - 1]
+        chartColor: (run === 2 ? host.seriesColors2 : host.seriesColors)[susp - 1] || Palette.foreground
         xColumn: DataFields["Suspension" + susp + wheelPart + (unit === SuspTravelUnit.Millim ? "_mm" : "")]
         yColumn: DataFields["SuspensionVelocity" + susp + wheelPart]
         visible: false
 
         Binding on visible {
-            value: UiLogic["posVeloSusp" + susp + "Checked"] === true && host.suspTravelType === type
+            value: model !== null && UiLogic[flag] === true && host.suspTravelType === type
                    && host.suspTravelUnit === unit
             delayed: true
         }
