@@ -383,4 +383,59 @@ TestCase {
         verify(TestSupport.grabWindow(window, path), path)
         verify(shown.visible)
     }
+
+    // What makes each chart figure its series anew: the cycles it answers by name, the
+    // selection, and for the brakes and speed charts the comparison model's new numbers; the
+    // external chart answers nothing while the main run has none of its accelerometers.
+    function test_k_updateProtocol_data() {
+        var rows = []
+        var table = [
+            { chart: "acceleration", yes: ["hide_zero_accelerometer", "apply"], no: ["suspension", "hide_zero_gyro", "layout"] },
+            { chart: "rotation rate", yes: ["hide_zero_gyro", "apply"], no: ["hide_zero_accelerometer", "travel", "layout"] },
+            { chart: "external", yes: ["suspension", "travel", "leverage", "hide_zero_accelerometer", "apply"],
+              no: ["hide_zero_brakes", "layout"] },
+            { chart: "brakes", yes: ["hide_zero_brakes", "apply", "layout"], no: ["suspension", "hide_zero_accelerometer"] },
+            { chart: "speed", yes: ["apply", "layout"], no: ["suspension", "hide_zero_brakes"] }
+        ]
+        var charts = testCase.charts()
+        table.forEach(function (t) {
+            var c = charts.filter(function (k) { return k.tag === t.chart })[0]
+            t.yes.forEach(function (e) { rows.push({ tag: t.chart + " " + e, c: c, event: e, recomputes: true, sensors: true }) })
+            t.no.forEach(function (e) { rows.push({ tag: t.chart + " " + e, c: c, event: e, recomputes: false, sensors: true }) })
+        })
+        rows.push({ tag: "external without its accelerometers, apply", c: charts[2], event: "apply", recomputes: false,
+                    sensors: false })
+        return rows
+    }
+    function test_k_updateProtocol(data) {
+        loadComparison()
+        var chart = chartOf(data.c)
+        var figure = data.c.tag === "speed" ? "maxValueInRange" : "maxValue"
+        var series = chart.series[0]
+        var kept = [ChartsVisibMgr.extAcc100g1, ChartsVisibMgr.extAcc100g2, ChartsVisibMgr.extAcc100g3,
+                    ChartsVisibMgr.extAcc100g4]
+        try {
+            if (!data.sensors) {
+                for (var k = 1; k <= 4; ++k)
+                    ChartsVisibMgr["extAcc100g" + k] = false
+                ChartsVisibMgr.visibilityChanged()
+                compare(chart.enabled, false)
+            }
+            series[figure] = 777
+            if (data.event === "apply")
+                JolSM.compView.applySelection("")
+            else if (data.event === "layout")
+                model2.layoutChanged()
+            else
+                JolSM.compView.configureCharts(data.event)
+            if (data.recomputes)
+                verify(series[figure] !== 777, String(series[figure]))
+            else
+                compare(series[figure], 777)
+        } finally {
+            kept.forEach(function (v, i) { ChartsVisibMgr["extAcc100g" + (i + 1)] = v })
+            ChartsVisibMgr.visibilityChanged()
+            chart.renderJolChart()
+        }
+    }
 }
