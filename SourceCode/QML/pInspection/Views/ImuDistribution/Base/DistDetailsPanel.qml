@@ -5,7 +5,7 @@ import "../../../../CustomControls/Advanced"
 
 // "Chart details": the grid toggle (a UiLogic property named by gridFlag) and, when a
 // resolution flag of CppUiLogic is named, the "Accuracy" toggle. A new resolution recomputes
-// the run's whole-run inertial histograms, then the selection ones with the selection cycle.
+// each named run's whole-run inertial histograms, then the selection ones with the selection cycle.
 TitledPanel {
     id: panel
 
