@@ -18,6 +18,15 @@ DistChart {
         Palette.externalAcc4_200g, Palette.externalAcc5_200g, Palette.externalAcc6_200g,
         Palette.externalAcc7_200g, Palette.externalAcc8_200g]
 
+    // Run 2's colours by family. A comparison tab draws two runs, the first `sensorCount`
+    // sensors of its families, under flag names of its own: each run's start of the names,
+    // and whether the family is part of them.
+    property var secondColors: ({})
+    property var families: ["100g", "200g"]
+    property int sensorCount: 8
+    property var runFlagPrefixes: ["extDist"]
+    property bool familyInFlag: true
+
     xLabel: qsTr("Accelerometer usage")
     defaultXMin: -100 * chart.zoomLevel
     symmetricX: true
@@ -30,19 +39,23 @@ DistChart {
     configureNames: ["hide_zero_accelerometer"]
     seriesTable: {
         var rows = []
-        var families = [{ name: "100g", colors: colors100g }, { name: "200g", colors: colors200g }]
-        for (var f = 0; f < families.length; ++f) {
-            var g = families[f].name
-            for (var selection = 0; selection < 2; ++selection) {
-                var prefix = selection ? "Selection" : ""
-                for (var k = 1; k <= 8; ++k) {
-                    rows.push({
-                        x: DataFields[prefix + "ExternalAcc" + g + "DistributionAxisX"],
-                        y: DataFields[prefix + "ExternalAcc" + g + "Distribution" + k],
-                        color: families[f].colors[k - 1],
-                        flag: "extDist" + (selection ? "Selec" : "") + "Acc" + g + k + "Checked",
-                        sensor: "extAcc" + g + k
-                    })
+        var firstColors = { "100g": colors100g, "200g": colors200g }
+        for (var run = 0; run < runFlagPrefixes.length; ++run) {
+            for (var f = 0; f < families.length; ++f) {
+                var g = families[f]
+                for (var selection = 0; selection < 2; ++selection) {
+                    var prefix = selection ? "Selection" : ""
+                    for (var k = 1; k <= sensorCount; ++k) {
+                        rows.push({
+                            x: DataFields[prefix + "ExternalAcc" + g + "DistributionAxisX"],
+                            y: DataFields[prefix + "ExternalAcc" + g + "Distribution" + k],
+                            color: (run ? secondColors : firstColors)[g][k - 1],
+                            flag: runFlagPrefixes[run] + (selection ? "Selec" : "") + "Acc" + (familyInFlag ? g : "")
+                                  + k + "Checked",
+                            sensor: "extAcc" + g + k,
+                            run: run + 1
+                        })
+                    }
                 }
             }
         }

@@ -5,12 +5,15 @@ import "../ImuDistribution/Base"
 
 // Speed histograms of the two wheel sensors and of the GPS over the whole run, on 0..80 km/h.
 // The axis follows the series' maxima over the selection's rows, leaving out a maximum of 100
-// or more.
+// or more. A comparison tab draws two runs, run 2 from the second model.
 DistChart {
     id: speedChart
 
-    // Sensor 1, sensor 2, GPS.
+    // Sensor 1, sensor 2, GPS, for run 1 and for run 2.
     property var colors: [Palette.speedSensor1, Palette.speedSensor2, Palette.gpsSpeed]
+    property var secondColors: []
+    // Each run's flags in the order of the colours; an empty name leaves that series out.
+    property var runFlags: [["sDistSensor1Checked", "sDistSensor2Checked", "sDistGpsChecked"]]
 
     xLabel: qsTr("Speed") + " (Km/h)"
     xDecimals: 0
@@ -24,12 +27,18 @@ DistChart {
     viewModel: JolSM.brakesSpeedDistView
     configureNames: []
     hintText: qsTr("The speed distribution shows for how long a certain speed is sustained by the rider.")
-    seriesTable: [
-        { x: DataFields.SpeedDistribution_Sensor_xAxis, y: DataFields.SpeedDistribution1_Sensor, color: colors[0],
-          flag: "sDistSensor1Checked" },
-        { x: DataFields.SpeedDistribution_Sensor_xAxis, y: DataFields.SpeedDistribution2_Sensor, color: colors[1],
-          flag: "sDistSensor2Checked" },
-        { x: DataFields.SpeedDistribution_Gps_xAxis, y: DataFields.SpeedDistribution_Gps, color: colors[2],
-          flag: "sDistGpsChecked" }
-    ]
+    seriesTable: {
+        var columns = [[DataFields.SpeedDistribution_Sensor_xAxis, DataFields.SpeedDistribution1_Sensor],
+                       [DataFields.SpeedDistribution_Sensor_xAxis, DataFields.SpeedDistribution2_Sensor],
+                       [DataFields.SpeedDistribution_Gps_xAxis, DataFields.SpeedDistribution_Gps]]
+        var rows = []
+        for (var run = 0; run < runFlags.length; ++run) {
+            for (var k = 0; k < runFlags[run].length; ++k) {
+                if (runFlags[run][k] !== "")
+                    rows.push({ x: columns[k][0], y: columns[k][1], color: (run ? secondColors : colors)[k],
+                                flag: runFlags[run][k], run: run + 1 })
+            }
+        }
+        return rows
+    }
 }

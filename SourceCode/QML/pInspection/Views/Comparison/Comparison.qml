@@ -26,13 +26,13 @@ ViewContainer {
         { title: qsTr("Velocity distrib"), document: "VelocityDistribution/CompVelocityDistribution.qml", enabled: telemetryOnly },
         { title: qsTr("Dynamic balance"), document: "", enabled: telemetryOnly },
         { title: qsTr("Stroke length"), document: "", enabled: telemetryOnly },
-        { title: qsTr("IMU distrib"), document: "", enabled: function () { return true } },
-        { title: qsTr("Accelerometer distrib"), document: "",
+        { title: qsTr("IMU distrib"), document: "ImuDistribution/CompImuDistribution.qml", enabled: function () { return true } },
+        { title: qsTr("Accelerometer distrib"), document: "AccelerometerDistribution/CompAccelerometerDistribution.qml",
           enabled: function () {
               return ChartsVisibMgr.extAcc100g1 || ChartsVisibMgr.extAcc100g2 || ChartsVisibMgr.extAcc100g3
                       || ChartsVisibMgr.extAcc100g4
           } },
-        { title: qsTr("Brakes | speed distrib"), document: "", enabled: function () { return true } },
+        { title: qsTr("Brakes | speed distrib"), document: "SpeedDistribution/CompSpeedDistribution.qml", enabled: function () { return true } },
         { title: qsTr("Position vs velocity"), document: "PositionVsVelocity/CompPositionVsVelocity.qml", enabled: telemetryOnly },
         { title: qsTr("Summary"), enabled: function () { return true } }
     ]

@@ -24,8 +24,13 @@ C_Container {
 
     // The model the series read; the comparison tabs hand over the second run's.
     property QtObject runModel: Jol.run.mainData.model
+    // A comparison tab's second run: the table rows marked `run: 2` read it, and the hide-zero
+    // sequence recomputes it too while `secondModelInSequence` holds.
+    property QtObject secondModel: null
+    property bool secondModelInSequence: secondModel !== null
     // The chart's series as a table, one row each: x and y column, colour, the UiLogic flag
-    // that shows it and, optionally, the ChartsVisibMgr flag its sensor needs as well.
+    // that shows it and, optionally, the ChartsVisibMgr flag its sensor needs as well and the
+    // run it draws (2: the second model).
     property var seriesTable: []
     // The series made from the table, for the axis maximum, the aggregates and the interactor.
     property var series: []
@@ -108,8 +113,11 @@ C_Container {
         args[hideZeroArgument] = hideZeros ? 1 : 0
         JolSM.configurationName = hideZeroName
         JolSM.startConfiguration()
-        runModel.updatePositionDistribution(args[0], args[1], args[2], args[3], args[4], args[5], args[6])
-        runModel.updatePositionDistributionRange()
+        var models = secondModel !== null && secondModelInSequence ? [runModel, secondModel] : [runModel]
+        for (var m = 0; m < models.length; ++m) {
+            models[m].updatePositionDistribution(args[0], args[1], args[2], args[3], args[4], args[5], args[6])
+            models[m].updatePositionDistributionRange()
+        }
         JolSM.endConfiguration()
     }
 
@@ -192,7 +200,7 @@ C_Container {
         DistSeries {
             property var row: ({})
 
-            model: base.runModel
+            model: row.run === 2 ? base.secondModel : base.runModel
             axis: base.axis
             chartType: base.chartType
             xColumn: row.x

@@ -5,12 +5,15 @@ import "../../../../CustomControls/Advanced"
 
 // "Chart details": the grid toggle (a UiLogic property named by gridFlag) and, when a
 // resolution flag of CppUiLogic is named, the "Accuracy" toggle. A new resolution recomputes
-// the run's whole-run inertial histograms, then the selection ones with the selection cycle.
+// each named run's whole-run inertial histograms, then the selection ones with the selection cycle.
 TitledPanel {
     id: panel
 
     property string gridFlag: ""
     property string accuracyFlag: ""
+    // The runs a new resolution recomputes, and whether it may be chosen now.
+    property var accuracyModels: [Jol.run.mainData.model]
+    property bool accuracyEnabled: Jol.run.mainData.isOpen
 
     title: qsTr("Chart details")
 
@@ -36,12 +39,12 @@ TitledPanel {
             visible: panel.accuracyFlag !== ""
             text: qsTr("Accuracy")
             btnIcon: "accuracy"
-            enabled: Jol.run.mainData.isOpen
+            enabled: panel.accuracyEnabled
             checked: flagValue
             onToggled: {
                 CppUiLogic[panel.accuracyFlag] = checked
                 checked = Qt.binding(function () { return flagValue })
-                Jol.run.mainData.model.onAccelerometerDataCalculationFinished()
+                panel.accuracyModels.forEach(function (m) { m.onAccelerometerDataCalculationFinished() })
                 SelecMgr.updateModelsRanges()
             }
         }
