@@ -24,8 +24,8 @@ ViewContainer {
         { title: qsTr("Comparison"), enabled: function () { return true } },
         { title: qsTr("Position distrib"), document: "", enabled: telemetryOnly },
         { title: qsTr("Velocity distrib"), document: "", enabled: telemetryOnly },
-        { title: qsTr("Dynamic balance"), document: "", enabled: telemetryOnly },
-        { title: qsTr("Stroke length"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Dynamic balance"), document: "DynamicBalance/CompDynamicBalance.qml", enabled: telemetryOnly },
+        { title: qsTr("Stroke length"), document: "StrokeLength/CompStrokeLength.qml", enabled: telemetryOnly },
         { title: qsTr("IMU distrib"), document: "", enabled: function () { return true } },
         { title: qsTr("Accelerometer distrib"), document: "",
           enabled: function () {
