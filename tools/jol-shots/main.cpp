@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -147,10 +148,18 @@ bool comparisonTabPictures(QQuickWindow *window, QObject *page, const QString &o
 {
     bool ok = true;
     // Both runs drawn: every run-2 series flag follows its run-1 twin ("r1..." / "compR1...").
-    evaluate(page, QStringLiteral(
-        "(function () { for (var name in UiLogic) {"
-        " var m = /^(compR|r)1(.*Checked)$/.exec(name); var twin = m ? m[1] + \"2\" + m[2] : \"\";"
-        " if (m && UiLogic[name] === true && UiLogic[twin] === false) UiLogic[twin] = true } })()"));
+    if (QObject *uiLogic = evaluate(page, QStringLiteral("UiLogic")).value<QObject *>()) {
+        const QRegularExpression flag(QStringLiteral("^(compR|r)1(.*Checked)$"));
+        const QMetaObject *meta = uiLogic->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QString name = QString::fromLatin1(meta->property(i).name());
+            const QRegularExpressionMatch match = flag.match(name);
+            const QByteArray twin = (match.captured(1) + QLatin1Char('2') + match.captured(2)).toLatin1();
+            if (match.hasMatch() && meta->indexOfProperty(twin.constData()) >= 0
+                && uiLogic->property(meta->property(i).name()).toBool())
+                uiLogic->setProperty(twin.constData(), true);
+        }
+    }
     const int count = evaluate(page, QStringLiteral("comparisonPage.tabTable.length")).toInt();
     for (int i = 1; i < count; ++i) {
         const QString entry = QStringLiteral("comparisonPage.tabTable[%1]").arg(i);
