@@ -9,7 +9,7 @@
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 //   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
 //   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
-//   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view)
+//   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view, its tabs)
 //
 // The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
@@ -38,11 +38,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -140,8 +142,45 @@ bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
     return ok;
 }
 
+// Every tab of the comparison page whose document is built (the page's tab table says which),
+// as "comparison-tabN-title.png"; tabs the loaded runs do not offer are left out.
+bool comparisonTabPictures(QQuickWindow *window, QObject *page, const QString &outDir, int timeoutMs)
+{
+    bool ok = true;
+    // Both runs drawn: every run-2 series flag follows its run-1 twin ("r1..." / "compR1...").
+    if (QObject *uiLogic = evaluate(page, QStringLiteral("UiLogic")).value<QObject *>()) {
+        const QRegularExpression flag(QStringLiteral("^(compR|r)1(.*Checked)$"));
+        const QMetaObject *meta = uiLogic->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QString name = QString::fromLatin1(meta->property(i).name());
+            const QRegularExpressionMatch match = flag.match(name);
+            const QByteArray twin = (match.captured(1) + QLatin1Char('2') + match.captured(2)).toLatin1();
+            if (match.hasMatch() && meta->indexOfProperty(twin.constData()) >= 0
+                && uiLogic->property(meta->property(i).name()).toBool())
+                uiLogic->setProperty(twin.constData(), true);
+        }
+    }
+    const int count = evaluate(page, QStringLiteral("comparisonPage.tabTable.length")).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QString entry = QStringLiteral("comparisonPage.tabTable[%1]").arg(i);
+        if (evaluate(page, entry + QStringLiteral(".document || \"\"")).toString().isEmpty())
+            continue;
+        const QString title = evaluate(page, entry + QStringLiteral(".title")).toString();
+        if (!evaluate(page, entry + QStringLiteral(".enabled()")).toBool()) {
+            std::fprintf(stderr, "jol-shots: the comparison tab \"%s\" is not offered for these runs\n", qPrintable(title));
+            continue;
+        }
+        evaluate(page, QStringLiteral("comparisonPage.content.tabBar.currentIndex = %1").arg(i));
+        ok = waitForViews(page, timeoutMs) && ok;
+        const QString slug = title.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+        ok = save(window, QDir(outDir).filePath(QStringLiteral("comparison-tab%1-%2.png").arg(i + 1).arg(slug))) && ok;
+    }
+    evaluate(page, QStringLiteral("comparisonPage.content.tabBar.currentIndex = 0"));
+    return ok;
+}
+
 // The comparison view with a comparison run loaded as its button loads one: the first tab,
-// then each of its enlarged charts.
+// then each of its enlarged charts, then the other tabs.
 bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, const QString &file,
                         const QString &outDir, int timeoutMs, bool gl)
 {
@@ -184,7 +223,7 @@ bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, c
         ok = save(shown, QDir(outDir).filePath(QStringLiteral("comparison-%1.png").arg(QLatin1String(dialog)))) && ok;
         shown->setVisible(false);
     }
-    return ok;
+    return comparisonTabPictures(window, page, outDir, timeoutMs) && ok;
 }
 
 } // namespace

@@ -24,8 +24,8 @@ ViewContainer {
         { title: qsTr("Comparison"), enabled: function () { return true } },
         { title: qsTr("Position distrib"), document: "PositionDistribution/CompPositionDistribution.qml", enabled: telemetryOnly },
         { title: qsTr("Velocity distrib"), document: "VelocityDistribution/CompVelocityDistribution.qml", enabled: telemetryOnly },
-        { title: qsTr("Dynamic balance"), document: "", enabled: telemetryOnly },
-        { title: qsTr("Stroke length"), document: "", enabled: telemetryOnly },
+        { title: qsTr("Dynamic balance"), document: "DynamicBalance/CompDynamicBalance.qml", enabled: telemetryOnly },
+        { title: qsTr("Stroke length"), document: "StrokeLength/CompStrokeLength.qml", enabled: telemetryOnly },
         { title: qsTr("IMU distrib"), document: "ImuDistribution/CompImuDistribution.qml", enabled: function () { return true } },
         { title: qsTr("Accelerometer distrib"), document: "AccelerometerDistribution/CompAccelerometerDistribution.qml",
           enabled: function () {

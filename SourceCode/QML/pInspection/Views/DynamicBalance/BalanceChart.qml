@@ -8,16 +8,20 @@ import "../StrokeLength/Common"
 
 // Peak velocity of every counted stroke (compressions above zero, rebounds below) against a
 // per-stroke column family (xFamily + k), with a least-squares line per half for suspensions
-// 1 and 2. The balance figures compare the rear line's slope with the front one's.
+// 1 and 2. The balance figures compare the rear line's slope with the front one's. With a
+// second run (runData2) its strokes and lines follow, under their own flags (flagPrefix2).
 ViewChart {
     id: root
 
     property string xFamily: ""
+    // The UiLogic flags of the suspensions: prefix + k + "Checked".
+    property string flagPrefix: "dynamicBalanceSusp"
+    property string flagPrefix2: ""
+    // Each suspension's fits over its own strokes' share instead of suspension 1's.
+    property bool ownStrokeCount: false
     // The UiLogic property of the chart's synchronisation.
     property string syncFlagName: ""
     readonly property bool syncFlag: syncFlagName !== "" && UiLogic[syncFlagName] === true
-    // configureCharts names the chart answers; empty: every name.
-    property var configureNames: []
     // Tools at the top right instead of the top left.
     property bool toolsOnRight: false
     property string infoText: ""
@@ -41,12 +45,18 @@ ViewChart {
     // number when the front slope is 0 or a fit is not finite.
     property double comprBalanceTop: 0
     property double comprBalanceBottom: 0
+    property double comprBalanceTop2: NaN
+    property double comprBalanceBottom2: NaN
 
     property alias axis: velocityAxis
     property alias fitTop1: fitTop1
     property alias fitBottom1: fitBottom1
     property alias fitTop2: fitTop2
     property alias fitBottom2: fitBottom2
+    property alias r2FitTop1: r2FitTop1
+    property alias r2FitBottom1: r2FitBottom1
+    property alias r2FitTop2: r2FitTop2
+    property alias r2FitBottom2: r2FitBottom2
     property alias interactor: interactor
     property alias tools: tools
 
@@ -58,37 +68,44 @@ ViewChart {
         return isFinite(value) ? value.toFixed(2) + "%" : "-"
     }
 
-    // The stroke rows the fits cover: the selection's share of suspension 1's strokes while
-    // synchronised, else all of them.
-    function fitRange() {
-        var n = s1.dataSize
+    // The stroke rows a fit covers: the selection's share of n strokes while synchronised,
+    // else all of them.
+    function fitRange(n) {
         return syncFlag ? [Math.trunc(SelecMgr.selectionFromAxis * n), Math.trunc(SelecMgr.selectionToAxis * n)]
                         : [0, n]
     }
 
-    function fitsOf(k, range) {
+    function fitsOf(model, k, range) {
         var x = DataFields[xFamily + k]
         var y = DataFields["SuspCompressReboundMaxVelocity" + k]
-        return [runModel.getBestFitForColumnsPerHalf(x, y, range[0], range[1]),
-                runModel.getBestFitForColumnsPerHalf(x, y, range[0], range[1], false)]
+        return [model.getBestFitForColumnsPerHalf(x, y, range[0], range[1]),
+                model.getBestFitForColumnsPerHalf(x, y, range[0], range[1], false)]
     }
 
-    // Hands each fit (x: slope, y: intercept) to its line and derives the balance figures.
-    function applyFits(top1, bottom1, top2, bottom2) {
-        var fits = [[fitTop1, top1], [fitBottom1, bottom1], [fitTop2, top2], [fitBottom2, bottom2]]
+    // The four fits of one run, from its model and its suspension 1 and 2 series.
+    function runFits(model, first, second) {
+        var range1 = fitRange(first.dataSize)
+        var range2 = ownStrokeCount ? fitRange(second.dataSize) : range1
+        return fitsOf(model, 1, range1).concat(fitsOf(model, 2, range2))
+    }
+
+    // Hands each fit (x: slope, y: intercept) of a run (1 unless given) to its line and
+    // derives that run's balance figures.
+    function applyFits(top1, bottom1, top2, bottom2, run) {
+        var second = run === 2
+        var lines = second ? [r2FitTop1, r2FitBottom1, r2FitTop2, r2FitBottom2] : [fitTop1, fitBottom1, fitTop2, fitBottom2]
+        var fits = [top1, bottom1, top2, bottom2]
         for (var i = 0; i < fits.length; ++i) {
-            var line = fits[i][0]
-            var fit = fits[i][1]
-            line.fitFinite = isFinite(fit.x) && isFinite(fit.y)
-            line.bestFitModel.updateRowsFromValues(fit.x, fit.y)
+            lines[i].fitFinite = isFinite(fits[i].x) && isFinite(fits[i].y)
+            lines[i].bestFitModel.updateRowsFromValues(fits[i].x, fits[i].y)
         }
-        comprBalanceTop = balance(top1.x, top2.x)
-        comprBalanceBottom = balance(bottom1.x, bottom2.x)
-    }
-
-    function configure(name) {
-        if (configureNames.length === 0 || configureNames.indexOf(name) >= 0)
-            applyJolSelection()
+        if (second) {
+            comprBalanceTop2 = balance(top1.x, top2.x)
+            comprBalanceBottom2 = balance(bottom1.x, bottom2.x)
+        } else {
+            comprBalanceTop = balance(top1.x, top2.x)
+            comprBalanceBottom = balance(bottom1.x, bottom2.x)
+        }
     }
 
     function zoomX(sign) {
@@ -114,7 +131,7 @@ ViewChart {
     }
 
     viewModel: JolSM.dynamicBalanceView
-    series: [s1, s2, s3, s4]
+    series: runData2 ? [s1, s2, s3, s4, r2s1, r2s2, r2s3, r2s4] : [s1, s2, s3, s4]
     xMin: 0
     xMax: xMaxValue
     syncSelection: syncFlag
@@ -122,10 +139,12 @@ ViewChart {
     onSelectionApplied: {
         if (!runModel)
             return
-        var range = fitRange()
-        var f1 = fitsOf(1, range)
-        var f2 = fitsOf(2, range)
-        applyFits(f1[0], f1[1], f2[0], f2[1])
+        var f = runFits(runModel, s1, s2)
+        applyFits(f[0], f[1], f[2], f[3])
+        if (runModel2) {
+            f = runFits(runModel2, r2s1, r2s2)
+            applyFits(f[0], f[1], f[2], f[3], 2)
+        }
     }
 
     onSyncFlagChanged: {
@@ -154,18 +173,33 @@ ViewChart {
         bottomStartForTicks: Math.trunc(axisMin / 500) * 500
     }
 
+    // Whether suspension k of a run is switched on.
+    function suspShown(run, k) {
+        var prefix = run === 1 ? flagPrefix : flagPrefix2
+        return prefix !== "" && (run === 1 || runModel2 !== null) && UiLogic[prefix + k + "Checked"] === true
+    }
+
     component StrokeSeries: FlagSeries {
         property int susp: 1
-        objectName: "series" + susp
+        property int run: 1
+        objectName: (run === 1 ? "" : "run2_") + "series" + susp
         chartType: UiLogic.dynamicBalanceChartType
-        shown: UiLogic["dynamicBalanceSusp" + susp + "Checked"]
+        shown: root.suspShown(run, susp)
+        model: run === 1 ? root.runModel : root.runModel2
+        axis: root.axis
+        chartColor: run === 1 ? root.colour("susp" + susp + "_t") : root.colour2("susp" + susp + "_t")
+        xColumn: DataFields[root.xFamily + susp]
         yColumn: DataFields["SuspCompressReboundMaxVelocity" + susp]
     }
 
-    StrokeSeries { id: s1; susp: 1; model: root.runModel; axis: velocityAxis; chartColor: root.colour("susp1_t"); xColumn: DataFields[root.xFamily + 1] }
-    StrokeSeries { id: s2; susp: 2; model: root.runModel; axis: velocityAxis; chartColor: root.colour("susp2_t"); xColumn: DataFields[root.xFamily + 2] }
-    StrokeSeries { id: s3; susp: 3; model: root.runModel; axis: velocityAxis; chartColor: root.colour("susp3_t"); xColumn: DataFields[root.xFamily + 3] }
-    StrokeSeries { id: s4; susp: 4; model: root.runModel; axis: velocityAxis; chartColor: root.colour("susp4_t"); xColumn: DataFields[root.xFamily + 4] }
+    StrokeSeries { id: s1; susp: 1 }
+    StrokeSeries { id: s2; susp: 2 }
+    StrokeSeries { id: s3; susp: 3 }
+    StrokeSeries { id: s4; susp: 4 }
+    StrokeSeries { id: r2s1; run: 2; susp: 1 }
+    StrokeSeries { id: r2s2; run: 2; susp: 2 }
+    StrokeSeries { id: r2s3; run: 2; susp: 3 }
+    StrokeSeries { id: r2s4; run: 2; susp: 4 }
 
     AxisOrigin {
         objectName: "originLine"
@@ -181,10 +215,14 @@ ViewChart {
         visible: shown && fitFinite
     }
 
-    FitLine { id: fitTop1; objectName: "fitTop1"; axis: velocityAxis; chartColor: root.colour("susp1"); shown: UiLogic.dynamicBalanceSusp1Checked }
-    FitLine { id: fitBottom1; objectName: "fitBottom1"; axis: velocityAxis; chartColor: root.colour("susp1"); shown: UiLogic.dynamicBalanceSusp1Checked }
-    FitLine { id: fitTop2; objectName: "fitTop2"; axis: velocityAxis; chartColor: root.colour("susp2"); shown: UiLogic.dynamicBalanceSusp2Checked }
-    FitLine { id: fitBottom2; objectName: "fitBottom2"; axis: velocityAxis; chartColor: root.colour("susp2"); shown: UiLogic.dynamicBalanceSusp2Checked }
+    FitLine { id: fitTop1; objectName: "fitTop1"; axis: velocityAxis; chartColor: root.colour("susp1"); shown: root.suspShown(1, 1) }
+    FitLine { id: fitBottom1; objectName: "fitBottom1"; axis: velocityAxis; chartColor: root.colour("susp1"); shown: root.suspShown(1, 1) }
+    FitLine { id: fitTop2; objectName: "fitTop2"; axis: velocityAxis; chartColor: root.colour("susp2"); shown: root.suspShown(1, 2) }
+    FitLine { id: fitBottom2; objectName: "fitBottom2"; axis: velocityAxis; chartColor: root.colour("susp2"); shown: root.suspShown(1, 2) }
+    FitLine { id: r2FitTop1; objectName: "run2_fitTop1"; axis: velocityAxis; chartColor: root.colour2("susp1"); shown: root.suspShown(2, 1) }
+    FitLine { id: r2FitBottom1; objectName: "run2_fitBottom1"; axis: velocityAxis; chartColor: root.colour2("susp1"); shown: root.suspShown(2, 1) }
+    FitLine { id: r2FitTop2; objectName: "run2_fitTop2"; axis: velocityAxis; chartColor: root.colour2("susp2"); shown: root.suspShown(2, 2) }
+    FitLine { id: r2FitBottom2; objectName: "run2_fitBottom2"; axis: velocityAxis; chartColor: root.colour2("susp2"); shown: root.suspShown(2, 2) }
 
     JolInteractor {
         id: interactor

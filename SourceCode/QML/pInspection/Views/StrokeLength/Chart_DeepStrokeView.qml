@@ -20,7 +20,7 @@ StrokeHistogramChart {
 
     xMin: percent ? 70 : Math.ceil(0.7 * travelMax)
     xMax: percent ? 100 : travelMax
-    ticksCount: UiLogic.strokeLengthMoreGrids ? 11 : 6
+    ticksCount: moreGrids ? 11 : 6
     xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 
     ChartToolsContainer {

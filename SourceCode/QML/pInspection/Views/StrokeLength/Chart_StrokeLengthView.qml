@@ -17,7 +17,7 @@ StrokeHistogramChart {
 
     xMin: -200 * zoomLevel
     xMax: -xMin
-    ticksCount: UiLogic.strokeLengthMoreGrids ? 9 : 5
+    ticksCount: moreGrids ? 9 : 5
     xLabel: qsTr("Rebound length") + "           " + travelWord + " " + unitText + "           "
                   + qsTr("Compression length")
 
@@ -37,16 +37,19 @@ StrokeHistogramChart {
         zoomAxisMax(yAxis, sign, 1, function () { return root.computedAxisMax })
     }
 
-    Connections {
-        target: root.enabled && !root.inDialog ? UiLogic : null
-        function onStrokeLengthDistHideZerosChanged() { hideZeroTimer.restart() }
+    // The UiLogic flag of the hide-zero tool; the page's chart (not a dialog's) recomputes.
+    property string hideZerosFlag: "strokeLengthDistHideZeros"
+    readonly property bool hideZeros: UiLogic[hideZerosFlag] === true
+    onHideZerosChanged: {
+        if (enabled && !inDialog)
+            hideZeroTimer.restart()
     }
 
     // Through a timer, so a burst of toggles recomputes once.
     Timer {
         id: hideZeroTimer
         interval: 100
-        onTriggered: root.runHideZeroSequence("hide_zero_strokeLength", 5, UiLogic.strokeLengthDistHideZeros)
+        onTriggered: root.runHideZeroSequence("hide_zero_strokeLength", 5, root.hideZeros)
     }
 
     JolInteractor {
@@ -72,8 +75,8 @@ StrokeHistogramChart {
                 objectName: "hideZerosButton"
                 btnIcon: "hide_zeros"
                 text: qsTr("Hide zeros")
-                checked: UiLogic.strokeLengthDistHideZeros
-                onClicked: UiLogic.strokeLengthDistHideZeros = !UiLogic.strokeLengthDistHideZeros
+                checked: root.hideZeros
+                onClicked: UiLogic[root.hideZerosFlag] = !root.hideZeros
             }
             ChartToolButton {
                 visible: !root.inDialog

@@ -3,9 +3,9 @@ import JolTypes 1.0
 import "../../../../CustomControls/Containers"
 import "../../../../CustomControls/Advanced"
 
-// "Chart details": the grid (a UiLogic flag) and the histogram accuracy (a CppUiLogic flag).
-// Changing the accuracy recomputes the whole-run results (recompute) and then the selection
-// results of every open run.
+// "Chart details": the grid (a UiLogic flag) and the histogram accuracy (a CppUiLogic flag;
+// without one, no accuracy button). Changing the accuracy recomputes the whole-run results
+// (recompute) and then the selection results of every open run.
 TitledPanel {
     id: panel
 
@@ -44,13 +44,14 @@ TitledPanel {
             objectName: "accuracyButton"
             text: qsTr("Accuracy")
             btnIcon: "accuracy"
+            visible: panel.accuracyFlag !== ""
             enabled: jolMainRun.isOpen
             onToggled: panel.setAccuracy(checked)
 
             Binding {
                 target: accuracy
                 property: "checked"
-                value: CppUiLogic[panel.accuracyFlag]
+                value: panel.accuracyFlag !== "" && CppUiLogic[panel.accuracyFlag] === true
             }
         }
     }

@@ -4,7 +4,8 @@ import "../../../../CustomControls/Containers"
 import "../../../../CustomControls/Advanced"
 
 // A titled legend of circular check buttons, each mirroring one UiLogic flag both ways.
-// entries: { text, flag (UiLogic property name), colour, shown, separatorBefore }.
+// entries: { text, flag (UiLogic property name), colour, shown, separatorBefore }, or
+// { header } for a strip (a Component) between groups of buttons.
 TitledPanel {
     id: panel
 
@@ -23,9 +24,17 @@ TitledPanel {
 
             Column {
                 readonly property var modelData: panel.entries[index]
+                readonly property bool isHeader: modelData.header !== undefined
 
                 width: panel.width
                 visible: modelData.shown !== false
+
+                Loader {
+                    width: parent.width
+                    active: isHeader
+                    visible: active
+                    sourceComponent: isHeader ? modelData.header : null
+                }
 
                 TP_Separator {
                     visible: modelData.separatorBefore === true
@@ -33,15 +42,17 @@ TitledPanel {
 
                 C_CheckButtonCircle {
                     id: button
-                    objectName: panel.namePrefix !== "" ? panel.namePrefix + modelData.flag : ""
-                    text: modelData.text
-                    checkedColor: modelData.colour
+                    objectName: panel.namePrefix !== "" && !isHeader ? panel.namePrefix + modelData.flag : ""
+                    visible: !isHeader
+                    text: isHeader ? "" : modelData.text
+                    checkedColor: isHeader ? Palette.none : modelData.colour
                     onToggled: UiLogic[modelData.flag] = checked
 
                     Binding {
                         target: button
                         property: "checked"
-                        value: UiLogic[modelData.flag]
+                        when: !isHeader
+                        value: UiLogic[modelData.flag] === true
                     }
                 }
             }

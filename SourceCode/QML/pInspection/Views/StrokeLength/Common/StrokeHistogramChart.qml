@@ -7,18 +7,23 @@ import "../../Interactors"
 // The eight stroke histograms of one family of columns (family + "_xAxis", family + k and
 // family + k + "_Selection"): the whole-run series of suspensions 1 to 4, then their
 // selection series, each shown with its stroke-length flag, over one left axis that never
-// ends below 4; the vertical origin line and an interactor over the plot.
+// ends below 4; the vertical origin line and an interactor over the plot. With a second run
+// (runData2) its eight series follow, under their own flags (flagPrefix2) and colours.
 ViewChart {
     id: root
 
     property string family: ""
     property alias yAxis: axis
+    // The UiLogic flags: series (prefix + k + "Checked" or "SelecChecked"), chart type, grid.
+    property string flagPrefix: "strokeLengthDistSusp"
+    property string flagPrefix2: ""
+    property string chartTypeFlag: "strokeLengthChartType"
+    property string gridFlag: "strokeLengthMoreGrids"
+    readonly property bool moreGrids: UiLogic[gridFlag] === true
+    readonly property var run1Series: [s1, s2, s3, s4, sel1, sel2, sel3, sel4]
+    readonly property var run2Series: [r2s1, r2s2, r2s3, r2s4, r2sel1, r2sel2, r2sel3, r2sel4]
     // The axis top the flags and the series give; the dialog's zoom starts from it.
-    readonly property real computedAxisMax: ceilOfShown(4, [
-        [s1, UiLogic.strokeLengthDistSusp1Checked], [s2, UiLogic.strokeLengthDistSusp2Checked],
-        [s3, UiLogic.strokeLengthDistSusp3Checked], [s4, UiLogic.strokeLengthDistSusp4Checked],
-        [sel1, UiLogic.strokeLengthDistSusp1SelecChecked], [sel2, UiLogic.strokeLengthDistSusp2SelecChecked],
-        [sel3, UiLogic.strokeLengthDistSusp3SelecChecked], [sel4, UiLogic.strokeLengthDistSusp4SelecChecked]])
+    readonly property real computedAxisMax: ceilOfShown(4, series.map(function (s) { return [s, s.shown] }))
     readonly property string unitText: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent ? "(%)" : "(mm)"
     readonly property string travelWord: CppUiLogic.suspTravelType === SuspTravelType.Suspension
                                          ? qsTr("Suspension") : qsTr("Wheel")
@@ -31,12 +36,14 @@ ViewChart {
     }
 
     viewModel: JolSM.strokeLengthView
-    series: [s1, s2, s3, s4, sel1, sel2, sel3, sel4]
+    series: runData2 ? run1Series.concat(run2Series) : run1Series
     rangeBehavior: JolChart.FullRange
+
+    readonly property int chartType: UiLogic[chartTypeFlag]
+    onChartTypeChanged: if (enabled) scheduleRedraw()
 
     Connections {
         target: root.enabled ? UiLogic : null
-        function onStrokeLengthChartTypeChanged() { root.scheduleRedraw() }
         function onStrokeLengthSyncSelecChanged() { root.scheduleRedraw() }
     }
 
@@ -51,24 +58,38 @@ ViewChart {
     component HistSeries: FlagSeries {
         property int susp: 1
         property bool selection: false
-        objectName: "series" + susp + (selection ? "_selection" : "")
-        chartType: UiLogic.strokeLengthChartType
-        shown: UiLogic["strokeLengthDistSusp" + susp + (selection ? "SelecChecked" : "Checked")]
+        property int run: 1
+        readonly property string prefix: run === 1 ? root.flagPrefix : root.flagPrefix2
+        objectName: (run === 1 ? "" : "run2_") + "series" + susp + (selection ? "_selection" : "")
+        chartType: root.chartType
+        shown: prefix !== "" && (run === 1 || root.runModel2 !== null)
+               && UiLogic[prefix + susp + (selection ? "SelecChecked" : "Checked")] === true
+        xColumn: root.column("_xAxis")
+        yColumn: root.column(susp + (selection ? "_Selection" : ""))
+        axis: root.yAxis
     }
 
-    HistSeries { id: s1; susp: 1; model: root.runModel; axis: axis; chartColor: root.colour("susp1"); xColumn: root.column("_xAxis"); yColumn: root.column("1") }
-    HistSeries { id: s2; susp: 2; model: root.runModel; axis: axis; chartColor: root.colour("susp2"); xColumn: root.column("_xAxis"); yColumn: root.column("2") }
-    HistSeries { id: s3; susp: 3; model: root.runModel; axis: axis; chartColor: root.colour("susp3"); xColumn: root.column("_xAxis"); yColumn: root.column("3") }
-    HistSeries { id: s4; susp: 4; model: root.runModel; axis: axis; chartColor: root.colour("susp4"); xColumn: root.column("_xAxis"); yColumn: root.column("4") }
-    HistSeries { id: sel1; susp: 1; selection: true; model: root.runModel; axis: axis; chartColor: root.colour("susp1"); xColumn: root.column("_xAxis"); yColumn: root.column("1_Selection") }
-    HistSeries { id: sel2; susp: 2; selection: true; model: root.runModel; axis: axis; chartColor: root.colour("susp2"); xColumn: root.column("_xAxis"); yColumn: root.column("2_Selection") }
-    HistSeries { id: sel3; susp: 3; selection: true; model: root.runModel; axis: axis; chartColor: root.colour("susp3"); xColumn: root.column("_xAxis"); yColumn: root.column("3_Selection") }
-    HistSeries { id: sel4; susp: 4; selection: true; model: root.runModel; axis: axis; chartColor: root.colour("susp4"); xColumn: root.column("_xAxis"); yColumn: root.column("4_Selection") }
+    HistSeries { id: s1; susp: 1; model: root.runModel; chartColor: root.colour("susp1") }
+    HistSeries { id: s2; susp: 2; model: root.runModel; chartColor: root.colour("susp2") }
+    HistSeries { id: s3; susp: 3; model: root.runModel; chartColor: root.colour("susp3") }
+    HistSeries { id: s4; susp: 4; model: root.runModel; chartColor: root.colour("susp4") }
+    HistSeries { id: sel1; susp: 1; selection: true; model: root.runModel; chartColor: root.colour("susp1") }
+    HistSeries { id: sel2; susp: 2; selection: true; model: root.runModel; chartColor: root.colour("susp2") }
+    HistSeries { id: sel3; susp: 3; selection: true; model: root.runModel; chartColor: root.colour("susp3") }
+    HistSeries { id: sel4; susp: 4; selection: true; model: root.runModel; chartColor: root.colour("susp4") }
+    HistSeries { id: r2s1; run: 2; susp: 1; model: root.runModel2; chartColor: root.colour2("susp1") }
+    HistSeries { id: r2s2; run: 2; susp: 2; model: root.runModel2; chartColor: root.colour2("susp2") }
+    HistSeries { id: r2s3; run: 2; susp: 3; model: root.runModel2; chartColor: root.colour2("susp3") }
+    HistSeries { id: r2s4; run: 2; susp: 4; model: root.runModel2; chartColor: root.colour2("susp4") }
+    HistSeries { id: r2sel1; run: 2; susp: 1; selection: true; model: root.runModel2; chartColor: root.colour2("susp1") }
+    HistSeries { id: r2sel2; run: 2; susp: 2; selection: true; model: root.runModel2; chartColor: root.colour2("susp2") }
+    HistSeries { id: r2sel3; run: 2; susp: 3; selection: true; model: root.runModel2; chartColor: root.colour2("susp3") }
+    HistSeries { id: r2sel4; run: 2; susp: 4; selection: true; model: root.runModel2; chartColor: root.colour2("susp4") }
 
     AxisOrigin {
         objectName: "originLine"
         horizontalOrigin: false
-        axis: axis
+        axis: root.yAxis
         chartColor: Palette.origin
     }
 

@@ -1,9 +1,10 @@
 .pragma library
 
 // The legend word of suspension k (1 to 4) by run type and travel type (1: suspension),
-// untranslated; the callers translate it.
-function suspWord(k, runType, travelType) {
-    var bike = runType === "MTB" || runType === "MX"
+// untranslated; the callers translate it. With a suspension count, two suspensions name
+// suspensions 1 and 2 as a bike's whatever the run type.
+function suspWord(k, runType, travelType, suspCount) {
+    var bike = suspCount !== undefined ? suspCount === 2 : runType === "MTB" || runType === "MX"
     var suspension = travelType === 1
     switch (k) {
     case 1: return bike ? (suspension ? "Fork" : "Front") : "Front left"

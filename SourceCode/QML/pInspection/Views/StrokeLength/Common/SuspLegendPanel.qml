@@ -5,7 +5,8 @@ import "SuspLabels.js" as SuspLabels
 
 // The "Suspension" / "Wheel" legend of the stroke and balance views: one button per
 // suspension (flags flagPrefix + k + "Checked") and, with withSelection, a second half for the
-// selection series (flagPrefix + k + "SelecChecked").
+// selection series (flagPrefix + k + "SelecChecked"). A comparison lists one such block per
+// run (runs), each under its header.
 FlagLegendPanel {
     id: legend
 
@@ -16,6 +17,10 @@ FlagLegendPanel {
     // (1 and 2 always, 3 for QUAD and CAR, 4 for CAR).
     property bool byRunType: false
     property int count: 4
+    // The blocks: { flagPrefix, colourPrefix, header (a Component, optional) }.
+    property var runs: [{ flagPrefix: flagPrefix, colourPrefix: colourPrefix }]
+    // Suspensions 1 and 2 named by the suspension count instead of the run type.
+    property bool namesBySuspCount: false
 
     function shown(k) {
         if (!byRunType)
@@ -26,23 +31,29 @@ FlagLegendPanel {
     }
 
     function word(k) {
-        return SuspLabels.suspWord(k, CppUiLogic.runType, CppUiLogic.suspTravelType)
+        return SuspLabels.suspWord(k, CppUiLogic.runType, CppUiLogic.suspTravelType,
+                                   namesBySuspCount ? CppUiLogic.suspCount : undefined)
     }
 
     title: CppUiLogic.suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension") : qsTr("Wheel")
     entries: {
         var list = []
         var halves = withSelection ? [false, true] : [false]
-        for (var h = 0; h < halves.length; ++h) {
-            for (var k = 1; k <= count; ++k) {
-                var selection = halves[h]
-                list.push({
-                    text: qsTranslate("", selection ? word(k) + " selection" : word(k)),
-                    flag: flagPrefix + k + (selection ? "SelecChecked" : "Checked"),
-                    colour: Palette[colourPrefix + "susp" + k],
-                    shown: shown(k),
-                    separatorBefore: selection && k === 1
-                })
+        for (var r = 0; r < runs.length; ++r) {
+            var run = runs[r]
+            if (run.header)
+                list.push({ header: run.header })
+            for (var h = 0; h < halves.length; ++h) {
+                for (var k = 1; k <= count; ++k) {
+                    var selection = halves[h]
+                    list.push({
+                        text: qsTranslate("", selection ? word(k) + " selection" : word(k)),
+                        flag: run.flagPrefix + k + (selection ? "SelecChecked" : "Checked"),
+                        colour: Palette[run.colourPrefix + "susp" + k],
+                        shown: shown(k),
+                        separatorBefore: selection && k === 1
+                    })
+                }
             }
         }
         return list

@@ -20,6 +20,11 @@ JolChart {
     // "" for the main run's colours, "comp_" for a comparison run's.
     property string colourPrefix: ""
     readonly property QtObject runModel: runData ? runData.model : null
+    // A second run drawn in the same chart (a comparison tab's run 2), in its own colours;
+    // none in the single-run views.
+    property QtObject runData2: null
+    property string colourPrefix2: "comp_"
+    readonly property QtObject runModel2: runData2 ? runData2.model : null
     readonly property QtObject jolMainRun: runData
     readonly property var notesSections: runData && runData.notes && runData.notes.notesData
                                          ? runData.notes.notesData.suspWheelSection : []
@@ -29,6 +34,8 @@ JolChart {
     property var series: []
     // In a dialog the chart shows only its synchronisation tool.
     property bool inDialog: false
+    // configureCharts names the chart answers; empty: every name.
+    property var configureNames: []
 
     // After the series' aggregates are fresh, before the chart is marked dirty.
     signal selectionApplied
@@ -37,6 +44,9 @@ JolChart {
 
     function colour(role) {
         return Palette[colourPrefix + role]
+    }
+    function colour2(role) {
+        return Palette[colourPrefix2 + role]
     }
 
     // A figure of the model or of a series that is not finite counts as 0.
@@ -98,10 +108,10 @@ JolChart {
         updateChart()
     }
 
-    // What configureCharts does; a document may answer only some names.
+    // What configureCharts does, for the names the chart answers.
     function configure(name) {
-        refreshAggregates()
-        dirty = true
+        if (configureNames.length === 0 || configureNames.indexOf(name) >= 0)
+            applyJolSelection()
     }
 
     // Repaints once after a burst of view-state changes.
@@ -112,16 +122,20 @@ JolChart {
     // Sets one hide-zero flag of the model's distributions (argument flagIndex of
     // updatePositionDistribution; the others keep theirs) and recomputes the whole-run, then
     // the selection distributions, inside a configuration named configName whose end redraws
-    // the current view.
+    // the current view. The second run's model, when the chart has one, follows in the same
+    // cycle, loaded or not.
     function runHideZeroSequence(configName, flagIndex, hide) {
         if (!runModel)
             return
         var a = [2, 2, 2, 2, 2, 2, 2]
         a[flagIndex] = hide ? 1 : 0
+        var models = runModel2 ? [runModel, runModel2] : [runModel]
         JolSM.configurationName = configName
         JolSM.startConfiguration()
-        runModel.updatePositionDistribution(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
-        runModel.updatePositionDistributionRange()
+        for (var i = 0; i < models.length; ++i) {
+            models[i].updatePositionDistribution(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
+            models[i].updatePositionDistributionRange()
+        }
         JolSM.endConfiguration()
     }
 
