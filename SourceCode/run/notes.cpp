@@ -8,7 +8,7 @@
 #include "run/notesdatamanager.h"
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
@@ -184,9 +184,9 @@ struct WriteInteger {
 };
 } // namespace
 
-Notes::Notes(RunData *parent)
+Notes::Notes(RunRecord *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
     , m_notesData(new NotesDataManager(this))
 {
     QList<SuspWheelSectionData *> sections;

@@ -11,7 +11,7 @@
 #include <QWaitCondition>
 
 class QThread;
-class RunData;
+class RunRecord;
 class NotesDataManager;
 
 // The notes of one run: the editable model, the check for the values the suspension
@@ -24,7 +24,7 @@ class Notes : public QObject
     Q_PROPERTY(bool isMissingNotes READ isMissingNotes WRITE setIsMissingNotes NOTIFY isMissingNotesChanged)
 
 public:
-    explicit Notes(RunData *parent);
+    Notes(RunRecord *run, QObject *parent);
 
     NotesDataManager *notesData() const;
     void setNotesData(NotesDataManager *notesData);
@@ -92,7 +92,7 @@ private:
     QVector<QVariantMap> modelValues() const;
     void restoreModel(const QVector<QVariantMap> &values);
 
-    RunData *m_runData = nullptr;
+    RunRecord *m_runData = nullptr;
     NotesDataManager *m_notesData = nullptr;
     QAtomicInt m_isMissingNotes = 0;
 
