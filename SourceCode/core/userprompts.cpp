@@ -3,6 +3,8 @@
 #include <QAtomicPointer>
 #include <QDebug>
 
+#include <utility>
+
 namespace {
 class DecliningPrompts final : public UserPrompts
 {
@@ -32,7 +34,75 @@ DecliningPrompts s_declining;
 QAtomicPointer<UserPrompts> s_installed;
 } // namespace
 
+FormQuestion::FormQuestion(std::function<void(const QVariantMap &)> show)
+    : m_show(std::move(show))
+{
+}
+
+void FormQuestion::delivered()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_delivered;
+}
+
+void FormQuestion::fill(const QVariantMap &values)
+{
+    answer(Outcome::Filled, values);
+}
+
+void FormQuestion::cancel()
+{
+    answer(Outcome::Canceled, {});
+}
+
+void FormQuestion::withdraw()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_outcome = Outcome::Withdrawn;
+    m_values.clear();
+    m_answered.wakeAll();
+}
+
+void FormQuestion::answer(Outcome outcome, const QVariantMap &values)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_waiting || m_delivered != m_asked)
+        return;
+    m_waiting = false;
+    m_outcome = outcome;
+    m_values = values;
+    m_answered.wakeAll();
+}
+
+FormQuestion::Outcome FormQuestion::showAndWait(const QVariantMap &values, const std::function<bool()> &abandoned,
+                                                QVariantMap *filled)
+{
+    QMutexLocker lock(&m_mutex);
+    if (abandoned && abandoned())
+        return Outcome::Withdrawn;
+    m_waiting = true;
+    ++m_asked;
+    m_show(values);
+    while (m_waiting)
+        m_answered.wait(&m_mutex);
+    if (filled)
+        *filled = std::exchange(m_values, {});
+    return m_outcome;
+}
+
 UserPrompts::~UserPrompts() = default;
+
+UserPrompts::FormAnswer UserPrompts::askForm(const FormRequest &request)
+{
+    FormAnswer answer;
+    if (!request.form)
+        return answer;
+    answer.outcome = request.form->showAndWait(request.values, request.abandoned, &answer.values);
+    return answer;
+}
 
 bool UserPrompts::askYesNo(const QString &title, const QString &text)
 {

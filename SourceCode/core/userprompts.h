@@ -1,8 +1,52 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
+#include <QVariantMap>
+#include <QWaitCondition>
+
+#include <functional>
 
 class QObject;
+
+// A form of named values the user fills in on a pop-up of the interface (the notes a run
+// lacks). The asker owns it and says how the pop-up is shown; the pop-up answers through
+// fill() or cancel(). One question at a time.
+class FormQuestion
+{
+public:
+    enum class Outcome { Filled, Canceled, Withdrawn };
+
+    // show: hands the values to the pop-up (a queued signal); it must never wait.
+    explicit FormQuestion(std::function<void(const QVariantMap &values)> show);
+
+    // The pop-up has received the question now asked (GUI thread, before it can answer).
+    void delivered();
+    // The pop-up's answers. An answer with no question waiting, or to a question asked before
+    // the one that waits, changes nothing: one answer ends one wait.
+    void fill(const QVariantMap &values);
+    void cancel();
+    // Ends a wait without an answer: the asker no longer wants one (its read was replaced).
+    void withdraw();
+
+    // Shows the values and waits for the answer, unless `abandoned` (checked once no answer or
+    // withdrawal can slip in) says the asker no longer wants one. `filled` gets the answer.
+    Outcome showAndWait(const QVariantMap &values, const std::function<bool()> &abandoned, QVariantMap *filled);
+
+private:
+    void answer(Outcome outcome, const QVariantMap &values);
+
+    std::function<void(const QVariantMap &)> m_show;
+    QMutex m_mutex;
+    QWaitCondition m_answered;
+    bool m_waiting = false;
+    Outcome m_outcome = Outcome::Withdrawn;
+    QVariantMap m_values;
+    // Questions asked, and questions the pop-up has received: an answer given before the
+    // pop-up received the question now waiting belongs to an earlier one.
+    quint64 m_asked = 0;
+    quint64 m_delivered = 0;
+};
 
 // The one way the program asks or tells the user something: file paths to save or open,
 // yes/no (or OK/Cancel) questions and messages. The application installs its dialog
@@ -53,6 +97,20 @@ public:
         }
     };
 
+    // A form for the user to fill in, shown by the asker's own pop-up.
+    struct FormRequest
+    {
+        QString title;                   // names the question in logs and test scripts
+        QVariantMap values;              // each field with its value so far
+        FormQuestion *form = nullptr;    // the pop-up that shows it and takes the answer
+        std::function<bool()> abandoned; // the asker no longer wants an answer
+    };
+    struct FormAnswer
+    {
+        FormQuestion::Outcome outcome = FormQuestion::Outcome::Canceled;
+        QVariantMap values; // when filled
+    };
+
     virtual ~UserPrompts();
 
     // Local path chosen, empty when the user cancelled.
@@ -61,6 +119,10 @@ public:
     // A question (buttons OkCancel or YesNo): true for OK or Yes.
     virtual bool ask(const Message &question) = 0;
     virtual void tell(const Message &message) = 0;
+    // A form shows on the asker's pop-up, which the interface provides with or without an
+    // installed implementation: by default it is shown there and the asking thread waits for
+    // its answer. Never asked from the GUI thread, nor from a task the GUI thread waits for.
+    virtual FormAnswer askForm(const FormRequest &request);
 
     // The common forms: a yes/no question with No as the default answer, and a plain message.
     bool askYesNo(const QString &title, const QString &text);

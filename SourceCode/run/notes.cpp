@@ -8,7 +8,7 @@
 #include "run/notesdatamanager.h"
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
@@ -184,10 +184,11 @@ struct WriteInteger {
 };
 } // namespace
 
-Notes::Notes(RunData *parent)
+Notes::Notes(RunRecord *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
     , m_notesData(new NotesDataManager(this))
+    , m_missingNotes([this](const QVariantMap &missing) { Q_EMIT triggerMissingNotes(missing); })
 {
     QList<SuspWheelSectionData *> sections;
     for (int i = 0; i < 4; ++i)
@@ -201,13 +202,10 @@ Notes::Notes(RunData *parent)
     connect(controller, &RunController::stoppedLoading, this, &Notes::onReadStopped, Qt::DirectConnection);
 
     // Connected before any pop-up: this runs before the question reaches the pop-up.
-    connect(this, &Notes::triggerMissingNotes, this, [this] {
-        QMutexLocker lock(&m_answerMutex);
-        ++m_delivered;
-    }, Qt::QueuedConnection);
+    connect(this, &Notes::triggerMissingNotes, this, [this] { m_missingNotes.delivered(); }, Qt::QueuedConnection);
     // The answers come from the pop-up on the GUI thread.
-    connect(this, &Notes::missingNotesFilled, this, [this](const QVariantMap &values) { onAnswer(true, values); });
-    connect(this, &Notes::missingNotesCanceled, this, [this] { onAnswer(false, {}); });
+    connect(this, &Notes::missingNotesFilled, this, [this](const QVariantMap &values) { m_missingNotes.fill(values); });
+    connect(this, &Notes::missingNotesCanceled, this, [this] { m_missingNotes.cancel(); });
 }
 
 NotesDataManager *Notes::notesData() const
@@ -479,39 +477,23 @@ void Notes::askUser(const QVariantMap &missing)
         setIsMissingNotes(false);
         return;
     }
-    QMutexLocker lock(&m_answerMutex);
+    UserPrompts::FormRequest request;
+    request.title = QStringLiteral("Missing notes");
+    request.values = missing;
+    request.form = &m_missingNotes;
     // A newer open asked for the stop before this read got here.
-    if (m_runData->controller()->readAbandoned())
-        return;
-    m_waiting = true;
-    ++m_asked;
-    Q_EMIT triggerMissingNotes(missing);
-    while (m_waiting)
-        m_answered.wait(&m_answerMutex);
+    RunController *controller = m_runData->controller();
+    request.abandoned = [controller] { return controller->readAbandoned(); };
+    const UserPrompts::FormAnswer answer = UserPrompts::current().askForm(request);
+    if (answer.outcome == FormQuestion::Outcome::Filled)
+        saveMissingNotes(answer.values);
+    else if (answer.outcome == FormQuestion::Outcome::Canceled)
+        controller->setStopFlag(true);
 }
 
 void Notes::withdrawQuestion()
 {
-    QMutexLocker lock(&m_answerMutex);
-    if (!m_waiting)
-        return;
-    m_waiting = false;
-    m_answered.wakeAll();
-}
-
-void Notes::onAnswer(bool filled, const QVariantMap &values)
-{
-    QMutexLocker lock(&m_answerMutex);
-    // An answer without a waiting read (a stray second click), or to a question asked
-    // before the one that waits, changes nothing: one answer wakes one read.
-    if (!m_waiting || m_delivered != m_asked)
-        return;
-    if (filled)
-        saveMissingNotes(values);
-    else
-        m_runData->controller()->setStopFlag(true);
-    m_waiting = false;
-    m_answered.wakeAll();
+    m_missingNotes.withdraw();
 }
 
 void Notes::saveMissingNotes(const QVariantMap &vList)

@@ -8,10 +8,11 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
-#include <QWaitCondition>
+
+#include "core/userprompts.h"
 
 class QThread;
-class RunData;
+class RunRecord;
 class NotesDataManager;
 
 // The notes of one run: the editable model, the check for the values the suspension
@@ -24,7 +25,7 @@ class Notes : public QObject
     Q_PROPERTY(bool isMissingNotes READ isMissingNotes WRITE setIsMissingNotes NOTIFY isMissingNotesChanged)
 
 public:
-    explicit Notes(RunData *parent);
+    Notes(RunRecord *run, QObject *parent);
 
     NotesDataManager *notesData() const;
     void setNotesData(NotesDataManager *notesData);
@@ -64,9 +65,8 @@ Q_SIGNALS:
     void missingNotesCanceled();
 
 private:
-    // Emits the question and waits on the loading thread for one answer.
+    // Puts the question to the user and waits on the loading thread for one answer.
     void askUser(const QVariantMap &missing);
-    void onAnswer(bool filled, const QVariantMap &values);
     bool canWaitForAnswer() const;
 
     // Where the notes of the model came from, and what the file held there.
@@ -92,14 +92,13 @@ private:
     QVector<QVariantMap> modelValues() const;
     void restoreModel(const QVector<QVariantMap> &values);
 
-    RunData *m_runData = nullptr;
+    RunRecord *m_runData = nullptr;
     NotesDataManager *m_notesData = nullptr;
     QAtomicInt m_isMissingNotes = 0;
 
-    // One question at a time; m_waiting is true while a loading task waits for its answer.
-    QMutex m_answerMutex;
-    QWaitCondition m_answered;
-    bool m_waiting = false;
+    // The missing-notes question: shown by triggerMissingNotes, answered by missingNotesFilled
+    // or missingNotesCanceled.
+    FormQuestion m_missingNotes;
 
     mutable QMutex m_originLock;
     BlockOrigin m_shown;   // the block of the open run, whose notes the model holds
@@ -108,8 +107,4 @@ private:
     bool m_readHandedOver = false;
     QThread *m_readThread = nullptr;
     QVector<QVariantMap> m_modelBeforeRead; // only touched by the reading thread
-    // Questions asked, and questions the GUI thread has received: an answer given before the
-    // GUI thread received the question now waiting belongs to an earlier one.
-    quint64 m_asked = 0;
-    quint64 m_delivered = 0;
 };

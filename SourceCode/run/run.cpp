@@ -32,7 +32,7 @@ Run::Run(QQmlEngine *engine, QObject *parent)
     m_autoTune = new AutoTuning(m_mainData, this);
     m_exportRun = new ExportRun(m_mainData, this);
     m_mapCharacteristics = new MapCharacteristics(m_mainData, this);
-    m_selecPreview = new SelecPreviewController(this);
+    m_selecPreview = new SelecPreviewController(m_mainData, this);
 }
 
 ExportReport *Run::exportReport() const { return m_exportReport; }

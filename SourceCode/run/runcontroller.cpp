@@ -9,7 +9,7 @@
 #include "run/headerdatamanager.h"
 #include "run/fileheaders.h"
 #include "run/notes.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 #include "run/runheader.h"
 #include "run/runmode_bike.h"
 #include "run/runmode_car.h"
@@ -42,9 +42,9 @@ const QStringList &RunController::runFileSuffixes()
     return suffixes;
 }
 
-RunController::RunController(RunData *parent)
+RunController::RunController(RunRecord *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
 }
 

@@ -7,7 +7,7 @@
 #include <QVector>
 #include <array>
 
-class RunData;
+class RunRecord;
 
 // Run-file reader and raw channel store. A read runs as a task on the global thread pool:
 // it checks the suffix, recognises the header record, lets the run-mode decoder fill the
@@ -83,9 +83,10 @@ public:
         CountCount,
     };
 
-    explicit RunController(RunData *parent);
+    // run: the run this controller reads (its parent, too).
+    RunController(RunRecord *run, QObject *parent);
 
-    RunData *runData() const { return m_runData; }
+    RunRecord *runData() const { return m_runData; }
 
     int fwVersion_E() const;
     void setFwVersion_E(int version);
@@ -189,7 +190,7 @@ private:
     void restoreSnapshot(Snapshot &before, bool uiFacts);
     void rebaseTime();
 
-    RunData *m_runData = nullptr;
+    RunRecord *m_runData = nullptr;
     qint64 m_notesOffset = 0;
     bool m_stopFlag = false;
     QAtomicInt m_blockingRead = 0;

@@ -39,7 +39,7 @@ RunData::RunData(QObject *parent)
     : QObject(parent)
 {
     // Creation order matters: later constructors connect to earlier siblings.
-    m_controller = new RunController(this);
+    m_controller = new RunController(this, this);
     m_gpsData = new GpsData(this);
     m_speedData = new SpeedData(this);
     m_accelerometerData = new AccelerometerData(this);
@@ -48,22 +48,22 @@ RunData::RunData(QObject *parent)
     m_externalTrigger = new ExternalTrigger(this);
     m_steeringData = new SteeringData(this);
     m_pressureData = new PressureData(this);
-    m_positionDistribution = new PositionDistribution(this);
+    m_positionDistribution = new PositionDistribution(this, this);
     m_fastFourierTransform = new FastFourierTransform(this);
-    m_velocityDistribution = new VelocityDistribution(this);
-    m_speedDistribution = new SpeedDistribution(this);
-    m_brakesDistribution = new BrakesDistribution(this);
-    m_accelerationDistribution = new AccelerationDistribution(this);
-    m_gyroDistribution = new GyroDistribution(this);
-    m_pressureDistribution = new PressureDistribution(this);
-    m_incrementalCharts = new IncrementalCharts(this);
-    m_strokeLength = new StrokeLength(this);
+    m_velocityDistribution = new VelocityDistribution(this, this);
+    m_speedDistribution = new SpeedDistribution(this, this);
+    m_brakesDistribution = new BrakesDistribution(this, this);
+    m_accelerationDistribution = new AccelerationDistribution(this, this);
+    m_gyroDistribution = new GyroDistribution(this, this);
+    m_pressureDistribution = new PressureDistribution(this, this);
+    m_incrementalCharts = new IncrementalCharts(this, this);
+    m_strokeLength = new StrokeLength(this, this);
     m_heartRateData = new HeartRateData(this);
     m_cyclingPowerData = new CyclingPowerData(this);
     m_cyclingCadenceData = new CyclingCadenceData(this);
-    m_header = new RunHeader(this);
-    m_notes = new Notes(this);
-    m_summary = new Summary(this);
+    m_header = new RunHeader(this, this);
+    m_notes = new Notes(this, this);
+    m_summary = new Summary(this, this);
     m_model = new RunDataModel(this);
 
     m_firstLayerPending.storeRelease(layerTasks(FirstLayer).size());
@@ -270,6 +270,16 @@ void RunData::clearOptionalSensors()
     m_cyclingCadenceData->clear();
     m_cyclingPowerData->clear();
     m_externalTrigger->clear();
+}
+
+const QVector<double> *RunData::tableColumn(int key) const
+{
+    return m_model->columnVector(key);
+}
+
+void RunData::setBrakeSensorKind(int brake, const QString &kind)
+{
+    m_brakesData->setSensorKind(brake, kind);
 }
 
 QVector<RunData::LayerTask> RunData::layerTasks(Layer layer) const

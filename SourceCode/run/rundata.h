@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/runchannels.h"
+
 #include <QAtomicInt>
 #include <QMutex>
 #include <QObject>
@@ -39,7 +41,7 @@ class RunDataModel;
 
 // One recorded run: its reader, per-sensor results, header, notes, summary and table model,
 // and the two-layer calculation pipeline every opened run goes through.
-class RunData : public QObject
+class RunData : public QObject, public RunChannels
 {
     Q_OBJECT
     Q_PROPERTY(RunController *controller READ controller CONSTANT)
@@ -59,15 +61,15 @@ class RunData : public QObject
 public:
     explicit RunData(QObject *parent);
 
-    RunController *controller() const { return m_controller; }
-    GpsData *gpsData() const { return m_gpsData; }
-    SpeedData *speedData() const { return m_speedData; }
-    AccelerometerData *accelerometerData() const { return m_accelerometerData; }
-    BrakesData *brakesData() const { return m_brakesData; }
-    SuspensionData *suspensionData() const { return m_suspensionData; }
+    RunController *controller() const override { return m_controller; }
+    GpsData *gpsData() const override { return m_gpsData; }
+    SpeedData *speedData() const override { return m_speedData; }
+    AccelerometerData *accelerometerData() const override { return m_accelerometerData; }
+    BrakesData *brakesData() const override { return m_brakesData; }
+    SuspensionData *suspensionData() const override { return m_suspensionData; }
     ExternalTrigger *externalTrigger() const { return m_externalTrigger; }
     SteeringData *steeringData() const { return m_steeringData; }
-    PressureData *pressureData() const { return m_pressureData; }
+    PressureData *pressureData() const override { return m_pressureData; }
     PositionDistribution *positionDistribution() const { return m_positionDistribution; }
     FastFourierTransform *fastFourierTransform() const { return m_fastFourierTransform; }
     VelocityDistribution *velocityDistribution() const { return m_velocityDistribution; }
@@ -81,17 +83,18 @@ public:
     HeartRateData *heartRateData() const { return m_heartRateData; }
     CyclingPowerData *cyclingPowerData() const { return m_cyclingPowerData; }
     CyclingCadenceData *cyclingCadenceData() const { return m_cyclingCadenceData; }
-    RunHeader *header() const { return m_header; }
-    Notes *notes() const { return m_notes; }
+    RunHeader *header() const override { return m_header; }
+    Notes *notes() const override { return m_notes; }
     Summary *summary() const { return m_summary; }
     RunDataModel *model() const { return m_model; }
+    const QVector<double> *tableColumn(int key) const override;
 
     bool isOpen() const;
     void setIsOpen(bool open);
-    QUrl runPath() const;
-    void setRunPath(const QUrl &path);
+    QUrl runPath() const override;
+    void setRunPath(const QUrl &path) override;
     // runPath as a local file path, empty when it is not a local file address.
-    QString localRunPath() const;
+    QString localRunPath() const override;
 
     // Starts the read of the main run on the thread pool and returns at once. An open while
     // an earlier read or its calculations still run stops that read (it ends with
@@ -104,7 +107,7 @@ public:
     // the previous file become stale, and the calculation tasks already started are waited
     // for, so that the read never clears a series a task is reading. The tasks never need the
     // GUI thread.
-    void prepareRead();
+    void prepareRead() override;
 
     // The two calculation layers: every task of the first reads the reader's store, every
     // task of the second reads what the first left.
@@ -128,10 +131,11 @@ public:
     void layerTaskReturned(Layer layer);
 
     // Number of the current load; every open or read makes a new one.
-    quint64 loadEpoch() const { return m_loadEpoch.loadAcquire(); }
+    quint64 loadEpoch() const override { return m_loadEpoch.loadAcquire(); }
 
     // Empties the results of the optional sensors before every read.
-    void clearOptionalSensors();
+    void clearOptionalSensors() override;
+    void setBrakeSensorKind(int brake, const QString &kind) override;
 
     // A task that only reads this run (an export) on the thread pool, counted with the
     // calculation tasks: a new read waits for it, and so does waitForReadingTasks().

@@ -6,7 +6,7 @@
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 
 #include <cstring>
 
@@ -77,9 +77,9 @@ void copyStart(const Record &record, uint millis, HeaderValues &values)
 
 } // namespace
 
-RunHeader::RunHeader(QObject *parent)
+RunHeader::RunHeader(QObject *parent, RunRecord *run)
     : QObject(parent)
-    , m_runData(qobject_cast<RunData *>(parent))
+    , m_runData(run)
     , m_headerData(new HeaderDataManager(this))
     , m_uiLogic(CppUiLogic::instance())
 {

@@ -8,7 +8,7 @@
 
 class CppUiLogic;
 class HeaderDataManager;
-class RunData;
+class RunRecord;
 struct HeaderValues;
 struct FileHeader_v2;
 struct FileHeader_v3;
@@ -25,8 +25,8 @@ class RunHeader : public QObject
     Q_PROPERTY(HeaderDataManager *headerData READ headerData WRITE setHeaderData NOTIFY headerDataChanged)
 
 public:
-    // parent: the owning RunData, whose reader tells the firmware generation of the record.
-    explicit RunHeader(QObject *parent = nullptr);
+    // run: the owning run, whose reader tells the firmware generation of the record.
+    explicit RunHeader(QObject *parent = nullptr, RunRecord *run = nullptr);
 
     HeaderDataManager *headerData() const;
     void setHeaderData(HeaderDataManager *headerData);
@@ -62,7 +62,7 @@ Q_SIGNALS:
     void headerDataChanged();
 
 private:
-    RunData *m_runData = nullptr;
+    RunRecord *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
     CppUiLogic *m_uiLogic = nullptr;
     mutable QMutex m_factsLock;

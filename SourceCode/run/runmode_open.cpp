@@ -3,7 +3,7 @@
 #include "core/cppuilogic.h"
 #include "core/userprompts.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 #include "run/runinformations.h"
 
 #include <QDebug>

@@ -1,6 +1,5 @@
 #include "run/runmodebase.h"
 
-#include "channels/brakesdata.h"
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
@@ -9,7 +8,7 @@
 #include "run/notesrecords.h"
 #include "run/fileheaders.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "run/runrecord.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runstream.h"
@@ -95,7 +94,7 @@ void RunModeBase::configureChannel(unsigned sensorType)
         controller->setPresent(C::PresentBrake1 + i);
         controller->addToCount(C::BrakeCount);
         flag(ChartsVisibMgr::Brake1, i);
-        controller->runData()->brakesData()->setSensorKind(i + 1, QString::fromLatin1(BrakeKinds[family]));
+        controller->runData()->setBrakeSensorKind(i + 1, QString::fromLatin1(BrakeKinds[family]));
     } else if (sensorType <= 24) {
         const int i = int(sensorType) - 21;
         controller->setPresent(C::PresentSpeed1 + i);

@@ -3,16 +3,16 @@
 #include "channels/accelerometerdata.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <algorithm>
 #include <limits>
 
-AccelerationDistribution::AccelerationDistribution(RunData *parent)
+AccelerationDistribution::AccelerationDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &AccelerationDistribution::clearResults);
+    connect(run->controller(), &RunController::startLoadingFile, this, &AccelerationDistribution::clearResults);
 }
 
 Histogram::Family AccelerationDistribution::imuFamily(bool fine)

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Histograms of the internal IMU's accelerations (X, Y, Z) and of the external accelerometers
 // of the 100 g and 200 g families (up to eight sensors each), over the whole run and over the
@@ -21,7 +21,8 @@ public:
     static constexpr int ExternalSensors = 8;
     enum ExternalFamily { Ext100g = 0, Ext200g = 1 };
 
-    explicit AccelerationDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    AccelerationDistribution(RunChannels *run, QObject *parent);
 
     // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
     void computeImu();
@@ -67,7 +68,7 @@ private:
 
     bool m_hideZero = false;
     bool m_hideZeroExt = false;
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     std::array<QVector<double>, Axes> m_imuValues;
     QVector<double> m_imuXAxis;
     std::array<QVector<double>, Axes> m_imuSelectionValues;

@@ -5,7 +5,7 @@
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <QDebug>
 #include <QMetaEnum>
@@ -26,7 +26,7 @@ QString enumeratorName(int value)
 
 } // namespace
 
-AutoTuning::AutoTuning(RunData *mainData, QObject *parent)
+AutoTuning::AutoTuning(RunChannels *mainData, QObject *parent)
     : QObject(parent)
     , m_mainData(mainData)
     // Thresholds t0..t3 per metric: travel figures in % of travel, velocities in mm/s.

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Suspension set-up advisor: grades six travel and velocity figures of the fork and of the
 // shock of the main run against thresholds chosen by the rider level, scaled by discipline
@@ -32,7 +32,7 @@ public:
     };
     static constexpr int MetricCount = 6;
 
-    AutoTuning(RunData *mainData, QObject *parent);
+    AutoTuning(RunChannels *mainData, QObject *parent);
 
     QVariantList valuesList() const;
     void setValuesList(const QVariantList &values);
@@ -75,7 +75,7 @@ private:
     void gradeAdvanced();
     void buildValuesList();
 
-    RunData *m_mainData = nullptr;
+    RunChannels *m_mainData = nullptr;
 
     QVariantList m_valuesList;
     bool m_syncSelec = false;

@@ -3,18 +3,18 @@
 #include "channels/brakesdata.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 
 #include <QLatin1String>
 
 #include <algorithm>
 
-BrakesDistribution::BrakesDistribution(RunData *parent)
+BrakesDistribution::BrakesDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family BrakesDistribution::family(const QString &samplingMode)

@@ -8,7 +8,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // How the converted values of each brake channel spread over the bins of the run's brake
 // sampling mode, over the whole run and over the selection.
@@ -19,7 +19,8 @@ class BrakesDistribution : public QObject, public Histogram::ChannelHistograms<4
 public:
     static constexpr int Channels = 4;
 
-    explicit BrakesDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    BrakesDistribution(RunChannels *run, QObject *parent);
 
     // Whole run; samples from .. to - 1 of each channel into the selection series.
     void compute();
@@ -37,7 +38,7 @@ public:
 private:
     void computeSet(bool selection, int from, int to);
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     bool m_hideZero = false;
     double m_binWidth = 1.0;
     int m_binCount = 1;

@@ -3,7 +3,7 @@
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 #include "run/suspwheelsectiondata.h"
 
@@ -14,7 +14,7 @@
 
 namespace Distributions {
 
-int notesTravel(const RunData *run, int section, NotesTravel which)
+int notesTravel(const RunChannels *run, int section, NotesTravel which)
 {
     const NotesDataManager *notes = run->notes()->notesData();
     const SuspWheelSectionData *data = notes ? notes->section(section) : nullptr;
@@ -26,12 +26,12 @@ int notesTravel(const RunData *run, int section, NotesTravel which)
     return int(std::clamp(value, -1e6, 1e6));
 }
 
-RunMode runMode(const RunData *run)
+RunMode runMode(const RunChannels *run)
 {
     return run->header()->runMode();
 }
 
-int suspCount(const RunData *run)
+int suspCount(const RunChannels *run)
 {
     return run->header()->suspCount();
 }

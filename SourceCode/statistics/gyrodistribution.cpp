@@ -3,16 +3,16 @@
 #include "channels/accelerometerdata.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <algorithm>
 #include <limits>
 
-GyroDistribution::GyroDistribution(RunData *parent)
+GyroDistribution::GyroDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &GyroDistribution::clearResults);
+    connect(run->controller(), &RunController::startLoadingFile, this, &GyroDistribution::clearResults);
 }
 
 Histogram::Family GyroDistribution::family(bool fine)

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Histograms of the internal IMU's rotation rates (X, Y, Z) over the whole run and over the
 // selection.
@@ -18,7 +18,8 @@ class GyroDistribution : public QObject
 public:
     static constexpr int Axes = 3;
 
-    explicit GyroDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    GyroDistribution(RunChannels *run, QObject *parent);
 
     // Whole run; samples from .. to - 1 into the selection series.
     void compute();
@@ -42,7 +43,7 @@ public:
 private:
     void computeSet(int from, int to, bool selection);
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     std::array<QVector<double>, Axes> m_selectionValues;
     QVector<double> m_selectionXAxis;
     std::array<QVector<double>, Axes> m_runValues;

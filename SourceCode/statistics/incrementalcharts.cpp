@@ -5,7 +5,7 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 #include "statistics/histogram.h"
 
@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-IncrementalCharts::IncrementalCharts(RunData *parent)
+IncrementalCharts::IncrementalCharts(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &IncrementalCharts::clearResults);
+    connect(run->controller(), &RunController::startLoadingFile, this, &IncrementalCharts::clearResults);
 }
 
 QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Cumulative movement of the suspensions and of the internal IMU's axes: at each sample the
 // sum of the absolute changes from the start of the run (value k belongs to sample k + 1).
@@ -16,7 +16,8 @@ class IncrementalCharts : public QObject
 public:
     static constexpr int Channels = 4;
 
-    explicit IncrementalCharts(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    IncrementalCharts(RunChannels *run, QObject *parent);
 
     void computeSuspensionIncrements();
     void computeImuIncrements();
@@ -36,7 +37,7 @@ public:
     void clearResults();
 
 private:
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     std::array<QVector<double>, Channels> m_suspensionIncrements;
     // accX, accY, accZ, gyroX, gyroY, gyroZ
     std::array<QVector<double>, 6> m_imu;

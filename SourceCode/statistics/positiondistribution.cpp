@@ -6,18 +6,18 @@
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/suspwheelsectiondata.h"
 #include "statistics/distributionsupport.h"
 
 #include <algorithm>
 
-PositionDistribution::PositionDistribution(RunData *parent)
+PositionDistribution::PositionDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
     // A run that lacks a channel must not show the previous run's histogram.
-    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family PositionDistribution::family(bool fine, double width)

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // How long each travel position of each suspension was held: a histogram of the suspension
 // (or wheel) travel, in percent or millimetres, over the whole run and over the selection.
@@ -18,7 +18,8 @@ class PositionDistribution : public QObject, public Histogram::ChannelHistograms
 public:
     static constexpr int Channels = 4;
 
-    explicit PositionDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    PositionDistribution(RunChannels *run, QObject *parent);
 
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis. Suspensions 0 .. suspCount - 1.
@@ -42,7 +43,7 @@ public:
 private:
     void computeSet(bool selection, int from, int to);
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };

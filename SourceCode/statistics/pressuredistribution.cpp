@@ -2,15 +2,15 @@
 
 #include "channels/pressuredata.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <algorithm>
 
-PressureDistribution::PressureDistribution(RunData *parent)
+PressureDistribution::PressureDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family PressureDistribution::family()

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Histograms of the customer unit's two pressure channels, 100 bins of 1 bar, in percent of
 // the hits, over the whole run and over the selection.
@@ -18,7 +18,8 @@ class PressureDistribution : public QObject, public Histogram::ChannelHistograms
 public:
     static constexpr int Channels = 4;
 
-    explicit PressureDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    PressureDistribution(RunChannels *run, QObject *parent);
 
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis.
@@ -32,6 +33,6 @@ public:
 private:
     void computeSet(bool selection, int from, int to);
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;
 };

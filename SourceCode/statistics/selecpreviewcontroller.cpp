@@ -4,13 +4,11 @@
 #include "channels/suspensiondata.h"
 #include "charts/chartsvisibmgr.h"
 #include "charts/datafields.h"
-#include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/propertyassign.h"
 #include "core/relativerange.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "statistics/axisdata.h"
 #include "statistics/histogram.h"
 
@@ -44,29 +42,16 @@ const Series &emptySeries()
     return none;
 }
 
-// The main run: the controller is a child of the run container.
-RunData *mainRunData(const QObject *controller)
+// A column of the main run's table; empty without a run.
+const Series &column(const RunChannels *run, int key)
 {
-    const auto *run = qobject_cast<const Run *>(controller->parent());
-    return run ? run->mainData() : nullptr;
-}
-
-RunDataModel *mainRunModel(const QObject *controller)
-{
-    RunData *data = mainRunData(controller);
-    return data ? data->model() : nullptr;
-}
-
-const Series &column(const QObject *controller, int key)
-{
-    const RunDataModel *model = mainRunModel(controller);
-    const Series *series = model ? model->columnVector(key) : nullptr;
+    const Series *series = run ? run->tableColumn(key) : nullptr;
     return series ? *series : emptySeries();
 }
 
-int mainRunRowCount(const QObject *controller)
+int mainRunRowCount(const RunChannels *run)
 {
-    return column(controller, F::SuspensionTime).size();
+    return column(run, F::SuspensionTime).size();
 }
 
 // "hh:mm:ss.zzz" of a time in seconds, whole milliseconds truncated, hours wrapping at 24.
@@ -428,8 +413,9 @@ void updateImuAxis(Batch &batch, ImuPreviewData *target, const Series &axis, qsi
 
 // ---------------------------------------------------------------------------------------
 
-SelecPreviewController::SelecPreviewController(Run *parent)
+SelecPreviewController::SelecPreviewController(RunChannels *mainRun, QObject *parent)
     : QObject(parent)
+    , m_mainRun(mainRun)
     , m_uiLogic(CppUiLogic::instance())
 {
 #define JOL_SELECPREVIEW_FIELD(Type, name, Name) construct(m_##name);
@@ -479,8 +465,8 @@ void SelecPreviewController::updateTimeLabels()
 {
     using namespace PreviewFigures;
     // The time column as the model answers it: a row outside the table reads 0.
-    const Series &time = column(this, F::SuspensionTime);
-    const int rows = mainRunRowCount(this);
+    const Series &time = column(m_mainRun, F::SuspensionTime);
+    const int rows = mainRunRowCount(m_mainRun);
     const auto at = [&time](qsizetype row) { return row >= 0 && row < time.size() ? time[row] : 0.0; };
     setTimeStart(clockText(at(qsizetype(double(rows) * m_start))));
     qsizetype last = qsizetype(double(rows) * m_end);
@@ -495,7 +481,7 @@ void SelecPreviewController::queueSuspensions(Batch &batch) const
     PreviewData *const objects[4] = {m_susp1, m_susp2, m_susp3, m_susp4};
     for (int i = 0; i < 4; ++i) {
         if (flag(offset(ChartsVisibMgr::Susp1, i)))
-            updatePreviewData(batch, objects[i], column(this, suspensionColumn(i)));
+            updatePreviewData(batch, objects[i], column(m_mainRun, suspensionColumn(i)));
     }
 }
 
@@ -529,7 +515,7 @@ void SelecPreviewController::calculateStackView()
 {
     using namespace PreviewFigures;
     Batch batch(m_start, m_end);
-    const auto col = [this](int key) -> const Series & { return column(this, key); };
+    const auto col = [this](int key) -> const Series & { return column(m_mainRun, key); };
     queueSuspensions(batch);
     if (flag(ChartsVisibMgr::Speed1))
         speedWithFallback(batch, m_speed1, col(F::SensorSpeed1), col(F::GpsSpeed));
@@ -557,7 +543,7 @@ void SelecPreviewController::calculateSuspensionView()
 {
     using namespace PreviewFigures;
     Batch batch(m_start, m_end);
-    const auto col = [this](int key) -> const Series & { return column(this, key); };
+    const auto col = [this](int key) -> const Series & { return column(m_mainRun, key); };
     queueSuspensions(batch);
     PreviewData *const compress[4] = {m_susp1Compress, m_susp2Compress, m_susp3Compress, m_susp4Compress};
     PreviewData *const rebound[4] = {m_susp1Rebound, m_susp2Rebound, m_susp3Rebound, m_susp4Rebound};
@@ -605,16 +591,16 @@ void SelecPreviewController::queueExtAcc100g(Batch &batch) const
     PreviewData *const objects[3] = {m_extAcc100g1, m_extAcc100g2, m_extAcc100g3};
     for (int i = 0; i < 3; ++i) {
         if (flag(offset(ChartsVisibMgr::ExtAcc100g1, i)))
-            updatePreviewData(batch, objects[i], column(this, F::ExternalAcc1_100g + i));
+            updatePreviewData(batch, objects[i], column(m_mainRun, F::ExternalAcc1_100g + i));
     }
 }
 
 void SelecPreviewController::calculateBrakeTimes(Batch &batch)
 {
     using namespace PreviewFigures;
-    const Series &front = column(this, F::Brake1);
-    const Series &rear = column(this, F::Brake2);
-    const Series &time = column(this, F::BrakeTime);
+    const Series &front = column(m_mainRun, F::Brake1);
+    const Series &rear = column(m_mainRun, F::Brake2);
+    const Series &time = column(m_mainRun, F::BrakeTime);
     // Both ranges are taken of the front brake's length.
     const int f = batch.brakingTime(front, time, front.size());
     const int r = batch.brakingTime(rear, time, front.size());
@@ -627,7 +613,7 @@ void SelecPreviewController::calculateBrakeTimes(Batch &batch)
 void SelecPreviewController::calculateVelocities(Batch &batch, int i, PreviewData *compress, PreviewData *rebound)
 {
     using namespace PreviewFigures;
-    const RunData *data = mainRunData(this);
+    const RunChannels *data = m_mainRun;
     const SuspensionData *suspension = data ? data->suspensionData() : nullptr;
     if (!suspension || i < 0 || i > 3)
         return;
@@ -647,7 +633,7 @@ void SelecPreviewController::calculateVelocities(Batch &batch, int i, PreviewDat
 void SelecPreviewController::calculateInternalImu(Batch &batch)
 {
     using namespace PreviewFigures;
-    const RunData *data = mainRunData(this);
+    const RunChannels *data = m_mainRun;
     const AccelerometerData *acc = data ? data->accelerometerData() : nullptr;
     if (!acc)
         return;
@@ -663,7 +649,7 @@ void SelecPreviewController::calculateInternalImu(Batch &batch)
 void SelecPreviewController::calculateExternalImu(Batch &batch, int k)
 {
     using namespace PreviewFigures;
-    const RunData *data = mainRunData(this);
+    const RunChannels *data = m_mainRun;
     const AccelerometerData *acc = data ? data->accelerometerData() : nullptr;
     if (!acc || (k != 0 && k != 1))
         return;

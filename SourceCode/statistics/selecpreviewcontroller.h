@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-class Run;
+class RunChannels;
 class CppUiLogic;
 
 // The figures of a time range of the main run that the selection-preview dialog shows, without
@@ -75,7 +75,8 @@ class SelecPreviewController : public QObject
     // END GENERATED properties
 
 public:
-    explicit SelecPreviewController(Run *parent);
+    // mainRun: the run whose selection is previewed.
+    SelecPreviewController(RunChannels *mainRun, QObject *parent);
 
 #define JOL_SELECPREVIEW_FIELD(Type, name, Name)                                                 \
     Type name() const { return m_##name; }                                                       \
@@ -164,6 +165,7 @@ private:
     // External IMU k + 1 (k is 0 or 1).
     void calculateExternalImu(Batch &batch, int k);
 
+    RunChannels *m_mainRun = nullptr;
     CppUiLogic *m_uiLogic = nullptr;
     double m_start = 0.0;
     double m_end = 1.0;

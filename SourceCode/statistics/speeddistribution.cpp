@@ -3,15 +3,15 @@
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <algorithm>
 
-SpeedDistribution::SpeedDistribution(RunData *parent)
+SpeedDistribution::SpeedDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &SpeedDistribution::clearResults);
+    connect(run->controller(), &RunController::startLoadingFile, this, &SpeedDistribution::clearResults);
 }
 
 Histogram::Family SpeedDistribution::family()

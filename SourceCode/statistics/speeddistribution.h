@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Percentage of hits in each 2 km/h band from 0 to 200 km/h, for each wheel-speed sensor and
 // for the GPS speed, over the whole run.
@@ -18,7 +18,8 @@ class SpeedDistribution : public QObject
 public:
     static constexpr int Sensors = 4;
 
-    explicit SpeedDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    SpeedDistribution(RunChannels *run, QObject *parent);
 
     void computeSensorSpeedDistribution();
     void computeGpsSpeedDistribution();
@@ -33,7 +34,7 @@ public:
     void clearResults();
 
 private:
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     QVector<double> m_gpsValues;
     QVector<double> m_gpsXAxis;
     std::array<QVector<double>, Sensors> m_sensorValues;

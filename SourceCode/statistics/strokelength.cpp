@@ -4,7 +4,7 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 
 #include <QtConcurrent>
@@ -50,11 +50,11 @@ struct StrokeLength::Parameters
     int deep = 0;
 };
 
-StrokeLength::StrokeLength(RunData *parent)
+StrokeLength::StrokeLength(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, &StrokeLength::clearResults);
+    connect(run->controller(), &RunController::startLoadingFile, this, &StrokeLength::clearResults);
 }
 
 Histogram::Family StrokeLength::family(int bins, double firstEdge, double width)

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Comparators of the turning-point search: false when the two values lie within 2^-52 of
 // each other or either is NaN.
@@ -28,7 +28,8 @@ public:
     static constexpr int Channels = 4;
     static constexpr int DeepBins = 7;
 
-    explicit StrokeLength(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    StrokeLength(RunChannels *run, QObject *parent);
 
     // Whole run, and samples start .. end - 1 (the two selection histograms only).
     void compute();
@@ -86,7 +87,7 @@ private:
     };
 
     bool m_hideZero = false;
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     std::array<WholeSelection, Channels> m_wholeSelection;
     Set m_strokeLengthDist;
     Set m_strokeLengthDistXAxis;

@@ -9,7 +9,7 @@
 #include "core/cppuilogic.h"
 #include "core/relativerange.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "statistics/summarydatamanager.h"
 #include "statistics/suspwheelsectiondata_summary.h"
 
@@ -44,26 +44,26 @@ void meanAndMax(const QVector<double> &values, double from, double to, double *m
 }
 } // namespace
 
-Summary::Summary(RunData *parent)
+Summary::Summary(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
     , m_summaryData(new SummaryDataManager(this))
 {
     // Automatic connections: the channels finish on pool threads, so their slots run queued
     // on the GUI thread.
-    connect(parent->controller(), &RunController::allCalculationsFinished, this, &Summary::onCalculationsFinished);
-    connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
+    connect(run->controller(), &RunController::allCalculationsFinished, this, &Summary::onCalculationsFinished);
+    connect(run->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
             &Summary::onSuspCalcsFinished);
-    connect(parent->gpsData(), &GpsData::notifyFinishGPSCalculation, this, &Summary::onGpsCalcsFinished);
-    connect(parent->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, &Summary::onSpeedCalcsFinished);
-    connect(parent->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation, this,
+    connect(run->gpsData(), &GpsData::notifyFinishGPSCalculation, this, &Summary::onGpsCalcsFinished);
+    connect(run->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, &Summary::onSpeedCalcsFinished);
+    connect(run->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation, this,
             &Summary::onAccCalcsFinished);
-    connect(parent->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this, &Summary::onBrakesCalcsFinished);
-    connect(parent->pressureData(), &PressureData::notifyFinishPressureCalculation, this,
+    connect(run->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this, &Summary::onBrakesCalcsFinished);
+    connect(run->pressureData(), &PressureData::notifyFinishPressureCalculation, this,
             &Summary::onPressureCalcsFinished);
     // Emitted once the new file is decoded, before any of its channels finishes; a refused or
     // stopped read never gets there and leaves the figures on show.
-    connect(parent->controller(), &RunController::fileLoaded, this, &Summary::onFileLoaded);
+    connect(run->controller(), &RunController::fileLoaded, this, &Summary::onFileLoaded);
 }
 
 void Summary::setSummaryData(SummaryDataManager *record)

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class RunData;
+class RunChannels;
 class SummaryDataManager;
 
 // The run summary of one run: copies the range statistics of the run's channel objects into
@@ -16,7 +16,8 @@ class Summary : public QObject
     Q_PROPERTY(bool syncSelec READ syncSelec WRITE setSyncSelec NOTIFY syncSelecChanged)
 
 public:
-    explicit Summary(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    Summary(RunChannels *run, QObject *parent);
 
     SummaryDataManager *summaryData() const { return m_summaryData; }
     void setSummaryData(SummaryDataManager *record);
@@ -60,7 +61,7 @@ private:
     // A new run is in place: no figure of the previous one may stay on show.
     void onFileLoaded();
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     SummaryDataManager *m_summaryData = nullptr;
     bool m_syncSelec = false;
     // True only inside recalculateRange: the GPS and wheel-speed updates then compute over

@@ -4,16 +4,16 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 
 #include <algorithm>
 
-VelocityDistribution::VelocityDistribution(RunData *parent)
+VelocityDistribution::VelocityDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
-    connect(parent->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family VelocityDistribution::family(bool fine)

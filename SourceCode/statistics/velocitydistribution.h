@@ -7,7 +7,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // How long each suspension speed was held, compression positive and rebound negative: a
 // histogram of the suspension velocity from -4000 to +4000 mm/s over the whole run and over
@@ -19,7 +19,8 @@ class VelocityDistribution : public QObject, public Histogram::ChannelHistograms
 public:
     static constexpr int Channels = 4;
 
-    explicit VelocityDistribution(RunData *parent);
+    // run: the run whose channels are read; parent: the object that owns this one.
+    VelocityDistribution(RunChannels *run, QObject *parent);
 
     // Whole run into runValues / runXAxis; the selection ratios into selectionValues /
     // selectionXAxis, each suspension's range worked out from its own sample count.
@@ -36,7 +37,7 @@ public:
 private:
     void computeSet(bool selection, double fromRatio, double toRatio);
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };

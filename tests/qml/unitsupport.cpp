@@ -234,6 +234,7 @@ void TestSupport::attachPrompts()
     static ScriptedPrompts prompts;
     static const bool wired = [] {
         prompts.acceptEveryTell();
+        prompts.showEveryForm(); // the missing-notes pop-up is driven by the tests
         // The reader's errors reach the main window as in the program; the device window's
         // warnings are only recorded, so that no box covers the window the tests drive.
         QObject::connect(&dialogs, &DialogPrompts::mainWindowMessage, Jol::instance(), &Jol::showMessageDialog,

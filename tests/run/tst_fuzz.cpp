@@ -413,6 +413,7 @@ private Q_SLOTS:
         m_prompts.answerEverySavePath(csvPath());
         m_prompts.acceptEveryTell();
         // The missing-notes question of a main read waits for an answer: give one, or cancel.
+        m_prompts.showEveryForm();
         Notes *notes = main()->notes();
         connect(notes, &Notes::triggerMissingNotes, this, [this, notes](const QVariantMap &missing) {
             if (m_cancelNotes) {

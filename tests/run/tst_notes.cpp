@@ -291,6 +291,71 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), before);
     }
 
+    // The question goes through the installed prompts: answered from a script, the pop-up is
+    // never shown, and the answer is written or the load stops.
+    void missingNotesAnsweredThroughPrompts_data()
+    {
+        QTest::addColumn<bool>("fill");
+        QTest::newRow("filled") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void missingNotesAnsweredThroughPrompts()
+    {
+        QFETCH(bool, fill);
+        RunSpec spec;
+        spec.generation = Generation::V2;
+        spec.samples = 50;
+        spec.notes.wheelTravel[1] = 0;
+        WriteResult result;
+        const QString path = write(spec, &result);
+        const QByteArray before = fileBytes(path);
+        ScriptedPrompts prompts;
+        if (fill)
+            prompts.expectFormFilled({{"WheelTravel2", 145.0}});
+        else
+            prompts.expectFormCanceled();
+        QueuedSpy shown(main()->notes(), &Notes::triggerMissingNotes);
+        bool loaded = !fill;
+        QVERIFY(openMain(path, &loaded));
+        QCOMPARE(loaded, fill);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(shown.count(), 0);
+        const auto asked = prompts.asked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(QSet<QString>(asked[0].form.keyBegin(), asked[0].form.keyEnd()),
+                 (QSet<QString>{"SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"}));
+        if (fill) {
+            QCOMPARE(main()->notes()->notesData()->section(1)->wheelTravel(), 145.0);
+            QCOMPARE(fileBytes(path), withField(before, result.notesOffset + 360, 30, "145"));
+        } else {
+            QCOMPARE(fileBytes(path), before);
+        }
+    }
+
+    // A question the test did not expect fails it, and is taken as cancelled: nothing written.
+    void unexpectedMissingNotesQuestionFails()
+    {
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::ZeroTravels;
+        const QString path = write(spec);
+        const QByteArray before = fileBytes(path);
+        static QStringList failures;
+        failures.clear();
+        const auto report = ScriptedPrompts::failureReport();
+        ScriptedPrompts::failureReport() = [](const char *message, const char *, int) { failures << QString::fromUtf8(message); };
+        bool loaded = true;
+        {
+            ScriptedPrompts prompts;
+            QVERIFY(openMain(path, &loaded));
+        }
+        ScriptedPrompts::failureReport() = report;
+        QCOMPARE(failures, QStringList{QStringLiteral("Unexpected prompt: Missing notes")});
+        QVERIFY(!loaded);
+        QCOMPARE(fileBytes(path), before);
+    }
+
     void comparisonReadNeverWaits()
     {
         RunSpec spec;

@@ -291,9 +291,8 @@ private Q_SLOTS:
 
         ScriptedPrompts prompts;
         prompts.acceptEveryTell();
-        const QMetaObject::Connection cancel = connect(
-            mainData()->notes(), &Notes::triggerMissingNotes, this,
-            [this] { Q_EMIT mainData()->notes()->missingNotesCanceled(); }, Qt::QueuedConnection);
+        if (shape == QLatin1String("cancel"))
+            prompts.expectFormCanceled();
         QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
         QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
         Jol::instance()->openRun(QUrl::fromLocalFile(path));
@@ -302,7 +301,7 @@ private Q_SLOTS:
         else
             QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
         QVERIFY(settle());
-        disconnect(cancel);
+        QVERIFY(prompts.allAnswered());
         const QStringList messages = prompts.told();
 
         QCOMPARE(finished.count(), 0);

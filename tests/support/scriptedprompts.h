@@ -16,7 +16,7 @@
 class ScriptedPrompts final : public UserPrompts
 {
 public:
-    enum class Kind { SavePath, OpenPath, YesNo, Tell };
+    enum class Kind { SavePath, OpenPath, YesNo, Tell, Form };
 
     struct Asked
     {
@@ -26,6 +26,7 @@ public:
         QString text;     // for yes/no and messages
         Icon icon = Icon::None;
         Message message;  // the whole box, for yes/no and messages
+        QVariantMap form; // the values put up, for forms
     };
 
     // How a prompt nobody expected is reported; the default fails the running test.
@@ -49,6 +50,9 @@ public:
     void expectOpenPath(const QString &answer) { push({Kind::OpenPath, answer, false}); }
     void expectYesNo(bool yes) { push({Kind::YesNo, {}, yes}); }
     void expectTell() { push({Kind::Tell, {}, false}); }
+    // A form filled in: the values put up with `changes` applied; or a form cancelled.
+    void expectFormFilled(const QVariantMap &changes) { push({Kind::Form, {}, true, changes}); }
+    void expectFormCanceled() { push({Kind::Form, {}, false, {}}); }
     // Every yes/no question not answered from the queue gets this answer.
     void answerEveryYesNo(bool yes)
     {
@@ -67,6 +71,13 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_acceptEveryTell = true;
+    }
+    // Every form not answered from the queue is shown on the asker's own pop-up and waits for
+    // its answer there, as in the application (tests that drive the pop-up's signals).
+    void showEveryForm()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_showEveryForm = true;
     }
     // No standing yes/no answer any more: such questions are unexpected again.
     void stopAnsweringYesNo()
@@ -112,20 +123,44 @@ public:
 
     QString askSavePath(const FileRequest &request) override
     {
-        return next(Asked{Kind::SavePath, request, {}, {}, Icon::None, {}}).path;
+        return next(Asked{Kind::SavePath, request, {}, {}, Icon::None, {}, {}}).path;
     }
     QString askOpenPath(const FileRequest &request) override
     {
-        return next(Asked{Kind::OpenPath, request, {}, {}, Icon::None, {}}).path;
+        return next(Asked{Kind::OpenPath, request, {}, {}, Icon::None, {}, {}}).path;
     }
     using UserPrompts::tell;
     bool ask(const Message &question) override
     {
-        return next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question}).yes;
+        return next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question, {}}).yes;
+    }
+    FormAnswer askForm(const FormRequest &request) override
+    {
+        Asked asked{Kind::Form, {}, request.title, {}, Icon::None, {}, {}};
+        asked.form = request.values;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_showEveryForm && (m_answers.isEmpty() || m_answers.head().kind != Kind::Form)) {
+                m_asked.append(asked);
+                lock.unlock();
+                return UserPrompts::askForm(request);
+            }
+        }
+        const Answer a = next(asked);
+        FormAnswer answer;
+        if (!a.yes) {
+            answer.outcome = FormQuestion::Outcome::Canceled;
+            return answer;
+        }
+        answer.outcome = FormQuestion::Outcome::Filled;
+        answer.values = request.values;
+        for (auto it = a.changes.cbegin(); it != a.changes.cend(); ++it)
+            answer.values.insert(it.key(), it.value());
+        return answer;
     }
     void tell(const Message &message) override
     {
-        next(Asked{Kind::Tell, {}, message.title, message.text, message.icon, message});
+        next(Asked{Kind::Tell, {}, message.title, message.text, message.icon, message, {}});
         UserPrompts *forward = nullptr;
         {
             QMutexLocker lock(&m_mutex);
@@ -142,6 +177,7 @@ private:
         Kind kind;
         QString path;
         bool yes;
+        QVariantMap changes = {}; // forms
     };
 
     void push(const Answer &answer)
@@ -174,6 +210,7 @@ private:
     QList<Asked> m_asked;
     int m_standingYesNo = -1; // -1: none
     bool m_acceptEveryTell = false;
+    bool m_showEveryForm = false;
     QString m_standingSavePath;
     bool m_hasStandingSavePath = false;
     UserPrompts *m_forwardTells = nullptr;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "run/runrecord.h"
+
+#include <QVector>
+
+class GpsData;
+class SpeedData;
+class AccelerometerData;
+class BrakesData;
+class SuspensionData;
+class PressureData;
+
+// One run's channels as the statistics read them: the run data of the pipeline implements
+// it, so the statistics never see the pipeline that assembles them.
+class RunChannels : public RunRecord
+{
+public:
+    virtual GpsData *gpsData() const = 0;
+    virtual SpeedData *speedData() const = 0;
+    virtual AccelerometerData *accelerometerData() const = 0;
+    virtual BrakesData *brakesData() const = 0;
+    virtual SuspensionData *suspensionData() const = 0;
+    virtual PressureData *pressureData() const = 0;
+    // A series of the run's table by its key (DataFields), null for an unknown key.
+    virtual const QVector<double> *tableColumn(int key) const = 0;
+
+protected:
+    ~RunChannels() = default;
+};

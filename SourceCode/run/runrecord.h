@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QtGlobal>
+
+class RunController;
+class RunHeader;
+class Notes;
+
+// What the reading side of one run (reader, header, notes, run modes) needs of the run it
+// belongs to. The run data of the pipeline implements it, so the reading code never sees the
+// channels and statistics built above it.
+class RunRecord
+{
+public:
+    virtual RunController *controller() const = 0;
+    virtual RunHeader *header() const = 0;
+    virtual Notes *notes() const = 0;
+
+    virtual QUrl runPath() const = 0;
+    virtual void setRunPath(const QUrl &path) = 0;
+    // runPath as a local file path, empty when it is not a local file address.
+    virtual QString localRunPath() const = 0;
+
+    // Number of the current load; every open or read makes a new one.
+    virtual quint64 loadEpoch() const = 0;
+    // Before a new read, on the GUI thread: completions of the previous file become stale and
+    // the calculation tasks already started are waited for.
+    virtual void prepareRead() = 0;
+    // Empties the results of the optional sensors before every read.
+    virtual void clearOptionalSensors() = 0;
+    // The run mode tells which sensor a brake input (1 or 2) carries.
+    virtual void setBrakeSensorKind(int brake, const QString &kind) = 0;
+
+protected:
+    ~RunRecord() = default;
+};
