@@ -22,9 +22,14 @@
 //                     resident memory before the first open, and that growth over the file size
 //   rss_open_MB, heap_open_MB
 //                     resident memory and allocated heap with the run open
+//   open_peak_MB, open_peak_per_open, rss_before_MB
+//                     the peak resident memory of the last open alone (the kernel's peak is
+//                     reset before it), that peak over rss_open_MB, and the resident memory
+//                     before that open (the run it replaces)
 // BM_OpenHourRun/again is the median of five opens of the same file; BM_OpenTenMinuteRun the
 // same for a ten-minute ride. BM_MainAndComparison reads a second hour-long ride as the
-// comparison run beside the open one (peak_rss_MB, rss_both_MB: the memory with both open).
+// comparison run beside the open one (peak_rss_MB: the peak of that read and its layers,
+// rss_both_MB: the memory with both open).
 // BM_SuspensionLayers times SuspensionData's two layers alone over the loaded run.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory: on a virtual machine with
 // costly page faults it, more than the arithmetic, sets the time of an hour-long open.
@@ -127,6 +132,14 @@ double minorFaultsK()
     return usage.ru_minflt / 1000.0;
 }
 
+// Starts a new peak of the resident memory (VmHWM) from the memory resident now, so that the
+// peak of one open is seen apart from the ones before it. False where the kernel refuses.
+bool resetPeakRss()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
 // Resident memory before the first open: what the process needs without a run.
 double baselineRss = -1;
 
@@ -173,6 +186,8 @@ void BM_OpenHourRun(benchmark::State &state)
 
     double decode = 0, first = 0, second = 0, suspSecond = 0, suspFirstAlone = 0, suspAlone = 0, total = 0;
     double peak = 0, rssAfter = 0, heapAfter = 0, decodeFaults = 0, openFaults = 0;
+    double openPeak = 0, rssBefore = 0;
+    bool peakReset = true;
     for (auto _ : state) {
         Marks marks;
         QEventLoop loop;
@@ -199,6 +214,8 @@ void BM_OpenHourRun(benchmark::State &state)
         QTimer::singleShot(300000, &loop, &QEventLoop::quit);
 
         const double faultsBefore = minorFaultsK();
+        rssBefore = statusBytes("VmRSS");
+        peakReset = resetPeakRss() && peakReset;
         marks.clock.start();
         jol->openRun(url);
         loop.exec();
@@ -211,7 +228,8 @@ void BM_OpenHourRun(benchmark::State &state)
         state.SetIterationTime(marks.all / 1e9);
         decodeFaults += marks.faultsAtLoad - faultsBefore;
         openFaults += minorFaultsK() - faultsBefore;
-        peak = std::max(peak, statusBytes("VmHWM"));
+        openPeak = statusBytes("VmHWM");
+        peak = std::max(peak, openPeak);
         rssAfter = statusBytes("VmRSS");
         heapAfter = heapInUse();
 
@@ -240,6 +258,14 @@ void BM_OpenHourRun(benchmark::State &state)
     state.counters["growth_per_file"] = (peak - baselineRss) / fileBytes;
     state.counters["rss_open_MB"] = rssAfter / MiB;
     state.counters["heap_open_MB"] = heapAfter / MiB;
+    if (peakReset) {
+        // The last open alone: its peak, and that peak over the memory it leaves resident.
+        // A re-open that held the closed run's series beside the new file would show well
+        // above 1; the memory resident before it (the closed run) is rss_before_MB.
+        state.counters["open_peak_MB"] = openPeak / MiB;
+        state.counters["open_peak_per_open"] = openPeak / rssAfter;
+        state.counters["rss_before_MB"] = rssBefore / MiB;
+    }
     state.SetBytesProcessed(qint64(n * fileBytes));
 }
 
@@ -263,6 +289,7 @@ void BM_MainAndComparison(benchmark::State &state)
         });
         QObject::connect(comparison->controller(), &RunController::stoppedLoading, &loop, &QEventLoop::quit);
         QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        resetPeakRss();
         QElapsedTimer clock;
         clock.start();
         // As the comparison view loads it: the read holds this thread, the layers follow.

@@ -177,7 +177,6 @@ void FastFourierTransform::update(const Inputs &inputs)
                 spectrum[k] = 0.0;
         }
         m_spectrum[job.kind][job.index] = spectrum;
-        m_axis[job.kind][job.index] = spectrum.isEmpty() ? Series() : frequencyAxis(n, source.samplingRate);
     };
     // One task per transform; waiting on a task's future runs it here when no pool thread has
     // taken it yet, so a full pool (workers waiting for this thread) cannot stall the update.
@@ -190,6 +189,24 @@ void FastFourierTransform::update(const Inputs &inputs)
             running.append(QtConcurrent::run([&transform, job] { transform(job); }));
         for (QFuture<void> &future : running)
             future.waitForFinished();
+    }
+    // Transforms of equal length at one rate have one frequency axis: it is built once and
+    // shared by every spectrum that has it.
+    for (const Job &job : jobs) {
+        if (m_spectrum[job.kind][job.index].isEmpty())
+            continue;
+        const Source &source = m_source[job.kind][job.index];
+        Series &axis = m_axis[job.kind][job.index];
+        for (int kind = Travel; kind <= Acceleration && axis.isEmpty(); ++kind) {
+            for (int i = 0; i < 4 && axis.isEmpty(); ++i) {
+                const Source &other = m_source[kind][i];
+                if (!m_axis[kind][i].isEmpty() && other.end - other.start == source.end - source.start
+                    && other.samplingRate == source.samplingRate)
+                    axis = m_axis[kind][i];
+            }
+        }
+        if (axis.isEmpty())
+            axis = frequencyAxis(int(source.end - source.start), source.samplingRate);
     }
 }
 

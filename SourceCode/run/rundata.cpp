@@ -34,10 +34,29 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+// A series of an hour-long run is tens of megabytes. glibc raises its mapping threshold each
+// time such a block is freed, after which the next run's series land in the arenas, where a
+// closed run's memory stays with the process and every re-open grows it. A fixed threshold
+// keeps every large block a mapping of its own: freed, it goes back to the system, and a
+// growing store channel is moved by remapping instead of copying.
+void keepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    Q_UNUSED(once);
+#endif
+}
+} // namespace
 
 RunData::RunData(QObject *parent)
     : QObject(parent)
 {
+    keepLargeBlocksMapped();
     // Creation order matters: later constructors connect to earlier siblings.
     m_controller = new RunController(this, this);
     m_gpsData = new GpsData(this);

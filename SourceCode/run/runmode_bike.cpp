@@ -269,17 +269,22 @@ void RunMode_Bike::decodeV3XPro()
     c->boundCounts();
     Q_EMIT chartsVisibility->visibilityChanged();
 
-    walkDataSection(RecordSizePro, [this, c, inputs, types, routed](const uchar *r) {
+    InputTargets targets{};
+    for (int ch = 0; ch < inputs; ++ch)
+        targets[size_t(ch)] = routed[size_t(ch)] ? storeSlot(types[size_t(ch)]) : nullptr;
+    const std::array<bool, 8> feeds = inputsToFeed(targets);
+    walkDataSection(RecordSizePro, [c, inputs, targets, feeds](const uchar *r) {
         appendV3Record(c, r);
         for (int ch = 0; ch < inputs; ++ch) {
-            if (routed[size_t(ch)])
-                appendSample(types[size_t(ch)], number<quint16>(r, 4 + 2 * ch));
+            if (targets[size_t(ch)] && feeds[size_t(ch)])
+                targets[size_t(ch)]->append(number<quint16>(r, 4 + 2 * ch));
         }
         c->channel(RunController::ExternalTrigger).append(number<qint8>(r, 48));
         c->channel(RunController::HeartRate).append(number<quint8>(r, 49));
         c->channel(RunController::CyclingPower).append(number<quint16>(r, 50));
         c->channel(RunController::Cadence).append(number<quint16>(r, 52));
     });
+    shareRawInputs(targets, feeds);
     // The notes check asks only about the suspensions the unit has: count them first.
     if (suspension) {
         setSuspCount(c->count(RunController::SuspensionCount));
@@ -317,14 +322,18 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
 {
     qDebug() << wiring.logText;
     RunController *c = controller;
-    const std::array<int, 8> inputs = wiring.inputs;
-    walkDataSection(RecordSizeV3, [c, inputs](const uchar *r) {
+    InputTargets targets{};
+    for (size_t ch = 0; ch < targets.size(); ++ch)
+        targets[ch] = wiring.inputs[ch] != NotWired ? &c->channel(wiring.inputs[ch]) : nullptr;
+    const std::array<bool, 8> feeds = inputsToFeed(targets);
+    walkDataSection(RecordSizeV3, [c, targets, feeds](const uchar *r) {
         appendV3Record(c, r);
         for (int ch = 0; ch < 8; ++ch) {
-            if (inputs[size_t(ch)] != NotWired)
-                c->channel(inputs[size_t(ch)]).append(number<quint16>(r, 4 + 2 * ch));
+            if (targets[size_t(ch)] && feeds[size_t(ch)])
+                targets[size_t(ch)]->append(number<quint16>(r, 4 + 2 * ch));
         }
     });
+    shareRawInputs(targets, feeds);
     handOverNotes(NotesSizeV3, true);
 
     const HeaderValues values = headerData()->values();

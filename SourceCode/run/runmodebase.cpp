@@ -315,6 +315,29 @@ void RunModeBase::appendV3Record(RunController *c, const uchar *r)
     c->channel(C::GpsSpeed).append(RecordField::float32(r, 44));
 }
 
+std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
+{
+    std::array<bool, 8> feeds{};
+    for (size_t ch = 0; ch < targets.size(); ++ch) {
+        QVector<double> *target = targets[ch];
+        if (!target)
+            continue;
+        const bool alone = std::count(targets.begin(), targets.end(), target) == 1;
+        const bool bothEmpty =
+            target->isEmpty() && controller->channel(RunController::RawCh1 + int(ch)).isEmpty();
+        feeds[ch] = !(alone && bothEmpty);
+    }
+    return feeds;
+}
+
+void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<bool, 8> &feeds)
+{
+    for (size_t ch = 0; ch < targets.size(); ++ch) {
+        if (targets[ch] && !feeds[ch])
+            *targets[ch] = controller->channel(RunController::RawCh1 + int(ch));
+    }
+}
+
 void RunModeBase::showCharts(const std::vector<ChartsVisibMgr::Flag> &flags)
 {
     for (ChartsVisibMgr::Flag flag : flags)

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QtEndian>
 #include <QtGlobal>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -124,6 +125,13 @@ protected:
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
     static void appendV3Record(RunController *controller, const uchar *record);
+    // The store channels CH1 to CH8 are wired to (null: not wired). An input whose channel is
+    // empty before the read and fed by no other input holds exactly the raw channel's
+    // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
+    // raw channel's data afterwards, so an hour-long run holds those samples once.
+    using InputTargets = std::array<QVector<double> *, 8>;
+    std::array<bool, 8> inputsToFeed(const InputTargets &targets) const;
+    void shareRawInputs(const InputTargets &targets, const std::array<bool, 8> &feeds);
     // The run's suspension count (mirrored into the UI logic for the main run; its setter
     // writes the labels and signals only when the count changes).
     void setSuspCount(int count);

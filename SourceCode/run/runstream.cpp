@@ -61,6 +61,13 @@ bool RunStream::readU16(quint16 &value)
 
 void RunStream::skipWordsUntil(quint16 a, quint16 b)
 {
+    // Records follow one another: the next word is most often the marker itself, found
+    // without searching ahead for the other one.
+    if (m_buffer.size() - m_offset >= 2) {
+        const quint16 word = qFromLittleEndian<quint16>(m_buffer.constData() + m_offset);
+        if (word == a || word == b)
+            return;
+    }
     const uchar aLow = uchar(a & 0xFF), bLow = uchar(b & 0xFF);
     while (true) {
         if (m_buffer.size() - m_offset < 2 && !fill())

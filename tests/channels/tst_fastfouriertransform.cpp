@@ -205,6 +205,31 @@ private Q_SLOTS:
         QVERIFY(fft->travelSpectrum()[2].isEmpty());
     }
 
+    // Spectra of one length at one rate have one axis between them, held once.
+    void equalAxesAreHeldOnce()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        const Series x = randomSeries(200, 4);
+        const Series shorter = randomSeries(120, 5);
+        fft->update(inputsFor(&x, &x, &shorter, 2));
+        const Series &axis = fft->travelAxis()[0];
+        QCOMPARE(axis, FastFourierTransform::frequencyAxis(200, 1000.0));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(fft->travelAxis()[i].isSharedWith(axis));
+            QVERIFY(fft->velocityAxis()[i].isSharedWith(axis));
+            QCOMPARE(fft->accelerationAxis()[i], FastFourierTransform::frequencyAxis(120, 1000.0));
+        }
+        QVERIFY(fft->accelerationAxis()[1].isSharedWith(fft->accelerationAxis()[0]));
+
+        // Another rate for the same lengths is another axis.
+        auto in = inputsFor(&x, &x, &shorter, 2);
+        in.samplingRate = 500.0;
+        fft->update(in);
+        QCOMPARE(fft->velocityAxis()[1], FastFourierTransform::frequencyAxis(200, 500.0));
+        QCOMPARE(fft->accelerationAxis()[0], FastFourierTransform::frequencyAxis(120, 500.0));
+    }
+
     void selectionRange()
     {
         RunData run(nullptr);

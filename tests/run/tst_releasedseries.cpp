@@ -113,7 +113,52 @@ private Q_SLOTS:
             QVERIFY2(now.at(k).second.constData() != held.at(k).second.constData(), qPrintable(now.at(k).first));
         }
     }
+
+    // The store channels the unit's inputs are wired to, read from the record once.
+    void wiredInputsAreHeldOnce_data();
+    void wiredInputsAreHeldOnce();
 };
+
+void TestReleasedSeries::wiredInputsAreHeldOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("wired");
+    QTest::newRow("v3-mtb: two suspensions, speed, two brakes") << QStringLiteral("v3-mtb") << 5;
+    QTest::newRow("v3-2conn: CH7 and CH8") << QStringLiteral("v3-2conn") << 2;
+    QTest::newRow("pro3: sensor types 1 2 21") << QStringLiteral("pro3") << 3;
+}
+
+void TestReleasedSeries::wiredInputsAreHeldOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, wired);
+    RunSpec spec = preset(kind);
+    spec.signal = Signal::Ride;
+    spec.samples = 5000;
+    QVERIFY(TestRun::openMain(writeFixture(m_dir.path(), kind, spec)));
+    const RunController *c = mainData()->controller();
+    // A store channel with the samples of an input's raw channel holds that channel's data,
+    // not a second copy of it.
+    QVector<int> wirable;
+    for (int i = 0; i < 4; ++i)
+        wirable << C::Suspension1 + i << C::Brake1 + i << C::Speed1 + i << C::Steering1 + i;
+    for (int i = 0; i < 8; ++i)
+        wirable << C::ExtAcc100g1 + i << C::ExtAcc200g1 + i;
+    int shared = 0;
+    for (int number : qAsConst(wirable)) {
+        const QVector<double> &channel = c->channel(number);
+        bool equal = false;
+        bool sharing = false;
+        for (int ch = 0; ch < 8 && !channel.isEmpty(); ++ch) {
+            const QVector<double> &raw = c->channel(C::RawCh1 + ch);
+            equal = equal || channel == raw;
+            sharing = sharing || channel.isSharedWith(raw);
+        }
+        QVERIFY2(sharing == equal, qPrintable(QStringLiteral("channel %1").arg(number)));
+        shared += sharing ? 1 : 0;
+    }
+    QCOMPARE(shared, wired);
+}
 
 QTEST_MAIN(TestReleasedSeries)
 #include "tst_releasedseries.moc"
