@@ -81,8 +81,17 @@ TestCase {
 
     function openRun(kind) {
         var folder = TestSupport.makeFolder("report runs")
-        var path = TestSupport.writeRun(folder, "Report-" + kind, kind, 20000)
-        verify(path !== "", kind)
+        openPath(TestSupport.writeRun(folder, "Report-" + kind, kind, 20000))
+    }
+
+    // A generated ride: the travel gathers around the sag, as on a real trail.
+    function openRide() {
+        var folder = TestSupport.makeFolder("report runs")
+        openPath(TestSupport.writeRide(folder, "Report-ride", { seconds: 60 }))
+    }
+
+    function openPath(path) {
+        verify(path !== "", path)
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
@@ -340,6 +349,47 @@ TestCase {
         compare(summary.suspensions.titleOf(0), "Fork")
         compare(stack.charts[0].chartItem.yColumn, DataFields.Suspension1_mm)
         compare(CppUiLogic.suspTravelType, SuspTravelType.Suspension)
+    }
+
+    // The largest value of a model column over all its rows.
+    function columnMax(model, column) {
+        var top = -Infinity
+        var rows = model.getColumnLimit(column)
+        for (var r = 0; r < rows; ++r)
+            top = Math.max(top, Number(model.data(model.index(r, column))))
+        return top
+    }
+
+    function test_9_histogramAxisHoldsThePeak_data() {
+        return [
+            { tag: "position histograms", page: "PositionDistribView_Report", chart: 0, peakAbove4: true },
+            { tag: "velocity histograms", page: "VelocityDistribView_Report", chart: 0, peakAbove4: false },
+            { tag: "stroke-length histograms", page: "StrokeLengthView_Report", chart: 0, peakAbove4: false },
+            { tag: "deep-stroke histograms", page: "StrokeLengthView_Report", chart: 1, peakAbove4: false }
+        ]
+    }
+
+    // A report's histogram axis ends at the highest bar of the whole run the chart shows (never
+    // below 4 %), whatever the page showed before the export.
+    function test_9_histogramAxisHoldsThePeak(data) {
+        if (String(Jol.run.name).indexOf("Report-ride") !== 0)
+            openRide()
+        var c = pageCharts(data.page)[data.chart]
+        var model = Jol.run.mainData.model
+        var peak = 0
+        for (var i = 0; i < c.series.length; ++i) {
+            var s = c.series[i]
+            var shown = ("shown" in s) ? s.shown : (s.used && c.flags[i] === true)
+            if (shown)
+                peak = Math.max(peak, columnMax(model, s.yColumn))
+            // What an earlier rendering left behind does not count.
+            s.maxValue = 0
+        }
+        if (data.peakAbove4)
+            verify(peak > 4, "the run's highest bar " + peak)
+        exporter.startRendering()
+        var axis = ("yAxis" in c) ? c.yAxis : c.axis
+        compare(axis.axisMax, Math.ceil(Math.max(4, peak)))
     }
 
     // Every item the export grabs gives a picture with something drawn in it.

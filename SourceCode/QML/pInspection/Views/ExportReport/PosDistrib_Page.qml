@@ -9,8 +9,10 @@ Page_Base {
 
     readonly property var charts: [positionChart, distributionChart]
 
+    // Both charts recompute what they show: disabled, the histograms never heard the view's
+    // cycles, so a bare repaint would keep an axis sized for no data (its 4 % floor).
     function render() {
-        positionChart.updateJolChart()
+        positionChart.renderJolChart()
         distributionChart.renderJolChart()
     }
 
