@@ -160,14 +160,22 @@ TestCase {
     }
 
     // Without a comparison run every series of run 2 is empty; run 1's are drawn from the main
-    // run's model, run 2's from the comparison run's.
+    // run's model, run 2's from the comparison run's. A tab is made when it is first shown, after
+    // the selection cycle: its charts take their figures at once.
     function test_00_run2EmptyWithoutComparison_data() {
         return tabRows()
     }
     function test_00_run2EmptyWithoutComparison(data) {
         compare(Jol.run.comparData.isOpen, false)
         var tab = showTab(data.index)
-        resetSelection()
+        if (data.index !== posVsVeloTab) {
+            var h = tab.histogramChart
+            verify(h.series[0].maxValueInRange > 0, String(h.series[0].maxValueInRange))
+            compare(h.axis.axisMax, Math.ceil(Math.max(4, h.series[0].maxValueInRange, h.series[1].maxValueInRange)))
+            compare(item(tab.scatterChart, "run1FrontBrakes").maskDataSize, model1.getColumnLimit(DataFields.BrakeTime))
+        } else {
+            verify(tab.chart.series[0].maxValueInRange > 0, String(tab.chart.series[0].maxValueInRange))
+        }
         var pairs = seriesPairs(tab, data.index)
         for (var i = 0; i < pairs.length; ++i) {
             compare(pairs[i][1].model, model1, pairs[i][0])

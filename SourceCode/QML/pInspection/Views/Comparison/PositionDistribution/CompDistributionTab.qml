@@ -93,6 +93,8 @@ Item {
                 id: histogramLoader
                 anchors.fill: parent
                 sourceComponent: tab.histogram
+                // A tab is made when it is shown: its chart takes the current figures at once.
+                onLoaded: item.renderJolChart()
             }
         }
 
@@ -117,6 +119,7 @@ Item {
                 id: scatterLoader
                 anchors.fill: parent
                 sourceComponent: tab.scatter
+                onLoaded: item.renderJolChart()
             }
         }
     }

@@ -60,6 +60,8 @@ Item {
             Chart_CompPositionVsVelocity {
                 id: pvChart
                 anchors.fill: parent
+                // A tab is made when it is shown: its chart takes the current figures at once.
+                Component.onCompleted: renderJolChart()
             }
         }
     }
