@@ -152,6 +152,28 @@ void BM_LayoutLine(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// One layout pass of an area chart (travel drawn as the brake charts draw their areas), arg 0:
+// the whole run, 1: a ten-minute window, 2: a sixty-second window.
+void BM_LayoutArea(benchmark::State &state)
+{
+    if (state.range(0) == 2) {
+        CppUiLogic::instance()->setSelectionFromAxis(0.25);
+        CppUiLogic::instance()->setSelectionToAxis(0.25 + 1.0 / 60.0);
+    } else {
+        selectWindow(state.range(0) == 1);
+    }
+    Chart c(JolChartItem::AreaSeries, Time, Travel, 0, 100);
+    c.followWindow();
+    c.layOut();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs([&] { c.layOut(); });
+    state.counters["own_ms"] = ownMs;
+    state.counters["rows"] = c.item->selectedRangeEnd() - c.item->selectedRangeStart();
+    selectWindow(false);
+}
+BENCHMARK(BM_LayoutArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Whole-column statistics: arg 0 as the views ask again with unchanged data (the cache),
 // arg 1 after the series was rewritten (a full scan).
 void BM_WholeColumnAggregates(benchmark::State &state)

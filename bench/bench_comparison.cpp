@@ -54,6 +54,23 @@ RunSeries g_runs[2];
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
+// Times of the state machine's steps during one window change: the selection starts (both
+// models' statistics follow), the window is applied (the statistics are done), the charts have
+// been rendered.
+class Stamps : public QObject
+{
+    Q_OBJECT
+public:
+    QElapsedTimer clock;
+    qint64 started = 0, applied = 0, rendered = 0;
+
+public Q_SLOTS:
+    void selectionStarted() { started = clock.nsecsElapsed(); }
+    void selectionApplied() { applied = clock.nsecsElapsed(); }
+    void renderingFinished() { rendered = clock.nsecsElapsed(); }
+};
+Stamps s_stamps;
+
 QString riderName(int r)
 {
     return QStringLiteral("hour-rider%1").arg(r + 1);
@@ -100,6 +117,11 @@ bool loadComparisonView()
     s_window->grabWindow();
     evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
     s_window->grabWindow();
+    if (auto *sm = evaluate(QStringLiteral("JolSM")).value<QObject *>()) {
+        QObject::connect(sm, SIGNAL(startSelection()), &s_stamps, SLOT(selectionStarted()));
+        QObject::connect(sm, SIGNAL(applySelection(QString)), &s_stamps, SLOT(selectionApplied()));
+        QObject::connect(sm, SIGNAL(finishRendering()), &s_stamps, SLOT(renderingFinished()));
+    }
     return evaluate(QStringLiteral("Jol.run.comparison.distance")).toDouble() > 0;
 }
 
@@ -125,7 +147,7 @@ void BM_CompSelectionChange(benchmark::State &state)
 {
     setEverySeries(state.range(0) == 1);
     s_window->grabWindow();
-    double changeMs = 0;
+    double changeMs = 0, statsMs = 0, chartsMs = 0;
     int step = 0;
     for (auto _ : state) {
         const double from = step++ % 2 == 0 ? 0.3 : 0.6;
@@ -134,7 +156,11 @@ void BM_CompSelectionChange(benchmark::State &state)
                                               " SelecMgr.updateModelsRanges()")
                                    .arg(from)
                                    .arg(from + 0.1);
+        s_stamps.clock.start();
+        s_stamps.started = s_stamps.applied = s_stamps.rendered = 0;
         changeMs = BenchApp::msOf([&] { evaluate(change); });
+        statsMs = (s_stamps.applied - s_stamps.started) / 1e6;
+        chartsMs = (s_stamps.rendered - s_stamps.applied) / 1e6;
     }
     double literalMs = 0;
     int series = 0;
@@ -151,6 +177,8 @@ void BM_CompSelectionChange(benchmark::State &state)
         }
     }
     state.counters["change_ms"] = changeMs;
+    state.counters["stats_ms"] = statsMs;
+    state.counters["charts_ms"] = chartsMs;
     state.counters["series"] = series;
     state.counters["literal_ms"] = literalMs;
     state.counters["ratio_literal"] = changeMs > 0 ? literalMs / changeMs : 0.0;
@@ -237,3 +265,5 @@ int main(int argc, char **argv)
     BenchApp::releaseApp();
     return ok ? 0 : 1;
 }
+
+#include "bench_comparison.moc"

@@ -146,6 +146,15 @@ void BM_WindowChange(benchmark::State &state)
             });
         }
     }
+    // Each visible chart's layout pass on its own (series statistics and picture), by row.
+    int row = 0;
+    for (JolChart *chart : visibleCharts()) {
+        ++row;
+        state.counters[QStringLiteral("row%1_ms").arg(row).toStdString()] = timedMs([&] {
+            chart->setDirty(true);
+            chart->updateChart(true, true);
+        });
+    }
     state.counters["charts"] = visibleCharts().size();
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;

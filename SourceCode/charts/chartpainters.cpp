@@ -146,6 +146,70 @@ private:
     bool m_wanted = false;
 };
 
+// An area's outline over many vertices per pixel column, thinned as a line is (first, lowest,
+// highest and last vertex of each column). The 1 px outline covers a column from its lowest to
+// its highest vertex either way and the fill below it is whole, so the picture stays the same;
+// the rasteriser no longer walks thousands of edges per column. An outline with a
+// not-a-number vertex stays as it is.
+void thinDenseOutline(QPolygonF &polygon, double plotWidth)
+{
+    if (!(polygon.size() > 8 * plotWidth))
+        return;
+    QPolygonF thinned;
+    thinned.reserve(int(qMin<double>(polygon.size(), 4 * plotWidth + 16)));
+    PixelColumnDecimator decimator(&thinned);
+    for (const QPointF &p : qAsConst(polygon))
+        decimator.add(p);
+    decimator.flush();
+    if (!decimator.sawNaN())
+        polygon.swap(thinned);
+}
+
+// Pixel columns per piece of a long area's fill, and the vertices from which it is cut.
+constexpr int FillPieceColumns = 4;
+constexpr int PiecewiseFillFrom = 1024;
+
+// Draws an area polygon (from the origin line along the curve back to the origin line, its
+// pixel columns in order) as drawPolygon does. A long one is filled in pieces cut at whole
+// pixel columns: the rasteriser's cost grows far faster than the outline, and a cut at a pixel
+// edge leaves every pixel's coverage to one piece, so the pieces add up to the same fill. The
+// outline is then stroked whole.
+void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
+{
+    const int n = polygon.size();
+    if (n < PiecewiseFillFrom) {
+        painter->drawPolygon(polygon, rule);
+        return;
+    }
+    const double base = polygon.first().y();
+    const QPen pen = painter->pen();
+    painter->setPen(Qt::NoPen);
+    QPolygonF piece;
+    piece << polygon.first();
+    double cut = std::floor(polygon.first().x()) + FillPieceColumns;
+    for (int i = 1; i < n - 1; ++i) {
+        const QPointF &p = polygon[i];
+        while (p.x() >= cut) {
+            // The curve's height at the cut, on the edge that crosses it.
+            const QPointF &q = polygon[i - 1];
+            const double y = q.x() < cut ? q.y() + (p.y() - q.y()) * (cut - q.x()) / (p.x() - q.x()) : q.y();
+            piece << QPointF(cut, y) << QPointF(cut, base);
+            painter->drawPolygon(piece, rule);
+            piece.clear();
+            piece << QPointF(cut, base) << QPointF(cut, y);
+            cut += FillPieceColumns;
+        }
+        piece << p;
+    }
+    piece << polygon.last();
+    painter->drawPolygon(piece, rule);
+    painter->setPen(pen);
+    const QBrush brush = painter->brush();
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolygon(polygon, rule);
+    painter->setBrush(brush);
+}
+
 } // namespace
 
 void PixelColumnDecimator::startColumn(double x, double y)
@@ -525,6 +589,12 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
         current << QPointF(P.x() + 10, originPy);
         if (twoColours)
             (prevY > origin ? positive : negative).append(current);
+        else
+            thinDenseOutline(current, m_plotWidth);
+        for (QPolygonF &polygon : positive)
+            thinDenseOutline(polygon, m_plotWidth);
+        for (QPolygonF &polygon : negative)
+            thinDenseOutline(polygon, m_plotWidth);
         if (KeptGeometry *kept = keptDrawing.keep()) {
             if (!twoColours) {
                 kept->polygons.append(current);
@@ -544,14 +614,14 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
     painter->setPen(QPen(QBrush(item->chartColor()), 1, Qt::SolidLine));
     if (!twoColours) {
         painter->setBrush(withAlpha(item->chartColor(), 0.4));
-        painter->drawPolygon(current);
+        drawAreaPolygon(painter, current, Qt::OddEvenFill);
     } else {
         painter->setBrush(withAlpha(item->positiveColor(), 0.4));
         for (const QPolygonF &polygon : qAsConst(positive))
-            painter->drawPolygon(polygon, Qt::OddEvenFill);
+            drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
         painter->setBrush(withAlpha(item->negativeColor(), 0.4));
         for (const QPolygonF &polygon : qAsConst(negative))
-            painter->drawPolygon(polygon, Qt::OddEvenFill);
+            drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
     }
     painter->restore();
 }

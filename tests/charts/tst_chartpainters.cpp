@@ -78,6 +78,17 @@ QVector<Recorded> ofKind(const QVector<Recorded> &records, Recorded::Kind kind)
     return out;
 }
 
+// The outlines of an area: a long area is filled in pieces without a pen, then its outline is
+// stroked whole.
+QVector<Recorded> outlines(const QVector<Recorded> &records)
+{
+    QVector<Recorded> out;
+    for (const Recorded &r : ofKind(records, Recorded::Polygon))
+        if (r.pen.style() != Qt::NoPen)
+            out << r;
+    return out;
+}
+
 QVector<double> xsOf(const QPolygonF &polygon)
 {
     QVector<double> out;
@@ -307,7 +318,7 @@ private Q_SLOTS:
         Fixture f(1000, 100, rowsUpTo(n), QVector<double>(n, 1.0), 0, n, 0, 10);
         f.item->setChartType(JolChartItem::AreaSeries);
         f.item->setCascadeEdges(false);
-        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        const QVector<Recorded> polygons = outlines(f.record(&JolChart::drawAreaSeries));
         QCOMPARE(polygons.size(), 1);
         const QPolygonF &p = polygons[0].points;
         QCOMPARE(p.size(), 2 + (n - 1) / 3 + 1);
@@ -318,7 +329,7 @@ private Q_SLOTS:
         QVector<double> steps(n, 1.0);
         steps[1001] = 5.0;
         f.model.setColumn(1, steps);
-        const QPolygonF stepped = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon)[0].points;
+        const QPolygonF stepped = outlines(f.record(&JolChart::drawAreaSeries))[0].points;
         bool kept = false;
         for (const QPointF &q : stepped)
             kept = kept || qAbs(q.y() - (100 - 50)) < 1e-9;
@@ -352,9 +363,9 @@ private Q_SLOTS:
             f.chart.setRangeBehavior(JolChart::ZoomToRange);
         };
         const auto draw = [&](Fixture &f) {
-            return ofKind(f.record(chartType == JolChartItem::LineSeries ? &JolChart::drawLineSeries
-                                                                          : &JolChart::drawAreaSeries),
-                          chartType == JolChartItem::LineSeries ? Recorded::Polyline : Recorded::Polygon);
+            if (chartType == JolChartItem::AreaSeries)
+                return outlines(f.record(&JolChart::drawAreaSeries));
+            return ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
         };
         Fixture f(500, 100, rowsUpTo(n), ys, 0, n, 0, 10);
         setUp(f);
@@ -397,7 +408,7 @@ private Q_SLOTS:
         const int n = 1000000;
         Fixture f(1000, 100, rowsUpTo(n), QVector<double>(n, 1.0), 0, n, 0, 10);
         f.item->setChartType(JolChartItem::AreaSeries);
-        const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
+        const QVector<Recorded> polygons = outlines(f.record(&JolChart::drawAreaSeries));
         QCOMPARE(polygons.size(), 1);
         const int limit = (n + 6) / 10000;
         QVERIFY2(polygons[0].points.size() < 2 * (n / (limit + 1)) + 2 * 1000 + 10,
@@ -405,6 +416,97 @@ private Q_SLOTS:
         const QImage image = f.image(&JolChart::drawAreaSeries);
         QVERIFY(qAlpha(image.pixel(500, 95)) > 0);
         QCOMPARE(qAlpha(image.pixel(500, 50)), 0);
+    }
+
+    // Areas of many rows per pixel column are drawn from thinned outlines, and long outlines
+    // are filled in pieces of whole pixel columns. Both against the literal area: one polygon
+    // with a vertex per row (and its step corner), filled and stroked in one call. Thinned:
+    // every pixel painted at least half opaque in one image has a painted pixel within one
+    // pixel in the other, and the total ink differs by less than a fifth (the literal
+    // outline's many overlapping strokes darken the band of the sensor noise). Only cut in
+    // pieces: no pixel differs by more than a rounding step.
+    void areaLooksLikeTheLiteralOne_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<bool>("thinned");
+        QTest::newRow("dense brake pulls, steps") << 200 << 9000 << true << true;
+        QTest::newRow("dense brake pulls, slopes") << 200 << 9000 << false << true;
+        QTest::newRow("long outline, steps") << 1500 << 1400 << true << false;
+        QTest::newRow("long outline, slopes") << 1500 << 1400 << false << false;
+    }
+    void areaLooksLikeTheLiteralOne()
+    {
+        QFETCH(int, width);
+        QFETCH(int, rows);
+        QFETCH(bool, cascade);
+        QFETCH(bool, thinned);
+        QVector<double> xs(rows), ys(rows);
+        QRandomGenerator random(11);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = i;
+            // Pulls of a brake lever (rises, holds, releases) with sensor noise, or a smooth wave.
+            const double pull = std::max(0.0, std::sin(i * (thinned ? 0.004 : 0.02)) - 0.3) * 10;
+            ys[i] = thinned ? pull + random.bounded(0.4) : 5 + 4 * std::sin(i * 0.05);
+        }
+        Fixture f(width, 100, xs, ys, 0, rows, 0, 10);
+        f.item->setChartType(JolChartItem::AreaSeries);
+        f.item->setCascadeEdges(cascade);
+        const QColor colour(200, 60, 20);
+        f.item->setChartColor(colour);
+
+        const double kx = f.chart.plotWidth() / rows;
+        const double ky = f.chart.plotHeight() / 10.0;
+        QPolygonF literal;
+        QPointF previous;
+        for (int i = 0; i < rows; ++i) {
+            const QPointF p(xs[i] * kx, -ys[i] * ky);
+            if (i == 0)
+                literal << QPointF(p.x(), 0.0);
+            else if (cascade)
+                literal << QPointF(int(p.x()), int(previous.y()));
+            literal << p;
+            previous = p;
+        }
+        literal << QPointF(previous.x() + 10, 0.0);
+
+        const QImage fast = f.image(&JolChart::drawAreaSeries);
+        const QImage expected = ChartOracle::paintSeries(f.chart, [&](QPainter *p) {
+            p->setPen(QPen(QBrush(colour), 1, Qt::SolidLine));
+            QColor fill(colour);
+            fill.setAlphaF(0.4);
+            p->setBrush(fill);
+            p->drawPolygon(literal);
+        });
+        const auto near = [](const QImage &image, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && qAlpha(image.pixel(px, py)))
+                        return true;
+                }
+            return false;
+        };
+        qint64 inkFast = 0, inkLiteral = 0;
+        int unmatched = 0, worst = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x) {
+                const int a = qAlpha(fast.pixel(x, y)), b = qAlpha(expected.pixel(x, y));
+                inkFast += a;
+                inkLiteral += b;
+                worst = qMax(worst, qAbs(a - b));
+                if ((a >= 128 && !near(expected, x, y)) || (b >= 128 && !near(fast, x, y)))
+                    ++unmatched;
+            }
+        QVERIFY(inkLiteral > 0);
+        if (thinned) {
+            QCOMPARE(unmatched, 0);
+            QVERIFY2(std::abs(inkFast - inkLiteral) < inkLiteral / 5,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(inkFast).arg(inkLiteral)));
+        } else {
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
     }
 
     void barsAndLabels()
