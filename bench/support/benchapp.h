@@ -18,7 +18,10 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlComponent>
 #include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -126,6 +129,35 @@ inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
 inline bool openHourRun()
 {
     return openGenerated(QStringLiteral("hour"), jolgen::bikeRide(60, 1000));
+}
+
+// The real main window, offscreen at 1600 x 900 with the interface sized for that screen, and
+// its inspection page in *inspection; null, with a message, when it did not load.
+inline QQuickWindow *showMainWindow(QQuickItem **inspection)
+{
+    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(component.create());
+    *inspection = window ? window->findChild<QQuickItem *>(QStringLiteral("inspectionPage")) : nullptr;
+    if (!*inspection) {
+        std::fprintf(stderr, "%s: the main window did not load: %s\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(component.errorString()));
+        delete window;
+        return nullptr;
+    }
+    evaluate(*inspection, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
+    window->resize(1600, 900);
+    window->show();
+    return window;
+}
+
+// The expression that sets the time window to [from, to] (shares of the run) through the
+// selection manager, as a drag does.
+inline QString selectionWindow(double from, double to)
+{
+    return QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
+                          " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1; SelecMgr.updateModelsRanges()")
+        .arg(from, 0, 'g', 17)
+        .arg(to, 0, 'g', 17);
 }
 
 // What this machine charges for memory touched for the first time: an hour-long run is

@@ -242,6 +242,10 @@ TestCase {
         compare(source.substring(source.lastIndexOf("/") + 1), data.document)
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.width > 0 && loader.item.height > 0)
+        // Every label whole, though the page is narrower than the program's notes view.
+        tryVerify(function () {
+            return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible }) === null
+        }, 10000, "a notes label is cut short")
         if (!data.kind)
             controller.fwVersion_E = fw
     }

@@ -15,15 +15,31 @@ Page_Base {
 
     title: "Notes"
 
-    Loader {
-        id: notesLoader
+    // The page is narrower than the notes view in the program's window, where its labels fit:
+    // the view is laid out at that width (the screen less the open side bar) and its picture
+    // scaled down to the page, so no label is cut short.
+    Item {
+        id: notesArea
+        objectName: "notesArea"
+
+        readonly property real viewScale: Math.min(1, width / Math.max(1, UiSettings.screenWidth
+                                                                          - UiSettings.leftBarOpenedWidth))
+
         Layout.fillWidth: true
         Layout.fillHeight: true
-        asynchronous: false
-        // Made at once when the generation changes, so it never queues behind the views' own
-        // background documents; a picture only: its fields never take the keyboard nor write
-        // the notes.
-        enabled: false
-        source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
+
+        Loader {
+            id: notesLoader
+            width: notesArea.width / notesArea.viewScale
+            height: notesArea.height / notesArea.viewScale
+            scale: notesArea.viewScale
+            transformOrigin: Item.TopLeft
+            asynchronous: false
+            // Made at once when the generation changes, so it never queues behind the views' own
+            // background documents; a picture only: its fields never take the keyboard nor write
+            // the notes.
+            enabled: false
+            source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
+        }
     }
 }
