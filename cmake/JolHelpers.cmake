@@ -31,6 +31,8 @@ endfunction()
 # file alone: the test classes need no macro from a header, and following the includes as
 # automoc does reads every Qt header a second time (over a second per test), and automoc adds
 # a compiler run for its predefinitions and an empty mocs_compilation object to each target.
+# moc here knows no macro of a header (Q_OS_WIN, ...): a test slot for one platform is written
+# for all, with QSKIP inside, never kept out of the class by #ifdef.
 function(_jol_test_moc target source)
   get_filename_component(_name "${source}" NAME_WE)
   set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
