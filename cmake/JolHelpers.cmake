@@ -27,6 +27,28 @@ QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;\
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+# The moc output of a test file, which includes it at its end ("tst_x.moc"). moc is run on the
+# file alone: the test classes need no macro from a header, and following the includes as
+# automoc does reads every Qt header a second time (over a second per test), and automoc adds
+# a compiler run for its predefinitions and an empty mocs_compilation object to each target.
+# moc here knows no macro of a header (Q_OS_WIN, ...): a test slot for one platform is written
+# for all, with QSKIP inside, never kept out of the class by #ifdef.
+function(_jol_test_moc target source)
+  get_filename_component(_name "${source}" NAME_WE)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+  set(_out "${_dir}/${_name}.moc")
+  add_custom_command(OUTPUT "${_out}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${_dir}"
+    COMMAND Qt5::moc "${source}" -o "${_out}"
+    DEPENDS "${source}" Qt5::moc
+    COMMENT "moc ${_name}.cpp" VERBATIM)
+  set_source_files_properties("${_out}" PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${_out}")
+  target_sources(${target} PRIVATE "${_out}")
+  target_include_directories(${target} PRIVATE "${_dir}")
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # One QtTest executable per tst_*.cpp in the calling folder; each links the whole product
 # and the test tools. Extra sources shared by the folder's tests can be given with SUPPORT.
 function(jol_add_folder_tests)
@@ -42,6 +64,7 @@ function(jol_add_folder_tests)
     get_filename_component(_name "${_t}" NAME_WE)
     set(_target "${_folder}_${_name}")
     add_executable(${_target} "${_t}")
+    _jol_test_moc(${_target} "${_t}")
     target_link_libraries(${_target} PRIVATE jol_test_common ${T_LIBS} ${_support_lib})
     add_test(NAME "${_folder}/${_name}" COMMAND ${_target})
     set_tests_properties("${_folder}/${_name}" PROPERTIES TIMEOUT 600 LABELS "${_folder}")
