@@ -18,6 +18,7 @@
 // the change's.
 
 #include "bench/support/benchapp.h"
+#include "bench/support/selectionstamps.h"
 #include "channels/gpsdata.h"
 #include "chartoracle/chartoracle.h"
 #include "charts/jolchart.h"
@@ -54,22 +55,7 @@ RunSeries g_runs[2];
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-// Times of the state machine's steps during one window change: the selection starts (both
-// models' statistics follow), the window is applied (the statistics are done), the charts have
-// been rendered.
-class Stamps : public QObject
-{
-    Q_OBJECT
-public:
-    QElapsedTimer clock;
-    qint64 started = 0, applied = 0, rendered = 0;
-
-public Q_SLOTS:
-    void selectionStarted() { started = clock.nsecsElapsed(); }
-    void selectionApplied() { applied = clock.nsecsElapsed(); }
-    void renderingFinished() { rendered = clock.nsecsElapsed(); }
-};
-Stamps s_stamps;
+BenchApp::SelectionStamps s_stamps;
 
 QString riderName(int r)
 {
@@ -118,9 +104,7 @@ bool loadComparisonView()
     evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
     s_window->grabWindow();
     if (auto *sm = evaluate(QStringLiteral("JolSM")).value<QObject *>()) {
-        QObject::connect(sm, SIGNAL(startSelection()), &s_stamps, SLOT(selectionStarted()));
-        QObject::connect(sm, SIGNAL(applySelection(QString)), &s_stamps, SLOT(selectionApplied()));
-        QObject::connect(sm, SIGNAL(finishRendering()), &s_stamps, SLOT(renderingFinished()));
+        s_stamps.watch(sm);
     }
     return evaluate(QStringLiteral("Jol.run.comparison.distance")).toDouble() > 0;
 }
@@ -265,5 +249,3 @@ int main(int argc, char **argv)
     BenchApp::releaseApp();
     return ok ? 0 : 1;
 }
-
-#include "bench_comparison.moc"

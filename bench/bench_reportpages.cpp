@@ -17,6 +17,7 @@
 // 50 ms), total_ms (the whole call).
 
 #include "bench/support/benchapp.h"
+#include "bench/support/selectionstamps.h"
 #include "export/exportreport.h"
 
 #include <QApplication>
@@ -30,22 +31,7 @@ using BenchApp::evaluate;
 using BenchApp::msOf;
 using BenchApp::settle;
 
-// Times of the state machine's steps during one window change: the selection starts (the
-// models' statistics follow), the window is applied (the statistics are done), the view has
-// been rendered.
-class Stamps : public QObject
-{
-    Q_OBJECT
-public:
-    QElapsedTimer clock;
-    qint64 started = 0, applied = 0, rendered = 0;
-
-public Q_SLOTS:
-    void selectionStarted() { started = clock.nsecsElapsed(); }
-    void selectionApplied() { applied = clock.nsecsElapsed(); }
-    void renderingFinished() { rendered = clock.nsecsElapsed(); }
-};
-Stamps *s_stamps = nullptr;
+BenchApp::SelectionStamps *s_stamps = nullptr;
 
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
@@ -104,10 +90,8 @@ bool loadWindow()
     auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
     if (!sm)
         return false;
-    s_stamps = new Stamps;
-    QObject::connect(sm, SIGNAL(startSelection()), s_stamps, SLOT(selectionStarted()));
-    QObject::connect(sm, SIGNAL(applySelection(QString)), s_stamps, SLOT(selectionApplied()));
-    QObject::connect(sm, SIGNAL(finishRendering()), s_stamps, SLOT(renderingFinished()));
+    s_stamps = new BenchApp::SelectionStamps;
+    s_stamps->watch(sm);
     return true;
 }
 
@@ -238,5 +222,3 @@ int main(int argc, char **argv)
     BenchApp::releaseApp();
     return ok ? 0 : 1;
 }
-
-#include "bench_reportpages.moc"
