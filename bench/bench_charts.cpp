@@ -234,6 +234,36 @@ void BM_LayoutScatter(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutScatter)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The comparison tabs' scatter of both runs: velocity against travel of the main run and of a
+// comparison run of the same length (the hour model again, in the second run's colour).
+void BM_LayoutScatterTwoRuns(benchmark::State &state)
+{
+    selectWindow(false);
+    Chart c(JolChartItem::ScatteredPoints, Travel, Velocity, -5000, 5000);
+    c.chart.setXMin(0.0);
+    c.chart.setXMax(100.0);
+    auto *second = new JolChartItem(&c.chart);
+    second->setModel(hourModel());
+    second->setAxis(&c.axis);
+    second->setChartType(JolChartItem::ScatteredPoints);
+    second->setXColumn(Travel);
+    second->setYColumn(Velocity);
+    second->setChartColor(QColor(255, 160, 40, 60));
+    c.layOut();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs([&] { c.layOut(); });
+    const double literalMs = timedMs([&] {
+        ChartOracle::paintSeries(c.chart, [&](QPainter *p) {
+            ChartOracle::literalScatteredPoints(c.chart, c.item, p);
+            ChartOracle::literalScatteredPoints(c.chart, second, p);
+        });
+    });
+    reportRatio(state, literalMs, ownMs);
+    state.counters["points"] = 2.0 * (c.item->selectedRangeEnd() - c.item->selectedRangeStart());
+}
+BENCHMARK(BM_LayoutScatterTwoRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
