@@ -135,16 +135,10 @@ void BM_CompSelectionChange(benchmark::State &state)
     int step = 0;
     for (auto _ : state) {
         const double from = step++ % 2 == 0 ? 0.3 : 0.6;
-        const QString change = QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
-                                              " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1;"
-                                              " SelecMgr.updateModelsRanges()")
-                                   .arg(from)
-                                   .arg(from + 0.1);
-        s_stamps.clock.start();
-        s_stamps.started = s_stamps.applied = s_stamps.rendered = 0;
-        changeMs = BenchApp::msOf([&] { evaluate(change); });
-        statsMs = (s_stamps.applied - s_stamps.started) / 1e6;
-        chartsMs = (s_stamps.rendered - s_stamps.applied) / 1e6;
+        const QString change = BenchApp::selectionWindow(from, from + 0.1);
+        changeMs = s_stamps.time([&] { evaluate(change); });
+        statsMs = s_stamps.statsMs();
+        chartsMs = s_stamps.chartsMs();
     }
     double literalMs = 0;
     int series = 0;
@@ -233,19 +227,13 @@ BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(b
 
 int main(int argc, char **argv)
 {
-    // The page's platform menus fall back on widgets here, which need the widget application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QApplication app(argc, argv);
-    BenchApp::initApp();
-    benchmark::Initialize(&argc, argv);
-    const bool ok = loadRuns() && loadComparisonView();
-    if (ok)
-        benchmark::RunSpecifiedBenchmarks();
-    else
-        std::fputs("bench_comparison: the generated runs or the comparison view did not load\n", stderr);
-    delete s_window;
-    BenchApp::releaseApp();
-    return ok ? 0 : 1;
+    return BenchApp::runWindowed(
+        argc, argv,
+        [] {
+            const bool ok = loadRuns() && loadComparisonView();
+            if (!ok)
+                std::fputs("bench_comparison: the generated runs or the comparison view did not load\n", stderr);
+            return ok;
+        },
+        [] { delete s_window; });
 }

@@ -42,18 +42,9 @@ JolChart *positionChart()
 
 bool loadWindow()
 {
-    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    s_window = qobject_cast<QQuickWindow *>(component.create());
-    if (!s_window) {
-        std::fprintf(stderr, "bench_imucharts: %s\n", qPrintable(component.errorString()));
+    s_window = BenchApp::showMainWindow(&s_page);
+    if (!s_window)
         return false;
-    }
-    s_page = s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage"));
-    if (!s_page)
-        return false;
-    evaluate(s_page, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
-    s_window->resize(1600, 900);
-    s_window->show();
     s_window->grabWindow();
     settle();
     // Shown as the side bar's button shows it; the state machine renders it.
@@ -115,19 +106,13 @@ BENCHMARK(BM_PositionSelection)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The page's platform menus fall back on widgets here, which need the widget application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QApplication app(argc, argv);
-    BenchApp::initApp();
-    benchmark::Initialize(&argc, argv);
-    const bool ok = BenchApp::openHourRun() && loadWindow();
-    if (ok)
-        benchmark::RunSpecifiedBenchmarks();
-    else
-        std::fputs("bench_imucharts: the hour run or the main window did not load\n", stderr);
-    delete s_window;
-    BenchApp::releaseApp();
-    return ok ? 0 : 1;
+    return BenchApp::runWindowed(
+        argc, argv,
+        [] {
+            const bool ok = BenchApp::openHourRun() && loadWindow();
+            if (!ok)
+                std::fputs("bench_imucharts: the hour run or the main window did not load\n", stderr);
+            return ok;
+        },
+        [] { delete s_window; });
 }

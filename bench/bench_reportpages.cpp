@@ -162,11 +162,9 @@ void BM_SelectionChange(benchmark::State &state)
         // Two windows of the same length in turn, so every change moves the window.
         const double from = step++ % 2 == 0 ? 0.3 : 0.6;
         const QString change = BenchApp::selectionWindow(from, from + 0.1);
-        s_stamps->clock.start();
-        evaluate(s_page, change);
-        totalMs = s_stamps->clock.nsecsElapsed() / 1e6;
-        statsMs = (s_stamps->applied - s_stamps->started) / 1e6;
-        chartsMs = (s_stamps->rendered - s_stamps->applied) / 1e6;
+        totalMs = s_stamps->time([&] { evaluate(s_page, change); });
+        statsMs = s_stamps->statsMs();
+        chartsMs = s_stamps->chartsMs();
     }
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;
@@ -191,34 +189,32 @@ BENCHMARK(BM_SelectionChange)
 
 int main(int argc, char **argv)
 {
-    // The page's platform menus fall back on widgets here, which need the widget application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QApplication app(argc, argv);
-    BenchApp::initApp();
-    benchmark::Initialize(&argc, argv);
-    bool ok = BenchApp::openHourRun() && loadWindow();
-    if (ok) {
-        // The object the pages listen to.
-        s_export = qobject_cast<ExportReport *>(evaluate(s_report, QStringLiteral("jolExportReport")).value<QObject *>());
-        ok = s_export != nullptr;
-    }
-    if (ok) {
-        // The run's first render, as opening it from the runs browser ends.
-        evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
-        s_window->grabWindow();
-        settle();
-        setAllPages(true);
-        s_firstMs = msOf([] { Q_EMIT s_export->startRendering(); });
-        ok = evaluate(s_report, QStringLiteral("reportItems[4].charts[0].axis.axisMax > 0")).toBool();
-    }
-    if (ok)
-        benchmark::RunSpecifiedBenchmarks();
-    else
-        std::fputs("bench_reportpages: the hour run, the main window or its report pages did not load\n", stderr);
-    delete s_window;
-    delete s_stamps;
-    BenchApp::releaseApp();
-    return ok ? 0 : 1;
+    return BenchApp::runWindowed(
+        argc, argv,
+        [] {
+            bool ok = BenchApp::openHourRun() && loadWindow();
+            if (ok) {
+                // The object the pages listen to.
+                s_export = qobject_cast<ExportReport *>(
+                    evaluate(s_report, QStringLiteral("jolExportReport")).value<QObject *>());
+                ok = s_export != nullptr;
+            }
+            if (ok) {
+                // The run's first render, as opening it from the runs browser ends.
+                evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
+                s_window->grabWindow();
+                settle();
+                setAllPages(true);
+                s_firstMs = msOf([] { Q_EMIT s_export->startRendering(); });
+                ok = evaluate(s_report, QStringLiteral("reportItems[4].charts[0].axis.axisMax > 0")).toBool();
+            }
+            if (!ok)
+                std::fputs("bench_reportpages: the hour run, the main window or its report pages did not load\n",
+                           stderr);
+            return ok;
+        },
+        [] {
+            delete s_window;
+            delete s_stamps;
+        });
 }

@@ -4,12 +4,12 @@
 
 #include "core/jol.h"
 #include "core/qmlregistration.h"
+#include "core/userprompts.h"
 #include "core/startup.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
-#include "run/runmode_open.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,10 +43,14 @@ QString fixture(const QString &kind)
     return paths.value(kind);
 }
 
-class FixedChooser : public CsvPathChooser
+// The open mode asks where its CSV conversion goes: always one file of the work folder.
+class FixedPaths : public UserPrompts
 {
 public:
-    QString chooseCsvPath(const QString &) override { return workDir()->filePath(QStringLiteral("out.csv")); }
+    QString askSavePath(const FileRequest &) override { return workDir()->filePath(QStringLiteral("out.csv")); }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &) override {}
 };
 
 void readKind(benchmark::State &state, const char *kind)
@@ -91,11 +95,12 @@ int main(int argc, char **argv)
     });
     App::qmlEngine = QSharedPointer<QQmlApplicationEngine>(new QQmlApplicationEngine);
     registerQmlTypes();
-    RunMode_Open::setCsvPathChooser(std::make_shared<FixedChooser>());
+    FixedPaths paths;
+    UserPrompts *previous = UserPrompts::install(&paths);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    RunMode_Open::setCsvPathChooser(nullptr);
+    UserPrompts::install(previous);
     releaseQmlEngine();
     return 0;
 }

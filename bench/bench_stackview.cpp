@@ -44,23 +44,13 @@ BenchApp::SelectionStamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-
 bool loadWindow()
 {
-    QQmlComponent component(App::qmlEngine.data(), QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
-    QObject *root = component.create();
-    s_window = qobject_cast<QQuickWindow *>(root);
-    if (!s_window) {
-        std::fprintf(stderr, "bench_stackview: %s\n", qPrintable(component.errorString()));
+    QQuickItem *inspection = nullptr;
+    s_window = BenchApp::showMainWindow(&inspection);
+    s_page = s_window ? s_window->findChild<QQuickItem *>(QStringLiteral("stackView")) : nullptr;
+    if (!s_page)
         return false;
-    }
-    QQuickItem *inspection = s_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage"));
-    s_page = s_window->findChild<QQuickItem *>(QStringLiteral("stackView"));
-    if (!inspection || !s_page)
-        return false;
-    evaluate(inspection, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
-    s_window->resize(1600, 900);
-    s_window->show();
     // The offscreen window is laid out (polished) when it renders; a grab renders it once.
     s_window->grabWindow();
     settle();
@@ -84,22 +74,6 @@ QList<JolChart *> visibleCharts()
     return charts;
 }
 
-QString windowExpression(double from, double to)
-{
-    return QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
-                          " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1; SelecMgr.updateModelsRanges()")
-        .arg(from, 0, 'g', 17)
-        .arg(to, 0, 'g', 17);
-}
-
-double timedMs(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
-
 void BM_WindowChange(benchmark::State &state)
 {
     const double duration = 3600.0;
@@ -109,12 +83,10 @@ void BM_WindowChange(benchmark::State &state)
     for (auto _ : state) {
         // Two windows of the same length in turn, so every change moves the window.
         const double from = width < 1.0 ? (step++ % 2 == 0 ? 0.3 : 0.6) : 0.0;
-        const QString change = windowExpression(from, from + width);
-        s_stamps->clock.start();
-        evaluate(s_page, change);
-        totalMs = s_stamps->clock.nsecsElapsed() / 1e6;
-        statsMs = (s_stamps->applied - s_stamps->started) / 1e6;
-        chartsMs = (s_stamps->rendered - s_stamps->applied) / 1e6;
+        const QString change = BenchApp::selectionWindow(from, from + width);
+        totalMs = s_stamps->time([&] { evaluate(s_page, change); });
+        statsMs = s_stamps->statsMs();
+        chartsMs = s_stamps->chartsMs();
     }
     double literalMs = 0;
     int series = 0;
@@ -123,7 +95,7 @@ void BM_WindowChange(benchmark::State &state)
             if (!item->isVisible() || chart->plotWidth() < 1 || chart->plotHeight() < 1)
                 continue;
             ++series;
-            literalMs += timedMs([&] {
+            literalMs += BenchApp::msOf([&] {
                 benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(),
                                                                   item->selectedRangeStart(), item->selectedRangeEnd()));
                 ChartOracle::paintSeries(*chart, [&](QPainter *p) { ChartOracle::literalLineSeries(*chart, item, p); });
@@ -134,7 +106,7 @@ void BM_WindowChange(benchmark::State &state)
     int row = 0;
     for (JolChart *chart : visibleCharts()) {
         ++row;
-        state.counters[QStringLiteral("row%1_ms").arg(row).toStdString()] = timedMs([&] {
+        state.counters[QStringLiteral("row%1_ms").arg(row).toStdString()] = BenchApp::msOf([&] {
             chart->setDirty(true);
             chart->updateChart(true, true);
         });
@@ -146,7 +118,7 @@ void BM_WindowChange(benchmark::State &state)
     state.counters["literal_ms"] = literalMs;
     state.counters["ratio_literal"] = chartsMs > 0 ? literalMs / chartsMs : 0.0;
     state.counters["series"] = series;
-    evaluate(s_page, windowExpression(0.0, 1.0));
+    evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
 }
 BENCHMARK(BM_WindowChange)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -154,27 +126,23 @@ BENCHMARK(BM_WindowChange)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    // The page's platform menus fall back on widgets here, which need the widget application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("JOL_UPDATE_FEED_URL", "");
-    QApplication app(argc, argv);
-    BenchApp::initApp();
-    benchmark::Initialize(&argc, argv);
-    bool ok = BenchApp::openHourRun() && loadWindow();
-    if (ok) {
-        // The run's first render, as opening it from the runs browser ends.
-        evaluate(s_page, windowExpression(0.0, 1.0));
-        s_window->grabWindow();
-        settle();
-        ok = !visibleCharts().isEmpty() && visibleCharts().first()->plotWidth() > 100;
-    }
-    if (ok)
-        benchmark::RunSpecifiedBenchmarks();
-    else
-        std::fputs("bench_stackview: the hour run or the main window did not load\n", stderr);
-    delete s_window;
-    delete s_stamps;
-    BenchApp::releaseApp();
-    return ok ? 0 : 1;
+    return BenchApp::runWindowed(
+        argc, argv,
+        [] {
+            bool ok = BenchApp::openHourRun() && loadWindow();
+            if (ok) {
+                // The run's first render, as opening it from the runs browser ends.
+                evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
+                s_window->grabWindow();
+                settle();
+                ok = !visibleCharts().isEmpty() && visibleCharts().first()->plotWidth() > 100;
+            }
+            if (!ok)
+                std::fputs("bench_stackview: the hour run or the main window did not load\n", stderr);
+            return ok;
+        },
+        [] {
+            delete s_window;
+            delete s_stamps;
+        });
 }

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -180,19 +181,37 @@ inline void BM_FirstTouch256MiB(benchmark::State &state)
 }
 
 // A benchmark program's whole run: no display and no update feed, the application state,
-// prepare (the runs the figures read; false ends the program with 1), then the figures.
-inline int run(int argc, char **argv, const std::function<bool()> &prepare)
+// prepare (the runs the figures read; false ends the program with 1), the figures, then
+// cleanup (what prepare made) before the application state goes.
+template <class Application>
+inline int runIn(int argc, char **argv, const std::function<bool()> &prepare, const std::function<void()> &cleanup)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     initApp();
     benchmark::Initialize(&argc, argv);
     const bool prepared = prepare();
     if (prepared)
         benchmark::RunSpecifiedBenchmarks();
+    if (cleanup)
+        cleanup();
     releaseApp();
     return prepared ? 0 : 1;
+}
+
+inline int run(int argc, char **argv, const std::function<bool()> &prepare)
+{
+    return runIn<QGuiApplication>(argc, argv, prepare, {});
+}
+
+// The same for programs that show the main window: its platform menus fall back on widgets
+// here, which need the widget application; drawn by the software scene graph as in the tests.
+inline int runWindowed(int argc, char **argv, const std::function<bool()> &prepare,
+                       const std::function<void()> &cleanup)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    return runIn<QApplication>(argc, argv, prepare, cleanup);
 }
 
 } // namespace BenchApp

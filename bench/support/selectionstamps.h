@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace BenchApp {
 
 // Times of the state machine's steps during one window change: the selection starts (the
@@ -23,10 +25,13 @@ public:
         QObject::connect(sm, SIGNAL(applySelection(QString)), this, SLOT(selectionApplied()));
         QObject::connect(sm, SIGNAL(finishRendering()), this, SLOT(renderingFinished()));
     }
-    void restart()
+    // Runs one window change (`change`) and stamps its steps; the milliseconds it took.
+    double time(const std::function<void()> &change)
     {
         started = applied = rendered = 0;
         clock.start();
+        change();
+        return clock.nsecsElapsed() / 1e6;
     }
     double statsMs() const { return (applied - started) / 1e6; }
     double chartsMs() const { return (rendered - applied) / 1e6; }
