@@ -90,7 +90,6 @@ FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double s
     return axis;
 }
 
-
 std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travelUnit)
 {
     const bool atSensor = travelType == SuspensionTravel_NS::Suspension;
