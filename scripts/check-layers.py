@@ -2,14 +2,13 @@
 """Checks that the product's includes point down the layers of cmake/layers.txt.
 
 Every "folder/file.h" include of a source under SourceCode/ must name a header of the source's
-own library or of a library in a lower layer. Includes that pointed up before this check existed
-are listed in cmake/layers-upward.txt; the list may only shrink: an upward include not on it
-fails, and so does a listed one that is gone (delete its line).
+own library or of a library in a lower layer; one that points up or sideways fails. A lower
+layer that needs something of a higher one declares an interface the higher one implements.
 
 With --qt-include DIR (Qt's include folder) it also checks that each library's own sources
 include headers of the Qt modules the table gives it, or of those its lower libraries link.
 
-    scripts/check-layers.py [--qt-include DIR] [--write-upward]
+    scripts/check-layers.py [--qt-include DIR]
 """
 import argparse
 import os
@@ -19,7 +18,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SRC = os.path.join(ROOT, "SourceCode")
 TABLE = os.path.join(ROOT, "cmake", "layers.txt")
-UPWARD = os.path.join(ROOT, "cmake", "layers-upward.txt")
 SOURCE_SUFFIXES = (".h", ".cpp", ".def")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z0-9]+)(?:/([A-Za-z0-9_.]+))?>', re.M)
@@ -66,17 +64,6 @@ def product_sources():
                 yield os.path.relpath(os.path.join(folder, name), SRC)
 
 
-def read_upward():
-    known = set()
-    if os.path.exists(UPWARD):
-        with open(UPWARD, encoding="utf-8") as f:
-            for line in f:
-                words = line.split("#", 1)[0].split()
-                if len(words) == 2:
-                    known.add((words[0], words[1]))
-    return known
-
-
 def read_text(rel):
     with open(os.path.join(SRC, rel), encoding="utf-8", errors="replace") as f:
         return f.read()
@@ -108,13 +95,10 @@ def qt_module_of(header, sub, qt_root, cache):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--qt-include", help="Qt's include folder, to check the Qt modules")
-    parser.add_argument("--write-upward", action="store_true",
-                        help="rewrite cmake/layers-upward.txt with today's upward includes")
     args = parser.parse_args()
 
     layers, rank, qt, src = read_table()
     layer_name = {lib: name for name, libs in layers for lib in libs}
-    known = read_upward()
     errors, upward, modules_used = [], set(), {}
     qt_cache = {}
 
@@ -129,10 +113,9 @@ def main():
             if other is None or other == lib or rank[other] < rank[lib]:
                 continue
             upward.add((rel, target))
-            if (rel, target) not in known:
-                how = "up" if rank[other] > rank[lib] else "sideways"
-                errors.append(f"SourceCode/{rel} ({lib}, {layer_name[lib]}) includes {target} "
-                              f"({other}, {layer_name[other]}): points {how}")
+            how = "up" if rank[other] > rank[lib] else "sideways"
+            errors.append(f"SourceCode/{rel} ({lib}, {layer_name[lib]}) includes {target} "
+                          f"({other}, {layer_name[other]}): points {how}")
         if args.qt_include:
             # The Qt headers the source reaches, through the product's headers too: an upward
             # include brings the higher library's modules with it.
@@ -149,20 +132,6 @@ def main():
                         seen.add(target)
                         todo.append(target)
 
-    if args.write_upward:
-        with open(UPWARD, "w", encoding="utf-8") as f:
-            f.write("# Includes that pointed up the layers (cmake/layers.txt) when the check came in:\n"
-                    "# <source> <header it includes>. Each is a debt; mend one, delete its line.\n"
-                    "# Nothing may be added.\n")
-            for rel, target in sorted(upward):
-                f.write(f"{rel} {target}\n")
-        print(f"{len(upward)} upward includes written to {UPWARD}")
-        return 0
-
-    for rel, target in sorted(known - upward):
-        errors.append(f"cmake/layers-upward.txt lists {rel} -> {target}, which no longer points "
-                      "up: delete the line")
-
     if args.qt_include:
         for name, libs in layers:
             for lib in libs:
@@ -178,7 +147,7 @@ def main():
 
     for e in errors:
         print(e)
-    print(f"{len(upward)} upward includes known, {len(errors)} errors")
+    print(f"{len(upward)} includes point up or sideways, {len(errors)} errors")
     return 1 if errors else 0
 
 

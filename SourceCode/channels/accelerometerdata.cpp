@@ -4,11 +4,11 @@
 #include "channels/functions.h"
 #include "channels/imualignment.h"
 #include "charts/datafields.h"
-#include "charts/rundatamodel.h"
+#include "channels/runtable.h"
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 
 #include <QDebug>
@@ -84,9 +84,9 @@ AccelerometerValues::AccelerometerValues()
     }
 }
 
-AccelerometerData::AccelerometerData(RunData *parent)
+AccelerometerData::AccelerometerData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
 }
 
@@ -511,7 +511,7 @@ int AccelerometerData::rowForRatio(double ratio) const
 {
     // May lie outside the series (one past its end at the window's right edge): the
     // conversion takes such a row at the nearest sample.
-    return m_runData->model()->rowForRatio(ratio, DataFields::SuspensionTime);
+    return m_runData->table()->rowForRatio(ratio, DataFields::SuspensionTime);
 }
 
 void AccelerometerData::releaseSeries()

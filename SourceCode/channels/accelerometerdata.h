@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one calculation of the inertial channels produces, as one value. The member
@@ -115,7 +115,7 @@ public:
     static constexpr double Lsm6dsoAccScale = 1000.0 / 0.488;
     static constexpr double Lsm6dsoGyroScale = 1000.0 / 8.75;
 
-    explicit AccelerometerData(RunData *parent);
+    explicit AccelerometerData(RunChannels *run, QObject *parent = nullptr);
 
     // Counts to g of a smoothed 12-bit converter value (1650 mV at rest).
     static double convert100g(double counts) { return (counts * 3300.0 / 4095.0 - 1650.0) / 16.5; }
@@ -260,7 +260,7 @@ private:
     // Sample row of a position inside the selection window, as the table model counts rows.
     int rowForRatio(double ratio) const;
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     // GUI thread: set while a take-over announces the cleared zeros.
     bool m_takingOver = false;
     PublishedValue<AccelerometerValues> m_snapshot;

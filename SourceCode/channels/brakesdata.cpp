@@ -3,7 +3,7 @@
 #include "channels/functions.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 
@@ -30,10 +30,10 @@ int clampIndex(long long index, int n)
 }
 } // namespace
 
-BrakesData::BrakesData(RunData *parent)
+BrakesData::BrakesData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
-    , controller(parent->controller())
+    , runData(run)
+    , controller(run->controller())
 {
     // The decoder writes the kinds while it reads; a run that configures fewer brakes than
     // the previous one must not inherit the rest. A read that stops leaves the run on screen

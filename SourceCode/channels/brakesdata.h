@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one conversion of the brake channels produces, as one value.
@@ -67,7 +67,7 @@ public:
     using Series = QVector<double>;
     static constexpr int BrakeSlots = 4;
 
-    explicit BrakesData(RunData *parent);
+    explicit BrakesData(RunChannels *run, QObject *parent = nullptr);
 
     // Sensor kind of brake 1 to 4 as the Z3 ADO decoder configures it; reset for every read.
     void setSensorKind(int brake, const QString &kind);
@@ -148,7 +148,7 @@ private:
     QMutex m_passMutex;
     PublishedValue<BrakesValues> m_snapshot;
     quint64 m_takenOver = 0; // GUI thread
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     RunController *controller = nullptr;
     QVector<double> brakeLongestTime = QVector<double>(BrakeSlots, 0.0);
     QVector<double> brakeTotalTime = QVector<double>(BrakeSlots, 0.0);

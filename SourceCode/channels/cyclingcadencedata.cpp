@@ -2,7 +2,7 @@
 
 #include "run/runcontroller.h"
 
-CyclingCadenceData::CyclingCadenceData(RunData *parent)
-    : OptionalSensorSeries(parent, RunController::Cadence, "Cycling cadence data received ")
+CyclingCadenceData::CyclingCadenceData(RunChannels *run, QObject *parent)
+    : OptionalSensorSeries(run, parent, RunController::Cadence, "Cycling cadence data received ")
 {
 }

@@ -8,7 +8,7 @@ class CyclingCadenceData : public OptionalSensorSeries
     Q_OBJECT
 
 public:
-    explicit CyclingCadenceData(RunData *parent);
+    explicit CyclingCadenceData(RunChannels *run, QObject *parent = nullptr);
 
 public Q_SLOTS:
     void startCyclingCadenceCalculations() { copyChannel(); }

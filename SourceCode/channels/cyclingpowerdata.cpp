@@ -2,7 +2,7 @@
 
 #include "run/runcontroller.h"
 
-CyclingPowerData::CyclingPowerData(RunData *parent)
-    : OptionalSensorSeries(parent, RunController::CyclingPower, "Cycling power data received ")
+CyclingPowerData::CyclingPowerData(RunChannels *run, QObject *parent)
+    : OptionalSensorSeries(run, parent, RunController::CyclingPower, "Cycling power data received ")
 {
 }

@@ -8,7 +8,7 @@ class CyclingPowerData : public OptionalSensorSeries
     Q_OBJECT
 
 public:
-    explicit CyclingPowerData(RunData *parent);
+    explicit CyclingPowerData(RunChannels *run, QObject *parent = nullptr);
 
 public Q_SLOTS:
     void startCyclingPowerCalculations() { copyChannel(); }

@@ -2,7 +2,7 @@
 
 #include "channels/functions.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -24,10 +24,10 @@ QVariantList toVariantList(const QVector<double> &values)
 }
 } // namespace
 
-ExternalTrigger::ExternalTrigger(RunData *parent)
+ExternalTrigger::ExternalTrigger(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
-    , timeChannel(&parent->controller()->channel(RunController::Time))
+    , runData(run)
+    , timeChannel(&run->controller()->channel(RunController::Time))
 {
 }
 

@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <QVector>
 
-class RunData;
+class RunChannels;
 
 // Trigger events of the timing device's external input and the lap times between them.
 class ExternalTrigger : public QObject
@@ -15,7 +15,7 @@ class ExternalTrigger : public QObject
     Q_PROPERTY(QVariantList laps READ getLaps WRITE setLaps NOTIFY lapsChanged)
 
 public:
-    explicit ExternalTrigger(RunData *parent);
+    explicit ExternalTrigger(RunChannels *run, QObject *parent = nullptr);
 
     // Empties the signal, the events and the laps without a change signal; from another
     // thread, on the GUI thread once the events before it are handled.
@@ -52,6 +52,6 @@ private:
     QVector<double> triggerSignal;
     mutable QMutex m_snapshotMutex;
     QVector<double> m_signalSnapshot;
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     const QVector<double> *timeChannel = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "channels/fastfouriertransform.h"
 
 #include "charts/datafields.h"
-#include "charts/rundatamodel.h"
+#include "channels/runtable.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 
 #include <QMutex>
@@ -35,9 +35,9 @@ bool sameBits(const QVector<double> &a, const QVector<double> &b)
 }
 } // namespace
 
-FastFourierTransform::FastFourierTransform(RunData *parent)
+FastFourierTransform::FastFourierTransform(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_runData(parent)
+    , m_runData(run)
 {
 }
 
@@ -117,7 +117,7 @@ void FastFourierTransform::updateFastFourierTransform()
     inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
     // The series behind the table model's suspension columns.
-    const RunDataModel *model = m_runData->model();
+    const RunTable *model = m_runData->table();
     for (int i = 0; i < 4; ++i) {
         inputs.travel[i] = model->columnVector(columns[0] + i);
         inputs.velocity[i] = model->columnVector(columns[1] + i);

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class RunData;
+class RunChannels;
 
 // Amplitude spectra of the suspension motion for the frequency-analysis view: per
 // suspension, the spectrum of its travel, velocity and acceleration with their frequency
@@ -35,7 +35,7 @@ public:
         double samplingRate = 1000.0;
     };
 
-    explicit FastFourierTransform(RunData *parent);
+    explicit FastFourierTransform(RunChannels *run, QObject *parent = nullptr);
 
     // Recomputes the spectra of suspensions 1 to suspCount from the run's suspension series
     // chosen by the travel type and unit of the run controls. GUI thread.
@@ -77,7 +77,7 @@ private:
         double samplingRate = 0.0;
     };
 
-    RunData *m_runData = nullptr;
+    RunChannels *m_runData = nullptr;
     std::array<std::array<Series, 4>, 3> m_spectrum;
     std::array<std::array<Series, 4>, 3> m_axis;
     std::array<std::array<Source, 4>, 3> m_source;

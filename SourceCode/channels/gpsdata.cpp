@@ -4,7 +4,7 @@
 #include "channels/rangestatistics.h"
 #include "core/relativerange.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runinformations.h"
 
 #include <QDebug>
@@ -22,9 +22,9 @@ constexpr double ShortestSlopeStep = 0.4;
 constexpr double SubstituteDistance = 100000.0;
 } // namespace
 
-GpsData::GpsData(RunData *parent)
+GpsData::GpsData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
+    , runData(run)
 {
 }
 

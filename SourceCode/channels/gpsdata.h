@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one GPS calculation produces, with the range functions over it, as one value.
@@ -75,7 +75,7 @@ class GpsData : public QObject, private GpsValues
 public:
     using Series = QVector<double>;
 
-    explicit GpsData(RunData *parent);
+    explicit GpsData(RunChannels *run, QObject *parent = nullptr);
 
     // Picks the decimation step and sets the coordinate scale of the run read last.
     int gpsSampleStep();
@@ -125,6 +125,6 @@ Q_SIGNALS:
     void notifyFinishGPSCalculation();
 
 private:
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     PublishedValue<GpsValues> m_snapshot;
 };

@@ -2,7 +2,7 @@
 
 #include "run/runcontroller.h"
 
-HeartRateData::HeartRateData(RunData *parent)
-    : OptionalSensorSeries(parent, RunController::HeartRate, "Hear Rate data received ")
+HeartRateData::HeartRateData(RunChannels *run, QObject *parent)
+    : OptionalSensorSeries(run, parent, RunController::HeartRate, "Hear Rate data received ")
 {
 }

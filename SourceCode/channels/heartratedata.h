@@ -8,7 +8,7 @@ class HeartRateData : public OptionalSensorSeries
     Q_OBJECT
 
 public:
-    explicit HeartRateData(RunData *parent);
+    explicit HeartRateData(RunChannels *run, QObject *parent = nullptr);
 
 public Q_SLOTS:
     void startHeartRateCalculations() { copyChannel(); }

@@ -2,16 +2,16 @@
 
 #include "channels/functions.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <QDebug>
 #include <QMutexLocker>
 #include <QThread>
 
-OptionalSensorSeries::OptionalSensorSeries(RunData *parent, int storeChannel, const char *logText)
+OptionalSensorSeries::OptionalSensorSeries(RunChannels *run, QObject *parent, int storeChannel, const char *logText)
     : QObject(parent)
-    , runData(parent)
-    , timeChannel(&parent->controller()->channel(RunController::Time))
+    , runData(run)
+    , timeChannel(&run->controller()->channel(RunController::Time))
     , m_storeChannel(storeChannel)
     , m_logText(logText)
 {

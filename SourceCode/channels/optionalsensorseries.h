@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class RunData;
+class RunChannels;
 
 // One optional sensor channel handed on unchanged (heart rate, cycling power, cadence), with
 // the run's time channel as its time axis.
@@ -27,7 +27,7 @@ public:
     QVector<double> snapshot() const;
 
 protected:
-    OptionalSensorSeries(RunData *parent, int storeChannel, const char *logText);
+    OptionalSensorSeries(RunChannels *run, QObject *parent, int storeChannel, const char *logText);
     // The first-layer task, computed and taken over on the calling (GUI) thread.
     void copyChannel();
 
@@ -37,7 +37,7 @@ private:
     QVector<double> values;
     mutable QMutex m_snapshotMutex;
     QVector<double> m_snapshot;
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     const QVector<double> *timeChannel = nullptr;
     int m_storeChannel = 0;
     const char *m_logText = nullptr;

@@ -5,7 +5,7 @@
 #include "run/headerdatamanager.h"
 #include "run/runheader.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -24,9 +24,9 @@ constexpr int SpikeBlock = 5;
 constexpr int LargestShift = 99;
 } // namespace
 
-PressureData::PressureData(RunData *parent)
+PressureData::PressureData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
+    , runData(run)
 {
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one pressure calculation produces, as one value.
@@ -48,7 +48,7 @@ public:
     static constexpr int SensorSlots = 4;
     static constexpr int SamplesPerPacket = 121;
 
-    explicit PressureData(RunData *parent);
+    explicit PressureData(RunChannels *run, QObject *parent = nullptr);
 
     // The processing steps, exposed for their tests.
     static void holdGlitches(Series &raw);
@@ -79,6 +79,6 @@ Q_SIGNALS:
     void notifyFinishPressureCalculation();
 
 private:
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     PublishedValue<PressureValues> m_snapshot;
 };

@@ -10,6 +10,8 @@ class AccelerometerData;
 class BrakesData;
 class SuspensionData;
 class PressureData;
+class RunTable;
+class LeverageCurve;
 
 // One run's channels as the statistics read them: the run data of the pipeline implements
 // it, so the statistics never see the pipeline that assembles them.
@@ -24,6 +26,12 @@ public:
     virtual PressureData *pressureData() const = 0;
     // A series of the run's table by its key (DataFields), null for an unknown key.
     virtual const QVector<double> *tableColumn(int key) const = 0;
+    // The run's table (the charts' model of it); null when the run has none.
+    virtual const RunTable *table() const = 0;
+    // The leverage table the run's wheel values follow; null when none is given.
+    virtual const LeverageCurve *leverageCurve() const = 0;
+    // Before series a reading task may read are rewritten outside a read (a manual zero).
+    virtual void waitForReadingTasks() = 0;
 
 protected:
     ~RunChannels() = default;

@@ -6,7 +6,7 @@
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
 
@@ -27,9 +27,9 @@ constexpr double MinimumStep = 1e-9;
 constexpr double RearWheelSize = 27.5;
 } // namespace
 
-SpeedData::SpeedData(RunData *parent)
+SpeedData::SpeedData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
+    , runData(run)
 {
 }
 

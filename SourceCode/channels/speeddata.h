@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one speed calculation produces, as one value.
@@ -56,7 +56,7 @@ public:
     using Series = QVector<double>;
     static constexpr int SensorSlots = 4;
 
-    explicit SpeedData(RunData *parent);
+    explicit SpeedData(RunChannels *run, QObject *parent = nullptr);
 
     bool getSensorAvailable() const { return sensorAvailable; }
     void setSensorAvailable(bool available);
@@ -107,6 +107,6 @@ private:
     int sensorCount() const;
 
     bool sensorAvailable = true;
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     PublishedValue<SpeedValues> m_snapshot;
 };

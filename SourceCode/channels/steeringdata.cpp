@@ -2,7 +2,7 @@
 
 #include "channels/functions.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -16,9 +16,9 @@ namespace {
 constexpr int SettleSamples = 50;
 } // namespace
 
-SteeringData::SteeringData(RunData *parent)
+SteeringData::SteeringData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , runData(parent)
+    , runData(run)
 {
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Everything one steering calculation produces, as one value.
@@ -44,7 +44,7 @@ public:
     using Series = QVector<double>;
     static constexpr int SensorSlots = 4;
 
-    explicit SteeringData(RunData *parent);
+    explicit SteeringData(RunChannels *run, QObject *parent = nullptr);
 
     // Angle of each sample of a filtered series.
     static Series angles(const Series &filtered);
@@ -75,6 +75,6 @@ Q_SIGNALS:
     void notifyFinishSteeringCalculation();
 
 private:
-    RunData *runData = nullptr;
+    RunChannels *runData = nullptr;
     PublishedValue<SteeringValues> m_snapshot;
 };

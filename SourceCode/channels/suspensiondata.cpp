@@ -3,21 +3,18 @@
 #include "channels/functions.h"
 #include "channels/suspensionstatistics.h"
 #include "charts/datafields.h"
-#include "charts/rundatamodel.h"
+#include "channels/leveragecurve.h"
+#include "channels/runtable.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
-#include "run/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "channels/runchannels.h"
 #include "run/runheader.h"
 #include "run/suspwheelsectiondata.h"
-#include "tools/interpolationmodel.h"
-#include "tools/leverage.h"
-#include "tools/leveragedatamodel.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -55,10 +52,10 @@ void clearKeepingCapacity(SuspensionSeries::FourSeries &series)
 }
 } // namespace
 
-SuspensionData::SuspensionData(RunData *parent)
+SuspensionData::SuspensionData(RunChannels *run, QObject *parent)
     : QObject(parent)
-    , m_owner(parent)
-    , m_controller(parent->controller())
+    , m_owner(run)
+    , m_controller(run->controller())
 {
     for (auto &index : m_manualZeroIndex)
         index.store(-1);
@@ -203,7 +200,7 @@ void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
     }
     if (std::isnan(x))
         return;
-    const RunDataModel *model = m_owner->model();
+    const RunTable *model = m_owner->table();
     int row = model->rowForRatio(x, DataFields::SuspensionTime);
     // The right edge of a window that ends with the run designates the row count itself.
     const int n = model->getColumnLimit(DataFields::SuspensionTime);
@@ -414,12 +411,9 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
     // The current leverage table of the run container, when there is one.
     bool curveSet = false;
     QVector<double> coefficients;
-    if (const auto *run = qobject_cast<const Run *>(m_owner->parent())) {
-        if (const LeverageDataModel *table = run->leverage()->currentModel()) {
-            coefficients = table->interpolationModel()->coefficients();
-            // A table set before any fit has no curve yet: the ratio stays in use.
-            curveSet = table->isSet() && !coefficients.isEmpty();
-        }
+    if (const LeverageCurve *leverage = m_owner->leverageCurve()) {
+        coefficients = leverage->wheelCurve();
+        curveSet = !coefficients.isEmpty();
     }
     const double wheelTravel = wholeMillimetres(notesSections()[1].wheelTravel);
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class RunData;
+class RunChannels;
 class RunController;
 
 // Empty base shared by the run's calculation objects and its table model.
@@ -76,7 +76,7 @@ public:
     using FourSeries = std::array<Series, 4>;
     using Four = QVector<double>; // one value per suspension index 0..3
 
-    explicit SuspensionData(RunData *parent);
+    explicit SuspensionData(RunChannels *run, QObject *parent = nullptr);
 
     // The normalised travel at the manual zero of suspension 0 (1); 0 without one.
     double manualSusp1Min() const;
@@ -191,7 +191,7 @@ private:
                             Four &max, Four &negativeAvg, Four &min, WholeSigned &kept);
     static double normalizedAt(const SuspensionSeries &r, int i, int index);
 
-    RunData *m_owner = nullptr;
+    RunChannels *m_owner = nullptr;
     RunController *m_controller = nullptr;
     std::array<std::atomic<int>, 4> m_manualZeroIndex;
     std::array<std::atomic<double>, 2> m_manualMin;

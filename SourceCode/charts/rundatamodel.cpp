@@ -15,7 +15,7 @@
 #include "core/cppuilogic.h"
 #include "run/run.h"
 #include "run/rundata.h"
-#include "tools/comparison.h"
+#include "charts/comparisonseries.h"
 
 #include <QtDebug>
 
@@ -290,8 +290,7 @@ QPointF RunDataModel::getGpsPositionAtTime(double _time) const
 
 double RunDataModel::distanceRowRatio(double ratio, int run) const
 {
-    const auto *container = m_runData ? qobject_cast<const Run *>(m_runData->parent()) : nullptr;
-    const Comparison *comparison = container ? container->comparison() : nullptr;
+    const ComparisonSeries *comparison = m_comparison;
     if (!comparison)
         return -1.0;
     const int column = run == 1 ? DataFields::DistanceRun1 : DataFields::DistanceRun2;

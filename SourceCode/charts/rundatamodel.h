@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/runtable.h"
 #include "charts/rundatamodelstats.h"
 
 #include <QPointF>
@@ -7,6 +8,7 @@
 #include <QVector>
 
 class RunData;
+class ComparisonSeries;
 class JolChart;
 class JolChartItem;
 
@@ -21,7 +23,7 @@ class JolChartItem;
 // The run-wide statistics (RunModelStatistics) are refreshed by the handlers of the sensor
 // objects' finished signals; the selection statistics and the distributions by the range
 // operations below (rundatamodelstats.cpp).
-class RunDataModel : public RunModelStatistics
+class RunDataModel : public RunModelStatistics, public RunTable
 {
     Q_OBJECT
     Q_PROPERTY(int shiftValue READ shiftValue WRITE setShiftValue NOTIFY shiftValueChanged)
@@ -57,15 +59,20 @@ public:
 
     explicit RunDataModel(RunData *parent);
 
+    // The comparison of the two runs, one object for both runs' models; the application gives
+    // it once. Without it (a run outside the container) the model has no comparison series.
+    const ComparisonSeries *comparison() const { return m_comparison; }
+    void setComparison(const ComparisonSeries *comparison) { m_comparison = comparison; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // The series behind a column, never copied; null outside the 254 columns.
-    const QVector<double> *columnVector(int column) const;
+    const QVector<double> *columnVector(int column) const override;
     // Rows of a column: the size of its series; 0 outside the 254 columns.
-    Q_INVOKABLE int getColumnLimit(int column) const;
+    Q_INVOKABLE int getColumnLimit(int column) const override;
     ColumnReader reader(int column) const;
 
     int shiftValue() const { return m_shiftValue; }
@@ -80,7 +87,7 @@ public:
     // The row at ratio x of the current selection window, not clamped: a ratio outside 0..1
     // gives rows outside the window, 1 at the end of the run the row count. NaN gives 0, and
     // rows past the int range saturate.
-    int rowForRatio(double x, int column) const;
+    int rowForRatio(double x, int column) const override;
 
     // The chart element's pointer search: the first sample of the item's series, in scan
     // order, within two pixels of (x, y) in data units; (time of that sample, its position
@@ -174,4 +181,5 @@ private:
 
     int m_shiftValue = 0;
     RunData *m_runData = nullptr;
+    const ComparisonSeries *m_comparison = nullptr;
 };

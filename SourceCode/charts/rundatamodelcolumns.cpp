@@ -23,7 +23,7 @@
 #include "statistics/speeddistribution.h"
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
-#include "tools/comparison.h"
+#include "charts/comparisonseries.h"
 
 #include <QMetaEnum>
 
@@ -44,12 +44,11 @@ const Series &none()
     return empty;
 }
 
-// The comparison is one object for both runs, held by the run container; a run outside a
+// The comparison is one object for both runs, given to their models; a run outside the
 // container (or before the comparison exists) has no comparison series.
-const Comparison *comparisonOf(const RunData &d)
+const ComparisonSeries *comparisonOf(const RunData &d)
 {
-    const auto *run = qobject_cast<const Run *>(d.parent());
-    return run ? run->comparison() : nullptr;
+    return d.model() ? d.model()->comparison() : nullptr;
 }
 
 const Series *timeChannel(const OptionalSensorSeries *sensor)
@@ -214,19 +213,19 @@ Builder::Table buildTable()
 
     // The comparison of the two runs: the same series from both runs' models.
     b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> const Series & {
-        const Comparison *c = comparisonOf(d);
+        const ComparisonSeries *c = comparisonOf(d);
         return c ? c->distanceRun1() : none();
     });
     b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &d, int) -> const Series & {
-        const Comparison *c = comparisonOf(d);
+        const ComparisonSeries *c = comparisonOf(d);
         return c ? c->distanceRun2() : none();
     });
     b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &d, int) -> const Series & {
-        const Comparison *c = comparisonOf(d);
+        const ComparisonSeries *c = comparisonOf(d);
         return c ? c->commonDistanceAxis() : none();
     });
     b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &d, int) -> const Series & {
-        const Comparison *c = comparisonOf(d);
+        const ComparisonSeries *c = comparisonOf(d);
         return c ? c->deltaTime() : none();
     });
 

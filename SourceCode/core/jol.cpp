@@ -1,8 +1,15 @@
 #include "core/jol.h"
 
+#include "charts/rundatamodel.h"
 #include "device/device.h"
+#include "export/exportreport.h"
+#include "export/exportrun.h"
 #include "run/run.h"
 #include "run/rundata.h"
+#include "tools/comparison.h"
+#include "tools/lapfinder.h"
+#include "tools/leverage.h"
+#include "tools/mapcharacteristics.h"
 #include "tools/springcalculator.h"
 #include "update/jolupdater.h"
 #include "update/updatefeed.h"
@@ -27,13 +34,41 @@ Jol::Jol(QQmlEngine *engine)
     : QObject(nullptr)
 {
     s_instance.storeRelease(this);
+    // Every run data gets the charts' table model, made before the run container builds them.
+    RunData::setTableMaker([](RunData *run) {
+        auto *model = new RunDataModel(run);
+        return RunData::Table{model, model};
+    });
     // Order matters: the run container creates the shared singletons its tools rely on.
-    m_run = new Run(engine, this);
+    m_run = new Run(this);
+    buildRunTools(engine);
     m_device = new Device(this);
     m_springCalc = new SpringCalculator(this);
     // The updater has no parent, as the rest of the update machinery expects.
     m_updater = new JolUpdater(updateFeedUrl());
     m_updater->checkForUpdate();
+}
+
+void Jol::buildRunTools(QQmlEngine *engine)
+{
+    // The tools above the run pipeline are children of the run container, which hands them to
+    // QML; the two runs get what of them their channels and tables read.
+    Run::Tools tools;
+    tools.exportReport = new ExportReport(engine, m_run);
+    tools.leverage = new Leverage(m_run);
+    RunData *mainData = m_run->mainData();
+    RunData *comparData = m_run->comparData();
+    tools.comparison = new Comparison(mainData, comparData, m_run);
+    tools.lapFinder = new LapFinder(mainData, m_run);
+    tools.exportRun = new ExportRun(mainData, m_run);
+    tools.mapCharacteristics = new MapCharacteristics(mainData, m_run);
+    m_run->setTools(tools);
+    for (RunData *data : {mainData, comparData}) {
+        data->setLeverageCurve(tools.leverage);
+        if (RunDataModel *model = data->model())
+            model->setComparison(tools.comparison);
+    }
+    connect(m_run, &Run::closing, tools.lapFinder, &LapFinder::clearData);
 }
 
 Run *Jol::run() const

@@ -36,6 +36,8 @@ Q_SIGNALS:
 
 private:
     explicit Jol(QQmlEngine *engine);
+    // The run-level tools and exports, the layers above the run container.
+    void buildRunTools(QQmlEngine *engine);
 
     Run *m_run = nullptr;
     Device *m_device = nullptr;

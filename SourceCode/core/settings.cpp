@@ -13,13 +13,8 @@ const QString GeneralGroup = QStringLiteral("General");
 const QString LanguageKey = QStringLiteral("Language");
 const QString RootPathKey = QStringLiteral("DefaultFileBrowserRootPath");
 const QString AxisScaleKey = QStringLiteral("CustomAxisScale");
-const QString ApPasswordKey = QStringLiteral("DefaultApPassword");
-const QString MapAccessTokenKey = QStringLiteral("MapAccessToken");
-const QString MapStyleIdKey = QStringLiteral("MapStyleId");
 const QString LegacyBikeGroup = QStringLiteral("Bike");
 const QString BikeGroup = QStringLiteral("Vehicule/Bike");
-const QString QuadGroup = QStringLiteral("Vehicule/Quad");
-const QString CarGroup = QStringLiteral("Vehicule/Car");
 const QString MakerSiteHostKey = QStringLiteral("General/makerSiteHost");
 
 QString documentsFolder()
@@ -31,25 +26,13 @@ QString documentsFolder()
 // One stored stroke: where it lives, what an absent or zero value means, and its accessors.
 struct Settings::SensorLength
 {
-    const QString &group;
+    const char *group;
     const char *key;
     int defaultValue;
     int (Settings::*get)() const;
     void (Settings::*set)(int);
-};
 
-const Settings::SensorLength Settings::SensorLengths[] = {
-    {BikeGroup, "ForkSensorLengthMTB", 210, &Settings::forkSensorLength_MTB, &Settings::setForkSensorLength_MTB},
-    {BikeGroup, "ShockSensorLengthMTB", 80, &Settings::shockSensorLength_MTB, &Settings::setShockSensorLength_MTB},
-    {BikeGroup, "ForkSensorLengthMX", 350, &Settings::forkSensorLength_MX, &Settings::setForkSensorLength_MX},
-    {BikeGroup, "ShockSensorLengthMX", 150, &Settings::shockSensorLength_MX, &Settings::setShockSensorLength_MX},
-    {QuadGroup, "FrontLeftSensorLength", 150, &Settings::frontLeftSensorLength_Quad, &Settings::setFrontLeftSensorLength_Quad},
-    {QuadGroup, "FrontRightSensorLength", 150, &Settings::frontRightSensorLength_Quad, &Settings::setFrontRightSensorLength_Quad},
-    {QuadGroup, "RearSensorLength", 150, &Settings::rearSensorLength_Quad, &Settings::setRearSensorLength_Quad},
-    {CarGroup, "FrontLeftSensorLength", 210, &Settings::frontLeftSensorLength_Car, &Settings::setFrontLeftSensorLength_Car},
-    {CarGroup, "FrontRightSensorLength", 210, &Settings::frontRightSensorLength_Car, &Settings::setFrontRightSensorLength_Car},
-    {CarGroup, "RearLeftSensorLength", 210, &Settings::rearLeftSensorLength_Car, &Settings::setRearLeftSensorLength_Car},
-    {CarGroup, "RearRightSensorLength", 210, &Settings::rearRightSensorLength_Car, &Settings::setRearRightSensorLength_Car},
+    QString path() const { return QLatin1String(group) + QLatin1Char('/') + QLatin1String(key); }
 };
 
 // One chart family's member of the "CustomAxisScale" JSON object.
@@ -64,21 +47,48 @@ struct Settings::AxisScale
     void (Settings::*setMax)(double);
 };
 
-const Settings::AxisScale Settings::AxisScales[] = {
-    {"SuspensionVelocity", &Settings::custom_suspVelo_enabled, &Settings::setCustom_suspVelo_enabled,
-     &Settings::suspVelo_min, &Settings::setSuspVelo_min, &Settings::suspVelo_max, &Settings::setSuspVelo_max},
-    {"InternalIMU", &Settings::custom_internalImu_enabled, &Settings::setCustom_internalImu_enabled,
-     &Settings::internalImu_min, &Settings::setInternalImu_min, &Settings::internalImu_max,
-     &Settings::setInternalImu_max},
-    {"ExternalAcc1Axis100g", &Settings::custom_externalAcc1Axis_100g_enabled,
-     &Settings::setCustom_externalAcc1Axis_100g_enabled, &Settings::externalAcc1Axis_100g_min,
-     &Settings::setExternalAcc1Axis_100g_min, &Settings::externalAcc1Axis_100g_max,
-     &Settings::setExternalAcc1Axis_100g_max},
-    {"ExternalAcc1Axis200g", &Settings::custom_externalAcc1Axis_200g_enabled,
-     &Settings::setCustom_externalAcc1Axis_200g_enabled, &Settings::externalAcc1Axis_200g_min,
-     &Settings::setExternalAcc1Axis_200g_min, &Settings::externalAcc1Axis_200g_max,
-     &Settings::setExternalAcc1Axis_200g_max},
+// One text of the "General" group.
+struct Settings::Text
+{
+    const char *key;
+    QString (Settings::*get)() const;
+    void (Settings::*set)(const QString &);
 };
+
+// The three tables, each from its rows of core/settingsfields.def.
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial) {group, key, initial, &Settings::name, &Settings::set##Name},
+#define JOL_SETTING_AXIS(base, Base, member)
+#define JOL_SETTING_TEXT(name, Name, key)
+const Settings::SensorLength Settings::SensorLengths[] = {
+#include "core/settingsfields.def"
+};
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial)
+#define JOL_SETTING_AXIS(base, Base, member)                                                    \
+    {member,                           &Settings::custom_##base##_enabled,                      \
+     &Settings::setCustom_##base##_enabled, &Settings::base##_min,                              \
+     &Settings::set##Base##_min,       &Settings::base##_max,                                   \
+     &Settings::set##Base##_max},
+#define JOL_SETTING_TEXT(name, Name, key)
+const Settings::AxisScale Settings::AxisScales[] = {
+#include "core/settingsfields.def"
+};
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial)
+#define JOL_SETTING_AXIS(base, Base, member)
+#define JOL_SETTING_TEXT(name, Name, key) {key, &Settings::name, &Settings::set##Name},
+const Settings::Text Settings::Texts[] = {
+#include "core/settingsfields.def"
+};
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
 
 Settings *Settings::instance()
 {
@@ -93,37 +103,21 @@ Settings::Settings(QObject *parent)
     loadSettings();
 }
 
-#define JOL_SETTINGS_ACCESSORS(Type, name, Name)                                                \
+#define JOL_SETTINGS_ACCESSORS(Type, Parameter, name, Name)                                     \
     Type Settings::name() const { return readProperty(m_mutex, m_##name); }                    \
-    void Settings::set##Name(Type value) { assignProperty(m_mutex, this, m_##name, value, &Settings::name##Changed); }
+    void Settings::set##Name(Parameter value) { assignProperty(m_mutex, this, m_##name, value, &Settings::name##Changed); }
 
-JOL_SETTINGS_ACCESSORS(int, forkSensorLength_MTB, ForkSensorLength_MTB)
-JOL_SETTINGS_ACCESSORS(int, shockSensorLength_MTB, ShockSensorLength_MTB)
-JOL_SETTINGS_ACCESSORS(int, forkSensorLength_MX, ForkSensorLength_MX)
-JOL_SETTINGS_ACCESSORS(int, shockSensorLength_MX, ShockSensorLength_MX)
-JOL_SETTINGS_ACCESSORS(int, frontLeftSensorLength_Quad, FrontLeftSensorLength_Quad)
-JOL_SETTINGS_ACCESSORS(int, frontRightSensorLength_Quad, FrontRightSensorLength_Quad)
-JOL_SETTINGS_ACCESSORS(int, rearSensorLength_Quad, RearSensorLength_Quad)
-JOL_SETTINGS_ACCESSORS(int, frontLeftSensorLength_Car, FrontLeftSensorLength_Car)
-JOL_SETTINGS_ACCESSORS(int, frontRightSensorLength_Car, FrontRightSensorLength_Car)
-JOL_SETTINGS_ACCESSORS(int, rearLeftSensorLength_Car, RearLeftSensorLength_Car)
-JOL_SETTINGS_ACCESSORS(int, rearRightSensorLength_Car, RearRightSensorLength_Car)
-JOL_SETTINGS_ACCESSORS(double, suspVelo_min, SuspVelo_min)
-JOL_SETTINGS_ACCESSORS(double, suspVelo_max, SuspVelo_max)
-JOL_SETTINGS_ACCESSORS(bool, custom_suspVelo_enabled, Custom_suspVelo_enabled)
-JOL_SETTINGS_ACCESSORS(double, internalImu_min, InternalImu_min)
-JOL_SETTINGS_ACCESSORS(double, internalImu_max, InternalImu_max)
-JOL_SETTINGS_ACCESSORS(bool, custom_internalImu_enabled, Custom_internalImu_enabled)
-JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_100g_min, ExternalAcc1Axis_100g_min)
-JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_100g_max, ExternalAcc1Axis_100g_max)
-JOL_SETTINGS_ACCESSORS(bool, custom_externalAcc1Axis_100g_enabled, Custom_externalAcc1Axis_100g_enabled)
-JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_200g_min, ExternalAcc1Axis_200g_min)
-JOL_SETTINGS_ACCESSORS(double, externalAcc1Axis_200g_max, ExternalAcc1Axis_200g_max)
-JOL_SETTINGS_ACCESSORS(bool, custom_externalAcc1Axis_200g_enabled, Custom_externalAcc1Axis_200g_enabled)
-JOL_SETTINGS_ACCESSORS(int, currentLanguage, CurrentLanguage)
-JOL_SETTINGS_ACCESSORS(QString, defaultApPassword, DefaultApPassword)
-JOL_SETTINGS_ACCESSORS(QString, mapAccessToken, MapAccessToken)
-JOL_SETTINGS_ACCESSORS(QString, mapStyleId, MapStyleId)
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial) JOL_SETTINGS_ACCESSORS(int, int, name, Name)
+#define JOL_SETTING_AXIS(base, Base, member)                                                    \
+    JOL_SETTINGS_ACCESSORS(double, double, base##_min, Base##_min)                              \
+    JOL_SETTINGS_ACCESSORS(double, double, base##_max, Base##_max)                              \
+    JOL_SETTINGS_ACCESSORS(bool, bool, custom_##base##_enabled, Custom_##base##_enabled)
+#define JOL_SETTING_TEXT(name, Name, key) JOL_SETTINGS_ACCESSORS(QString, const QString &, name, Name)
+#include "core/settingsfields.def"
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+JOL_SETTINGS_ACCESSORS(int, int, currentLanguage, CurrentLanguage)
 
 #undef JOL_SETTINGS_ACCESSORS
 
@@ -166,22 +160,21 @@ void Settings::loadSettings()
     const QString language = m_store.value(LanguageKey).toString();
     const QString rootPath = m_store.value(RootPathKey).toString();
     const QJsonObject axisScales = m_store.value(AxisScaleKey).toJsonObject();
-    const QString apPassword = m_store.value(ApPasswordKey).toString();
-    const QString mapToken = m_store.value(MapAccessTokenKey).toString();
-    const QString mapStyle = m_store.value(MapStyleIdKey).toString();
+    QStringList texts;
+    for (const Text &text : Texts)
+        texts.append(m_store.value(QLatin1String(text.key)).toString());
     m_store.endGroup();
 
     setCurrentLanguage(language.isEmpty() ? systemLanguageIndex() : qMax(0, Languages.indexOf(language)));
     setDefaultRunsRootPath(rootPath);
-    setDefaultApPassword(apPassword);
-    setMapAccessToken(mapToken);
-    setMapStyleId(mapStyle);
+    int read = 0;
+    for (const Text &text : Texts)
+        (this->*text.set)(texts.at(read++));
 
     // A value that does not read as a number counts as absent, and so does a stored zero.
     for (const SensorLength &length : SensorLengths) {
         bool ok = false;
-        const int value = m_store.value(length.group + QLatin1Char('/') + QLatin1String(length.key),
-                                        length.defaultValue).toInt(&ok);
+        const int value = m_store.value(length.path(), length.defaultValue).toInt(&ok);
         (this->*length.set)(ok ? value : length.defaultValue);
     }
     for (const SensorLength &length : SensorLengths) {
@@ -203,11 +196,10 @@ void Settings::writeSettings()
     m_store.setValue(GeneralGroup + QLatin1Char('/') + LanguageKey,
                      Languages.value(language, Languages.first()));
     m_store.setValue(GeneralGroup + QLatin1Char('/') + RootPathKey, defaultRunsRootPath());
-    m_store.setValue(GeneralGroup + QLatin1Char('/') + ApPasswordKey, defaultApPassword());
-    m_store.setValue(GeneralGroup + QLatin1Char('/') + MapAccessTokenKey, mapAccessToken());
-    m_store.setValue(GeneralGroup + QLatin1Char('/') + MapStyleIdKey, mapStyleId());
+    for (const Text &text : Texts)
+        m_store.setValue(GeneralGroup + QLatin1Char('/') + QLatin1String(text.key), (this->*text.get)());
     for (const SensorLength &length : SensorLengths)
-        m_store.setValue(length.group + QLatin1Char('/') + QLatin1String(length.key), (this->*length.get)());
+        m_store.setValue(length.path(), (this->*length.get)());
 
     QJsonObject axisScales;
     for (const AxisScale &scale : AxisScales) {

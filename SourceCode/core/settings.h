@@ -10,13 +10,16 @@
 // The user's preferences, persisted in the application's settings store: the runs browser's
 // default folder, the interface language, the travel sensors' stroke per vehicle kind and the
 // custom axis scales of four chart families. Values change in memory only; loadSettings() and
-// writeSettings() move them from and to the store.
+// writeSettings() move them from and to the store. The uniform ones (strokes, axis scales, the
+// texts of the device page and the map) are the rows of core/settingsfields.def: their keys,
+// defaults and properties.
 //
 // The sensor lengths are read by pool-thread calculations, so every value is guarded by a
 // mutex; setters emit after releasing it. Doubles compare exactly.
 class Settings : public QObject
 {
     Q_OBJECT
+    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(int forkSensorLength_MTB READ forkSensorLength_MTB WRITE setForkSensorLength_MTB NOTIFY forkSensorLength_MTBChanged)
     Q_PROPERTY(int shockSensorLength_MTB READ shockSensorLength_MTB WRITE setShockSensorLength_MTB NOTIFY shockSensorLength_MTBChanged)
     Q_PROPERTY(int forkSensorLength_MX READ forkSensorLength_MX WRITE setForkSensorLength_MX NOTIFY forkSensorLength_MXChanged)
@@ -40,15 +43,12 @@ class Settings : public QObject
     Q_PROPERTY(double externalAcc1Axis_200g_min READ externalAcc1Axis_200g_min WRITE setExternalAcc1Axis_200g_min NOTIFY externalAcc1Axis_200g_minChanged)
     Q_PROPERTY(double externalAcc1Axis_200g_max READ externalAcc1Axis_200g_max WRITE setExternalAcc1Axis_200g_max NOTIFY externalAcc1Axis_200g_maxChanged)
     Q_PROPERTY(bool custom_externalAcc1Axis_200g_enabled READ custom_externalAcc1Axis_200g_enabled WRITE setCustom_externalAcc1Axis_200g_enabled NOTIFY custom_externalAcc1Axis_200g_enabledChanged)
-    Q_PROPERTY(QString defaultRunsRootPath READ defaultRunsRootPath WRITE setDefaultRunsRootPath NOTIFY defaultRunsRootPathChanged)
-    Q_PROPERTY(int currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
-    // The access-point password that an emptied password field of the device page falls back
-    // on; empty unless the user sets one. Never logged.
     Q_PROPERTY(QString defaultApPassword READ defaultApPassword WRITE setDefaultApPassword NOTIFY defaultApPasswordChanged)
-    // The map service's access token and imagery style: empty unless the user enters them; the
-    // map draws offline without a token. The token is never logged.
     Q_PROPERTY(QString mapAccessToken READ mapAccessToken WRITE setMapAccessToken NOTIFY mapAccessTokenChanged)
     Q_PROPERTY(QString mapStyleId READ mapStyleId WRITE setMapStyleId NOTIFY mapStyleIdChanged)
+    // END GENERATED properties
+    Q_PROPERTY(QString defaultRunsRootPath READ defaultRunsRootPath WRITE setDefaultRunsRootPath NOTIFY defaultRunsRootPathChanged)
+    Q_PROPERTY(int currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
 
 public:
     // Created and loaded from the store on the first call, never deleted.
@@ -56,65 +56,31 @@ public:
 
     explicit Settings(QObject *parent = nullptr);
 
-    int forkSensorLength_MTB() const;
-    int shockSensorLength_MTB() const;
-    int forkSensorLength_MX() const;
-    int shockSensorLength_MX() const;
-    int frontLeftSensorLength_Quad() const;
-    int frontRightSensorLength_Quad() const;
-    int rearSensorLength_Quad() const;
-    int frontLeftSensorLength_Car() const;
-    int frontRightSensorLength_Car() const;
-    int rearLeftSensorLength_Car() const;
-    int rearRightSensorLength_Car() const;
-    double suspVelo_min() const;
-    double suspVelo_max() const;
-    bool custom_suspVelo_enabled() const;
-    double internalImu_min() const;
-    double internalImu_max() const;
-    bool custom_internalImu_enabled() const;
-    double externalAcc1Axis_100g_min() const;
-    double externalAcc1Axis_100g_max() const;
-    bool custom_externalAcc1Axis_100g_enabled() const;
-    double externalAcc1Axis_200g_min() const;
-    double externalAcc1Axis_200g_max() const;
-    bool custom_externalAcc1Axis_200g_enabled() const;
+    // The accessors of the table's settings (core/settingsfields.def).
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial)                                      \
+    int name() const;                                                                           \
+    void set##Name(int value);
+#define JOL_SETTING_AXIS(base, Base, member)                                                    \
+    double base##_min() const;                                                                  \
+    double base##_max() const;                                                                  \
+    bool custom_##base##_enabled() const;                                                       \
+    void set##Base##_min(double value);                                                         \
+    void set##Base##_max(double value);                                                         \
+    void setCustom_##base##_enabled(bool value);
+#define JOL_SETTING_TEXT(name, Name, key)                                                       \
+    QString name() const;                                                                       \
+    void set##Name(const QString &value);
+#include "core/settingsfields.def"
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+
     QString defaultRunsRootPath() const;
     int currentLanguage() const;
-    QString defaultApPassword() const;
-    QString mapAccessToken() const;
-    QString mapStyleId() const;
-
-    void setForkSensorLength_MTB(int value);
-    void setShockSensorLength_MTB(int value);
-    void setForkSensorLength_MX(int value);
-    void setShockSensorLength_MX(int value);
-    void setFrontLeftSensorLength_Quad(int value);
-    void setFrontRightSensorLength_Quad(int value);
-    void setRearSensorLength_Quad(int value);
-    void setFrontLeftSensorLength_Car(int value);
-    void setFrontRightSensorLength_Car(int value);
-    void setRearLeftSensorLength_Car(int value);
-    void setRearRightSensorLength_Car(int value);
-    void setSuspVelo_min(double value);
-    void setSuspVelo_max(double value);
-    void setCustom_suspVelo_enabled(bool value);
-    void setInternalImu_min(double value);
-    void setInternalImu_max(double value);
-    void setCustom_internalImu_enabled(bool value);
-    void setExternalAcc1Axis_100g_min(double value);
-    void setExternalAcc1Axis_100g_max(double value);
-    void setCustom_externalAcc1Axis_100g_enabled(bool value);
-    void setExternalAcc1Axis_200g_min(double value);
-    void setExternalAcc1Axis_200g_max(double value);
-    void setCustom_externalAcc1Axis_200g_enabled(bool value);
     // Takes a local path or a file URL. Always signals; an empty value means the documents
     // folder.
     void setDefaultRunsRootPath(const QString &value);
     void setCurrentLanguage(int value);
-    void setDefaultApPassword(QString value);
-    void setMapAccessToken(QString value);
-    void setMapStyleId(QString value);
 
     Q_INVOKABLE void loadSettings();
     Q_INVOKABLE void writeSettings();
@@ -144,6 +110,7 @@ public:
     static int systemLanguageIndex();
 
 Q_SIGNALS:
+    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void forkSensorLength_MTBChanged();
     void shockSensorLength_MTBChanged();
     void forkSensorLength_MXChanged();
@@ -167,49 +134,36 @@ Q_SIGNALS:
     void externalAcc1Axis_200g_minChanged();
     void externalAcc1Axis_200g_maxChanged();
     void custom_externalAcc1Axis_200g_enabledChanged();
-    void currentLanguageChanged();
     void defaultApPasswordChanged();
     void mapAccessTokenChanged();
     void mapStyleIdChanged();
+    // END GENERATED signals
+    void currentLanguageChanged();
     void defaultRunsRootPathChanged();
 
 private:
     struct SensorLength;
     struct AxisScale;
+    struct Text;
     static const SensorLength SensorLengths[];
     static const AxisScale AxisScales[];
+    static const Text Texts[];
 
     void migrateLegacyBikeGroup();
 
     mutable QMutex m_mutex;
     QSettings m_store;
 
-    int m_forkSensorLength_MTB = 0;
-    int m_shockSensorLength_MTB = 0;
-    int m_forkSensorLength_MX = 0;
-    int m_shockSensorLength_MX = 0;
-    int m_frontLeftSensorLength_Quad = 0;
-    int m_frontRightSensorLength_Quad = 0;
-    int m_rearSensorLength_Quad = 0;
-    int m_frontLeftSensorLength_Car = 0;
-    int m_frontRightSensorLength_Car = 0;
-    int m_rearLeftSensorLength_Car = 0;
-    int m_rearRightSensorLength_Car = 0;
-    double m_suspVelo_min = 0.0;
-    double m_suspVelo_max = 0.0;
-    bool m_custom_suspVelo_enabled = false;
-    double m_internalImu_min = 0.0;
-    double m_internalImu_max = 0.0;
-    bool m_custom_internalImu_enabled = false;
-    double m_externalAcc1Axis_100g_min = 0.0;
-    double m_externalAcc1Axis_100g_max = 0.0;
-    bool m_custom_externalAcc1Axis_100g_enabled = false;
-    double m_externalAcc1Axis_200g_min = 0.0;
-    double m_externalAcc1Axis_200g_max = 0.0;
-    bool m_custom_externalAcc1Axis_200g_enabled = false;
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial) int m_##name = 0;
+#define JOL_SETTING_AXIS(base, Base, member)                                                    \
+    double m_##base##_min = 0.0;                                                                \
+    double m_##base##_max = 0.0;                                                                \
+    bool m_custom_##base##_enabled = false;
+#define JOL_SETTING_TEXT(name, Name, key) QString m_##name;
+#include "core/settingsfields.def"
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
     QString m_defaultRunsRootPath;
     int m_currentLanguage = 0;
-    QString m_defaultApPassword;
-    QString m_mapAccessToken;
-    QString m_mapStyleId;
 };

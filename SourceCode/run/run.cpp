@@ -1,25 +1,16 @@
 #include "run/run.h"
 
 #include "channels/suspensiondata.h"
-#include "export/exportreport.h"
-#include "export/exportrun.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
 #include "statistics/autotuning.h"
 #include "statistics/selecpreviewcontroller.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
-#include "tools/comparison.h"
-#include "tools/lapfinder.h"
-#include "tools/leverage.h"
-#include "tools/mapcharacteristics.h"
 
-Run::Run(QQmlEngine *engine, QObject *parent)
+Run::Run(QObject *parent)
     : QObject(parent)
 {
-    // The two runs exist before the tools that are given them.
-    m_exportReport = new ExportReport(engine, this);
-    m_leverage = new Leverage(this);
     m_mainData = new RunData(this);
     m_comparData = new RunData(this);
     // The UI logic tells QML about the main run; a comparison run read beside it keeps its
@@ -27,12 +18,18 @@ Run::Run(QQmlEngine *engine, QObject *parent)
     m_comparData->header()->setMirrorsUiLogic(false);
     // The run's name is the main run's.
     connect(m_mainData->summary(), &Summary::runNameChanged, this, &Run::nameChanged);
-    m_comparison = new Comparison(m_mainData, m_comparData, this);
-    m_lapFinder = new LapFinder(m_mainData, this);
     m_autoTune = new AutoTuning(m_mainData, this);
-    m_exportRun = new ExportRun(m_mainData, this);
-    m_mapCharacteristics = new MapCharacteristics(m_mainData, this);
     m_selecPreview = new SelecPreviewController(m_mainData, this);
+}
+
+void Run::setTools(const Tools &tools)
+{
+    m_exportReport = tools.exportReport;
+    m_leverage = tools.leverage;
+    m_comparison = tools.comparison;
+    m_lapFinder = tools.lapFinder;
+    m_exportRun = tools.exportRun;
+    m_mapCharacteristics = tools.mapCharacteristics;
 }
 
 ExportReport *Run::exportReport() const { return m_exportReport; }
@@ -55,6 +52,6 @@ QString Run::name() const
 
 void Run::closeRun()
 {
-    m_lapFinder->clearData();
+    Q_EMIT closing();
     m_mainData->suspensionData()->resetManualZeros();
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class QQmlEngine;
 class ExportReport;
 class Leverage;
 class RunData;
@@ -15,7 +14,8 @@ class MapCharacteristics;
 class SelecPreviewController;
 
 // The runs being looked at (main and comparison) and the tools that work on them.
-// Created once by the root object; the members are never replaced.
+// Created once by the root object, which builds the tools of the layers above this one and
+// gives them here once; the members are never replaced.
 class Run : public QObject
 {
     Q_OBJECT
@@ -32,7 +32,19 @@ class Run : public QObject
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
 
 public:
-    Run(QQmlEngine *engine, QObject *parent);
+    explicit Run(QObject *parent);
+
+    // The tools and exports, children of this object, built by the application.
+    struct Tools
+    {
+        ExportReport *exportReport = nullptr;
+        Leverage *leverage = nullptr;
+        Comparison *comparison = nullptr;
+        LapFinder *lapFinder = nullptr;
+        ExportRun *exportRun = nullptr;
+        MapCharacteristics *mapCharacteristics = nullptr;
+    };
+    void setTools(const Tools &tools);
 
     ExportReport *exportReport() const;
     Leverage *leverage() const;
@@ -48,11 +60,14 @@ public:
     // The main run's file name up to its first dot, once a main run has been shown.
     QString name() const;
 
-    // Runs before another main run is read: clears the laps and the manual suspension zeros.
+    // Runs before another main run is read: clears the laps (through closing) and the manual
+    // suspension zeros.
     void closeRun();
 
 Q_SIGNALS:
     void nameChanged();
+    // The main run is about to be replaced: what a tool keeps of it goes.
+    void closing();
 
 private:
     ExportReport *m_exportReport = nullptr;

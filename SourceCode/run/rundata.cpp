@@ -9,10 +9,10 @@
 #include "channels/gpsdata.h"
 #include "channels/heartratedata.h"
 #include "channels/pressuredata.h"
+#include "channels/runtable.h"
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
-#include "charts/rundatamodel.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/runcontroller.h"
@@ -53,22 +53,29 @@ void keepLargeBlocksMapped()
 }
 } // namespace
 
+std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
+
+void RunData::setTableMaker(TableMaker maker)
+{
+    s_tableMaker.store(maker);
+}
+
 RunData::RunData(QObject *parent)
     : QObject(parent)
 {
     keepLargeBlocksMapped();
     // Creation order matters: later constructors connect to earlier siblings.
     m_controller = new RunController(this, this);
-    m_gpsData = new GpsData(this);
-    m_speedData = new SpeedData(this);
-    m_accelerometerData = new AccelerometerData(this);
-    m_brakesData = new BrakesData(this);
-    m_suspensionData = new SuspensionData(this);
-    m_externalTrigger = new ExternalTrigger(this);
-    m_steeringData = new SteeringData(this);
-    m_pressureData = new PressureData(this);
+    m_gpsData = new GpsData(this, this);
+    m_speedData = new SpeedData(this, this);
+    m_accelerometerData = new AccelerometerData(this, this);
+    m_brakesData = new BrakesData(this, this);
+    m_suspensionData = new SuspensionData(this, this);
+    m_externalTrigger = new ExternalTrigger(this, this);
+    m_steeringData = new SteeringData(this, this);
+    m_pressureData = new PressureData(this, this);
     m_positionDistribution = new PositionDistribution(this, this);
-    m_fastFourierTransform = new FastFourierTransform(this);
+    m_fastFourierTransform = new FastFourierTransform(this, this);
     m_velocityDistribution = new VelocityDistribution(this, this);
     m_speedDistribution = new SpeedDistribution(this, this);
     m_brakesDistribution = new BrakesDistribution(this, this);
@@ -77,13 +84,17 @@ RunData::RunData(QObject *parent)
     m_pressureDistribution = new PressureDistribution(this, this);
     m_incrementalCharts = new IncrementalCharts(this, this);
     m_strokeLength = new StrokeLength(this, this);
-    m_heartRateData = new HeartRateData(this);
-    m_cyclingPowerData = new CyclingPowerData(this);
-    m_cyclingCadenceData = new CyclingCadenceData(this);
+    m_heartRateData = new HeartRateData(this, this);
+    m_cyclingPowerData = new CyclingPowerData(this, this);
+    m_cyclingCadenceData = new CyclingCadenceData(this, this);
     m_header = new RunHeader(this, this);
     m_notes = new Notes(this, this);
     m_summary = new Summary(this, this);
-    m_model = new RunDataModel(this);
+    if (const TableMaker maker = s_tableMaker.load()) {
+        const Table table = maker(this);
+        m_model = table.model;
+        m_table = table.table;
+    }
 
     m_firstLayerPending.storeRelease(layerTasks(FirstLayer).size());
     m_secondLayerPending.storeRelease(layerTasks(SecondLayer).size());
@@ -293,7 +304,7 @@ void RunData::clearOptionalSensors()
 
 const QVector<double> *RunData::tableColumn(int key) const
 {
-    return m_model->columnVector(key);
+    return m_table ? m_table->columnVector(key) : nullptr;
 }
 
 void RunData::setBrakeSensorKind(int brake, const QString &kind)

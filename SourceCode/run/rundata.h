@@ -10,6 +10,7 @@
 
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 class RunController;
@@ -61,6 +62,17 @@ class RunData : public QObject, public RunChannels
 public:
     explicit RunData(QObject *parent);
 
+    // The table model of a run belongs to the charts above this layer: the application
+    // installs how it is made, once, before the first run data is built. A run data built
+    // without it has no model.
+    struct Table
+    {
+        RunDataModel *model = nullptr;
+        const RunTable *table = nullptr; // the same object, as the channels read it
+    };
+    using TableMaker = Table (*)(RunData *run);
+    static void setTableMaker(TableMaker maker);
+
     RunController *controller() const override { return m_controller; }
     GpsData *gpsData() const override { return m_gpsData; }
     SpeedData *speedData() const override { return m_speedData; }
@@ -88,6 +100,10 @@ public:
     Summary *summary() const { return m_summary; }
     RunDataModel *model() const { return m_model; }
     const QVector<double> *tableColumn(int key) const override;
+    const RunTable *table() const override { return m_table; }
+    const LeverageCurve *leverageCurve() const override { return m_leverageCurve; }
+    // The leverage tables of the run container; given by the application before any read.
+    void setLeverageCurve(const LeverageCurve *curve) { m_leverageCurve = curve; }
 
     bool isOpen() const;
     void setIsOpen(bool open);
@@ -141,7 +157,7 @@ public:
     // calculation tasks: a new read waits for it, and so does waitForReadingTasks().
     void runReadingTask(std::function<void()> task);
     // Before series a reading task may read are rewritten outside a read (a manual zero).
-    void waitForReadingTasks();
+    void waitForReadingTasks() override;
 
     int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
     int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
@@ -202,6 +218,9 @@ private:
     Notes *m_notes = nullptr;
     Summary *m_summary = nullptr;
     RunDataModel *m_model = nullptr;
+    const RunTable *m_table = nullptr;
+    const LeverageCurve *m_leverageCurve = nullptr;
+    static std::atomic<TableMaker> s_tableMaker;
 
     QAtomicInt m_isOpen = 0;
     mutable QMutex m_pathMutex;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/comparisonseries.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -16,7 +18,7 @@ class RunData;
 //   "DistanceRun2"       -> distanceRun2()   (unshifted)
 //   "CommonDistanceAxis" -> commonDistanceAxis()
 //   "DeltaTime"          -> deltaTime()
-class Comparison : public QObject
+class Comparison : public QObject, public ComparisonSeries
 {
     Q_OBJECT
     Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY distanceChanged)
@@ -24,15 +26,15 @@ class Comparison : public QObject
 public:
     Comparison(RunData *mainData, RunData *comparData, Run *parent);
 
-    double distance() const { return m_distance; }
+    double distance() const override { return m_distance; }
     void setDistance(double distance);
 
-    const QVector<double> &distanceRun1() const { return m_distanceRun1; }
-    const QVector<double> &distanceRun2() const { return m_distanceRun2; }
+    const QVector<double> &distanceRun1() const override { return m_distanceRun1; }
+    const QVector<double> &distanceRun2() const override { return m_distanceRun2; }
     const QVector<double> &timeRun1() const { return m_timeRun1; }
     const QVector<double> &timeRun2() const { return m_timeRun2; }
-    const QVector<double> &commonDistanceAxis() const { return m_commonDistanceAxis; }
-    const QVector<double> &deltaTime() const { return m_deltaTime; }
+    const QVector<double> &commonDistanceAxis() const override { return m_commonDistanceAxis; }
+    const QVector<double> &deltaTime() const override { return m_deltaTime; }
 
     // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
     // run's row shift.

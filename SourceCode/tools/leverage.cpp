@@ -3,6 +3,7 @@
 #include "core/cppuilogic.h"
 #include "core/propertyassign.h"
 #include "core/settings.h"
+#include "tools/interpolationmodel.h"
 #include "tools/leveragedatamodel.h"
 
 #include <QDebug>
@@ -31,6 +32,15 @@ void Leverage::setCurrentModel(LeverageDataModel *model)
 LeverageDataModel *Leverage::model(int index) const
 {
     return index >= 0 && index < TableCount ? m_models[size_t(index)] : nullptr;
+}
+
+QVector<double> Leverage::wheelCurve() const
+{
+    const LeverageDataModel *table = currentModel();
+    // A table set before any fit has no curve yet: the ratio stays in use.
+    if (!table || !table->isSet())
+        return {};
+    return table->interpolationModel()->coefficients();
 }
 
 void Leverage::setUpLeverageDir()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/leveragecurve.h"
+
 #include <QMutex>
 #include <QObject>
 #include <array>
@@ -8,7 +10,7 @@ class LeverageDataModel;
 
 // The four leverage tables and the current one, whose fitted curve the wheel calculation
 // uses. Prepares the folder of the leverage files under the runs root folder.
-class Leverage : public QObject
+class Leverage : public QObject, public LeverageCurve
 {
     Q_OBJECT
     Q_PROPERTY(LeverageDataModel *currentModel READ currentModel WRITE setCurrentModel NOTIFY currentModelChanged)
@@ -22,6 +24,8 @@ public:
     LeverageDataModel *currentModel() const;
     void setCurrentModel(LeverageDataModel *model);
     LeverageDataModel *model(int index) const;
+    // The fitted curve of the current table, once it is set and has one.
+    QVector<double> wheelCurve() const override;
 
 public Q_SLOTS:
     void setUpLeverageDir();

@@ -9,7 +9,13 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
+#include "charts/rundatamodel.h"
+#include "export/exportreport.h"
+#include "export/exportrun.h"
 #include "statistics/summary.h"
+#include "tools/comparison.h"
+#include "tools/leverage.h"
+#include "tools/mapcharacteristics.h"
 #include "tools/lapfinder.h"
 #include "update/jolupdater.h"
 
@@ -52,6 +58,25 @@ private Q_SLOTS:
         QCOMPARE(object->property("root").value<QObject *>(), jol);
         QCOMPARE(object->property("main").value<QObject *>(), jol->run()->mainData());
         QVERIFY(object->property("model").value<QObject *>());
+    }
+
+    // The tools the root builds above the run container reach both runs: the comparison run's
+    // wheel values follow the same leverage table, and both table models read the comparison.
+    void runToolsReachBothRuns()
+    {
+        Run *run = Jol::instance()->run();
+        for (QObject *tool : {static_cast<QObject *>(run->exportReport()), static_cast<QObject *>(run->leverage()),
+                              static_cast<QObject *>(run->comparison()), static_cast<QObject *>(run->lapFinder()),
+                              static_cast<QObject *>(run->exportRun()), static_cast<QObject *>(run->mapCharacteristics())}) {
+            QVERIFY(tool);
+            QCOMPARE(tool->parent(), run);
+        }
+        for (RunData *data : {run->mainData(), run->comparData()}) {
+            QCOMPARE(data->leverageCurve(), static_cast<const LeverageCurve *>(run->leverage()));
+            QVERIFY(data->model());
+            QCOMPARE(data->table(), static_cast<const RunTable *>(data->model()));
+            QCOMPARE(data->model()->comparison(), static_cast<const ComparisonSeries *>(run->comparison()));
+        }
     }
 
     void nameIsEmptyBeforeAnyRun()

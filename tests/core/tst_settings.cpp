@@ -346,6 +346,100 @@ private Q_SLOTS:
         QCOMPARE(property.read(&settings), value);
     }
 
+    // Every setting of core/settingsfields.def: its default while the store has none, stored
+    // under its key, read back as written, and the default again once the key is gone.
+    void tableRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("member"); // "<member>/<field>" inside the axis-scale object
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<QVariant>("value");
+        const QString axes = QStringLiteral("General/CustomAxisScale");
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial)                                      \
+    QTest::newRow(#name) << QByteArray(#name) << QStringLiteral(group "/" key) << QString() << QVariant(initial) \
+                         << QVariant(initial + 7);
+#define JOL_SETTING_AXIS(base, Base, member)                                                    \
+    QTest::newRow(#base "_min") << QByteArray(#base "_min") << axes << QStringLiteral(member "/Min") \
+                                << QVariant(0.0) << QVariant(-12.5);                             \
+    QTest::newRow(#base "_max") << QByteArray(#base "_max") << axes << QStringLiteral(member "/Max") \
+                                << QVariant(0.0) << QVariant(33.25);                             \
+    QTest::newRow("custom_" #base "_enabled") << QByteArray("custom_" #base "_enabled") << axes \
+                                              << QStringLiteral(member "/Enabled") << QVariant(false) << QVariant(true);
+#define JOL_SETTING_TEXT(name, Name, key)                                                       \
+    QTest::newRow(#name) << QByteArray(#name) << QStringLiteral("General/" key) << QString()   \
+                         << QVariant(QString()) << QVariant(QStringLiteral("text of " #name));
+#include "core/settingsfields.def"
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+    }
+    void tableRoundTrip()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QString, key);
+        QFETCH(QString, member);
+        QFETCH(QVariant, initial);
+        QFETCH(QVariant, value);
+        // What the store holds for the row, as text (an ini store gives numbers back as text).
+        const auto stored = [&] {
+            const QVariant raw = QSettings().value(key);
+            if (member.isEmpty())
+                return raw.isValid() ? raw.toString() : QStringLiteral("absent");
+            const QStringList path = member.split(QLatin1Char('/'));
+            const QJsonValue field = raw.toJsonObject().value(path[0]).toObject().value(path[1]);
+            return field.isUndefined() ? QStringLiteral("absent") : field.toVariant().toString();
+        };
+        {
+            Settings settings;
+            QCOMPARE(settings.property(property.constData()), initial);
+            QCOMPARE(stored(), QStringLiteral("absent"));
+            settings.writeSettings();
+            QCOMPARE(stored(), initial.toString());
+            QSignalSpy changed(&settings, (QByteArray("2") + property + "Changed()").constData());
+            QVERIFY(changed.isValid());
+            QVERIFY(settings.setProperty(property.constData(), value));
+            QCOMPARE(changed.count(), 1);
+            settings.writeSettings();
+            QCOMPARE(stored(), value.toString());
+        }
+        QCOMPARE(Settings().property(property.constData()), value);
+
+        // Gone from the store: the default again.
+        if (member.isEmpty()) {
+            QSettings().remove(key);
+        } else {
+            QJsonObject axes = QSettings().value(key).toJsonObject();
+            QJsonObject one = axes.value(member.section(QLatin1Char('/'), 0, 0)).toObject();
+            one.remove(member.section(QLatin1Char('/'), 1));
+            axes.insert(member.section(QLatin1Char('/'), 0, 0), one);
+            store(key, axes);
+        }
+        QCOMPARE(stored(), QStringLiteral("absent"));
+        QCOMPARE(Settings().property(property.constData()), initial);
+    }
+
+    // The table and the properties QML sees agree: one property per table value, plus the
+    // runs folder and the language.
+    void tableDeclaresEveryProperty()
+    {
+        int rows = 0;
+#define JOL_SETTING_LENGTH(name, Name, group, key, initial) ++rows;
+#define JOL_SETTING_AXIS(base, Base, member) rows += 3;
+#define JOL_SETTING_TEXT(name, Name, key) ++rows;
+#include "core/settingsfields.def"
+#undef JOL_SETTING_LENGTH
+#undef JOL_SETTING_AXIS
+#undef JOL_SETTING_TEXT
+        const QMetaObject &meta = Settings::staticMetaObject;
+        QCOMPARE(meta.propertyCount() - meta.propertyOffset(), rows + 2);
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            QVERIFY2(property.isWritable() && property.hasNotifySignal(), property.name());
+            QCOMPARE(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
+        }
+    }
+
     void linkageDetection_data()
     {
         QTest::addColumn<QString>("entry");

@@ -16,6 +16,7 @@ expands as X-macros:
     SourceCode/device/biketextfields.def           -> SourceCode/device/bikeriderdata.h
     SourceCode/run/notesfields.def                 -> SourceCode/run/notesdatamanager.h
     SourceCode/run/notessectionfields.def          -> SourceCode/run/suspwheelsectiondata.h
+    SourceCode/core/settingsfields.def             -> SourceCode/core/settings.h
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -147,6 +148,31 @@ def text_field_regions(path, macro):
     return {"properties": properties, "signals": signals}
 
 
+def settings_regions():
+    """Lengths, axis scales (three properties each) and texts, each with a change signal."""
+    path = ROOT / "SourceCode" / "core" / "settingsfields.def"
+    declared = []
+    for macro, args in read_table(path):
+        if macro == "JOL_SETTING_LENGTH":
+            check_capitalised(path, args[0], args[1])
+            declared.append(("int", args[0], args[1]))
+        elif macro == "JOL_SETTING_AXIS":
+            base, capitalised = args[0], args[1]
+            check_capitalised(path, base, capitalised)
+            declared += [("double", f"{base}_min", f"{capitalised}_min"),
+                         ("double", f"{base}_max", f"{capitalised}_max"),
+                         ("bool", f"custom_{base}_enabled", f"Custom_{base}_enabled")]
+        elif macro == "JOL_SETTING_TEXT":
+            check_capitalised(path, args[0], args[1])
+            declared.append(("QString", args[0], args[1]))
+        else:
+            sys.exit(f"{path}: unknown row {macro}")
+    properties = [f"Q_PROPERTY({type_} {name} READ {name} WRITE set{capitalised} NOTIFY {name}Changed)"
+                  for type_, name, capitalised in declared]
+    signals = [f"void {name}Changed();" for _, name, _ in declared]
+    return {"properties": properties, "signals": signals}
+
+
 def fill(header, regions):
     text = header.read_text()
     for region, lines in regions.items():
@@ -186,7 +212,8 @@ def main():
                              plain_regions(ROOT / "SourceCode" / "run" / "notesfields.def", "JOL_NOTES_FIELD")),
                             (ROOT / "SourceCode" / "run" / "suspwheelsectiondata.h",
                              plain_regions(ROOT / "SourceCode" / "run" / "notessectionfields.def",
-                                           "JOL_NOTES_SECTION_FIELD"))):
+                                           "JOL_NOTES_SECTION_FIELD")),
+                            (ROOT / "SourceCode" / "core" / "settings.h", settings_regions())):
         text = fill(header, regions)
         if text != header.read_text():
             stale.append(header)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QVector>
+
+// The table of one run as the channels read it: one column per DataFields key, one row per
+// sample. The charts layer's table model implements it; the channels only look columns up.
+class RunTable
+{
+public:
+    // The series behind a column, never copied; null outside the table's columns.
+    virtual const QVector<double> *columnVector(int column) const = 0;
+    // Rows of a column: the size of its series; 0 outside the table's columns.
+    virtual int getColumnLimit(int column) const = 0;
+    // The row at ratio x of the current selection window, not clamped.
+    virtual int rowForRatio(double x, int column) const = 0;
+
+protected:
+    ~RunTable() = default;
+};
