@@ -29,7 +29,8 @@
 // BM_OpenHourRun/again is the median of five opens of the same file; BM_OpenTenMinuteRun the
 // same for a ten-minute ride. BM_MainAndComparison reads a second hour-long ride as the
 // comparison run beside the open one (peak_rss_MB: the peak of that read and its layers,
-// rss_both_MB: the memory with both open).
+// rss_both_MB: the memory with both open; main_held_MB and comparison_held_MB: the series each
+// run holds; common_buffers: buffers both hold, which should be none).
 // BM_SeriesAccount counts the series the open hour run holds (held_MB: distinct buffers, each
 // once; copies_MB: buffers whose contents another buffer already holds); with the environment
 // variable JOL_SERIES_ACCOUNT set it prints the table of every series.
@@ -55,6 +56,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -309,6 +311,19 @@ void BM_MainAndComparison(benchmark::State &state)
     }
     state.counters["peak_rss_MB"] = statusBytes("VmHWM") / MiB;
     state.counters["rss_both_MB"] = statusBytes("VmRSS") / MiB;
+    // Each run's own series, and the buffers the two hold in common (none: nothing of the
+    // comparison run is kept by the main run's objects, nor the reverse).
+    const SeriesAccount::Account main = SeriesAccount::collect(jol->run()->mainData());
+    const SeriesAccount::Account compared = SeriesAccount::collect(comparison);
+    QSet<const void *> mainBuffers;
+    for (const SeriesAccount::Row &row : main.rows)
+        mainBuffers.insert(row.data);
+    int common = 0;
+    for (const SeriesAccount::Row &row : compared.rows)
+        common += row.sharesWith.isEmpty() && mainBuffers.contains(row.data) ? 1 : 0;
+    state.counters["main_held_MB"] = main.heldBytes / MiB;
+    state.counters["comparison_held_MB"] = compared.heldBytes / MiB;
+    state.counters["common_buffers"] = common;
     state.counters["heap_both_MB"] = heapInUse() / MiB;
 }
 

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -41,7 +42,34 @@ struct Row
     QString sharesWith; // the first series listed with the same buffer
     QString equalTo;    // the first series listed with the same contents in another buffer
     bool constant = false; // every sample the same (all zeros, say): equal to another by chance
+    // The narrowest element type that holds every sample exactly, read back as the same
+    // double: "i16", "i32", "f32" or "f64".
+    const char *exactAs = "f64";
 };
+
+// The narrowest exact element type of a series (see Row::exactAs).
+inline const char *narrowestExactType(const QVector<double> &series)
+{
+    bool integral = true, f32 = true;
+    double low = 0.0, high = 0.0;
+    for (double v : series) {
+        // -0.0 and NaN have no integer form; a float holds v when it reads back as v.
+        integral = integral && std::isfinite(v) && v == std::trunc(v) && !(v == 0.0 && std::signbit(v));
+        f32 = f32 && double(float(v)) == v;
+        if (!integral && !f32)
+            return "f64";
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    const auto fits = [&](double signedLow, double signedHigh, double unsignedHigh) {
+        return integral && ((low >= signedLow && high <= signedHigh) || (low >= 0.0 && high <= unsignedHigh));
+    };
+    if (fits(-32768.0, 32767.0, 65535.0))
+        return "i16";
+    if (fits(-2147483648.0, 2147483647.0, 4294967295.0))
+        return "i32";
+    return f32 ? "f32" : "f64";
+}
 
 struct Account
 {
@@ -196,6 +224,7 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
             return std::memcmp(&v, series.constData(), sizeof(double)) == 0;
         });
         const auto seen = firstOfBuffer.constFind(row.data);
+        row.exactAs = narrowestExactType(series);
         if (seen != firstOfBuffer.constEnd()) {
             row.sharesWith = seen.value();
         } else {
@@ -221,13 +250,18 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
 inline void print(const Account &account, FILE *out = stderr)
 {
     constexpr double MiB = 1024.0 * 1024.0;
-    std::fprintf(out, "%-32s %9s %8s %-14s %-32s %s\n", "series", "length", "MiB", "buffer", "shares buffer of",
-                 "same contents as");
+    std::fprintf(out, "%-32s %9s %8s %-14s %-5s %-32s %s\n", "series", "length", "MiB", "buffer", "exact",
+                 "shares buffer of", "same contents as");
+    QHash<QString, double> narrowBytes;
     for (const Row &row : account.rows) {
-        std::fprintf(out, "%-32s %9d %8.1f %-14p %-32s %s\n", qPrintable(row.name), row.length,
-                     row.sharesWith.isEmpty() ? row.length * sizeof(double) / MiB : 0.0, row.data,
-                     qPrintable(row.sharesWith), qPrintable(row.equalTo));
+        const double bytes = row.sharesWith.isEmpty() ? row.length * sizeof(double) : 0.0;
+        narrowBytes[QString::fromLatin1(row.exactAs)] += bytes;
+        std::fprintf(out, "%-32s %9d %8.1f %-14p %-5s %-32s %s\n", qPrintable(row.name), row.length, bytes / MiB,
+                     row.data, row.exactAs, qPrintable(row.sharesWith), qPrintable(row.equalTo));
     }
+    std::fprintf(out, "held as double, by narrowest exact type: i16 %.1f MiB, i32 %.1f MiB, f32 %.1f MiB, f64 %.1f MiB\n",
+                 narrowBytes.value(QStringLiteral("i16")) / MiB, narrowBytes.value(QStringLiteral("i32")) / MiB,
+                 narrowBytes.value(QStringLiteral("f32")) / MiB, narrowBytes.value(QStringLiteral("f64")) / MiB);
     std::fprintf(out, "distinct buffers %d, held %.1f MiB, of which copies of another buffer %.1f MiB\n",
                  account.distinctBuffers, account.heldBytes / MiB, account.copyBytes / MiB);
 }
