@@ -29,7 +29,11 @@
 // BM_OpenHourRun/again is the median of five opens of the same file; BM_OpenTenMinuteRun the
 // same for a ten-minute ride. BM_MainAndComparison reads a second hour-long ride as the
 // comparison run beside the open one (peak_rss_MB: the peak of that read and its layers,
-// rss_both_MB: the memory with both open).
+// rss_both_MB: the memory with both open; main_held_MB and comparison_held_MB: the series each
+// run holds; common_buffers: buffers both hold, which should be none).
+// BM_SeriesAccount counts the series the open hour run holds (held_MB: distinct buffers, each
+// once; copies_MB: buffers whose contents another buffer already holds); with the environment
+// variable JOL_SERIES_ACCOUNT set it prints the table of every series.
 // BM_SuspensionLayers times SuspensionData's two layers alone over the loaded run.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory: on a virtual machine with
 // costly page faults it, more than the arithmetic, sets the time of an hour-long open.
@@ -43,6 +47,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/benchapp.h"
+#include "seriesaccount/seriesaccount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +56,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -305,7 +311,39 @@ void BM_MainAndComparison(benchmark::State &state)
     }
     state.counters["peak_rss_MB"] = statusBytes("VmHWM") / MiB;
     state.counters["rss_both_MB"] = statusBytes("VmRSS") / MiB;
+    // Each run's own series, and the buffers the two hold in common (none: nothing of the
+    // comparison run is kept by the main run's objects, nor the reverse).
+    const SeriesAccount::Account main = SeriesAccount::collect(jol->run()->mainData());
+    const SeriesAccount::Account compared = SeriesAccount::collect(comparison);
+    QSet<const void *> mainBuffers;
+    for (const SeriesAccount::Row &row : main.rows)
+        mainBuffers.insert(row.data);
+    int common = 0;
+    for (const SeriesAccount::Row &row : compared.rows)
+        common += row.sharesWith.isEmpty() && mainBuffers.contains(row.data) ? 1 : 0;
+    state.counters["main_held_MB"] = main.heldBytes / MiB;
+    state.counters["comparison_held_MB"] = compared.heldBytes / MiB;
+    state.counters["common_buffers"] = common;
     state.counters["heap_both_MB"] = heapInUse() / MiB;
+}
+
+void BM_SeriesAccount(benchmark::State &state)
+{
+    RunData *data = Jol::instance()->run()->mainData();
+    if (!data->isOpen()) {
+        state.SkipWithError("no open run: BM_OpenHourRun runs first");
+        return;
+    }
+    SeriesAccount::Account account;
+    for (auto _ : state)
+        account = SeriesAccount::collect(data);
+    if (qEnvironmentVariableIsSet("JOL_SERIES_ACCOUNT"))
+        SeriesAccount::print(account);
+    state.counters["held_MB"] = account.heldBytes / MiB;
+    state.counters["copies_MB"] = account.copyBytes / MiB;
+    state.counters["buffers"] = account.distinctBuffers;
+    state.counters["rss_MB"] = statusBytes("VmRSS") / MiB;
+    state.counters["heap_MB"] = heapInUse() / MiB;
 }
 
 // The suspension layers alone over the loaded run (the open above leaves it in place).
@@ -335,6 +373,7 @@ void BM_SuspensionLayers(benchmark::State &state)
 // The first open meets a process that has never held a run; later ones reuse its memory.
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SeriesAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainAndComparison)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenTenMinuteRun")->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);

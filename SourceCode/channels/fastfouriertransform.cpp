@@ -215,4 +215,11 @@ void FastFourierTransform::releaseInputs()
         for (Source &source : kind)
             source = Source();
     }
+    // The spectra of a closed run go too: a suspension the next run lacks would keep them.
+    for (auto *kept : {&m_spectrum, &m_axis}) {
+        for (auto &kind : *kept) {
+            for (Series &series : kind)
+                series = Series();
+        }
+    }
 }

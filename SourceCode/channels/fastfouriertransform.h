@@ -42,8 +42,8 @@ public:
     Q_INVOKABLE void updateFastFourierTransform();
     // The same with the inputs given; suspensions above inputs.suspCount keep their series.
     void update(const Inputs &inputs);
-    // Lets go of the input series the kept spectra were computed from (the next update
-    // computes afresh): a closed run's series are not held here. GUI thread.
+    // Lets go of the kept spectra and of the input series they were computed from (the next
+    // update computes afresh): a closed run's series are not held here. GUI thread.
     void releaseInputs();
 
     // Hann-windowed amplitude spectrum of n samples: n/2 + 1 values |X[k]| / sum(w).

@@ -112,13 +112,23 @@ void GpsValues::calculate(const RunController &store)
     rangeDistanceBuilt = true;
 
     sampleStep = step;
-    for (int j = 0; j < n; j += step) {
-        time.append(fullTime.at(j));
-        latitude.append(fullLatitude.at(j));
-        longitude.append(fullLongitude.at(j));
-        altitude.append(fullAltitude.at(j));
-        speed.append(fullSpeed.at(j));
-        distance.append(fullDistance.at(j));
+    if (step == 1) {
+        // A receiver at the sampling rate: the track is the full-rate series themselves.
+        time = fullTime;
+        latitude = fullLatitude;
+        longitude = fullLongitude;
+        altitude = fullAltitude;
+        speed = fullSpeed;
+        distance = fullDistance;
+    } else {
+        for (int j = 0; j < n; j += step) {
+            time.append(fullTime.at(j));
+            latitude.append(fullLatitude.at(j));
+            longitude.append(fullLongitude.at(j));
+            altitude.append(fullAltitude.at(j));
+            speed.append(fullSpeed.at(j));
+            distance.append(fullDistance.at(j));
+        }
     }
     speedStatsInRange(0.0, 1.0);
     computeSteepness();
@@ -197,6 +207,11 @@ void GpsValues::computeSteepness()
         steepness.append(100.0 * (altitude.at(k) - altitude.at(k - 1)) / d);
     }
 
+    if (sampleStep == 1 && steepness.size() == fullTime.size()) {
+        // Every sample starts a step: the full-rate profile is the track's own.
+        fullSteepness = steepness;
+        return;
+    }
     fullSteepness.clear();
     fullSteepness.reserve(fullTime.size());
     double value = 0.0;

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <cstring>
 #include <memory>
 
 QString RunController::readErrorText(const char *code)
@@ -234,6 +235,35 @@ void RunController::rebaseTime()
     const double t0 = time.first();
     for (double &t : time)
         t -= t0;
+}
+
+void RunController::shareEqualChannels()
+{
+    // Unwired inputs of a unit often record the same constant samples: such channels are held
+    // once. Bitwise equal only, so every reader sees exactly the numbers it read before. A few
+    // spread samples rule out most pairs before the whole comparison.
+    constexpr int Probes = 64;
+    const auto sameSamples = [](const QVector<double> &a, const QVector<double> &b) {
+        const qsizetype n = a.size();
+        if (n != b.size() || n == 0 || a.isSharedWith(b))
+            return false;
+        const double *x = a.constData();
+        const double *y = b.constData();
+        for (int k = 0; k < Probes; ++k) {
+            const qsizetype at = n * k / Probes;
+            if (std::memcmp(x + at, y + at, sizeof(double)) != 0)
+                return false;
+        }
+        return std::memcmp(x, y, size_t(n) * sizeof(double)) == 0;
+    };
+    for (int later = 1; later < ChannelCount; ++later) {
+        for (int earlier = 0; earlier < later; ++earlier) {
+            if (sameSamples(m_channels[size_t(earlier)], m_channels[size_t(later)])) {
+                m_channels[size_t(later)] = m_channels[size_t(earlier)];
+                break;
+            }
+        }
+    }
 }
 
 struct RunController::Snapshot {
@@ -455,6 +485,7 @@ bool RunController::readRunFile(const QUrl &url)
     // The new file is read whole: the store of the run before goes now, not after the layers.
     before = Snapshot();
     rebaseTime();
+    shareEqualChannels();
     Q_EMIT fileLoaded();
     return true;
 }

@@ -189,6 +189,8 @@ private:
     void takeSnapshot(Snapshot &before);
     void restoreSnapshot(Snapshot &before, bool uiFacts);
     void rebaseTime();
+    // Store channels with the same samples share one buffer.
+    void shareEqualChannels();
 
     RunRecord *m_runData = nullptr;
     qint64 m_notesOffset = 0;

@@ -4,19 +4,24 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
+#include "channels/fastfouriertransform.h"
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
+#include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "core/jol.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "seriesaccount/seriesaccount.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace jolgen;
 using C = RunController;
@@ -62,6 +67,8 @@ class TestReleasedSeries : public QObject
             {"inertial", d->accelerometerData()->scaledAccX()},
             {"gps distance", d->gpsData()->getFullDistance()},
             {"gps latitude", d->gpsData()->getFullLatitude()},
+            {"spectrum", d->fastFourierTransform()->travelSpectrum()[0]},
+            {"spectrum axis", d->fastFourierTransform()->travelAxis()[0]},
         };
     }
 
@@ -117,7 +124,122 @@ private Q_SLOTS:
     // The store channels the unit's inputs are wired to, read from the record once.
     void wiredInputsAreHeldOnce_data();
     void wiredInputsAreHeldOnce();
+
+    // Every series on the run's own time base holds the store's time channel, also after the
+    // passes a user starts later (a manual zero, a brake zero), which write series in place.
+    void timeBasesShareTheStoreTime_data();
+    void timeBasesShareTheStoreTime();
+
+    // Store channels with the same samples (unwired inputs recording one constant, say) hold
+    // one buffer.
+    void equalStoreChannelsAreHeldOnce_data() { timeBasesShareTheStoreTime_data(); }
+    void equalStoreChannelsAreHeldOnce();
+
+    // No two of the run's series hold the same varying samples in separate buffers.
+    void equalSeriesAreHeldOnce_data() { timeBasesShareTheStoreTime_data(); }
+    void equalSeriesAreHeldOnce();
+
+private:
+    // The run's series on the sampling rate's time base, by name.
+    static QList<QPair<QString, QVector<double>>> timeBases();
+    QString writeKind(const QString &kind);
 };
+
+QString TestReleasedSeries::writeKind(const QString &kind)
+{
+    RunSpec spec = preset(kind);
+    spec.signal = Signal::Ride;
+    spec.samples = 5000;
+    return writeFixture(m_dir.path(), kind, spec);
+}
+
+QList<QPair<QString, QVector<double>>> TestReleasedSeries::timeBases()
+{
+    const RunData *d = mainData();
+    QList<QPair<QString, QVector<double>>> bases;
+    const auto four = [&bases](const char *name, const auto &series) {
+        for (size_t i = 0; i < series.size(); ++i)
+            bases.append({QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i), series[i]});
+    };
+    const auto s = d->suspensionData()->snapshot();
+    four("layerOneTime", s->layerOneTime);
+    four("suspTime", s->suspTime);
+    four("velocityTime", s->velocityTime);
+    four("accelerationTime", s->accelerationTime);
+    const auto b = d->brakesData()->snapshot();
+    four("brakesTime", b->brakesTime);
+    four("brakesConvTime", b->brakesConvTime);
+    four("brakesChartTime", b->brakesChartTime);
+    const auto a = d->accelerometerData()->snapshot();
+    bases.append({QStringLiteral("scaledTime"), a->m_scaledTime});
+    bases.append({QStringLiteral("internalAccTime"), a->m_internalAccTime});
+    bases.append({QStringLiteral("leaningAngleTime"), a->m_leaningAngleTime});
+    bases.append({QStringLiteral("gps fullTime"), d->gpsData()->snapshot()->fullTime});
+    const auto sp = d->speedData()->snapshot();
+    four("speed inputTime", sp->inputTime);
+    four("speed workTime", sp->workTime);
+    four("speedTime", sp->speedTime);
+    const auto st = d->steeringData()->snapshot();
+    four("steering inputTime", st->inputTime);
+    four("steeringTime", st->steeringTime);
+    return bases;
+}
+
+void TestReleasedSeries::timeBasesShareTheStoreTime_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"v3-mtb", "v3-quad", "v3-car", "pro3", "pro8", "v2-mtb", "chr-v11"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestReleasedSeries::timeBasesShareTheStoreTime()
+{
+    QFETCH(QString, kind);
+    QVERIFY(TestRun::openMain(writeKind(kind)));
+    const QVector<double> &time = mainData()->controller()->channel(C::Time);
+    QVERIFY(!time.isEmpty());
+    const auto check = [&time](const char *after) {
+        int full = 0;
+        for (const auto &base : timeBases()) {
+            // A series cut to a shorter sensor channel has its own length, and an absent
+            // sensor none: only the ones of the run's full length must share.
+            if (base.second.size() != time.size())
+                continue;
+            ++full;
+            if (!base.second.isSharedWith(time))
+                return QStringLiteral("%1 is a copy %2").arg(base.first, QLatin1String(after));
+        }
+        return full > 0 ? QString() : QStringLiteral("no time base %1").arg(QLatin1String(after));
+    };
+    QString failure = check("after the open");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    SuspensionData *suspension = mainData()->suspensionData();
+    if (!suspension->snapshot()->travelPercent[0].isEmpty()) {
+        suspension->setManualZero(0, time.size() / 3);
+        failure = check("after a manual zero");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    BrakesData *brakes = mainData()->brakesData();
+    brakes->setFBrakeFromRelativeX(0.4);
+    failure = check("after a brake zero");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestReleasedSeries::equalSeriesAreHeldOnce()
+{
+    QFETCH(QString, kind);
+    QVERIFY(TestRun::openMain(writeKind(kind)));
+    const SeriesAccount::Account account = SeriesAccount::collect(mainData());
+    QStringList copies;
+    for (const SeriesAccount::Row &row : account.rows) {
+        // A short generated ride leaves some series flat (no GPS movement, a brake never
+        // pulled): those are equal by chance, not copies.
+        if (!row.equalTo.isEmpty() && !row.constant)
+            copies << QStringLiteral("%1 = %2").arg(row.name, row.equalTo);
+    }
+    QVERIFY2(copies.isEmpty(), qPrintable(copies.join(QStringLiteral(", "))));
+}
 
 void TestReleasedSeries::wiredInputsAreHeldOnce_data()
 {
@@ -158,6 +280,26 @@ void TestReleasedSeries::wiredInputsAreHeldOnce()
         shared += sharing ? 1 : 0;
     }
     QCOMPARE(shared, wired);
+}
+
+
+void TestReleasedSeries::equalStoreChannelsAreHeldOnce()
+{
+    QFETCH(QString, kind);
+    QVERIFY(TestRun::openMain(writeKind(kind)));
+    const RunController *c = mainData()->controller();
+    int equalPairs = 0;
+    for (int later = 1; later < C::ChannelCount; ++later) {
+        const QVector<double> &b = c->channel(later);
+        for (int earlier = 0; earlier < later && !b.isEmpty(); ++earlier) {
+            const QVector<double> &a = c->channel(earlier);
+            if (a.size() != b.size() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) != 0)
+                continue;
+            ++equalPairs;
+            QVERIFY2(a.isSharedWith(b), qPrintable(QStringLiteral("channels %1 and %2").arg(earlier).arg(later)));
+        }
+    }
+    qDebug() << "equal store channel pairs" << equalPairs;
 }
 
 QTEST_MAIN(TestReleasedSeries)
