@@ -13,6 +13,9 @@ endfunction()
 
 # Environment every test runs in: headless, UTC, C locale, and a home of its own so that tests
 # running side by side never see each other's settings or documents.
+# AddressSanitizer keeps the memory its programs free instead of handing it back to the system
+# every few seconds: the handing back (madvise, then page faults on reuse) took a quarter of
+# the CPU of a QML test. What it detects is unchanged; a test program only holds its peak.
 set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
 function(jol_set_test_environment test_name)
   string(REPLACE "/" "_" _dir "${test_name}")
@@ -23,7 +26,7 @@ function(jol_set_test_environment test_name)
     "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
 HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
 XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
-QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;\
+QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1;\
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 

@@ -53,8 +53,23 @@ TestCase {
 
     function showSummary() {
         mouseClick(sideBar.viewButton(JolViews.SummaryView))
-        tryVerify(function () { return view.visible && !page.viewStack.busy })
+        tryVerify(function () { return view.visible && !page.viewStack.busy }, 30000)
         tryVerify(function () { return item("summarySuspPanel1") !== null })
+    }
+
+    // Another unit offers other views: a change of device type brings the stack view back,
+    // and the summary is shown again once the summary has faded out. Waiting for the fade
+    // matters: until it ends the summary still reads as visible, and it then hides for good.
+    function setDeviceType(type) {
+        if (CppUiLogic.deviceType === type)
+            return
+        var shown = view.visible
+        CppUiLogic.deviceType = type
+        if (!shown)
+            return
+        compare(page.viewStack.currentItem, Fixture.byName(page, "stackView"))
+        tryVerify(function () { return !view.visible && !page.viewStack.busy }, 30000)
+        showSummary()
     }
 
     function showStack() {
@@ -66,7 +81,7 @@ TestCase {
         CppUiLogic.runType = "MTB"
         CppUiLogic.customRunType = ""
         CppUiLogic.suspTravelType = SuspTravelType.Suspension
-        CppUiLogic.deviceType = DeviceType.Telemetry
+        setDeviceType(DeviceType.Telemetry)
         if (!view.visible)
             showSummary()
     }
@@ -199,7 +214,8 @@ TestCase {
         var controller = Jol.run.mainData.controller
         var fw = controller.fwVersion_E
         controller.fwVersion_E = data.fw
-        CppUiLogic.deviceType = data.device
+        setDeviceType(data.device)
+        verify(view.visible)
         var loader = item("summaryRunDataLoader")
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null }, 30000)
         compare(loader.item.objectName, data.timing ? "summaryTimingLayout" : "summaryStandardLayout")
