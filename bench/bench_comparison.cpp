@@ -13,9 +13,13 @@
 // at 1600 x 900, rider 1 as the main run and rider 2 compared with it: a change of the window
 // through the selection manager, as a drag does, timed from the call to the last repaint of
 // both charts (target 50 ms). Arg 0: the default series (both travels of run 1), 1: every
-// series of both runs. literal_ms is the same visible series' window scans and line drawings
-// the literal way (every row through data(), one vertex per row), ratio_literal its time over
-// the change's.
+// series of both runs (series counts those switched on in both charts). stats_ms runs from the
+// selection's start to its application (both runs' statistics, then the map panel's track
+// rebuild, map_ms alone; models_ms both runs' statistics alone, models_serial_ms the same one
+// model after the other through the four single operations); charts_ms from there to the end of the rendering. literal_ms is the
+// same series' window scans and line drawings the literal way (every row through data(), one
+// vertex per row; no drawing on a chart whose plot has no width, channel_plot_px), ratio_literal
+// its time over the change's.
 
 #include "bench/support/benchapp.h"
 #include "bench/support/selectionstamps.h"
@@ -40,7 +44,9 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -130,6 +136,8 @@ void setEverySeries(bool on)
 void BM_CompSelectionChange(benchmark::State &state)
 {
     setEverySeries(state.range(0) == 1);
+    // Most series follow their flags one event-loop pass late.
+    BenchApp::settle();
     s_window->grabWindow();
     double changeMs = 0, statsMs = 0, chartsMs = 0;
     int step = 0;
@@ -140,27 +148,57 @@ void BM_CompSelectionChange(benchmark::State &state)
         statsMs = s_stamps.statsMs();
         chartsMs = s_stamps.chartsMs();
     }
+    // The map panel's share of the change: both runs' tracks rebuilt and handed to the map,
+    // as it does on every applied selection of this view.
+    const double mapMs = BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); });
+    // The two runs' selection statistics alone: at once as the selection manager runs them,
+    // and one model after the other through the four single operations; alternated, the
+    // median of five of each.
+    std::vector<double> models, serial;
+    for (int i = 0; i < 5; ++i) {
+        models.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolModel.updateRangeStatistics(jolModel2)")); }));
+        serial.push_back(BenchApp::msOf([] {
+            evaluate(QStringLiteral("[jolModel, jolModel2].forEach(function (m) { m.updateSuspensionsInfo();"
+                                    " m.updateBrakesUsage(); m.updateIMUAverages(); m.updatePositionDistributionRange() })"));
+        }));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double modelsMs = median(models);
+    const double modelsSerialMs = median(serial);
     double literalMs = 0;
     int series = 0;
-    for (JolChart *chart : firstTabCharts()) {
+    const QList<JolChart *> charts = firstTabCharts();
+    for (JolChart *chart : charts) {
+        const bool plotted = chart->plotWidth() >= 1 && chart->plotHeight() >= 1;
         for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
-            if (!item->isVisible() || chart->plotWidth() < 1 || chart->plotHeight() < 1)
+            if (!item->isVisible())
                 continue;
             ++series;
             literalMs += BenchApp::msOf([&] {
                 benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(),
                                                                   item->selectedRangeStart(), item->selectedRangeEnd()));
-                ChartOracle::paintSeries(*chart, [&](QPainter *p) { ChartOracle::literalLineSeries(*chart, item, p); });
+                if (plotted)
+                    ChartOracle::paintSeries(*chart, [&](QPainter *p) { ChartOracle::literalLineSeries(*chart, item, p); });
             });
         }
     }
     state.counters["change_ms"] = changeMs;
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;
+    state.counters["map_ms"] = mapMs;
+    state.counters["models_ms"] = modelsMs;
+    state.counters["models_serial_ms"] = modelsSerialMs;
+    state.counters["ratio_models"] = modelsMs > 0 ? modelsSerialMs / modelsMs : 0.0;
     state.counters["series"] = series;
+    // Every axis of the channel chart shown can leave its plot no width at this window size.
+    state.counters["channel_plot_px"] = charts.value(0) ? charts.value(0)->plotWidth() : 0.0;
     state.counters["literal_ms"] = literalMs;
     state.counters["ratio_literal"] = changeMs > 0 ? literalMs / changeMs : 0.0;
     setEverySeries(false);
+    BenchApp::settle();
 }
 
 int shiftFor(int which)
@@ -221,7 +259,8 @@ void BM_LiteralDeltaTime(benchmark::State &state)
 BENCHMARK(BM_UpdateDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include <functional>
+
 class RunData;
 class ComparisonSeries;
 class JolChart;
@@ -112,6 +114,10 @@ public:
     Q_INVOKABLE void updatePositionDistributionRange(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
                                                      int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                      int hideZeroStrokeLengthDist = 2);
+    // The four selection operations above (hide-zero flags kept) for this run and, when
+    // second is another run's model, for that run too: both runs' work at once, then this
+    // run's figures and the other's, in the order of the single calls.
+    Q_INVOKABLE void updateRangeStatistics(QObject *second = nullptr);
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();
@@ -170,6 +176,32 @@ private:
     void refreshBrakesExtent();
     void refreshAccExtent();
     void refreshGyroExtent();
+    // What the selection operations read of the shared state, taken once on the GUI thread.
+    struct RangeInputs
+    {
+        double from = 0.0;
+        double to = 1.0;
+        bool atSensor = false;
+        bool ext100g = false;
+        bool ext200g = false;
+        static RangeInputs current();
+    };
+    // Each selection operation in two halves: the range work, which writes only this run's
+    // channel and distribution objects (a pool thread may run it while the GUI thread waits),
+    // and the figures, written on the GUI thread.
+    // This run's range work in pieces that write disjoint objects, to run at once.
+    QVector<std::function<void()>> rangeWork(const RangeInputs &in);
+    QVector<std::function<void()>> distributionWork(const RangeInputs &in);
+    void publishRangeStatistics(const RangeInputs &in);
+    void computeSuspensionsRange(const RangeInputs &in);
+    void publishSuspensionsRange(const RangeInputs &in);
+    void computeBrakesRange(const RangeInputs &in);
+    void publishBrakesRange();
+    bool brakeAveragesMeasured() const;
+    void computeImuRange(const RangeInputs &in);
+    void publishImuRange(const RangeInputs &in);
+    void computeDistributionsRange(const RangeInputs &in);
+    void publishDistributionsRange();
     // An empty series the model answers for a column it has no run for.
     const QVector<double> &series(int column) const;
 

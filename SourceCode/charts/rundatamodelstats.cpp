@@ -29,7 +29,10 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 
+#include <QtConcurrent>
+
 #include <array>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -298,18 +301,86 @@ void RunDataModel::refreshGyroExtent()
 // ---------------------------------------------------------------------------------------
 // Selection statistics
 
-void RunDataModel::updateSuspensionsInfo()
+RunDataModel::RangeInputs RunDataModel::RangeInputs::current()
 {
     const CppUiLogic *ui = CppUiLogic::instance();
-    const double a = ui->selectionFromAxis();
-    const double b = ui->selectionToAxis();
+    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
+    RangeInputs in;
+    in.from = ui->selectionFromAxis();
+    in.to = ui->selectionToAxis();
+    in.atSensor = ui->suspTravelType() == SuspensionTravel_NS::Suspension;
+    in.ext100g = charts->anyExtAcc100g();
+    in.ext200g = charts->anyExtAcc200g();
+    return in;
+}
+
+void RunDataModel::updateRangeStatistics(QObject *second)
+{
+    RunDataModel *other = qobject_cast<RunDataModel *>(second);
+    if (other == this)
+        other = nullptr;
+    // The inputs are read once here, so both runs' figures describe the same selection.
+    const RangeInputs in = RangeInputs::current();
+    // The pieces of range work write disjoint objects (each run's own channel and
+    // distribution objects, one piece per object): they run on the pool at once. Waiting on a
+    // piece's future runs it here when no pool thread has taken it, so a busy pool cannot
+    // stall the change. The figures are written after every piece is done, in the order of
+    // the four single calls, first run first.
+    QVector<std::function<void()>> pieces = rangeWork(in);
+    if (other)
+        pieces += other->rangeWork(in);
+    QVector<QFuture<void>> running;
+    running.reserve(pieces.size());
+    for (const std::function<void()> &piece : qAsConst(pieces))
+        running.append(QtConcurrent::run(piece));
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+    publishRangeStatistics(in);
+    if (other)
+        other->publishRangeStatistics(in);
+}
+
+QVector<std::function<void()>> RunDataModel::rangeWork(const RangeInputs &in)
+{
+    // The three figure groups together (a few milliseconds), then the distributions one by one.
+    QVector<std::function<void()>> pieces = {[this, in] {
+        computeSuspensionsRange(in);
+        computeBrakesRange(in);
+        computeImuRange(in);
+    }};
+    pieces += distributionWork(in);
+    return pieces;
+}
+
+void RunDataModel::publishRangeStatistics(const RangeInputs &in)
+{
+    publishSuspensionsRange(in);
+    publishBrakesRange();
+    publishImuRange(in);
+    publishDistributionsRange();
+}
+
+void RunDataModel::updateSuspensionsInfo()
+{
+    const RangeInputs in = RangeInputs::current();
+    computeSuspensionsRange(in);
+    publishSuspensionsRange(in);
+}
+
+void RunDataModel::computeSuspensionsRange(const RangeInputs &in)
+{
     SuspensionData *suspension = m_runData ? m_runData->suspensionData() : nullptr;
     if (suspension) {
-        suspension->velocityStatsInRange(a, b, 0);
-        suspension->accelerationStatsInRange(a, b, 0);
+        suspension->velocityStatsInRange(in.from, in.to, 0);
+        suspension->accelerationStatsInRange(in.from, in.to, 0);
     }
+}
+
+void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
+{
+    SuspensionData *suspension = m_runData ? m_runData->suspensionData() : nullptr;
     // The series the statistics were taken from, by the user's travel type.
-    const bool atSensor = ui->suspTravelType() == SuspensionTravel_NS::Suspension;
+    const bool atSensor = in.atSensor;
     const int velocityColumn = atSensor ? DataFields::SuspensionVelocity1 : DataFields::SuspensionVelocity1_Wheel;
     const int accelerationColumn =
         atSensor ? DataFields::SuspensionAcceleration1 : DataFields::SuspensionAcceleration1_Wheel;
@@ -363,34 +434,70 @@ void RunDataModel::updateSuspensionsInfo()
 
 void RunDataModel::updateBrakesUsage()
 {
-    const CppUiLogic *ui = CppUiLogic::instance();
+    const RangeInputs in = RangeInputs::current();
+    computeBrakesRange(in);
+    publishBrakesRange();
+}
+
+bool RunDataModel::brakeAveragesMeasured() const
+{
+    // Averages only where the brakes measure a pressure or a torque.
+    const QString mode = m_runData ? m_runData->header()->headerData()->samplingMode() : QString();
+    return mode == QLatin1String("PRESSURE") || mode == QLatin1String("HALTRIVE");
+}
+
+void RunDataModel::computeBrakesRange(const RangeInputs &in)
+{
     const int n = series(DataFields::BrakeTime).size();
-    const int start = indexAt(n, ui->selectionFromAxis());
-    const int end = indexAt(n, ui->selectionToAxis());
+    const int start = indexAt(n, in.from);
+    const int end = indexAt(n, in.to);
+    BrakesData *brakes = m_runData ? m_runData->brakesData() : nullptr;
+    if (!brakes)
+        return;
+    brakes->brakeUsageInRange(start, end);
+    if (brakeAveragesMeasured())
+        brakes->brakeStatsInRange(start, end);
+}
+
+void RunDataModel::publishBrakesRange()
+{
     BrakesData *brakes = m_runData ? m_runData->brakesData() : nullptr;
     const bool front = brakes && !series(DataFields::Brake1).isEmpty();
     const bool rear = brakes && !series(DataFields::Brake2).isEmpty();
-    if (brakes)
-        brakes->brakeUsageInRange(start, end);
     setFrontBrakeTotalTime(front ? brakes->brakeTotal().value(0, Defaults::frontBrakeTotalTime)
                                  : Defaults::frontBrakeTotalTime);
     setRearBrakeTotalTime(rear ? brakes->brakeTotal().value(1, Defaults::rearBrakeTotalTime)
                                : Defaults::rearBrakeTotalTime);
 
-    // Averages only where the brakes measure a pressure or a torque.
-    const QString mode = m_runData ? m_runData->header()->headerData()->samplingMode() : QString();
-    if (mode != QLatin1String("PRESSURE") && mode != QLatin1String("HALTRIVE"))
+    if (!brakes || !brakeAveragesMeasured())
         return;
-    brakes->brakeStatsInRange(start, end);
     setFrontBrakeAvg(front ? brakes->brakeAverage().value(0, Defaults::frontBrakeAvg) : Defaults::frontBrakeAvg);
     setRearBrakeAvg(rear ? brakes->brakeAverage().value(1, Defaults::rearBrakeAvg) : Defaults::rearBrakeAvg);
 }
 
 void RunDataModel::updateIMUAverages()
 {
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const double a = ui->selectionFromAxis();
-    const double b = ui->selectionToAxis();
+    const RangeInputs in = RangeInputs::current();
+    computeImuRange(in);
+    publishImuRange(in);
+}
+
+void RunDataModel::computeImuRange(const RangeInputs &in)
+{
+    AccelerometerData *acc = m_runData ? m_runData->accelerometerData() : nullptr;
+    if (!acc)
+        return;
+    if (!series(DataFields::InternalAccTime).isEmpty())
+        acc->imuAveragesInRange(in.from, in.to);
+    // The external accelerometers only when one of their charts is shown.
+    if (in.ext100g)
+        acc->extAcc100gAveragesInRange(in.from, in.to);
+    if (in.ext200g)
+        acc->extAcc200gAveragesInRange(in.from, in.to);
+}
+
+void RunDataModel::publishImuRange(const RangeInputs &in)
+{
     AccelerometerData *acc = m_runData ? m_runData->accelerometerData() : nullptr;
 
     // Axis by axis, acceleration X, Y, Z then rate X, Y, Z: (negative, positive).
@@ -409,8 +516,6 @@ void RunDataModel::updateIMUAverages()
          JOL_FIGURE(internalGyroPositiveAvgZ, InternalGyroPositiveAvgZ)},
     }};
     const bool imu = acc && !series(DataFields::InternalAccTime).isEmpty();
-    if (imu)
-        acc->imuAveragesInRange(a, b);
     for (size_t axis = 0; axis < 6; ++axis) {
         const bool present = imu && !series(DataFields::InternalAccX + int(axis)).isEmpty();
         const Figure &negative = internal[axis][0];
@@ -468,16 +573,11 @@ void RunDataModel::updateIMUAverages()
             (this->*positive.set)(present ? (*positiveAvg)[k] : positive.initial);
         }
     };
-    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    if (charts->anyExtAcc100g()) {
-        if (acc)
-            acc->extAcc100gAveragesInRange(a, b);
+    if (in.ext100g) {
         copyExternal(ext100g, DataFields::ExternalAcc1_100g, acc ? &acc->extAcc100gNegativeAvg() : nullptr,
                      acc ? &acc->extAcc100gPositiveAvg() : nullptr);
     }
-    if (charts->anyExtAcc200g()) {
-        if (acc)
-            acc->extAcc200gAveragesInRange(a, b);
+    if (in.ext200g) {
         copyExternal(ext200g, DataFields::ExternalAcc1_200g, acc ? &acc->extAcc200gNegativeAvg() : nullptr,
                      acc ? &acc->extAcc200gPositiveAvg() : nullptr);
     }
@@ -492,50 +592,64 @@ void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, 
 {
     if (!m_runData)
         return;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const double a = ui->selectionFromAxis();
-    const double b = ui->selectionToAxis();
+    RunData &d = *m_runData;
+    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
+    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
+    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
+    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
+    applyHideZero(hideZeroAccDist, d.accelerationDistribution(), &AccelerationDistribution::setHideZero);
+    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
+    computeDistributionsRange(RangeInputs::current());
+    publishDistributionsRange();
+}
+
+void RunDataModel::computeDistributionsRange(const RangeInputs &in)
+{
+    for (const std::function<void()> &piece : distributionWork(in))
+        piece();
+}
+
+QVector<std::function<void()>> RunDataModel::distributionWork(const RangeInputs &in)
+{
+    if (!m_runData)
+        return {};
+    const double a = in.from;
+    const double b = in.to;
     const auto rangeOf = [this, a, b](int timeColumn) {
         const int n = series(timeColumn).size();
         return std::make_pair(indexAt(n, a), indexAt(n, b));
     };
-    RunData &d = *m_runData;
+    RunData *d = m_runData;
+    const auto position = rangeOf(DataFields::SuspensionTime);
+    const auto velocity = rangeOf(DataFields::SuspensionTimeVelocity);
+    const auto brakes = rangeOf(DataFields::BrakeTime);
+    const auto imu = rangeOf(DataFields::InternalAccTime);
+    const auto pressure = rangeOf(DataFields::PressureTime1);
+    return {
+        [d, position] { d->positionDistribution()->computeSelection(position.first, position.second); },
+        [d, a, b] { d->velocityDistribution()->computeInRange(a, b); },
+        [d, velocity] { d->strokeLength()->computeInRange(velocity.first, velocity.second); },
+        [d, brakes] { d->brakesDistribution()->computeInRange(brakes.first, brakes.second); },
+        [d, imu, in] {
+            AccelerationDistribution *acc = d->accelerationDistribution();
+            acc->computeImuInRange(imu.first, imu.second);
+            if (in.ext100g)
+                acc->computeExt100g(1);
+            if (in.ext200g)
+                acc->computeExt200g(1);
+        },
+        // Costs a comparison while its input and range are unchanged.
+        [d] { d->fastFourierTransform()->updateFastFourierTransform(); },
+        [d, imu] { d->gyroDistribution()->computeInRange(imu.first, imu.second); },
+        // The pressure view's selection series follow the selection too.
+        [d, pressure] { d->pressureDistribution()->computeHistogram(pressure.first, pressure.second); },
+    };
+}
 
-    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
-    auto r = rangeOf(DataFields::SuspensionTime);
-    d.positionDistribution()->computeSelection(r.first, r.second);
-
-    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
-    d.velocityDistribution()->computeInRange(a, b);
-
-    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
-    r = rangeOf(DataFields::SuspensionTimeVelocity);
-    d.strokeLength()->computeInRange(r.first, r.second);
-
-    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
-    r = rangeOf(DataFields::BrakeTime);
-    d.brakesDistribution()->computeInRange(r.first, r.second);
-
-    AccelerationDistribution *acc = d.accelerationDistribution();
-    applyHideZero(hideZeroAccDist, acc, &AccelerationDistribution::setHideZero);
-    const auto imuRange = rangeOf(DataFields::InternalAccTime);
-    acc->computeImuInRange(imuRange.first, imuRange.second);
-    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    if (charts->anyExtAcc100g())
-        acc->computeExt100g(1);
-    if (charts->anyExtAcc200g())
-        acc->computeExt200g(1);
-
-    // Costs a comparison while its input and range are unchanged.
-    d.fastFourierTransform()->updateFastFourierTransform();
-
-    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
-    d.gyroDistribution()->computeInRange(imuRange.first, imuRange.second);
-
-    // The pressure view's selection series follow the selection too.
-    r = rangeOf(DataFields::PressureTime1);
-    d.pressureDistribution()->computeHistogram(r.first, r.second);
-
+void RunDataModel::publishDistributionsRange()
+{
+    if (!m_runData)
+        return;
     // The extents cover the whole-run series: a selection alone leaves them.
     refreshPositionExtent();
     refreshVelocityExtent();

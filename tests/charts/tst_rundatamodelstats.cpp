@@ -12,6 +12,7 @@
 #include "jolgen/jolgen.h"
 #include "run/headerdatamanager.h"
 #include "run/run.h"
+#include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "run/runheader.h"
 #include "statistics/accelerationdistribution.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -98,6 +100,70 @@ bool isNaN(const QVariant &v)
 {
     return std::isnan(v.toDouble());
 }
+
+// Every statistic and every column of a model, to compare bit for bit.
+struct Figures
+{
+    QVariantList properties;
+    QVector<Vec> columns;
+};
+
+Figures figuresOf(const RunDataModel *model)
+{
+    Figures f;
+    const QMetaObject &meta = RunModelStatistics::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        f.properties << meta.property(i).read(model);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const Vec *v = model->columnVector(c);
+        f.columns << (v ? *v : Vec());
+    }
+    return f;
+}
+
+bool sameBits(const Vec &a, const Vec &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+}
+
+// The first difference of two sets of figures, empty when they agree bit for bit.
+QString differenceOf(const Figures &a, const Figures &b)
+{
+    const QMetaObject &meta = RunModelStatistics::staticMetaObject;
+    for (int i = 0; i < a.properties.size(); ++i) {
+        const QVariant &x = a.properties[i];
+        const QVariant &y = b.properties[i];
+        const bool same = x.userType() == QMetaType::Double ? sameBits({x.toDouble()}, {y.toDouble()}) : x == y;
+        if (!same)
+            return QString::fromLatin1(meta.property(meta.propertyOffset() + i).name());
+    }
+    for (int c = 0; c < a.columns.size(); ++c) {
+        if (!sameBits(a.columns[c], b.columns[c]))
+            return QStringLiteral("column %1").arg(c);
+    }
+    return QString();
+}
+
+// Which model each statistics change signal came from, in order (1 main, 2 comparison).
+class ChangeOrder : public QObject
+{
+    Q_OBJECT
+public:
+    QVector<int> order;
+    void watch(RunDataModel *model, int run)
+    {
+        m_runs.insert(model, run);
+        const QMetaObject &meta = RunModelStatistics::staticMetaObject;
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            connect(model, meta.property(i).notifySignal(), this, slot);
+    }
+public Q_SLOTS:
+    void changed() { order.append(m_runs.value(sender())); }
+
+private:
+    QHash<QObject *, int> m_runs;
+};
 } // namespace
 
 // The run model's statistics: the property table with its change rule, the handlers of the
@@ -123,6 +189,23 @@ class TestRunDataModelStats : public QObject
         return jolgen::writeFixture(m_dir.path(), name, spec);
     }
     bool open(const QString &name) { return TestRun::openMain(m_files.value(name)); }
+    RunDataModel *comparisonModel() const { return Jol::instance()->run()->comparData()->model(); }
+    // Reads a run as the comparison run, as the comparison view's load button does.
+    bool openComparison(const QString &name)
+    {
+        RunController *controller = Jol::instance()->run()->comparData()->controller();
+        QueuedSpy done(controller, &RunController::allCalculationsFinished);
+        QueuedSpy stopped(controller, &RunController::stoppedLoading);
+        controller->invokeRead(QUrl::fromLocalFile(m_files.value(name)));
+        return QTest::qWaitFor([&] { return done.count() + stopped.count() > 0; }, 60000) && done.count() > 0;
+    }
+    static void refreshEach(RunDataModel *m)
+    {
+        m->updateSuspensionsInfo();
+        m->updateBrakesUsage();
+        m->updateIMUAverages();
+        m->updatePositionDistributionRange();
+    }
 
     static void setExternalFlags(bool on)
     {
@@ -159,6 +242,11 @@ private Q_SLOTS:
         m_files.insert("mtb", write("mtb", "v3-mtb"));
         m_files.insert("car", write("car", "v3-car"));
         m_files.insert("calderun", write("calderun", "calderun"));
+        jolgen::RunSpec other = jolgen::preset("v3-mtb");
+        other.samples = 6000;
+        other.signal = jolgen::Signal::Ride;
+        other.runSeed = 7;
+        m_files.insert("mtb-other", jolgen::writeFixture(m_dir.path(), "mtb-other", other));
         for (const QString &path : m_files)
             QVERIFY(!path.isEmpty());
     }
@@ -635,6 +723,54 @@ private Q_SLOTS:
         QCOMPARE(QVariantList({model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
                                model()->positionDistMinMax()}),
                  expected);
+    }
+
+    // Both runs' selection statistics at once: the figures of the four single calls on each
+    // model, bit for bit, and every figure of the main run signalled before the comparison
+    // run's, as when the selection manager called them one model after the other.
+    void bothRunsAtOnceGiveTheSingleCallsFigures_data()
+    {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<bool>("external");
+        QTest::addColumn<bool>("withSecond");
+        QTest::newRow("sensor travel") << false << false << true;
+        QTest::newRow("wheel travel, external accelerometers") << true << true << true;
+        QTest::newRow("main run alone") << false << true << false;
+    }
+    void bothRunsAtOnceGiveTheSingleCallsFigures()
+    {
+        QFETCH(bool, wheel);
+        QFETCH(bool, external);
+        QFETCH(bool, withSecond);
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunDataModel *second = comparisonModel();
+        ui()->setSuspTravelType(wheel ? SuspensionTravel_NS::Wheel : SuspensionTravel_NS::Suspension);
+        setExternalFlags(external);
+
+        TestRun::select(0.2, 0.7);
+        refreshEach(model());
+        refreshEach(second);
+        const Figures mainExpected = figuresOf(model());
+        const Figures secondExpected = figuresOf(second);
+        // Another selection first, so that every figure has to be made again.
+        TestRun::select(0.5, 0.9);
+        refreshEach(model());
+        refreshEach(second);
+        const Figures secondElsewhere = figuresOf(second);
+        QVERIFY(!differenceOf(mainExpected, figuresOf(model())).isEmpty());
+
+        TestRun::select(0.2, 0.7);
+        ChangeOrder changes;
+        changes.watch(model(), 1);
+        changes.watch(second, 2);
+        model()->updateRangeStatistics(withSecond ? second : nullptr);
+
+        QCOMPARE(differenceOf(mainExpected, figuresOf(model())), QString());
+        QCOMPARE(differenceOf(withSecond ? secondExpected : secondElsewhere, figuresOf(second)), QString());
+        QVERIFY(changes.order.contains(1));
+        QCOMPARE(changes.order.contains(2), withSecond);
+        QVERIFY(std::is_sorted(changes.order.begin(), changes.order.end()));
     }
 };
 

@@ -48,9 +48,8 @@ QtObject {
             selectionFromAxis = Math.min(a, b)
             selectionToAxis = Math.max(a, b)
         }
-        _updateRangeStatistics(jolModel)
-        if (_program.jol.run.comparData.isOpen)
-            updateComparisonRun()
+        // Both runs' statistics at once, the main run's figures first.
+        jolModel.updateRangeStatistics(_program.jol.run.comparData.isOpen ? jolModel2 : null)
         _program.jolSM.endSelection()
     }
 
@@ -69,9 +68,6 @@ QtObject {
     }
 
     function _updateRangeStatistics(model) {
-        model.updateSuspensionsInfo()
-        model.updateBrakesUsage()
-        model.updateIMUAverages()
-        model.updatePositionDistributionRange()
+        model.updateRangeStatistics(null)
     }
 }
