@@ -53,7 +53,9 @@ void CustomRunMode_Calderun::decode()
     headerData()->setCalderun(new Calderun);
     c->setCount(C::PressureCount, 2);
 
-    walkDataSection(RecordSizeV2, [c](const uchar *r) { RunMode_Bike::appendV2Record(c, r, false); });
+    RecordField::Routes routes;
+    RunMode_Bike::addV2Routes(c, routes, false);
+    decodeRecords(RecordSizeV2, routes);
     // The notes are handed over only once the whole file has been read.
     const QVariant notesRecord = readNotes(NotesSizeV2, true);
     c->setImuChip(QStringLiteral("MPU6050"));

@@ -36,6 +36,7 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -52,6 +53,52 @@ void keepLargeBlocksMapped()
 #endif
 }
 } // namespace
+
+// The series of an hour-long run are fresh mappings on every open, and on a virtual machine
+// each 4 KiB page faulted in costs more than the arithmetic that fills it. The kernel backs a
+// mapping with 2 MiB pages when asked to, which cuts those faults about five-hundredfold;
+// every block at the mapping threshold is asked for as the allocator hands it out. The
+// sanitizers bring allocators of their own, which this would bypass.
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *block, size_t size);
+
+namespace {
+constexpr size_t LargeBlock = size_t(1) << 20;
+
+void *withLargePages(void *block, size_t size)
+{
+    constexpr uintptr_t Large = uintptr_t(2) << 20;
+    const uintptr_t begin = (uintptr_t(block) + Large - 1) & ~(Large - 1);
+    const uintptr_t end = (uintptr_t(block) + size) & ~(Large - 1);
+    if (block && end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    return block;
+}
+} // namespace
+
+void *malloc(size_t size)
+{
+    void *block = __libc_malloc(size);
+    return size >= LargeBlock ? withLargePages(block, size) : block;
+}
+
+void *calloc(size_t count, size_t size)
+{
+    void *block = __libc_calloc(count, size);
+    const size_t bytes = count * size;
+    return size != 0 && bytes / size == count && bytes >= LargeBlock ? withLargePages(block, bytes) : block;
+}
+
+void *realloc(void *block, size_t size)
+{
+    void *moved = __libc_realloc(block, size);
+    return size >= LargeBlock ? withLargePages(moved, size) : moved;
+}
+}
+#endif
 
 std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-using RecordField::float32;
-using RecordField::number;
 
 // Header calibration of input CH1 to CH8.
 uint calibrationOf(const HeaderValues &values, int ch)
@@ -155,27 +153,30 @@ void RunMode_Bike::decodeV2X()
     decodeV2(false);
 }
 
-void RunMode_Bike::appendV2Record(RunController *c, const uchar *r, bool floatPosition)
+void RunMode_Bike::addV2Routes(RunController *c, RecordField::Routes &routes, bool floatPosition)
 {
     using C = RunController;
-    c->channel(C::Time).append(number<qint32>(r, 0) / 1000.0);
-    c->channel(C::Suspension1).append(number<quint16>(r, 4));
-    c->channel(C::Suspension1 + 1).append(number<quint16>(r, 6));
+    using K = RecordField::Kind;
+    routes.push_back({0, K::Millis, &c->channel(C::Time)});
+    routes.push_back({4, K::UInt16, &c->channel(C::Suspension1)});
+    routes.push_back({6, K::UInt16, &c->channel(C::Suspension1 + 1)});
     for (int axis = 0; axis < 6; ++axis)
-        c->channel(C::AccX + axis).append(number<qint16>(r, 8 + 2 * axis));
-    c->channel(C::Brake1).append(number<quint16>(r, 20));
-    c->channel(C::Brake1 + 1).append(number<quint16>(r, 22));
-    c->channel(C::Speed1).append(number<quint16>(r, 24));
-    c->channel(C::Latitude).append(floatPosition ? float32(r, 28) : number<qint32>(r, 28));
-    c->channel(C::Longitude).append(floatPosition ? float32(r, 32) : number<qint32>(r, 32));
-    c->channel(C::Altitude).append(float32(r, 36));
-    c->channel(C::GpsSpeed).append(float32(r, 40));
+        routes.push_back({8 + 2 * axis, K::Int16, &c->channel(C::AccX + axis)});
+    routes.push_back({20, K::UInt16, &c->channel(C::Brake1)});
+    routes.push_back({22, K::UInt16, &c->channel(C::Brake1 + 1)});
+    routes.push_back({24, K::UInt16, &c->channel(C::Speed1)});
+    const K position = floatPosition ? K::Float32 : K::Int32;
+    routes.push_back({28, position, &c->channel(C::Latitude)});
+    routes.push_back({32, position, &c->channel(C::Longitude)});
+    routes.push_back({36, K::Float32, &c->channel(C::Altitude)});
+    routes.push_back({40, K::Float32, &c->channel(C::GpsSpeed)});
 }
 
 void RunMode_Bike::decodeV2(bool floatPosition)
 {
-    RunController *c = controller;
-    walkDataSection(RecordSizeV2, [c, floatPosition](const uchar *r) { appendV2Record(c, r, floatPosition); });
+    RecordField::Routes routes;
+    addV2Routes(controller, routes, floatPosition);
+    decodeRecords(RecordSizeV2, routes);
     handOverNotes(NotesSizeV2, true);
     uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
     controller->setImuChip(QStringLiteral("MPU6050"));
@@ -273,17 +274,18 @@ void RunMode_Bike::decodeV3XPro()
     for (int ch = 0; ch < inputs; ++ch)
         targets[size_t(ch)] = routed[size_t(ch)] ? storeSlot(types[size_t(ch)]) : nullptr;
     const std::array<bool, 8> feeds = inputsToFeed(targets);
-    walkDataSection(RecordSizePro, [c, inputs, targets, feeds](const uchar *r) {
-        appendV3Record(c, r);
-        for (int ch = 0; ch < inputs; ++ch) {
-            if (targets[size_t(ch)] && feeds[size_t(ch)])
-                targets[size_t(ch)]->append(number<quint16>(r, 4 + 2 * ch));
-        }
-        c->channel(RunController::ExternalTrigger).append(number<qint8>(r, 48));
-        c->channel(RunController::HeartRate).append(number<quint8>(r, 49));
-        c->channel(RunController::CyclingPower).append(number<quint16>(r, 50));
-        c->channel(RunController::Cadence).append(number<quint16>(r, 52));
-    });
+    using K = RecordField::Kind;
+    RecordField::Routes routes;
+    addV3Routes(c, routes);
+    for (int ch = 0; ch < inputs; ++ch) {
+        if (targets[size_t(ch)] && feeds[size_t(ch)])
+            routes.push_back({4 + 2 * ch, K::UInt16, targets[size_t(ch)]});
+    }
+    routes.push_back({48, K::Int8, &c->channel(RunController::ExternalTrigger)});
+    routes.push_back({49, K::UInt8, &c->channel(RunController::HeartRate)});
+    routes.push_back({50, K::UInt16, &c->channel(RunController::CyclingPower)});
+    routes.push_back({52, K::UInt16, &c->channel(RunController::Cadence)});
+    decodeRecords(RecordSizePro, routes);
     shareRawInputs(targets, feeds);
     // The notes check asks only about the suspensions the unit has: count them first.
     if (suspension) {
@@ -326,13 +328,13 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     for (size_t ch = 0; ch < targets.size(); ++ch)
         targets[ch] = wiring.inputs[ch] != NotWired ? &c->channel(wiring.inputs[ch]) : nullptr;
     const std::array<bool, 8> feeds = inputsToFeed(targets);
-    walkDataSection(RecordSizeV3, [c, targets, feeds](const uchar *r) {
-        appendV3Record(c, r);
-        for (int ch = 0; ch < 8; ++ch) {
-            if (targets[size_t(ch)] && feeds[size_t(ch)])
-                targets[size_t(ch)]->append(number<quint16>(r, 4 + 2 * ch));
-        }
-    });
+    RecordField::Routes routes;
+    addV3Routes(c, routes);
+    for (int ch = 0; ch < 8; ++ch) {
+        if (targets[size_t(ch)] && feeds[size_t(ch)])
+            routes.push_back({4 + 2 * ch, RecordField::Kind::UInt16, targets[size_t(ch)]});
+    }
+    decodeRecords(RecordSizeV3, routes);
     shareRawInputs(targets, feeds);
     handOverNotes(NotesSizeV3, true);
 

@@ -30,8 +30,9 @@ public:
 
     struct V3Wiring;
 
-    // Appends one 44-byte V2 record as the bike routes it (also the customer run's V2 part).
-    static void appendV2Record(RunController *controller, const uchar *record, bool floatPosition);
+    // Where the fields of a 44-byte V2 record go as the bike routes them (also the customer
+    // run's V2 part).
+    static void addV2Routes(RunController *controller, RecordField::Routes &routes, bool floatPosition);
 
 private:
     void decodeV2(bool floatPosition);

@@ -16,13 +16,17 @@
 #include "core/userprompts.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QIODevice>
 #include <QMetaEnum>
+#include <QThreadPool>
 #include <QVariant>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -272,6 +276,264 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
     return endMarkerSeen;
 }
 
+namespace {
+std::atomic<bool> g_parallelDecoding{true};
+
+using RecordField::Kind;
+using RecordField::Route;
+using RecordField::Routes;
+
+// A run of records that follow one another at the fixed spacing: the first record's number
+// and the offset of its bytes in the mapped data section.
+struct Segment
+{
+    qint64 firstRecord;
+    qint64 offset;
+};
+
+// Where the walk over the data section finds its records, found without decoding them.
+struct RecordScan
+{
+    std::vector<Segment> segments;
+    qint64 records = 0;
+    qint64 end = 0;      // offset after the end marker
+    bool endMarker = false;
+    bool abandoned = false;
+};
+
+inline quint16 wordAt(const uchar *data, qint64 offset)
+{
+    return qFromLittleEndian<quint16>(data + offset);
+}
+
+// The walk of walkDataSection over bytes in memory: skips words up to a record or end marker,
+// takes a record only when all its bytes are there, ends at the end marker or the end.
+RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std::function<bool()> &abandoned)
+{
+    RecordScan scan;
+    const qint64 spacing = recordSize + 4;
+    qint64 pos = 0;
+    qint64 expected = -1;
+    while (true) {
+        while (pos + 2 <= size) {
+            const quint16 word = wordAt(data, pos);
+            if (word == DataRecordMarker || word == DataEndMarker)
+                break;
+            pos += 2;
+        }
+        if (pos + 2 > size)
+            break;
+        if (wordAt(data, pos) == DataEndMarker) {
+            scan.endMarker = true;
+            scan.end = pos + 2;
+            break;
+        }
+        if (pos + spacing > size)
+            break;
+        const qint64 record = pos + 4;
+        if (record != expected)
+            scan.segments.push_back({scan.records, record});
+        ++scan.records;
+        pos = record + recordSize;
+        expected = pos + 4;
+        if (scan.records % 65536 == 0 && abandoned()) {
+            scan.abandoned = true;
+            break;
+        }
+    }
+    return scan;
+}
+
+// A series of n samples whose values the caller writes next: no zero-fill, and memory that
+// the kernel may back with large pages, which an hour-long run's store faults in far faster.
+// An empty series when the memory cannot be had.
+QVector<double> seriesToWrite(qint64 n)
+{
+    constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
+    if (n <= 0 || n > MaxSamples)
+        return QVector<double>();
+    QTypedArrayData<double> *d = QTypedArrayData<double>::allocate(size_t(n));
+    if (!d)
+        return QVector<double>();
+    d->size = int(n);
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr Large = quintptr(2) << 20;
+    const quintptr begin = (quintptr(d->data()) + Large - 1) & ~(Large - 1);
+    const quintptr end = (quintptr(d->data() + n)) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#endif
+    return QVector<double>(QArrayDataPointerRef<double>{d});
+}
+
+template<Kind K>
+inline double fieldValue(const uchar *field)
+{
+    return RecordField::value(K, field, 0);
+}
+
+// One field of count records spaced `spacing` bytes apart, to every step-th sample of out.
+template<Kind K>
+void decodeColumn(const uchar *first, qint64 spacing, qint64 count, double *out, qint64 step)
+{
+    for (qint64 i = 0; i < count; ++i)
+        out[i * step] = fieldValue<K>(first + i * spacing);
+}
+
+struct Column
+{
+    int offset;
+    Kind kind;
+    double *out;  // sample of record 0
+    qint64 step;  // routes that feed the same channel
+};
+
+void decodeBlock(const Column &column, const uchar *first, qint64 spacing, qint64 firstRecord, qint64 count)
+{
+    const uchar *field = first + column.offset;
+    double *out = column.out + firstRecord * column.step;
+    switch (column.kind) {
+    case Kind::Millis:
+        return decodeColumn<Kind::Millis>(field, spacing, count, out, column.step);
+    case Kind::Int8:
+        return decodeColumn<Kind::Int8>(field, spacing, count, out, column.step);
+    case Kind::UInt8:
+        return decodeColumn<Kind::UInt8>(field, spacing, count, out, column.step);
+    case Kind::Int16:
+        return decodeColumn<Kind::Int16>(field, spacing, count, out, column.step);
+    case Kind::UInt16:
+        return decodeColumn<Kind::UInt16>(field, spacing, count, out, column.step);
+    case Kind::Int32:
+        return decodeColumn<Kind::Int32>(field, spacing, count, out, column.step);
+    case Kind::Float32:
+        return decodeColumn<Kind::Float32>(field, spacing, count, out, column.step);
+    case Kind::One:
+        for (qint64 i = 0; i < count; ++i)
+            out[i * column.step] = 1.0;
+        return;
+    }
+}
+} // namespace
+
+bool RunModeBase::parallelDecoding()
+{
+    return g_parallelDecoding.load();
+}
+
+void RunModeBase::setParallelDecoding(bool on)
+{
+    g_parallelDecoding.store(on);
+}
+
+bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &routes)
+{
+    const auto serially = [this, recordSize, &routes] {
+        return walkDataSection(recordSize, [&routes](const uchar *r) {
+            for (const Route &route : routes)
+                route.target->append(RecordField::value(route.kind, r, route.offset));
+        });
+    };
+    QFile *file = qobject_cast<QFile *>(stream->device());
+    const qint64 start = stream->position();
+    const qint64 size = file ? file->size() - start : 0;
+    uchar *data = parallelDecoding() && file && start >= 0 && size > 0 ? file->map(start, size) : nullptr;
+    if (!data)
+        return serially();
+    bool walkInstead = false;
+    const bool ended = decodeMapped(data, size, recordSize, routes, walkInstead);
+    file->unmap(data);
+    if (!walkInstead)
+        return ended;
+    stream->seek(start);
+    return serially();
+}
+
+bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, const RecordField::Routes &routes,
+                               bool &walkInstead)
+{
+    const qint64 start = stream->position();
+    if (refuseOversizedRun(recordSize))
+        return false;
+    endMarkerSeen = false;
+    const RecordScan scan = scanRecords(data, size, recordSize, [this] { return controller->readAbandoned(); });
+    if (scan.abandoned)
+        return false;
+
+    // Each channel grows by its routes' samples of every record, after what it held before.
+    std::vector<Column> columns;
+    std::vector<QVector<double> *> targets;
+    for (const Route &route : routes) {
+        if (std::find(targets.begin(), targets.end(), route.target) == targets.end())
+            targets.push_back(route.target);
+    }
+    for (QVector<double> *target : targets) {
+        const qint64 step = std::count_if(routes.begin(), routes.end(),
+                                          [target](const Route &route) { return route.target == target; });
+        const qint64 before = target->size();
+        QVector<double> grown = seriesToWrite(before + step * scan.records);
+        if (scan.records > 0 && grown.isEmpty()) {
+            // No room for the whole run at once: the walk's own growth decides what fits.
+            walkInstead = true;
+            return false;
+        }
+        if (before > 0)
+            std::memcpy(grown.data(), target->constData(), size_t(before) * sizeof(double));
+        *target = std::move(grown);
+        qint64 lane = 0;
+        for (const Route &route : routes) {
+            if (route.target == target)
+                columns.push_back({route.offset, route.kind, target->data() + before + lane++, step});
+        }
+    }
+
+    // Record ranges of a few thousand records, decoded field by field while they sit in cache.
+    constexpr qint64 Block = 4096;
+    const qint64 spacing = recordSize + 4;
+    std::vector<qint64> blocks;
+    for (qint64 first = 0; first < scan.records; first += Block)
+        blocks.push_back(first);
+    std::atomic<bool> stopped{false};
+    const auto decodeRange = [&](const qint64 &first) {
+        if (stopped.load(std::memory_order_relaxed))
+            return;
+        if (first % (16 * Block) == 0 && controller->readAbandoned()) {
+            stopped = true;
+            return;
+        }
+        const qint64 last = std::min(scan.records, first + Block);
+        // The segment holding record `first`, then the ones the range runs into.
+        auto segment = std::upper_bound(scan.segments.begin(), scan.segments.end(), first,
+                                        [](qint64 record, const Segment &s) { return record < s.firstRecord; })
+                       - 1;
+        for (qint64 record = first; record < last; ++segment) {
+            const qint64 segmentEnd = segment + 1 == scan.segments.end() ? scan.records : (segment + 1)->firstRecord;
+            const qint64 count = std::min(last, segmentEnd) - record;
+            const uchar *bytes = data + segment->offset + (record - segment->firstRecord) * spacing;
+            for (const Column &column : columns)
+                decodeBlock(column, bytes, spacing, record, count);
+            record += count;
+        }
+    };
+    if (blocks.size() > 1)
+        QtConcurrent::blockingMap(blocks, decodeRange);
+    else if (!blocks.empty())
+        decodeRange(blocks.front());
+    if (stopped)
+        return false;
+
+    // The stream where the walk leaves it: behind the end marker, or failed at the end.
+    if (scan.endMarker) {
+        endMarkerSeen = true;
+        tag = DataEndMarker;
+        stream->seek(start + scan.end);
+    } else {
+        stream->seek(start + size);
+        char none;
+        stream->read(&none, 1);
+    }
+    return endMarkerSeen;
+}
+
 void RunModeBase::handOverNotes(int blockSize, bool logPosition)
 {
     passNotes(readNotes(blockSize, logPosition));
@@ -301,18 +563,19 @@ void RunModeBase::passNotes(const QVariant &record)
     notes()->setNotesStruct(record);
 }
 
-void RunModeBase::appendV3Record(RunController *c, const uchar *r)
+void RunModeBase::addV3Routes(RunController *c, RecordField::Routes &routes)
 {
     using C = RunController;
-    c->channel(C::Time).append(RecordField::number<qint32>(r, 0) / 1000.0);
+    using K = RecordField::Kind;
+    routes.push_back({0, K::Millis, &c->channel(C::Time)});
     for (int ch = 0; ch < 8; ++ch)
-        c->channel(C::RawCh1 + ch).append(RecordField::number<quint16>(r, 4 + 2 * ch));
+        routes.push_back({4 + 2 * ch, K::UInt16, &c->channel(C::RawCh1 + ch)});
     for (int axis = 0; axis < 6; ++axis)
-        c->channel(C::AccX + axis).append(RecordField::number<qint16>(r, 20 + 2 * axis));
-    c->channel(C::Latitude).append(RecordField::number<qint32>(r, 32));
-    c->channel(C::Longitude).append(RecordField::number<qint32>(r, 36));
-    c->channel(C::Altitude).append(RecordField::float32(r, 40));
-    c->channel(C::GpsSpeed).append(RecordField::float32(r, 44));
+        routes.push_back({20 + 2 * axis, K::Int16, &c->channel(C::AccX + axis)});
+    routes.push_back({32, K::Int32, &c->channel(C::Latitude)});
+    routes.push_back({36, K::Int32, &c->channel(C::Longitude)});
+    routes.push_back({40, K::Float32, &c->channel(C::Altitude)});
+    routes.push_back({44, K::Float32, &c->channel(C::GpsSpeed)});
 }
 
 std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const

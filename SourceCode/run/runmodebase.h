@@ -65,6 +65,43 @@ inline double float32(const uchar *record, int offset)
     std::memcpy(&value, &bits, sizeof value);
     return double(value);
 }
+
+// How a record field becomes a store value: the time in milliseconds becomes seconds, every
+// other field its plain number; One stands for a constant 1.0 the record does not hold.
+enum class Kind : quint8 { Millis, Int8, UInt8, Int16, UInt16, Int32, Float32, One };
+
+inline double value(Kind kind, const uchar *record, int offset)
+{
+    switch (kind) {
+    case Kind::Millis:
+        return number<qint32>(record, offset) / 1000.0;
+    case Kind::Int8:
+        return number<qint8>(record, offset);
+    case Kind::UInt8:
+        return number<quint8>(record, offset);
+    case Kind::Int16:
+        return number<qint16>(record, offset);
+    case Kind::UInt16:
+        return number<quint16>(record, offset);
+    case Kind::Int32:
+        return number<qint32>(record, offset);
+    case Kind::Float32:
+        return float32(record, offset);
+    case Kind::One:
+        break;
+    }
+    return 1.0;
+}
+
+// One field of a data record and the store channel it is appended to. A record's routes are
+// appended in their order, so a channel fed by several routes interleaves them per record.
+struct Route
+{
+    int offset;
+    Kind kind;
+    QVector<double> *target;
+};
+using Routes = std::vector<Route>;
 } // namespace RecordField
 
 // Interface and shared state of every run-mode decoder. A decoder serves one read on the
@@ -97,6 +134,10 @@ public:
     // Memory an open run needs per byte of its records, estimated: the store and the series
     // every sensor family derives from it.
     static constexpr qint64 DecodedBytesPerFileByte = 10;
+    // Whether decodeRecords may decode over record ranges in parallel (the default); off, it
+    // walks the records one by one as walkDataSection does. Tests compare the two.
+    static bool parallelDecoding();
+    static void setParallelDecoding(bool on);
 
     int fwVersion() const;
     QString jolMode() const;
@@ -108,6 +149,11 @@ protected:
     // Walks the data section: records of recordSize bytes behind 0xFFFF markers, up to the
     // end marker or the end of the file. Returns true when the end marker was met.
     bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
+    // The walk for a decoder that fills the store: every record's fields go where the routes
+    // say. A data section that can be mapped is first scanned for its records, then decoded
+    // over record ranges in parallel straight into series of their final size; the result is
+    // the walk's to the byte, and so is the stream's state afterwards.
+    bool decodeRecords(int recordSize, const RecordField::Routes &routes);
     // True when the records the data section holds would, decoded, need more memory than the
     // machine has; the read is then refused with a message and stopped, before any record is
     // read. The records are counted by probing for their markers at the fixed record spacing,
@@ -124,7 +170,7 @@ protected:
     void passNotes(const QVariant &record);
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
-    static void appendV3Record(RunController *controller, const uchar *record);
+    static void addV3Routes(RunController *controller, RecordField::Routes &routes);
     // The store channels CH1 to CH8 are wired to (null: not wired). An input whose channel is
     // empty before the read and fed by no other input holds exactly the raw channel's
     // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
@@ -137,6 +183,14 @@ protected:
     void setSuspCount(int count);
     // Switches chart flags on (no signal per flag) and announces the change once.
     void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
+
+private:
+    // decodeRecords over the data section mapped at data (size bytes from the stream's
+    // position); walkInstead when the series cannot be had at their full size at once.
+    bool decodeMapped(const uchar *data, qint64 size, int recordSize, const RecordField::Routes &routes,
+                      bool &walkInstead);
+
+protected:
 
     CppUiLogic *uiLogic = nullptr;
     ChartsVisibMgr *chartsVisibility = nullptr;

@@ -525,6 +525,84 @@ private Q_SLOTS:
             QCOMPARE(controller()->notesOffset(), qint64(-1));
     }
 
+    // The decoder scans a mapped data section for its records and decodes record ranges in
+    // parallel; the walk over the stream one record at a time is the reference. Odd record
+    // counts leave a partial last range, stray words break the fixed spacing.
+    void parallelDecodingMatchesTheWalk_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<int>("container");
+        QTest::addColumn<QString>("runMode");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("samplingMode");
+        const int v2 = int(Generation::V2), v3 = int(Generation::V3), pro = int(Generation::V3Pro);
+        const int standard = int(Container::Standard), customer = int(Container::Customer);
+        const int none = int(Damage::None), stray = int(Damage::StrayWords);
+        const QString v3Unit = QStringLiteral("KORVEN-V3");
+        const QString digital = QStringLiteral("DIGITAL");
+        QTest::newRow("V3 MTB") << v3 << standard << "MTB" << none << v3Unit << digital;
+        QTest::newRow("V3 MTB stray words") << v3 << standard << "MTB" << stray << v3Unit << digital;
+        QTest::newRow("V3 MTB no end marker") << v3 << standard << "MTB" << int(Damage::MissingEndMarker) << v3Unit
+                                              << digital;
+        QTest::newRow("V3 MTB truncated") << v3 << standard << "MTB" << int(Damage::TruncatedLastRecord) << v3Unit
+                                          << digital;
+        QTest::newRow("V3 MTB Haltrive") << v3 << standard << "MTB" << none << v3Unit << "HALTRIVE";
+        QTest::newRow("V3 car") << v3 << standard << "CAR" << stray << v3Unit << digital;
+        QTest::newRow("V2 MTB") << v2 << standard << "MTB" << stray << v3Unit << digital;
+        QTest::newRow("V2 quad") << v2 << standard << "QUAD" << none << v3Unit << digital;
+        QTest::newRow("V2 car") << v2 << standard << "CAR" << none << v3Unit << digital;
+        QTest::newRow("Z3 ADO") << pro << standard << "MTB" << stray << QStringLiteral("KORVEN-V3-PRO-5CONN")
+                                << digital;
+        QTest::newRow("customer") << v2 << customer << "MTB" << none << v3Unit << digital;
+    }
+    void parallelDecodingMatchesTheWalk()
+    {
+        QFETCH(int, generation);
+        QFETCH(int, container);
+        QFETCH(QString, runMode);
+        QFETCH(int, damage);
+        QFETCH(QString, model);
+        QFETCH(QString, samplingMode);
+        RunSpec spec;
+        spec.generation = Generation(generation);
+        spec.container = Container(container);
+        spec.runMode = runMode;
+        spec.damage = Damage(damage);
+        spec.model = model;
+        spec.samplingMode = samplingMode;
+        spec.signal = Signal::Ride;
+        spec.samples = 3 * 4096 + 1237;
+        const QString path = write(spec);
+
+        struct Read {
+            std::array<QVector<double>, C::ChannelCount> channels;
+            qint64 notesOffset;
+            bool notesComplete;
+        };
+        const auto readWith = [&](bool parallel) {
+            RunModeBase::setParallelDecoding(parallel);
+            read(path);
+            RunModeBase::setParallelDecoding(true);
+            Read result{{}, controller()->notesOffset(), controller()->notesBlockComplete()};
+            for (int number = 0; number < C::ChannelCount; ++number)
+                result.channels[size_t(number)] = controller()->channel(number);
+            return result;
+        };
+        const Read walked = readWith(false);
+        const Read parallel = readWith(true);
+        QVERIFY(walked.channels[C::Time].size() > 3 * 4096);
+        QCOMPARE(parallel.notesOffset, walked.notesOffset);
+        QCOMPARE(parallel.notesComplete, walked.notesComplete);
+        for (int number = 0; number < C::ChannelCount; ++number) {
+            const QVector<double> &a = walked.channels[size_t(number)];
+            const QVector<double> &b = parallel.channels[size_t(number)];
+            QVERIFY2(a.size() == b.size(), qPrintable(QStringLiteral("channel %1").arg(number)));
+            QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
+                     qPrintable(QStringLiteral("channel %1").arg(number)));
+        }
+    }
+
     void timeIsRebasedAndReadsDoNotAccumulate()
     {
         RunSpec spec;
