@@ -33,6 +33,13 @@ std::pair<double, double> rangeOf(const benchmark::State &state)
     return state.range(0) == 0 ? std::make_pair(0.0, 1.0) : std::make_pair(0.25, 0.75);
 }
 
+// The series of suspension i that its range figures read.
+SuspensionStatistics::SuspensionSeries seriesOf(const SuspensionData &s, size_t i)
+{
+    return {s.suspTime[i], s.travelPercent[i], s.travelMm[i], s.wheelPercent[i],
+            s.wheelMm[i],  s.velocity[i],      s.wheelVelocity[i]};
+}
+
 void BM_SuspensionRangeStatistics(benchmark::State &state)
 {
     const auto [from, to] = rangeOf(state);
@@ -48,11 +55,7 @@ void Oracle_SuspensionRangeStatistics(benchmark::State &state)
     const SuspensionData *s = mainRun()->suspensionData();
     for (auto _ : state) {
         for (size_t i = 0; i < 2; ++i) {
-            const SuspensionStatistics::SuspensionSeries series{s->suspTime[i],     s->travelPercent[i],
-                                                                s->travelMm[i],     s->wheelPercent[i],
-                                                                s->wheelMm[i],      s->velocity[i],
-                                                                s->wheelVelocity[i]};
-            benchmark::DoNotOptimize(RangeOracles::rangeFigures(series, from, to));
+            benchmark::DoNotOptimize(RangeOracles::rangeFigures(seriesOf(*s, i), from, to));
         }
     }
 }
@@ -151,12 +154,8 @@ void BM_SuspensionRangeFiguresSequential(benchmark::State &state)
     const SuspensionData *s = mainRun()->suspensionData();
     for (auto _ : state) {
         for (size_t i = 0; i < 2; ++i) {
-            const SuspensionStatistics::SuspensionSeries series{s->suspTime[i],     s->travelPercent[i],
-                                                                s->travelMm[i],     s->wheelPercent[i],
-                                                                s->wheelMm[i],      s->velocity[i],
-                                                                s->wheelVelocity[i]};
-            benchmark::DoNotOptimize(
-                SuspensionStatistics::rangeFigures(series, from, to, SuspensionStatistics::Selections::Sequential));
+            benchmark::DoNotOptimize(SuspensionStatistics::rangeFigures(seriesOf(*s, i), from, to,
+                                                                        SuspensionStatistics::Selections::Sequential));
         }
     }
 }
