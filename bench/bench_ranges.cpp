@@ -17,6 +17,7 @@
 #include "channels/suspensiondata.h"
 #include "tests/channels/rangeoracles.h"
 
+#include <QSignalBlocker>
 #include <QVector>
 
 namespace {
@@ -30,6 +31,13 @@ RunData *mainRun()
 std::pair<double, double> rangeOf(const benchmark::State &state)
 {
     return state.range(0) == 0 ? std::make_pair(0.0, 1.0) : std::make_pair(0.25, 0.75);
+}
+
+// The series of suspension i that its range figures read.
+SuspensionStatistics::SuspensionSeries seriesOf(const SuspensionData &s, size_t i)
+{
+    return {s.suspTime[i], s.travelPercent[i], s.travelMm[i], s.wheelPercent[i],
+            s.wheelMm[i],  s.velocity[i],      s.wheelVelocity[i]};
 }
 
 void BM_SuspensionRangeStatistics(benchmark::State &state)
@@ -47,11 +55,7 @@ void Oracle_SuspensionRangeStatistics(benchmark::State &state)
     const SuspensionData *s = mainRun()->suspensionData();
     for (auto _ : state) {
         for (size_t i = 0; i < 2; ++i) {
-            const SuspensionStatistics::SuspensionSeries series{s->suspTime[i],     s->travelPercent[i],
-                                                                s->travelMm[i],     s->wheelPercent[i],
-                                                                s->wheelMm[i],      s->velocity[i],
-                                                                s->wheelVelocity[i]};
-            benchmark::DoNotOptimize(RangeOracles::rangeFigures(series, from, to));
+            benchmark::DoNotOptimize(RangeOracles::rangeFigures(seriesOf(*s, i), from, to));
         }
     }
 }
@@ -133,6 +137,29 @@ void BM_SuspensionManualZero(benchmark::State &state)
     s->setManualZero(0, -1);
 }
 
+// The same without its receivers (distributions, spectra, summary): the recalculation of the
+// suspension series alone.
+void BM_SuspensionManualZeroPass(benchmark::State &state)
+{
+    SuspensionData *s = mainRun()->suspensionData();
+    const QSignalBlocker quiet(s);
+    BM_SuspensionManualZero(state);
+}
+
+// The figures of both suspensions read one series after the other on this thread: the work
+// that BM_SuspensionRangeStatistics spreads over the free pool threads.
+void BM_SuspensionRangeFiguresSequential(benchmark::State &state)
+{
+    const auto [from, to] = rangeOf(state);
+    const SuspensionData *s = mainRun()->suspensionData();
+    for (auto _ : state) {
+        for (size_t i = 0; i < 2; ++i) {
+            benchmark::DoNotOptimize(SuspensionStatistics::rangeFigures(seriesOf(*s, i), from, to,
+                                                                        SuspensionStatistics::Selections::Sequential));
+        }
+    }
+}
+
 // A front-brake zero moved between two places. The hour run's brakes are digital; the
 // analog run below takes the analog path, whose rest level needs the whole run.
 void BM_BrakeZero(benchmark::State &state)
@@ -174,6 +201,7 @@ void Oracle_AnalogRest(benchmark::State &state)
 
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 RANGE_FIGURE(BM_SuspensionRangeStatistics);
+RANGE_FIGURE(BM_SuspensionRangeFiguresSequential);
 RANGE_FIGURE(Oracle_SuspensionRangeStatistics);
 RANGE_FIGURE(BM_SuspensionVelocityAcceleration);
 RANGE_FIGURE(BM_InertialRange);
@@ -182,6 +210,7 @@ RANGE_FIGURE(BM_SpeedRange);
 RANGE_FIGURE(BM_GpsRange);
 RANGE_FIGURE(Oracle_GpsDistance);
 BENCHMARK(BM_SuspensionManualZero)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SuspensionManualZeroPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BrakeZero)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(6)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BrakeZeroAnalog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(6)->ReportAggregatesOnly(true);
 BENCHMARK(Oracle_AnalogRest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);

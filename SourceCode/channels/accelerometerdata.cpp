@@ -50,14 +50,16 @@ void signedAverages(const Series &s, qsizetype start, qsizetype end, double *pos
     double posSum = 0.0, negSum = 0.0;
     qint64 posCount = 0, negCount = 0;
     const double *x = s.constData();
+    // Without branches on the sign of noisy samples: adding 0.0 leaves a sum's bits as they
+    // are, so the sums are those of the samples of each sign in order.
     for (qsizetype i = start; i < end; ++i) {
-        if (x[i] > 0.0) {
-            posSum += x[i];
-            ++posCount;
-        } else if (x[i] < 0.0) {
-            negSum += x[i];
-            ++negCount;
-        }
+        const double v = x[i];
+        const bool positive = v > 0.0;
+        const bool negative = v < 0.0;
+        posSum += positive ? v : 0.0;
+        negSum += negative ? v : 0.0;
+        posCount += positive;
+        negCount += negative;
     }
     *positive = posSum / double(posCount);
     *negative = negSum / double(negCount);
@@ -305,19 +307,30 @@ void AccelerometerData::imuAveragesInRange(double from, double to)
     if (m_takingOver)
         return;
     const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    // The series are read side by side, each into its own pair.
+    std::array<std::pair<double, double>, 6> averages;
+    std::array<bool, 6> computed{};
+    Functions::Jobs jobs;
     for (int i = 0; i < 6; ++i) {
         const Series &series = m_internal[i];
         const qsizetype end = std::min<qsizetype>(r.end, series.size());
-        auto &kept = m_wholeImuAverages[size_t(i)];
         const bool whole = r.start == 0 && end == series.size();
-        if (const auto *known = whole ? kept.find({&series}, 0, end) : nullptr) {
-            m_imuPositiveAvg[i] = known->first;
-            m_imuNegativeAvg[i] = known->second;
+        if (const auto *known = whole ? m_wholeImuAverages[size_t(i)].find({&series}, 0, end) : nullptr) {
+            averages[size_t(i)] = *known;
             continue;
         }
-        signedAverages(series, r.start, end, &m_imuPositiveAvg[i], &m_imuNegativeAvg[i]);
-        if (whole)
-            kept.keep({&series}, 0, end, {m_imuPositiveAvg[i], m_imuNegativeAvg[i]});
+        computed[size_t(i)] = true;
+        std::pair<double, double> *out = &averages[size_t(i)];
+        jobs.emplace_back([&series, r, end, out] { signedAverages(series, r.start, end, &out->first, &out->second); });
+    }
+    Functions::runJobs(jobs);
+    for (int i = 0; i < 6; ++i) {
+        m_imuPositiveAvg[i] = averages[size_t(i)].first;
+        m_imuNegativeAvg[i] = averages[size_t(i)].second;
+        const Series &series = m_internal[i];
+        const qsizetype end = std::min<qsizetype>(r.end, series.size());
+        if (computed[size_t(i)] && r.start == 0 && end == series.size())
+            m_wholeImuAverages[size_t(i)].keep({&series}, 0, end, averages[size_t(i)]);
     }
 }
 
@@ -338,12 +351,22 @@ void AccelerometerData::computeExtAccAverages(ExtAccRange range, double from, do
     // The accelerometers share the internal IMU's rows; each is still read only up to its
     // own length. Accelerometers the run does not carry keep their previous averages.
     const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    std::array<std::pair<double, double>, 8> averages;
+    Functions::Jobs jobs;
     for (int k = 0; k < 8; ++k) {
         if (!m_extAccPresent[range][k])
             continue;
         const Series &s = m_externalAcc[range][k];
         const qsizetype end = std::min<qsizetype>(r.end, s.size());
-        signedAverages(s, r.start, end, &m_extAccPositiveAvg[range][k], &m_extAccNegativeAvg[range][k]);
+        std::pair<double, double> *out = &averages[size_t(k)];
+        jobs.emplace_back([&s, r, end, out] { signedAverages(s, r.start, end, &out->first, &out->second); });
+    }
+    Functions::runJobs(jobs);
+    for (int k = 0; k < 8; ++k) {
+        if (!m_extAccPresent[range][k])
+            continue;
+        m_extAccPositiveAvg[range][k] = averages[size_t(k)].first;
+        m_extAccNegativeAvg[range][k] = averages[size_t(k)].second;
     }
 }
 
@@ -351,9 +374,15 @@ void AccelerometerData::imuRmsInRange(double from, double to)
 {
     if (m_takingOver)
         return;
-    m_imuRms[0] = rmsInRange(m_internalAccTotal, from, to);
-    for (int i = 0; i < 6; ++i)
-        m_imuRms[i + 1] = rmsInRange(m_internal[i], from, to);
+    const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
+                                                  &m_internal[3], &m_internal[4], &m_internal[5]};
+    std::array<double, 7> rms{};
+    Functions::Jobs jobs;
+    for (size_t j = 0; j < 7; ++j)
+        jobs.emplace_back([&series, &rms, j, from, to] { rms[j] = rmsInRange(*series[j], from, to); });
+    Functions::runJobs(jobs);
+    for (int j = 0; j < 7; ++j)
+        m_imuRms[j] = rms[size_t(j)];
 }
 
 void AccelerometerData::minMaxInRange(double from, double to)
@@ -366,9 +395,18 @@ void AccelerometerValues::computeMinMax(double from, double to)
 {
     const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
                                                   &m_internal[3], &m_internal[4], &m_internal[5]};
+    std::array<std::pair<double, double>, 7> maxMin;
+    Functions::Jobs jobs;
+    for (size_t j = 0; j < 7; ++j) {
+        jobs.emplace_back([&series, &maxMin, j, from, to] {
+            const RelativeRange r = rangeOf(*series[j], from, to);
+            extremes(*series[j], r.start, r.end, &maxMin[j].first, &maxMin[j].second);
+        });
+    }
+    Functions::runJobs(jobs);
     for (int j = 0; j < 7; ++j) {
-        const RelativeRange r = rangeOf(*series[j], from, to);
-        extremes(*series[j], r.start, r.end, &m_imuMax[j], &m_imuMin[j]);
+        m_imuMax[j] = maxMin[size_t(j)].first;
+        m_imuMin[j] = maxMin[size_t(j)].second;
     }
 }
 

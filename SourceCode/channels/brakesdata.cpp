@@ -106,6 +106,7 @@ void BrakesValues::clearInputs()
         // No reference to the previous run's input survives into the next.
         filteredFrom[size_t(i)] = Series();
         analogRest[size_t(i)] = qQNaN();
+        convertedWith[size_t(i)] = Conversion();
     }
 }
 
@@ -156,13 +157,14 @@ std::function<void()> BrakesData::secondLayerPass()
     qDebug().nospace() << "Start Brakes Calcs " << QThread::currentThreadId();
     QMutexLocker lock(&m_passMutex);
     const std::shared_ptr<BrakesValues> r = beginPass();
+    const BrakesValues before = *r; // shares the series
     r->clearResults();
     r->m_runBrakesType.clear();
     const bool pro = controller->fwVersion_E() == RunInformations_NS::V3_X_PRO;
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
         const QString mode = pro ? brakeSamplingModes[size_t(i)] : controller->samplingMode();
         const int manualZero = i == 0 ? manualFBrakeIndex.load() : i == 1 ? manualRBrakeIndex.load() : -1;
-        r->convertBrake(i, mode, manualZero);
+        r->convertBrake(i, mode, manualZero, before);
     }
     const quint64 number = publish(r);
     return [this, r, number] {
@@ -179,7 +181,7 @@ void BrakesData::onStartBrakesCalculations()
     secondLayerPass()();
 }
 
-void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
+void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex, const BrakesValues &before)
 {
     const size_t slot = size_t(i);
     // A counted brake without samples (a PRO channel routed past the copied inputs) has
@@ -193,6 +195,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
         brakesRaw[slot] = Functions::movingMedian(input, 100);
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();
+        convertedWith[slot] = Conversion();
     }
     const Series &x = brakesRaw[slot];
     // One value per sample of the time axis; a shorter input (truncated file) shortens both.
@@ -200,10 +203,10 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
     const Series t = brakesTime[slot].mid(0, n);
     const Series samples = x.mid(0, n);
 
-    Series values;
-    if (mode == Digital) {
-        values = BrakesData::convertDigital(samples);
-    } else if (mode == Analog) {
+    Conversion conversion;
+    conversion.valid = true;
+    conversion.mode = mode;
+    if (mode == Analog) {
         const int zeroIndex = hwRestAvailable ? -1 : manualZeroIndex;
         double rest = hwRestLevels.at(i);
         if (!hwRestAvailable) {
@@ -211,8 +214,28 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
                 analogRest[slot] = BrakesData::analogRestLevel(samples);
             rest = analogRest[slot];
         }
-        const double zero = BrakesData::analogZeroLevel(samples, zeroIndex, hwRestAvailable);
-        values = BrakesData::convertAnalog(samples, rest, zero);
+        conversion.rest = rest;
+        conversion.zero = BrakesData::analogZeroLevel(samples, zeroIndex, hwRestAvailable);
+    }
+    // The same filtered series converted the same way gives the same results: keep them.
+    if (conversion == before.convertedWith[slot] && filteredFrom[slot].isSharedWith(before.filteredFrom[slot])
+        && before.brakesChartTime[slot].size() == n) {
+        convertedWith[slot] = conversion;
+        brakesConvTime[slot] = before.brakesConvTime[slot];
+        brakesConv[slot] = before.brakesConv[slot];
+        brakesChartTime[slot] = before.brakesChartTime[slot];
+        brakesChart[slot] = before.brakesChart[slot];
+        if (mode == Pressure || mode == Haltrive || m_runBrakesType.isEmpty())
+            m_runBrakesType = mode;
+        return;
+    }
+    convertedWith[slot] = conversion;
+
+    Series values;
+    if (mode == Digital) {
+        values = BrakesData::convertDigital(samples);
+    } else if (mode == Analog) {
+        values = BrakesData::convertAnalog(samples, conversion.rest, conversion.zero);
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
         values = BrakesData::convertPressure(samples);
@@ -224,6 +247,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex)
         m_runBrakesType = Haltrive;
         return;
     } else {
+        convertedWith[slot] = Conversion();
         return;
     }
     if (m_runBrakesType.isEmpty())
@@ -283,14 +307,11 @@ double BrakesData::analogZeroLevel(const Series &x, int zeroIndex, bool hwRest)
     const int n = x.size();
     if (n == 0)
         return 0.0;
-    double automatic;
-    if (n - 51 >= 50)
-        automatic = *std::min_element(x.cbegin() + 50, x.cbegin() + (n - 50));
-    else
-        automatic = x.at(clampIndex(50, n));
     if (!hwRest && zeroIndex != -1)
         return x.at(clampIndex(zeroIndex, n));
-    return automatic;
+    if (n - 51 >= 50)
+        return *std::min_element(x.cbegin() + 50, x.cbegin() + (n - 50));
+    return x.at(clampIndex(50, n));
 }
 
 BrakesData::Series BrakesData::convertAnalog(const Series &x, double rest, double zero)

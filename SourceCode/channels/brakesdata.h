@@ -41,11 +41,27 @@ struct BrakesValues
     // series (NaN until computed): neither depends on the zero, so a zero change reuses them.
     std::array<Series, Slots> filteredFrom;
     std::array<double, Slots> analogRest{{qQNaN(), qQNaN(), qQNaN(), qQNaN()}};
+    // What each slot's results were converted with: a rerun with the same filtered series,
+    // kind and levels (a zero change on the other brake, or on a digital one) keeps them.
+    struct Conversion
+    {
+        bool valid = false;
+        QString mode;
+        double rest = 0.0;
+        double zero = 0.0;
+        bool operator==(const Conversion &o) const
+        {
+            return valid && o.valid && mode == o.mode && rest == o.rest && zero == o.zero;
+        }
+    };
+    std::array<Conversion, Slots> convertedWith;
 
     void clearInputs();
     void clearResults();
     // Converts brake i as the sensor kind mode; manualZeroIndex -1 is the automatic zero.
-    void convertBrake(int i, const QString &mode, int manualZeroIndex);
+    // before is the value the pass started from, whose results are kept where they would
+    // come out the same.
+    void convertBrake(int i, const QString &mode, int manualZeroIndex, const BrakesValues &before);
 };
 
 // Brake channels of a run: copied from the raw store by the first layer, converted per

@@ -1,5 +1,6 @@
 #include "channels/fastfouriertransform.h"
 
+#include "channels/functions.h"
 #include "charts/datafields.h"
 #include "channels/runtable.h"
 #include "core/cppuilogic.h"
@@ -10,6 +11,7 @@
 #include "run/runheader.h"
 
 #include <QMutex>
+#include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QtConcurrent>
 
@@ -123,22 +125,17 @@ void FastFourierTransform::updateFastFourierTransform()
         inputs.velocity[i] = model->columnVector(columns[1] + i);
         inputs.acceleration[i] = model->columnVector(columns[2] + i);
     }
-    update(inputs);
+    updateInBackground(inputs);
 }
 
-void FastFourierTransform::update(const Inputs &inputs)
+FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
 {
+    Batch batch;
     if (inputs.suspCount < 1)
-        return;
+        return batch;
+    batch.number = ++m_batches;
     const int count = std::min(inputs.suspCount, 4);
     static const Series none;
-
-    struct Job
-    {
-        Kind kind;
-        int index;
-    };
-    QVector<Job> jobs;
     for (int i = 0; i < count; ++i) {
         const std::array<const Series *, 3> sources = {inputs.travel[i], inputs.velocity[i], inputs.acceleration[i]};
         for (int kind = Travel; kind <= Acceleration; ++kind) {
@@ -157,44 +154,52 @@ void FastFourierTransform::update(const Inputs &inputs)
             kept.start = range.start;
             kept.end = range.end;
             kept.samplingRate = inputs.samplingRate;
+            kept.batch = batch.number;
             m_spectrum[kind][i].clear();
             m_axis[kind][i].clear();
-            jobs.append({Kind(kind), i});
+            batch.jobs.append({Kind(kind), i, input, range.start, range.end});
         }
     }
-    if (jobs.isEmpty())
-        return;
+    return batch;
+}
 
-    // Up to twelve independent transforms; each writes only its own slot.
-    const auto transform = [this](const Job &job) {
-        const Source &source = m_source[job.kind][job.index];
-        const int n = int(source.end - source.start);
-        Series spectrum = amplitudeSpectrum(source.input.constData() + source.start, n);
-        if (job.kind == Travel) {
-            // The lowest bins hold the mean travel, not motion.
-            for (int k = 0; k < 3 && k < spectrum.size(); ++k)
-                spectrum[k] = 0.0;
-        }
-        m_spectrum[job.kind][job.index] = spectrum;
-    };
-    // One task per transform; waiting on a task's future runs it here when no pool thread has
-    // taken it yet, so a full pool (workers waiting for this thread) cannot stall the update.
-    if (jobs.size() == 1) {
-        transform(jobs.first());
-    } else {
-        QVector<QFuture<void>> running;
-        running.reserve(jobs.size());
-        for (const Job &job : jobs)
-            running.append(QtConcurrent::run([&transform, job] { transform(job); }));
-        for (QFuture<void> &future : running)
-            future.waitForFinished();
+QVector<FastFourierTransform::Series> FastFourierTransform::compute(const Batch &batch)
+{
+    // Up to twelve independent transforms; each writes only its own slot. They run here and
+    // on the pool threads that are free: never queued behind tasks that may wait for this one.
+    QVector<Series> spectra(batch.jobs.size());
+    Functions::Jobs jobs;
+    for (int k = 0; k < batch.jobs.size(); ++k) {
+        jobs.emplace_back([&batch, &spectra, k] {
+            const Job &job = batch.jobs[k];
+            Series spectrum = amplitudeSpectrum(job.input.constData() + job.start, int(job.end - job.start));
+            if (job.kind == Travel) {
+                // The lowest bins hold the mean travel, not motion.
+                for (int b = 0; b < 3 && b < spectrum.size(); ++b)
+                    spectrum[b] = 0.0;
+            }
+            spectra[k] = spectrum;
+        });
+    }
+    Functions::runJobs(jobs);
+    return spectra;
+}
+
+void FastFourierTransform::apply(const Batch &batch, const QVector<Series> &spectra)
+{
+    for (int k = 0; k < batch.jobs.size(); ++k) {
+        const Job &job = batch.jobs[k];
+        // A later update changed this spectrum's input: its own batch fills it.
+        if (m_source[job.kind][job.index].batch != batch.number)
+            continue;
+        m_spectrum[job.kind][job.index] = spectra[k];
     }
     // Transforms of equal length at one rate have one frequency axis: it is built once and
     // shared by every spectrum that has it.
-    for (const Job &job : jobs) {
-        if (m_spectrum[job.kind][job.index].isEmpty())
-            continue;
+    for (const Job &job : batch.jobs) {
         const Source &source = m_source[job.kind][job.index];
+        if (source.batch != batch.number || m_spectrum[job.kind][job.index].isEmpty())
+            continue;
         Series &axis = m_axis[job.kind][job.index];
         for (int kind = Travel; kind <= Acceleration && axis.isEmpty(); ++kind) {
             for (int i = 0; i < 4 && axis.isEmpty(); ++i) {
@@ -207,6 +212,30 @@ void FastFourierTransform::update(const Inputs &inputs)
         if (axis.isEmpty())
             axis = frequencyAxis(int(source.end - source.start), source.samplingRate);
     }
+}
+
+void FastFourierTransform::update(const Inputs &inputs)
+{
+    const Batch batch = prepare(inputs);
+    if (!batch.jobs.isEmpty())
+        apply(batch, compute(batch));
+}
+
+void FastFourierTransform::updateInBackground(const Inputs &inputs)
+{
+    const Batch batch = prepare(inputs);
+    if (batch.jobs.isEmpty())
+        return;
+    ++m_pending;
+    auto *watcher = new QFutureWatcher<QVector<Series>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, batch] {
+        watcher->deleteLater();
+        --m_pending;
+        apply(batch, watcher->result());
+        Q_EMIT spectraChanged();
+    });
+    // The task holds its own share of the inputs: a run closed meanwhile frees them after it.
+    watcher->setFuture(QtConcurrent::run([batch] { return compute(batch); }));
 }
 
 void FastFourierTransform::releaseInputs()

@@ -38,12 +38,20 @@ public:
     explicit FastFourierTransform(RunChannels *run, QObject *parent = nullptr);
 
     // Recomputes the spectra of suspensions 1 to suspCount from the run's suspension series
-    // chosen by the travel type and unit of the run controls. GUI thread.
+    // chosen by the travel type and unit of the run controls, off the GUI thread: a changed
+    // spectrum is empty until its transform arrives, then spectraChanged is emitted. GUI
+    // thread; returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
-    // The same with the inputs given; suspensions above inputs.suspCount keep their series.
+    // The same with the inputs given, computed before it returns; suspensions above
+    // inputs.suspCount keep their series.
     void update(const Inputs &inputs);
+    // The same as update, with the transforms computed off the GUI thread.
+    void updateInBackground(const Inputs &inputs);
+    // True while transforms started by updateInBackground have not arrived.
+    Q_INVOKABLE bool computing() const { return m_pending > 0; }
     // Lets go of the kept spectra and of the input series they were computed from (the next
-    // update computes afresh): a closed run's series are not held here. GUI thread.
+    // update computes afresh; a transform still computing is dropped when it arrives): a
+    // closed run's series are not held here. GUI thread.
     void releaseInputs();
 
     // Hann-windowed amplitude spectrum of n samples: n/2 + 1 values |X[k]| / sum(w).
@@ -63,6 +71,10 @@ public:
     const std::array<Series, 4> &accelerationSpectrum() const { return m_spectrum[Acceleration]; }
     const std::array<Series, 4> &accelerationAxis() const { return m_axis[Acceleration]; }
 
+Q_SIGNALS:
+    // Spectra computed off the GUI thread have been taken over (GUI thread).
+    void spectraChanged();
+
 private:
     enum Kind { Travel = 0, Velocity = 1, Acceleration = 2 };
 
@@ -75,10 +87,32 @@ private:
         long long start = 0;
         long long end = 0;
         double samplingRate = 0.0;
+        // The batch whose transform fills this spectrum: a result of an older batch is dropped.
+        quint64 batch = 0;
     };
+    // Transforms to compute, each with the input it reads (shared, so it outlives a change of
+    // the run's series), and their results in the same order.
+    struct Job
+    {
+        Kind kind;
+        int index;
+        Series input;
+        long long start;
+        long long end;
+    };
+    struct Batch
+    {
+        quint64 number = 0;
+        QVector<Job> jobs;
+    };
+    Batch prepare(const Inputs &inputs);
+    static QVector<Series> compute(const Batch &batch);
+    void apply(const Batch &batch, const QVector<Series> &spectra);
 
     RunChannels *m_runData = nullptr;
     std::array<std::array<Series, 4>, 3> m_spectrum;
     std::array<std::array<Series, 4>, 3> m_axis;
     std::array<std::array<Source, 4>, 3> m_source;
+    quint64 m_batches = 0;
+    int m_pending = 0;
 };

@@ -1,12 +1,15 @@
 #include "channels/functions.h"
 
 #include <QDate>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QDebug>
 #include <QLatin1String>
 #include <QLocale>
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -269,6 +272,33 @@ int hexToInt(const QString &text)
 QString toHex4(const int &value)
 {
     return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
+}
+
+void runJobs(const Jobs &jobs, bool parallel)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (size_t k = next++; k < jobs.size(); k = next++)
+            jobs[k]();
+    };
+    // A helper is started only on a free pool thread, so the caller never waits for a task
+    // queued behind others (the pool may be full of tasks that wait for this thread).
+    QSemaphore done;
+    int helpers = 0;
+    if (parallel) {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (size_t k = 1; k < jobs.size(); ++k) {
+            if (!pool->tryStart([&work, &done] {
+                    work();
+                    done.release();
+                }))
+                break;
+            ++helpers;
+        }
+    }
+    work();
+    // The helpers read the caller's jobs: they must have returned.
+    done.acquire(helpers);
 }
 
 } // namespace Functions

@@ -4,6 +4,9 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+#include <vector>
+
 // Stateless numeric and text helpers shared by the sensor families, the run header, the
 // device configuration and the statistics. Every function is reentrant: the sensor tasks
 // call them concurrently from the thread pool.
@@ -70,5 +73,12 @@ int hexToInt(const QString &text);
 
 // "0x" and the value in lower-case base 16, zero-padded to at least four digits.
 QString toHex4(const int &value);
+
+// Independent pieces of work, each writing only its own results.
+using Jobs = std::vector<std::function<void()>>;
+// Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
+// now; returns when all have run. Never waits for a task queued behind others, so it may be
+// called while the pool is full of tasks that wait for the caller.
+void runJobs(const Jobs &jobs, bool parallel = true);
 
 } // namespace Functions

@@ -45,11 +45,6 @@ void smooth(QVector<double> &series, int medianWindow, int averageWindow)
     series = Functions::movingAverage(series, averageWindow);
 }
 
-void clearKeepingCapacity(SuspensionSeries::FourSeries &series)
-{
-    for (auto &s : series)
-        Functions::clearSeries(s);
-}
 } // namespace
 
 SuspensionData::SuspensionData(RunChannels *run, QObject *parent)
@@ -159,7 +154,7 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
     // result() runs the task on this thread when no pool thread has taken it yet, so a pool
     // busy with tasks that wait for this thread cannot hold the recalculation back.
     const TakeOver takeOverPass =
-        QtConcurrent::run(QThreadPool::globalInstance(), [this] { return secondLayerPass(true); }).result();
+        QtConcurrent::run(QThreadPool::globalInstance(), [this, i] { return secondLayerPass(true, i); }).result();
     takeOverPass();
 }
 
@@ -270,10 +265,16 @@ void SuspensionData::getSuspensionTravels(SuspensionSeries &r) const
 
 void SuspensionData::clearSecondLayer(SuspensionSeries &r)
 {
+    for (int i = 0; i < 4; ++i)
+        clearSuspension(r, i);
+}
+
+void SuspensionData::clearSuspension(SuspensionSeries &r, int i)
+{
     for (FourSeries *group : {&r.suspTime, &r.travelPercent, &r.travelMm, &r.wheelPercent,
                               &r.wheelMm, &r.velocityTime, &r.velocity, &r.wheelVelocity, &r.accelerationTime,
                               &r.acceleration, &r.wheelAcceleration})
-        clearKeepingCapacity(*group);
+        Functions::clearSeries((*group)[size_t(i)]);
 }
 
 QVector<double> SuspensionData::applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const
@@ -340,7 +341,7 @@ void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
     r.acceleration[s] = Functions::movingAverage(r.acceleration[s], RateAverageWindow);
 }
 
-SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly)
+SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly, int changedSuspension)
 {
     QMutexLocker lock(&m_passMutex);
     const std::shared_ptr<SuspensionSeries> r = beginPass();
@@ -348,11 +349,30 @@ SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly)
         loadSensorLengths(*r);
         getSuspensionTravels(*r);
     }
-    clearSecondLayer(*r);
     const int count = suspCount();
-    for (int i = 0; i < count; ++i) {
-        calculateSuspension(*r, i);
-        computeWheelValues(*r, i);
+    // A manual zero changes one suspension's series alone; the others, computed by an earlier
+    // pass from the same inputs and geometry, are kept as they are.
+    bool othersCurrent = updateOnly && changedSuspension >= 0 && changedSuspension < count;
+    for (int i = 0; i < count && othersCurrent; ++i) {
+        const size_t s = size_t(i);
+        othersCurrent = i == changedSuspension
+                        || (!r->normalizedTravel[s].isEmpty() && r->smoothedFrom[s].isSharedWith(r->normalizedTravel[s]));
+    }
+    if (othersCurrent) {
+        clearSuspension(*r, changedSuspension);
+        calculateSuspension(*r, changedSuspension);
+        computeWheelValues(*r, changedSuspension);
+    } else {
+        clearSecondLayer(*r);
+        // Each suspension writes only its own series: they are computed side by side.
+        Functions::Jobs jobs;
+        for (int i = 0; i < count; ++i) {
+            jobs.emplace_back([this, &r, i] {
+                calculateSuspension(*r, i);
+                computeWheelValues(*r, i);
+            });
+        }
+        Functions::runJobs(jobs);
     }
     for (int i = count; i < 4; ++i) {
         Functions::clearSeries(r->smoothedTravel[size_t(i)]);
@@ -508,12 +528,27 @@ void SuspensionData::accelerationStatsInRange(double from, double to, int travel
 
 void SuspensionData::rangeStatistics(double from, double to)
 {
-    for (int i = 0; i < suspCount(); ++i) {
+    // The series of every suspension and the jumps are read by one set of jobs.
+    const int count = suspCount();
+    std::vector<SuspensionStatistics::SuspensionSeries> series;
+    series.reserve(size_t(count));
+    std::vector<SuspensionStatistics::RangeFigures> figures(static_cast<size_t>(count));
+    Functions::Jobs jobs;
+    for (int i = 0; i < count; ++i) {
         const size_t s = size_t(i);
-        const SuspensionStatistics::SuspensionSeries series{suspTime[s], travelPercent[s], travelMm[s],
-                                                            wheelPercent[s], wheelMm[s], velocity[s],
-                                                            wheelVelocity[s]};
-        const SuspensionStatistics::RangeFigures f = SuspensionStatistics::rangeFigures(series, from, to);
+        series.push_back({suspTime[s], travelPercent[s], travelMm[s], wheelPercent[s], wheelMm[s], velocity[s],
+                          wheelVelocity[s]});
+        SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &figures[s], &jobs);
+    }
+    if (count > 1) {
+        jobs.emplace_back([this, from, to] {
+            SuspensionStatistics::countJumps(suspTime[0], travelPercent[0], travelPercent[1], from, to, &jumpCounter);
+        });
+    }
+    Functions::runJobs(jobs);
+    for (int i = 0; i < count; ++i) {
+        SuspensionStatistics::finishRangeFigures(series[size_t(i)], &figures[size_t(i)]);
+        const SuspensionStatistics::RangeFigures &f = figures[size_t(i)];
         suspTotalStrokeMm[i] = f.suspTotalStrokeMm;
         wheelTotalStrokeMm[i] = f.wheelTotalStrokeMm;
         suspPercAvg[i] = f.suspPercAvg;
@@ -539,8 +574,6 @@ void SuspensionData::rangeStatistics(double from, double to)
             wheelCompressionVelocity_95thPercentile[i] = f.wheelCompressionVelocity_95thPercentile;
         if (f.hasWheelReboundVelocity)
             wheelReboundVelocity_95thPercentile[i] = f.wheelReboundVelocity_95thPercentile;
-        if (i == 0 && suspCount() > 1)
-            SuspensionStatistics::countJumps(suspTime[0], travelPercent[0], travelPercent[1], from, to, &jumpCounter);
     }
 }
 

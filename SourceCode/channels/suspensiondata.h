@@ -136,9 +136,10 @@ public:
 
     // The layer passes, on any thread: each computes its value, publishes it as the snapshot
     // and returns the take-over step, which the caller runs on the GUI thread. updateOnly is
-    // the recalculation after a manual zero, which keeps the geometry.
+    // the recalculation after a manual zero, which keeps the geometry; changedSuspension, when
+    // given, is the one suspension whose zero changed.
     TakeOver firstLayerPass();
-    TakeOver secondLayerPass(bool updateOnly);
+    TakeOver secondLayerPass(bool updateOnly, int changedSuspension = -1);
 
     // The series of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const SuspensionSeries> snapshot() const;
@@ -171,6 +172,7 @@ private:
     void loadSensorLengths(SuspensionSeries &r) const;
     void getSuspensionTravels(SuspensionSeries &r) const;
     static void clearSecondLayer(SuspensionSeries &r);
+    static void clearSuspension(SuspensionSeries &r, int i);
     static void clearWheelValues(SuspensionSeries &r, int index);
     QVector<double> applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const;
     void calculateSuspension(SuspensionSeries &r, int i) const;

@@ -1,11 +1,11 @@
 #include "channels/suspensionstatistics.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
+#include "channels/functions.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -81,78 +81,93 @@ double selectAt(QVector<double> &values, long long index, bool descending)
 }
 
 namespace {
-// Sums, peaks and total stroke of one travel in percent and in millimetres.
-struct TravelSums
+// Order-preserving integer key of a double: keys compare as the values do, -0.0 and +0.0
+// apart (callers add 0.0 first so that both zeros share a bucket).
+inline std::uint64_t orderKey(double v)
 {
-    double percSum = 0.0, mmSum = 0.0, percMax = 0.0, mmMax = 0.0, strokeMm = 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
 
-    void add(const QVector<double> &percent, const QVector<double> &mm, int j)
+// Buckets of the top bits of the key: sign, exponent and four bits of mantissa. A bucket holds
+// one value interval, buckets grow with the value, and the buckets of positive numbers follow
+// those of negative ones. Infinities and NaNs fall in the outermost 16 buckets at each end.
+constexpr int BucketBits = 16;
+constexpr std::size_t Buckets = std::size_t(1) << BucketBits;
+constexpr std::uint32_t FirstPositiveBucket = std::uint32_t(Buckets / 2);
+constexpr std::uint32_t NonFiniteBuckets = 16;
+
+inline std::uint32_t bucketOf(double v)
+{
+    return std::uint32_t(orderKey(v + 0.0) >> (64 - BucketBits));
+}
+
+// Counts per bucket of the samples of one series over a range, filled while the figures of
+// that series are summed, so the percentiles need one more pass over the range, not a copy.
+struct Histogram
+{
+    std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(Buckets, 0);
+
+    void add(double v) { ++counts[bucketOf(v)]; }
+
+    bool finite() const
     {
-        percSum += percent[j];
-        mmSum += mm[j];
-        percMax = std::max(percMax, percent[j]);
-        mmMax = std::max(mmMax, mm[j]);
-        // The first sample of a later range is compared with the one before the range.
-        if (j > 0)
-            strokeMm += std::abs(mm[j] - mm[j - 1]);
+        for (std::uint32_t b = 0; b < NonFiniteBuckets; ++b) {
+            if (counts[b] != 0 || counts[Buckets - 1 - b] != 0)
+                return false;
+        }
+        return true;
+    }
+    long long countFrom(std::uint32_t first, std::uint32_t end) const
+    {
+        long long total = 0;
+        for (std::uint32_t b = first; b < end; ++b)
+            total += counts[b];
+        return total;
+    }
+    // The bucket of the sample at ascending rank among the counted ones; *before receives the
+    // number of samples in the buckets below it.
+    std::uint32_t bucketOfRank(long long rank, long long *before) const
+    {
+        std::uint32_t bucket = 0;
+        long long below = 0;
+        while (below + counts[bucket] <= rank)
+            below += counts[bucket++];
+        *before = below;
+        return bucket;
     }
 };
 
-// The value a sort of the kept samples of data[0..n) would put at index (ascending, or
-// descending when asked), without copying them: a count per bucket of the value range finds
-// the bucket that holds the index, and only that bucket's samples are selected. Bucket numbers
-// grow with the value (every step rounds the same way), so the bucket order is the value
-// order. False, with nothing written, when a kept sample is NaN or infinite (the order is then
-// the selection's own) or index is not that of a kept sample.
-template <typename Keep>
-bool rankedValue(const double *data, long long n, Keep keep, long long index, bool descending, double *result)
+// A bucket and the rank inside it of the sample asked for.
+struct Target
 {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    long long kept = 0;
+    std::uint32_t bucket = 0;
+    long long rank = 0;
+    double *result = nullptr;
+};
+
+// Selects the targets' samples among data[0..n) (zeros left out when asked): the samples of
+// each target's bucket are gathered in one pass and the one at its rank is selected.
+void selectTargets(const double *data, long long n, bool skipZeros, Target *targets, int count)
+{
+    std::vector<double> inBucket[2];
     for (long long k = 0; k < n; ++k) {
         const double v = data[k];
-        if (!keep(v))
+        if (skipZeros && v == 0.0)
             continue;
-        if (!std::isfinite(v))
-            return false;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        ++kept;
+        const std::uint32_t b = bucketOf(v);
+        for (int t = 0; t < count; ++t) {
+            if (b == targets[t].bucket)
+                inBucket[t].push_back(v);
+        }
     }
-    if (index < 0 || index >= kept)
-        return false;
-    const long long rank = descending ? kept - 1 - index : index;
-    if (lo == hi) {
-        *result = lo;
-        return true;
+    for (int t = 0; t < count; ++t) {
+        std::vector<double> &values = inBucket[t];
+        const auto nth = values.begin() + targets[t].rank;
+        std::nth_element(values.begin(), nth, values.end());
+        *targets[t].result = *nth;
     }
-    const double width = hi - lo;
-    if (!std::isfinite(width))
-        return false;
-    constexpr long long Buckets = 1 << 14;
-    const double scale = double(Buckets) / width;
-    const auto bucketOf = [lo, scale](double v) { return std::min(Buckets - 1, static_cast<long long>((v - lo) * scale)); };
-    std::vector<long long> counts(size_t(Buckets), 0);
-    for (long long k = 0; k < n; ++k) {
-        if (keep(data[k]))
-            ++counts[size_t(bucketOf(data[k]))];
-    }
-    long long bucket = 0;
-    long long before = 0;
-    while (before + counts[size_t(bucket)] <= rank)
-        before += counts[size_t(bucket++)];
-    std::vector<double> inBucket;
-    inBucket.reserve(size_t(counts[size_t(bucket)]));
-    for (long long k = 0; k < n; ++k) {
-        const double v = data[k];
-        if (keep(v) && bucketOf(v) == bucket)
-            inBucket.push_back(v);
-    }
-    const auto nth = inBucket.begin() + (rank - before);
-    std::nth_element(inBucket.begin(), nth, inBucket.end());
-    *result = *nth;
-    return true;
 }
 
 bool sameSamples(const QVector<double> &a, const QVector<double> &b)
@@ -160,166 +175,224 @@ bool sameSamples(const QVector<double> &a, const QVector<double> &b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-// The 95th travel percentile of the range of one series.
-double travelPercentile(const QVector<double> &series, const RelativeRange &range)
+// The 95th travel percentile of the range of series from its histogram.
+double travelPercentile(const QVector<double> &series, const RelativeRange &range, const Histogram &histogram)
 {
     const long long count = range.count();
+    const long long index = travelPercentileIndex(count);
+    if (!histogram.finite()) {
+        // The order of infinities and NaNs is the selection's own: select on a copy as always.
+        QVector<double> copy(series.cbegin() + int(range.start), series.cbegin() + int(range.end));
+        return selectAt(copy, index, false);
+    }
     double result = 0.0;
-    if (rankedValue(series.constData() + range.start, count, [](double) { return true; },
-                    travelPercentileIndex(count), false, &result))
-        return result;
-    QVector<double> copy(series.cbegin() + int(range.start), series.cbegin() + int(range.end));
-    return selectAt(copy, travelPercentileIndex(copy.size()), false);
+    Target target;
+    target.bucket = histogram.bucketOfRank(index, &target.rank);
+    target.rank = index - target.rank;
+    target.result = &result;
+    selectTargets(series.constData() + range.start, count, false, &target, 1);
+    return result;
 }
 
-// Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
-// now: a helper is started only on a free thread, so the caller never waits for a task queued
-// behind others (the pool may be full of tasks that wait for this thread).
-void runJobs(const std::vector<std::function<void()>> &jobs, bool parallel)
+// Sums, peaks, total stroke and histogram of one travel series over the range; the figures
+// that read only this series. The sums run in the order of the samples.
+// Bottom-outs are counted when the series is a travel in percent and its time is given.
+struct TravelFigures
 {
-    std::atomic<size_t> next{0};
-    const auto work = [&jobs, &next] {
-        for (size_t k = next++; k < jobs.size(); k = next++)
-            jobs[k]();
-    };
-    QSemaphore done;
-    int helpers = 0;
-    if (parallel) {
-        QThreadPool *pool = QThreadPool::globalInstance();
-        for (size_t k = 1; k < jobs.size(); ++k) {
-            if (!pool->tryStart([&work, &done] {
-                    work();
-                    done.release();
-                }))
-                break;
-            ++helpers;
+    double sum = 0.0, max = 0.0, strokeMm = 0.0, bottomOuts = 0.0, percentile = 0.0;
+};
+
+TravelFigures travelFigures(const QVector<double> &series, const RelativeRange &range, bool stroke,
+                            const QVector<double> *time, bool percentile)
+{
+    TravelFigures f;
+    Histogram histogram;
+    const double *x = series.constData();
+    const double *t = time ? time->constData() : nullptr;
+    double lastBottomOut = 0.0;
+    for (long long j = range.start; j < range.end; ++j) {
+        const double v = x[j];
+        f.sum += v;
+        f.max = std::max(f.max, v);
+        // The first sample of a later range is compared with the one before the range.
+        if (stroke && j > 0)
+            f.strokeMm += std::abs(v - x[j - 1]);
+        if (t && v > BottomOutPercent && t[j] - lastBottomOut >= BottomOutInterval) {
+            f.bottomOuts += 1.0;
+            lastBottomOut = t[j];
         }
+        histogram.add(v);
     }
-    work();
-    // The helpers read the caller's jobs: they must have returned.
-    done.acquire(helpers);
+    if (percentile)
+        f.percentile = travelPercentile(series, range, histogram);
+    return f;
 }
 
-// The 95th percentile of the compression (positive) or rebound (negative) samples of the range:
-// false when there is at most one.
-bool velocityPercentile(const QVector<double> &series, const RelativeRange &range, bool rebound, double *result)
+// The velocity figures: stroke counters (when asked) and the 95th percentiles of the
+// compression (positive) and rebound (negative) samples, each only for more than one sample.
+struct VelocityFigures
 {
-    const double *data = series.constData() + range.start;
-    const long long count = range.count();
-    const auto compression = [](double v) { return v > 0.0; };
-    const auto reboundKept = [](double v) { return v < 0.0; };
-    const long long m = rebound ? std::count_if(data, data + count, reboundKept)
-                                : std::count_if(data, data + count, compression);
-    if (m <= 1)
-        return false;
-    const long long index = velocityPercentileIndex(m);
-    if (rebound ? rankedValue(data, count, reboundKept, index, true, result)
-                : rankedValue(data, count, compression, index, false, result))
-        return true;
-    // Infinite samples: the selection on a list, as always.
-    QVector<double> list;
-    list.reserve(int(m));
-    for (long long k = 0; k < count; ++k) {
-        if (rebound ? data[k] < 0.0 : data[k] > 0.0)
-            list.append(data[k]);
+    double compressionStrokes = 0.0, reboundStrokes = 0.0;
+    bool hasCompression = false, hasRebound = false;
+    double compression = 0.0, rebound = 0.0;
+};
+
+VelocityFigures velocityFigures(const QVector<double> &series, const RelativeRange &range, bool strokes)
+{
+    VelocityFigures f;
+    Histogram histogram;
+    const double *x = series.constData();
+    for (long long j = range.start; j < range.end; ++j) {
+        const double v = x[j];
+        if (strokes && j > 0) {
+            const double before = x[j - 1];
+            if (before > 0.0 && v <= 0.0)
+                f.reboundStrokes += 1.0;
+            else if (before < 0.0 && v >= 0.0)
+                f.compressionStrokes += 1.0;
+        }
+        // Zeros belong to neither list; NaNs are counted to be noticed.
+        if (v != 0.0)
+            histogram.add(v);
     }
-    *result = selectAt(list, index, rebound);
-    return true;
+    const double *data = x + range.start;
+    const long long count = range.count();
+    if (!histogram.finite()) {
+        // Infinite samples: the selection on a list, as always.
+        for (const bool rebound : {false, true}) {
+            QVector<double> list;
+            for (long long k = 0; k < count; ++k) {
+                if (rebound ? data[k] < 0.0 : data[k] > 0.0)
+                    list.append(data[k]);
+            }
+            if (list.size() <= 1)
+                continue;
+            const double value = selectAt(list, velocityPercentileIndex(list.size()), rebound);
+            (rebound ? f.rebound : f.compression) = value;
+            (rebound ? f.hasRebound : f.hasCompression) = true;
+        }
+        return f;
+    }
+    // Negative samples fill the buckets below FirstPositiveBucket, positive ones the rest.
+    const long long negatives = histogram.countFrom(0, FirstPositiveBucket);
+    const long long positives = histogram.countFrom(FirstPositiveBucket, std::uint32_t(Buckets));
+    Target targets[2];
+    int found = 0;
+    const auto aim = [&](long long rank, double *result) {
+        Target &t = targets[found++];
+        long long before = 0;
+        t.bucket = histogram.bucketOfRank(rank, &before);
+        t.rank = rank - before;
+        t.result = result;
+    };
+    f.hasCompression = positives > 1;
+    f.hasRebound = negatives > 1;
+    if (f.hasCompression)
+        aim(negatives + velocityPercentileIndex(positives), &f.compression);
+    // Rebound percentiles count from the largest (closest to zero) rebound down.
+    if (f.hasRebound)
+        aim(negatives - 1 - velocityPercentileIndex(negatives), &f.rebound);
+    if (found > 0)
+        selectTargets(data, count, true, targets, found);
+    return f;
 }
 } // namespace
 
-RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Selections selections)
+void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, RangeFigures *out, Jobs *jobs)
 {
-    RangeFigures f;
+    RangeFigures &f = *out;
+    f = RangeFigures();
     const RelativeRange range = travelRange(s.time.size(), from, to);
     f.count = range.count();
-    const auto covers = [&range](const QVector<double> &series) { return series.size() >= range.end; };
+    const auto covers = [range](const QVector<double> &series) { return series.size() >= range.end; };
     const bool suspension = covers(s.percent) && covers(s.mm);
-    const bool wheel = covers(s.wheelPercent) && covers(s.wheelMm);
+    // A wheel series that is the suspension's own (the fork of a bike) has its figures.
+    const bool wheel = covers(s.wheelPercent) && covers(s.wheelMm)
+                       && !(suspension && sameSamples(s.wheelPercent, s.percent) && sameSamples(s.wheelMm, s.mm));
     const bool velocity = covers(s.velocity);
-    const bool wheelVelocity = covers(s.wheelVelocity);
-
-    TravelSums suspensionSums, wheelSums;
-    double lastBottomOut = 0.0;
-    for (long long jj = range.start; jj < range.end; ++jj) {
-        const int j = int(jj);
-        if (suspension) {
-            suspensionSums.add(s.percent, s.mm, j);
-            const double t = s.time[j];
-            if (s.percent[j] > BottomOutPercent && t - lastBottomOut >= BottomOutInterval) {
-                f.suspBottomOuts += 1.0;
-                lastBottomOut = t;
-            }
-        }
-        if (wheel)
-            wheelSums.add(s.wheelPercent, s.wheelMm, j);
-        if (velocity && j > 0) {
-            const double v = s.velocity[j];
-            const double before = s.velocity[j - 1];
-            if (before > 0.0 && v <= 0.0)
-                f.suspReboundStrokeCounter += 1.0;
-            else if (before < 0.0 && v >= 0.0)
-                f.suspCompressionStrokeCounter += 1.0;
-        }
-    }
-
+    const bool wheelVelocity = covers(s.wheelVelocity) && !(velocity && sameSamples(s.wheelVelocity, s.velocity));
+    const bool percentile = f.count > 0;
     const double count = double(f.count);
-    if (suspension) {
-        f.suspPercAvg = suspensionSums.percSum / count;
-        f.suspMmAvg = suspensionSums.mmSum / count;
-        f.suspPercMax = suspensionSums.percMax;
-        f.suspMmMax = suspensionSums.mmMax;
-        f.suspTotalStrokeMm = suspensionSums.strokeMm;
-    }
-    if (wheel) {
-        f.wheelPercAvg = wheelSums.percSum / count;
-        f.wheelMmAvg = wheelSums.mmSum / count;
-        f.wheelPercMax = wheelSums.percMax;
-        f.wheelMmMax = wheelSums.mmMax;
-        f.wheelTotalStrokeMm = wheelSums.strokeMm;
-    }
-
-    // The percentiles: each job reads the series in place and writes its own figure. A wheel
-    // series that is the suspension's own (the fork of a bike) has the suspension's figures.
-    std::vector<std::function<void()>> jobs;
-    const auto travel = [&jobs, &range](const QVector<double> &series, double *result) {
-        jobs.emplace_back([&series, &range, result] { *result = travelPercentile(series, range); });
-    };
-    const bool wheelIsSuspension = suspension && wheel && sameSamples(s.wheelPercent, s.percent)
-                                   && sameSamples(s.wheelMm, s.mm);
-    if (f.count > 0 && suspension) {
-        travel(s.percent, &f.suspPerc_95thPercentile);
-        travel(s.mm, &f.suspMm_95thPercentile);
-    }
-    if (f.count > 0 && wheel && !wheelIsSuspension) {
-        travel(s.wheelPercent, &f.wheelPerc_95thPercentile);
-        travel(s.wheelMm, &f.wheelMm_95thPercentile);
-    }
-    const auto velocities = [&jobs, &range](const QVector<double> &series, bool isRebound, bool *has, double *result) {
-        jobs.emplace_back([&series, &range, isRebound, has, result] {
-            *has = velocityPercentile(series, range, isRebound, result);
+    // Each job reads its series in place and writes only its own figures.
+    const auto travel = [&](const QVector<double> &series, bool stroke, double *avg, double *max, double *strokeMm,
+                            double *p95, double *bottomOuts) {
+        const QVector<double> *time = bottomOuts ? &s.time : nullptr;
+        jobs->emplace_back([&series, range, stroke, time, percentile, count, avg, max, strokeMm, p95, bottomOuts] {
+            const TravelFigures t = travelFigures(series, range, stroke, time, percentile);
+            *avg = t.sum / count;
+            *max = t.max;
+            if (stroke)
+                *strokeMm = t.strokeMm;
+            if (bottomOuts)
+                *bottomOuts = t.bottomOuts;
+            if (percentile)
+                *p95 = t.percentile;
         });
     };
-    const bool wheelVelocityIsSuspension = velocity && wheelVelocity && sameSamples(s.wheelVelocity, s.velocity);
+    if (suspension) {
+        travel(s.percent, false, &f.suspPercAvg, &f.suspPercMax, nullptr, &f.suspPerc_95thPercentile,
+               &f.suspBottomOuts);
+        travel(s.mm, true, &f.suspMmAvg, &f.suspMmMax, &f.suspTotalStrokeMm, &f.suspMm_95thPercentile, nullptr);
+    }
+    if (wheel) {
+        travel(s.wheelPercent, false, &f.wheelPercAvg, &f.wheelPercMax, nullptr, &f.wheelPerc_95thPercentile, nullptr);
+        travel(s.wheelMm, true, &f.wheelMmAvg, &f.wheelMmMax, &f.wheelTotalStrokeMm, &f.wheelMm_95thPercentile,
+               nullptr);
+    }
     if (velocity) {
-        velocities(s.velocity, false, &f.hasSuspCompressionVelocity, &f.suspCompressionVelocity_95thPercentile);
-        velocities(s.velocity, true, &f.hasSuspReboundVelocity, &f.suspReboundVelocity_95thPercentile);
+        jobs->emplace_back([&s, range, out] {
+            const VelocityFigures v = velocityFigures(s.velocity, range, true);
+            out->suspCompressionStrokeCounter = v.compressionStrokes;
+            out->suspReboundStrokeCounter = v.reboundStrokes;
+            out->hasSuspCompressionVelocity = v.hasCompression;
+            out->hasSuspReboundVelocity = v.hasRebound;
+            if (v.hasCompression)
+                out->suspCompressionVelocity_95thPercentile = v.compression;
+            if (v.hasRebound)
+                out->suspReboundVelocity_95thPercentile = v.rebound;
+        });
     }
-    if (wheelVelocity && !wheelVelocityIsSuspension) {
-        velocities(s.wheelVelocity, false, &f.hasWheelCompressionVelocity, &f.wheelCompressionVelocity_95thPercentile);
-        velocities(s.wheelVelocity, true, &f.hasWheelReboundVelocity, &f.wheelReboundVelocity_95thPercentile);
+    if (wheelVelocity) {
+        jobs->emplace_back([&s, range, out] {
+            const VelocityFigures v = velocityFigures(s.wheelVelocity, range, false);
+            out->hasWheelCompressionVelocity = v.hasCompression;
+            out->hasWheelReboundVelocity = v.hasRebound;
+            if (v.hasCompression)
+                out->wheelCompressionVelocity_95thPercentile = v.compression;
+            if (v.hasRebound)
+                out->wheelReboundVelocity_95thPercentile = v.rebound;
+        });
     }
-    runJobs(jobs, selections == Selections::Parallel);
-    if (f.count > 0 && wheelIsSuspension) {
+}
+
+void finishRangeFigures(const SuspensionSeries &s, RangeFigures *out)
+{
+    RangeFigures &f = *out;
+    // The series are the same samples, so they cover the same ranges.
+    if (sameSamples(s.wheelPercent, s.percent) && sameSamples(s.wheelMm, s.mm)) {
+        f.wheelPercAvg = f.suspPercAvg;
+        f.wheelMmAvg = f.suspMmAvg;
+        f.wheelPercMax = f.suspPercMax;
+        f.wheelMmMax = f.suspMmMax;
+        f.wheelTotalStrokeMm = f.suspTotalStrokeMm;
         f.wheelPerc_95thPercentile = f.suspPerc_95thPercentile;
         f.wheelMm_95thPercentile = f.suspMm_95thPercentile;
     }
-    if (wheelVelocityIsSuspension) {
+    if (sameSamples(s.wheelVelocity, s.velocity)) {
         f.hasWheelCompressionVelocity = f.hasSuspCompressionVelocity;
         f.wheelCompressionVelocity_95thPercentile = f.suspCompressionVelocity_95thPercentile;
         f.hasWheelReboundVelocity = f.hasSuspReboundVelocity;
         f.wheelReboundVelocity_95thPercentile = f.suspReboundVelocity_95thPercentile;
     }
+}
+
+RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Selections selections)
+{
+    RangeFigures f;
+    Jobs jobs;
+    addRangeFigureJobs(s, from, to, &f, &jobs);
+    Functions::runJobs(jobs, selections == Selections::Parallel);
+    finishRangeFigures(s, &f);
     return f;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "channels/functions.h"
 #include "core/relativerange.h"
 
 #include <QVector>
+
 
 // Figures of the suspension series over a part of a run. Free of any object so that the rules
 // (ranges, bottom-outs, jumps, strokes, percentiles) can be checked on small vectors; the
@@ -71,16 +73,23 @@ struct RangeFigures
     double wheelCompressionVelocity_95thPercentile = 0.0, wheelReboundVelocity_95thPercentile = 0.0;
 };
 
-// How rangeFigures finds its eight percentiles: one after the other, or as tasks of the global
-// thread pool while the caller waits. The figures are the same bits either way: a selection
-// returns one of the samples, whichever order it visits them in.
+// How rangeFigures reads its series: one after the other, or as tasks of the global thread
+// pool while the caller works too. The figures are the same bits either way: every sum runs
+// in sample order inside one task, and a selection returns one of the samples.
 enum class Selections { Sequential, Parallel };
+
+using Jobs = Functions::Jobs;
 
 // The figures of one suspension over travelRange(time length, from, to). A series that does
 // not cover the range (a suspension or wheel left empty) contributes nothing: its figures
 // stay 0 and its velocities join no list. An empty range gives averages of 0 / 0 (NaN).
 RangeFigures rangeFigures(const SuspensionSeries &series, double from, double to,
                           Selections selections = Selections::Parallel);
+// The same in steps, so that the figures of several suspensions are read in one set of jobs:
+// the jobs added write into *figures (series and figures must outlive them); once they have
+// run, finishRangeFigures gives a wheel that is its suspension's own series its figures.
+void addRangeFigureJobs(const SuspensionSeries &series, double from, double to, RangeFigures *figures, Jobs *jobs);
+void finishRangeFigures(const SuspensionSeries &series, RangeFigures *figures);
 
 // Jumps over travelRange of the front suspension's time: both suspensions at JumpPercent or
 // less for more than JumpSeconds, counted once, until both are above it again. Returns false,

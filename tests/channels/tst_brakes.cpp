@@ -216,6 +216,15 @@ private Q_SLOTS:
         brakes->brakeStatsInRange(2, 2);
         QVERIFY(std::isnan(brakes->brakeAverage().at(0)));
         QCOMPARE(brakes->brakeAverage().at(1), 0.0);
+
+        // A switch does not depend on the zero: a zero change keeps the converted series.
+        const Series before = brakes->brakeChart(0);
+        CppUiLogic::instance()->setSelectionFromAxis(0.0);
+        CppUiLogic::instance()->setSelectionToAxis(1.0);
+        brakes->setFBrakeFromRelativeX(0.5);
+        QCOMPARE(finished.count(), 2);
+        QVERIFY(brakes->brakeChart(0).isSharedWith(before));
+        QVERIFY(brakes->brakeConv(0).isSharedWith(before));
     }
 
     void countedBrakeWithoutInputIsSkipped()
@@ -308,6 +317,7 @@ private Q_SLOTS:
         QCOMPARE(brakes->manualFBrakeMin(), brakes->brakeRaw(0).at(100));
         QVERIFY(brakes->brakeChart(0) != firstFront);
         QCOMPARE(brakes->brakeChart(1), firstRear); // the front zero leaves the rear alone
+        QVERIFY(brakes->brakeChart(1).isSharedWith(firstRear)); // kept, not converted again
         QCOMPARE(rearChanged.count(), 0);
 
         // Clearing reruns from the unfiltered input: the first result comes back exactly.

@@ -321,6 +321,37 @@ private Q_SLOTS:
         QCOMPARE(fft->travelSpectrum()[0].mid(3), FastFourierTransform::amplitudeSpectrum(x.constData(), 256).mid(3));
     }
 
+    // Off the GUI thread: the call returns with the changed spectra empty, they arrive with
+    // spectraChanged as update() computes them, and the result of an update whose input
+    // changed again before it arrived is dropped.
+    void computedInTheBackground()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        QSignalSpy arrived(fft, &FastFourierTransform::spectraChanged);
+        const Series x = randomSeries(4096, 5);
+        const Series y = randomSeries(2048, 6);
+        fft->updateInBackground(inputsFor(&x, &x, &x, 2));
+        QVERIFY(fft->computing());
+        QVERIFY(fft->travelSpectrum()[0].isEmpty());
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(!fft->computing());
+        FastFourierTransform reference(nullptr);
+        reference.update(inputsFor(&x, &x, &x, 2));
+        for (size_t i = 0; i < 2; ++i) {
+            QCOMPARE(fft->travelSpectrum()[i], reference.travelSpectrum()[i]);
+            QCOMPARE(fft->velocitySpectrum()[i], reference.velocitySpectrum()[i]);
+            QCOMPARE(fft->accelerationAxis()[i], reference.accelerationAxis()[i]);
+        }
+
+        // A newer input replaces the one still being transformed.
+        fft->updateInBackground(inputsFor(&y, &y, &y, 1));
+        fft->update(inputsFor(&x, &x, &x, 1));
+        QVERIFY(arrived.wait(60000));
+        QCOMPARE(fft->velocitySpectrum()[0], reference.velocitySpectrum()[0]);
+        QCOMPARE(fft->velocityAxis()[0], reference.velocityAxis()[0]);
+    }
+
     void inputColumns_data()
     {
         QTest::addColumn<int>("type");

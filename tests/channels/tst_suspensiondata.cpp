@@ -342,6 +342,8 @@ private Q_SLOTS:
         runBothLayers();
         QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         QSignalSpy changed(susp(), &SuspensionData::manualSusp1MinChanged);
+        const Vec rearBefore = susp()->travelPercent[1];
+        const Vec rearWheelBefore = susp()->wheelVelocity[1];
         susp()->setManualZero(0, 300);
         QCOMPARE(changed.count(), 1);
         QTRY_COMPARE(finished.count(), 1);
@@ -349,22 +351,42 @@ private Q_SLOTS:
         QVERIFY(susp()->manualSusp1Min() > 0);
         QCOMPARE(susp()->travelPercent[0][300], 0.0); // the zero sample itself
         QCOMPARE(susp()->travelPercent[0].size(), 800);
+        // The fork's zero leaves the shock's series as they were, not recomputed...
+        QVERIFY(susp()->travelPercent[1].isSharedWith(rearBefore));
+        QVERIFY(susp()->wheelVelocity[1].isSharedWith(rearWheelBefore));
+        // ...and every series is the one a recalculation of all suspensions gives.
+        const std::shared_ptr<const SuspensionSeries> zeroed = susp()->snapshot();
+        susp()->onStartSuspCalculation(true);
+        QTRY_COMPARE(finished.count(), 2);
+        for (size_t i = 0; i < 2; ++i) {
+            const SuspensionSeries &a = *zeroed;
+            const SuspensionSeries &b = *susp()->snapshot();
+            QCOMPARE(a.travelPercent[i], b.travelPercent[i]);
+            QCOMPARE(a.travelMm[i], b.travelMm[i]);
+            QCOMPARE(a.velocity[i], b.velocity[i]);
+            QCOMPARE(a.acceleration[i], b.acceleration[i]);
+            QCOMPARE(a.wheelPercent[i], b.wheelPercent[i]);
+            QCOMPARE(a.wheelMm[i], b.wheelMm[i]);
+            QCOMPARE(a.wheelVelocity[i], b.wheelVelocity[i]);
+            QCOMPARE(a.wheelAcceleration[i], b.wheelAcceleration[i]);
+            QCOMPARE(a.suspTime[i], b.suspTime[i]);
+        }
 
         susp()->setManualZero(0, 300); // the same index: nothing
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.count(), 2);
         QCOMPARE(changed.count(), 1);
 
         susp()->setManualZero(1, 5000); // past the end: the last sample
-        QTRY_COMPARE(finished.count(), 2);
+        QTRY_COMPARE(finished.count(), 3);
         QCOMPARE(susp()->manualSusp2Min(), susp()->smoothedTravel[1].last());
 
         susp()->setManualZero(0, -1);
-        QTRY_COMPARE(finished.count(), 3);
+        QTRY_COMPARE(finished.count(), 4);
         QCOMPARE(susp()->manualSusp1Min(), 0.0);
         susp()->setManualZero(0, -1); // not set: nothing
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 3);
+        QCOMPARE(finished.count(), 4);
 
         QSignalSpy changed2(susp(), &SuspensionData::manualSusp2MinChanged);
         susp()->resetManualZeros();

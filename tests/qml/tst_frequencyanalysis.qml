@@ -102,6 +102,8 @@ TestCase {
         button.checked = true
         tryVerify(function () { return view.visible && !page.viewStack.busy && chart().visible })
         tryVerify(function () { return JolSM.activeState === "idle" })
+        // The spectra arrive from the pool after the view is shown.
+        tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
     }
 
     function openRun(kind) {

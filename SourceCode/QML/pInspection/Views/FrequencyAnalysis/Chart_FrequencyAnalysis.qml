@@ -90,6 +90,17 @@ AnalysisChartFrame {
         }
     }
 
+    // The spectra are computed off the GUI thread: they are drawn when they arrive.
+    Connections {
+        target: Jol.run.mainData.fastFourierTransform
+        function onSpectraChanged() {
+            root.refreshFigures()
+            chart.dirty = true
+            if (root.active)
+                chart.updateChart()
+        }
+    }
+
     JolChart {
         id: jolChart
         anchors.fill: parent
