@@ -638,8 +638,6 @@ QVector<std::function<void()>> RunDataModel::distributionWork(const RangeInputs 
             if (in.ext200g)
                 acc->computeExt200g(1);
         },
-        // Costs a comparison while its input and range are unchanged.
-        [d] { d->fastFourierTransform()->updateFastFourierTransform(); },
         [d, imu] { d->gyroDistribution()->computeInRange(imu.first, imu.second); },
         // The pressure view's selection series follow the selection too.
         [d, pressure] { d->pressureDistribution()->computeHistogram(pressure.first, pressure.second); },
@@ -650,6 +648,9 @@ void RunDataModel::publishDistributionsRange()
 {
     if (!m_runData)
         return;
+    // The spectra compute on the pool by themselves: started here, on the GUI thread that owns
+    // them; costs a comparison while their input and range are unchanged.
+    m_runData->fastFourierTransform()->updateFastFourierTransform();
     // The extents cover the whole-run series: a selection alone leaves them.
     refreshPositionExtent();
     refreshVelocityExtent();

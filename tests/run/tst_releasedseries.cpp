@@ -83,6 +83,8 @@ private Q_SLOTS:
     void closedRunIsReleasedBeforeTheLayers()
     {
         QVERIFY(TestRun::openMain(write(QStringLiteral("first"), 1)));
+        // The spectra arrive from the pool after the calculations.
+        QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
         const QList<QPair<QString, QVector<double>>> held = heldSeries();
         const std::weak_ptr<const SuspensionSeries> suspensionValue = mainData()->suspensionData()->snapshot();
         const std::weak_ptr<const BrakesValues> brakesValue = mainData()->brakesData()->snapshot();
