@@ -116,6 +116,7 @@ private Q_SLOTS:
         QVERIFY(valuesReleased);
 
         // The second run is whole: its own series, not the first run's.
+        QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
         const QList<QPair<QString, QVector<double>>> now = heldSeries();
         for (int k = 0; k < now.size(); ++k) {
             QVERIFY2(!now.at(k).second.isEmpty(), qPrintable(now.at(k).first));
