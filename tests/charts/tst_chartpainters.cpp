@@ -111,6 +111,40 @@ int alphaAt(const QImage &image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
 }
+// How far a drawn picture is from the literal one: the ink (alpha) of each, the pixels of
+// solid ink with no ink of the other within one pixel, and the largest alpha difference.
+struct InkComparison
+{
+    qint64 inkFast = 0;
+    qint64 inkLiteral = 0;
+    int unmatched = 0;
+    int worst = 0;
+};
+
+InkComparison compareInk(const QImage &fast, const QImage &literal)
+{
+    const auto near = [](const QImage &image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && qAlpha(image.pixel(px, py)))
+                    return true;
+            }
+        return false;
+    };
+    InkComparison c;
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x) {
+            const int a = qAlpha(fast.pixel(x, y)), b = qAlpha(literal.pixel(x, y));
+            c.inkFast += a;
+            c.inkLiteral += b;
+            c.worst = qMax(c.worst, qAbs(a - b));
+            if ((a >= 128 && !near(literal, x, y)) || (b >= 128 && !near(fast, x, y)))
+                ++c.unmatched;
+        }
+    return c;
+}
+
 } // namespace
 
 // The five series painters, the pixel-column decimation of lines and the batching of points,
@@ -479,26 +513,7 @@ private Q_SLOTS:
             p->setBrush(fill);
             p->drawPolygon(literal);
         });
-        const auto near = [](const QImage &image, int x, int y) {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int px = x + dx, py = y + dy;
-                    if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && qAlpha(image.pixel(px, py)))
-                        return true;
-                }
-            return false;
-        };
-        qint64 inkFast = 0, inkLiteral = 0;
-        int unmatched = 0, worst = 0;
-        for (int y = 0; y < fast.height(); ++y)
-            for (int x = 0; x < fast.width(); ++x) {
-                const int a = qAlpha(fast.pixel(x, y)), b = qAlpha(expected.pixel(x, y));
-                inkFast += a;
-                inkLiteral += b;
-                worst = qMax(worst, qAbs(a - b));
-                if ((a >= 128 && !near(expected, x, y)) || (b >= 128 && !near(fast, x, y)))
-                    ++unmatched;
-            }
+        const auto [inkFast, inkLiteral, unmatched, worst] = compareInk(fast, expected);
         QVERIFY(inkLiteral > 0);
         if (thinned) {
             QCOMPARE(unmatched, 0);
@@ -665,25 +680,8 @@ private Q_SLOTS:
         const QImage literal = ChartOracle::paintSeries(
             f.chart, [&](QPainter *p) { ChartOracle::literalLineSeries(f.chart, f.item, p); });
         qInstallMessageHandler(previousHandler);
-        const auto near = [](const QImage &image, int x, int y) {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int px = x + dx, py = y + dy;
-                    if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && qAlpha(image.pixel(px, py)))
-                        return true;
-                }
-            return false;
-        };
-        qint64 inkFast = 0, inkLiteral = 0;
-        int unmatched = 0;
-        for (int y = 0; y < fast.height(); ++y)
-            for (int x = 0; x < fast.width(); ++x) {
-                const int a = qAlpha(fast.pixel(x, y)), b = qAlpha(literal.pixel(x, y));
-                inkFast += a;
-                inkLiteral += b;
-                if ((a >= 128 && !near(literal, x, y)) || (b >= 128 && !near(fast, x, y)))
-                    ++unmatched;
-            }
+        const auto [inkFast, inkLiteral, unmatched, worst] = compareInk(fast, literal);
+        Q_UNUSED(worst);
         QVERIFY(inkLiteral > 0);
         QCOMPARE(unmatched, 0);
         QVERIFY2(std::abs(inkFast - inkLiteral) < inkLiteral / 10,
