@@ -3,11 +3,11 @@
 //
 // Run: build-bench/bench/bench_selection (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
-//   BM_SelectionChange/whole, /tenMinutes
+//   BM_SelectionChange/whole, /tenMinutes, /nearlyWhole
 //       the four operations the selection manager runs on the main run's model at every
 //       selection change (updateSuspensionsInfo, updateBrakesUsage, updateIMUAverages,
-//       updatePositionDistributionRange), over the whole run and over ten minutes from the
-//       middle; counters per operation in ms and minor_faults, the page faults per change.
+//       updatePositionDistributionRange), over the whole run, over ten minutes from the
+//       middle and over 0.001..0.999 of the run; counters per operation in ms and minor_faults, the page faults per change.
 //       Together they must stay within 50 ms.
 //       Once per benchmark the literal sequence runs too: the same statistics, every histogram
 //       counted by the literal rule of the tests and every spectrum transformed afresh;
@@ -64,8 +64,16 @@ struct Ratios
 
 Ratios ratiosOf(int which)
 {
-    // Ten minutes of the hour, from its middle.
-    return which == 0 ? Ratios{0.0, 1.0} : Ratios{0.5, 0.5 + 10.0 / 60.0};
+    // The whole run; ten minutes of the hour, from its middle; nearly the whole run, which can
+    // reuse none of the whole-run figures.
+    switch (which) {
+    case 0:
+        return {0.0, 1.0};
+    case 1:
+        return {0.5, 0.5 + 10.0 / 60.0};
+    default:
+        return {0.001, 0.999};
+    }
 }
 
 // The selection change written out the long way: the model's three statistics operations as
@@ -189,6 +197,12 @@ BENCHMARK(BM_SelectionChange)
 BENCHMARK(BM_SelectionChange)
     ->Arg(1)
     ->Name("BM_SelectionChange/tenMinutes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK(BM_SelectionChange)
+    ->Arg(2)
+    ->Name("BM_SelectionChange/nearlyWhole")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);

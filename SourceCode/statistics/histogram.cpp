@@ -237,31 +237,39 @@ QVector<double> xAxis(const Family &family)
     return x;
 }
 
+namespace {
+
+// A job's heights and x positions from its counts and hits.
+void finish(const Job &job, const std::vector<quint64> &counts, quint64 hits)
+{
+    const Family &family = *job.family;
+    const int bins = std::max(family.bins, 0);
+    // The hit count as the literal rule keeps it: a double that grows by one per hit.
+    const double divisor = double(family.hitStart) + double(hits);
+    QVector<double> out(bins, 0.0);
+    if (divisor != 0.0) {
+        for (int j = 0; j < bins; ++j)
+            out[j] = double(counts[size_t(j)]) / divisor * family.scale;
+    }
+    if (job.hideZero) {
+        for (int b : family.hideZeroBins) {
+            if (b >= 0 && b < bins)
+                out[b] = 0.0;
+        }
+    }
+    *job.values = std::move(out);
+    *job.xAxis = xAxis(family);
+}
+
+} // namespace
+
 void computeAll(const std::vector<Job> &jobs)
 {
     std::vector<std::vector<quint64>> counts(jobs.size());
     std::vector<quint64> hits(jobs.size(), 0);
     countAll(jobs, &counts, &hits);
-    for (size_t k = 0; k < jobs.size(); ++k) {
-        const Job &job = jobs[k];
-        const Family &family = *job.family;
-        const int bins = std::max(family.bins, 0);
-        // The hit count as the literal rule keeps it: a double that grows by one per hit.
-        const double divisor = double(family.hitStart) + double(hits[k]);
-        QVector<double> out(bins, 0.0);
-        if (divisor != 0.0) {
-            for (int j = 0; j < bins; ++j)
-                out[j] = double(counts[k][size_t(j)]) / divisor * family.scale;
-        }
-        if (job.hideZero) {
-            for (int b : family.hideZeroBins) {
-                if (b >= 0 && b < bins)
-                    out[b] = 0.0;
-            }
-        }
-        *job.values = std::move(out);
-        *job.xAxis = xAxis(family);
-    }
+    for (size_t k = 0; k < jobs.size(); ++k)
+        finish(jobs[k], counts[k], hits[k]);
 }
 
 void compute(const double *samples, qsizetype from, qsizetype to, const Family &family, bool hideZero,
@@ -309,25 +317,69 @@ const RunResults::Kept *RunResults::find(const Job &job) const
     return nullptr;
 }
 
+const RunResults::Kept *RunResults::findCovering(const Job &job) const
+{
+    if (!job.series || job.series->constData() != job.samples)
+        return nullptr;
+    for (const Kept &kept : m_kept) {
+        const qsizetype outside = (job.from - kept.from) + (kept.to - job.to);
+        if (kept.series.isSharedWith(*job.series) && kept.from <= job.from && job.to <= kept.to
+            && outside < job.to - job.from && kept.family == *job.family)
+            return &kept;
+    }
+    return nullptr;
+}
+
 void RunResults::compute(const std::vector<Job> &jobs, bool selection)
 {
     if (!selection) {
         // The inputs are replaced even when the new count fails half-way: nothing stale stays.
         m_kept.clear();
-        computeAll(jobs);
-        for (const Job &job : jobs) {
+        std::vector<std::vector<quint64>> counts(jobs.size());
+        std::vector<quint64> hits(jobs.size(), 0);
+        countAll(jobs, &counts, &hits);
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const Job &job = jobs[k];
+            finish(job, counts[k], hits[k]);
             if (job.series && job.series->constData() == job.samples)
-                m_kept.push_back({*job.series, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis});
+                m_kept.push_back({*job.series, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
+                                  std::move(counts[k]), hits[k]});
         }
         return;
     }
     std::vector<Job> counted;
+    // A selection that covers most of a kept range counts only the samples outside it and
+    // takes them from the kept counts: counts are whole numbers, so the difference is exact.
+    std::vector<Job> outside;
+    std::vector<std::pair<const Job *, const Kept *>> fromKept;
     for (const Job &job : jobs) {
         if (const Kept *kept = find(job)) {
             *job.values = kept->values;
             *job.xAxis = kept->xAxis;
+        } else if (const Kept *covering = findCovering(job)) {
+            Job before = job;
+            before.from = covering->from;
+            before.to = job.from;
+            Job after = job;
+            after.from = job.to;
+            after.to = covering->to;
+            outside.push_back(before);
+            outside.push_back(after);
+            fromKept.emplace_back(&job, covering);
         } else {
             counted.push_back(job);
+        }
+    }
+    if (!fromKept.empty()) {
+        std::vector<std::vector<quint64>> counts(outside.size());
+        std::vector<quint64> hits(outside.size(), 0);
+        countAll(outside, &counts, &hits);
+        for (size_t k = 0; k < fromKept.size(); ++k) {
+            const Kept &kept = *fromKept[k].second;
+            std::vector<quint64> inside = kept.counts;
+            for (size_t j = 0; j < inside.size(); ++j)
+                inside[j] -= counts[2 * k][j] + counts[2 * k + 1][j];
+            finish(*fromKept[k].first, inside, kept.hits - hits[2 * k] - hits[2 * k + 1]);
         }
     }
     if (!counted.empty())

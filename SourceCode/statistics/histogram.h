@@ -94,9 +94,10 @@ inline bool operator!=(const Family &a, const Family &b) { return !(a == b); }
 class RunResults
 {
 public:
-    // Whole run (selection false): counts the jobs as computeAll() does and keeps the inputs
-    // and results of those with a series. Selection: counts the jobs, except those whose input
-    // a kept result had, which take its heights and x positions.
+    // Whole run (selection false): counts the jobs as computeAll() does and keeps the inputs,
+    // counts and results of those with a series. Selection: counts the jobs, except those whose
+    // input a kept result had, which take its heights and x positions, and those inside a kept
+    // range over more than half of it, which count the samples outside and subtract them.
     void compute(const std::vector<Job> &jobs, bool selection);
     void clear() { m_kept.clear(); }
 
@@ -110,8 +111,11 @@ private:
         bool hideZero = false;
         QVector<double> values;
         QVector<double> xAxis;
+        std::vector<quint64> counts;
+        quint64 hits = 0;
     };
     const Kept *find(const Job &job) const;
+    const Kept *findCovering(const Job &job) const;
     std::vector<Kept> m_kept;
 };
 

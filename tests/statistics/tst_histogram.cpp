@@ -134,6 +134,52 @@ private Q_SLOTS:
         }
     }
 
+    // A selection inside a kept whole-run result, counted by taking the samples outside it
+    // from the kept counts, gives the literal rule's bits: hostile series, ranges that cover
+    // most of the run, one sample short of it, the whole of it, and a narrow one counted
+    // afresh; hide zero on either side.
+    void selectionFromKeptCounts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("length");
+        for (const QString &name : Families::names()) {
+            for (int length : {1000, 300000})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 samples").arg(name).arg(length))) << name << length;
+        }
+    }
+    void selectionFromKeptCounts()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, length);
+        const Families::Entry e = Families::entry(family);
+        std::mt19937 random(uint(qHash(family)) ^ uint(length) ^ 0x5eedu);
+        const QVector<double> series = hostileSeries(e.expected, length, random);
+        const QVector<QPair<int, int>> ranges{{1, length - 1}, {0, length - 1}, {1, length},
+                                              {length / 10, length - length / 7}, {length / 3, length * 2 / 3},
+                                              {length / 2, length / 2}, {0, length}};
+        for (bool runHideZero : {false, true}) {
+            Histogram::RunResults kept;
+            QVector<double> runValues, runX;
+            kept.compute({{series.constData(), 0, length, &e.product, runHideZero, &runValues, &runX, &series}}, false);
+            for (const auto &range : ranges) {
+                for (bool hideZero : {false, true}) {
+                    QVector<double> values, xAxis;
+                    kept.compute({{series.constData(), range.first, range.second, &e.product, hideZero, &values,
+                                   &xAxis, &series}},
+                                 true);
+                    const Literal::Result literal =
+                        Literal::histogram(series, range.first, range.second, e.expected, hideZero);
+                    QVERIFY2(sameBits(values, literal.values),
+                             qPrintable(QStringLiteral("%1..%2: %3")
+                                            .arg(range.first)
+                                            .arg(range.second)
+                                            .arg(firstDifference(values, literal.values))));
+                    QVERIFY(sameBits(xAxis, literal.xAxis));
+                }
+            }
+        }
+    }
+
     // The examples of the distributions, per member and resolution.
     void examples_data()
     {
