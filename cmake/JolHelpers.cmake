@@ -53,18 +53,20 @@ endfunction()
 
 # Test programs are built in batches: JOL_TEST_BATCH test files of a folder form one source
 # (support/testbatch.h) and one program, so the headers they share are parsed, and their inline
-# code compiled, once per batch. On a cold build this takes the test sources from about 60% of
-# the build's CPU to well under half of it; a file still runs alone in its own process, under
-# its old program name (`<batch> <folder>_<tst_x> [QtTest options]`), and `<folder>_<tst_x>`
-# stays a build target. Files of a batch share a translation unit, so their file-local names
+# code compiled, once per batch (with -Og below, the test sources of a cold build took 12.5
+# CPU minutes instead of 25.6, and 34 programs are linked instead of 95); a file still runs
+# alone in its own process, under its old program name (`<batch> <folder>_<tst_x> [QtTest
+# options]`), and `<folder>_<tst_x>` stays a build target. Files of a batch share a translation unit, so their file-local names
 # (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: rename,
 # or build a file on its own with jol_add_folder_tests(ALONE tst_x.cpp).
 # -DJOL_TEST_BATCH=1 builds one program per file, as a test being edited is built fastest.
 set(JOL_TEST_BATCH 6 CACHE STRING "Test files per test program (1: one program per file)")
 
-# Test sources are compiled with -Og rather than the -O1 of the sanitizer build: the
-# optimiser took half of their compile CPU, and the time of the tests is spent in the product
-# libraries, which keep -O1. The sanitizers instrument -Og code as fully as -O1 code.
+# Test sources are compiled with -Og rather than the -O1 of the sanitizer build: the optimiser
+# took half of their compile CPU (a batch of five: 33 s at -O1, 16 s at -Og), while the tests
+# spend their time in the product libraries, which keep -O1 (tst_fuzz, the test with the most
+# work of its own, runs with about 10% more user CPU). The sanitizers instrument -Og code as
+# they do -O1 code.
 function(_jol_test_options target)
   if(JOL_SANITIZE)
     target_compile_options(${target} PRIVATE -Og)
