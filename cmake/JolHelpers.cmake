@@ -30,47 +30,135 @@ QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:all
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
-# The moc output of a test file, which includes it at its end ("tst_x.moc"). moc is run on the
-# file alone: the test classes need no macro from a header, and following the includes as
-# automoc does reads every Qt header a second time (over a second per test), and automoc adds
-# a compiler run for its predefinitions and an empty mocs_compilation object to each target.
-# moc here knows no macro of a header (Q_OS_WIN, ...): a test slot for one platform is written
-# for all, with QSKIP inside, never kept out of the class by #ifdef.
-function(_jol_test_moc target source)
+# The moc output of a test file, which includes it at its end ("tst_x.moc"), made in `dir`.
+# moc is run on the file alone: the test classes need no macro from a header, and following the
+# includes as automoc does reads every Qt header a second time (over a second per test), and
+# automoc adds a compiler run for its predefinitions and an empty mocs_compilation object to
+# each target. moc here knows no macro of a header (Q_OS_WIN, ...): a test slot for one
+# platform is written for all, with QSKIP inside, never kept out of the class by #ifdef.
+function(_jol_test_moc target source dir out)
   get_filename_component(_name "${source}" NAME_WE)
-  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
-  set(_out "${_dir}/${_name}.moc")
+  set(_out "${dir}/${_name}.moc")
   add_custom_command(OUTPUT "${_out}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${_dir}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
     COMMAND Qt5::moc "${source}" -o "${_out}"
     DEPENDS "${source}" Qt5::moc
     COMMENT "moc ${_name}.cpp" VERBATIM)
   set_source_files_properties("${_out}" PROPERTIES HEADER_FILE_ONLY ON)
-  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${_out}")
   target_sources(${target} PRIVATE "${_out}")
-  target_include_directories(${target} PRIVATE "${_dir}")
+  target_include_directories(${target} PRIVATE "${dir}")
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set(${out} "${_out}" PARENT_SCOPE)
 endfunction()
 
-# One QtTest executable per tst_*.cpp in the calling folder; each links the whole product
-# and the test tools. Extra sources shared by the folder's tests can be given with SUPPORT.
+# Test programs are built in batches: JOL_TEST_BATCH test files of a folder form one source
+# (support/testbatch.h) and one program, so the headers they share are parsed, and their inline
+# code compiled, once per batch (with -Og below, the test sources of a cold build took 12.5
+# CPU minutes instead of 25.6, and 34 programs are linked instead of 95); a file still runs
+# alone in its own process, under its old program name (`<batch> <folder>_<tst_x> [QtTest
+# options]`), and `<folder>_<tst_x>` stays a build target. Files of a batch share a translation unit, so their file-local names
+# (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: rename,
+# or build a file on its own with jol_add_folder_tests(ALONE tst_x.cpp).
+# -DJOL_TEST_BATCH=1 builds one program per file, as a test being edited is built fastest.
+set(JOL_TEST_BATCH 6 CACHE STRING "Test files per test program (1: one program per file)")
+
+# Test sources are compiled with -Og rather than the -O1 of the sanitizer build: the optimiser
+# took half of their compile CPU (a batch of five: 33 s at -O1, 16 s at -Og), while the tests
+# spend their time in the product libraries, which keep -O1 (tst_fuzz, the test with the most
+# work of its own, runs with about 10% more user CPU). The sanitizers instrument -Og code as
+# they do -O1 code.
+function(_jol_test_options target)
+  if(JOL_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+# The program that holds test file `name` (tst_x) of folder `folder`, for definitions and
+# dependencies that one file needs.
+function(jol_test_target out folder name)
+  get_property(_t GLOBAL PROPERTY "JOL_TEST_PROGRAM_${folder}_${name}")
+  set(${out} "${_t}" PARENT_SCOPE)
+endfunction()
+
+# One QtTest program per batch of tst_*.cpp in the calling folder (see JOL_TEST_BATCH); each
+# links the whole product and the test tools. Extra sources shared by the folder's tests can be
+# given with SUPPORT, files to build on their own with ALONE.
 function(jol_add_folder_tests)
-  cmake_parse_arguments(T "" "" "SUPPORT;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SUPPORT;LIBS;ALONE" ${ARGN})
   get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  list(SORT _tests)
   if(T_SUPPORT)
     set(_support_lib "jol_test_support_${_folder}")
     add_library(${_support_lib} STATIC ${T_SUPPORT})
     target_link_libraries(${_support_lib} PUBLIC jol_test_common ${T_LIBS})
   endif()
+  set(_batched "")
+  set(_alone "")
   foreach(_t ${_tests})
+    get_filename_component(_file "${_t}" NAME)
+    if(JOL_TEST_BATCH GREATER 1 AND NOT _file IN_LIST T_ALONE)
+      list(APPEND _batched "${_t}")
+    else()
+      list(APPEND _alone "${_t}")
+    endif()
+  endforeach()
+  # Batches of about equal size, at most JOL_TEST_BATCH files each.
+  list(LENGTH _batched _n)
+  set(_groups "")
+  if(_n GREATER 0)
+    math(EXPR _count "(${_n} + ${JOL_TEST_BATCH} - 1) / ${JOL_TEST_BATCH}")
+    math(EXPR _last "${_count} - 1")
+    foreach(_b RANGE ${_last})
+      set(_members "")
+      set(_i 0)
+      foreach(_t ${_batched})
+        math(EXPR _slot "${_i} * ${_count} / ${_n}")
+        if(_slot EQUAL _b)
+          list(APPEND _members "${_t}")
+        endif()
+        math(EXPR _i "${_i} + 1")
+      endforeach()
+      set(_group_${_b} ${_members})
+      list(APPEND _groups ${_b})
+    endforeach()
+  endif()
+  foreach(_t ${_alone})
     get_filename_component(_name "${_t}" NAME_WE)
     set(_target "${_folder}_${_name}")
     add_executable(${_target} "${_t}")
-    _jol_test_moc(${_target} "${_t}")
+    _jol_test_moc(${_target} "${_t}" "${CMAKE_CURRENT_BINARY_DIR}/${_target}_moc" _moc)
+    set_source_files_properties("${_t}" PROPERTIES OBJECT_DEPENDS "${_moc}")
     target_link_libraries(${_target} PRIVATE jol_test_common ${T_LIBS} ${_support_lib})
+    _jol_test_options(${_target})
+    set_property(GLOBAL PROPERTY "JOL_TEST_PROGRAM_${_folder}_${_name}" ${_target})
     add_test(NAME "${_folder}/${_name}" COMMAND ${_target})
     set_tests_properties("${_folder}/${_name}" PROPERTIES TIMEOUT 600 LABELS "${_folder}")
     jol_set_test_environment("${_folder}/${_name}")
+  endforeach()
+  foreach(_b ${_groups})
+    set(_target "${_folder}_tests${_b}")
+    set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${_target}_moc")
+    set(_src "${CMAKE_CURRENT_BINARY_DIR}/${_target}.cpp")
+    set(_text "// Generated: the test files of one test program (support/testbatch.h).\n#include \"support/testbatch.h\"\n")
+    set(_mocs "")
+    add_executable(${_target} "${_src}")
+    foreach(_t ${_group_${_b}})
+      get_filename_component(_name "${_t}" NAME_WE)
+      string(APPEND _text "#undef JOL_TEST_PROGRAM\n#define JOL_TEST_PROGRAM \"${_folder}_${_name}\"\n#include \"${_folder}/${_name}.cpp\"\n")
+      _jol_test_moc(${_target} "${_t}" "${_dir}" _moc)
+      list(APPEND _mocs "${_moc}")
+      set_property(GLOBAL PROPERTY "JOL_TEST_PROGRAM_${_folder}_${_name}" ${_target})
+      # The old program name stays a target that builds the file's program.
+      add_custom_target(${_folder}_${_name})
+      add_dependencies(${_folder}_${_name} ${_target})
+      add_test(NAME "${_folder}/${_name}" COMMAND ${_target} "${_folder}_${_name}")
+      set_tests_properties("${_folder}/${_name}" PROPERTIES TIMEOUT 600 LABELS "${_folder}")
+      jol_set_test_environment("${_folder}/${_name}")
+    endforeach()
+    file(CONFIGURE OUTPUT "${_src}" CONTENT "${_text}")
+    set_source_files_properties("${_src}" PROPERTIES OBJECT_DEPENDS "${_mocs}")
+    target_link_libraries(${_target} PRIVATE jol_test_common jol_test_programs ${T_LIBS} ${_support_lib})
+    _jol_test_options(${_target})
   endforeach()
 endfunction()

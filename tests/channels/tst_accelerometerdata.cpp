@@ -23,8 +23,6 @@ using Series = QVector<double>;
 using C = RunController;
 using A = AccelerometerData;
 
-Q_DECLARE_METATYPE(Series)
-
 namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 

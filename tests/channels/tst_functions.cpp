@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 
-Q_DECLARE_METATYPE(QVector<double>)
 
 namespace {
 

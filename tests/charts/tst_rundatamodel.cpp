@@ -253,8 +253,6 @@ Vec ramp(int n, double step = 1.0, double first = 0.0)
 enum Cell { Value, IntZero, Invalid };
 } // namespace
 
-Q_DECLARE_METATYPE(Vec)
-
 // The run table model: the column map over the run's owners, the cells with the row shift,
 // the direct reader, the row searches and the queries.
 class TestRunDataModel : public QObject

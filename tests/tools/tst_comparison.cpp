@@ -4,8 +4,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(QVector<double>)
-
 namespace {
 
 // A run moving at a constant speed, sampled at rate Hz: time from 0, distance from 0.
