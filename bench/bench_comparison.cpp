@@ -104,8 +104,10 @@ bool loadComparisonView()
         return false;
     evaluate(QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900;"
                             " showView(JolViews.ComparisonView); JolSM.switchView(JolViews.ComparisonView)"));
+    // The window asks to be full screen: shown as it is, it would take the offscreen screen's
+    // 800 x 600.
+    s_window->setVisibility(QWindow::Windowed);
     s_window->resize(1600, 900);
-    s_window->show();
     s_window->grabWindow();
     evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
     s_window->grabWindow();
@@ -150,7 +152,13 @@ void BM_CompSelectionChange(benchmark::State &state)
     }
     // The map panel's share of the change: both runs' tracks rebuilt and handed to the map,
     // as it does on every applied selection of this view.
-    const double mapMs = BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); });
+    // Alternating windows, so that each call hands new tracks over; the median of five.
+    std::vector<double> maps;
+    for (int i = 0; i < 5; ++i) {
+        evaluate(BenchApp::selectionWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6)
+                     .replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        maps.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); }));
+    }
     // The two runs' selection statistics alone: at once as the selection manager runs them,
     // and one model after the other through the four single operations; alternated, the
     // median of five of each.
@@ -166,6 +174,7 @@ void BM_CompSelectionChange(benchmark::State &state)
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     };
+    const double mapMs = median(maps);
     const double modelsMs = median(models);
     const double modelsSerialMs = median(serial);
     double literalMs = 0;
@@ -259,7 +268,7 @@ void BM_LiteralDeltaTime(benchmark::State &state)
 BENCHMARK(BM_UpdateDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -103,6 +103,8 @@ public:
     static Pieces cutByDistance(const CompTrack &track, int positions, double ws, double we, const QColor &in,
                                 const QColor &out);
     static QVariantList toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude);
+    // Whether two segment lists are equal, their paths compared by position.
+    static bool sameSegments(const QVariantList &a, const QVariantList &b);
 
 Q_SIGNALS:
     void characteristicChanged();
@@ -117,7 +119,23 @@ private:
                            bool withMarkers);
     bool shockOnWheel() const;
 
+    // What the last comparison tracks were cut from, so that a selection that cuts them the
+    // same way hands nothing new to the map.
+    struct CompDrawn
+    {
+        Pieces mainPieces;
+        Pieces compPieces;
+        Series mainLatitude, mainLongitude, compLatitude, compLongitude;
+        QVariantList polylines;
+        QVariantList polylinesComp;
+    };
+    // Whether the pieces and positions are those of the lists last handed over (which must
+    // still be the lists shown: updateData or QML may have replaced them).
+    bool sameCompTracks(const Pieces &mainPieces, const Pieces &compPieces, const CompTrack &main,
+                        const CompTrack &comp) const;
+
     RunData *m_mainData = nullptr;
+    CompDrawn m_compDrawn;
     int m_characteristic = 0;
     double m_characteristicMin = 0.0;
     double m_characteristicMax = 100.0;

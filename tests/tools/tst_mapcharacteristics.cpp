@@ -15,6 +15,7 @@
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
 
+#include <QGeoPath>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,9 +51,14 @@ QColor segmentColour(const QVariant &segment)
     return segment.toMap().value(QStringLiteral("color")).value<QColor>();
 }
 
+// A segment's path as a list of {latitude, longitude} maps.
 QVariantList segmentPath(const QVariant &segment)
 {
-    return segment.toMap().value(QStringLiteral("path")).toList();
+    const QVariant path = segment.toMap().value(QStringLiteral("path"));
+    QVariantList points;
+    for (const QGeoCoordinate &c : path.value<QGeoPath>().path())
+        points.append(QVariantMap{{QStringLiteral("latitude"), c.latitude()}, {QStringLiteral("longitude"), c.longitude()}});
+    return points;
 }
 
 void setSelection(double from, double to)
@@ -561,6 +567,31 @@ private Q_SLOTS:
         // The range and the markers belong to updateData.
         QCOMPARE(minSpy.count(), 0);
         QCOMPARE(markerSpy.count(), 0);
+
+        // The same selection again cuts the tracks the same way: the map is handed nothing new.
+        const QVariantList mainTrack = chars->polylines();
+        const QVariantList compTrack = chars->polylinesComp();
+        QSignalSpy mainSpy(chars, &MapCharacteristics::polylinesChanged);
+        QSignalSpy compSpy(chars, &MapCharacteristics::polylinesCompChanged);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count() + compSpy.count(), 0);
+        QCOMPARE(chars->polylines(), mainTrack);
+        QCOMPARE(chars->polylinesComp(), compTrack);
+        // Once the main view's track replaced them, the same selection hands both over again.
+        chars->updateData();
+        QCOMPARE(mainSpy.count(), 1);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count(), 2);
+        QCOMPARE(compSpy.count(), 1);
+        check(chars->polylines(), lat1, dist1, step1, ColorPalette::instance()->run1());
+        // Another window is another cut.
+        setSelection(from, (from + to) / 2);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count(), 3);
+        QCOMPARE(compSpy.count(), 2);
+        setSelection(from, to);
+        chars->updateDataForCompView();
+        check(chars->polylinesComp(), lat2, dist2, step2, ColorPalette::instance()->run2());
 
         // No compared length or no distances: nothing changes.
         const QVariantList before = chars->polylinesComp();

@@ -50,7 +50,9 @@ Map {
             objectName: "trackSegment"
             line.width: 5
             line.color: modelData.color
-            path: modelData.path
+            // The path comes as one QGeoPath, taken over without a round through JavaScript;
+            // a new list of segments makes new items.
+            Component.onCompleted: setPath(modelData.path)
         }
     }
 
@@ -61,7 +63,9 @@ Map {
             objectName: "compTrackSegment"
             line.width: 5
             line.color: modelData.color
-            path: modelData.path
+            // The path comes as one QGeoPath, taken over without a round through JavaScript;
+            // a new list of segments makes new items.
+            Component.onCompleted: setPath(modelData.path)
         }
     }
 
