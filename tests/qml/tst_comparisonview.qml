@@ -610,7 +610,6 @@ TestCase {
         var corner = chart.mapToItem(window.contentItem, chart.plotArea.x, chart.plotArea.y)
         var colours = TestSupport.colourCount(path, Qt.rect(corner.x, corner.y, chart.plotArea.width,
                                                             chart.plotArea.height))
-        console.log("DIAG colours", colours)
         verify(colours > 30, "colours in the plot: " + colours)
         for (i = 0; i < channels.length; ++i) {
             for (r = 0; r < 2; ++r)
