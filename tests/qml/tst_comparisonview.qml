@@ -618,4 +618,31 @@ TestCase {
         UiSettings.screenWidth = screen[0]
         UiSettings.screenHeight = screen[1]
     }
+
+    // A selection applied while the enlarged views are closed leaves their copies alone; they
+    // show the window's figures as they open.
+    function test_21_enlargedFollowsOnOpen() {
+        compare(firstTab.channelDialog.visible, false)
+        var copy = firstTab.channelDialog.chartItem.seriesOf(1, "fork")
+        var before = copy.avgValueInRange
+        SelecMgr.selectionFromAxis = 0.1
+        SelecMgr.selectionToAxis = 0.2
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        var shown = series(1, "fork")
+        verify(shown.avgValueInRange !== before, String(before))
+        compare(copy.avgValueInRange, before)
+        firstTab.channelDialog.open()
+        tryCompare(firstTab.channelDialog, "visible", true)
+        compare(copy.avgValueInRange, shown.avgValueInRange)
+        compare(copy.maxValueInRange, shown.maxValueInRange)
+        firstTab.channelDialog.visible = false
+        firstTab.deltaDialog.open()
+        tryCompare(firstTab.deltaDialog, "visible", true)
+        compare(firstTab.deltaDialog.chartItem.areaSeries.minValueInRange, firstTab.deltaChart.areaSeries.minValueInRange)
+        compare(firstTab.deltaDialog.chartItem.areaSeries.maxValueInRange, firstTab.deltaChart.areaSeries.maxValueInRange)
+        firstTab.deltaDialog.visible = false
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
 }
