@@ -15,7 +15,8 @@
 // both charts (target 50 ms). Arg 0: the default series (both travels of run 1), 1: every
 // series of both runs (series counts those switched on in both charts). stats_ms runs from the
 // selection's start to its application (both runs' statistics, then the map panel's track
-// rebuild, map_ms alone; models_ms both runs' statistics alone, models_serial_ms the same one
+// rebuild, map_ms alone: the median of five rebuilds over alternating windows, each handing new
+// tracks, thinned to the map's zoom, to the map; models_ms both runs' statistics alone, models_serial_ms the same one
 // model after the other through the four single operations); charts_ms from there to the end of the rendering. literal_ms is the
 // same series' window scans and line drawings the literal way (every row through data(), one
 // vertex per row; no drawing on a chart whose plot has no width, channel_plot_px), ratio_literal
@@ -175,6 +176,12 @@ void BM_CompSelectionChange(benchmark::State &state)
         return v[v.size() / 2];
     };
     const double mapMs = median(maps);
+    // How many positions the map was handed, of the two tracks' positions.
+    const double handed = evaluate(QStringLiteral(
+        "var n = 0; [jolMapChars.polylines, jolMapChars.polylinesComp].forEach(function (list) {"
+        " for (var i = 0; i < list.length; ++i) n += list[i].path.size() }); n")).toDouble();
+    const double positions = double(Jol::instance()->run()->mainData()->gpsData()->getLatitude().size()
+                                    + Jol::instance()->run()->comparData()->gpsData()->getLatitude().size());
     const double modelsMs = median(models);
     const double modelsSerialMs = median(serial);
     double literalMs = 0;
@@ -198,6 +205,8 @@ void BM_CompSelectionChange(benchmark::State &state)
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;
     state.counters["map_ms"] = mapMs;
+    state.counters["map_positions"] = handed;
+    state.counters["track_positions"] = positions;
     state.counters["models_ms"] = modelsMs;
     state.counters["models_serial_ms"] = modelsSerialMs;
     state.counters["ratio_models"] = modelsMs > 0 ? modelsSerialMs / modelsMs : 0.0;
