@@ -15,7 +15,8 @@
 // both charts (target 50 ms). Arg 0: the default series (both travels of run 1), 1: every
 // series of both runs (series counts those switched on in both charts). stats_ms runs from the
 // selection's start to its application (both runs' statistics, then the map panel's track
-// rebuild, map_ms alone; models_ms both runs' statistics alone, models_serial_ms the same one
+// rebuild, map_ms alone: the median of five rebuilds over alternating windows, each handing new
+// tracks, thinned to the map's zoom, to the map; models_ms both runs' statistics alone, models_serial_ms the same one
 // model after the other through the four single operations); charts_ms from there to the end of the rendering. literal_ms is the
 // same series' window scans and line drawings the literal way (every row through data(), one
 // vertex per row; no drawing on a chart whose plot has no width, channel_plot_px), ratio_literal
@@ -104,8 +105,10 @@ bool loadComparisonView()
         return false;
     evaluate(QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900;"
                             " showView(JolViews.ComparisonView); JolSM.switchView(JolViews.ComparisonView)"));
+    // The window asks to be full screen: shown as it is, it would take the offscreen screen's
+    // 800 x 600.
+    s_window->setVisibility(QWindow::Windowed);
     s_window->resize(1600, 900);
-    s_window->show();
     s_window->grabWindow();
     evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
     s_window->grabWindow();
@@ -150,7 +153,13 @@ void BM_CompSelectionChange(benchmark::State &state)
     }
     // The map panel's share of the change: both runs' tracks rebuilt and handed to the map,
     // as it does on every applied selection of this view.
-    const double mapMs = BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); });
+    // Alternating windows, so that each call hands new tracks over; the median of five.
+    std::vector<double> maps;
+    for (int i = 0; i < 5; ++i) {
+        evaluate(BenchApp::selectionWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6)
+                     .replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        maps.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); }));
+    }
     // The two runs' selection statistics alone: at once as the selection manager runs them,
     // and one model after the other through the four single operations; alternated, the
     // median of five of each.
@@ -166,6 +175,13 @@ void BM_CompSelectionChange(benchmark::State &state)
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     };
+    const double mapMs = median(maps);
+    // How many positions the map was handed, of the two tracks' positions.
+    const double handed = evaluate(QStringLiteral(
+        "var n = 0; [jolMapChars.polylines, jolMapChars.polylinesComp].forEach(function (list) {"
+        " for (var i = 0; i < list.length; ++i) n += list[i].path.size() }); n")).toDouble();
+    const double positions = double(Jol::instance()->run()->mainData()->gpsData()->getLatitude().size()
+                                    + Jol::instance()->run()->comparData()->gpsData()->getLatitude().size());
     const double modelsMs = median(models);
     const double modelsSerialMs = median(serial);
     double literalMs = 0;
@@ -189,6 +205,8 @@ void BM_CompSelectionChange(benchmark::State &state)
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;
     state.counters["map_ms"] = mapMs;
+    state.counters["map_positions"] = handed;
+    state.counters["track_positions"] = positions;
     state.counters["models_ms"] = modelsMs;
     state.counters["models_serial_ms"] = modelsSerialMs;
     state.counters["ratio_models"] = modelsMs > 0 ? modelsSerialMs / modelsMs : 0.0;
@@ -259,7 +277,7 @@ void BM_LiteralDeltaTime(benchmark::State &state)
 BENCHMARK(BM_UpdateDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralDeltaTime)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CompSelectionChange)->ArgName("all_series")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 
+#include <QGeoCoordinate>
+#include <QGeoPath>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -69,14 +71,6 @@ MapCharacteristics::Pieces cutBySide(int n, Inside inside, const QColor &in, con
     return pieces;
 }
 
-QVariantMap coordinate(double latitude, double longitude)
-{
-    QVariantMap point;
-    point.insert(QStringLiteral("latitude"), latitude);
-    point.insert(QStringLiteral("longitude"), longitude);
-    return point;
-}
-
 } // namespace
 
 MapCharacteristics::MapCharacteristics(RunData *mainData, Run *parent)
@@ -102,12 +96,47 @@ void MapCharacteristics::setCharacteristicMax(double value)
 
 void MapCharacteristics::setPolylines(const QVariantList &value)
 {
-    assignProperty(this, m_polylines, value, &MapCharacteristics::polylinesChanged);
+    if (sameSegments(m_polylines, value))
+        return;
+    m_polylines = value;
+    Q_EMIT polylinesChanged();
 }
 
 void MapCharacteristics::setPolylinesComp(const QVariantList &value)
 {
-    assignProperty(this, m_polylinesComp, value, &MapCharacteristics::polylinesCompChanged);
+    if (sameSegments(m_polylinesComp, value))
+        return;
+    m_polylinesComp = value;
+    Q_EMIT polylinesCompChanged();
+}
+
+bool MapCharacteristics::sameSegments(const QVariantList &a, const QVariantList &b)
+{
+    // A QVariant compares paths by identity, not by their positions.
+    const auto sameValue = [](const QVariant &x, const QVariant &y) {
+        const int pathType = qMetaTypeId<QGeoPath>();
+        if (x.userType() == pathType && y.userType() == pathType)
+            return x.value<QGeoPath>() == y.value<QGeoPath>();
+        return x == y;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].userType() != QMetaType::QVariantMap || b[i].userType() != QMetaType::QVariantMap) {
+            if (a[i] != b[i])
+                return false;
+            continue;
+        }
+        const QVariantMap x = a[i].toMap();
+        const QVariantMap y = b[i].toMap();
+        if (x.keys() != y.keys())
+            return false;
+        for (auto it = x.cbegin(); it != x.cend(); ++it) {
+            if (!sameValue(it.value(), y.value(it.key())))
+                return false;
+        }
+    }
+    return true;
 }
 
 void MapCharacteristics::setBottomouts(const QVariantList &value)
@@ -294,20 +323,88 @@ MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &tr
         in, out);
 }
 
-QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude)
+void MapCharacteristics::setTrackTolerance(double degrees)
 {
+    assignProperty(this, m_trackTolerance, std::isfinite(degrees) && degrees > 0.0 ? degrees : 0.0,
+                   &MapCharacteristics::trackToleranceChanged);
+}
+
+QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Series &longitude, int first, int last,
+                                               double tolerance)
+{
+    QVector<int> kept;
+    if (last < first)
+        return kept;
+    // A piece with a position that is not a number reaches the map whole, as it is.
+    bool finite = true;
+    for (int k = first; k <= last && finite; ++k)
+        finite = std::isfinite(latitude[k]) && std::isfinite(longitude[k]);
+    if (!(tolerance > 0.0) || last - first < 2 || !finite) {
+        kept.reserve(last - first + 1);
+        for (int k = first; k <= last; ++k)
+            kept.append(k);
+        return kept;
+    }
+    // Douglas-Peucker on a plane where a degree of longitude counts its length at the piece's
+    // first latitude: the farthest position from the chord of a span is kept when it lies
+    // beyond the tolerance, and both halves are looked at again.
+    constexpr double degree = 3.14159265358979323846 / 180.0;
+    const double scale = std::cos(latitude[first] * degree);
+    const double xScale = std::isfinite(scale) ? scale : 1.0;
+    const double limit = tolerance * tolerance;
+    QVector<bool> keep(last - first + 1, false);
+    keep.first() = true;
+    keep.last() = true;
+    QVector<QPair<int, int>> spans{{first, last}};
+    while (!spans.isEmpty()) {
+        const QPair<int, int> span = spans.takeLast();
+        const double ax = longitude[span.first] * xScale, ay = latitude[span.first];
+        const double dx = longitude[span.second] * xScale - ax, dy = latitude[span.second] - ay;
+        const double length2 = dx * dx + dy * dy;
+        double farthest = -1.0;
+        int at = -1;
+        for (int k = span.first + 1; k < span.second; ++k) {
+            const double px = longitude[k] * xScale - ax, py = latitude[k] - ay;
+            // Distance to the chord as a segment, so that a span that turns back is kept.
+            const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = px - t * dx, ey = py - t * dy;
+            const double d2 = ex * ex + ey * ey;
+            if (d2 > farthest) {
+                farthest = d2;
+                at = k;
+            }
+        }
+        if (at >= 0 && farthest > limit) {
+            keep[at - first] = true;
+            spans.append({span.first, at});
+            spans.append({at, span.second});
+        }
+    }
+    for (int k = first; k <= last; ++k) {
+        if (keep[k - first])
+            kept.append(k);
+    }
+    return kept;
+}
+
+QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude,
+                                            double tolerance)
+{
+    // Each path is one QGeoPath: the map's polylines take it as it is, where a list of
+    // coordinate maps would cross into JavaScript and back one position at a time.
     QVariantList segments;
     segments.reserve(pieces.size());
     const QString colorKey = QStringLiteral("color");
     const QString pathKey = QStringLiteral("path");
     for (const Piece &piece : pieces) {
-        QVariantList path;
-        path.reserve(piece.last - piece.first + 1);
-        for (int k = piece.first; k <= piece.last; ++k)
-            path.append(coordinate(latitude[k], longitude[k]));
+        const QVector<int> kept = keptPositions(latitude, longitude, piece.first, piece.last, tolerance);
+        QList<QGeoCoordinate> coordinates;
+        coordinates.reserve(kept.size());
+        for (int k : kept)
+            coordinates.append(QGeoCoordinate(latitude[k], longitude[k]));
         QVariantMap segment;
         segment.insert(colorKey, piece.color);
-        segment.insert(pathKey, path);
+        segment.insert(pathKey, QVariant::fromValue(QGeoPath(coordinates)));
         segments.append(segment);
     }
     return segments;
@@ -438,6 +535,8 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
     if (!main.distance || !comp.distance || main.distance->isEmpty() || comp.distance->isEmpty()
         || comparedLength == -1.0)
         return;
+    const bool stillDrawn = sameSegments(m_polylines, m_compDrawn.polylines)
+                            && sameSegments(m_polylinesComp, m_compDrawn.polylinesComp);
     m_polylines.clear();
     m_polylinesComp.clear();
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -464,8 +563,25 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
                                             withAlpha(palette->run1(), OutsideAlpha));
     const Pieces compPieces = cutByDistance(compTrack, positions, ws, we, withAlpha(palette->run2(), 255),
                                             withAlpha(palette->run2(), OutsideAlpha));
-    setPolylines(toSegments(mainPieces, *main.latitude, *main.longitude));
-    setPolylinesComp(toSegments(compPieces, *comp.latitude, *comp.longitude));
+    if (stillDrawn && sameCompTracks(mainPieces, compPieces, main, comp)) {
+        // The lists emptied above get their equal contents back without a signal.
+        m_polylines = m_compDrawn.polylines;
+        m_polylinesComp = m_compDrawn.polylinesComp;
+        return;
+    }
+    setPolylines(toSegments(mainPieces, *main.latitude, *main.longitude, m_trackTolerance));
+    setPolylinesComp(toSegments(compPieces, *comp.latitude, *comp.longitude, m_trackTolerance));
+    // Copies share the series' storage; comparing them again costs nothing while the runs stay.
+    m_compDrawn = {mainPieces, compPieces, *main.latitude, *main.longitude, *comp.latitude, *comp.longitude,
+                   m_trackTolerance, m_polylines, m_polylinesComp};
+}
+
+bool MapCharacteristics::sameCompTracks(const Pieces &mainPieces, const Pieces &compPieces, const CompTrack &main,
+                                        const CompTrack &comp) const
+{
+    return !m_compDrawn.polylines.isEmpty() && m_compDrawn.tolerance == m_trackTolerance && mainPieces == m_compDrawn.mainPieces && compPieces == m_compDrawn.compPieces
+           && *main.latitude == m_compDrawn.mainLatitude && *main.longitude == m_compDrawn.mainLongitude
+           && *comp.latitude == m_compDrawn.compLatitude && *comp.longitude == m_compDrawn.compLongitude;
 }
 
 void MapCharacteristics::updateDataForCompView()

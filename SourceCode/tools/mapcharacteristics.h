@@ -21,6 +21,9 @@ class MapCharacteristics : public QObject
     Q_PROPERTY(QVariantList polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
     Q_PROPERTY(QVariantList polylinesComp READ polylinesComp WRITE setPolylinesComp NOTIFY polylinesCompChanged)
     Q_PROPERTY(QVariantList bottomouts READ bottomouts WRITE setBottomouts NOTIFY bottomoutsChanged)
+    // Degrees of latitude that the comparison tracks may leave out (half a pixel of the map at
+    // its zoom, set by the map); 0 keeps every position.
+    Q_PROPERTY(double trackTolerance READ trackTolerance WRITE setTrackTolerance NOTIFY trackToleranceChanged)
 
 public:
     using Series = QVector<double>;
@@ -70,6 +73,9 @@ public:
     QVariantList bottomouts() const { return m_bottomouts; }
     void setBottomouts(const QVariantList &value);
 
+    double trackTolerance() const { return m_trackTolerance; }
+    void setTrackTolerance(double degrees);
+
     Q_INVOKABLE void updateData();
     Q_INVOKABLE void updateDataForCompView();
 
@@ -102,7 +108,16 @@ public:
     // Pieces of the comparison view for one run: position i is judged at distance[i × step].
     static Pieces cutByDistance(const CompTrack &track, int positions, double ws, double we, const QColor &in,
                                 const QColor &out);
-    static QVariantList toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude);
+    // The positions of [first, last] the map needs to draw the piece within `tolerance` degrees
+    // (longitudes scaled by the cosine of the latitude): both ends, and every position that
+    // lies farther than that from the line through the kept ones around it.
+    static QVector<int> keptPositions(const Series &latitude, const Series &longitude, int first, int last,
+                                      double tolerance);
+    // The pieces as track segments, each path thinned to `tolerance` (see keptPositions).
+    static QVariantList toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude,
+                                   double tolerance = 0.0);
+    // Whether two segment lists are equal, their paths compared by position.
+    static bool sameSegments(const QVariantList &a, const QVariantList &b);
 
 Q_SIGNALS:
     void characteristicChanged();
@@ -111,13 +126,32 @@ Q_SIGNALS:
     void polylinesChanged();
     void polylinesCompChanged();
     void bottomoutsChanged();
+    void trackToleranceChanged();
 
 private:
     void updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws, double we,
                            bool withMarkers);
     bool shockOnWheel() const;
 
+    // What the last comparison tracks were cut from, so that a selection that cuts them the
+    // same way hands nothing new to the map.
+    struct CompDrawn
+    {
+        Pieces mainPieces;
+        Pieces compPieces;
+        Series mainLatitude, mainLongitude, compLatitude, compLongitude;
+        double tolerance = 0.0;
+        QVariantList polylines;
+        QVariantList polylinesComp;
+    };
+    // Whether the pieces and positions are those of the lists last handed over (which must
+    // still be the lists shown: updateData or QML may have replaced them).
+    bool sameCompTracks(const Pieces &mainPieces, const Pieces &compPieces, const CompTrack &main,
+                        const CompTrack &comp) const;
+
     RunData *m_mainData = nullptr;
+    CompDrawn m_compDrawn;
+    double m_trackTolerance = 0.0;
     int m_characteristic = 0;
     double m_characteristicMin = 0.0;
     double m_characteristicMax = 100.0;

@@ -261,9 +261,11 @@ QStringList TestSupport::documentsIn(const QString &resourceFolder) const
     return documents;
 }
 
-int TestSupport::colourCount(const QString &imagePath) const
+int TestSupport::colourCount(const QString &imagePath, const QRectF &area) const
 {
-    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    if (!area.isNull())
+        image = image.copy(area.toAlignedRect());
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 
 class ScriptedPrompts;
 #include <QStringList>
@@ -41,8 +42,9 @@ public:
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;
     // A shared singleton as the program reaches it through its instance function.
     Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
-    // Number of distinct colours of a saved picture; 0 when it cannot be read.
-    Q_INVOKABLE int colourCount(const QString &imagePath) const;
+    // Number of distinct colours of a saved picture, or of its part `area` when given; 0 when
+    // it cannot be read.
+    Q_INVOKABLE int colourCount(const QString &imagePath, const QRectF &area = QRectF()) const;
     // Writes a generated run of a named generator kind (see jol-gen list) into dir, with the
     // given number of records and, when named, the generator's signal ("ride": a ridden
     // track); returns its path, empty on failure.

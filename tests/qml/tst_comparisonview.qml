@@ -574,4 +574,75 @@ TestCase {
         content.tabBar.currentIndex = 0
         compare(UiLogic.mapAltPanelVisible, false)
     }
+
+    // Every series of both runs on at 1600 x 900: every axis is shown, the plot keeps room
+    // for the data and the series draw into it.
+    function test_20_everyAxisPlotArea() {
+        openMain(ride("Every axis", { trackLength: 1000 }))
+        loadComparison(ride("Every axis 2", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        compare([window.width, window.height], [1600, 900])
+        // Sized as on a screen of the window's size, as the program and the screenshots are.
+        var screen = [UiSettings.screenWidth, UiSettings.screenHeight]
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        var chartItem = channelChart()
+        var channels = chartItem.channels
+        for (var i = 0; i < channels.length; ++i) {
+            for (var r = 0; r < 2; ++r)
+                UiLogic[channels[i].flags[r]] = true
+        }
+        tryVerify(function () { return series(1, "steering").visible && series(2, "externalAcc3").visible })
+        chartItem.refresh(true)
+        var shown = []
+        for (i = 0; i < chartItem.axisTable.length; ++i) {
+            if (chartItem.axisRepeater.objectAt(i).visible)
+                shown.push(chartItem.axisTable[i].key)
+        }
+        compare(shown, ["travelPercent", "velocity", "speed", "brakes", "accTotal", "acc", "gyro", "externalAcc",
+                        "steering"])
+        var chart = chartItem.chart
+        verify(chart.plotArea.width >= 0.4 * chart.width, JSON.stringify(chart.plotArea) + " of " + chart.width)
+        verify(chart.plotArea.x + chart.plotArea.width <= chart.width)
+        // The plot holds the series' lines, not only the grid lines of the axes.
+        waitForRendering(window.contentItem)
+        var path = TestSupport.artifactDir + "/comparison-every-axis.png"
+        verify(TestSupport.grabWindow(window, path), path)
+        var corner = chart.mapToItem(window.contentItem, chart.plotArea.x, chart.plotArea.y)
+        var colours = TestSupport.colourCount(path, Qt.rect(corner.x, corner.y, chart.plotArea.width,
+                                                            chart.plotArea.height))
+        verify(colours > 30, "colours in the plot: " + colours)
+        for (i = 0; i < channels.length; ++i) {
+            for (r = 0; r < 2; ++r)
+                UiLogic[channels[i].flags[r]] = r === 0 && i < 2
+        }
+        UiSettings.screenWidth = screen[0]
+        UiSettings.screenHeight = screen[1]
+    }
+
+    // A selection applied while the enlarged views are closed leaves their copies alone; they
+    // show the window's figures as they open.
+    function test_21_enlargedFollowsOnOpen() {
+        compare(firstTab.channelDialog.visible, false)
+        var copy = firstTab.channelDialog.chartItem.seriesOf(1, "fork")
+        var before = copy.avgValueInRange
+        SelecMgr.selectionFromAxis = 0.1
+        SelecMgr.selectionToAxis = 0.2
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        var shown = series(1, "fork")
+        verify(shown.avgValueInRange !== before, String(before))
+        compare(copy.avgValueInRange, before)
+        firstTab.channelDialog.open()
+        tryCompare(firstTab.channelDialog, "visible", true)
+        compare(copy.avgValueInRange, shown.avgValueInRange)
+        compare(copy.maxValueInRange, shown.maxValueInRange)
+        firstTab.channelDialog.visible = false
+        firstTab.deltaDialog.open()
+        tryCompare(firstTab.deltaDialog, "visible", true)
+        compare(firstTab.deltaDialog.chartItem.areaSeries.minValueInRange, firstTab.deltaChart.areaSeries.minValueInRange)
+        compare(firstTab.deltaDialog.chartItem.areaSeries.maxValueInRange, firstTab.deltaChart.areaSeries.maxValueInRange)
+        firstTab.deltaDialog.visible = false
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
 }

@@ -86,8 +86,9 @@ TestCase {
         var out = []
         for (var i = 0; i < segments.length; ++i) {
             var path = segments[i].path
-            out.push(String(segments[i].color) + "/" + segments[i].color.a.toFixed(3) + " " + path.length + " "
-                     + path[0].latitude + "," + path[0].longitude)
+            var first = path.coordinateAt(0)
+            out.push(String(segments[i].color) + "/" + segments[i].color.a.toFixed(3) + " " + path.size() + " "
+                     + first.latitude + "," + first.longitude)
         }
         return out.sort()
     }
@@ -234,7 +235,7 @@ TestCase {
         choose(MapChars.BottomOut)
         verify(chars.bottomouts.length > 0)
         // The generated ride bottoms out at most samples: the drawing is checked on a few.
-        var track = chars.polylines[1].path
+        var track = chars.polylines[1].path.path
         chars.bottomouts = [
             { "color": "#00b57F", "latitude": track[0].latitude, "longitude": track[0].longitude },
             { "color": "white", "latitude": track[1].latitude, "longitude": track[1].longitude },

@@ -15,10 +15,12 @@
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
 
+#include <QGeoPath>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,9 +52,26 @@ QColor segmentColour(const QVariant &segment)
     return segment.toMap().value(QStringLiteral("color")).value<QColor>();
 }
 
+// A segment's path as a list of {latitude, longitude} maps.
 QVariantList segmentPath(const QVariant &segment)
 {
-    return segment.toMap().value(QStringLiteral("path")).toList();
+    const QVariant path = segment.toMap().value(QStringLiteral("path"));
+    QVariantList points;
+    for (const QGeoCoordinate &c : path.value<QGeoPath>().path())
+        points.append(QVariantMap{{QStringLiteral("latitude"), c.latitude()}, {QStringLiteral("longitude"), c.longitude()}});
+    return points;
+}
+
+// Distance in degrees (longitude scaled by the cosine of `latitude0`) from position k to the
+// segment between positions a and b.
+double offTrack(const Series &lat, const Series &lon, int k, int a, int b, double latitude0)
+{
+    const double s = std::cos(latitude0 * M_PI / 180.0);
+    const double ax = lon[a] * s, ay = lat[a], dx = lon[b] * s - ax, dy = lat[b] - ay;
+    const double px = lon[k] * s - ax, py = lat[k] - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * dx, py - t * dy);
 }
 
 void setSelection(double from, double to)
@@ -376,6 +395,43 @@ private Q_SLOTS:
               "expected");
     }
 
+    // Thinning of one piece: both ends stay, a position off the line beyond the tolerance stays,
+    // one within it goes; without a tolerance, or with a position that is not a number, every
+    // position stays.
+    void keptPositions_data()
+    {
+        QTest::addColumn<Series>("lat");
+        QTest::addColumn<Series>("lon");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QVector<int>>("kept");
+        const Series line{0, 1, 2, 3, 4};
+        const Series flat{0, 0, 0, 0, 0};
+        QTest::newRow("straight line") << line << flat << 0.1 << QVector<int>{0, 4};
+        QTest::newRow("no tolerance") << line << flat << 0.0 << QVector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("bump within") << line << Series{0, 0.05, 0, 0, 0} << 0.1 << QVector<int>{0, 4};
+        QTest::newRow("bump beyond") << line << Series{0, 0.5, 0, 0, 0} << 0.1 << QVector<int>{0, 1, 2, 4};
+        QTest::newRow("turning back") << Series{0, 5, 1, 3, 4} << flat << 0.1 << QVector<int>{0, 1, 2, 4};
+        QTest::newRow("closed loop") << Series{0, 1, 1, 0, 0} << Series{0, 0, 1, 1, 0} << 0.1
+                                     << QVector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("not a number") << line << Series{0, 0, qQNaN(), 0, 0} << 0.1 << QVector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("two positions") << Series{0, 1} << Series{0, 0} << 0.1 << QVector<int>{0, 1};
+    }
+    void keptPositions()
+    {
+        QFETCH(Series, lat);
+        QFETCH(Series, lon);
+        QFETCH(double, tolerance);
+        QFETCH(QVector<int>, kept);
+        QCOMPARE(MC::keptPositions(lat, lon, 0, lat.size() - 1, tolerance), kept);
+        // A piece inside the series keeps its own ends.
+        const Series lat2 = Series{9} + lat + Series{9};
+        const Series lon2 = Series{9} + lon + Series{9};
+        QVector<int> shifted;
+        for (int k : kept)
+            shifted.append(k + 1);
+        QCOMPARE(MC::keptPositions(lat2, lon2, 1, lat.size(), tolerance), shifted);
+    }
+
     void propertiesAtConstruction()
     {
         MapCharacteristics chars(nullptr, nullptr);
@@ -561,6 +617,65 @@ private Q_SLOTS:
         // The range and the markers belong to updateData.
         QCOMPARE(minSpy.count(), 0);
         QCOMPARE(markerSpy.count(), 0);
+
+        // The same selection again cuts the tracks the same way: the map is handed nothing new.
+        const QVariantList mainTrack = chars->polylines();
+        const QVariantList compTrack = chars->polylinesComp();
+        QSignalSpy mainSpy(chars, &MapCharacteristics::polylinesChanged);
+        QSignalSpy compSpy(chars, &MapCharacteristics::polylinesCompChanged);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count() + compSpy.count(), 0);
+        QCOMPARE(chars->polylines(), mainTrack);
+        QCOMPARE(chars->polylinesComp(), compTrack);
+        // Once the main view's track replaced them, the same selection hands both over again.
+        chars->updateData();
+        QCOMPARE(mainSpy.count(), 1);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count(), 2);
+        QCOMPARE(compSpy.count(), 1);
+        check(chars->polylines(), lat1, dist1, step1, ColorPalette::instance()->run1());
+        // Another window is another cut.
+        setSelection(from, (from + to) / 2);
+        chars->updateDataForCompView();
+        QCOMPARE(mainSpy.count(), 3);
+        QCOMPARE(compSpy.count(), 2);
+        setSelection(from, to);
+        chars->updateDataForCompView();
+        check(chars->polylinesComp(), lat2, dist2, step2, ColorPalette::instance()->run2());
+
+        // A tolerance (here a tenth of a metre) hands each piece over thinned: its ends and
+        // positions of the track in order, every left-out position within the tolerance of the
+        // line through the kept ones around it.
+        const double tolerance = 0.1 / 111320.0;
+        chars->setTrackTolerance(tolerance);
+        chars->updateDataForCompView();
+        QCOMPARE(compSpy.count(), 4);
+        int handed = 0;
+        int next = 0;
+        for (const QVariant &s : chars->polylinesComp()) {
+            const QGeoPath path = s.toMap().value(QStringLiteral("path")).value<QGeoPath>();
+            handed += path.size();
+            const int start = next == 0 ? 0 : next - 1;
+            int previous = -1;
+            for (const QGeoCoordinate &c : path.path()) {
+                int k = previous < 0 ? start : previous + 1;
+                const Series &lon2 = compRun->gpsData()->getLongitude();
+                while (k < lat2.size() && (lat2[k] != c.latitude() || lon2[k] != c.longitude()))
+                    ++k;
+                QVERIFY2(k < lat2.size(), "a handed-over position that is not one of the track");
+                if (previous < 0)
+                    QCOMPARE(k, start);
+                for (int j = previous + 1; previous >= 0 && j < k; ++j)
+                    QVERIFY(offTrack(lat2, compRun->gpsData()->getLongitude(), j, previous, k, lat2[start]) <= tolerance);
+                previous = k;
+            }
+            next = previous + 1;
+        }
+        QCOMPARE(next, shared);
+        QVERIFY2(handed < shared, qPrintable(QStringLiteral("%1 of %2").arg(handed).arg(shared)));
+        chars->setTrackTolerance(0.0);
+        chars->updateDataForCompView();
+        check(chars->polylinesComp(), lat2, dist2, step2, ColorPalette::instance()->run2());
 
         // No compared length or no distances: nothing changes.
         const QVariantList before = chars->polylinesComp();

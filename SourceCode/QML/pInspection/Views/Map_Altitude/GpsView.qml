@@ -11,6 +11,9 @@ Item {
 
     // Whether the comparison run's track is drawn in the comparison view (the report sets it).
     property bool showAllDots: true
+    // Whether the map's zoom decides how finely the comparison tracks are handed over (the
+    // panel's map does).
+    property bool setsTrackTolerance: false
     readonly property alias useService: pluginChoice.useService
     readonly property alias pluginName: pluginChoice.pluginName
     readonly property alias pluginChoice: pluginChoice
@@ -42,6 +45,7 @@ Item {
         RunTrackMap {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
+            setsTrackTolerance: gpsView.setsTrackTolerance
             plugin: MapServicePlugin {}
             onErrorChanged: {
                 if (error !== Map.NoError)
@@ -55,6 +59,7 @@ Item {
         RunTrackMap {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
+            setsTrackTolerance: gpsView.setsTrackTolerance
             plugin: Plugin { name: "itemsoverlay" }
         }
     }

@@ -42,6 +42,11 @@ Item {
             if (value >= 0 && value < selector.count && value !== selector.currentIndex)
                 selector.currentIndex = value
         }
+        // The map's zoom changed how finely the comparison tracks are drawn.
+        function onTrackToleranceChanged() {
+            if (UiLogic.isComparison && jolComparRun.isOpen)
+                jolMapChars.updateDataForCompView()
+        }
     }
 
     Row {
@@ -79,6 +84,7 @@ Item {
                 id: gpsView
                 objectName: "gpsView"
                 anchors.fill: parent
+                setsTrackTolerance: true
             }
 
             Row {

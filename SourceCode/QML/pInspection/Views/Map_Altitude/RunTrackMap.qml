@@ -15,6 +15,8 @@ Map {
     // track is drawn in the comparison view.
     property var region: QtPositioning.rectangle()
     property bool showAllDots: true
+    // Whether this map's zoom decides how finely the comparison tracks are handed over.
+    property bool setsTrackTolerance: false
 
     readonly property bool comparison: UiLogic.isComparison
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
@@ -27,6 +29,23 @@ Map {
     function number(value, fallback) {
         return typeof value === "number" && isFinite(value) ? value : fallback
     }
+    // Half a pixel in degrees of latitude at the map's centre, rounded down to a power of two,
+    // so that zooming thins the comparison tracks anew only when it crosses a factor of two;
+    // 0 (every position) while the map cannot tell.
+    function halfPixelDegrees() {
+        if (!(map.width > 0 && map.height > 0))
+            return 0
+        var centre = map.toCoordinate(Qt.point(map.width / 2, map.height / 2), false)
+        var below = map.toCoordinate(Qt.point(map.width / 2, map.height / 2 + 100), false)
+        var half = Math.abs(centre.latitude - below.latitude) / 200
+        if (!(isFinite(half) && half > 0))
+            return 0
+        return Math.pow(2, Math.floor(Math.log(half) / Math.LN2))
+    }
+    function updateTrackTolerance() {
+        if (map.setsTrackTolerance)
+            jolMapChars.trackTolerance = halfPixelDegrees()
+    }
     function showRegion() {
         if (map.width > 0 && map.height > 0 && map.region.isValid)
             // Fitted afresh at every size: the same region set again would not refit.
@@ -38,6 +57,7 @@ Map {
     gesture.enabled: true
     gesture.acceptedGestures: MapGestureArea.PinchGesture | MapGestureArea.PanGesture
 
+    onZoomLevelChanged: updateTrackTolerance()
     onRegionChanged: showRegion()
     onWidthChanged: showRegion()
     onHeightChanged: showRegion()
@@ -50,7 +70,9 @@ Map {
             objectName: "trackSegment"
             line.width: 5
             line.color: modelData.color
-            path: modelData.path
+            // The path comes as one QGeoPath, taken over without a round through JavaScript;
+            // a new list of segments makes new items.
+            Component.onCompleted: setPath(modelData.path)
         }
     }
 
@@ -61,7 +83,9 @@ Map {
             objectName: "compTrackSegment"
             line.width: 5
             line.color: modelData.color
-            path: modelData.path
+            // The path comes as one QGeoPath, taken over without a round through JavaScript;
+            // a new list of segments makes new items.
+            Component.onCompleted: setPath(modelData.path)
         }
     }
 

@@ -17,6 +17,9 @@ C_Container {
     property alias zeroLine: zeroLine
     property alias interactor: interactor
     property Flickable parentFlickable: null
+    // Whether the chart follows selections and loads as they come (an enlarged copy only
+    // while its window is open).
+    property bool refreshing: true
 
     // No compared distance (an aborted comparison): an empty range, nothing drawn.
     readonly property real distance: jolComparison.distance > 0 ? jolComparison.distance : 0
@@ -138,5 +141,6 @@ C_Container {
 
     CompChartRefresh {
         owner: base
+        enabled: base.refreshing
     }
 }

@@ -22,6 +22,9 @@ C_Container {
     // The enlarged copy carries its own alignment toggle.
     property bool enlarged: false
     property Flickable parentFlickable: null
+    // Whether the chart follows selections and loads as they come (an enlarged copy only
+    // while its window is open).
+    property bool refreshing: true
 
     // The series of each run, in the order of `channels`.
     property var run1Series: []
@@ -346,6 +349,7 @@ C_Container {
 
     CompChartRefresh {
         owner: base
+        enabled: base.refreshing
     }
 
     // The dragged time, which the interactor turns into the comparison run's shift: the

@@ -28,6 +28,7 @@ DialogWindow {
         Chart_CompDelta {
             id: deltaChart
             objectName: "compDeltaChartEnlarged"
+            refreshing: dialog.visible
             Layout.fillWidth: true
             Layout.fillHeight: true
         }

@@ -29,6 +29,7 @@ DialogWindow {
             id: channelChart
             objectName: "compChannelChartEnlarged"
             enlarged: true
+            refreshing: dialog.visible
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
