@@ -75,6 +75,18 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
     }
 
+    // A failed test leaves no dialog open for the next one.
+    function cleanup() {
+        var pages = [positionPage(), velocityPage(), posVeloPage()]
+        var names = ["histogramDialog", "scatterDialog", "dialog"]
+        for (var i = 0; i < pages.length; ++i) {
+            for (var k = 0; k < names.length; ++k) {
+                if (pages[i] && pages[i][names[k]])
+                    pages[i][names[k]].visible = false
+            }
+        }
+    }
+
     function shot(target, name) {
         waitForRendering(target.contentItem)
         var path = TestSupport.artifactDir + "/" + name + ".png"
@@ -86,7 +98,7 @@ TestCase {
         if (openKind === kind && Jol.run.mainData.isOpen)
             return
         var folder = TestSupport.makeFolder("distribution runs " + kind)
-        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000)
+        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000, "ride")
         verify(path !== "", kind)
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -247,7 +259,10 @@ TestCase {
         UiLogic.pressureDist1Checked = false
         UiLogic.pressureDist2Checked = false
         compare(c.axis.axisMax, 4)
-        compare([c.chart.xMin, c.chart.xMax, c.chart.xLabel], [0, 10, "bar"])
+        compare([c.chart.xMin, c.chart.xMax, c.chart.xLabel, c.chart.decimalNumbers], [0, 10, "bar", 0])
+        // Whole-number labels: every tick sits on a whole bar.
+        var step = (c.chart.xMax - c.chart.xMin) / (c.chart.ticksCount - 1)
+        compare(step, Math.round(step))
         UiLogic.pressureDist1Checked = true
         UiLogic.pressureDist2Checked = true
     }
@@ -398,6 +413,10 @@ TestCase {
             compare(c.cutoffLines.map(function (l) { return l.visible }), [false, true, true, false])
             compare(c.cutoffLines[1].rows, [{ "x": data.rebound, "y": -100000 }, { "x": data.rebound, "y": 100000 }])
         }
+        // Lines stand at whole mm/s.
+        UiLogic.vDistCutoff = [250.6, -512.7, 0, 0]
+        UiLogic.vDistCutoffUpdated()
+        compare(charts[0].cutoffLines.map(function (l) { return l.value }), [250, -512, 0, 0])
         Fixture.byName(panel, "cutoffReset").clicked()
         compare(UiLogic.vDistCutoff, [0, 0, 0, 0])
         for (k = 0; k < charts.length; ++k)
@@ -666,6 +685,11 @@ TestCase {
         tryVerify(function () { return dialog.chartItem !== null && dialog.chartItem.chart.width > 0 })
         var c = dialog.chartItem
         compare(c.enabled, true)
+        // The tools cover none of the y axis's tick labels: they start inside the plot area.
+        var tools = dialog.toolsContainer
+        tryVerify(function () { return c.chart.plotArea.x > 0 && tools.width > 0 })
+        verify(tools.x >= c.chart.plotArea.x, tools.x + " " + c.chart.plotArea.x)
+        verify(tools.x + tools.width <= c.chart.width, tools.x + " " + tools.width)
         var x0 = c.chart.xMax
         var xMin0 = c.chart.xMin
         var y0 = c.axis.axisMax
