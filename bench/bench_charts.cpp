@@ -148,6 +148,12 @@ void BM_LayoutLine(benchmark::State &state)
     });
     reportRatio(state, literalMs, ownMs);
     state.counters["rows"] = c.item->selectedRangeEnd() - c.item->selectedRangeStart();
+    // What the painter is handed: few vertices per pixel column for a line ordered by x, many
+    // more for one that is not.
+    int vertices = 0;
+    for (const QPolygonF &piece : qAsConst(c.item->keptGeometry().polygons))
+        vertices += piece.size();
+    state.counters["vertices"] = vertices;
     selectWindow(false);
 }
 BENCHMARK(BM_LayoutLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -263,6 +269,9 @@ void BM_LayoutScatterTwoRuns(benchmark::State &state)
     state.counters["points"] = 2.0 * (c.item->selectedRangeEnd() - c.item->selectedRangeStart());
 }
 BENCHMARK(BM_LayoutScatterTwoRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// What fresh memory costs on this machine now, to judge the figures above on a loaded machine.
+BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

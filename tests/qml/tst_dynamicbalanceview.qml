@@ -187,6 +187,28 @@ TestCase {
         compare(first.checked, true)
     }
 
+    // The configurations a chart answers: the balance chart any, the position chart those
+    // of the travel choices only.
+    function test_6_configurationNames_data() {
+        return [
+            { tag: "balance, travel", chart: "dynamicBalanceChart", name: "travel", dirty: true },
+            { tag: "balance, stroke-length hide-zero", chart: "dynamicBalanceChart", name: "hide_zero_strokeLength", dirty: true },
+            { tag: "position, suspension", chart: "dynamicPositionChart", name: "suspension", dirty: true },
+            { tag: "position, leverage", chart: "dynamicPositionChart", name: "leverage", dirty: true },
+            { tag: "position, stroke-length hide-zero", chart: "dynamicPositionChart", name: "hide_zero_strokeLength", dirty: false }
+        ]
+    }
+
+    function test_6_configurationNames(data) {
+        var chart = pageChart(data.chart)
+        chart.updateJolChart()
+        compare(chart.chart.dirty, false)
+        JolSM.dynamicBalanceView.configureCharts(data.name)
+        compare(chart.chart.dirty, data.dirty)
+        JolSM.dynamicBalanceView.updateCharts(data.name)
+        compare(chart.chart.dirty, false)
+    }
+
     function test_5_dialogZoomSteps_data() {
         return [
             { tag: "balance", dialog: "balanceDialog" },

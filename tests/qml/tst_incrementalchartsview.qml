@@ -100,6 +100,15 @@ TestCase {
         compare(chart.chart.xMax, 0.5 * to)
         compare(chart.chart.rangeBehavior, JolChart.ZoomToRange)
         compare(chart.chart.syncSelection, true)
+        // A run from 0 to 400 s shows 100 to 200 s; one from 10 to 410 s, 110 to 210 s.
+        var times = [[0, 400, 100, 200], [10, 410, 110, 210]]
+        for (var i = 0; i < times.length; ++i) {
+            model.timeFrom = times[i][0]
+            model.timeTo = times[i][1]
+            compare([chart.chart.xMin, chart.chart.xMax], [times[i][2], times[i][3]], String(times[i]))
+        }
+        model.timeFrom = from
+        model.timeTo = to
         shot(ctx.window, "incremental-sync-" + data.tag)
         mouseClick(Fixture.byName(chart, "syncButton"))
         compare(UiLogic[data.flag], false)

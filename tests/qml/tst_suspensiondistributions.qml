@@ -75,6 +75,18 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
     }
 
+    // A failed test leaves no dialog open for the next one.
+    function cleanup() {
+        var pages = [positionPage(), velocityPage(), posVeloPage()]
+        var names = ["histogramDialog", "scatterDialog", "dialog"]
+        for (var i = 0; i < pages.length; ++i) {
+            for (var k = 0; k < names.length; ++k) {
+                if (pages[i] && pages[i][names[k]])
+                    pages[i][names[k]].visible = false
+            }
+        }
+    }
+
     function shot(target, name) {
         waitForRendering(target.contentItem)
         var path = TestSupport.artifactDir + "/" + name + ".png"
@@ -86,7 +98,7 @@ TestCase {
         if (openKind === kind && Jol.run.mainData.isOpen)
             return
         var folder = TestSupport.makeFolder("distribution runs " + kind)
-        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000)
+        var path = TestSupport.writeRun(folder, "Dist-" + kind, kind, 20000, "ride")
         verify(path !== "", kind)
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -181,6 +193,20 @@ TestCase {
         }
         compare(shown, expected)
         compare(Fixture.byName(positionPage().page, "pDistSusp1SelecButton").text, expected[0] + " selection")
+        // The dialogs list suspensions by run type: 1 and 2 always, 3 on quads and cars, 4 on
+        // cars.
+        var dialogs = [positionPage().histogramDialog, velocityPage().histogramDialog, posVeloPage().dialog]
+        var dialogPrefixes = ["pDist", "vDist", "posVelo"]
+        for (var d = 0; d < dialogs.length; ++d) {
+            var listed = []
+            for (k = 1; k <= 4; ++k) {
+                var db = Fixture.byName(dialogs[d].contentItem, dialogPrefixes[d] + "Susp" + k + "Button")
+                verify(db, dialogPrefixes[d] + " " + k)
+                if (db.visible)
+                    listed.push(db.text)
+            }
+            compare(listed, expected, dialogPrefixes[d])
+        }
         if (data.noBrakes) {
             ChartsVisibMgr.brake1 = true
             ChartsVisibMgr.brake2 = true
@@ -196,17 +222,23 @@ TestCase {
     }
 
     // The percentage axis: 0 to the largest series on show, rounded up, never below 4; with
-    // every flag off 0 to 4. A series figure that is not finite counts as 0.
+    // every flag off 0 to 4. A series figure that is not finite counts as 0. The position
+    // histograms leave bin 0 undrawn, the velocity ones draw every bin.
     function test_c_histogramAxis_data() {
         return [
-            { tag: "position", view: JolViews.PositionDistView, prefix: "pDist" },
-            { tag: "velocity", view: JolViews.VelocityDistView, prefix: "vDist" }
+            { tag: "position", view: JolViews.PositionDistView, prefix: "pDist", firstRow: 1 },
+            { tag: "velocity", view: JolViews.VelocityDistView, prefix: "vDist", firstRow: 0 }
         ]
     }
     function test_c_histogramAxis(data) {
         openRun("v3-mtb")
         showView(data.view)
         var c = page.viewPages[data.view].page.histogramChart
+        for (var i = 0; i < c.series.length; ++i) {
+            verify(c.series[i].dataSize > 0, "series " + i)
+            compare(c.series[i].selectedRangeStart, data.firstRow, "series " + i)
+            compare(c.series[i].selectedRangeEnd, c.series[i].dataSize, "series " + i)
+        }
         setFlags(data.prefix, false, false)
         compare(c.axis.axisMin, 0)
         compare(c.axis.axisMax, 4)
@@ -227,7 +259,10 @@ TestCase {
         UiLogic.pressureDist1Checked = false
         UiLogic.pressureDist2Checked = false
         compare(c.axis.axisMax, 4)
-        compare([c.chart.xMin, c.chart.xMax, c.chart.xLabel], [0, 10, "bar"])
+        compare([c.chart.xMin, c.chart.xMax, c.chart.xLabel, c.chart.decimalNumbers], [0, 10, "bar", 0])
+        // Whole-number labels: every tick sits on a whole bar.
+        var step = (c.chart.xMax - c.chart.xMin) / (c.chart.ticksCount - 1)
+        compare(step, Math.round(step))
         UiLogic.pressureDist1Checked = true
         UiLogic.pressureDist2Checked = true
     }
@@ -330,34 +365,65 @@ TestCase {
         compare(c.fitLine.visible, true)
     }
 
-    // The cutoff panel: a typed rebound cutoff is stored negative; "Apply" draws the four
-    // lines, a cutoff of 0 draws none; "Reset" clears them.
-    function test_g_cutoffs() {
+    // The cutoff panel: on the page a typed rebound cutoff is stored negative, with a
+    // tooltip saying so; the dialog's panel stores it as typed. "Apply" draws the four lines,
+    // a cutoff of 0 draws none; "Reset" clears them.
+    function test_g_cutoffs_data() {
+        return [
+            { tag: "page", inDialog: false, rebound: -500,
+              tooltip: "Any positive value will automatically be changed to negative." },
+            { tag: "dialog", inDialog: true, rebound: 500, tooltip: "" }
+        ]
+    }
+    function test_g_cutoffs(data) {
         openRun("v3-mtb")
         showView(JolViews.VelocityDistView)
         var p = velocityPage().page
-        var c = p.histogramChart
-        p.cutoffPanel.collapsed = false
+        var dialog = velocityPage().histogramDialog
+        var panel = p.cutoffPanel
+        var win = window
+        var charts = [p.histogramChart]
+        if (data.inDialog) {
+            dialog.open()
+            tryVerify(function () { return dialog.chartItem !== null && dialog.chartItem.chart.width > 0 })
+            panel = Fixture.byName(dialog.contentItem, "cutoffPanel")
+            win = dialog
+            charts.push(dialog.chartItem)
+        }
+        panel.collapsed = false
         var fields = []
         for (var i = 1; i <= 4; ++i)
-            fields.push(Fixture.byName(p.cutoffPanel, "cutoffField" + i).textField)
-        Fixture.typeInto(testCase, window, fields[1], "500")
-        compare(UiLogic.vDistCutoff[1], -500)
-        Fixture.typeInto(testCase, window, fields[2], "1200")
+            fields.push(Fixture.byName(panel, "cutoffField" + i).textField)
+        compare(Fixture.byName(panel, "cutoffField2").tfTooltip, data.tooltip)
+        Fixture.typeInto(testCase, win, fields[1], "500")
+        compare(UiLogic.vDistCutoff[1], data.rebound)
+        Fixture.typeInto(testCase, win, fields[2], "1200")
         compare(UiLogic.vDistCutoff[2], 1200)
         // Leaving the field shows the stored value.
         fields[2].forceActiveFocus()
-        compare(fields[1].text, "-500")
-        compare(c.cutoffLines[1].visible, false)
-        Fixture.byName(p.cutoffPanel, "cutoffApply").clicked()
-        compare(c.cutoffLines.map(function (l) { return l.value }), [0, -500, 1200, 0])
-        compare(c.cutoffLines.map(function (l) { return l.visible }), [false, true, true, false])
-        compare(c.cutoffLines[1].rows, [{ "x": -500, "y": -100000 }, { "x": -500, "y": 100000 }])
-        Fixture.byName(p.cutoffPanel, "cutoffReset").clicked()
+        compare(fields[1].text, String(data.rebound))
+        compare(charts[0].cutoffLines[1].visible, false)
+        Fixture.byName(panel, "cutoffApply").clicked()
+        // The page's panel shows the value as stored, and stores nothing by showing it.
+        compare(Fixture.byName(p.cutoffPanel, "cutoffField2").textField.text, String(data.rebound))
+        compare(UiLogic.vDistCutoff[1], data.rebound)
+        for (var k = 0; k < charts.length; ++k) {
+            var c = charts[k]
+            compare(c.cutoffLines.map(function (l) { return l.value }), [0, data.rebound, 1200, 0])
+            compare(c.cutoffLines.map(function (l) { return l.visible }), [false, true, true, false])
+            compare(c.cutoffLines[1].rows, [{ "x": data.rebound, "y": -100000 }, { "x": data.rebound, "y": 100000 }])
+        }
+        // Lines stand at whole mm/s.
+        UiLogic.vDistCutoff = [250.6, -512.7, 0, 0]
+        UiLogic.vDistCutoffUpdated()
+        compare(charts[0].cutoffLines.map(function (l) { return l.value }), [250, -512, 0, 0])
+        Fixture.byName(panel, "cutoffReset").clicked()
         compare(UiLogic.vDistCutoff, [0, 0, 0, 0])
-        compare(c.cutoffLines.map(function (l) { return l.visible }), [false, false, false, false])
+        for (k = 0; k < charts.length; ++k)
+            compare(charts[k].cutoffLines.map(function (l) { return l.visible }), [false, false, false, false])
         compare(fields.map(function (f) { return f.text }), ["0", "0", "0", "0"])
-        p.cutoffPanel.collapsed = true
+        panel.collapsed = true
+        dialog.visible = false
     }
 
     // The velocity scatter's x range: the rear compression maximum of the selection rounded
@@ -467,9 +533,17 @@ TestCase {
         UiLogic.posVeloShiftChart = true
         compare(c.shiftArea.enabled, true)
         var before = [c.axis.axisMin, c.axis.axisMax]
+        // A marker shown on the old axis would point at the wrong sample: any move of the
+        // velocity minimum or of xMax hides it.
+        c.interactor.interactorVisible = true
         for (var i = 0; i < 3; ++i)
             mouseWheel(c.shiftArea, c.width / 2, c.height / 2, 0, 120)
         compare([c.axis.axisMin, c.axis.axisMax], [before[0] + 300, before[1] + 300])
+        compare(c.interactor.interactorVisible, false)
+        c.interactor.interactorVisible = true
+        c.zoomSteps.xMinus()
+        compare(c.interactor.interactorVisible, false)
+        c.zoomSteps.xReset()
         compare(c.chart.zoomLevel, 1)
         mouseWheel(c.shiftArea, c.width / 2, c.height / 2, 0, -120)
         compare(c.shiftValue, 200)
@@ -611,6 +685,11 @@ TestCase {
         tryVerify(function () { return dialog.chartItem !== null && dialog.chartItem.chart.width > 0 })
         var c = dialog.chartItem
         compare(c.enabled, true)
+        // The tools cover none of the y axis's tick labels: they start inside the plot area.
+        var tools = dialog.toolsContainer
+        tryVerify(function () { return c.chart.plotArea.x > 0 && tools.width > 0 })
+        verify(tools.x >= c.chart.plotArea.x, tools.x + " " + c.chart.plotArea.x)
+        verify(tools.x + tools.width <= c.chart.width, tools.x + " " + tools.width)
         var x0 = c.chart.xMax
         var xMin0 = c.chart.xMin
         var y0 = c.axis.axisMax

@@ -16,8 +16,15 @@ DialogWindow {
     property Component chart
     property alias tools: frame.tools
     property alias toolsAt: frame.toolsAt
+    property alias toolsContainer: frame.toolsContainer
     property alias zoomPanel: zoomPanel
     readonly property Item chartItem: chartLoader.item
+
+    // A tool's left edge at least x from the chart's left and never left of the plot area,
+    // so it covers none of the y axis's tick labels.
+    function clearOfAxis(x) {
+        return Math.max(x, chartItem ? chartItem.chart.plotArea.x : x)
+    }
 
     function step(name) {
         if (!chartItem)

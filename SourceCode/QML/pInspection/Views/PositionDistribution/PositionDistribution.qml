@@ -156,7 +156,7 @@ ViewContainer {
             inDialog: true
         }
         chart: Chart_DistributionView {}
-        toolsAt: Qt.point(50, 10)
+        toolsAt: Qt.point(scatterDialog.clearOfAxis(50), 10)
         tools: [
             DistToolToggle {
                 btnIcon: "synchronize"

@@ -20,6 +20,8 @@ DistHistogramChart {
 
     chart.xMin: 0
     chart.xMax: 10
+    // A tick on every whole bar: labels without decimals must not round 2.5 bar to "3".
+    chart.ticksCount: 11
     chart.xLabel: qsTr("bar")
 
     Connections {

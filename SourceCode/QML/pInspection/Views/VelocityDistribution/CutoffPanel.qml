@@ -7,11 +7,14 @@ import "../../../CustomControls/LabeledControls"
 // The "High/low speed cutoff" panel: compression and rebound cutoffs of the front and the rear
 // (UiLogic.vDistCutoff 0 to 3) written on every change of a field; "Apply" draws them,
 // "Reset" clears them. With `negateRebound` a rebound cutoff is always negative: what is typed
-// is stored as -|value|, and the field shows that on every focus change.
+// is stored as -|value|, and the field shows that on every focus change. Showing the stored
+// values stores nothing: the page's panel and the dialog's, which keeps a rebound as typed,
+// both show what the other stored, and the lines take the values as stored.
 CollapsibleTitledPanel {
     id: panel
 
     property bool negateRebound: true
+    property bool showing: false
 
     function stored(index, text) {
         var v = parseInt(text)
@@ -20,8 +23,10 @@ CollapsibleTitledPanel {
         return negateRebound && index % 2 === 1 ? -Math.abs(v) : v
     }
     function showStored() {
+        showing = true
         for (var i = 0; i < fields.count; ++i)
             fields.itemAt(i).textField.text = String(UiLogic.vDistCutoff[i])
+        showing = false
     }
 
     objectName: "cutoffPanel"
@@ -50,7 +55,10 @@ CollapsibleTitledPanel {
                            ? qsTr("Any positive value will automatically be changed to negative.") : ""
                 textField.text: String(UiLogic.vDistCutoff[index])
                 textField.validator: RegExpValidator { regExp: /-?[0-9]{1,4}/ }
-                textField.onTextChanged: UiLogic.vDistCutoff[index] = panel.stored(index, textField.text)
+                textField.onTextChanged: {
+                    if (!panel.showing)
+                        UiLogic.vDistCutoff[index] = panel.stored(index, textField.text)
+                }
                 textField.onActiveFocusChanged: {
                     if (panel.negateRebound && index % 2 === 1)
                         textField.text = String(panel.stored(index, textField.text))

@@ -164,7 +164,7 @@ ViewContainer {
             inDialog: true
         }
         chart: Chart_VelocityScatteredView {}
-        toolsAt: Qt.point(60, 10)
+        toolsAt: Qt.point(scatterDialog.clearOfAxis(60), 10)
         tools: [
             DistToolToggle {
                 btnIcon: "synchronize"
