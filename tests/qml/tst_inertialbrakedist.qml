@@ -708,7 +708,7 @@ TestCase {
         verify(radios[0].mapToItem(null, 0, 0).y < radios[1].mapToItem(null, 0, 0).y)
         compare(UiLogic[data.type], JolChartItem.AreaSeries)
         verify(radios[0].btnChecked && !radios[1].btnChecked)
-        timerSpy.target = chart.updateTimer
+        timerSpy.target = chart.updateCharts
         timerSpy.clear()
         mouseClick(radios[1])
         compare(UiLogic[data.type], JolChartItem.LineSeries)

@@ -21,7 +21,7 @@ C_Container {
     property alias tools: tools
     property alias hideZeroButton: hideZeroButton
     property alias openFullButton: openFullButton
-    property alias updateTimer: updateTimer
+    property alias updateCharts: updateCharts
 
     // The model the series read; the comparison tabs hand over the second run's.
     property QtObject runModel: Jol.run.mainData.model
@@ -178,7 +178,7 @@ C_Container {
 
     onChartTypeChanged: {
         if (enabled)
-            updateTimer.start()
+            updateCharts.start()
     }
     onHideZerosChanged: {
         if (enabled && runsSequences && hideZeroFlag !== "")
@@ -212,7 +212,7 @@ C_Container {
     }
 
     FunctionTimer {
-        id: updateTimer
+        id: updateCharts
         onTriggered: base.updateJolChart()
     }
 
