@@ -9,7 +9,8 @@
 // of the run. One iteration marks the chart dirty and lays it out again (its drawn series into
 // the plot image). Counters: points (drawn per repaint), series (drawn).
 // BM_PositionSelection: the view's reaction to a selection, the 72 series' window figures and
-// the repaint, on the whole run.
+// the repaint, on the whole run. BM_FirstTouch256MiB: the machine's price of fresh memory, for
+// comparing figures taken under different loads.
 
 #include "bench/support/benchapp.h"
 #include "charts/jolaxis.h"
@@ -101,6 +102,9 @@ void BM_PositionSelection(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PositionSelection)->Unit(benchmark::kMillisecond);
+
+// What this machine charges for fresh memory, to judge the figures above on a loaded machine.
+BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

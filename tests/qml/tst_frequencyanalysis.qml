@@ -255,6 +255,9 @@ TestCase {
         tryVerify(function () { return JolSM.activeState === "idle" })
         compare(SelecMgr.selectionFromAxis, 0.9)
         compare([c.suspAxis.axisMax, c.velocityAxis.axisMax, c.accelerationAxis.axisMax], before)
+        // Each from its spectra's whole columns, not from the rows the window's ratios give.
+        compare(before, [Math.ceil(largest(["freqAnalysisSusp1Item"])), Math.ceil(largest(["freqAnalysisSuspVelocity1Item"])),
+                         Math.ceil(largest(["freqAnalysisSuspAcceleration2Item"]))])
         compare(c.chart.xMax, 100)
         compare(series("freqAnalysisSusp1Item").selectedRangeStart, 0)
         compare(series("freqAnalysisSusp1Item").selectedRangeEnd, series("freqAnalysisSusp1Item").dataSize)

@@ -549,10 +549,20 @@ TestCase {
         verify(it.interactorData.time >= 0, "a point is picked")
         verify(it.interactorVisible)
         compare(it.interactorData.chartItem, s)
-        // A new x scale hides the label.
-        p.chart.xMax = 50
-        verify(!it.interactorVisible)
-        p.chart.xMax = Qt.binding(function () { return p.xMaxVal })
+        // A new x scale, acceleration or external axis maximum hides the label.
+        var rescale = [
+            function (on) { p.chart.xMax = on ? 50 : Qt.binding(function () { return p.xMaxVal }) },
+            function (on) { p.accAxis.axisMax = on ? 5 : Qt.binding(function () { return p.accMax }) },
+            function (on) { p.extAxis.axisMax = on ? 5 : Qt.binding(function () { return p.extMax }) }
+        ]
+        rescale.forEach(function (change, k) {
+            mouseClick(it, px, py)
+            verify(it.interactorVisible, "scale " + k)
+            change(true)
+            verify(!it.interactorVisible, "scale " + k)
+            change(false)
+        })
+        compare([p.chart.xMax, p.accAxis.axisMax, p.extAxis.axisMax], [100, 16, 100])
     }
 
     // Chart-type and synchronisation changes repaint once, 100 ms after the last.

@@ -35,6 +35,14 @@ TestCase {
         target: JolSM
         signalName: "startConfiguration"
     }
+    SignalSpy {
+        id: configureSpy
+        signalName: "configureCharts"
+    }
+    SignalSpy {
+        id: timerSpy
+        signalName: "triggered"
+    }
 
     function initTestCase() {
         TestSupport.clearWarnings()
@@ -61,6 +69,23 @@ TestCase {
 
     function init() {
         SelecMgr.resetData()
+    }
+
+    // Where each chart of these views lives.
+    readonly property var charts: ({
+        acceleration: { view: JolViews.ImuDistView, name: "imuDistView", chart: "accDistChart",
+                        controls: "accDistControls", viewModel: JolSM.imuDistView },
+        rotation: { view: JolViews.ImuDistView, name: "imuDistView", chart: "gyroDistChart",
+                    controls: "gyroDistControls", viewModel: JolSM.imuDistView },
+        external: { view: JolViews.AccelerometerDistView, name: "accDistView", chart: "extAccDistChart",
+                    controls: "extAccDistControls", viewModel: JolSM.accDistView },
+        brakes: { view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView", chart: "brakesDistChart",
+                  controls: "brakesDistControls", viewModel: JolSM.brakesSpeedDistView },
+        speed: { view: JolViews.BrakesSpeedDistView, name: "brakesSpeedDistView", chart: "speedDistChart",
+                 controls: "speedDistControls", viewModel: JolSM.brakesSpeedDistView }
+    })
+    function pageChart(key) {
+        return item(showView(charts[key].view, charts[key].name), charts[key].chart)
     }
 
     function showView(view, name) {
@@ -220,40 +245,60 @@ TestCase {
         }
     }
 
-    // Each acceleration resolution gives its bin count to the whole-run and the selection
+    // Each "Accuracy" button gives its family's bin count to the whole-run and the selection
     // series at once.
-    function test_c_accelerationResolution_data() {
-        return [
-            { tag: "coarse", fine: false, bins: 32 },
-            { tag: "fine", fine: true, bins: 64 }
+    function test_c_resolution_data() {
+        var families = [
+            { name: "acceleration", chart: "accDistChart", controls: "accDistControls", view: JolViews.ImuDistView,
+              viewName: "imuDistView", flag: "accDistMoreAccuracy", bins: [32, 64],
+              whole: ["AccDistribution_xAxis", "AccDistributionX", "AccDistributionZ"],
+              selection: ["AccDistribution_xAxis_Selection", "AccDistributionX_Selection", "AccDistributionZ_Selection"] },
+            { name: "rotation rate", chart: "gyroDistChart", controls: "gyroDistControls", view: JolViews.ImuDistView,
+              viewName: "imuDistView", flag: "gyroDistMoreAccuracy", bins: [12, 25],
+              whole: ["GyroDistribution_xAxis", "GyroDistributionX", "GyroDistributionZ"],
+              selection: ["GyroDistribution_xAxis_Selection", "GyroDistributionX_Selection", "GyroDistributionZ_Selection"] },
+            { name: "external", chart: "extAccDistChart", controls: "extAccDistControls", view: JolViews.AccelerometerDistView,
+              viewName: "accDistView", flag: "extAccDistMoreAccuracy", bins: [50, 200],
+              whole: ["ExternalAcc100gDistributionAxisX", "ExternalAcc100gDistribution1", "ExternalAcc200gDistribution1"],
+              selection: ["SelectionExternalAcc100gDistributionAxisX", "SelectionExternalAcc100gDistribution1",
+                          "SelectionExternalAcc200gDistribution1"] }
         ]
+        var rows = []
+        families.forEach(function (f) {
+            rows.push({ tag: f.name + " coarse", family: f, fine: false, bins: f.bins[0] })
+            rows.push({ tag: f.name + " fine", family: f, fine: true, bins: f.bins[1] })
+        })
+        return rows
     }
 
-    function test_c_accelerationResolution(data) {
+    function test_c_resolution(data) {
+        var f = data.family
         openRun("pro8")
-        var view = showView(JolViews.ImuDistView, "imuDistView")
-        setFlags(["distSelecAccXChecked", "distSelecAccYChecked", "distSelecAccZChecked"], true)
+        var view = showView(f.view, f.viewName)
         select(0.25, 0.5)
-        var accuracy = item(item(view, "accDistControls"), "accuracyButton")
+        var accuracy = item(item(view, f.controls), "accuracyButton")
         verify(accuracy.enabled)
-        if (CppUiLogic.accDistMoreAccuracy !== data.fine)
+        if (CppUiLogic[f.flag] !== data.fine)
             mouseClick(accuracy)
-        compare(CppUiLogic.accDistMoreAccuracy, data.fine)
+        compare(CppUiLogic[f.flag], data.fine)
         compare(accuracy.checked, data.fine)
         tryVerify(function () { return JolSM.activeState === "idle" })
-        var columns = [DataFields.AccDistribution_xAxis, DataFields.AccDistributionX, DataFields.AccDistributionZ,
-                       DataFields.AccDistribution_xAxis_Selection, DataFields.AccDistributionX_Selection,
-                       DataFields.AccDistributionZ_Selection]
-        columns.forEach(function (c) { compare(jolModel.getColumnLimit(c), data.bins, "column " + c) })
+        f.whole.concat(f.selection).forEach(function (c) {
+            compare(jolModel.getColumnLimit(DataFields[c]), data.bins, c)
+        })
         // The selection holds a quarter of the run's samples: its heights are its own.
-        var chart = item(view, "accDistChart")
-        var whole = heights(chart.series[0])
-        var part = heights(chart.series[3])
+        var reader = Qt.createQmlObject("import JolTypes 1.0; JolChartItem {}", testCase)
+        reader.model = jolModel
+        reader.yColumn = DataFields[f.whole[1]]
+        var whole = heights(reader)
+        reader.yColumn = DataFields[f.selection[1]]
+        var part = heights(reader)
+        reader.destroy()
         verify(JSON.stringify(whole) !== JSON.stringify(part))
-        compare(chart.chart.dirty, false)
-        setFlags(["distSelecAccXChecked", "distSelecAccYChecked", "distSelecAccZChecked"], false)
-        if (!CppUiLogic.accDistMoreAccuracy)
+        compare(item(view, f.chart).chart.dirty, false)
+        if (!CppUiLogic[f.flag])
             mouseClick(accuracy)
+        tryVerify(function () { return JolSM.activeState === "idle" })
     }
 
     // "Hide zeros" of the acceleration chart empties the bins of -1..+1 g in both sets and
@@ -538,6 +583,244 @@ TestCase {
         compare(chart.axis.axisMax, chart.axis.axisMaxVal)
         compare(pageChart.axis.axisMax, pageChart.axis.axisMaxVal)
         shot(dialog, "window-" + data.window)
+        dialog.visible = false
+    }
+
+    // Every series of every chart as the views must make it: columns, colour, pen, axis, and
+    // the flag (and, for an external sensor, the sensor) that shows it.
+    function test_j_seriesTables_data() {
+        var rows = []
+        var add = function (chart, x, y, colour, flag, sensor) {
+            rows.push({ tag: chart + " " + y, chart: chart, x: x, y: y, colour: colour, flag: flag, sensor: sensor })
+        }
+        ;["Acc", "Gyro"].forEach(function (family) {
+            for (var selection = 0; selection < 2; ++selection) {
+                var suffix = selection ? "_Selection" : ""
+                ;["X", "Y", "Z"].forEach(function (a) {
+                    add(family === "Acc" ? "acceleration" : "rotation", family + "Distribution_xAxis" + suffix,
+                        family + "Distribution" + a + suffix, "internal" + family + a,
+                        "dist" + (selection ? "Selec" : "") + family + a + "Checked")
+                })
+            }
+        })
+        ;["100g", "200g"].forEach(function (g) {
+            for (var selection = 0; selection < 2; ++selection) {
+                var prefix = selection ? "Selection" : ""
+                for (var k = 1; k <= 8; ++k)
+                    add("external", prefix + "ExternalAcc" + g + "DistributionAxisX",
+                        prefix + "ExternalAcc" + g + "Distribution" + k, "externalAcc" + k + "_" + g,
+                        "extDist" + (selection ? "Selec" : "") + "Acc" + g + k + "Checked", "extAcc" + g + k)
+            }
+        })
+        add("brakes", "BrakesDistribution_xAxis", "BrakesDistribution1", "brake1", "distFBrakeChecked")
+        add("brakes", "BrakesDistribution_xAxis", "BrakesDistribution2", "brake2", "distRBrakeChecked")
+        add("brakes", "BrakesDistribution_xAxis_Selection", "BrakesDistribution1_Selection", "selecFBrake", "distSelecFBrakeChecked")
+        add("brakes", "BrakesDistribution_xAxis_Selection", "BrakesDistribution2_Selection", "selecRBrake", "distSelecRBrakeChecked")
+        add("speed", "SpeedDistribution_Sensor_xAxis", "SpeedDistribution1_Sensor", "speedSensor1", "sDistSensor1Checked")
+        add("speed", "SpeedDistribution_Sensor_xAxis", "SpeedDistribution2_Sensor", "speedSensor2", "sDistSensor2Checked")
+        add("speed", "SpeedDistribution_Gps_xAxis", "SpeedDistribution_Gps", "gpsSpeed", "sDistGpsChecked")
+        return rows
+    }
+
+    function test_j_seriesTables(data) {
+        var chart = pageChart(data.chart)
+        var matching = chart.series.filter(function (s) { return s.yColumn === DataFields[data.y] })
+        compare(matching.length, 1, data.y)
+        var s = matching[0]
+        compare(s.xColumn, DataFields[data.x])
+        verify(Qt.colorEqual(s.chartColor, Palette[data.colour]), data.colour)
+        compare(s.penWidth, 2)
+        compare(s.axis, chart.axis)
+        compare(s.model, jolModel)
+        compare(s.parent, chart.chart)
+        var kept = UiLogic[data.flag]
+        var sensorKept = data.sensor ? ChartsVisibMgr[data.sensor] : true
+        if (data.sensor) {
+            ChartsVisibMgr[data.sensor] = true
+            ChartsVisibMgr.visibilityChanged()
+        }
+        UiLogic[data.flag] = false
+        verify(!s.shown)
+        tryVerify(function () { return !s.visible })
+        UiLogic[data.flag] = true
+        verify(s.shown)
+        tryVerify(function () { return s.visible })
+        if (data.sensor) {
+            // An absent sensor hides its series; its flag stays.
+            ChartsVisibMgr[data.sensor] = false
+            ChartsVisibMgr.visibilityChanged()
+            verify(!s.shown)
+            compare(UiLogic[data.flag], true)
+            ChartsVisibMgr[data.sensor] = sensorKept
+            ChartsVisibMgr.visibilityChanged()
+        }
+        UiLogic[data.flag] = kept
+    }
+
+    // Each chart's own settings, its grid and chart-type buttons, and the single repaint 100 ms
+    // after a burst of chart-type changes.
+    function test_k_chartSettings_data() {
+        return [
+            { tag: "acceleration", chart: "acceleration", label: "Accelerometer usage", xDecimals: 1, axisDecimals: 1,
+              range: [-16, 16], grid: "accDistMoreGrids", type: "accDistChartType" },
+            { tag: "rotation rate", chart: "rotation", label: "Gyroscope usage", xDecimals: 1, axisDecimals: 1,
+              range: [-250, 250], grid: "gyroDistMoreGrids", type: "gyroDistChartType" },
+            { tag: "external", chart: "external", label: "Accelerometer usage", xDecimals: 1, axisDecimals: 1,
+              range: [-100, 100], grid: "extAccDistMoreGrids", type: "extAccDistChartType" },
+            { tag: "brakes", chart: "brakes", label: "Brakes usage", xDecimals: 1, axisDecimals: 1,
+              range: [0, 1], grid: "brakeDistMoreGrids", type: "brakeDistChartType" },
+            { tag: "speed", chart: "speed", label: "Speed (Km/h)", xDecimals: 0, axisDecimals: 0,
+              range: [0, 80], grid: "speedDistMoreGrids", type: "speedDistChartType" }
+        ]
+    }
+
+    function test_k_chartSettings(data) {
+        CppUiLogic.brakesType = "DIGITAL"
+        var chart = pageChart(data.chart)
+        var view = Fixture.byName(page, charts[data.chart].name)
+        var controls = item(view, charts[data.chart].controls)
+        compare(chart.chart.xLabel, data.label)
+        compare(chart.chart.decimalNumbers, data.xDecimals)
+        compare([chart.chart.xMin, chart.chart.xMax], data.range)
+        compare(chart.chart.rangeBehavior, JolChart.FullRange)
+        compare(chart.axis.label, "Percentage (%)")
+        compare(chart.axis.axisPosition, JolAxis.AxisLeft)
+        compare(chart.axis.decimalNumbers, data.axisDecimals)
+        compare(chart.axis.axisMin, 0)
+        // "Grid": 9 ticks instead of 5.
+        compare(UiLogic[data.grid], false)
+        compare(chart.chart.ticksCount, 5)
+        var grid = item(controls, "gridButton")
+        mouseClick(grid)
+        compare(UiLogic[data.grid], true)
+        compare(chart.chart.ticksCount, 9)
+        verify(grid.checked)
+        mouseClick(grid)
+        compare(UiLogic[data.grid], false)
+        compare(chart.chart.ticksCount, 5)
+        // "Area" first, then "Lines"; a burst of changes repaints once.
+        var radios = ["area_chart", "lines_chart"].map(function (icon) {
+            var r = Fixture.find(controls, function (o) { return o.btnIcon === icon && o.text !== undefined })
+            verify(r, icon)
+            return r
+        })
+        compare(radios.map(function (r) { return r.text }), ["Area", "Lines"])
+        verify(radios[0].mapToItem(null, 0, 0).y < radios[1].mapToItem(null, 0, 0).y)
+        compare(UiLogic[data.type], JolChartItem.AreaSeries)
+        verify(radios[0].btnChecked && !radios[1].btnChecked)
+        timerSpy.target = chart.updateCharts
+        timerSpy.clear()
+        mouseClick(radios[1])
+        compare(UiLogic[data.type], JolChartItem.LineSeries)
+        verify(radios[1].btnChecked && !radios[0].btnChecked)
+        UiLogic[data.type] = JolChartItem.AreaSeries
+        UiLogic[data.type] = JolChartItem.LineSeries
+        chart.series.forEach(function (s) { compare(s.chartType, JolChartItem.LineSeries) })
+        timerSpy.wait()
+        compare(timerSpy.count, 1)
+        compare(chart.chart.dirty, false)
+        UiLogic[data.type] = JolChartItem.AreaSeries
+        timerSpy.wait()
+    }
+
+    // A hide-zero sequence names its configuration and changes only its own family's
+    // histograms: each passes its flag in its own argument, the others keep theirs.
+    function test_l_hideZeroFamilies_data() {
+        return [
+            { tag: "acceleration", chart: "acceleration", name: "hide_zero_accelerometer", own: "acc" },
+            { tag: "rotation rate", chart: "rotation", name: "hide_zero_gyro", own: "gyro" },
+            { tag: "external", chart: "external", name: "hide_zero_accelerometer", own: "ext" },
+            { tag: "brakes", chart: "brakes", name: "hide_zero_brakes", own: "brakes" }
+        ]
+    }
+
+    function test_l_hideZeroFamilies(data) {
+        openRun("pro8")
+        select(0.25, 0.5)
+        var columns = {
+            acc: ["AccDistributionX", "AccDistributionY", "AccDistributionZ", "AccDistributionX_Selection",
+                  "AccDistributionY_Selection", "AccDistributionZ_Selection"],
+            gyro: ["GyroDistributionX", "GyroDistributionY", "GyroDistributionZ", "GyroDistributionX_Selection",
+                   "GyroDistributionY_Selection", "GyroDistributionZ_Selection"],
+            ext: ["ExternalAcc100gDistribution1", "SelectionExternalAcc100gDistribution1",
+                  "ExternalAcc200gDistribution1", "SelectionExternalAcc200gDistribution1"],
+            brakes: ["BrakesDistribution1", "BrakesDistribution2", "BrakesDistribution1_Selection",
+                     "BrakesDistribution2_Selection"]
+        }
+        var reader = Qt.createQmlObject("import JolTypes 1.0; JolChartItem {}", testCase)
+        reader.model = jolModel
+        var read = function () {
+            var all = {}
+            for (var family in columns) {
+                all[family] = columns[family].map(function (c) {
+                    reader.yColumn = DataFields[c]
+                    return heights(reader)
+                })
+            }
+            return all
+        }
+        var before = read()
+        var chart = pageChart(data.chart)
+        configureSpy.target = charts[data.chart].viewModel
+        configureSpy.clear()
+        mouseClick(chart.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        verify(configureSpy.count >= 1)
+        compare(configureSpy.signalArguments[0][0], data.name)
+        var hidden = read()
+        for (var family in columns) {
+            if (family === data.own)
+                verify(JSON.stringify(hidden[family]) !== JSON.stringify(before[family]), family + " hides its zeros")
+            else
+                compare(hidden[family], before[family], family)
+        }
+        mouseClick(chart.hideZeroButton)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(read(), before)
+        reader.destroy()
+    }
+
+    // The configuration names a chart answers: the IMU charts every one, the external chart
+    // its hide-zero sequence only, the brake chart its own, the speed chart none.
+    function test_m_configureNames_data() {
+        return [
+            { tag: "acceleration, any", chart: "acceleration", name: "anything", dirty: true },
+            { tag: "rotation rate, the acceleration's", chart: "rotation", name: "hide_zero_accelerometer", dirty: true },
+            { tag: "external, its own", chart: "external", name: "hide_zero_accelerometer", dirty: true },
+            { tag: "external, another", chart: "external", name: "hide_zero_gyro", dirty: false },
+            { tag: "brakes, its own", chart: "brakes", name: "hide_zero_brakes", dirty: true },
+            { tag: "brakes, another", chart: "brakes", name: "hide_zero_accelerometer", dirty: false },
+            { tag: "speed, the brakes'", chart: "speed", name: "hide_zero_brakes", dirty: false }
+        ]
+    }
+
+    function test_m_configureNames(data) {
+        var chart = pageChart(data.chart)
+        chart.chart.dirty = false
+        charts[data.chart].viewModel.configureCharts(data.name)
+        compare(chart.chart.dirty, data.dirty)
+        chart.updateJolChart()
+    }
+
+    // A double click anywhere on a chart, its axes included, opens its window.
+    function test_n_doubleClickAnywhere_data() {
+        return ["acceleration", "rotation", "external", "brakes", "speed"].map(function (c) {
+            return { tag: c, chart: c }
+        })
+    }
+
+    function test_n_doubleClickAnywhere(data) {
+        var chart = pageChart(data.chart)
+        var view = Fixture.byName(page, charts[data.chart].name)
+        var windows = { acceleration: "accDistWindow", rotation: "gyroDistWindow", external: "extAccDistWindow",
+                        brakes: "brakesDistWindow", speed: "speedDistWindow" }
+        var dialog = item(view, windows[data.chart])
+        chart.updateJolChart()
+        verify(chart.chart.plotArea.x > 10)
+        verify(!dialog.visible)
+        // On the left axis, outside the plot.
+        mouseDoubleClickSequence(chart, chart.chart.x + chart.chart.plotArea.x / 2, chart.height / 2)
+        tryVerify(function () { return dialog.visible })
         dialog.visible = false
     }
 }

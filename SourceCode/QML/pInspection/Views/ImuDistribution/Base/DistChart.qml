@@ -21,6 +21,7 @@ C_Container {
     property alias tools: tools
     property alias hideZeroButton: hideZeroButton
     property alias openFullButton: openFullButton
+    property alias updateCharts: updateCharts
 
     // The model the series read; the comparison tabs hand over the second run's.
     property QtObject runModel: Jol.run.mainData.model
@@ -177,7 +178,7 @@ C_Container {
 
     onChartTypeChanged: {
         if (enabled)
-            updateTimer.start()
+            updateCharts.start()
     }
     onHideZerosChanged: {
         if (enabled && runsSequences && hideZeroFlag !== "")
@@ -211,7 +212,7 @@ C_Container {
     }
 
     FunctionTimer {
-        id: updateTimer
+        id: updateCharts
         onTriggered: base.updateJolChart()
     }
 
@@ -254,6 +255,14 @@ C_Container {
         chartItems: base.series
     }
 
+    // A double click anywhere on the chart opens it in full: on the axes and captions here, on
+    // the plot through the interactor, which takes the clicks there.
+    MouseArea {
+        objectName: "openFullArea"
+        anchors.fill: parent
+        z: -1
+        onDoubleClicked: base.openFullRequested()
+    }
     Connections {
         target: interactor.mouseArea
         function onDoubleClicked(mouse) {
