@@ -186,13 +186,17 @@ void AccelerometerValues::calculateInternal(const RunController &store)
         m_accScale = AccelerometerData::Lsm6dsoAccScale;
         m_gyroScale = AccelerometerData::Lsm6dsoGyroScale;
     }
-    for (int i = 0; i < 6; ++i)
-        Functions::divideBy(m_scaled[i], i < 3 ? m_accScale : m_gyroScale);
-
     // An 11-sample mean for the accelerations, 101 samples for the rates. Series shorter
-    // than the window come back unsmoothed.
-    for (int i = 0; i < 6; ++i)
-        m_internal[i] = Functions::movingAverage(m_scaled[i], i < 3 ? 10 : 100);
+    // than the window come back unsmoothed. Each axis writes only its own series: the six are
+    // computed side by side.
+    Functions::Jobs axes;
+    for (int i = 0; i < 6; ++i) {
+        axes.emplace_back([this, i] {
+            Functions::divideBy(m_scaled[i], i < 3 ? m_accScale : m_gyroScale);
+            m_internal[i] = Functions::movingAverage(m_scaled[i], i < 3 ? 10 : 100);
+        });
+    }
+    Functions::runJobs(axes);
 
     m_internalAccTotal = magnitude(m_internal[0], m_internal[1], m_internal[2], m_scaledTime.size());
 }
@@ -201,8 +205,10 @@ void AccelerometerValues::calculateLeaningAngle()
 {
     m_leaningAngleTime = m_internalAccTime;
     const Series &g = m_internal[3];
-    const Series a = Functions::movingAverage(g, 50);
-    const Series b = Functions::movingAverage(g, 100);
+    Series a;
+    Series b;
+    Functions::runJobs({[&a, &g] { a = Functions::movingAverage(g, 50); },
+                        [&b, &g] { b = Functions::movingAverage(g, 100); }});
     const Series &t = m_internalAccTime;
 
     // The earlier sample weighs half, the later one whole (not the trapezoid rule).

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -158,6 +159,18 @@ void windowMedians(const double *x, qsizetype count, int half, double *out)
 
 namespace Functions {
 
+QVector<double> seriesToWrite(qint64 n)
+{
+    constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
+    if (n <= 0 || n > MaxSamples)
+        return QVector<double>();
+    QTypedArrayData<double> *d = QTypedArrayData<double>::allocate(size_t(n));
+    if (!d)
+        return QVector<double>();
+    d->size = int(n);
+    return QVector<double>(QArrayDataPointerRef<double>{d});
+}
+
 QVector<double> movingAverage(const QVector<double> &input, int a)
 {
     const qsizetype n = input.size();
@@ -167,7 +180,7 @@ QVector<double> movingAverage(const QVector<double> &input, int a)
 
     const int span = 2 * half + 1;
     const qsizetype means = n - 2 * half;
-    QVector<double> output(static_cast<int>(n));
+    QVector<double> output = seriesToWrite(n);
     double *out = output.data();
     windowMeans(input.constData(), means, span, out + half);
     std::fill(out, out + half, out[half]);
@@ -183,7 +196,7 @@ QVector<double> movingMedian(const QVector<double> &input, int a)
         return input;
 
     const qsizetype medians = n - 2 * half;
-    QVector<double> output(static_cast<int>(n));
+    QVector<double> output = seriesToWrite(n);
     double *out = output.data();
     windowMedians(input.constData(), medians, half, out);
     std::fill(out + medians, out + n, out[medians - 1]);

@@ -24,6 +24,9 @@ namespace Functions {
 // Each mean is a fresh left-to-right sum of its W samples divided by W, so the result has
 // the bits of the straightforward algorithm (no running sum).
 QVector<double> movingAverage(const QVector<double> &input, int a);
+// A series of n samples that the caller writes, every one, next: no zero-fill. Empty when n
+// is not a size a series can have.
+QVector<double> seriesToWrite(qint64 n);
 
 // Forward moving median: value i is the median of samples i .. i + 2h (it leads the input
 // by h samples), followed by 2h copies of the last median; the result has n values.

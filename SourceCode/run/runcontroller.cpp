@@ -483,6 +483,7 @@ bool RunController::readRunFile(const QUrl &url)
     // Results of an optional sensor never survive into a run that lacks it.
     m_runData->clearOptionalSensors();
     // The new file is read whole: the store of the run before goes now, not after the layers.
+    m_runData->closedRunGoes();
     before = Snapshot();
     rebaseTime();
     shareEqualChannels();

@@ -13,6 +13,7 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
+#include "run/blockshelf.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/runcontroller.h"
@@ -57,16 +58,24 @@ void keepLargeBlocksMapped()
 // The series of an hour-long run are fresh mappings on every open, and on a virtual machine
 // each 4 KiB page faulted in costs more than the arithmetic that fills it. The kernel backs a
 // mapping with 2 MiB pages when asked to, which cuts those faults about five-hundredfold;
-// every block at the mapping threshold is asked for as the allocator hands it out. The
-// sanitizers bring allocators of their own, which this would bypass.
+// every block at the mapping threshold is asked for as the allocator hands it out.
+// While a read's layers compute, the blocks the closed run frees are kept on a shelf and
+// handed to the new series of their size: memory the process has and has already faulted in,
+// where a fresh mapping is zeroed by the kernel first. The layers' end empties the shelf.
+// The sanitizers bring allocators of their own, which this would bypass.
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define JOL_KEEPS_FREED_BLOCKS 1
 extern "C" {
 void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
 void *__libc_realloc(void *block, size_t size);
+void __libc_free(void *block);
 
 namespace {
 constexpr size_t LargeBlock = size_t(1) << 20;
+// Constant-initialised: the allocator may be called before any constructor has run.
+BlockShelf g_shelf;
+std::atomic<int> g_keepers{0};
 
 void *withLargePages(void *block, size_t size)
 {
@@ -77,12 +86,39 @@ void *withLargePages(void *block, size_t size)
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
     return block;
 }
+
+void *fromShelf(size_t size)
+{
+    if (g_shelf.count() == 0)
+        return nullptr;
+    BlockShelf::Block evicted[16];
+    int count = 0;
+    void *kept = g_shelf.take(size, evicted, 16, &count);
+    for (int i = 0; i < count; ++i)
+        __libc_free(evicted[i].data);
+    return kept;
+}
+
+// Only a block the allocator mapped on its own goes on the shelf: its header's second bit
+// says so, and freeing it later returns it to the system whole.
+bool shelved(void *block)
+{
+    constexpr size_t MappedAlone = 2;
+    if (!block || g_keepers.load(std::memory_order_relaxed) == 0
+        || (reinterpret_cast<const size_t *>(block)[-1] & MappedAlone) == 0)
+        return false;
+    const size_t bytes = malloc_usable_size(block);
+    return bytes >= LargeBlock && g_shelf.put(block, bytes);
+}
 } // namespace
 
 void *malloc(size_t size)
 {
-    void *block = __libc_malloc(size);
-    return size >= LargeBlock ? withLargePages(block, size) : block;
+    if (size < LargeBlock)
+        return __libc_malloc(size);
+    if (void *kept = fromShelf(size))
+        return kept;
+    return withLargePages(__libc_malloc(size), size);
 }
 
 void *calloc(size_t count, size_t size)
@@ -97,8 +133,39 @@ void *realloc(void *block, size_t size)
     void *moved = __libc_realloc(block, size);
     return size >= LargeBlock ? withLargePages(moved, size) : moved;
 }
+
+void free(void *block)
+{
+    if (!shelved(block))
+        __libc_free(block);
+}
 }
 #endif
+
+void RunData::keepFreedBlocks(bool keep)
+{
+    if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
+        return;
+#ifdef JOL_KEEPS_FREED_BLOCKS
+    if (keep) {
+        g_keepers.fetch_add(1);
+        return;
+    }
+    if (g_keepers.fetch_sub(1) != 1)
+        return;
+    // What no new series took goes back to the system off this thread.
+    QThreadPool::globalInstance()->start([] {
+        BlockShelf::Block kept[64];
+        while (g_keepers.load() == 0) {
+            const int count = g_shelf.drain(kept, 64);
+            for (int i = 0; i < count; ++i)
+                __libc_free(kept[i].data);
+            if (count == 0)
+                break;
+        }
+    });
+#endif
+}
 
 std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
 
@@ -225,6 +292,10 @@ quint64 RunData::beginLoad()
 {
     const quint64 epoch = m_loadEpoch.fetchAndAddOrdered(1) + 1;
     m_controller->setReadEpoch(epoch);
+    // Second-layer results computed ahead for a replaced load are never taken.
+    m_secondLayerAhead.clear();
+    m_aheadEpoch = 0;
+    keepFreedBlocks(false);
     return epoch;
 }
 
@@ -337,6 +408,7 @@ void RunData::announceCompletion()
     // still follows the announcement.
     const bool wasOpen = m_isOpen.fetchAndStoreOrdered(1) != 0;
     Q_EMIT m_controller->allCalculationsFinished();
+    keepFreedBlocks(false);
     if (!wasOpen)
         Q_EMIT isOpenChanged();
 }
@@ -357,6 +429,64 @@ const QVector<double> *RunData::tableColumn(int key) const
 void RunData::setBrakeSensorKind(int brake, const QString &kind)
 {
     m_brakesData->setSensorKind(brake, kind);
+}
+
+// A second-layer task that may be computed ahead of its layer. Whoever comes first computes
+// it: the run started when its first-layer task returns, or the layer's own task; the layer's
+// task waits for a run already under way and hands its result over.
+struct RunData::AheadTask
+{
+    explicit AheadTask(LayerTask work)
+        : work(std::move(work))
+    {
+    }
+
+    // The layer's task: the result, computed here unless a run ahead has it or is at it.
+    TakeOver take()
+    {
+        QMutexLocker lock(&mutex);
+        if (!claimed) {
+            claimed = true;
+            lock.unlock();
+            return work();
+        }
+        while (!done)
+            finished.wait(&mutex);
+        return std::move(result);
+    }
+
+    // The run ahead of the layer: does nothing when the layer's task has claimed the work.
+    void runAhead()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (claimed)
+                return;
+            claimed = true;
+        }
+        TakeOver computed = work();
+        QMutexLocker lock(&mutex);
+        result = std::move(computed);
+        done = true;
+        finished.wakeAll();
+    }
+
+    const LayerTask work;
+    QMutex mutex;
+    QWaitCondition finished;
+    bool claimed = false;
+    bool done = false;
+    TakeOver result;
+};
+
+QVector<int> RunData::secondLayerLeads() const
+{
+    // The suspension's and the brakes' second passes read their own first pass only (its
+    // published values, the store, the header and notes); the trigger follows the whole layer.
+    QVector<int> leads{0, 1};
+    if (m_controller->deviceType() == RunInformations_NS::Zuroza)
+        leads << -1;
+    return leads;
 }
 
 QVector<RunData::LayerTask> RunData::layerTasks(Layer layer) const
@@ -448,10 +578,43 @@ void RunData::startFirstLayerCalculations()
     // The new file is in the store: the series of the run read before are let go before the
     // layers compute the new ones, so that the two are never held at once.
     releaseClosedRun();
-    startLayer(FirstLayer, layerTasks(FirstLayer));
+    // A second-layer task that reads one first-layer task only starts when that one returns,
+    // beside the rest of the first layer, instead of after all of it.
+    const quint64 epoch = m_loadEpoch.loadAcquire();
+    QVector<LayerTask> first = layerTasks(FirstLayer);
+    const QVector<LayerTask> second = layerTasks(SecondLayer);
+    const QVector<int> leads = secondLayerLeads();
+    m_secondLayerAhead.clear();
+    m_aheadEpoch = epoch;
+    for (int k = 0; k < second.size(); ++k) {
+        const auto ahead = std::make_shared<AheadTask>(second[k]);
+        m_secondLayerAhead << ahead;
+        const int lead = k < leads.size() ? leads[k] : -1;
+        if (lead < 0 || lead >= first.size())
+            continue;
+        first[lead] = [this, epoch, ahead, leadTask = first[lead]] {
+            TakeOver takeOver = leadTask();
+            runTask(epoch, [this, epoch, ahead] {
+                // A replaced load's layer never takes it: no work for it.
+                if (epoch == m_loadEpoch.loadAcquire())
+                    ahead->runAhead();
+            });
+            return takeOver;
+        };
+    }
+    startLayer(FirstLayer, first);
 }
 
 void RunData::startSecondLayerCalculations()
 {
-    startLayer(SecondLayer, layerTasks(SecondLayer));
+    QVector<LayerTask> tasks;
+    if (m_aheadEpoch == m_loadEpoch.loadAcquire()) {
+        for (const std::shared_ptr<AheadTask> &ahead : qAsConst(m_secondLayerAhead))
+            tasks << [ahead] { return ahead->take(); };
+    } else {
+        tasks = layerTasks(SecondLayer);
+    }
+    m_secondLayerAhead.clear();
+    m_aheadEpoch = 0;
+    startLayer(SecondLayer, tasks);
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class RunController;
 class GpsData;
@@ -137,6 +138,10 @@ public:
     // The tasks of a layer for the run as it was read: the first layer follows the optional
     // sensors of the header, the second the run's device type.
     QVector<LayerTask> layerTasks(Layer layer) const;
+    // For each second-layer task, the first-layer task whose results are all it reads, or -1
+    // when it reads more. Such a task is computed as soon as its first-layer task returns; what
+    // it computed is handed over as the second layer runs, so the signals keep their order.
+    QVector<int> secondLayerLeads() const;
     // Starts every task of the list for the current load on the thread pool. The layer's
     // pending count is the list's size; the runner counts a task down when it returns, and the
     // layer is complete when the last one has. An empty list completes at once.
@@ -152,6 +157,7 @@ public:
     // Empties the results of the optional sensors before every read.
     void clearOptionalSensors() override;
     void setBrakeSensorKind(int brake, const QString &kind) override;
+    void closedRunGoes() override { keepFreedBlocks(true); }
 
     // A task that only reads this run (an export) on the thread pool, counted with the
     // calculation tasks: a new read waits for it, and so does waitForReadingTasks().
@@ -191,6 +197,15 @@ private:
     // Starts the open that waits, once no task of this run is left.
     void startPendingRead();
     void announceCompletion();
+    // The second-layer tasks of the current load, started ahead where they can be; made by
+    // the first layer's start, taken by the second's. GUI thread.
+    struct AheadTask;
+    QVector<std::shared_ptr<AheadTask>> m_secondLayerAhead;
+    quint64 m_aheadEpoch = 0;
+    // From a loaded file until its layers end (or a newer load begins), blocks freed go on
+    // the shelf for the new series; the end returns what is left to the system.
+    void keepFreedBlocks(bool keep);
+    QAtomicInt m_keepsFreedBlocks = 0;
 
     RunController *m_controller = nullptr;
     GpsData *m_gpsData = nullptr;

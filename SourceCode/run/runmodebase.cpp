@@ -1,5 +1,6 @@
 #include "run/runmodebase.h"
 
+#include "channels/functions.h"
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
@@ -306,14 +307,52 @@ inline quint16 wordAt(const uchar *data, qint64 offset)
     return qFromLittleEndian<quint16>(data + offset);
 }
 
+// How many records follow one another at the fixed spacing from the record marker at `pos`,
+// each with all its bytes in the data: the first spacing without a record marker ends them.
+// Ranges of the data are checked side by side.
+qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
+{
+    const qint64 most = (size - pos) / spacing;
+    constexpr qint64 Range = qint64(1) << 16;
+    std::vector<qint64> ranges;
+    for (qint64 first = 0; first < most; first += Range)
+        ranges.push_back(first);
+    std::atomic<qint64> firstGap{most};
+    const auto check = [&](const qint64 &first) {
+        const qint64 last = std::min(most, first + Range);
+#ifdef MADV_POPULATE_READ
+        // The range's pages mapped in one call, not faulted in one by one.
+        const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr from = quintptr(data + pos + first * spacing) & ~(page - 1);
+        const quintptr to = quintptr(data + std::min(size, pos + last * spacing));
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_POPULATE_READ);
+#endif
+        for (qint64 k = first; k < last && k < firstGap.load(std::memory_order_relaxed); ++k) {
+            if (wordAt(data, pos + k * spacing) != DataRecordMarker) {
+                qint64 gap = firstGap.load();
+                while (k < gap && !firstGap.compare_exchange_weak(gap, k)) {
+                }
+                return;
+            }
+        }
+    };
+    if (ranges.size() > 1)
+        QtConcurrent::blockingMap(ranges, check);
+    else if (!ranges.empty())
+        check(ranges.front());
+    return firstGap.load();
+}
+
 // The walk of walkDataSection over bytes in memory: skips words up to a record or end marker,
-// takes a record only when all its bytes are there, ends at the end marker or the end.
+// takes a record only when all its bytes are there, ends at the end marker or the end. The
+// records that follow the first one in step are counted at once; the walk goes on after them.
 RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std::function<bool()> &abandoned)
 {
     RecordScan scan;
     const qint64 spacing = recordSize + 4;
     qint64 pos = 0;
     qint64 expected = -1;
+    bool stepped = false;
     while (true) {
         while (pos + 2 <= size) {
             const quint16 word = wordAt(data, pos);
@@ -330,6 +369,20 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
         }
         if (pos + spacing > size)
             break;
+        if (!stepped) {
+            stepped = true;
+            const qint64 inStep = recordsInStep(data, size, pos, spacing);
+            if (pos + 4 != expected)
+                scan.segments.push_back({scan.records, pos + 4});
+            scan.records += inStep;
+            pos += inStep * spacing;
+            expected = pos + 4;
+            if (abandoned()) {
+                scan.abandoned = true;
+                break;
+            }
+            continue;
+        }
         const qint64 record = pos + 4;
         if (record != expected)
             scan.segments.push_back({scan.records, record});
@@ -349,21 +402,15 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
 // An empty series when the memory cannot be had.
 QVector<double> seriesToWrite(qint64 n)
 {
-    constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
-    if (n <= 0 || n > MaxSamples)
-        return QVector<double>();
-    QTypedArrayData<double> *d = QTypedArrayData<double>::allocate(size_t(n));
-    if (!d)
-        return QVector<double>();
-    d->size = int(n);
+    QVector<double> series = Functions::seriesToWrite(n);
 #ifdef MADV_HUGEPAGE
     constexpr quintptr Large = quintptr(2) << 20;
-    const quintptr begin = (quintptr(d->data()) + Large - 1) & ~(Large - 1);
-    const quintptr end = (quintptr(d->data() + n)) & ~(Large - 1);
+    const quintptr begin = (quintptr(series.constData()) + Large - 1) & ~(Large - 1);
+    const quintptr end = (quintptr(series.constData() + series.size())) & ~(Large - 1);
     if (end > begin)
         madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
 #endif
-    return QVector<double>(QArrayDataPointerRef<double>{d});
+    return series;
 }
 
 template<Kind K>

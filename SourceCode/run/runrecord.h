@@ -32,6 +32,9 @@ public:
     virtual void clearOptionalSensors() = 0;
     // The run mode tells which sensor a brake input (1 or 2) carries.
     virtual void setBrakeSensorKind(int brake, const QString &kind) = 0;
+    // The new file is read whole and the run read before is let go next, on the reading
+    // thread: what that run frees may serve the new run's series.
+    virtual void closedRunGoes() {}
 
 protected:
     ~RunRecord() = default;

@@ -1,3 +1,5 @@
+#include "channels/brakesdata.h"
+#include "channels/suspensiondata.h"
 #include "core/jol.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
@@ -13,6 +15,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -166,6 +169,53 @@ private Q_SLOTS:
         QTRY_COMPARE(all.count(), 1);
         QCOMPARE(ran.loadAcquire(), 1);
         QCOMPARE(data->firstLayerPending(), 0);
+        QCOMPARE(data->secondLayerPending(), 0);
+    }
+
+    // The suspension's and the brakes' second passes need only their own first pass: they are
+    // computed on the pool as soon as it returns, with no step of the GUI thread, while their
+    // signals still come after firstLayerCalcsFinished and before allCalculationsFinished.
+    void secondLayerComputedAhead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 4000;
+        spec.signal = jolgen::Signal::Ride;
+        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("ahead"), spec);
+        QVERIFY(!path.isEmpty());
+        RunData *data = Jol::instance()->run()->comparData();
+        data->header()->headerData()->setHeartRateSensor(0);
+        data->header()->headerData()->setPowerSensor(0);
+        QTRY_COMPARE(data->secondLayerPending(), 0);
+        {
+            QueuedSpy all(data->controller(), &RunController::allCalculationsFinished);
+            data->controller()->invokeRead(QUrl::fromLocalFile(path));
+            QTRY_COMPARE(all.count(), 1);
+        }
+
+        QStringList order;
+        QObject recorder;
+        const auto record = [&order, &recorder](const auto *sender, auto signal, const QString &name) {
+            connect(sender, signal, &recorder, [&order, name] { order << name; }, Qt::QueuedConnection);
+        };
+        record(data, &RunData::firstLayerCalcsFinished, QStringLiteral("first"));
+        record(data->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, QStringLiteral("suspension"));
+        record(data->brakesData(), &BrakesData::notifyFinishBrakesCalculation, QStringLiteral("brakes"));
+        record(data->controller(), &RunController::allCalculationsFinished, QStringLiteral("all"));
+
+        // The layers of the loaded file once more; the GUI thread handles no event meanwhile.
+        Q_EMIT data->controller()->fileLoaded();
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(data->firstLayerPending(), 0);
+        QVERIFY(!data->suspensionData()->snapshot()->travelPercent[0].isEmpty());
+        QVERIFY(!data->brakesData()->snapshot()->brakesConv[0].isEmpty());
+        QVERIFY(order.isEmpty());
+
+        QTRY_VERIFY(order.contains(QStringLiteral("all")));
+        QCOMPARE(order.size(), 4);
+        QCOMPARE(order.first(), QStringLiteral("first"));
+        QCOMPARE(order.last(), QStringLiteral("all"));
         QCOMPARE(data->secondLayerPending(), 0);
     }
 
