@@ -60,14 +60,14 @@ QString BrakesData::sensorKind(int brake) const
 
 double BrakesData::manualFBrakeMin() const
 {
-    const Series &raw = brakesRaw[0];
+    const StoredSeries &raw = brakesRaw[0];
     const int index = manualFBrakeIndex.load();
     return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
 
 double BrakesData::manualRBrakeMin() const
 {
-    const Series &raw = brakesRaw[1];
+    const StoredSeries &raw = brakesRaw[1];
     const int index = manualRBrakeIndex.load();
     return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
@@ -101,8 +101,9 @@ bool BrakesData::takeOver(const BrakesValues &value, quint64 number)
 void BrakesValues::clearInputs()
 {
     for (int i = 0; i < Slots; ++i) {
-        for (Series *series : {&brakesTime[size_t(i)], &brakesRaw[size_t(i)], &brakesInput[size_t(i)]})
+        for (Series *series : {&brakesTime[size_t(i)], &brakesInput[size_t(i)]})
             Functions::clearSeries(*series);
+        brakesRaw[size_t(i)].clear();
         // No reference to the previous run's input survives into the next.
         filteredFrom[size_t(i)] = Series();
         analogRest[size_t(i)] = qQNaN();
@@ -191,17 +192,21 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     // Always from the input as read, so reruns do not filter the filtered series again; a
     // rerun on the same input (a zero change) keeps the filtered series and its rest level.
     const Series &input = brakesInput[slot];
+    Series filtered;
     if (filteredFrom[slot].constData() != input.constData() || filteredFrom[slot].size() != input.size()) {
-        brakesRaw[slot] = Functions::movingMedian(input, 100);
+        filtered = Functions::movingMedian(input, 100);
+        brakesRaw[slot] = StoredSeries::narrowed(filtered);
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();
         convertedWith[slot] = Conversion();
+    } else {
+        filtered = brakesRaw[slot].toVector();
     }
-    const Series &x = brakesRaw[slot];
     // One value per sample of the time axis; a shorter input (truncated file) shortens both.
-    const int n = std::min(x.size(), brakesTime[slot].size());
+    const int n = std::min(filtered.size(), brakesTime[slot].size());
     const Series t = brakesTime[slot].mid(0, n);
-    const Series samples = x.mid(0, n);
+    const Series samples = filtered.mid(0, n);
+    filtered = Series();
 
     Conversion conversion;
     conversion.valid = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 #include "core/wholeseriesfigures.h"
 
 #include <QMutex>
@@ -24,7 +25,8 @@ struct BrakesValues
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> brakesTime;
-    std::array<Series, Slots> brakesRaw;
+    // The filtered input: medians of counts, held as the small integers they are.
+    std::array<StoredSeries, Slots> brakesRaw;
     std::array<Series, Slots> brakesConvTime;
     std::array<Series, Slots> brakesConv;
     std::array<Series, Slots> brakesChartTime;
@@ -110,7 +112,7 @@ public:
     void releaseSeries();
 
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
-    const Series &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
+    const StoredSeries &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
     const Series &brakeConvTime(int i) const { return brakesConvTime[size_t(i)]; }
     const Series &brakeConv(int i) const { return brakesConv[size_t(i)]; }
     const Series &brakeChartTime(int i) const { return brakesChartTime[size_t(i)]; }

@@ -46,7 +46,7 @@ class TestReleasedSeries : public QObject
     // Copies of the open run's series by name, one per buffer (the time base is shared by
     // every family, so it is listed once): a copy shares the run's data, so it is detached
     // exactly when the application no longer holds that data.
-    static QList<QPair<QString, QVector<double>>> heldSeries()
+    static QList<QPair<QString, StoredSeries>> heldSeries()
     {
         const RunData *d = mainData();
         const SuspensionData *s = d->suspensionData();
@@ -66,7 +66,8 @@ class TestReleasedSeries : public QObject
             {"distance", d->speedData()->getDistance(0)},
             {"inertial", d->accelerometerData()->scaledAccX()},
             {"gps distance", d->gpsData()->getFullDistance()},
-            {"gps latitude", d->gpsData()->getFullLatitude()},
+            // The GPS track's degrees are the store's latitude read divided: that buffer is
+            // listed above ("inertial" likewise reads the store's AccX).
             {"spectrum", d->fastFourierTransform()->travelSpectrum()[0]},
             {"spectrum axis", d->fastFourierTransform()->travelAxis()[0]},
         };
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(write(QStringLiteral("first"), 1)));
         // The spectra arrive from the pool after the calculations.
         QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, QVector<double>>> held = heldSeries();
+        const QList<QPair<QString, StoredSeries>> held = heldSeries();
         const std::weak_ptr<const SuspensionSeries> suspensionValue = mainData()->suspensionData()->snapshot();
         const std::weak_ptr<const BrakesValues> brakesValue = mainData()->brakesData()->snapshot();
         for (const auto &series : held) {
@@ -117,10 +118,10 @@ private Q_SLOTS:
 
         // The second run is whole: its own series, not the first run's.
         QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, QVector<double>>> now = heldSeries();
+        const QList<QPair<QString, StoredSeries>> now = heldSeries();
         for (int k = 0; k < now.size(); ++k) {
             QVERIFY2(!now.at(k).second.isEmpty(), qPrintable(now.at(k).first));
-            QVERIFY2(now.at(k).second.constData() != held.at(k).second.constData(), qPrintable(now.at(k).first));
+            QVERIFY2(now.at(k).second.buffer() != held.at(k).second.buffer(), qPrintable(now.at(k).first));
         }
     }
 
