@@ -15,12 +15,14 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "seriesaccount/seriesaccount.h"
+#include "statistics/incrementalcharts.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 
 using namespace jolgen;
@@ -142,6 +144,10 @@ private Q_SLOTS:
     // No two of the run's series hold the same varying samples in separate buffers.
     void equalSeriesAreHeldOnce_data() { timeBasesShareTheStoreTime_data(); }
     void equalSeriesAreHeldOnce();
+
+    // The incremental view's running sums are made when it first reads them, from the series
+    // of the moment the run asked for them, and are the literal sums.
+    void incrementsAreMadeWhenRead();
 
 private:
     // The run's series on the sampling rate's time base, by name.
@@ -304,6 +310,40 @@ void TestReleasedSeries::equalStoreChannelsAreHeldOnce()
         }
     }
     qDebug() << "equal store channel pairs" << equalPairs;
+}
+
+void TestReleasedSeries::incrementsAreMadeWhenRead()
+{
+    QVERIFY(TestRun::openMain(write(QStringLiteral("increments"), 3)));
+    const IncrementalCharts *increments = mainData()->incrementalCharts();
+    const SuspensionData *suspension = mainData()->suspensionData();
+    const AccelerometerData *imu = mainData()->accelerometerData();
+    QVERIFY(suspension->travelPercent[0].size() > 2);
+    for (int c = 0; c < IncrementalCharts::Channels; ++c)
+        QVERIFY(increments->heldSuspensionIncrements(c).isEmpty());
+    for (int axis = 0; axis < 6; ++axis)
+        QVERIFY(increments->heldImuIncrements(axis).isEmpty());
+
+    // The literal sum, in order.
+    const auto literal = [](const QVector<double> &s) {
+        QVector<double> r;
+        double sum = 0.0;
+        for (int k = 0; k + 1 < s.size(); ++k) {
+            sum += std::fabs(s[k + 1] - s[k]);
+            r.append(sum);
+        }
+        return r;
+    };
+    const auto sameBits = [](const QVector<double> &a, const QVector<double> &b) {
+        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+    };
+    const QVector<double> fork = increments->suspensionIncrements(0);
+    QVERIFY(sameBits(fork, literal(suspension->travelPercent[0])));
+    QVERIFY(sameBits(increments->heldSuspensionIncrements(0), fork));
+    QVERIFY(increments->heldSuspensionIncrements(1).isEmpty()); // not read yet
+    QVERIFY(sameBits(increments->gyroZIncrements(), literal(imu->internalGyroZ())));
+    QVERIFY(increments->heldImuIncrements(0).isEmpty());
+    QVERIFY(sameBits(increments->accXIncrements(), literal(imu->internalAccX())));
 }
 
 QTEST_MAIN(TestReleasedSeries)

@@ -205,15 +205,13 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
     addArray(QStringLiteral("fft velocityAxis"), fft->velocityAxis());
     addArray(QStringLiteral("fft acceleration"), fft->accelerationSpectrum());
     addArray(QStringLiteral("fft accelerationAxis"), fft->accelerationAxis());
+    // The running sums are made when first read: only those made so far are held.
     const IncrementalCharts *increments = d->incrementalCharts();
     for (int c = 0; c < IncrementalCharts::Channels; ++c)
-        add(QStringLiteral("increments susp[%1]").arg(c), increments->suspensionIncrements(c));
-    add(QStringLiteral("increments accX"), increments->accXIncrements());
-    add(QStringLiteral("increments accY"), increments->accYIncrements());
-    add(QStringLiteral("increments accZ"), increments->accZIncrements());
-    add(QStringLiteral("increments gyroX"), increments->gyroXIncrements());
-    add(QStringLiteral("increments gyroY"), increments->gyroYIncrements());
-    add(QStringLiteral("increments gyroZ"), increments->gyroZIncrements());
+        add(QStringLiteral("increments susp[%1]").arg(c), increments->heldSuspensionIncrements(c));
+    static const char *const axes[6] = {"accX", "accY", "accZ", "gyroX", "gyroY", "gyroZ"};
+    for (int axis = 0; axis < 6; ++axis)
+        add(QStringLiteral("increments %1").arg(QLatin1String(axes[axis])), increments->heldImuIncrements(axis));
 
     Account account;
     QHash<const void *, QString> firstOfBuffer;
