@@ -192,6 +192,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     // Always from the input as read, so reruns do not filter the filtered series again; a
     // rerun on the same input (a zero change) keeps the filtered series and its rest level.
     const Series &input = brakesInput[slot];
+    // The filtered samples as doubles, while this pass has them; a rerun reads the held ones.
     Series filtered;
     if (filteredFrom[slot].constData() != input.constData() || filteredFrom[slot].size() != input.size()) {
         filtered = Functions::movingMedian(input, 100);
@@ -199,14 +200,20 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();
         convertedWith[slot] = Conversion();
-    } else {
-        filtered = brakesRaw[slot].toVector();
     }
+    const StoredSeries &x = brakesRaw[slot];
     // One value per sample of the time axis; a shorter input (truncated file) shortens both.
-    const int n = std::min(filtered.size(), brakesTime[slot].size());
+    const int n = std::min(x.size(), brakesTime[slot].size());
     const Series t = brakesTime[slot].mid(0, n);
-    const Series samples = filtered.mid(0, n);
-    filtered = Series();
+    // Made only for a conversion that reads every sample: a zero change whose results are
+    // kept (a digital brake, the other brake) reads the held series in place.
+    Series samples;
+    const auto wholeSamples = [&]() -> const Series & {
+        if (samples.size() != n)
+            samples = (filtered.isEmpty() ? x.toVector() : filtered).mid(0, n);
+        return samples;
+    };
+    const auto heldSamples = [&]() { return x.size() == n ? x : StoredSeries(wholeSamples()); };
 
     Conversion conversion;
     conversion.valid = true;
@@ -216,11 +223,11 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
         double rest = hwRestLevels.at(i);
         if (!hwRestAvailable) {
             if (qIsNaN(analogRest[slot]))
-                analogRest[slot] = BrakesData::analogRestLevel(samples);
+                analogRest[slot] = BrakesData::analogRestLevel(wholeSamples());
             rest = analogRest[slot];
         }
         conversion.rest = rest;
-        conversion.zero = BrakesData::analogZeroLevel(samples, zeroIndex, hwRestAvailable);
+        conversion.zero = BrakesData::analogZeroLevel(heldSamples(), zeroIndex, hwRestAvailable);
     }
     // The same filtered series converted the same way gives the same results: keep them.
     if (conversion == before.convertedWith[slot] && filteredFrom[slot].isSharedWith(before.filteredFrom[slot])
@@ -238,17 +245,17 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
 
     Series values;
     if (mode == Digital) {
-        values = BrakesData::convertDigital(samples);
+        values = BrakesData::convertDigital(wholeSamples());
     } else if (mode == Analog) {
-        values = BrakesData::convertAnalog(samples, conversion.rest, conversion.zero);
+        values = BrakesData::convertAnalog(wholeSamples(), conversion.rest, conversion.zero);
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
-        values = BrakesData::convertPressure(samples);
+        values = BrakesData::convertPressure(wholeSamples());
         m_runBrakesType = Pressure;
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
-        brakesChart[slot] = BrakesData::convertHaltrive(samples);
+        brakesChart[slot] = BrakesData::convertHaltrive(wholeSamples());
         m_runBrakesType = Haltrive;
         return;
     } else {
@@ -307,7 +314,7 @@ double BrakesData::analogRestLevel(const Series &x)
     return Functions::meanOf(sorted.cbegin() + first, sorted.cbegin() + std::max(first, last) + 1);
 }
 
-double BrakesData::analogZeroLevel(const Series &x, int zeroIndex, bool hwRest)
+double BrakesData::analogZeroLevel(const StoredSeries &x, int zeroIndex, bool hwRest)
 {
     const int n = x.size();
     if (n == 0)

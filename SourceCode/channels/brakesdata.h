@@ -133,7 +133,7 @@ public:
                              double *zero);
     // The two halves of analogLevels: the rest level from the series alone, and the zero.
     static double analogRestLevel(const Series &x);
-    static double analogZeroLevel(const Series &x, int zeroIndex, bool hwRest);
+    static double analogZeroLevel(const StoredSeries &x, int zeroIndex, bool hwRest);
     static Series convertAnalog(const Series &x, double rest, double zero);
     static Series convertPressure(const Series &x);
     static Series convertHaltrive(const Series &x);
