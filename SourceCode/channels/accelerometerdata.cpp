@@ -126,7 +126,7 @@ void AccelerometerValues::calculate(const RunController &store, double samplePer
     for (Series *series : {&m_scaledTime, &m_internalAccTime, &m_internalAccTotal, &m_leaningAngleTime, &m_leaningAngle})
         Functions::clearSeries(*series);
     for (int i = 0; i < 6; ++i) {
-        Functions::clearSeries(m_scaled[i]);
+        m_scaled[i].clear();
         Functions::clearSeries(m_internal[i]);
     }
     for (auto *group : {&m_externalAccTime, &m_externalAccX, &m_externalAccY, &m_externalAccZ, &m_externalGyroX,
@@ -174,8 +174,6 @@ void AccelerometerValues::calculateInternal(const RunController &store)
 {
     m_internalAccTime = store.channel(C::Time);
     m_scaledTime = m_internalAccTime;
-    for (int i = 0; i < 6; ++i)
-        m_scaled[i] = store.channel(C::AccX + i);
 
     if (store.imuChip().compare(QLatin1String("MPU6050"), Qt::CaseInsensitive) == 0) {
         qDebug() << "IMU is MPU6050";
@@ -186,14 +184,19 @@ void AccelerometerValues::calculateInternal(const RunController &store)
         m_accScale = AccelerometerData::Lsm6dsoAccScale;
         m_gyroScale = AccelerometerData::Lsm6dsoGyroScale;
     }
+    // The scaled series are the store's counts divided on reading: they hold no memory of
+    // their own. The smoothing reads one divided copy at a time per axis; each axis writes only
+    // its own series, so the six are computed side by side.
     // An 11-sample mean for the accelerations, 101 samples for the rates. Series shorter
-    // than the window come back unsmoothed. Each axis writes only its own series: the six are
-    // computed side by side.
+    // than the window come back unsmoothed.
     Functions::Jobs axes;
     for (int i = 0; i < 6; ++i) {
-        axes.emplace_back([this, i] {
-            Functions::divideBy(m_scaled[i], i < 3 ? m_accScale : m_gyroScale);
-            m_internal[i] = Functions::movingAverage(m_scaled[i], i < 3 ? 10 : 100);
+        axes.emplace_back([this, i, &store] {
+            const double scale = i < 3 ? m_accScale : m_gyroScale;
+            m_scaled[i] = StoredSeries::quotient(store.channel(C::AccX + i), scale);
+            Series scaled = store.channel(C::AccX + i);
+            Functions::divideBy(scaled, scale);
+            m_internal[i] = Functions::movingAverage(scaled, i < 3 ? 10 : 100);
         });
     }
     Functions::runJobs(axes);

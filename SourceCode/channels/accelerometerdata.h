@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 #include "core/wholeseriesfigures.h"
 
 #include <QMutex>
@@ -26,7 +27,8 @@ struct AccelerometerValues
     double m_gyroScale = 131.0;
 
     Series m_scaledTime;
-    std::array<Series, 6> m_scaled;
+    // The store's counts over the chip's scale, divided on reading.
+    std::array<StoredSeries, 6> m_scaled;
     Series m_internalAccTime;
     std::array<Series, 6> m_internal;
     Series m_internalAccTotal;
@@ -137,12 +139,12 @@ public:
     // Series, one value per sample. Read them after notifyFinishAccCalculation; a new
     // calculation rebuilds them.
     const Series &scaledTime() const { return m_scaledTime; }
-    const Series &scaledAccX() const { return m_scaled[0]; }
-    const Series &scaledAccY() const { return m_scaled[1]; }
-    const Series &scaledAccZ() const { return m_scaled[2]; }
-    const Series &scaledGyroX() const { return m_scaled[3]; }
-    const Series &scaledGyroY() const { return m_scaled[4]; }
-    const Series &scaledGyroZ() const { return m_scaled[5]; }
+    const StoredSeries &scaledAccX() const { return m_scaled[0]; }
+    const StoredSeries &scaledAccY() const { return m_scaled[1]; }
+    const StoredSeries &scaledAccZ() const { return m_scaled[2]; }
+    const StoredSeries &scaledGyroX() const { return m_scaled[3]; }
+    const StoredSeries &scaledGyroY() const { return m_scaled[4]; }
+    const StoredSeries &scaledGyroZ() const { return m_scaled[5]; }
     const Series &internalAccTime() const { return m_internalAccTime; }
     const Series &internalAccX() const { return m_internal[0]; }
     const Series &internalAccY() const { return m_internal[1]; }

@@ -60,14 +60,14 @@ QString BrakesData::sensorKind(int brake) const
 
 double BrakesData::manualFBrakeMin() const
 {
-    const Series &raw = brakesRaw[0];
+    const StoredSeries &raw = brakesRaw[0];
     const int index = manualFBrakeIndex.load();
     return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
 
 double BrakesData::manualRBrakeMin() const
 {
-    const Series &raw = brakesRaw[1];
+    const StoredSeries &raw = brakesRaw[1];
     const int index = manualRBrakeIndex.load();
     return index >= 0 && index < raw.size() ? raw.at(index) : 0.0;
 }
@@ -101,8 +101,9 @@ bool BrakesData::takeOver(const BrakesValues &value, quint64 number)
 void BrakesValues::clearInputs()
 {
     for (int i = 0; i < Slots; ++i) {
-        for (Series *series : {&brakesTime[size_t(i)], &brakesRaw[size_t(i)], &brakesInput[size_t(i)]})
+        for (Series *series : {&brakesTime[size_t(i)], &brakesInput[size_t(i)]})
             Functions::clearSeries(*series);
+        brakesRaw[size_t(i)].clear();
         // No reference to the previous run's input survives into the next.
         filteredFrom[size_t(i)] = Series();
         analogRest[size_t(i)] = qQNaN();
@@ -191,17 +192,28 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     // Always from the input as read, so reruns do not filter the filtered series again; a
     // rerun on the same input (a zero change) keeps the filtered series and its rest level.
     const Series &input = brakesInput[slot];
+    // The filtered samples as doubles, while this pass has them; a rerun reads the held ones.
+    Series filtered;
     if (filteredFrom[slot].constData() != input.constData() || filteredFrom[slot].size() != input.size()) {
-        brakesRaw[slot] = Functions::movingMedian(input, 100);
+        filtered = Functions::movingMedian(input, 100);
+        brakesRaw[slot] = StoredSeries::narrowed(filtered);
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();
         convertedWith[slot] = Conversion();
     }
-    const Series &x = brakesRaw[slot];
+    const StoredSeries &x = brakesRaw[slot];
     // One value per sample of the time axis; a shorter input (truncated file) shortens both.
     const int n = std::min(x.size(), brakesTime[slot].size());
     const Series t = brakesTime[slot].mid(0, n);
-    const Series samples = x.mid(0, n);
+    // Made only for a conversion that reads every sample: a zero change whose results are
+    // kept (a digital brake, the other brake) reads the held series in place.
+    Series samples;
+    const auto wholeSamples = [&]() -> const Series & {
+        if (samples.size() != n)
+            samples = (filtered.isEmpty() ? x.toVector() : filtered).mid(0, n);
+        return samples;
+    };
+    const auto heldSamples = [&]() { return x.size() == n ? x : StoredSeries(wholeSamples()); };
 
     Conversion conversion;
     conversion.valid = true;
@@ -211,11 +223,11 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
         double rest = hwRestLevels.at(i);
         if (!hwRestAvailable) {
             if (qIsNaN(analogRest[slot]))
-                analogRest[slot] = BrakesData::analogRestLevel(samples);
+                analogRest[slot] = BrakesData::analogRestLevel(wholeSamples());
             rest = analogRest[slot];
         }
         conversion.rest = rest;
-        conversion.zero = BrakesData::analogZeroLevel(samples, zeroIndex, hwRestAvailable);
+        conversion.zero = BrakesData::analogZeroLevel(heldSamples(), zeroIndex, hwRestAvailable);
     }
     // The same filtered series converted the same way gives the same results: keep them.
     if (conversion == before.convertedWith[slot] && filteredFrom[slot].isSharedWith(before.filteredFrom[slot])
@@ -233,17 +245,17 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
 
     Series values;
     if (mode == Digital) {
-        values = BrakesData::convertDigital(samples);
+        values = BrakesData::convertDigital(wholeSamples());
     } else if (mode == Analog) {
-        values = BrakesData::convertAnalog(samples, conversion.rest, conversion.zero);
+        values = BrakesData::convertAnalog(wholeSamples(), conversion.rest, conversion.zero);
     } else if (mode == Pressure) {
         qDebug() << "PRESSURE BRAKES LOADING";
-        values = BrakesData::convertPressure(samples);
+        values = BrakesData::convertPressure(wholeSamples());
         m_runBrakesType = Pressure;
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
-        brakesChart[slot] = BrakesData::convertHaltrive(samples);
+        brakesChart[slot] = BrakesData::convertHaltrive(wholeSamples());
         m_runBrakesType = Haltrive;
         return;
     } else {
@@ -302,7 +314,7 @@ double BrakesData::analogRestLevel(const Series &x)
     return Functions::meanOf(sorted.cbegin() + first, sorted.cbegin() + std::max(first, last) + 1);
 }
 
-double BrakesData::analogZeroLevel(const Series &x, int zeroIndex, bool hwRest)
+double BrakesData::analogZeroLevel(const StoredSeries &x, int zeroIndex, bool hwRest)
 {
     const int n = x.size();
     if (n == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 #include "core/wholeseriesfigures.h"
 
 #include <QMutex>
@@ -24,7 +25,8 @@ struct BrakesValues
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> brakesTime;
-    std::array<Series, Slots> brakesRaw;
+    // The filtered input: medians of counts, held as the small integers they are.
+    std::array<StoredSeries, Slots> brakesRaw;
     std::array<Series, Slots> brakesConvTime;
     std::array<Series, Slots> brakesConv;
     std::array<Series, Slots> brakesChartTime;
@@ -110,7 +112,7 @@ public:
     void releaseSeries();
 
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
-    const Series &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
+    const StoredSeries &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
     const Series &brakeConvTime(int i) const { return brakesConvTime[size_t(i)]; }
     const Series &brakeConv(int i) const { return brakesConv[size_t(i)]; }
     const Series &brakeChartTime(int i) const { return brakesChartTime[size_t(i)]; }
@@ -131,7 +133,7 @@ public:
                              double *zero);
     // The two halves of analogLevels: the rest level from the series alone, and the zero.
     static double analogRestLevel(const Series &x);
-    static double analogZeroLevel(const Series &x, int zeroIndex, bool hwRest);
+    static double analogZeroLevel(const StoredSeries &x, int zeroIndex, bool hwRest);
     static Series convertAnalog(const Series &x, double rest, double zero);
     static Series convertPressure(const Series &x);
     static Series convertHaltrive(const Series &x);

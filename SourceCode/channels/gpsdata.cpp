@@ -82,28 +82,28 @@ void GpsData::startGpsCalculations()
 
 void GpsValues::calculate(const RunController &store)
 {
-    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed, &fullSteepness,
-                           &fullDistance, &time, &latitude, &longitude, &altitude, &speed, &steepness, &distance,
-                           &rangeDistance})
+    for (Series *series : {&fullTime, &fullAltitude, &fullSpeed, &fullSteepness, &fullDistance, &time, &latitude,
+                           &longitude, &altitude, &speed, &steepness, &distance, &rangeDistance})
         Functions::clearSeries(*series);
 
     const RunController *controller = &store;
     fullTime = controller->channel(RunController::Time);
-    fullLatitude = controller->channel(RunController::Latitude);
-    fullLongitude = controller->channel(RunController::Longitude);
+    const Series &storeLatitude = controller->channel(RunController::Latitude);
+    const Series &storeLongitude = controller->channel(RunController::Longitude);
     fullAltitude = controller->channel(RunController::Altitude);
     fullSpeed = controller->channel(RunController::GpsSpeed);
     // Every record carries all five values; a run without GPS channels has no track.
-    const int n = std::min({fullTime.size(), fullLatitude.size(), fullLongitude.size(), fullAltitude.size(),
+    const int n = std::min({fullTime.size(), storeLatitude.size(), storeLongitude.size(), fullAltitude.size(),
                             fullSpeed.size()});
-    for (Series *series : {&fullTime, &fullLatitude, &fullLongitude, &fullAltitude, &fullSpeed}) {
+    for (Series *series : {&fullTime, &fullAltitude, &fullSpeed}) {
         if (series->size() != n) // resizing to the same size would copy the shared channel
             series->resize(n);
     }
 
     const int step = gpsSampleStep(store);
-    Functions::divideBy(fullLatitude, coordinateScale);
-    Functions::divideBy(fullLongitude, coordinateScale);
+    // Degrees: the store's integer coordinates divided on reading.
+    fullLatitude = StoredSeries::quotient(storeLatitude, coordinateScale, n);
+    fullLongitude = StoredSeries::quotient(storeLongitude, coordinateScale, n);
 
     totalDistance = cumulativeDistance(0.0, 1.0, &fullDistance);
     rangeFrom = 0.0;
@@ -115,8 +115,8 @@ void GpsValues::calculate(const RunController &store)
     if (step == 1) {
         // A receiver at the sampling rate: the track is the full-rate series themselves.
         time = fullTime;
-        latitude = fullLatitude;
-        longitude = fullLongitude;
+        latitude = fullLatitude.toVector();
+        longitude = fullLongitude.toVector();
         altitude = fullAltitude;
         speed = fullSpeed;
         distance = fullDistance;

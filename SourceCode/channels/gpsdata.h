@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 
 #include <QMutex>
 #include <QObject>
@@ -34,8 +35,9 @@ struct GpsValues
 
     int sampleStep = 0;
     Series fullTime;
-    Series fullLatitude;
-    Series fullLongitude;
+    // Degrees, the store's coordinates divided on reading.
+    StoredSeries fullLatitude;
+    StoredSeries fullLongitude;
     Series fullAltitude;
     Series fullSpeed;
     Series fullSteepness;
@@ -97,8 +99,8 @@ public:
     int getSampleStep() const { return sampleStep; }
     double getCoordinateScale() const { return coordinateScale; }
     const Series &getFullTime() const { return fullTime; }
-    const Series &getFullLatitude() const { return fullLatitude; }
-    const Series &getFullLongitude() const { return fullLongitude; }
+    const StoredSeries &getFullLatitude() const { return fullLatitude; }
+    const StoredSeries &getFullLongitude() const { return fullLongitude; }
     const Series &getFullAltitude() const { return fullAltitude; }
     const Series &getFullSpeed() const { return fullSpeed; }
     const Series &getFullSteepness() const { return fullSteepness; }

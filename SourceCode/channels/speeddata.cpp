@@ -147,8 +147,9 @@ void SpeedData::startSpeedCalculations()
 void SpeedValues::calculate(const RunController &controller, int sensorCount)
 {
     for (int i = 0; i < Slots; ++i) {
-        for (auto *series : {&inputTime, &rawSpeed, &workTime, &workSpeed, &workDistance, &speedTime, &speed, &distance})
+        for (auto *series : {&inputTime, &workTime, &workSpeed, &workDistance, &speedTime, &speed, &distance})
             Functions::clearSeries((*series)[size_t(i)]);
+        rawSpeed[size_t(i)].clear();
     }
     totalDistance.fill(0.0, Slots);
     meanSpeed.fill(0.0, Slots);
@@ -162,19 +163,20 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     if (controller.deviceType() == RunInformations_NS::Zuroza) {
         // The timing device records km/h itself.
         speedTime[0] = inputTime[0];
-        speed[0] = rawSpeed[0];
+        speed[0] = rawSpeed[0].toVector();
     } else {
         for (int i = 0; i < sensorCount; ++i) {
             const size_t s = size_t(i);
             // Slots without an input channel stay empty.
             if (inputTime[s].isEmpty() || rawSpeed[s].isEmpty())
                 continue;
-            Series b = Functions::movingMedian(rawSpeed[s], 5);
+            Series b = Functions::movingMedian(rawSpeed[s].toVector(), 5);
             const int n = std::min(inputTime[s].size(), b.size());
             b.resize(n);
             for (double &v : b)
                 v = v >= PulseLevel ? 1.0 : 0.0;
-            rawSpeed[s] = b;
+            // Pulses, 0 or 1: held as small integers.
+            rawSpeed[s] = StoredSeries::narrowed(b);
             workTime[s] = inputTime[s].mid(0, n);
             workSpeed[s] = SpeedData::pulseScan(b, workTime[s], wheelDiameter.at(i));
 

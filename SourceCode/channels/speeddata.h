@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 
 #include <QMutex>
 #include <QObject>
@@ -20,7 +21,8 @@ struct SpeedValues
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> inputTime;
-    std::array<Series, Slots> rawSpeed;
+    // The store's counts; once computed, the filtered pulses (0 or 1) as small integers.
+    std::array<StoredSeries, Slots> rawSpeed;
     std::array<Series, Slots> workTime;
     std::array<Series, Slots> workSpeed;
     std::array<Series, Slots> workDistance;
@@ -77,7 +79,7 @@ public:
     const Series &getSpeedTime(int i) const { return speedTime[size_t(i)]; }
     const Series &getSpeed(int i) const { return speed[size_t(i)]; }
     const Series &getDistance(int i) const { return distance[size_t(i)]; }
-    const Series &getRawSpeed(int i) const { return rawSpeed[size_t(i)]; }
+    const StoredSeries &getRawSpeed(int i) const { return rawSpeed[size_t(i)]; }
     const Series &getTotalDistance() const { return totalDistance; }
     const Series &getMeanSpeed() const { return meanSpeed; }
     const Series &getMaxSpeed() const { return maxSpeed; }

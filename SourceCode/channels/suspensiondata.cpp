@@ -220,15 +220,14 @@ SuspensionData::TakeOver SuspensionData::firstLayerPass()
     const QVector<double> &calibration = m_controller->suspensionCalibration();
     for (int i = 0; i < 4; ++i) {
         r->layerOneTime[size_t(i)] = m_controller->channel(RunController::Time);
-        r->normalizedTravel[size_t(i)] = m_controller->channel(RunController::Suspension1 + i);
+        r->normalizedTravel[size_t(i)] =
+            StoredSeries::quotient(m_controller->channel(RunController::Suspension1 + i), FullScale);
         r->hardwareZeros[size_t(i)] = i < calibration.size() ? calibration[i] : 0.0;
     }
     r->hasHardwareZero = m_controller->hasCalibration();
     // Sensor counts become a fraction of the sensor's full scale.
-    for (int i = 0; i < 4; ++i) {
-        Functions::divideBy(r->normalizedTravel[size_t(i)], FullScale);
+    for (int i = 0; i < 4; ++i)
         r->hardwareZeros[size_t(i)] /= FullScale;
-    }
     const quint64 number = publish(r);
     return [this, r, number] {
         takeOver(*r, number);
@@ -302,10 +301,9 @@ void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
 {
     const size_t s = size_t(i);
     QVector<double> &normalized = r.smoothedTravel[s];
-    const QVector<double> &input = r.normalizedTravel[s];
-    if (r.smoothedFrom[s].constData() != input.constData() || r.smoothedFrom[s].size() != input.size()
-        || input.isEmpty()) {
-        normalized = input;
+    const StoredSeries &input = r.normalizedTravel[s];
+    if (!r.smoothedFrom[s].isSharedWith(input) || input.isEmpty()) {
+        normalized = input.toVector();
         smooth(normalized, MedianWindow, TravelAverageWindow);
         settleStart(normalized, SuspensionSettleSamples);
         r.smoothedFrom[s] = input;
@@ -376,7 +374,7 @@ SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly, int ch
     }
     for (int i = count; i < 4; ++i) {
         Functions::clearSeries(r->smoothedTravel[size_t(i)]);
-        r->smoothedFrom[size_t(i)] = QVector<double>();
+        r->smoothedFrom[size_t(i)].clear();
     }
     // The zeros' values follow the series smoothed once more by this pass.
     for (int i = 0; i < 2; ++i)

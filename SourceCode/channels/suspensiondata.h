@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "channels/storedseries.h"
 #include "channels/suspensioncalc.h"
 #include "channels/suspensionstatistics.h"
 #include "core/wholeseriesfigures.h"
@@ -36,13 +37,14 @@ struct SuspensionSeries
     std::array<double, 4> hardwareZeros{{0.0, 0.0, 0.0, 0.0}};
 
     FourSeries layerOneTime;
-    FourSeries normalizedTravel;
+    // The store's sensor counts as a fraction of the full scale, divided on reading.
+    std::array<StoredSeries, 4> normalizedTravel;
     // normalizedTravel smoothed by the second layer; the manual zeros read it. A copy, so
     // that every pass smooths the first layer's series once.
     FourSeries smoothedTravel;
     // The normalisedTravel smoothedTravel was smoothed from: a recalculation on the same
     // input (a manual zero) keeps the smoothed series, which no zero changes.
-    FourSeries smoothedFrom;
+    std::array<StoredSeries, 4> smoothedFrom;
     FourSeries suspTime;
     FourSeries travelPercent;
     FourSeries travelMm;

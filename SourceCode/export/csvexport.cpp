@@ -40,14 +40,28 @@ constexpr double SuspensionFullScale = 4095.0;
 // One column of a row writer: a series read at the row's index, empty past its end.
 struct CsvColumn
 {
-    const QVector<double> *series;
+    CsvColumn(StoredSeries s, double d, bool c)
+        : series(std::move(s))
+        , divisor(d)
+        , coordinate(c)
+    {
+    }
+    CsvColumn(const StoredSeries *s, double d = 1.0, bool c = false)
+        : CsvColumn(*s, d, c)
+    {
+    }
+    CsvColumn(const QVector<double> *s, double d = 1.0, bool c = false)
+        : CsvColumn(StoredSeries(*s), d, c)
+    {
+    }
+    StoredSeries series; // shares the series' buffer
     double divisor = 1.0; // exactly the division the suspension object applies
     bool coordinate = false;
 };
 
 void writeCell(LineWriter &line, const CsvColumn &column, int i)
 {
-    const QVector<double> &series = *column.series;
+    const StoredSeries &series = column.series;
     if (i >= series.size()) {
         line.empty();
         return;
@@ -122,7 +136,7 @@ bool ExportRun::writeDataCsv(const QString &path, int type, QString *error)
 
     QVector<CsvColumn> columns{{&store.channel(RunController::Time)}};
     line.raw("Time;");
-    const auto add = [&](bool enabled, const char *name, const QVector<double> &series, double divisor = 1.0,
+    const auto add = [&](bool enabled, const char *name, const StoredSeries &series, double divisor = 1.0,
                          bool coordinate = false) {
         if (!enabled)
             return;

@@ -20,18 +20,18 @@ using namespace ExportFields;
 constexpr int LinkageRecordSize = 128;
 
 // The values of the record after its time field, in record order from byte 8.
-QVector<const QVector<double> *> linkageSeries(const RunData &data)
+QVector<StoredSeries> linkageSeries(const RunData &data)
 {
     const SuspensionData &suspension = *data.suspensionData();
     const AccelerometerData &imu = *data.accelerometerData();
     const BrakesData &brakes = *data.brakesData();
     const GpsData &gps = *data.gpsData();
-    return {&suspension.travelPercent[0], &suspension.travelPercent[1],
-            &imu.scaledAccX(), &imu.scaledAccY(), &imu.scaledAccZ(),
-            &imu.scaledGyroX(), &imu.scaledGyroY(), &imu.scaledGyroZ(),
-            &brakes.brakeConv(0), &brakes.brakeConv(1),
-            &data.speedData()->getSpeed(0),
-            &gps.getFullLatitude(), &gps.getFullLongitude(), &gps.getFullAltitude(), &gps.getFullSpeed()};
+    return {suspension.travelPercent[0], suspension.travelPercent[1],
+            imu.scaledAccX(), imu.scaledAccY(), imu.scaledAccZ(),
+            imu.scaledGyroX(), imu.scaledGyroY(), imu.scaledGyroZ(),
+            brakes.brakeConv(0), brakes.brakeConv(1),
+            data.speedData()->getSpeed(0),
+            gps.getFullLatitude(), gps.getFullLongitude(), gps.getFullAltitude(), gps.getFullSpeed()};
 }
 } // namespace
 
@@ -48,7 +48,7 @@ bool ExportRun::writeLinkageFile(const QString &path, QString *error)
 
     const quint16 marker = 0xFFFF;
     const QVector<double> &time = data.controller()->channel(RunController::Time);
-    const QVector<const QVector<double> *> series = linkageSeries(data);
+    const QVector<StoredSeries> series = linkageSeries(data);
     const int start = selectionStartIndex();
     const int end = selectionEndIndex();
     for (int i = start; i < end; ++i) {
@@ -58,7 +58,7 @@ bool ExportRun::writeLinkageFile(const QString &path, QString *error)
         r += 4;
         putInteger<qint32>(r, 0, millisecondsOf(sampleAt(time, i)));
         for (int k = 0; k < series.size(); ++k)
-            putFloat64(r, 8 + 8 * k, sampleAt(*series.at(k), i));
+            putFloat64(r, 8 + 8 * k, series.at(k).value(i));
     }
     if (!out.commit(error))
         return false;

@@ -9,7 +9,6 @@
 #include "statistics/distributionsupport.h"
 #include "statistics/histogram.h"
 
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -57,42 +56,75 @@ void IncrementalCharts::computeSuspensionIncrements()
     const SuspensionData &s = *m_runData->suspensionData();
     const SuspensionData::FourSeries &chosen =
         suspension ? (percent ? s.travelPercent : s.travelMm) : (percent ? s.wheelPercent : s.wheelMm);
+    QMutexLocker lock(&m_making);
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &source = i < following ? chosen[size_t(i)] : s.travelPercent[size_t(i)];
-        m_suspensionIncrements[size_t(i)] = runningSum(source.constData(), source.size());
+        Sum &sum = m_suspensionIncrements[size_t(i)];
+        sum.source = i < following ? chosen[size_t(i)] : s.travelPercent[size_t(i)];
+        sum.length = sum.source.size();
+        sum.values = QVector<double>();
+        sum.pending = true;
     }
 }
 
 void IncrementalCharts::computeImuIncrements()
 {
-    for (QVector<double> &series : m_imu)
-        series = QVector<double>();
+    QMutexLocker lock(&m_making);
+    for (Sum &sum : m_imu)
+        sum = Sum();
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
     if (n < 2)
         return;
     const QVector<double> *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
                                          &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
-    // Six independent sums, each in order on one thread.
-    QVector<QFuture<void>> running;
-    for (int axis = 1; axis < 6; ++axis) {
-        running.append(QtConcurrent::run(Histogram::pool(), [this, &sources, n, axis] {
-            const QVector<double> &s = *sources[axis];
-            m_imu[size_t(axis)] = runningSum(s.constData(), std::min<qsizetype>(n, s.size()));
-        }));
+    for (size_t axis = 0; axis < 6; ++axis) {
+        Sum &sum = m_imu[axis];
+        sum.source = *sources[axis];
+        sum.length = std::min<qsizetype>(n, sum.source.size());
+        sum.pending = true;
     }
-    m_imu[0] = runningSum(sources[0]->constData(), std::min<qsizetype>(n, sources[0]->size()));
-    for (QFuture<void> &future : running)
-        future.waitForFinished();
+}
+
+const QVector<double> &IncrementalCharts::made(Sum &sum) const
+{
+    QMutexLocker lock(&m_making);
+    if (sum.pending) {
+        sum.values = runningSum(sum.source.constData(), sum.length);
+        sum.source = QVector<double>();
+        sum.pending = false;
+    }
+    return sum.values;
 }
 
 const QVector<double> &IncrementalCharts::suspensionIncrements(int channel) const
 {
-    return Histogram::slot(m_suspensionIncrements, channel);
+    if (channel < 0 || channel >= Channels)
+        return Histogram::emptySeries();
+    return made(m_suspensionIncrements[size_t(channel)]);
+}
+
+const QVector<double> &IncrementalCharts::imuIncrements(int axis) const
+{
+    return made(m_imu[size_t(axis)]);
+}
+
+const QVector<double> &IncrementalCharts::heldSuspensionIncrements(int channel) const
+{
+    QMutexLocker lock(&m_making);
+    return channel < 0 || channel >= Channels ? Histogram::emptySeries() : m_suspensionIncrements[size_t(channel)].values;
+}
+
+const QVector<double> &IncrementalCharts::heldImuIncrements(int axis) const
+{
+    QMutexLocker lock(&m_making);
+    return axis < 0 || axis >= 6 ? Histogram::emptySeries() : m_imu[size_t(axis)].values;
 }
 
 void IncrementalCharts::clearResults()
 {
-    Histogram::clearAll(m_suspensionIncrements);
-    Histogram::clearAll(m_imu);
+    QMutexLocker lock(&m_making);
+    for (Sum &sum : m_suspensionIncrements)
+        sum = Sum();
+    for (Sum &sum : m_imu)
+        sum = Sum();
 }

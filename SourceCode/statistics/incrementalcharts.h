@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QVector>
 
@@ -19,6 +20,9 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     IncrementalCharts(RunChannels *run, QObject *parent);
 
+    // Take the series the sums are made from (the travel choice of this moment). Each sum is
+    // made when it is first read: the incremental view alone reads them, and a run that
+    // never shows it holds none.
     void computeSuspensionIncrements();
     void computeImuIncrements();
 
@@ -27,18 +31,35 @@ public:
     static QVector<double> runningSum(const double *s, qsizetype n);
 
     const QVector<double> &suspensionIncrements(int channel) const;
-    const QVector<double> &accXIncrements() const { return m_imu[0]; }
-    const QVector<double> &accYIncrements() const { return m_imu[1]; }
-    const QVector<double> &accZIncrements() const { return m_imu[2]; }
-    const QVector<double> &gyroXIncrements() const { return m_imu[3]; }
-    const QVector<double> &gyroYIncrements() const { return m_imu[4]; }
-    const QVector<double> &gyroZIncrements() const { return m_imu[5]; }
+    const QVector<double> &accXIncrements() const { return imuIncrements(0); }
+    const QVector<double> &accYIncrements() const { return imuIncrements(1); }
+    const QVector<double> &accZIncrements() const { return imuIncrements(2); }
+    const QVector<double> &gyroXIncrements() const { return imuIncrements(3); }
+    const QVector<double> &gyroYIncrements() const { return imuIncrements(4); }
+    const QVector<double> &gyroZIncrements() const { return imuIncrements(5); }
+
+    // The sums made so far, without making any (empty where not read yet): what the run holds.
+    const QVector<double> &heldSuspensionIncrements(int channel) const;
+    const QVector<double> &heldImuIncrements(int axis) const;
 
     void clearResults();
 
 private:
-    RunChannels *m_runData = nullptr;
-    std::array<QVector<double>, Channels> m_suspensionIncrements;
+    // One running sum and, until it is read, the series it is made from.
+    struct Sum
+    {
+        QVector<double> values;
+        QVector<double> source;
+        qsizetype length = 0;
+        bool pending = false;
+    };
     // accX, accY, accZ, gyroX, gyroY, gyroZ
-    std::array<QVector<double>, 6> m_imu;
+    const QVector<double> &imuIncrements(int axis) const;
+    const QVector<double> &made(Sum &sum) const;
+
+    RunChannels *m_runData = nullptr;
+    // Made on a reader's first call, whichever thread it is on.
+    mutable QMutex m_making;
+    mutable std::array<Sum, Channels> m_suspensionIncrements;
+    mutable std::array<Sum, 6> m_imu;
 };

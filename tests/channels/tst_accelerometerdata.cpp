@@ -177,7 +177,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.acc->internalAccTime(), ramp(n));
         QCOMPARE(f.acc->scaledTime(), ramp(n));
-        const std::array<const Series *, 6> scaledOut = {&f.acc->scaledAccX(), &f.acc->scaledAccY(), &f.acc->scaledAccZ(),
+        const std::array<const StoredSeries *, 6> scaledOut = {&f.acc->scaledAccX(), &f.acc->scaledAccY(), &f.acc->scaledAccZ(),
                                                          &f.acc->scaledGyroX(), &f.acc->scaledGyroY(), &f.acc->scaledGyroZ()};
         const std::array<const Series *, 6> smooth = {&f.acc->internalAccX(), &f.acc->internalAccY(),
                                                       &f.acc->internalAccZ(), &f.acc->internalGyroX(),
@@ -186,7 +186,7 @@ private Q_SLOTS:
             Series expected = raw[size_t(i)];
             for (double &v : expected)
                 v /= i < 3 ? 2048.0 : 131.0;
-            QCOMPARE(*scaledOut[size_t(i)], expected);
+            QCOMPARE(scaledOut[size_t(i)]->toVector(), expected);
             QCOMPARE(*smooth[size_t(i)], ReferenceFilters::movingAverage(expected, i < 3 ? 10 : 100));
         }
         for (int i = 0; i < n; ++i) {

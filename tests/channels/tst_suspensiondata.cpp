@@ -140,7 +140,7 @@ private Q_SLOTS:
         susp()->startSuspensionCalculations();
         QCOMPARE(min1.count(), 1);
         QCOMPARE(min2.count(), 1);
-        QCOMPARE(susp()->normalizedTravel[0], (Vec{0.0, 1.0, 2048 / 4095.0}));
+        QCOMPARE(susp()->normalizedTravel[0].toVector(), (Vec{0.0, 1.0, 2048 / 4095.0}));
         QCOMPARE(susp()->layerOneTime[3], timeAxis(3));
         QVERIFY(susp()->normalizedTravel[2].isEmpty()); // channels a bike lacks stay empty
         QVERIFY(susp()->hasHardwareZero);

@@ -119,7 +119,7 @@ private Q_SLOTS:
             QCOMPARE(qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(record.constData()) + 4),
                      qint32(i)); // ms from the first sample at 1000 Hz
             QCOMPARE(record.mid(8, 4).toHex(), QByteArray("00000000"));
-            const auto at = [&](const QVector<double> &series) { return i < series.size() ? series.at(i) : 0.0; };
+            const auto at = [&](const auto &series) { return i < series.size() ? series.at(i) : 0.0; };
             QCOMPARE(float64At(record, 12), at(data->suspensionData()->travelPercent[0]));
             QCOMPARE(float64At(record, 20), at(data->suspensionData()->travelPercent[1]));
             QCOMPARE(float64At(record, 28), at(data->accelerometerData()->scaledAccX()));

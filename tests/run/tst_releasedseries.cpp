@@ -15,12 +15,14 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "seriesaccount/seriesaccount.h"
+#include "statistics/incrementalcharts.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 
 using namespace jolgen;
@@ -46,7 +48,7 @@ class TestReleasedSeries : public QObject
     // Copies of the open run's series by name, one per buffer (the time base is shared by
     // every family, so it is listed once): a copy shares the run's data, so it is detached
     // exactly when the application no longer holds that data.
-    static QList<QPair<QString, QVector<double>>> heldSeries()
+    static QList<QPair<QString, StoredSeries>> heldSeries()
     {
         const RunData *d = mainData();
         const SuspensionData *s = d->suspensionData();
@@ -66,7 +68,8 @@ class TestReleasedSeries : public QObject
             {"distance", d->speedData()->getDistance(0)},
             {"inertial", d->accelerometerData()->scaledAccX()},
             {"gps distance", d->gpsData()->getFullDistance()},
-            {"gps latitude", d->gpsData()->getFullLatitude()},
+            // The GPS track's degrees are the store's latitude read divided: that buffer is
+            // listed above ("inertial" likewise reads the store's AccX).
             {"spectrum", d->fastFourierTransform()->travelSpectrum()[0]},
             {"spectrum axis", d->fastFourierTransform()->travelAxis()[0]},
         };
@@ -85,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(write(QStringLiteral("first"), 1)));
         // The spectra arrive from the pool after the calculations.
         QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, QVector<double>>> held = heldSeries();
+        const QList<QPair<QString, StoredSeries>> held = heldSeries();
         const std::weak_ptr<const SuspensionSeries> suspensionValue = mainData()->suspensionData()->snapshot();
         const std::weak_ptr<const BrakesValues> brakesValue = mainData()->brakesData()->snapshot();
         for (const auto &series : held) {
@@ -117,10 +120,10 @@ private Q_SLOTS:
 
         // The second run is whole: its own series, not the first run's.
         QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, QVector<double>>> now = heldSeries();
+        const QList<QPair<QString, StoredSeries>> now = heldSeries();
         for (int k = 0; k < now.size(); ++k) {
             QVERIFY2(!now.at(k).second.isEmpty(), qPrintable(now.at(k).first));
-            QVERIFY2(now.at(k).second.constData() != held.at(k).second.constData(), qPrintable(now.at(k).first));
+            QVERIFY2(now.at(k).second.buffer() != held.at(k).second.buffer(), qPrintable(now.at(k).first));
         }
     }
 
@@ -141,6 +144,10 @@ private Q_SLOTS:
     // No two of the run's series hold the same varying samples in separate buffers.
     void equalSeriesAreHeldOnce_data() { timeBasesShareTheStoreTime_data(); }
     void equalSeriesAreHeldOnce();
+
+    // The incremental view's running sums are made when it first reads them, from the series
+    // of the moment the run asked for them, and are the literal sums.
+    void incrementsAreMadeWhenRead();
 
 private:
     // The run's series on the sampling rate's time base, by name.
@@ -303,6 +310,40 @@ void TestReleasedSeries::equalStoreChannelsAreHeldOnce()
         }
     }
     qDebug() << "equal store channel pairs" << equalPairs;
+}
+
+void TestReleasedSeries::incrementsAreMadeWhenRead()
+{
+    QVERIFY(TestRun::openMain(write(QStringLiteral("increments"), 3)));
+    const IncrementalCharts *increments = mainData()->incrementalCharts();
+    const SuspensionData *suspension = mainData()->suspensionData();
+    const AccelerometerData *imu = mainData()->accelerometerData();
+    QVERIFY(suspension->travelPercent[0].size() > 2);
+    for (int c = 0; c < IncrementalCharts::Channels; ++c)
+        QVERIFY(increments->heldSuspensionIncrements(c).isEmpty());
+    for (int axis = 0; axis < 6; ++axis)
+        QVERIFY(increments->heldImuIncrements(axis).isEmpty());
+
+    // The literal sum, in order.
+    const auto literal = [](const QVector<double> &s) {
+        QVector<double> r;
+        double sum = 0.0;
+        for (int k = 0; k + 1 < s.size(); ++k) {
+            sum += std::fabs(s[k + 1] - s[k]);
+            r.append(sum);
+        }
+        return r;
+    };
+    const auto sameBits = [](const QVector<double> &a, const QVector<double> &b) {
+        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+    };
+    const QVector<double> fork = increments->suspensionIncrements(0);
+    QVERIFY(sameBits(fork, literal(suspension->travelPercent[0])));
+    QVERIFY(sameBits(increments->heldSuspensionIncrements(0), fork));
+    QVERIFY(increments->heldSuspensionIncrements(1).isEmpty()); // not read yet
+    QVERIFY(sameBits(increments->gyroZIncrements(), literal(imu->internalGyroZ())));
+    QVERIFY(increments->heldImuIncrements(0).isEmpty());
+    QVERIFY(sameBits(increments->accXIncrements(), literal(imu->internalAccX())));
 }
 
 QTEST_MAIN(TestReleasedSeries)

@@ -27,7 +27,9 @@ using namespace jolgen;
 
 namespace {
 // Sum of every sample, so that the reader really touches each one.
-double touch(const QVector<double> &series)
+// (QVector<double> or StoredSeries)
+template<typename Series>
+double touch(const Series &series)
 {
     double sum = 0.0;
     for (double v : series)
@@ -35,11 +37,11 @@ double touch(const QVector<double> &series)
     return sum;
 }
 
-template<size_t N>
-double touch(const std::array<QVector<double>, N> &group)
+template<typename Series, size_t N>
+double touch(const std::array<Series, N> &group)
 {
     double sum = 0.0;
-    for (const QVector<double> &series : group)
+    for (const Series &series : group)
         sum += touch(series);
     return sum;
 }
@@ -107,7 +109,8 @@ private Q_SLOTS:
                 const auto s = susp->snapshot();
                 if (!consistent(*s))
                     ++inconsistent;
-                for (const auto *group : {&s->layerOneTime, &s->normalizedTravel, &s->suspTime, &s->travelPercent,
+                sink += touch(s->normalizedTravel);
+                for (const auto *group : {&s->layerOneTime, &s->suspTime, &s->travelPercent,
                                           &s->travelMm, &s->wheelPercent, &s->wheelMm, &s->velocityTime,
                                           &s->velocity, &s->wheelVelocity, &s->accelerationTime, &s->acceleration,
                                           &s->wheelAcceleration})

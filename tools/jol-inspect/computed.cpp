@@ -97,7 +97,7 @@ const FastFourierTransform &fft(const RunData &d) { return *d.fastFourierTransfo
 const SeriesRow kSeries[] = {
     // Suspensions: first layer, then travel at the sensor and at the wheel and its derivatives.
     {"suspension.layerOneTime", 4, [](const RunData &d, int i) { return susp(d).layerOneTime[size_t(i)]; }},
-    {"suspension.normalizedTravel", 4, [](const RunData &d, int i) { return susp(d).normalizedTravel[size_t(i)]; }},
+    {"suspension.normalizedTravel", 4, [](const RunData &d, int i) { return susp(d).normalizedTravel[size_t(i)].toVector(); }},
     {"suspension.smoothedTravel", 4, [](const RunData &d, int i) { return susp(d).smoothedTravel[size_t(i)]; }},
     {"suspension.suspTime", 4, [](const RunData &d, int i) { return susp(d).suspTime[size_t(i)]; }},
     {"suspension.travelPercent", 4, [](const RunData &d, int i) { return susp(d).travelPercent[size_t(i)]; }},
@@ -121,12 +121,12 @@ const SeriesRow kSeries[] = {
 
     // The unit's IMU: scaled, smoothed, totals and leaning angle.
     {"accelerometer.scaledTime", 1, [](const RunData &d, int) { return acc(d).scaledTime(); }},
-    {"accelerometer.scaledAccX", 1, [](const RunData &d, int) { return acc(d).scaledAccX(); }},
-    {"accelerometer.scaledAccY", 1, [](const RunData &d, int) { return acc(d).scaledAccY(); }},
-    {"accelerometer.scaledAccZ", 1, [](const RunData &d, int) { return acc(d).scaledAccZ(); }},
-    {"accelerometer.scaledGyroX", 1, [](const RunData &d, int) { return acc(d).scaledGyroX(); }},
-    {"accelerometer.scaledGyroY", 1, [](const RunData &d, int) { return acc(d).scaledGyroY(); }},
-    {"accelerometer.scaledGyroZ", 1, [](const RunData &d, int) { return acc(d).scaledGyroZ(); }},
+    {"accelerometer.scaledAccX", 1, [](const RunData &d, int) { return acc(d).scaledAccX().toVector(); }},
+    {"accelerometer.scaledAccY", 1, [](const RunData &d, int) { return acc(d).scaledAccY().toVector(); }},
+    {"accelerometer.scaledAccZ", 1, [](const RunData &d, int) { return acc(d).scaledAccZ().toVector(); }},
+    {"accelerometer.scaledGyroX", 1, [](const RunData &d, int) { return acc(d).scaledGyroX().toVector(); }},
+    {"accelerometer.scaledGyroY", 1, [](const RunData &d, int) { return acc(d).scaledGyroY().toVector(); }},
+    {"accelerometer.scaledGyroZ", 1, [](const RunData &d, int) { return acc(d).scaledGyroZ().toVector(); }},
     {"accelerometer.internalAccTime", 1, [](const RunData &d, int) { return acc(d).internalAccTime(); }},
     {"accelerometer.internalAccX", 1, [](const RunData &d, int) { return acc(d).internalAccX(); }},
     {"accelerometer.internalAccY", 1, [](const RunData &d, int) { return acc(d).internalAccY(); }},
@@ -150,7 +150,7 @@ const SeriesRow kSeries[] = {
     {"accelerometer.externalImuAccTotal", 2, [](const RunData &d, int i) { return acc(d).externalAccTotal()[size_t(i)]; }},
 
     {"brakes.time", 4, [](const RunData &d, int i) { return brakes(d).brakeTime(i); }},
-    {"brakes.raw", 4, [](const RunData &d, int i) { return brakes(d).brakeRaw(i); }},
+    {"brakes.raw", 4, [](const RunData &d, int i) { return brakes(d).brakeRaw(i).toVector(); }},
     {"brakes.convTime", 4, [](const RunData &d, int i) { return brakes(d).brakeConvTime(i); }},
     {"brakes.conv", 4, [](const RunData &d, int i) { return brakes(d).brakeConv(i); }},
     {"brakes.chartTime", 4, [](const RunData &d, int i) { return brakes(d).brakeChartTime(i); }},
@@ -164,7 +164,7 @@ const SeriesRow kSeries[] = {
     {"cyclingPower", 1, [](const RunData &d, int) { return d.cyclingPowerData()->series(); }},
     {"cyclingCadence", 1, [](const RunData &d, int) { return d.cyclingCadenceData()->series(); }},
 
-    {"speed.rawSpeed", 4, [](const RunData &d, int i) { return speed(d).getRawSpeed(i); }},
+    {"speed.rawSpeed", 4, [](const RunData &d, int i) { return speed(d).getRawSpeed(i).toVector(); }},
     {"speed.workTime", 4, [](const RunData &d, int i) { return speed(d).getWorkTime(i); }},
     {"speed.workSpeed", 4, [](const RunData &d, int i) { return speed(d).getWorkSpeed(i); }},
     {"speed.workDistance", 4, [](const RunData &d, int i) { return speed(d).getWorkDistance(i); }},
@@ -173,8 +173,8 @@ const SeriesRow kSeries[] = {
     {"speed.distance", 4, [](const RunData &d, int i) { return speed(d).getDistance(i); }},
 
     {"gps.fullTime", 1, [](const RunData &d, int) { return gps(d).getFullTime(); }},
-    {"gps.fullLatitude", 1, [](const RunData &d, int) { return gps(d).getFullLatitude(); }},
-    {"gps.fullLongitude", 1, [](const RunData &d, int) { return gps(d).getFullLongitude(); }},
+    {"gps.fullLatitude", 1, [](const RunData &d, int) { return gps(d).getFullLatitude().toVector(); }},
+    {"gps.fullLongitude", 1, [](const RunData &d, int) { return gps(d).getFullLongitude().toVector(); }},
     {"gps.fullAltitude", 1, [](const RunData &d, int) { return gps(d).getFullAltitude(); }},
     {"gps.fullSpeed", 1, [](const RunData &d, int) { return gps(d).getFullSpeed(); }},
     {"gps.fullSteepness", 1, [](const RunData &d, int) { return gps(d).getFullSteepness(); }},

@@ -11,6 +11,7 @@
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
+#include "channels/storedseries.h"
 #include "channels/suspensiondata.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
@@ -29,9 +30,10 @@
 
 // An accounting of the series a run holds once its layers have finished: every store channel,
 // every series of the calculation results (their published values, which the objects' own
-// members share) and the statistics that keep whole-run series. A QVector buffer shared by
-// several series counts once; series with equal contents in separate buffers are the copies
-// that could be shared.
+// members share) and the statistics that keep whole-run series. A buffer shared by several
+// series counts once, at the bytes it holds (a series held as 16-bit integers, a quarter of its
+// doubles; a quotient read from a store channel, nothing beyond that channel); series with
+// equal contents in separate buffers are the copies that could be shared.
 namespace SeriesAccount {
 
 struct Row
@@ -39,6 +41,8 @@ struct Row
     QString name;
     int length = 0;
     const void *data = nullptr;
+    double bytes = 0;            // of its buffer
+    const char *form = "f64";    // how it is held: "f64", "f64/" (a quotient of its buffer), "i16"
     QString sharesWith; // the first series listed with the same buffer
     QString equalTo;    // the first series listed with the same contents in another buffer
     bool constant = false; // every sample the same (all zeros, say): equal to another by chance
@@ -48,7 +52,7 @@ struct Row
 };
 
 // The narrowest exact element type of a series (see Row::exactAs).
-inline const char *narrowestExactType(const QVector<double> &series)
+inline const char *narrowestExactType(const StoredSeries &series)
 {
     bool integral = true, f32 = true;
     double low = 0.0, high = 0.0;
@@ -82,8 +86,8 @@ struct Account
 // Series of fewer samples are left out: the table is about whole-run series.
 inline Account collect(const RunData *d, int minimumLength = 1000)
 {
-    QVector<std::pair<QString, QVector<double>>> all;
-    auto add = [&](const QString &name, const QVector<double> &series) {
+    QVector<std::pair<QString, StoredSeries>> all;
+    auto add = [&](const QString &name, const StoredSeries &series) {
         if (series.size() >= minimumLength)
             all.append({name, series});
     };
@@ -201,42 +205,45 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
     addArray(QStringLiteral("fft velocityAxis"), fft->velocityAxis());
     addArray(QStringLiteral("fft acceleration"), fft->accelerationSpectrum());
     addArray(QStringLiteral("fft accelerationAxis"), fft->accelerationAxis());
+    // The running sums are made when first read: only those made so far are held.
     const IncrementalCharts *increments = d->incrementalCharts();
     for (int c = 0; c < IncrementalCharts::Channels; ++c)
-        add(QStringLiteral("increments susp[%1]").arg(c), increments->suspensionIncrements(c));
-    add(QStringLiteral("increments accX"), increments->accXIncrements());
-    add(QStringLiteral("increments accY"), increments->accYIncrements());
-    add(QStringLiteral("increments accZ"), increments->accZIncrements());
-    add(QStringLiteral("increments gyroX"), increments->gyroXIncrements());
-    add(QStringLiteral("increments gyroY"), increments->gyroYIncrements());
-    add(QStringLiteral("increments gyroZ"), increments->gyroZIncrements());
+        add(QStringLiteral("increments susp[%1]").arg(c), increments->heldSuspensionIncrements(c));
+    static const char *const axes[6] = {"accX", "accY", "accZ", "gyroX", "gyroY", "gyroZ"};
+    for (int axis = 0; axis < 6; ++axis)
+        add(QStringLiteral("increments %1").arg(QLatin1String(axes[axis])), increments->heldImuIncrements(axis));
 
     Account account;
     QHash<const void *, QString> firstOfBuffer;
     QVector<int> distinct; // index into all of the first series of each buffer
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
     for (int k = 0; k < all.size(); ++k) {
-        const QVector<double> &series = all.at(k).second;
+        const StoredSeries &series = all.at(k).second;
         Row row;
         row.name = all.at(k).first;
         row.length = series.size();
-        row.data = series.constData();
-        row.constant = std::all_of(series.cbegin(), series.cend(), [&series](double v) {
-            return std::memcmp(&v, series.constData(), sizeof(double)) == 0;
-        });
+        row.data = series.buffer();
+        row.bytes = double(series.bufferBytes());
+        row.form = series.form() == StoredSeries::Form::Int16 ? "i16"
+                   : series.form() == StoredSeries::Form::Quotient ? "f64/" : "f64";
+        const double first = series.isEmpty() ? 0.0 : series.at(0);
+        row.constant = std::all_of(series.cbegin(), series.cend(), [&](double v) { return sameBits(v, first); });
         const auto seen = firstOfBuffer.constFind(row.data);
         row.exactAs = narrowestExactType(series);
         if (seen != firstOfBuffer.constEnd()) {
             row.sharesWith = seen.value();
         } else {
             firstOfBuffer.insert(row.data, row.name);
-            account.heldBytes += double(series.size()) * sizeof(double);
+            account.heldBytes += row.bytes;
             ++account.distinctBuffers;
             for (int j : qAsConst(distinct)) {
-                const QVector<double> &other = all.at(j).second;
-                if (other.size() == series.size()
-                    && std::memcmp(other.constData(), series.constData(), size_t(series.size()) * sizeof(double)) == 0) {
+                const StoredSeries &other = all.at(j).second;
+                bool equal = other.size() == series.size();
+                for (int i = 0; equal && i < series.size(); ++i)
+                    equal = sameBits(other.at(i), series.at(i));
+                if (equal) {
                     row.equalTo = all.at(j).first;
-                    account.copyBytes += double(series.size()) * sizeof(double);
+                    account.copyBytes += row.bytes;
                     break;
                 }
             }
@@ -250,14 +257,16 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
 inline void print(const Account &account, FILE *out = stderr)
 {
     constexpr double MiB = 1024.0 * 1024.0;
-    std::fprintf(out, "%-32s %9s %8s %-14s %-5s %-32s %s\n", "series", "length", "MiB", "buffer", "exact",
-                 "shares buffer of", "same contents as");
+    std::fprintf(out, "%-32s %9s %8s %-14s %-4s %-5s %-32s %s\n", "series", "length", "MiB", "buffer", "held",
+                 "exact", "shares buffer of", "same contents as");
     QHash<QString, double> narrowBytes;
     for (const Row &row : account.rows) {
-        const double bytes = row.sharesWith.isEmpty() ? row.length * sizeof(double) : 0.0;
-        narrowBytes[QString::fromLatin1(row.exactAs)] += bytes;
-        std::fprintf(out, "%-32s %9d %8.1f %-14p %-5s %-32s %s\n", qPrintable(row.name), row.length, bytes / MiB,
-                     row.data, row.exactAs, qPrintable(row.sharesWith), qPrintable(row.equalTo));
+        const double bytes = row.sharesWith.isEmpty() ? row.bytes : 0.0;
+        // What the buffers still held as doubles would hold in their narrowest exact type.
+        if (std::strcmp(row.form, "i16") != 0)
+            narrowBytes[QString::fromLatin1(row.exactAs)] += bytes;
+        std::fprintf(out, "%-32s %9d %8.1f %-14p %-4s %-5s %-32s %s\n", qPrintable(row.name), row.length, bytes / MiB,
+                     row.data, row.form, row.exactAs, qPrintable(row.sharesWith), qPrintable(row.equalTo));
     }
     std::fprintf(out, "held as double, by narrowest exact type: i16 %.1f MiB, i32 %.1f MiB, f32 %.1f MiB, f64 %.1f MiB\n",
                  narrowBytes.value(QStringLiteral("i16")) / MiB, narrowBytes.value(QStringLiteral("i32")) / MiB,
