@@ -6,8 +6,6 @@
 #include <cstring>
 #include <limits>
 
-Q_DECLARE_METATYPE(QVector<double>)
-
 namespace {
 
 bool sameBits(double a, double b)
