@@ -14,6 +14,7 @@
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "run/blockshelf.h"
+#include "run/largepages.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/runcontroller.h"
@@ -79,11 +80,7 @@ std::atomic<int> g_keepers{0};
 
 void *withLargePages(void *block, size_t size)
 {
-    constexpr uintptr_t Large = uintptr_t(2) << 20;
-    const uintptr_t begin = (uintptr_t(block) + Large - 1) & ~(Large - 1);
-    const uintptr_t end = (uintptr_t(block) + size) & ~(Large - 1);
-    if (block && end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    adviseLargePages(block, size);
     return block;
 }
 

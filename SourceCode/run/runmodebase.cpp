@@ -5,6 +5,7 @@
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "run/headerdatamanager.h"
+#include "run/largepages.h"
 #include "run/notes.h"
 #include "run/notesrecords.h"
 #include "run/fileheaders.h"
@@ -403,13 +404,7 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
 QVector<double> seriesToWrite(qint64 n)
 {
     QVector<double> series = Functions::seriesToWrite(n);
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr Large = quintptr(2) << 20;
-    const quintptr begin = (quintptr(series.constData()) + Large - 1) & ~(Large - 1);
-    const quintptr end = (quintptr(series.constData() + series.size())) & ~(Large - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
-#endif
+    adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
     return series;
 }
 

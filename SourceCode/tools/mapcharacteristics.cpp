@@ -579,7 +579,8 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
 bool MapCharacteristics::sameCompTracks(const Pieces &mainPieces, const Pieces &compPieces, const CompTrack &main,
                                         const CompTrack &comp) const
 {
-    return !m_compDrawn.polylines.isEmpty() && m_compDrawn.tolerance == m_trackTolerance && mainPieces == m_compDrawn.mainPieces && compPieces == m_compDrawn.compPieces
+    return !m_compDrawn.polylines.isEmpty() && m_compDrawn.tolerance == m_trackTolerance
+           && mainPieces == m_compDrawn.mainPieces && compPieces == m_compDrawn.compPieces
            && *main.latitude == m_compDrawn.mainLatitude && *main.longitude == m_compDrawn.mainLongitude
            && *comp.latitude == m_compDrawn.compLatitude && *comp.longitude == m_compDrawn.compLongitude;
 }
