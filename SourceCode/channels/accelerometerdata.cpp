@@ -103,6 +103,8 @@ std::function<void()> AccelerometerData::calculationPass()
     return [this, values] {
         m_takingOver = true;
         static_cast<AccelerometerValues &>(*this) = *values;
+        for (auto &kept : m_wholeImuAverages)
+            kept.dropIfOnlyHeldHere();
         // A new run starts without zeros; calls from these announcements change nothing.
         resetZeroStates();
         m_takingOver = false;

@@ -95,6 +95,10 @@ bool BrakesData::takeOver(const BrakesValues &value, quint64 number)
         return false;
     m_takenOver = number;
     static_cast<BrakesValues &>(*this) = value;
+    for (auto &kept : m_wholeStats)
+        kept.dropIfOnlyHeldHere();
+    for (auto &kept : m_wholeUsage)
+        kept.dropIfOnlyHeldHere();
     return true;
 }
 
@@ -124,8 +128,10 @@ std::function<void()> BrakesData::firstLayerPass()
 {
     qDebug().nospace() << "Brakes data received " << QThread::currentThreadId();
     // A manual zero belongs to the run it was set on.
-    manualFBrakeIndex.store(-1);
-    manualRBrakeIndex.store(-1);
+    if (!m_keepManualZeros.exchange(false)) {
+        manualFBrakeIndex.store(-1);
+        manualRBrakeIndex.store(-1);
+    }
 
     QMutexLocker lock(&m_passMutex);
     const std::shared_ptr<BrakesValues> r = beginPass();

@@ -110,6 +110,9 @@ public:
     // Drops the series of the run read before, taken over and published: the next read's
     // passes start from nothing. GUI thread, while no pass of this object runs.
     void releaseSeries();
+    // The next first pass computes the run on screen again (after a read that ended without a
+    // file): the manual zeros set on it stay. GUI thread, while no pass of this object runs.
+    void keepManualZerosOnce() { m_keepManualZeros = true; }
 
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
     const StoredSeries &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
@@ -179,4 +182,5 @@ private:
     // Set on the GUI thread, read by the passes.
     std::atomic<int> manualFBrakeIndex{-1};
     std::atomic<int> manualRBrakeIndex{-1};
+    std::atomic<bool> m_keepManualZeros{false};
 };

@@ -184,6 +184,10 @@ bool SuspensionData::takeOver(const SuspensionSeries &value, quint64 number)
         return false;
     m_takenOver = number;
     static_cast<SuspensionSeries &>(*this) = value;
+    for (WholeSigned *kept : {&m_wholeVelocity, &m_wholeAcceleration}) {
+        for (auto &figures : *kept)
+            figures.dropIfOnlyHeldHere();
+    }
     return true;
 }
 
@@ -212,7 +216,9 @@ SuspensionData::TakeOver SuspensionData::firstLayerPass()
     qDebug().noquote() << QStringLiteral("Suspension data received ")
                               + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     QMutexLocker lock(&m_passMutex);
-    for (int i = 0; i < 2; ++i) {
+    // A manual zero belongs to the run it was set on.
+    const bool keepZeros = m_keepManualZeros.exchange(false);
+    for (int i = 0; i < 2 && !keepZeros; ++i) {
         m_manualZeroIndex[size_t(i)].store(-1);
         m_manualMin[size_t(i)].store(0.0);
     }

@@ -148,6 +148,9 @@ public:
     // Drops the series of the run read before, taken over and published: the next read's
     // passes start from nothing. GUI thread, while no pass of this object runs.
     void releaseSeries();
+    // The next first pass computes the run on screen again (after a read that ended without a
+    // file): the manual zeros set on it stay. GUI thread, while no pass of this object runs.
+    void keepManualZerosOnce() { m_keepManualZeros = true; }
 
 public Q_SLOTS:
     // First-layer task, computed and taken over on the calling (GUI) thread.
@@ -198,6 +201,7 @@ private:
     RunChannels *m_owner = nullptr;
     RunController *m_controller = nullptr;
     std::array<std::atomic<int>, 4> m_manualZeroIndex;
+    std::atomic<bool> m_keepManualZeros{false};
     std::array<std::atomic<double>, 2> m_manualMin;
     // Serialises the passes, so that each starts from the value of the one before.
     mutable QMutex m_passMutex;

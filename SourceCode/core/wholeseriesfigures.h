@@ -35,6 +35,18 @@ public:
         m_valid = true;
     }
     void clear() { *this = WholeSeriesFigures(); }
+    // Lets go of figures whose series nothing else holds any more (rewritten by a pass since):
+    // they could never be found again, and would keep a whole-run series alive beside its
+    // successor.
+    void dropIfOnlyHeldHere()
+    {
+        for (size_t k = 0; k < Inputs; ++k) {
+            if (!m_series[k].isEmpty() && m_series[k].isDetached()) {
+                clear();
+                return;
+            }
+        }
+    }
 
 private:
     std::array<QVector<double>, Inputs> m_series;

@@ -83,6 +83,12 @@ QString RunController::fileSuffix(const QUrl &url)
     return dot < 0 ? name : name.mid(dot);
 }
 
+bool RunController::readReplacesRun(const QUrl &url)
+{
+    const QString suffix = fileSuffix(url);
+    return runFileSuffixes().contains(suffix) && suffix != runFileSuffixes().at(1);
+}
+
 void RunController::clearChannels()
 {
     m_runData->clearOptionalSensors();
@@ -417,6 +423,8 @@ bool RunController::readRunFile(const QUrl &url)
     const auto stop = [this, &before](bool uiFacts) {
         restoreSnapshot(before, uiFacts);
         Q_EMIT stoppedLoading();
+        // The store is the run on screen again; its series, let go before the read, return.
+        m_runData->closedRunReturns();
     };
 
     CppUiLogic *uiLogic = CppUiLogic::instance();
@@ -506,6 +514,7 @@ void RunController::invokeRead(const QUrl &fileUrl)
     qInfo().noquote() << "Launching this function on the main thread : "
                       << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     m_runData->prepareRead();
+    m_runData->releaseBeforeRead(fileUrl);
     m_blockingRead.storeRelease(1);
     QFuture<bool> read = QtConcurrent::run(QThreadPool::globalInstance(),
                                            [this, fileUrl] { return readRunFile(fileUrl); });

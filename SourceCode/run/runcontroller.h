@@ -105,6 +105,9 @@ public:
     static QString readErrorText(const char *code);
     // Accepted run-file suffixes; the position in the list selects the decoder.
     static const QStringList &runFileSuffixes();
+    // True when a read of url would replace the run on screen: an accepted suffix that is not
+    // the open mode's (an open-mode file is converted, not shown).
+    static bool readReplacesRun(const QUrl &url);
     QString suffix() const { return m_suffix; }
 
     void clearChannels();

@@ -364,6 +364,7 @@ void RunData::startPendingRead()
     const quint64 epoch = beginLoad();
     RunController *controller = m_controller;
     const QUrl url = m_pendingUrl;
+    releaseBeforeRead(url);
     runTask(epoch, [controller, url] { controller->readRunFile(url); });
 }
 
@@ -568,13 +569,55 @@ void RunData::releaseClosedRun()
     m_pressureData->releaseSeries();
     m_steeringData->releaseSeries();
     m_fastFourierTransform->releaseInputs();
+    // The distributions keep the series their figures came from (to tell when they change):
+    // they empty as any read starts, and here already, so that they hold nothing of the run.
+    m_positionDistribution->clearResults();
+    m_velocityDistribution->clearResults();
+    m_speedDistribution->clearResults();
+    m_brakesDistribution->clearResults();
+    m_accelerationDistribution->clearResults();
+    m_gyroDistribution->clearResults();
+    m_pressureDistribution->clearResults();
+    m_strokeLength->clearResults();
+    m_incrementalCharts->clearResults();
+}
+
+void RunData::releaseBeforeRead(const QUrl &url)
+{
+    // A refused file or an open-mode one (converted, not shown) leaves the run on screen
+    // whole; any other read may end with a new file, whose decoding should not find the
+    // closed run's series still held. Should it end without one, they are computed again.
+    if (!RunController::readReplacesRun(url))
+        return;
+    releaseClosedRun();
+    m_seriesLetGo = true;
+}
+
+void RunData::closedRunReturns()
+{
+    // Dropped when a newer load has begun: that one replaces the run anyway.
+    stepIfCurrent(m_controller->readEpoch(), &RunData::recomputeReturnedRun);
+}
+
+void RunData::recomputeReturnedRun()
+{
+    // Nothing was let go, or no run was on screen (its store is empty): nothing to compute.
+    if (!m_seriesLetGo || m_controller->channel(RunController::Time).isEmpty())
+        return;
+    // The same store, header and notes as before the read give the same series; the layers
+    // end with the signals of any load, on which the views take them up again.
+    m_suspensionData->keepManualZerosOnce();
+    m_brakesData->keepManualZerosOnce();
+    startFirstLayerCalculations();
 }
 
 void RunData::startFirstLayerCalculations()
 {
     // The new file is in the store: the series of the run read before are let go before the
-    // layers compute the new ones, so that the two are never held at once.
+    // layers compute the new ones, so that the two are never held at once (a read that
+    // replaces the run has let them go before decoding already).
     releaseClosedRun();
+    m_seriesLetGo = false;
     // A second-layer task that reads one first-layer task only starts when that one returns,
     // beside the rest of the first layer, instead of after all of it.
     const quint64 epoch = m_loadEpoch.loadAcquire();

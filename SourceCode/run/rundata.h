@@ -158,6 +158,8 @@ public:
     void clearOptionalSensors() override;
     void setBrakeSensorKind(int brake, const QString &kind) override;
     void closedRunGoes() override { keepFreedBlocks(true); }
+    void releaseBeforeRead(const QUrl &url) override;
+    void closedRunReturns() override;
 
     // A task that only reads this run (an export) on the thread pool, counted with the
     // calculation tasks: a new read waits for it, and so does waitForReadingTasks().
@@ -197,6 +199,11 @@ private:
     // Starts the open that waits, once no task of this run is left.
     void startPendingRead();
     void announceCompletion();
+    // The layers of the run on screen once more, after a read that let its series go ended
+    // without a file. GUI thread.
+    void recomputeReturnedRun();
+    // GUI thread: the run on screen's series were let go for a read and not computed since.
+    bool m_seriesLetGo = false;
     // The second-layer tasks of the current load, started ahead where they can be; made by
     // the first layer's start, taken by the second's. GUI thread.
     struct AheadTask;

@@ -35,6 +35,12 @@ public:
     // The new file is read whole and the run read before is let go next, on the reading
     // thread: what that run frees may serve the new run's series.
     virtual void closedRunGoes() {}
+    // Before a read that would show its file, on the GUI thread: the computed series of the run
+    // on screen go, so that they are never held beside the file being decoded.
+    virtual void releaseBeforeRead(const QUrl &url) { Q_UNUSED(url); }
+    // The read ended without a file and the store holds the run on screen again, on the
+    // reading thread: its series are computed anew when releaseBeforeRead let them go.
+    virtual void closedRunReturns() {}
 
 protected:
     ~RunRecord() = default;

@@ -300,11 +300,16 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return !prompts.told().isEmpty(); }, 60000));
         else
             QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+        // A read that could show its file lets the run's series go first; ended without one,
+        // it has them computed again, and that load ends as any does. A refused suffix never
+        // gets that far.
+        const int recomputed = shape == QLatin1String("suffix") ? 0 : 1;
+        QVERIFY(waitUntil([&] { return finished.count() == recomputed; }, 60000));
         QVERIFY(settle());
         QVERIFY(prompts.allAnswered());
         const QStringList messages = prompts.told();
 
-        QCOMPARE(finished.count(), 0);
+        QCOMPARE(finished.count(), recomputed);
         if (error.isEmpty()) {
             QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
         } else {

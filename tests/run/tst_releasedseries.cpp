@@ -1,6 +1,6 @@
-// Opening a run lets go of the run read before: once the new file is in the store, and before
-// the layers compute its series, nothing of the application still holds the closed run's
-// store channels or computed series, so the two runs are never held at once.
+// Opening a run lets go of the run read before: its computed series before the new file is
+// decoded, its store channels once the new file is in the store, so the two runs are never
+// held at once. A read that ends without a file gives the run on screen back, series and all.
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
@@ -14,10 +14,13 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "jol-inspect/computed.h"
 #include "seriesaccount/seriesaccount.h"
 #include "statistics/incrementalcharts.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
+#include "support/scriptedprompts.h"
+#include "support/waituntil.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,9 +51,8 @@ class TestReleasedSeries : public QObject
     // Copies of the open run's series by name, one per buffer (the time base is shared by
     // every family, so it is listed once): a copy shares the run's data, so it is detached
     // exactly when the application no longer holds that data.
-    static QList<QPair<QString, StoredSeries>> heldSeries()
+    static QList<QPair<QString, StoredSeries>> heldSeries(const RunData *d = mainData())
     {
-        const RunData *d = mainData();
         const SuspensionData *s = d->suspensionData();
         return {
             {"store time", d->controller()->channel(C::Time)},
@@ -96,6 +98,22 @@ private Q_SLOTS:
             QVERIFY2(!series.second.isDetached(), qPrintable(series.first)); // the run holds it
         }
 
+        // Emitted on the reading thread just before the file is opened and decoded: by then
+        // only the store of the run on screen is kept (for a read that ends without a file),
+        // with the series that are its channels' own buffers.
+        QSet<const void *> storeBuffers;
+        for (int c = 0; c < C::ChannelCount; ++c)
+            storeBuffers.insert(StoredSeries(mainData()->controller()->channel(c)).buffer());
+        QStringList heldWhileDecoding;
+        const QMetaObject::Connection decoding = connect(
+            mainData()->controller(), &RunController::startLoadingFile, this,
+            [&] {
+                for (const auto &series : held) {
+                    if (!storeBuffers.contains(series.second.buffer()) && !series.second.isDetached())
+                        heldWhileDecoding << series.first;
+                }
+            },
+            Qt::DirectConnection);
         // Queued after the pipeline's own handler of the same signal, so it sees the state in
         // which the first layer starts.
         QStringList stillHeld;
@@ -114,6 +132,8 @@ private Q_SLOTS:
             Qt::QueuedConnection);
         QVERIFY(TestRun::openMain(write(QStringLiteral("second"), 2)));
         disconnect(probe);
+        disconnect(decoding);
+        QVERIFY2(heldWhileDecoding.isEmpty(), qPrintable(heldWhileDecoding.join(QStringLiteral(", "))));
         QVERIFY(checked);
         QVERIFY2(stillHeld.isEmpty(), qPrintable(stillHeld.join(QStringLiteral(", "))));
         QVERIFY(valuesReleased);
@@ -126,6 +146,12 @@ private Q_SLOTS:
             QVERIFY2(now.at(k).second.buffer() != held.at(k).second.buffer(), qPrintable(now.at(k).first));
         }
     }
+
+    // A read that ends without a file, after the series of the run on screen were let go for
+    // it: the run comes back with the same figures (its manual zeros included), and its load
+    // ends with the signals the views refresh on.
+    void failedReadGivesRunBack_data();
+    void failedReadGivesRunBack();
 
     // The store channels the unit's inputs are wired to, read from the record once.
     void wiredInputsAreHeldOnce_data();
@@ -154,6 +180,110 @@ private:
     static QList<QPair<QString, QVector<double>>> timeBases();
     QString writeKind(const QString &kind);
 };
+
+void TestReleasedSeries::failedReadGivesRunBack_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("comparison"); // read as the comparison run (the GUI thread waits)
+    QTest::newRow("random bytes") << "random" << false;
+    QTest::newRow("file missing") << "missing" << false;
+    QTest::newRow("notes question cancelled") << "cancel" << false;
+    QTest::newRow("comparison: random bytes") << "random" << true;
+    QTest::newRow("comparison: file missing") << "missing" << true;
+}
+
+void TestReleasedSeries::failedReadGivesRunBack()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, comparison);
+    RunData *data = comparison ? Jol::instance()->run()->comparData() : mainData();
+    // Reads the file as the main run (the menu's open) or as the comparison run.
+    const auto open = [data, comparison](const QString &path) {
+        if (comparison)
+            data->controller()->invokeRead(QUrl::fromLocalFile(path));
+        else
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    };
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.signal = Signal::Ride;
+        spec.samples = 20000;
+        spec.runSeed = 4;
+        spec.samplingMode = QStringLiteral("ANALOG");
+        QueuedSpy done(data->controller(), &RunController::allCalculationsFinished);
+        open(writeFixture(m_dir.path(), QStringLiteral("shown-") + shape, spec));
+        QVERIFY(waitUntil([&] { return done.count() == 1; }, 120000));
+    }
+    const int n = data->controller()->channel(C::Time).size();
+    // Zeros set by hand belong to the run on screen: they come back with it. (An open of the
+    // main run lets go of the suspension's as it closes the run on screen.)
+    if (comparison) {
+        data->suspensionData()->setManualZero(0, n / 3);
+        QCOMPARE(data->suspensionData()->manualZeroIndex(0), n / 3);
+    }
+    data->brakesData()->setFBrakeFromRelativeX(0.4);
+    QTRY_VERIFY_WITH_TIMEOUT(!data->fastFourierTransform()->computing(), 120000);
+    const double brakeZero = data->brakesData()->manualFBrakeMin();
+    const QJsonObject statistics = inspect::wholeRunStatistics(*data);
+    const QJsonObject series = inspect::computedSeries(*data);
+    QVERIFY(!series.isEmpty());
+
+    QString path;
+    if (shape == QLatin1String("random")) {
+        path = m_dir.filePath(QStringLiteral("random.jol"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(4096, '\0');
+        quint32 x = 2463534242u;
+        for (char &b : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = char(x);
+        }
+        file.write(bytes);
+    } else if (shape == QLatin1String("missing")) {
+        path = m_dir.filePath(QStringLiteral("absent.jol"));
+    } else {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.samples = 3000;
+        spec.damage = Damage::ZeroTravels;
+        path = writeFixture(m_dir.path(), QStringLiteral("asking"), spec);
+    }
+    QVERIFY(!path.isEmpty());
+
+    ScriptedPrompts prompts;
+    prompts.acceptEveryTell();
+    if (shape == QLatin1String("cancel"))
+        prompts.expectFormCanceled();
+    // The load signals in the order the GUI thread receives them.
+    QStringList signalOrder;
+    QObject order;
+    const auto note = [&signalOrder](const char *name) { return [&signalOrder, name] { signalOrder << QLatin1String(name); }; };
+    connect(data->controller(), &RunController::startLoadingFile, &order, note("start"), Qt::QueuedConnection);
+    connect(data->controller(), &RunController::fileLoaded, &order, note("loaded"), Qt::QueuedConnection);
+    connect(data->controller(), &RunController::stoppedLoading, &order, note("stopped"), Qt::QueuedConnection);
+    connect(data, &RunData::firstLayerCalcsFinished, &order, note("first layer"), Qt::QueuedConnection);
+    connect(data->controller(), &RunController::allCalculationsFinished, &order, note("all"), Qt::QueuedConnection);
+    open(path);
+    QVERIFY(waitUntil([&] { return signalOrder.contains(QLatin1String("all")); }, 120000));
+    QTRY_VERIFY_WITH_TIMEOUT(!data->fastFourierTransform()->computing(), 120000);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(signalOrder, (QStringList{"start", "stopped", "first layer", "all"}));
+
+    QVERIFY(data->isOpen());
+    QCOMPARE(data->controller()->channel(C::Time).size(), n);
+    if (comparison)
+        QCOMPARE(data->suspensionData()->manualZeroIndex(0), n / 3);
+    QCOMPARE(data->brakesData()->manualFBrakeMin(), brakeZero);
+    for (const auto &held : heldSeries(data))
+        QVERIFY2(!held.second.isEmpty(), qPrintable(held.first));
+    QCOMPARE(inspect::wholeRunStatistics(*data), statistics);
+    const QJsonObject again = inspect::computedSeries(*data);
+    for (auto it = series.begin(); it != series.end(); ++it)
+        QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(again.keys(), series.keys());
+}
 
 QString TestReleasedSeries::writeKind(const QString &kind)
 {
