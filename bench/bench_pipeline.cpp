@@ -20,12 +20,20 @@
 //   file_MB, peak_rss_MB, growth_MB, growth_per_file
 //                     file size, peak resident memory of the process, its growth over the
 //                     resident memory before the first open, and that growth over the file size
-//   rss_open_MB, heap_open_MB
-//                     resident memory and allocated heap with the run open
+//   rss_open_MB, heap_open_MB, heap_outside_series_MB
+//                     resident memory and allocated heap with the run open (the spectra the
+//                     model asked for delivered), and the heap beyond the process's own before
+//                     the first open that no series of the account holds
 //   open_peak_MB, open_peak_per_open, rss_before_MB
 //                     the peak resident memory of the last open alone (the kernel's peak is
 //                     reset before it), that peak over rss_open_MB, and the resident memory
 //                     before that open (the run it replaces)
+//   peak_at_load_MB, peak_at_first_MB
+//                     the peak of that open up to fileLoaded and up to firstLayerCalcsFinished
+//   peak_at_ms, loaded_at_ms, first_at_ms, susp_second_at_ms
+//                     when that open's resident memory was largest (sampled every 2 ms), and
+//                     when it loaded the file, ended its first layer, took the suspension over
+//   pool_idle_at_ms   when the pool's work of that open (the whole-run spectra included) ended
 // BM_OpenHourRun/again is the median of five opens of the same file; BM_OpenTenMinuteRun the
 // same for a ten-minute ride. BM_MainAndComparison reads a second hour-long ride as the
 // comparison run beside the open one (peak_rss_MB: the peak of that read and its layers,
@@ -35,9 +43,18 @@
 // once; copies_MB: buffers whose contents another buffer already holds); with the environment
 // variable JOL_SERIES_ACCOUNT set it prints the table of every series.
 // BM_SuspensionLayers times SuspensionData's two layers alone over the loaded run.
+// BM_HeapOutsideSeries (last: it closes the runs) splits the heap of the open runs into the
+// channel objects' series, the store and what is held outside both.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory: on a virtual machine with
 // costly page faults it, more than the arithmetic, sets the time of an hour-long open.
 
+#include "channels/accelerometerdata.h"
+#include "channels/brakesdata.h"
+#include "channels/fastfouriertransform.h"
+#include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
+#include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "core/jol.h"
 #include "core/qmlregistration.h"
@@ -46,6 +63,15 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "statistics/accelerationdistribution.h"
+#include "statistics/brakesdistribution.h"
+#include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
 #include "support/benchapp.h"
 #include "seriesaccount/seriesaccount.h"
 
@@ -73,6 +99,8 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -146,14 +174,68 @@ bool resetPeakRss()
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
+// Samples the resident memory every two milliseconds while it lives: the time of the
+// largest sample tells which part of an open makes the peak.
+class RssSampler
+{
+public:
+    explicit RssSampler(const QElapsedTimer &clock)
+        : m_thread([this, &clock] {
+            const long page = sysconf(_SC_PAGESIZE);
+            while (!m_stop.load()) {
+                long total = 0, resident = 0;
+                if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+                    if (std::fscanf(statm, "%ld %ld", &total, &resident) == 2 && resident * double(page) > m_peak) {
+                        m_peak = resident * double(page);
+                        m_peakAt = clock.nsecsElapsed();
+                    }
+                    std::fclose(statm);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~RssSampler() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Nanoseconds on the clock at the largest sample.
+    qint64 peakAt() const { return m_peakAt; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    double m_peak = 0;
+    qint64 m_peakAt = 0;
+    std::thread m_thread;
+};
+
+// Delivers what the pool's work of an open posted to this thread (the spectra the model asked
+// for arrive so) and deletes what was left for deletion: until then the finished work's
+// results are held by its future, outside every series of the run.
+void settleEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Resident memory before the first open: what the process needs without a run.
 double baselineRss = -1;
+// The allocated heap at that moment.
+double baselineHeap = -1;
 
 struct Marks
 {
     QElapsedTimer clock;
     std::atomic<qint64> fileLoaded{-1};
     std::atomic<double> faultsAtLoad{0};
+    // The peak resident memory (since the reset before the open) at fileLoaded and at the
+    // end of the first layer: where in the open the peak arises.
+    std::atomic<double> peakAtLoad{0};
+    std::atomic<double> peakAtFirstLayer{0};
     std::atomic<qint64> firstLayer{-1};
     std::atomic<qint64> suspSecond{-1};
     std::atomic<qint64> all{-1};
@@ -187,12 +269,15 @@ void BM_OpenHourRun(benchmark::State &state)
     RunData *data = jol->run()->mainData();
     RunController *controller = data->controller();
     SuspensionData *suspension = data->suspensionData();
-    if (baselineRss < 0)
+    if (baselineRss < 0) {
         baselineRss = statusBytes("VmRSS");
+        baselineHeap = heapInUse();
+    }
 
     double decode = 0, first = 0, second = 0, suspSecond = 0, suspFirstAlone = 0, suspAlone = 0, total = 0;
     double peak = 0, rssAfter = 0, heapAfter = 0, decodeFaults = 0, openFaults = 0;
-    double openPeak = 0, rssBefore = 0;
+    double openPeak = 0, rssBefore = 0, peakAtLoad = 0, peakAtFirstLayer = 0;
+    double peakAt = 0, loadedAt = 0, firstLayerAt = 0, suspSecondAt = 0, idleAt = 0;
     bool peakReset = true;
     for (auto _ : state) {
         Marks marks;
@@ -203,10 +288,15 @@ void BM_OpenHourRun(benchmark::State &state)
                          [&] {
                              marks.fileLoaded = marks.clock.nsecsElapsed();
                              marks.faultsAtLoad = minorFaultsK();
+                             marks.peakAtLoad = statusBytes("VmHWM");
                          },
                          Qt::DirectConnection);
         QObject::connect(data, &RunData::firstLayerCalcsFinished, &timing,
-                         [&] { marks.firstLayer = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
+                         [&] {
+                             marks.firstLayer = marks.clock.nsecsElapsed();
+                             marks.peakAtFirstLayer = statusBytes("VmHWM");
+                         },
+                         Qt::DirectConnection);
         QObject::connect(suspension, &SuspensionData::notifyFinishSuspCalculation, &timing,
                          [&] { marks.suspSecond = marks.clock.nsecsElapsed(); }, Qt::DirectConnection);
         QObject::connect(controller, &RunController::allCalculationsFinished, &timing,
@@ -223,10 +313,15 @@ void BM_OpenHourRun(benchmark::State &state)
         rssBefore = statusBytes("VmRSS");
         peakReset = resetPeakRss() && peakReset;
         marks.clock.start();
+        RssSampler sampler(marks.clock);
         jol->openRun(url);
         loop.exec();
-        // Late pool work of this open (the open flag) must not overlap the next one.
+        // Late pool work of this open (the open flag, the spectra the model asks for) must not
+        // overlap the next one.
         QThreadPool::globalInstance()->waitForDone();
+        idleAt = ms(marks.clock.nsecsElapsed());
+        settleEvents();
+        sampler.stop();
         if (marks.stopped || marks.all < 0) {
             state.SkipWithError(marks.stopped ? "the read stopped" : "no allCalculationsFinished within 300 s");
             return;
@@ -235,6 +330,12 @@ void BM_OpenHourRun(benchmark::State &state)
         decodeFaults += marks.faultsAtLoad - faultsBefore;
         openFaults += minorFaultsK() - faultsBefore;
         openPeak = statusBytes("VmHWM");
+        peakAtLoad = marks.peakAtLoad;
+        peakAtFirstLayer = marks.peakAtFirstLayer;
+        peakAt = ms(sampler.peakAt());
+        loadedAt = ms(marks.fileLoaded);
+        firstLayerAt = ms(marks.firstLayer);
+        suspSecondAt = ms(marks.suspSecond);
         peak = std::max(peak, openPeak);
         rssAfter = statusBytes("VmRSS");
         heapAfter = heapInUse();
@@ -264,6 +365,8 @@ void BM_OpenHourRun(benchmark::State &state)
     state.counters["growth_per_file"] = (peak - baselineRss) / fileBytes;
     state.counters["rss_open_MB"] = rssAfter / MiB;
     state.counters["heap_open_MB"] = heapAfter / MiB;
+    // The heap the open run holds outside every series the account lists.
+    state.counters["heap_outside_series_MB"] = (heapAfter - baselineHeap - SeriesAccount::collect(data).heldBytes) / MiB;
     if (peakReset) {
         // The last open alone: its peak, and that peak over the memory it leaves resident.
         // A re-open that held the closed run's series beside the new file would show well
@@ -271,6 +374,15 @@ void BM_OpenHourRun(benchmark::State &state)
         state.counters["open_peak_MB"] = openPeak / MiB;
         state.counters["open_peak_per_open"] = openPeak / rssAfter;
         state.counters["rss_before_MB"] = rssBefore / MiB;
+        state.counters["peak_at_load_MB"] = peakAtLoad / MiB;
+        state.counters["peak_at_first_MB"] = peakAtFirstLayer / MiB;
+        // When the last open reached its peak, beside when it loaded the file, ended its first
+        // layer and took the suspension's second layer over (ms from the open).
+        state.counters["peak_at_ms"] = peakAt;
+        state.counters["loaded_at_ms"] = loadedAt;
+        state.counters["first_at_ms"] = firstLayerAt;
+        state.counters["susp_second_at_ms"] = suspSecondAt;
+        state.counters["pool_idle_at_ms"] = idleAt;
     }
     state.SetBytesProcessed(qint64(n * fileBytes));
 }
@@ -303,6 +415,7 @@ void BM_MainAndComparison(benchmark::State &state)
         if (!done)
             loop.exec();
         QThreadPool::globalInstance()->waitForDone();
+        settleEvents();
         if (!done) {
             state.SkipWithError("the comparison run did not load");
             return;
@@ -368,6 +481,79 @@ void BM_SuspensionLayers(benchmark::State &state)
     state.SetItemsProcessed(qint64(n) * data->controller()->channel(RunController::Time).size());
 }
 
+// Where the heap of the open runs sits, found by letting go of one part after the other (the
+// runs are closed by it: it runs last). For the main run, the heap each part frees as it lets
+// go (MB): the distributions first (what they hold beside the channel objects' series), then
+// each channel object, the spectra (with the inputs they shared) and the rest of what a read
+// lets go of; listed_MB, the computed series the series account lists (held_MB less the
+// store's), and store_MB, the store channels' buffers with their capacity (kept for the next
+// read). outside_MB: the heap beyond the process's own before the first open once both runs
+// have let go of their computed series, less both stores; arena_MB: the allocator's arenas
+// (blocks under 1 MiB) at that point.
+void BM_HeapOutsideSeries(benchmark::State &state)
+{
+    Run *run = Jol::instance()->run();
+    if (!run->mainData()->isOpen()) {
+        state.SkipWithError("no open run: BM_OpenHourRun runs first");
+        return;
+    }
+    const auto storeBytes = [](const RunController *controller) {
+        QSet<const void *> seen;
+        double bytes = 0;
+        for (int c = 0; c < RunController::ChannelCount; ++c) {
+            const QVector<double> &channel = controller->channel(c);
+            if (channel.capacity() > 0 && !seen.contains(channel.constData())) {
+                seen.insert(channel.constData());
+                bytes += double(channel.capacity()) * sizeof(double);
+            }
+        }
+        return bytes;
+    };
+    for (auto _ : state) {
+        RunData *d = run->mainData();
+        const SeriesAccount::Account account = SeriesAccount::collect(d);
+        double listedStore = 0;
+        for (const SeriesAccount::Row &row : account.rows)
+            listedStore += row.name.startsWith(QLatin1String("store ")) && row.sharesWith.isEmpty() ? row.bytes : 0;
+        const double mainStore = storeBytes(d->controller());
+        const double compStore = storeBytes(run->comparData()->controller());
+        using Step = std::pair<const char *, std::function<void()>>;
+        const Step steps[] = {
+            {"distributions_MB", [d] {
+                 d->positionDistribution()->clearResults();
+                 d->velocityDistribution()->clearResults();
+                 d->speedDistribution()->clearResults();
+                 d->brakesDistribution()->clearResults();
+                 d->accelerationDistribution()->clearResults();
+                 d->gyroDistribution()->clearResults();
+                 d->pressureDistribution()->clearResults();
+                 d->strokeLength()->clearResults();
+                 d->incrementalCharts()->clearResults();
+             }},
+            {"suspension_MB", [d] { d->suspensionData()->releaseSeries(); }},
+            {"brakes_MB", [d] { d->brakesData()->releaseSeries(); }},
+            {"speed_MB", [d] { d->speedData()->releaseSeries(); }},
+            {"imu_MB", [d] { d->accelerometerData()->releaseSeries(); }},
+            {"gps_MB", [d] { d->gpsData()->releaseSeries(); }},
+            {"pressure_MB", [d] { d->pressureData()->releaseSeries(); }},
+            {"steering_MB", [d] { d->steeringData()->releaseSeries(); }},
+            {"spectra_MB", [d] { d->fastFourierTransform()->releaseInputs(); }},
+            {"rest_MB", [d] { d->releaseClosedRun(); }},
+        };
+        for (const Step &step : steps) {
+            const double before = heapInUse();
+            step.second();
+            state.counters[step.first] = (before - heapInUse()) / MiB;
+        }
+        run->comparData()->releaseClosedRun();
+        const struct mallinfo2 info = mallinfo2();
+        state.counters["listed_MB"] = (account.heldBytes - listedStore) / MiB;
+        state.counters["store_MB"] = mainStore / MiB;
+        state.counters["outside_MB"] = (heapInUse() - baselineHeap - mainStore - compStore) / MiB;
+        state.counters["arena_MB"] = double(info.uordblks) / MiB;
+    }
+}
+
 } // namespace
 
 // The first open meets a process that has never held a run; later ones reuse its memory.
@@ -378,6 +564,8 @@ BENCHMARK(BM_MainAndComparison)->Unit(benchmark::kMillisecond)->UseManualTime()-
 BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenTenMinuteRun")->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+// Closes the runs: the last one.
+BENCHMARK(BM_HeapOutsideSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

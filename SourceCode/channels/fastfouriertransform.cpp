@@ -29,6 +29,8 @@ QMutex &plannerLock()
 }
 
 constexpr int MinimumSamples = 4;
+// Transforms computed at once off the GUI thread.
+constexpr int BackgroundTransforms = 2;
 
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
 {
@@ -66,15 +68,20 @@ FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const doubl
             windowSum += w;
         }
         fftw_execute(plan);
-        spectrum.resize(bins);
+        {
+            QMutexLocker lock(&plannerLock());
+            fftw_destroy_plan(plan);
+        }
+        // The windowed input is done with: the spectrum takes its memory's place.
+        fftw_free(in);
+        in = nullptr;
+        spectrum = Functions::seriesToWrite(bins);
         double *value = spectrum.data();
         for (int k = 0; k < bins; ++k) {
             const double re = out[k][0];
             const double im = out[k][1];
             value[k] = std::sqrt(re * re + im * im) / windowSum;
         }
-        QMutexLocker lock(&plannerLock());
-        fftw_destroy_plan(plan);
     }
     fftw_free(in);
     fftw_free(out);
@@ -163,7 +170,7 @@ FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
     return batch;
 }
 
-QVector<FastFourierTransform::Series> FastFourierTransform::compute(const Batch &batch)
+QVector<FastFourierTransform::Series> FastFourierTransform::compute(const Batch &batch, int threads)
 {
     // Up to twelve independent transforms; each writes only its own slot. They run here and
     // on the pool threads that are free: never queued behind tasks that may wait for this one.
@@ -181,7 +188,7 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(const Batch 
             spectra[k] = spectrum;
         });
     }
-    Functions::runJobs(jobs);
+    Functions::runJobs(jobs, true, threads);
     return spectra;
 }
 
@@ -235,7 +242,10 @@ void FastFourierTransform::updateInBackground(const Inputs &inputs)
         Q_EMIT spectraChanged();
     });
     // The task holds its own share of the inputs: a run closed meanwhile frees them after it.
-    watcher->setFuture(QtConcurrent::run([batch] { return compute(batch); }));
+    // Two transforms at a time: twelve whole-run ones at once would hold a dozen buffers of
+    // the run's length beside the run (most of an open's peak), and the view waits for them
+    // anyway.
+    watcher->setFuture(QtConcurrent::run([batch] { return compute(batch, BackgroundTransforms); }));
 }
 
 void FastFourierTransform::releaseInputs()

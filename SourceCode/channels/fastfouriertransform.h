@@ -106,7 +106,9 @@ private:
         QVector<Job> jobs;
     };
     Batch prepare(const Inputs &inputs);
-    static QVector<Series> compute(const Batch &batch);
+    // At most `threads` transforms at once when positive: each holds two buffers of its
+    // input's length.
+    static QVector<Series> compute(const Batch &batch, int threads = 0);
     void apply(const Batch &batch, const QVector<Series> &spectra);
 
     RunChannels *m_runData = nullptr;

@@ -287,7 +287,7 @@ QString toHex4(const int &value)
     return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
 }
 
-void runJobs(const Jobs &jobs, bool parallel)
+void runJobs(const Jobs &jobs, bool parallel, int threads)
 {
     std::atomic<size_t> next{0};
     const auto work = [&jobs, &next] {
@@ -300,7 +300,7 @@ void runJobs(const Jobs &jobs, bool parallel)
     int helpers = 0;
     if (parallel) {
         QThreadPool *pool = QThreadPool::globalInstance();
-        for (size_t k = 1; k < jobs.size(); ++k) {
+        for (size_t k = 1; k < jobs.size() && (threads <= 0 || helpers + 1 < threads); ++k) {
             if (!pool->tryStart([&work, &done] {
                     work();
                     done.release();

@@ -81,7 +81,8 @@ QString toHex4(const int &value);
 using Jobs = std::vector<std::function<void()>>;
 // Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
 // now; returns when all have run. Never waits for a task queued behind others, so it may be
-// called while the pool is full of tasks that wait for the caller.
-void runJobs(const Jobs &jobs, bool parallel = true);
+// called while the pool is full of tasks that wait for the caller. At most `threads` run at
+// once when it is positive (jobs that each hold much memory).
+void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0);
 
 } // namespace Functions
