@@ -282,15 +282,28 @@ class TestFuzz : public QObject
         QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
                  qPrintable(what + QStringLiteral(": a task is still running")));
         QCoreApplication::processEvents();
-        QVERIFY2(finished.count() + stopped.count() == 1,
+        // A read that stops after letting go of the shown run's series has them computed
+        // again: that load ends announced too, without a file loaded.
+        const int again = stopped.count() == 1 && samplesBefore > 0
+                                  && RunController::readReplacesRun(QUrl::fromLocalFile(path))
+                              ? 1
+                              : 0;
+        if (again == 1) {
+            QVERIFY2(waitUntil([&] { return finished.count() >= 1 && QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                               60000),
+                     qPrintable(what + QStringLiteral(": the run before was not computed again")));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(finished.count() + stopped.count() == 1 + again,
                  qPrintable(what + QStringLiteral(": %1 ends").arg(finished.count() + stopped.count())));
-        QVERIFY2(loaded.count() == finished.count(), qPrintable(what + QStringLiteral(": loaded without the pipeline")));
-        if (finished.count() == 1)
+        QVERIFY2(loaded.count() == finished.count() - again,
+                 qPrintable(what + QStringLiteral(": loaded without the pipeline")));
+        if (stopped.count() == 0)
             ++m_loaded;
         else
             ++m_stopped;
 
-        if (finished.count() == 1) {
+        if (stopped.count() == 0) {
             m_shownSize[m_run] = fileSize;
             checkStore(fileSize, true, what);
         } else {
@@ -585,11 +598,24 @@ private Q_SLOTS:
             QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
                      qPrintable(what + QStringLiteral(": a task is still running")));
             QCoreApplication::processEvents();
-            QVERIFY2(finished.count() + stopped.count() == endsBefore + 1,
+            // A second read that stops after letting go of the shown run's series has them
+            // computed again: that load ends announced too.
+            const bool secondStopped = stopped.count() > endsBefore - finishedBefore;
+            const int again = secondStopped && c->channel(C::Time).size() > 0
+                                      && RunController::readReplacesRun(QUrl::fromLocalFile(secondPath))
+                                  ? 1
+                                  : 0;
+            if (again == 1) {
+                QVERIFY2(waitUntil([&] { return finished.count() > finishedBefore && QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                                   60000),
+                         qPrintable(what + QStringLiteral(": the run before was not computed again")));
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(finished.count() + stopped.count() == endsBefore + 1 + again,
                      qPrintable(what + QStringLiteral(": the second load ended %1 times")
                                            .arg(finished.count() + stopped.count() - endsBefore)));
             QVERIFY2(finishedBefore <= 1, qPrintable(what + QStringLiteral(": the first load announced twice")));
-            if (finished.count() > finishedBefore) {
+            if (!secondStopped) {
                 QCOMPARE(main()->runPath(), QUrl::fromLocalFile(secondPath));
                 m_shownSize[m_run] = second.size();
                 checkStore(second.size(), true, what);
@@ -671,9 +697,17 @@ private Q_SLOTS:
             QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
                      qPrintable(what + QStringLiteral(": a task is still running")));
             QCoreApplication::processEvents();
+            // Every refusal but the suffix's comes after the shown run's series were let go:
+            // they are computed again, and that load is announced.
+            const int again = RunController::readReplacesRun(QUrl::fromLocalFile(path)) && samples > 0 ? 1 : 0;
+            if (again == 1)
+                QVERIFY2(waitUntil([&] { return finished.count() >= 1 && QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                                   60000),
+                         qPrintable(what + QStringLiteral(": the run before was not computed again")));
+            QCoreApplication::processEvents();
             m_cancelNotes = false;
 
-            QVERIFY2(finished.count() == 0, qPrintable(what + QStringLiteral(": announced")));
+            QVERIFY2(finished.count() == again, qPrintable(what + QStringLiteral(": announced")));
             QVERIFY2((QStringList{h->jolMode(), h->samplingMode(), h->primaryProductName(), h->secondaryProductName()}
                       == headerBefore)
                          && c->fwVersion_E() == generation,

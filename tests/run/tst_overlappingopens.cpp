@@ -17,6 +17,7 @@
 #include "run/runmode_open.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
+#include "support/mainrun.h"
 #include "support/queuedspy.h"
 #include "support/scriptedprompts.h"
 #include "support/waituntil.h"
@@ -259,17 +260,7 @@ private Q_SLOTS:
         QString path;
         if (shape == QLatin1String("random")) {
             path = m_dir.filePath(QStringLiteral("random.jol"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray bytes(4096, '\0');
-            quint32 x = 2463534242u;
-            for (char &b : bytes) {
-                x ^= x << 13;
-                x ^= x >> 17;
-                x ^= x << 5;
-                b = char(x);
-            }
-            file.write(bytes);
+            QVERIFY(TestRun::writeRandomBytes(path));
         } else if (shape == QLatin1String("missing")) {
             path = m_dir.filePath(QStringLiteral("absent.jol"));
         } else {

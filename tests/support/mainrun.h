@@ -30,6 +30,23 @@ inline void select(double from, double to)
     CppUiLogic::instance()->setSelectionToAxis(to);
 }
 
+// Writes 4096 bytes of a fixed pseudo-random sequence to path (no run file of any kind).
+inline bool writeRandomBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes(4096, '\0');
+    quint32 x = 2463534242u;
+    for (char &b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = char(x);
+    }
+    return file.write(bytes) == bytes.size();
+}
+
 // The whole file, empty when it cannot be read.
 inline QByteArray readAll(const QString &path)
 {
