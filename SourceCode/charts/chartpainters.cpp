@@ -78,6 +78,8 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
     return qMakePair(int(lo), int(hi));
 }
 
+} // namespace
+
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work)
@@ -101,6 +103,8 @@ void runChunks(int count, const std::function<void(int)> &work)
     claim();
     finished.acquire(helpers);
 }
+
+namespace {
 
 // Rows per chunk of a long line; shorter pieces stay on the calling thread.
 constexpr int RowsPerChunk = 1 << 18;

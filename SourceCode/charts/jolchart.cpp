@@ -225,6 +225,11 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     m_dirty = false;
 }
 
+void JolChart::updateRangeAgregates()
+{
+    JolChartItem::updateRangeAgregates(findChildren<JolChartItem *>());
+}
+
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const
 {
     switch (item->chartType()) {

@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
     Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
+    // The window figures of every series of the chart (updateRangeAgregate()), scanned side by side.
+    Q_INVOKABLE void updateRangeAgregates();
 
     // Steps zoomLevel by a wheel turn and lays the chart out again.
     Q_INVOKABLE void zoom(double angleDelta);
