@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class JolAxis;
 class JolChartItem;
 class QPainter;
@@ -153,6 +155,15 @@ protected:
     void componentComplete() override;
 
 private:
+    // A line drawing in three steps: planned on this thread, its chunks over columns in
+    // memory decimated on any thread, painted here (see updateChart).
+    struct LinePlan;
+    using LinePlanPtr = std::unique_ptr<LinePlan, void (*)(LinePlan *)>;
+    LinePlanPtr planLine(JolChartItem *item) const;
+    static int pendingChunks(const LinePlan &plan);
+    static void decimateLine(LinePlan &plan, int chunk);
+    void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
+
     void relayout();
     void drawXAxis(QPainter *painter) const;
     void drawYAxes(QPainter *painter) const;
