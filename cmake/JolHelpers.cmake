@@ -16,6 +16,12 @@ endfunction()
 # AddressSanitizer keeps the memory its programs free instead of handing it back to the system
 # every few seconds: the handing back (madvise, then page faults on reuse) took a quarter of
 # the CPU of a QML test. What it detects is unchanged; a test program only holds its peak.
+# Its quarantine (freed blocks kept poisoned so that a late use is caught) is 16 MB instead of
+# 256 MB: a QML test frees its large picture buffers many times over, and each block left in a
+# deep quarantine means fresh pages, faulted in and filled, for the next one (tst_mainwindow:
+# 27.7 CPU-s, a quarter of it system time, down to 22.7). A use after free is still caught while
+# the block is among the last 16 MB freed, which covers the use-after-free faults of the event
+# and signal handlers that tests drive; every other setting is unchanged.
 set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
 function(jol_set_test_environment test_name)
   string(REPLACE "/" "_" _dir "${test_name}")
@@ -26,7 +32,7 @@ function(jol_set_test_environment test_name)
     "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
 HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
 XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
-QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1;\
+QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16;\
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
