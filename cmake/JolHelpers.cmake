@@ -63,8 +63,10 @@ endfunction()
 # CPU minutes instead of 25.6, and 34 programs are linked instead of 95); a file still runs
 # alone in its own process, under its old program name (`<batch> <folder>_<tst_x> [QtTest
 # options]`), and `<folder>_<tst_x>` stays a build target. Files of a batch share a translation unit, so their file-local names
-# (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: rename,
-# or build a file on its own with jol_add_folder_tests(ALONE tst_x.cpp).
+# (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: a file
+# keeps them inside `namespace tst_x { ... }`, its own, with `using tst_x::TestClass;` before
+# QTEST_MAIN (a `using namespace` there reaches no other file); a Q_DECLARE_METATYPE stays
+# outside, once per batch. jol_add_folder_tests(ALONE tst_x.cpp) builds a file on its own.
 # -DJOL_TEST_BATCH=1 builds one program per file, as a test being edited is built fastest.
 set(JOL_TEST_BATCH 6 CACHE STRING "Test files per test program (1: one program per file)")
 
