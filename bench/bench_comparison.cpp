@@ -20,7 +20,9 @@
 // model after the other through the four single operations); charts_ms from there to the end of the rendering. literal_ms is the
 // same series' window scans and line drawings the literal way (every row through data(), one
 // vertex per row; no drawing on a chart whose plot has no width, channel_plot_px), ratio_literal
-// its time over the change's.
+// its time over the change's. scans_ms is both charts' window figures of all their series
+// (hidden ones too, for the legend) scanned side by side as on a selection, ratio_scans the
+// literal scans of the same columns and windows, one series after the other, over it.
 
 #include "bench/support/benchapp.h"
 #include "bench/support/selectionstamps.h"
@@ -182,6 +184,30 @@ void BM_CompSelectionChange(benchmark::State &state)
         " for (var i = 0; i < list.length; ++i) n += list[i].path.size() }); n")).toDouble();
     const double positions = double(Jol::instance()->run()->mainData()->gpsData()->getLatitude().size()
                                     + Jol::instance()->run()->comparData()->gpsData()->getLatitude().size());
+    // Both charts' window figures of every series (hidden ones too: the legend shows them),
+    // scanned side by side as the view does on a selection, over alternating windows; beside
+    // them the literal scans of the same columns and windows, one series after the other.
+    std::vector<double> scans, literalScans;
+    const QList<JolChart *> scanned = firstTabCharts();
+    for (int i = 0; i < 5; ++i) {
+        const double from = i % 2 == 0 ? 0.2 : 0.5;
+        evaluate(BenchApp::selectionWindow(from, from + 0.1).replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        scans.push_back(BenchApp::msOf([&] {
+            for (JolChart *chart : scanned)
+                chart->updateRangeAgregates();
+        }));
+        literalScans.push_back(BenchApp::msOf([&] {
+            for (JolChart *chart : scanned) {
+                for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
+                    const int rows = item->modelColumnLimit();
+                    benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(), int(rows * from),
+                                                                      int(rows * (from + 0.1))));
+                }
+            }
+        }));
+    }
+    const double scansMs = median(scans);
+    const double literalScansMs = median(literalScans);
     const double modelsMs = median(models);
     const double modelsSerialMs = median(serial);
     double literalMs = 0;
@@ -213,6 +239,8 @@ void BM_CompSelectionChange(benchmark::State &state)
     state.counters["series"] = series;
     // Every axis of the channel chart shown can leave its plot no width at this window size.
     state.counters["channel_plot_px"] = charts.value(0) ? charts.value(0)->plotWidth() : 0.0;
+    state.counters["scans_ms"] = scansMs;
+    state.counters["ratio_scans"] = scansMs > 0 ? literalScansMs / scansMs : 0.0;
     state.counters["literal_ms"] = literalMs;
     state.counters["ratio_literal"] = changeMs > 0 ? literalMs / changeMs : 0.0;
     setEverySeries(false);

@@ -16,6 +16,12 @@ endfunction()
 # AddressSanitizer keeps the memory its programs free instead of handing it back to the system
 # every few seconds: the handing back (madvise, then page faults on reuse) took a quarter of
 # the CPU of a QML test. What it detects is unchanged; a test program only holds its peak.
+# Its quarantine (freed blocks kept poisoned so that a late use is caught) is 16 MB instead of
+# 256 MB: a QML test frees its large picture buffers many times over, and each block left in a
+# deep quarantine means fresh pages, faulted in and filled, for the next one (tst_mainwindow:
+# 27.7 CPU-s, a quarter of it system time, down to 22.7). A use after free is still caught while
+# the block is among the last 16 MB freed, which covers the use-after-free faults of the event
+# and signal handlers that tests drive; every other setting is unchanged.
 set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
 function(jol_set_test_environment test_name)
   string(REPLACE "/" "_" _dir "${test_name}")
@@ -26,7 +32,7 @@ function(jol_set_test_environment test_name)
     "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
 HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
 XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
-QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1;\
+QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16;\
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
@@ -57,8 +63,10 @@ endfunction()
 # CPU minutes instead of 25.6, and 34 programs are linked instead of 95); a file still runs
 # alone in its own process, under its old program name (`<batch> <folder>_<tst_x> [QtTest
 # options]`), and `<folder>_<tst_x>` stays a build target. Files of a batch share a translation unit, so their file-local names
-# (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: rename,
-# or build a file on its own with jol_add_folder_tests(ALONE tst_x.cpp).
+# (anonymous-namespace helpers, `using namespace`, Q_DECLARE_METATYPE) must not clash: a file
+# keeps them inside `namespace tst_x { ... }`, its own, with `using tst_x::TestClass;` before
+# QTEST_MAIN (a `using namespace` there reaches no other file); a Q_DECLARE_METATYPE stays
+# outside, once per batch. jol_add_folder_tests(ALONE tst_x.cpp) builds a file on its own.
 # -DJOL_TEST_BATCH=1 builds one program per file, as a test being edited is built fastest.
 set(JOL_TEST_BATCH 6 CACHE STRING "Test files per test program (1: one program per file)")
 

@@ -18,8 +18,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 
-namespace {
+// The painters' shared pieces; named, as the line plan of JolChart holds some of them.
+namespace chartpaint {
 
 // Pixel x of a data x: (x - x0) * plotWidth / (xMax - xMin). No scale without a finite,
 // non-zero x span.
@@ -78,6 +80,10 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
     return qMakePair(int(lo), int(hi));
 }
 
+} // namespace chartpaint
+
+using namespace chartpaint;
+
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work)
@@ -101,6 +107,8 @@ void runChunks(int count, const std::function<void(int)> &work)
     claim();
     finished.acquire(helpers);
 }
+
+namespace chartpaint {
 
 // Rows per chunk of a long line; shorter pieces stay on the calling thread.
 constexpr int RowsPerChunk = 1 << 18;
@@ -210,7 +218,7 @@ void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
     painter->setBrush(brush);
 }
 
-} // namespace
+} // namespace chartpaint
 
 void PixelColumnDecimator::startColumn(double x, double y)
 {
@@ -290,38 +298,11 @@ void PointBatcher::flush()
     m_points.clear();
 }
 
-void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
+// What painting one line takes, found on the painting thread: its scales, its pieces of rows
+// and their points. The points of chunks over columns in memory may be found on other threads
+// (decimateLine) before the line is painted.
+struct JolChart::LinePlan
 {
-    const int size = item->dataSize();
-    if (size <= 0)
-        return;
-    const QPair<int, int> range = visibleIndexRange(item);
-    const int first = range.first;
-    const int end = range.second;
-    const ColumnReader reader = item->reader();
-    const int xColumn = item->xColumn();
-    const XScale px = xScale(*this, m_xMin <= 0 ? m_xMin : reader.value(first, xColumn));
-    const YScale py = yScale(*this, item);
-    // A range without a finite size would only give not-a-number geometry.
-    if (!px.valid || !py.valid)
-        return;
-
-    painter->save();
-    QPen pen(item->chartColor());
-    pen.setCosmetic(true);
-    pen.setStyle(item->penStyle());
-    if (item->penStyle() == Qt::CustomDashLine)
-        pen.setDashPattern({5, 5, 5, 5});
-    pen.setWidth(item->penWidth());
-    painter->setPen(pen);
-
-    const int margin = item->displayMargin() ? 3 : 0;
-    const QPair<int, int> rows = rowsWithin(qint64(first) - margin, qint64(end) + margin, size);
-    const bool highlight = m_rangeBehavior == HighlightRange;
-    const int S = item->selectedRangeStart();
-    const int E = item->selectedRangeEnd();
-    const bool canHighlight = highlight && S != first && E != end;
-
     // Pieces of rows, inclusive: the rows S < i < E are highlighted; neighbouring pieces
     // share their joining row, so the curve stays continuous.
     struct Rows
@@ -330,7 +311,90 @@ void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
         int last;
         bool highlighted;
     };
+    // Long pieces are cut into chunks decimated side by side; their points join in row order.
+    struct Chunk
+    {
+        int piece;
+        int first;
+        int last;
+        QPolygonF points;
+        bool nan = false;
+    };
+
+    bool drawn = false;
+    int size = 0;
+    XScale px;
+    YScale py;
+    ColumnReader reader{nullptr, nullptr};
+    int xColumn = 0;
+    // Made on the painting thread: in memory, they read their spans only.
+    std::unique_ptr<ColumnCursor> xs;
+    std::unique_ptr<ColumnCursor> ys;
+    ColumnSpan xSpan;
+    ColumnSpan ySpan;
+    bool inMemory = false;
     QVector<Rows> pieceRows;
+    QVector<Chunk> chunks;
+    // The pieces' points, when kept from an earlier drawing.
+    QVector<LinePiece> keptPieces;
+    bool fromKept = false;
+    std::unique_ptr<KeptDrawing> keptDrawing;
+
+    // The points of chunk c: reads nothing but the columns' memory when `inMemory`.
+    void decimate(int c)
+    {
+        const ColumnCursor &xs = *this->xs;
+        const ColumnCursor &ys = *this->ys;
+        Chunk &chunk = chunks[c];
+        PixelColumnDecimator decimator(&chunk.points);
+        if (inMemory && chunk.first >= qMax(xSpan.lo, ySpan.lo) && chunk.last < qMin(xSpan.hi, ySpan.hi)) {
+            // Both columns in memory over the whole chunk: the loop of a whole-run line.
+            const double *x = xSpan.base;
+            const double *y = ySpan.base;
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(x[i]), py(y[i]));
+        } else {
+            for (int i = chunk.first; i <= chunk.last; ++i)
+                decimator.add(px(xs(i)), py(ys(i)));
+        }
+        decimator.flush();
+        chunk.nan = decimator.sawNaN();
+    }
+    // The chunks still to decimate on other threads (columns in memory only).
+    int pendingChunks() const { return drawn && !fromKept && inMemory ? chunks.size() : 0; }
+};
+
+JolChart::LinePlanPtr JolChart::planLine(JolChartItem *item) const
+{
+    LinePlanPtr plan(new LinePlan, [](LinePlan *p) { delete p; });
+    const int size = item->dataSize();
+    if (size <= 0)
+        return plan;
+    const QPair<int, int> range = visibleIndexRange(item);
+    const int first = range.first;
+    const int end = range.second;
+    plan->reader = item->reader();
+    const ColumnReader &reader = plan->reader;
+    const int xColumn = item->xColumn();
+    const XScale px = xScale(*this, m_xMin <= 0 ? m_xMin : reader.value(first, xColumn));
+    const YScale py = yScale(*this, item);
+    // A range without a finite size would only give not-a-number geometry.
+    if (!px.valid || !py.valid)
+        return plan;
+    plan->drawn = true;
+    plan->size = size;
+    plan->px = px;
+    plan->py = py;
+    plan->xColumn = xColumn;
+
+    const int margin = item->displayMargin() ? 3 : 0;
+    const QPair<int, int> rows = rowsWithin(qint64(first) - margin, qint64(end) + margin, size);
+    const bool highlight = m_rangeBehavior == HighlightRange;
+    const int S = item->selectedRangeStart();
+    const int E = item->selectedRangeEnd();
+    const bool canHighlight = highlight && S != first && E != end;
+
+    QVector<LinePlan::Rows> &pieceRows = plan->pieceRows;
     if (rows.first < rows.second) {
         const int insideFrom = canHighlight ? int(qMax<qint64>(rows.first, qint64(S) + 1)) : rows.second;
         const int insideTo = canHighlight ? qMin(rows.second, E) : rows.second;
@@ -344,67 +408,87 @@ void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
         }
     }
 
-    const ColumnCursor xs(reader, xColumn);
-    const ColumnCursor ys(reader, item->yColumn());
-    const bool inMemory = xs.direct() && ys.direct();
+    plan->xs = std::make_unique<ColumnCursor>(reader, xColumn);
+    plan->ys = std::make_unique<ColumnCursor>(reader, item->yColumn());
+    const ColumnCursor &xs = *plan->xs;
+    const ColumnCursor &ys = *plan->ys;
+    plan->xSpan = xs.span();
+    plan->ySpan = ys.span();
+    plan->inMemory = xs.direct() && ys.direct();
     // A drawing over the whole of columns in memory is kept (see KeptGeometry).
-    const KeptDrawing keptDrawing(item, inMemory && first == 0 && end >= size,
-                                  {double(first), double(end), double(size), double(margin), px.x0, px.k, py.min, py.k,
-                                   double(canHighlight), double(S), double(E), double(xs.span().lo),
-                                   double(xs.span().hi), double(ys.span().lo), double(ys.span().hi)});
-    QVector<LinePiece> pieces(pieceRows.size());
-    if (const KeptGeometry *kept = keptDrawing.found()) {
-        pieces.clear();
+    plan->keptDrawing = std::make_unique<KeptDrawing>(
+        item, plan->inMemory && first == 0 && end >= size,
+        QVector<double>{double(first), double(end), double(size), double(margin), px.x0, px.k, py.min, py.k,
+                        double(canHighlight), double(S), double(E), double(xs.span().lo), double(xs.span().hi),
+                        double(ys.span().lo), double(ys.span().hi)});
+    if (const KeptGeometry *kept = plan->keptDrawing->found()) {
+        plan->fromKept = true;
         for (int k = 0; k < kept->polygons.size(); ++k)
-            pieces.append({kept->polygons[k], bool(kept->tags[k] & 1), bool(kept->tags[k] & 2)});
+            plan->keptPieces.append({kept->polygons[k], bool(kept->tags[k] & 1), bool(kept->tags[k] & 2)});
+        return plan;
+    }
+    for (int k = 0; k < pieceRows.size(); ++k) {
+        for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
+            plan->chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
+    }
+    // Only reads of series in memory go to other threads; a model's data() stays here.
+    if (!plan->inMemory) {
+        for (int c = 0; c < plan->chunks.size(); ++c)
+            plan->decimate(c);
+    }
+    return plan;
+}
+
+void JolChart::decimateLine(LinePlan &plan, int chunk)
+{
+    plan.decimate(chunk);
+}
+
+int JolChart::pendingChunks(const LinePlan &plan)
+{
+    return plan.pendingChunks();
+}
+
+void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
+{
+    const LinePlanPtr plan = planLine(item);
+    if (plan->pendingChunks() > 0)
+        runChunks(plan->pendingChunks(), [&](int c) { decimateLine(*plan, c); });
+    paintLine(item, *plan, painter);
+}
+
+void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const
+{
+    if (!plan.drawn)
+        return;
+    const int size = plan.size;
+    const XScale &px = plan.px;
+    const YScale &py = plan.py;
+    const ColumnReader &reader = plan.reader;
+    const int xColumn = plan.xColumn;
+
+    painter->save();
+    QPen pen(item->chartColor());
+    pen.setCosmetic(true);
+    pen.setStyle(item->penStyle());
+    if (item->penStyle() == Qt::CustomDashLine)
+        pen.setDashPattern({5, 5, 5, 5});
+    pen.setWidth(item->penWidth());
+    painter->setPen(pen);
+
+    QVector<LinePiece> pieces(plan.pieceRows.size());
+    if (plan.fromKept) {
+        pieces = plan.keptPieces;
     } else {
-        // Long pieces are cut into chunks decimated side by side; their points join in row order.
-        struct Chunk
-        {
-            int piece;
-            int first;
-            int last;
-            QPolygonF points;
-            bool nan = false;
-        };
-        QVector<Chunk> chunks;
-        for (int k = 0; k < pieceRows.size(); ++k) {
-            for (qint64 a = pieceRows[k].first; a <= pieceRows[k].last; a += RowsPerChunk)
-                chunks.append({k, int(a), int(qMin<qint64>(pieceRows[k].last, a + RowsPerChunk - 1)), {}, false});
-        }
-        const auto decimate = [&](int c) {
-            Chunk &chunk = chunks[c];
-            PixelColumnDecimator decimator(&chunk.points);
-            if (inMemory && chunk.first >= qMax(xs.span().lo, ys.span().lo)
-                && chunk.last < qMin(xs.span().hi, ys.span().hi)) {
-                // Both columns in memory over the whole chunk: the loop of a whole-run line.
-                const double *x = xs.span().base;
-                const double *y = ys.span().base;
-                for (int i = chunk.first; i <= chunk.last; ++i)
-                    decimator.add(px(x[i]), py(y[i]));
-            } else {
-                for (int i = chunk.first; i <= chunk.last; ++i)
-                    decimator.add(px(xs(i)), py(ys(i)));
-            }
-            decimator.flush();
-            chunk.nan = decimator.sawNaN();
-        };
-        // Only reads of series in memory go to other threads; a model's data() stays here.
-        if (inMemory && chunks.size() > 1) {
-            runChunks(chunks.size(), decimate);
-        } else {
-            for (int c = 0; c < chunks.size(); ++c)
-                decimate(c);
-        }
-        for (int k = 0; k < pieceRows.size(); ++k)
-            pieces[k].highlighted = pieceRows[k].highlighted;
-        for (const Chunk &chunk : qAsConst(chunks)) {
+        for (int k = 0; k < plan.pieceRows.size(); ++k)
+            pieces[k].highlighted = plan.pieceRows[k].highlighted;
+        for (const LinePlan::Chunk &chunk : qAsConst(plan.chunks)) {
             LinePiece &piece = pieces[chunk.piece];
             piece.nan = piece.nan || chunk.nan;
             if (!piece.nan)
                 piece.points += chunk.points;
         }
-        if (KeptGeometry *kept = keptDrawing.keep()) {
+        if (KeptGeometry *kept = plan.keptDrawing->keep()) {
             for (const LinePiece &piece : qAsConst(pieces)) {
                 kept->polygons.append(piece.points);
                 kept->tags.append(int(piece.highlighted) | int(piece.nan) << 1);

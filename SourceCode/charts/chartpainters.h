@@ -5,7 +5,13 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include <functional>
+
 class QPainter;
+
+// Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
+// once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
+void runChunks(int count, const std::function<void(int)> &work);
 
 // Reduces a polyline to at most four points per pixel column (first, lowest, highest and
 // last, in the order the curve meets them), which draws the same as every sample. A piece

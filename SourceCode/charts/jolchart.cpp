@@ -1,5 +1,6 @@
 #include "charts/jolchart.h"
 
+#include "charts/chartpainters.h"
 #include "charts/chartvalues.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchartitem.h"
@@ -11,6 +12,8 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 template<typename T>
@@ -210,7 +213,26 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(0.0, m_plotHeight);
     const QList<JolChartItem *> items = findChildren<JolChartItem *>();
-    for (JolChartItem *item : items) {
+    // Without figures to update first, the lines are planned before any painting and the
+    // chunks over columns in memory of all of them decimated side by side; each is then
+    // painted in its turn as alone.
+    std::vector<LinePlanPtr> plans;
+    if (!updateAgregate && !updateRangeAgregate) {
+        std::vector<std::pair<LinePlan *, int>> chunks;
+        plans.reserve(size_t(items.size()));
+        for (JolChartItem *item : items) {
+            plans.emplace_back(nullptr, nullptr);
+            if (!item->isVisible() || item->chartType() != JolChartItem::LineSeries)
+                continue;
+            item->setSyncSelection(m_syncSelection);
+            plans.back() = planLine(item);
+            for (int c = 0; c < pendingChunks(*plans.back()); ++c)
+                chunks.emplace_back(plans.back().get(), c);
+        }
+        runChunks(int(chunks.size()), [&](int i) { decimateLine(*chunks[size_t(i)].first, chunks[size_t(i)].second); });
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        JolChartItem *item = items.at(i);
         if (updateAgregate)
             item->updateAgregate(true);
         if (updateRangeAgregate)
@@ -218,11 +240,19 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         if (!item->isVisible())
             continue;
         item->setSyncSelection(m_syncSelection);
-        drawSeries(item, &painter);
+        if (size_t(i) < plans.size() && plans[size_t(i)])
+            paintLine(item, *plans[size_t(i)], &painter);
+        else
+            drawSeries(item, &painter);
     }
     update(bounds.toAlignedRect());
     painter.end();
     m_dirty = false;
+}
+
+void JolChart::updateRangeAgregates()
+{
+    JolChartItem::updateRangeAgregates(findChildren<JolChartItem *>());
 }
 
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const

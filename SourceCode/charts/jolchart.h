@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class JolAxis;
 class JolChartItem;
 class QPainter;
@@ -84,6 +86,8 @@ public:
     Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
     Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
+    // The window figures of every series of the chart (updateRangeAgregate()), scanned side by side.
+    Q_INVOKABLE void updateRangeAgregates();
 
     // Steps zoomLevel by a wheel turn and lays the chart out again.
     Q_INVOKABLE void zoom(double angleDelta);
@@ -151,6 +155,15 @@ protected:
     void componentComplete() override;
 
 private:
+    // A line drawing in three steps: planned on this thread, its chunks over columns in
+    // memory decimated on any thread, painted here (see updateChart).
+    struct LinePlan;
+    using LinePlanPtr = std::unique_ptr<LinePlan, void (*)(LinePlan *)>;
+    LinePlanPtr planLine(JolChartItem *item) const;
+    static int pendingChunks(const LinePlan &plan);
+    static void decimateLine(LinePlan &plan, int chunk);
+    void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
+
     void relayout();
     void drawXAxis(QPainter *painter) const;
     void drawYAxes(QPainter *painter) const;

@@ -37,6 +37,43 @@ bool sameBits(const QVector<double> &a, const QVector<double> *b)
            && (a.isSharedWith(*b) || a.isEmpty()
                || std::memcmp(a.constData(), b->constData(), size_t(a.size()) * sizeof(double)) == 0);
 }
+
+// Rows [lo, hi) read through `value`; `zeroBefore` and `zeroAfter`, when not -1, are the rows
+// of a 0 read before and after them. The extremes are the first rows that reach them.
+template<typename Read>
+JolChartItem::Scan scanRows(Read value, int from, int to, int lo, int hi, int zeroBefore, int zeroAfter)
+{
+    JolChartItem::Scan scan;
+    double max = -std::numeric_limits<double>::infinity();
+    double min = std::numeric_limits<double>::infinity();
+    double sum = 0.0;
+    int maxRow = -1;
+    int minRow = -1;
+    const auto take = [&](double v, int row) {
+        if (v > max) {
+            max = v;
+            maxRow = row;
+        }
+        if (v < min) {
+            min = v;
+            minRow = row;
+        }
+        sum += v;
+    };
+    if (zeroBefore >= 0)
+        take(0.0, zeroBefore);
+    for (int row = lo; row < hi; ++row)
+        take(value(row), row);
+    if (zeroAfter >= 0)
+        take(0.0, zeroAfter);
+    scan.any = from < to;
+    scan.max = maxRow < 0 ? 0.0 : max;
+    scan.min = minRow < 0 ? 0.0 : min;
+    scan.sum = sum;
+    scan.maxRow = maxRow;
+    scan.minRow = minRow;
+    return scan;
+}
 } // namespace
 
 JolChartItem::JolChartItem(QQuickItem *parent)
@@ -186,47 +223,21 @@ double JolChartItem::getValueForIndex(double indexRelativePosition) const
 
 JolChartItem::Scan JolChartItem::scanColumn(const ColumnReader &reader, int column, int from, int to)
 {
-    Scan scan;
-    double max = -std::numeric_limits<double>::infinity();
-    double min = std::numeric_limits<double>::infinity();
-    double sum = 0.0;
-    int maxRow = -1;
-    int minRow = -1;
-    const auto take = [&](double v, int row) {
-        if (v > max) {
-            max = v;
-            maxRow = row;
-        }
-        if (v < min) {
-            min = v;
-            minRow = row;
-        }
-        sum += v;
-    };
     ColumnSpan span;
-    if (from < to && reader.span(column, &span)) {
-        // Rows outside the span read 0: only the first of a run of zeros can move an extreme,
-        // and adding +0 to a sum that starts at +0 never changes it.
-        const int lo = qBound(from, span.lo, to);
-        const int hi = qBound(lo, span.hi, to);
-        if (from < lo)
-            take(0.0, from);
-        const double *base = span.base;
-        for (int row = lo; row < hi; ++row)
-            take(base[row], row);
-        if (hi < to)
-            take(0.0, hi);
-    } else {
-        for (int row = from; row < to; ++row)
-            take(reader.value(row, column), row);
-    }
-    scan.any = from < to;
-    scan.max = maxRow < 0 ? 0.0 : max;
-    scan.min = minRow < 0 ? 0.0 : min;
-    scan.sum = sum;
-    scan.maxRow = maxRow;
-    scan.minRow = minRow;
-    return scan;
+    if (from < to && reader.span(column, &span))
+        return scanSpan(span, from, to);
+    return scanRows([&](int row) { return reader.value(row, column); }, from, to, from, to, -1, -1);
+}
+
+JolChartItem::Scan JolChartItem::scanSpan(const ColumnSpan &span, int from, int to)
+{
+    // Rows outside the span read 0: only the first of a run of zeros can move an extreme,
+    // and adding +0 to a sum that starts at +0 never changes it.
+    const int lo = qBound(from, span.lo, to);
+    const int hi = qBound(lo, span.hi, to);
+    const double *base = span.base;
+    return scanRows([base](int row) { return base[row]; }, from, to, lo, hi, from < lo ? from : -1,
+                    hi < to ? hi : -1);
 }
 
 // A scan that finds no extreme leaves the rows of the previous one, as the markers expect.
@@ -240,6 +251,10 @@ void JolChartItem::keepRows(const Scan &scan)
 
 void JolChartItem::updateAgregate(bool fullRange)
 {
+    if (!fullRange) {
+        updateRangeAgregates({this});
+        return;
+    }
     const ChartColumnSource *source = columnSource();
     if (!source)
         return;
@@ -248,42 +263,86 @@ void JolChartItem::updateAgregate(bool fullRange)
     const int shift = source->rowShift();
     const int rowLimit = source->rowLimit();
     const QVector<double> *series = source->columnSeries(m_yColumn);
-    const auto cached = [&] {
-        return m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
-               && m_cache.shift == shift && m_cache.rowLimit == rowLimit && sameBits(m_cache.series, series);
-    };
-    if (fullRange) {
-        const int xRows = source->columnLimit(m_xColumn);
-        Scan scan;
-        if (cached()) {
-            scan = m_cache.scan;
-        } else {
-            scan = scanColumn(columns, m_yColumn, 0, rows);
-            m_cache.valid = series != nullptr;
-            m_cache.model = m_model.data();
-            m_cache.yColumn = m_yColumn;
-            m_cache.rows = rows;
-            m_cache.shift = shift;
-            m_cache.rowLimit = rowLimit;
-            m_cache.series = series ? *series : QVector<double>();
-            m_cache.scan = scan;
-        }
-        keepRows(scan);
-        setMaxValue(scan.max);
-        setMinValue(scan.min);
-        setAvgValue(xRows != 0 ? scan.sum / xRows : 0.0);
-        setTotalValue(scan.sum);
-        return;
+    const int xRows = source->columnLimit(m_xColumn);
+    Scan scan;
+    if (wholeColumnCached(source, rows)) {
+        scan = m_cache.scan;
+    } else {
+        scan = scanColumn(columns, m_yColumn, 0, rows);
+        m_cache.valid = series != nullptr;
+        m_cache.model = m_model.data();
+        m_cache.yColumn = m_yColumn;
+        m_cache.rows = rows;
+        m_cache.shift = shift;
+        m_cache.rowLimit = rowLimit;
+        m_cache.series = series ? *series : QVector<double>();
+        m_cache.scan = scan;
     }
-    const CppUiLogic *logic = CppUiLogic::instance();
-    const int from = qBound(0, truncated(rows * logic->selectionFromAxis()), rows);
-    const int to = qBound(0, truncated(rows * logic->selectionToAxis()), rows);
-    // A window over the whole column scans what the whole-column statistics scanned.
-    const Scan scan = from == 0 && to == rows && cached() ? m_cache.scan : scanColumn(columns, m_yColumn, from, to);
     keepRows(scan);
-    setMaxValueInRange(scan.max);
-    setMinValueInRange(scan.min);
-    // The average is over the rows summed, whatever range the item draws.
-    setAvgValueInRange(to > from ? scan.sum / (to - from) : 0.0);
-    setTotalValueInRange(scan.sum);
+    setMaxValue(scan.max);
+    setMinValue(scan.min);
+    setAvgValue(xRows != 0 ? scan.sum / xRows : 0.0);
+    setTotalValue(scan.sum);
+}
+
+bool JolChartItem::wholeColumnCached(const ChartColumnSource *source, int rows) const
+{
+    return m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
+           && m_cache.shift == source->rowShift() && m_cache.rowLimit == source->rowLimit()
+           && sameBits(m_cache.series, source->columnSeries(m_yColumn));
+}
+
+void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
+{
+    // What each item's window reads, found here; the rows in memory are scanned on pool
+    // threads (the columns are not written while this thread waits), one item a task, each in
+    // row order as alone, and the figures are set here, in the items' order.
+    struct Window
+    {
+        QPointer<JolChartItem> item;
+        int from = 0;
+        int to = 0;
+        ColumnSpan span;
+        Scan scan;
+    };
+    const CppUiLogic *logic = CppUiLogic::instance();
+    QVector<Window> windows;
+    windows.reserve(items.size());
+    QVector<int> direct;
+    for (JolChartItem *item : items) {
+        const ChartColumnSource *source = item ? item->columnSource() : nullptr;
+        if (!source)
+            continue;
+        Window w;
+        w.item = item;
+        const int rows = source->columnLimit(item->m_yColumn);
+        w.from = qBound(0, truncated(rows * logic->selectionFromAxis()), rows);
+        w.to = qBound(0, truncated(rows * logic->selectionToAxis()), rows);
+        // A window over the whole column scans what the whole-column statistics scanned.
+        if (w.from == 0 && w.to == rows && item->wholeColumnCached(source, rows)) {
+            w.scan = item->m_cache.scan;
+        } else if (w.from < w.to && item->reader().span(item->m_yColumn, &w.span)) {
+            direct.append(windows.size());
+        } else {
+            w.scan = scanColumn(item->reader(), item->m_yColumn, w.from, w.to);
+        }
+        windows.append(w);
+    }
+    Window *const shared = windows.data();
+    runChunks(direct.size(), [&](int i) {
+        Window &w = shared[direct.at(i)];
+        w.scan = scanSpan(w.span, w.from, w.to);
+    });
+    for (const Window &w : qAsConst(windows)) {
+        JolChartItem *item = w.item;
+        // A figure set before may have led a binding to destroy a later item.
+        if (!item)
+            continue;
+        item->keepRows(w.scan);
+        item->setMaxValueInRange(w.scan.max);
+        item->setMinValueInRange(w.scan.min);
+        // The average is over the rows summed, whatever range the item draws.
+        item->setAvgValueInRange(w.to > w.from ? w.scan.sum / (w.to - w.from) : 0.0);
+        item->setTotalValueInRange(w.scan.sum);
+    }
 }

@@ -198,6 +198,10 @@ public:
         bool any = false;
     };
     static Scan scanColumn(const ColumnReader &reader, int column, int from, int to);
+    // The same over a column read straight from memory; touches nothing but the span's rows.
+    static Scan scanSpan(const ColumnSpan &span, int from, int to);
+    // updateRangeAgregate() of every item, the rows of the items scanned side by side.
+    static void updateRangeAgregates(const QList<JolChartItem *> &items);
 
 Q_SIGNALS:
     void chartTypeChanged();
@@ -242,6 +246,8 @@ Q_SIGNALS:
 private:
     void onVisibleChanged();
     void keepRows(const Scan &scan);
+    // Whether the whole-column statistics were computed from the column as it is now.
+    bool wholeColumnCached(const ChartColumnSource *source, int rows) const;
 
     // What the whole-column statistics were computed from: the y series is kept shared, so
     // an unchanged series is recognised at once and a rewritten one never looks unchanged.

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QGuiApplication>
 #include <QScreen>
@@ -112,6 +113,80 @@ private Q_SLOTS:
         auto *item = object->property("line").value<JolChartItem *>();
         QCOMPARE(item->getValueAt(1), 0.0);
         QCOMPARE(item->maxValue(), 0.0); // no run model, no statistics
+    }
+
+    // Lines over columns in memory are planned, then thinned all at once (many chunks of many
+    // series side by side), then painted in their turn: the picture is the one of painting
+    // each series alone, the way a pass that first updates the figures does. Long columns
+    // (several chunks), a not-a-number piece, a highlighted window, an area between the
+    // lines, a hidden line and a line read through a row shift (not in memory) are covered.
+    void linesThinnedTogetherPaintAsAlone_data()
+    {
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("whole run") << int(JolChart::ZoomToRange) << 0.0 << 1.0;
+        QTest::newRow("window") << int(JolChart::ZoomToRange) << 0.2 << 0.7;
+        QTest::newRow("highlighted window") << int(JolChart::HighlightRange) << 0.3 << 0.45;
+    }
+    void linesThinnedTogetherPaintAsAlone()
+    {
+        QFETCH(int, behavior);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const int rows = 270000; // two chunks
+        VectorColumnsModel model;
+        QVector<double> x(rows);
+        for (int i = 0; i < rows; ++i)
+            x[i] = i;
+        model.setColumn(0, x);
+        QRandomGenerator random(5);
+        for (int c = 1; c <= 5; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v += random.bounded(2.0) - 1.0;
+            if (c == 2)
+                y[rows / 3] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(c, y);
+        }
+        model.setShift(40, {5});
+        JolChart chart;
+        chart.setRangeBehavior(behavior);
+        chart.setXMin(0);
+        chart.setXMax(rows);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
+        axis->setAxisMin(-800);
+        axis->setAxisMax(800);
+        for (int c = 1; c <= 5; ++c) {
+            auto *item = new JolChartItem(&chart);
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setXColumn(0);
+            item->setYColumn(c);
+            item->setChartType(c == 3 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setChartColor(QColor::fromHsv(60 * c, 200, 220));
+            item->setVisible(c != 4);
+            if (behavior == JolChart::HighlightRange) {
+                item->setSelectedRangeStart(int(rows * from));
+                item->setSelectedRangeEnd(int(rows * to));
+            }
+        }
+        CppUiLogic::instance()->setSelectionFromAxis(behavior == JolChart::HighlightRange ? 0.0 : from);
+        CppUiLogic::instance()->setSelectionToAxis(behavior == JolChart::HighlightRange ? 1.0 : to);
+        layOut(&chart, 900, 300);
+        // A whole-run drawing is kept by the first pass and found by the second.
+        for (int pass = 0; pass < (from == 0.0 && to == 1.0 ? 2 : 1); ++pass) {
+            chart.setDirty(true);
+            chart.updateChart();
+            const QImage together = chart.plotImage().copy();
+            chart.setDirty(true);
+            chart.updateChart(true);
+            QVERIFY(!together.isNull());
+            QCOMPARE(together, chart.plotImage());
+        }
+        CppUiLogic::instance()->setSelectionFromAxis(0);
+        CppUiLogic::instance()->setSelectionToAxis(1);
     }
 
     void defaults()

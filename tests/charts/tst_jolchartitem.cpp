@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using ChartOracle::VectorColumnsModel;
 
@@ -358,6 +360,64 @@ private Q_SLOTS:
             QVERIFY(same(item.totalValueInRange(), literal.sum));
             QCOMPARE(item.maxRow(), literal.maxRow);
             QCOMPARE(item.minRow(), literal.minRow);
+        }
+    }
+
+    // A chart's series scanned side by side (the comparison chart's 42 on every selection):
+    // each gets the literal scan's figures of its own column and window, as when alone; an item
+    // on a model without columns in memory and one without a model are taken as alone.
+    void batchedWindowsMatchTheLiteralScans()
+    {
+        VectorColumnsModel model;
+        QRandomGenerator random(7);
+        QVector<double> columns[4] = {QVector<double>(60000), QVector<double>(60000), QVector<double>(90000),
+                                      QVector<double>(500)};
+        for (QVector<double> &v : columns)
+            for (double &x : v)
+                x = random.bounded(50.0) - 20.0;
+        columns[1][30001] = NaN;
+        model.setColumn(0, QVector<double>(60000, 0.0));
+        for (int c = 0; c < 4; ++c)
+            model.setColumn(c + 1, columns[c]);
+        model.setShift(700, {2});
+        QStandardItemModel plain(3, 2);
+        plain.setData(plain.index(2, 1), 6.5);
+        std::vector<std::unique_ptr<JolChartItem>> owned;
+        QList<JolChartItem *> items;
+        for (int c = 1; c <= 4; ++c) {
+            for (int copy = 0; copy < 3; ++copy) {
+                owned.emplace_back(new JolChartItem);
+                owned.back()->setModel(&model);
+                owned.back()->setYColumn(c);
+                items << owned.back().get();
+            }
+        }
+        owned.emplace_back(new JolChartItem);
+        owned.back()->setModel(&plain);
+        owned.back()->setYColumn(1);
+        JolChartItem *alone = owned.back().get();
+        owned.emplace_back(new JolChartItem);
+        JolChartItem *noModel = owned.back().get();
+        items << alone << noModel;
+        for (const QPair<double, double> &w :
+             {qMakePair(0.0, 1.0), qMakePair(0.3, 0.4), qMakePair(0.95, 1.0), qMakePair(0.5, 0.5)}) {
+            setWindow(w.first, w.second);
+            JolChartItem::updateRangeAgregates(items);
+            for (int i = 0; i < 12; ++i) {
+                JolChartItem *item = items.at(i);
+                const int n = model.columnLimit(item->yColumn());
+                const ChartOracle::LiteralScan literal = ChartOracle::literalScan(
+                    &model, item->yColumn(), int(n * w.first), int(n * w.second));
+                QCOMPARE(item->maxValueInRange(), literal.max);
+                QCOMPARE(item->minValueInRange(), literal.min);
+                QVERIFY(same(item->totalValueInRange(), literal.sum));
+                if (literal.maxRow >= 0)
+                    QCOMPARE(item->maxRow(), literal.maxRow);
+                if (literal.minRow >= 0)
+                    QCOMPARE(item->minRow(), literal.minRow);
+            }
+            QCOMPARE(alone->avgValueInRange(), 0.0);
+            QCOMPARE(noModel->maxValueInRange(), 0.0);
         }
     }
 

@@ -9,6 +9,10 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_configdata {
+
 using namespace RunInformations_NS;
 using namespace UnitSim;
 
@@ -490,6 +494,9 @@ void TestConfigData::proFormGolden()
     QCOMPARE(r->jolMode(), QStringLiteral("QUAD"));
     QCOMPARE(r->samplingMode(), QStringLiteral("PRESSURE"));
 }
+
+} // namespace tst_configdata
+using tst_configdata::TestConfigData;
 
 QTEST_MAIN(TestConfigData)
 #include "tst_configdata.moc"

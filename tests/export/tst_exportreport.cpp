@@ -28,6 +28,10 @@
 
 #include <limits>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_exportreport {
+
 namespace {
 QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
@@ -634,6 +638,9 @@ private Q_SLOTS:
         QCOMPARE(started[0].second, QStringList{templateFile(QStringLiteral("Race name"))});
     }
 };
+
+} // namespace tst_exportreport
+using tst_exportreport::TestExportReport;
 
 QTEST_MAIN(TestExportReport)
 #include "tst_exportreport.moc"

@@ -2,20 +2,28 @@
 
 // Helpers of the tests that load the real main window.
 
-// The first item below root (items, popups' content and windows included) for which test()
-// holds, searching children and the data of every object.
-function find(root, test) {
+// Visits root and every object below it (items, popups' content and windows included, and
+// contentChildren if asked), breadth first, each once, until visit() returns true; returns that
+// object or null. A keyed lookup of the objects seen and a moving head keep a walk linear in
+// the number of objects: the window of an open run holds thousands, and tests walk it on every
+// poll of a tryVerify (an array's indexOf and shift() made each walk quadratic: tst_notesview
+// spent half its CPU comparing objects, 203 CPU-s before, 90 after).
+function walk(root, visit, withContentChildren) {
     if (!root)
         return null
     var queue = [root]
-    var seen = []
-    while (queue.length > 0) {
-        var obj = queue.shift()
-        if (!obj || seen.indexOf(obj) >= 0)
+    var seen = {}
+    for (var head = 0; head < queue.length; ++head) {
+        var obj = queue[head]
+        if (!obj)
             continue
-        seen.push(obj)
+        // An object's text names its class and address: a key that a hashed lookup finds.
+        var key = String(obj)
+        if (seen[key] === true)
+            continue
+        seen[key] = true
         try {
-            if (test(obj))
+            if (visit(obj))
                 return obj
         } catch (e) {
         }
@@ -26,7 +34,7 @@ function find(root, test) {
             lists.push(obj.data)
         if (obj.contentItem !== undefined && obj.contentItem !== null && typeof obj.contentItem === "object")
             queue.push(obj.contentItem)
-        if (obj.contentChildren !== undefined)
+        if (withContentChildren && obj.contentChildren !== undefined)
             lists.push(obj.contentChildren)
         for (var l = 0; l < lists.length; ++l) {
             for (var i = 0; i < lists[l].length; ++i)
@@ -34,6 +42,12 @@ function find(root, test) {
         }
     }
     return null
+}
+
+// The first item below root (items, popups' content and windows included) for which test()
+// holds, searching children and the data of every object.
+function find(root, test) {
+    return walk(root, test, true)
 }
 
 function byName(root, name) {

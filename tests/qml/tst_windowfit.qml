@@ -29,30 +29,11 @@ TestCase {
     // Every object below root for which test() holds.
     function findAll(root, test) {
         var found = []
-        var queue = [root]
-        var seen = []
-        while (queue.length > 0) {
-            var obj = queue.shift()
-            if (!obj || seen.indexOf(obj) >= 0)
-                continue
-            seen.push(obj)
-            try {
-                if (test(obj))
-                    found.push(obj)
-            } catch (e) {
-            }
-            var lists = []
-            if (obj.children !== undefined)
-                lists.push(obj.children)
-            if (obj.data !== undefined)
-                lists.push(obj.data)
-            if (obj.contentItem !== undefined && obj.contentItem !== null && typeof obj.contentItem === "object")
-                queue.push(obj.contentItem)
-            for (var l = 0; l < lists.length; ++l) {
-                for (var i = 0; i < lists[l].length; ++i)
-                    queue.push(lists[l][i])
-            }
-        }
+        Fixture.walk(root, function (o) {
+            if (test(o))
+                found.push(o)
+            return false
+        }, false)
         return found
     }
 

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_datasources {
+
 namespace {
 
 // Collects every log line while it lives.
@@ -444,6 +448,9 @@ void TstDataSources::pluginOutsideFolderRefused()
     QVERIFY2(log.contains(message), qPrintable(log.lines().join('|')));
     QCOMPARE(engine.getRecCount(0, QStringLiteral("ds")), 0);
 }
+
+} // namespace tst_datasources
+using tst_datasources::TstDataSources;
 
 QTEST_MAIN(TstDataSources)
 #include "tst_datasources.moc"

@@ -7,6 +7,10 @@
 #include <QBuffer>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_hostile {
+
 using namespace RptFixture;
 
 namespace {
@@ -250,6 +254,9 @@ void TstHostile::hugeBorderWidths()
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(pdfPages(pdf), 1);
 }
+
+} // namespace tst_hostile
+using tst_hostile::TstHostile;
 
 QTEST_MAIN(TstHostile)
 #include "tst_hostile.moc"

@@ -6,6 +6,10 @@
 #include <QPrinter>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_layout {
+
 using namespace RptFixture;
 
 namespace {
@@ -334,6 +338,9 @@ void TstLayout::hostileSizes()
     QVERIFY(engine.printHTML(m_dir.filePath("hostile.html"), false));
     QCOMPARE(engine.htmlText.count("<div "), 3);
 }
+
+} // namespace tst_layout
+using tst_layout::TstLayout;
 
 QTEST_MAIN(TstLayout)
 #include "tst_layout.moc"

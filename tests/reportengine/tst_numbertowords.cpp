@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_numbertowords {
+
 // Words of numbers for report scripts, in every language the dispatcher knows.
 class TestNumberToWords : public QObject
 {
@@ -458,6 +462,9 @@ void TestNumberToWords::reportHookPrintsWords()
     QCOMPARE(printedText(engine, band, band->fields.first()),
              QStringLiteral("einemillionfünfhunderttausend Euro"));
 }
+
+} // namespace tst_numbertowords
+using tst_numbertowords::TestNumberToWords;
 
 QTEST_GUILESS_MAIN(TestNumberToWords)
 #include "tst_numbertowords.moc"

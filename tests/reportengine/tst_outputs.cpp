@@ -18,6 +18,10 @@
 
 #include <algorithm>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_outputs {
+
 using namespace RptFixture;
 
 namespace {
@@ -800,6 +804,9 @@ void TstOutputs::textHelpers()
     QCOMPARE(engine.getPen(&field).width(), 2);
     QCOMPARE(RptEngine::getDrawingFields().size(), 5);
 }
+
+} // namespace tst_outputs
+using tst_outputs::TstOutputs;
 
 QTEST_MAIN(TstOutputs)
 #include "tst_outputs.moc"

@@ -15,6 +15,10 @@
 #include <QtCharts/QPieSeries>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_template {
+
 using namespace QtCharts;
 
 namespace {
@@ -744,6 +748,9 @@ void TstTemplate::imageHtml()
     RptFieldObject *shape = loadField(engine, "type='circle'");
     QVERIFY(shape->toHTML().isEmpty());
 }
+
+} // namespace tst_template
+using tst_template::TstTemplate;
 
 QTEST_MAIN(TstTemplate)
 #include "tst_template.moc"

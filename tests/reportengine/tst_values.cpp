@@ -8,6 +8,10 @@
 #include <QTextDocument>
 #include <QtTest>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_values {
+
 namespace {
 
 // Answers value requests from a table; per-record values are looked up as "name#recNo" first.
@@ -413,6 +417,9 @@ void TstValues::richTextAliases()
     doc.setPlainText(QStringLiteral("open [end"));
     QCOMPARE(m_engine->findAliasinTHML(&doc), QStringLiteral("[end"));
 }
+
+} // namespace tst_values
+using tst_values::TstValues;
 
 QTEST_MAIN(TstValues)
 #include "tst_values.moc"

@@ -19,6 +19,10 @@
 #include <cmath>
 #include <limits>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_autotuning {
+
 using namespace AutoTuning_NS;
 using Vec = QVector<double>;
 using Grades = QVector<int>;
@@ -458,6 +462,9 @@ private Q_SLOTS:
         QCOMPARE(grades(tuner), wholeRun);
     }
 };
+
+} // namespace tst_autotuning
+using tst_autotuning::TestAutoTuning;
 
 QTEST_MAIN(TestAutoTuning)
 #include "tst_autotuning.moc"

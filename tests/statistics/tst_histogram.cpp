@@ -11,6 +11,10 @@
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_histogram {
+
 namespace {
 
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
@@ -430,6 +434,9 @@ private Q_SLOTS:
         QCOMPARE(sameBits(selValues, runValues), sameAsRun);
     }
 };
+
+} // namespace tst_histogram
+using tst_histogram::TestHistogram;
 
 QTEST_GUILESS_MAIN(TestHistogram)
 #include "tst_histogram.moc"

@@ -30,6 +30,10 @@
 #include <cmath>
 #include <cstring>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_rundistributions {
+
 namespace {
 
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
@@ -304,6 +308,9 @@ private Q_SLOTS:
         QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
     }
 };
+
+} // namespace tst_rundistributions
+using tst_rundistributions::TestRunDistributions;
 
 QTEST_MAIN(TestRunDistributions)
 #include "tst_rundistributions.moc"

@@ -20,6 +20,10 @@
 #include <functional>
 #include <limits>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_selecpreview {
+
 using Vec = QVector<double>;
 using F = DataFields;
 using Flag = ChartsVisibMgr::Flag;
@@ -597,6 +601,9 @@ void TestSelecPreview::longSeriesEqualStraightforwardLoops()
     COMPARE_FIGURE(preview()->susp1Rebound()->avg(), neg / nc);
     COMPARE_FIGURE(preview()->susp1Rebound()->max(), lo);
 }
+
+} // namespace tst_selecpreview
+using tst_selecpreview::TestSelecPreview;
 
 QTEST_MAIN(TestSelecPreview)
 #include "tst_selecpreview.moc"

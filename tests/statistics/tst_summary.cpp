@@ -26,6 +26,10 @@
 #include <cmath>
 #include <limits>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_summary {
+
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -495,6 +499,9 @@ private Q_SLOTS:
         QVERIFY(d->totalRunTime() > 0);
     }
 };
+
+} // namespace tst_summary
+using tst_summary::TestSummary;
 
 QTEST_MAIN(TestSummary)
 #include "tst_summary.moc"

@@ -26,6 +26,10 @@
 #include <limits>
 #include <random>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_suspensiondistributions {
+
 using namespace SuspensionTravel_NS;
 
 namespace {
@@ -648,6 +652,9 @@ private Q_SLOTS:
         QVERIFY(s->hideZero());
     }
 };
+
+} // namespace tst_suspensiondistributions
+using tst_suspensiondistributions::TestSuspensionDistributions;
 
 QTEST_MAIN(TestSuspensionDistributions)
 #include "tst_suspensiondistributions.moc"

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+// File-local names stay in a namespace of this file: test files are also compiled
+// together in one translation unit (support/testbatch.h).
+namespace tst_leveragetables {
+
 using Vec = QVector<double>;
 using Rows = QVector<QPair<double, double>>;
 
@@ -235,6 +239,9 @@ private Q_SLOTS:
         QCOMPARE(leverage.currentModel(), leverage.model(2));
     }
 };
+
+} // namespace tst_leveragetables
+using tst_leveragetables::TestLeverageTables;
 
 QTEST_GUILESS_MAIN(TestLeverageTables)
 #include "tst_leveragetables.moc"

@@ -45,8 +45,7 @@ C_Container {
     }
     // Window figures of both delta series anew, then the picture when asked.
     function refresh(repaint) {
-        areaSeries.updateRangeAgregate()
-        lineSeries.updateRangeAgregate()
+        chart.updateRangeAgregates()
         chart.dirty = true
         if (repaint)
             chart.updateChart()

@@ -225,9 +225,7 @@ C_Container {
     }
     // Window figures of every series anew, then the picture when asked.
     function refresh(repaint) {
-        var all = run1Series.concat(run2Series)
-        for (var i = 0; i < all.length; ++i)
-            all[i].updateRangeAgregate()
+        chart.updateRangeAgregates()
         chart.dirty = true
         if (repaint)
             chart.updateChart()
