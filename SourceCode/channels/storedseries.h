@@ -60,7 +60,28 @@ public:
     {
         StoredSeries s;
         s.m_size = values.size();
-        switch (narrowestElement(values.constData(), values.size())) {
+        const double *v = values.constData();
+        const int n = values.size();
+        // Most channels are 16-bit counts: converted in the pass that checks them, when a few
+        // spread samples do not already rule it out.
+        int checked = 0;
+        if (n > 0 && probablyInt16(v, n)) {
+            QVector<qint16> narrow(n);
+            qint16 *o = narrow.data();
+            for (; checked < n; ++checked) {
+                const double x = v[checked];
+                if (!isInt16(x))
+                    break;
+                o[checked] = qint16(x);
+            }
+            if (checked == n) {
+                s.m_element = Element::Int16;
+                s.m_int16 = std::move(narrow);
+                return s;
+            }
+        }
+        // The samples before `checked` are 16-bit integers: exact in every narrower form.
+        switch (narrowestElement(v + checked, n - checked, n == 0)) {
         case Element::Int16:
             s.m_element = Element::Int16;
             s.m_int16 = convert<qint16>(values);
@@ -95,9 +116,9 @@ public:
     }
 
     // The narrowest element type that holds each of the n values exactly.
-    static Element narrowestElement(const double *v, qsizetype n)
+    static Element narrowestElement(const double *v, qsizetype n, bool int16Possible = true)
     {
-        bool i16 = true, i32 = true, f32 = true;
+        bool i16 = int16Possible, i32 = true, f32 = true;
         for (qsizetype i = 0; i < n && (i16 || i32 || f32); ++i) {
             const double x = v[i];
             // Comparisons with NaN are false: it fails the range tests. -0.0 has no integer form.
@@ -363,6 +384,21 @@ public:
     friend bool operator!=(const StoredSeries &a, const StoredSeries &b) { return !(a == b); }
 
 private:
+    static bool isInt16(double x)
+    {
+        // NaN fails the range test; -0.0 has no integer form.
+        return x >= -32768.0 && x <= 32767.0 && double(qint16(x)) == x && !(x == 0.0 && std::signbit(x));
+    }
+    static bool probablyInt16(const double *v, int n)
+    {
+        constexpr int Probes = 64;
+        for (int k = 0; k < Probes; ++k) {
+            if (!isInt16(v[qint64(n) * k / Probes]))
+                return false;
+        }
+        return isInt16(v[n - 1]);
+    }
+
     bool isPlainDoubles() const { return !m_quotient && m_element == Element::Double; }
     // Held as doubles, every held one a sample: the held vector is the series.
     bool isWholeVector() const { return isPlainDoubles() && m_size == m_doubles.size(); }
