@@ -187,7 +187,7 @@ void BM_BrakeZeroAnalog(benchmark::State &state)
 
 void Oracle_AnalogRest(benchmark::State &state)
 {
-    const QVector<double> &input = mainRun()->controller()->channel(RunController::Brake1);
+    const QVector<double> input = mainRun()->controller()->channel(RunController::Brake1).toVector();
     const QVector<double> filtered = Functions::movingMedian(input, 100);
     for (auto _ : state)
         benchmark::DoNotOptimize(RangeOracles::analogRest(filtered));

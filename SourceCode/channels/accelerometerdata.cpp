@@ -139,7 +139,7 @@ void AccelerometerValues::calculate(const RunController &store, double samplePer
     for (int r = 0; r < 2; ++r) {
         for (int k = 0; k < 8; ++k) {
             Functions::clearSeries(m_externalAcc[r][k]);
-            Functions::clearSeries(m_extAccRaw[r][k]);
+            m_extAccRaw[r][k].clear();
             m_extAccPresent[r][k] = false;
         }
     }
@@ -174,7 +174,7 @@ void AccelerometerValues::calculate(const RunController &store, double samplePer
 
 void AccelerometerValues::calculateInternal(const RunController &store)
 {
-    m_internalAccTime = store.channel(C::Time);
+    m_internalAccTime = store.channel(C::Time).doublesVector();
     m_scaledTime = m_internalAccTime;
 
     if (store.imuChip().compare(QLatin1String("MPU6050"), Qt::CaseInsensitive) == 0) {
@@ -196,7 +196,7 @@ void AccelerometerValues::calculateInternal(const RunController &store)
         axes.emplace_back([this, i, &store] {
             const double scale = i < 3 ? m_accScale : m_gyroScale;
             m_scaled[i] = StoredSeries::quotient(store.channel(C::AccX + i), scale);
-            Series scaled = store.channel(C::AccX + i);
+            Series scaled = store.channel(C::AccX + i).toVector();
             Functions::divideBy(scaled, scale);
             m_internal[i] = Functions::movingAverage(scaled, i < 3 ? 10 : 100);
         });
@@ -249,11 +249,11 @@ void AccelerometerValues::calculateExternalImus(const RunController &store, doub
     for (int k = 0; k < 2; ++k) {
         // Working series: fine packet times and components refined by five. Each lives
         // only for this IMU: at 100 values per packet they are the largest of the chain.
-        const Series fineTime = ImuAlignment::interpolatePacketTimes(store.channel(C::ExtImu1Time + k));
+        const Series fineTime = ImuAlignment::interpolatePacketTimes(store.channel(C::ExtImu1Time + k).toVector());
         std::array<Series, 6> work;
         qsizetype usable = fineTime.size();
         for (int c = 0; c < 6; ++c) {
-            work[c] = ImuAlignment::interpolateComponent(store.channel(C::ExtImu1AccX + componentOffset[c] + k));
+            work[c] = ImuAlignment::interpolateComponent(store.channel(C::ExtImu1AccX + componentOffset[c] + k).toVector());
             usable = std::min<qsizetype>(usable, work[c].size());
         }
 
@@ -457,7 +457,7 @@ void AccelerometerValues::convertOne(int range, int k, bool zeroApplied, double 
         return;
     const auto conv = range == AccelerometerData::ExtAcc100g ? &AccelerometerData::convert100g
                                                              : &AccelerometerData::convert200g;
-    Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k], 3), 5);
+    Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k].toVector(), 3), 5);
 
     double zero = 0.0;
     if (zeroApplied && !series.isEmpty()) {

@@ -45,7 +45,7 @@ struct AccelerometerValues
     // Raw counts of each external accelerometer and whether the run carries it, taken by
     // the calculation: the zero operations work on them later, after the reader's store may
     // have moved on to another file.
-    std::array<std::array<Series, 8>, 2> m_extAccRaw;
+    std::array<std::array<StoredSeries, 8>, 2> m_extAccRaw;
     std::array<std::array<bool, 8>, 2> m_extAccPresent{};
     Series m_leaningAngleTime;
     Series m_leaningAngle;

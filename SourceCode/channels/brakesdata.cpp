@@ -105,11 +105,11 @@ bool BrakesData::takeOver(const BrakesValues &value, quint64 number)
 void BrakesValues::clearInputs()
 {
     for (int i = 0; i < Slots; ++i) {
-        for (Series *series : {&brakesTime[size_t(i)], &brakesInput[size_t(i)]})
-            Functions::clearSeries(*series);
+        Functions::clearSeries(brakesTime[size_t(i)]);
+        brakesInput[size_t(i)].clear();
         brakesRaw[size_t(i)].clear();
         // No reference to the previous run's input survives into the next.
-        filteredFrom[size_t(i)] = Series();
+        filteredFrom[size_t(i)].clear();
         analogRest[size_t(i)] = qQNaN();
         convertedWith[size_t(i)] = Conversion();
     }
@@ -136,7 +136,7 @@ std::function<void()> BrakesData::firstLayerPass()
     QMutexLocker lock(&m_passMutex);
     const std::shared_ptr<BrakesValues> r = beginPass();
     r->clearInputs();
-    const Series &time = controller->channel(RunController::Time);
+    const Series &time = controller->channel(RunController::Time).doublesVector();
     for (int i = 0; i < 2; ++i) {
         r->brakesTime[size_t(i)] = time;
         r->brakesInput[size_t(i)] = controller->channel(RunController::Brake1 + i);
@@ -197,11 +197,11 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
         return;
     // Always from the input as read, so reruns do not filter the filtered series again; a
     // rerun on the same input (a zero change) keeps the filtered series and its rest level.
-    const Series &input = brakesInput[slot];
+    const StoredSeries &input = brakesInput[slot];
     // The filtered samples as doubles, while this pass has them; a rerun reads the held ones.
     Series filtered;
-    if (filteredFrom[slot].constData() != input.constData() || filteredFrom[slot].size() != input.size()) {
-        filtered = Functions::movingMedian(input, 100);
+    if (!filteredFrom[slot].isSharedWith(input)) {
+        filtered = Functions::movingMedian(input.toVector(), 100);
         brakesRaw[slot] = StoredSeries::narrowed(filtered);
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();

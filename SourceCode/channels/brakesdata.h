@@ -35,13 +35,13 @@ struct BrakesValues
     QVector<double> hwRestLevels = QVector<double>(Slots, 0.0);
     // The store's brake samples as read: every conversion filters these afresh, so a rerun
     // after a zero change gives the same series as the first conversion.
-    std::array<Series, Slots> brakesInput;
+    std::array<StoredSeries, Slots> brakesInput;
     // What the conversion of this run tells the views: its pressure or torque kind, else the
     // kind of its first converted brake.
     QString m_runBrakesType;
     // The input brakesRaw was filtered from, and the analog rest level of that filtered
     // series (NaN until computed): neither depends on the zero, so a zero change reuses them.
-    std::array<Series, Slots> filteredFrom;
+    std::array<StoredSeries, Slots> filteredFrom;
     std::array<double, Slots> analogRest{{qQNaN(), qQNaN(), qQNaN(), qQNaN()}};
     // What each slot's results were converted with: a rerun with the same filtered series,
     // kind and levels (a zero change on the other brake, or on a digital one) keeps them.

@@ -27,7 +27,7 @@ QVariantList toVariantList(const QVector<double> &values)
 ExternalTrigger::ExternalTrigger(RunChannels *run, QObject *parent)
     : QObject(parent)
     , runData(run)
-    , timeChannel(&run->controller()->channel(RunController::Time))
+    , timeChannel(&run->controller()->channel(RunController::Time).doublesVector())
 {
 }
 
@@ -116,7 +116,7 @@ QVector<double> ExternalTrigger::lapTimes(const QVector<double> &events)
 
 std::function<void()> ExternalTrigger::calculationPass()
 {
-    const QVector<double> signal = runData->controller()->channel(RunController::ExternalTrigger);
+    const QVector<double> signal = runData->controller()->channel(RunController::ExternalTrigger).toVector();
     const QVector<double> events = findEvents(signal, *timeChannel);
     const QVariantList times = toVariantList(events);
     const QVariantList lapList = toVariantList(lapTimes(events));

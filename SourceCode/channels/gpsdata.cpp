@@ -82,20 +82,23 @@ void GpsData::startGpsCalculations()
 
 void GpsValues::calculate(const RunController &store)
 {
-    for (Series *series : {&fullTime, &fullAltitude, &fullSpeed, &fullSteepness, &fullDistance, &time, &latitude,
+    fullAltitude.clear();
+    for (Series *series : {&fullTime, &fullSpeed, &fullSteepness, &fullDistance, &time, &latitude,
                            &longitude, &altitude, &speed, &steepness, &distance, &rangeDistance})
         Functions::clearSeries(*series);
 
     const RunController *controller = &store;
-    fullTime = controller->channel(RunController::Time);
-    const Series &storeLatitude = controller->channel(RunController::Latitude);
-    const Series &storeLongitude = controller->channel(RunController::Longitude);
-    fullAltitude = controller->channel(RunController::Altitude);
-    fullSpeed = controller->channel(RunController::GpsSpeed);
+    fullTime = controller->channel(RunController::Time).doublesVector();
+    const StoredSeries &storeLatitude = controller->channel(RunController::Latitude);
+    const StoredSeries &storeLongitude = controller->channel(RunController::Longitude);
+    const StoredSeries &storeAltitude = controller->channel(RunController::Altitude);
+    fullSpeed = controller->channel(RunController::GpsSpeed).toVector();
     // Every record carries all five values; a run without GPS channels has no track.
-    const int n = std::min({fullTime.size(), storeLatitude.size(), storeLongitude.size(), fullAltitude.size(),
+    const int n = std::min({fullTime.size(), storeLatitude.size(), storeLongitude.size(), storeAltitude.size(),
                             fullSpeed.size()});
-    for (Series *series : {&fullTime, &fullAltitude, &fullSpeed}) {
+    // Read in place, as the unit recorded it.
+    fullAltitude = storeAltitude.head(n);
+    for (Series *series : {&fullTime, &fullSpeed}) {
         if (series->size() != n) // resizing to the same size would copy the shared channel
             series->resize(n);
     }
@@ -117,7 +120,7 @@ void GpsValues::calculate(const RunController &store)
         time = fullTime;
         latitude = fullLatitude.toVector();
         longitude = fullLongitude.toVector();
-        altitude = fullAltitude;
+        altitude = fullAltitude.toVector();
         speed = fullSpeed;
         distance = fullDistance;
     } else {

@@ -38,7 +38,7 @@ struct GpsValues
     // Degrees, the store's coordinates divided on reading.
     StoredSeries fullLatitude;
     StoredSeries fullLongitude;
-    Series fullAltitude;
+    StoredSeries fullAltitude;
     Series fullSpeed;
     Series fullSteepness;
     Series fullDistance;
@@ -101,7 +101,7 @@ public:
     const Series &getFullTime() const { return fullTime; }
     const StoredSeries &getFullLatitude() const { return fullLatitude; }
     const StoredSeries &getFullLongitude() const { return fullLongitude; }
-    const Series &getFullAltitude() const { return fullAltitude; }
+    const StoredSeries &getFullAltitude() const { return fullAltitude; }
     const Series &getFullSpeed() const { return fullSpeed; }
     const Series &getFullSteepness() const { return fullSteepness; }
     const Series &getFullDistance() const { return fullDistance; }

@@ -11,7 +11,7 @@
 OptionalSensorSeries::OptionalSensorSeries(RunChannels *run, QObject *parent, int storeChannel, const char *logText)
     : QObject(parent)
     , runData(run)
-    , timeChannel(&run->controller()->channel(RunController::Time))
+    , timeChannel(&run->controller()->channel(RunController::Time).doublesVector())
     , m_storeChannel(storeChannel)
     , m_logText(logText)
 {
@@ -47,7 +47,7 @@ QVector<double> OptionalSensorSeries::snapshot() const
 std::function<void()> OptionalSensorSeries::calculationPass()
 {
     qDebug().nospace() << m_logText << QThread::currentThreadId();
-    const QVector<double> channel = runData->controller()->channel(m_storeChannel);
+    const QVector<double> channel = runData->controller()->channel(m_storeChannel).toVector();
     return [this, channel] { takeOver(channel); };
 }
 

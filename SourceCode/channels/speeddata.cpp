@@ -156,7 +156,7 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     maxSpeed.fill(0.0, Slots);
 
     for (int i = 0; i < 2; ++i) {
-        inputTime[size_t(i)] = controller.channel(RunController::Time);
+        inputTime[size_t(i)] = controller.channel(RunController::Time).doublesVector();
         rawSpeed[size_t(i)] = controller.channel(RunController::Speed1 + i);
     }
 

@@ -93,9 +93,9 @@ void SteeringValues::calculate(const RunController &store)
     const int count = std::min(controller->count(RunController::SteeringCount), Slots);
     for (int i = 0; i < count; ++i) {
         const size_t s = size_t(i);
-        inputTime[s] = controller->channel(RunController::Time);
+        inputTime[s] = controller->channel(RunController::Time).doublesVector();
         rawSteering[s] = Functions::movingAverage(
-            Functions::movingMedian(controller->channel(RunController::Steering1 + i), 5), 5);
+            Functions::movingMedian(controller->channel(RunController::Steering1 + i).toVector(), 5), 5);
         // One angle per sample of the time axis; a shorter channel shortens both.
         const int n = std::min(inputTime[s].size(), rawSteering[s].size());
         rawSteering[s].resize(n);

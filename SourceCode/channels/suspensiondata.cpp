@@ -225,7 +225,7 @@ SuspensionData::TakeOver SuspensionData::firstLayerPass()
     const std::shared_ptr<SuspensionSeries> r = beginPass();
     const QVector<double> &calibration = m_controller->suspensionCalibration();
     for (int i = 0; i < 4; ++i) {
-        r->layerOneTime[size_t(i)] = m_controller->channel(RunController::Time);
+        r->layerOneTime[size_t(i)] = m_controller->channel(RunController::Time).doublesVector();
         r->normalizedTravel[size_t(i)] =
             StoredSeries::quotient(m_controller->channel(RunController::Suspension1 + i), FullScale);
         r->hardwareZeros[size_t(i)] = i < calibration.size() ? calibration[i] : 0.0;

@@ -39,7 +39,7 @@ struct Source
     const RunController &store;
     V2Routing routing = V2Routing::Bike;
 
-    double at(int channel, int index) const { return sampleAt(store.channel(channel), index); }
+    double at(int channel, int index) const { return store.channel(channel).value(index, 0.0); }
 };
 
 void putImu(uchar *r, int offset, const Source &s, int i)
@@ -285,7 +285,7 @@ void ExportRun::writeRunBodyZuroza(RecordSink &out, RunFileState &state) const
 {
     writeHeader<FileHeader_ZUROZA>(out, *m_mainData);
     const Source source{*m_mainData->controller()};
-    const QVector<double> &time = m_mainData->controller()->channel(RunController::Time);
+    const QVector<double> &time = m_mainData->controller()->channel(RunController::Time).doublesVector();
     // The recorded time in ms from the run's first sample; no end marker, no notes.
     for (int i = state.start; i < state.end; ++i)
         writeRecord(out, Layout::Timing, source, i, millisecondsOf(sampleAt(time, i)), state.marker);

@@ -113,19 +113,19 @@ void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
         const double time = number<qint32>(body, 0) / 1000.0;
         if (pressure) {
             c->setPresent(C::PresentPressure1 + sensor);
-            c->channel(C::Pressure1Time + sensor).append(time);
-            QVector<double> &samples = c->channel(C::Pressure1 + sensor);
+            c->decodeChannel(C::Pressure1Time + sensor).append(time);
+            QVector<double> &samples = c->decodeChannel(C::Pressure1 + sensor);
             for (int i = 0; i < PressureSamples; ++i)
                 samples.append(number<quint16>(body, 4 + 2 * i));
         } else {
             c->setPresent(C::PresentExtImu1 + sensor);
-            c->channel(C::ExtImu1Time + sensor).append(time);
+            c->decodeChannel(C::ExtImu1Time + sensor).append(time);
             for (int i = 0; i < ImuSamples; ++i) {
                 const uchar *sample = body + 4 + 12 * i;
                 for (int axis = 0; axis < 3; ++axis) {
-                    c->channel(C::ExtImu1AccX + 2 * axis + sensor)
+                    c->decodeChannel(C::ExtImu1AccX + 2 * axis + sensor)
                         .append(number<qint16>(sample, 2 * axis) * 0.488 / 1000);
-                    c->channel(C::ExtImu1AccX + 6 + 2 * axis + sensor)
+                    c->decodeChannel(C::ExtImu1AccX + 6 + 2 * axis + sensor)
                         .append(number<qint16>(sample, 6 + 2 * axis) * 8.75 / 1000);
                 }
             }

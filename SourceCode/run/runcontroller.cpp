@@ -11,6 +11,7 @@
 #include "run/notes.h"
 #include "run/runrecord.h"
 #include "run/runheader.h"
+#include "run/runinformations.h"
 #include "run/runmode_bike.h"
 #include "run/runmode_car.h"
 #include "run/runmode_open.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -92,7 +94,14 @@ bool RunController::readReplacesRun(const QUrl &url)
 void RunController::clearChannels()
 {
     m_runData->clearOptionalSensors();
-    for (QVector<double> &series : m_channels)
+    for (StoredSeries &series : m_channels)
+        series.clear();
+    releaseDecoded();
+}
+
+void RunController::releaseDecoded()
+{
+    for (QVector<double> &series : m_decoded)
         Functions::clearSeries(series);
 }
 
@@ -235,7 +244,7 @@ void RunController::presetCustomer(const QString &customer)
 
 void RunController::rebaseTime()
 {
-    QVector<double> &time = m_channels[Time];
+    QVector<double> &time = m_decoded[Time];
     if (time.isEmpty())
         return;
     const double t0 = time.first();
@@ -264,17 +273,85 @@ void RunController::shareEqualChannels()
     };
     for (int later = 1; later < ChannelCount; ++later) {
         for (int earlier = 0; earlier < later; ++earlier) {
-            if (sameSamples(m_channels[size_t(earlier)], m_channels[size_t(later)])) {
-                m_channels[size_t(later)] = m_channels[size_t(earlier)];
+            if (sameSamples(m_decoded[size_t(earlier)], m_decoded[size_t(later)])) {
+                m_decoded[size_t(later)] = m_decoded[size_t(earlier)];
                 break;
             }
         }
     }
 }
 
+namespace {
+std::atomic<bool> g_narrowChannels{true};
+}
+
+bool RunController::narrowChannels()
+{
+    return g_narrowChannels.load();
+}
+
+void RunController::setNarrowChannels(bool on)
+{
+    g_narrowChannels.store(on);
+}
+
+void RunController::sealChannels()
+{
+    // Each channel once, in parallel; a channel that shares its decoded buffer with an earlier
+    // one shares that one's store series too. Channels that derived series hold whole as a
+    // vector of doubles stay doubles, so that they share the store's buffer instead of copying
+    // it: the time base (the time axis of a score of series), the channels the charts show as
+    // recorded (GPS speed, heart rate, power, cadence, trigger) and, where the GPS track is the
+    // full-rate series itself (a timing device), the altitude; so do channels sharing a buffer
+    // with one of them, as one buffer costs less than a narrow copy beside it.
+    static constexpr std::array<int, 6> KeptAsDoubles{
+        {Time, GpsSpeed, HeartRate, CyclingPower, Cadence, ExternalTrigger}};
+    const bool fullRateTrack = deviceType() == RunInformations_NS::Zuroza;
+    std::array<bool, ChannelCount> kept{};
+    for (int number = 0; number < ChannelCount; ++number)
+        kept[size_t(number)] = !narrowChannels() || (number == Altitude && fullRateTrack)
+                               || std::find(KeptAsDoubles.begin(), KeptAsDoubles.end(), number) != KeptAsDoubles.end();
+    std::array<int, ChannelCount> sameAs{};
+    QVector<int> distinct;
+    for (int number = 0; number < ChannelCount; ++number) {
+        sameAs[size_t(number)] = number;
+        for (int earlier = 0; earlier < number; ++earlier) {
+            if (!m_decoded[size_t(number)].isEmpty()
+                && m_decoded[size_t(earlier)].constData() == m_decoded[size_t(number)].constData()) {
+                sameAs[size_t(number)] = earlier;
+                kept[size_t(earlier)] = kept[size_t(earlier)] || kept[size_t(number)];
+                break;
+            }
+        }
+        if (sameAs[size_t(number)] == number && !m_decoded[size_t(number)].isEmpty())
+            distinct.append(number);
+    }
+    for (int number = 0; number < ChannelCount; ++number) {
+        if (sameAs[size_t(number)] != number)
+            m_decoded[size_t(number)] = QVector<double>();
+    }
+    Functions::Jobs seals;
+    for (int number : distinct) {
+        seals.emplace_back([this, number, &kept] {
+            QVector<double> decoded = std::move(m_decoded[size_t(number)]);
+            m_decoded[size_t(number)] = QVector<double>();
+            m_channels[size_t(number)] = kept[size_t(number)] ? StoredSeries(std::move(decoded))
+                                              : StoredSeries::narrowed(std::move(decoded));
+        });
+    }
+    Functions::runJobs(seals);
+    for (int number = 0; number < ChannelCount; ++number) {
+        if (sameAs[size_t(number)] != number)
+            m_channels[size_t(number)] = m_channels[size_t(sameAs[size_t(number)])];
+        else if (!distinct.contains(number))
+            m_channels[size_t(number)].clear();
+    }
+    releaseDecoded();
+}
+
 struct RunController::Snapshot {
     QUrl runPath;
-    std::array<QVector<double>, ChannelCount> channels;
+    std::array<StoredSeries, ChannelCount> channels;
     std::array<bool, PresenceFlagCount> present{};
     std::array<int, CountCount> counts{};
     bool hasCalibration = false;
@@ -339,6 +416,7 @@ void RunController::takeSnapshot(Snapshot &before)
 
 void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
 {
+    releaseDecoded();
     for (size_t i = 0; i < m_channels.size(); ++i)
         std::swap(before.channels[i], m_channels[i]);
     m_present = before.present;
@@ -495,6 +573,7 @@ bool RunController::readRunFile(const QUrl &url)
     before = Snapshot();
     rebaseTime();
     shareEqualChannels();
+    sealChannels();
     Q_EMIT fileLoaded();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -125,9 +127,18 @@ public:
     void presetZuroza();
     void presetCustomer(const QString &customer);
 
-    // The raw store: one series per channel number.
-    QVector<double> &channel(int number) { return m_channels[size_t(number)]; }
-    const QVector<double> &channel(int number) const { return m_channels[size_t(number)]; }
+    // The raw store: one series per channel number, each held in the narrowest form that
+    // reads back every sample as the double the decoder wrote. Assigning a whole series (a
+    // fixture) holds it as given.
+    const StoredSeries &channel(int number) const { return m_channels[size_t(number)]; }
+    StoredSeries &channel(int number) { return m_channels[size_t(number)]; }
+    // Whether reads narrow the store (on; off holds every channel as decoded, for tests that
+    // compare the two).
+    static bool narrowChannels();
+    static void setNarrowChannels(bool on);
+    // What a decoder appends to: plain doubles, turned into the store once the file is read.
+    QVector<double> &decodeChannel(int number) { return m_decoded[size_t(number)]; }
+    const QVector<double> &decodeChannel(int number) const { return m_decoded[size_t(number)]; }
 
     bool isPresent(int flag) const { return m_present[size_t(flag)]; }
     void setPresent(int flag, bool present = true) { m_present[size_t(flag)] = present; }
@@ -194,6 +205,9 @@ private:
     void rebaseTime();
     // Store channels with the same samples share one buffer.
     void shareEqualChannels();
+    // The decoded channels become the store, each as narrow as its samples allow.
+    void sealChannels();
+    void releaseDecoded();
 
     RunRecord *m_runData = nullptr;
     qint64 m_notesOffset = 0;
@@ -208,7 +222,8 @@ private:
     bool m_hasCalibration = false;
     QVector<double> m_suspensionCalibration = QVector<double>(4, 0.0);
     QVector<double> m_brakeCalibration = QVector<double>(4, 0.0);
-    std::array<QVector<double>, ChannelCount> m_channels;
+    std::array<StoredSeries, ChannelCount> m_channels;
+    std::array<QVector<double>, ChannelCount> m_decoded;
     std::array<bool, PresenceFlagCount> m_present{};
     std::array<int, CountCount> m_counts{};
     bool m_notesBlockComplete = false;

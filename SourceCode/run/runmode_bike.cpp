@@ -157,19 +157,19 @@ void RunMode_Bike::addV2Routes(RunController *c, RecordField::Routes &routes, bo
 {
     using C = RunController;
     using K = RecordField::Kind;
-    routes.push_back({0, K::Millis, &c->channel(C::Time)});
-    routes.push_back({4, K::UInt16, &c->channel(C::Suspension1)});
-    routes.push_back({6, K::UInt16, &c->channel(C::Suspension1 + 1)});
+    routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
+    routes.push_back({4, K::UInt16, &c->decodeChannel(C::Suspension1)});
+    routes.push_back({6, K::UInt16, &c->decodeChannel(C::Suspension1 + 1)});
     for (int axis = 0; axis < 6; ++axis)
-        routes.push_back({8 + 2 * axis, K::Int16, &c->channel(C::AccX + axis)});
-    routes.push_back({20, K::UInt16, &c->channel(C::Brake1)});
-    routes.push_back({22, K::UInt16, &c->channel(C::Brake1 + 1)});
-    routes.push_back({24, K::UInt16, &c->channel(C::Speed1)});
+        routes.push_back({8 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
+    routes.push_back({20, K::UInt16, &c->decodeChannel(C::Brake1)});
+    routes.push_back({22, K::UInt16, &c->decodeChannel(C::Brake1 + 1)});
+    routes.push_back({24, K::UInt16, &c->decodeChannel(C::Speed1)});
     const K position = floatPosition ? K::Float32 : K::Int32;
-    routes.push_back({28, position, &c->channel(C::Latitude)});
-    routes.push_back({32, position, &c->channel(C::Longitude)});
-    routes.push_back({36, K::Float32, &c->channel(C::Altitude)});
-    routes.push_back({40, K::Float32, &c->channel(C::GpsSpeed)});
+    routes.push_back({28, position, &c->decodeChannel(C::Latitude)});
+    routes.push_back({32, position, &c->decodeChannel(C::Longitude)});
+    routes.push_back({36, K::Float32, &c->decodeChannel(C::Altitude)});
+    routes.push_back({40, K::Float32, &c->decodeChannel(C::GpsSpeed)});
 }
 
 void RunMode_Bike::decodeV2(bool floatPosition)
@@ -281,10 +281,10 @@ void RunMode_Bike::decodeV3XPro()
         if (targets[size_t(ch)] && feeds[size_t(ch)])
             routes.push_back({4 + 2 * ch, K::UInt16, targets[size_t(ch)]});
     }
-    routes.push_back({48, K::Int8, &c->channel(RunController::ExternalTrigger)});
-    routes.push_back({49, K::UInt8, &c->channel(RunController::HeartRate)});
-    routes.push_back({50, K::UInt16, &c->channel(RunController::CyclingPower)});
-    routes.push_back({52, K::UInt16, &c->channel(RunController::Cadence)});
+    routes.push_back({48, K::Int8, &c->decodeChannel(RunController::ExternalTrigger)});
+    routes.push_back({49, K::UInt8, &c->decodeChannel(RunController::HeartRate)});
+    routes.push_back({50, K::UInt16, &c->decodeChannel(RunController::CyclingPower)});
+    routes.push_back({52, K::UInt16, &c->decodeChannel(RunController::Cadence)});
     decodeRecords(RecordSizePro, routes);
     shareRawInputs(targets, feeds);
     // The notes check asks only about the suspensions the unit has: count them first.
@@ -292,7 +292,7 @@ void RunMode_Bike::decodeV3XPro()
         setSuspCount(c->count(RunController::SuspensionCount));
     } else {
         // Without a suspension sensor the views still need one series: a flat one.
-        c->channel(RunController::Suspension1).fill(1.0, c->channel(RunController::RawCh1).size());
+        c->decodeChannel(RunController::Suspension1).fill(1.0, c->decodeChannel(RunController::RawCh1).size());
         setSuspCount(1);
         qInfo() << "No suspension sensor found";
     }
@@ -326,7 +326,7 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     RunController *c = controller;
     InputTargets targets{};
     for (size_t ch = 0; ch < targets.size(); ++ch)
-        targets[ch] = wiring.inputs[ch] != NotWired ? &c->channel(wiring.inputs[ch]) : nullptr;
+        targets[ch] = wiring.inputs[ch] != NotWired ? &c->decodeChannel(wiring.inputs[ch]) : nullptr;
     const std::array<bool, 8> feeds = inputsToFeed(targets);
     RecordField::Routes routes;
     addV3Routes(c, routes);

@@ -40,23 +40,23 @@ void VehicleRunMode::decodeV2X()
     const bool brakeFiller = m_layout.v2BrakeFiller;
     // Latitude and longitude are integers in every V2 car or quad record, firmware 2.0 included.
     using K = RecordField::Kind;
-    RecordField::Routes routes{{0, K::Millis, &c->channel(C::Time)},
-                               {4, K::UInt16, &c->channel(C::Suspension1)},
-                               {6, K::UInt16, &c->channel(C::Suspension1 + 1)}};
+    RecordField::Routes routes{{0, K::Millis, &c->decodeChannel(C::Time)},
+                               {4, K::UInt16, &c->decodeChannel(C::Suspension1)},
+                               {6, K::UInt16, &c->decodeChannel(C::Suspension1 + 1)}};
     for (int axis = 0; axis < 6; ++axis)
-        routes.push_back({8 + 2 * axis, K::Int16, &c->channel(C::AccX + axis)});
+        routes.push_back({8 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
     for (int w = 0; w < 3; ++w) {
         if (words[size_t(w)] != 0)
-            routes.push_back({20 + 2 * w, K::UInt16, &c->channel(words[size_t(w)])});
+            routes.push_back({20 + 2 * w, K::UInt16, &c->decodeChannel(words[size_t(w)])});
     }
     if (brakeFiller) {
-        routes.push_back({0, K::One, &c->channel(C::Brake1)});
-        routes.push_back({0, K::One, &c->channel(C::Brake1 + 1)});
+        routes.push_back({0, K::One, &c->decodeChannel(C::Brake1)});
+        routes.push_back({0, K::One, &c->decodeChannel(C::Brake1 + 1)});
     }
-    routes.push_back({28, K::Int32, &c->channel(C::Latitude)});
-    routes.push_back({32, K::Int32, &c->channel(C::Longitude)});
-    routes.push_back({36, K::Float32, &c->channel(C::Altitude)});
-    routes.push_back({40, K::Float32, &c->channel(C::GpsSpeed)});
+    routes.push_back({28, K::Int32, &c->decodeChannel(C::Latitude)});
+    routes.push_back({32, K::Int32, &c->decodeChannel(C::Longitude)});
+    routes.push_back({36, K::Float32, &c->decodeChannel(C::Altitude)});
+    routes.push_back({40, K::Float32, &c->decodeChannel(C::GpsSpeed)});
     decodeRecords(RecordSizeV2, routes);
     handOverNotes(NotesSizeV2, m_layout.logNotesPositionV2);
     uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
@@ -77,7 +77,7 @@ void VehicleRunMode::decodeV3X()
     addV3Routes(c, routes);
     for (int ch = 0; ch < 8; ++ch) {
         if (inputs[size_t(ch)] != 0)
-            routes.push_back({4 + 2 * ch, RecordField::Kind::UInt16, &c->channel(inputs[size_t(ch)])});
+            routes.push_back({4 + 2 * ch, RecordField::Kind::UInt16, &c->decodeChannel(inputs[size_t(ch)])});
     }
     decodeRecords(recordSize, routes);
     handOverNotes(NotesSizeV3, false);

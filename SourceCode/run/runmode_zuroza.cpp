@@ -55,20 +55,20 @@ void RunMode_Zuroza::readRecords()
         // A record cut short by the end of the file is dropped whole.
         if (!stream->read(reinterpret_cast<char *>(record), RecordSize))
             break;
-        c->channel(C::Time).append(number<quint32>(record, 0) / 1000.0);
+        c->decodeChannel(C::Time).append(number<quint32>(record, 0) / 1000.0);
         for (int channel : {int(C::Suspension1), C::Suspension1 + 1, int(C::Brake1), C::Brake1 + 1})
-            c->channel(channel).append(fillerValue());
-        c->channel(C::Speed1).append(float32(record, 32));
+            c->decodeChannel(channel).append(fillerValue());
+        c->decodeChannel(C::Speed1).append(float32(record, 32));
         for (int axis = 0; axis < 6; ++axis)
-            c->channel(C::AccX + axis).append(number<qint16>(record, 4 + 2 * axis));
-        c->channel(C::Latitude).append(number<qint32>(record, 16));
-        c->channel(C::Longitude).append(number<qint32>(record, 20));
-        c->channel(C::Altitude).append(float32(record, 24));
-        c->channel(C::GpsSpeed).append(float32(record, 28));
-        c->channel(C::ExternalTrigger).append(number<qint8>(record, 36));
-        c->channel(C::HeartRate).append(number<quint8>(record, 37));
-        c->channel(C::CyclingPower).append(number<quint16>(record, 38));
-        c->channel(C::Cadence).append(number<quint16>(record, 40));
+            c->decodeChannel(C::AccX + axis).append(number<qint16>(record, 4 + 2 * axis));
+        c->decodeChannel(C::Latitude).append(number<qint32>(record, 16));
+        c->decodeChannel(C::Longitude).append(number<qint32>(record, 20));
+        c->decodeChannel(C::Altitude).append(float32(record, 24));
+        c->decodeChannel(C::GpsSpeed).append(float32(record, 28));
+        c->decodeChannel(C::ExternalTrigger).append(number<qint8>(record, 36));
+        c->decodeChannel(C::HeartRate).append(number<quint8>(record, 37));
+        c->decodeChannel(C::CyclingPower).append(number<quint16>(record, 38));
+        c->decodeChannel(C::Cadence).append(number<quint16>(record, 40));
     }
 
     uiLogic->setProductName(QStringLiteral("PELDRIN-0"));

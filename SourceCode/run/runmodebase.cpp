@@ -44,15 +44,15 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
     using C = RunController;
     channelMap[ProSensorType::Unassigned] = nullptr;
     for (int i = 0; i < 4; ++i) {
-        channelMap[quint16(ProSensorType::Suspension1 + i)] = &controller->channel(C::Suspension1 + i);
+        channelMap[quint16(ProSensorType::Suspension1 + i)] = &controller->decodeChannel(C::Suspension1 + i);
         for (int family = 0; family < 4; ++family)
-            channelMap[quint16(ProSensorType::BrakeDigital1 + 4 * family + i)] = &controller->channel(C::Brake1 + i);
-        channelMap[quint16(ProSensorType::WheelSpeed1 + i)] = &controller->channel(C::Speed1 + i);
-        channelMap[quint16(ProSensorType::Steering1 + i)] = &controller->channel(C::Steering1 + i);
+            channelMap[quint16(ProSensorType::BrakeDigital1 + 4 * family + i)] = &controller->decodeChannel(C::Brake1 + i);
+        channelMap[quint16(ProSensorType::WheelSpeed1 + i)] = &controller->decodeChannel(C::Speed1 + i);
+        channelMap[quint16(ProSensorType::Steering1 + i)] = &controller->decodeChannel(C::Steering1 + i);
     }
     for (int i = 0; i < 8; ++i) {
-        channelMap[quint16(ProSensorType::ExtAcc100g1 + i)] = &controller->channel(C::ExtAcc100g1 + i);
-        channelMap[quint16(ProSensorType::ExtAcc200g1 + i)] = &controller->channel(C::ExtAcc200g1 + i);
+        channelMap[quint16(ProSensorType::ExtAcc100g1 + i)] = &controller->decodeChannel(C::ExtAcc100g1 + i);
+        channelMap[quint16(ProSensorType::ExtAcc200g1 + i)] = &controller->decodeChannel(C::ExtAcc200g1 + i);
     }
     for (quint16 id = 41; id <= 48; ++id)
         channelMap[id] = nullptr;
@@ -161,7 +161,7 @@ void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64
     // A QVector holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
     constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
     for (int number = 0; number < RunController::ChannelCount; ++number) {
-        QVector<double> &series = controller->channel(number);
+        QVector<double> &series = controller->decodeChannel(number);
         const qint64 wanted = series.size() + records;
         if (series.size() > sizesBefore[size_t(number)] && wanted <= MaxSamples && series.capacity() < wanted)
             series.reserve(int(wanted));
@@ -259,7 +259,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
                 break;
             if (records == 0) {
                 for (int number = 0; number < RunController::ChannelCount; ++number)
-                    sizesBefore[size_t(number)] = controller->channel(number).size();
+                    sizesBefore[size_t(number)] = controller->decodeChannel(number).size();
             }
             handler(reinterpret_cast<const uchar *>(record.constData()));
             ++records;
@@ -609,15 +609,15 @@ void RunModeBase::addV3Routes(RunController *c, RecordField::Routes &routes)
 {
     using C = RunController;
     using K = RecordField::Kind;
-    routes.push_back({0, K::Millis, &c->channel(C::Time)});
+    routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
     for (int ch = 0; ch < 8; ++ch)
-        routes.push_back({4 + 2 * ch, K::UInt16, &c->channel(C::RawCh1 + ch)});
+        routes.push_back({4 + 2 * ch, K::UInt16, &c->decodeChannel(C::RawCh1 + ch)});
     for (int axis = 0; axis < 6; ++axis)
-        routes.push_back({20 + 2 * axis, K::Int16, &c->channel(C::AccX + axis)});
-    routes.push_back({32, K::Int32, &c->channel(C::Latitude)});
-    routes.push_back({36, K::Int32, &c->channel(C::Longitude)});
-    routes.push_back({40, K::Float32, &c->channel(C::Altitude)});
-    routes.push_back({44, K::Float32, &c->channel(C::GpsSpeed)});
+        routes.push_back({20 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
+    routes.push_back({32, K::Int32, &c->decodeChannel(C::Latitude)});
+    routes.push_back({36, K::Int32, &c->decodeChannel(C::Longitude)});
+    routes.push_back({40, K::Float32, &c->decodeChannel(C::Altitude)});
+    routes.push_back({44, K::Float32, &c->decodeChannel(C::GpsSpeed)});
 }
 
 std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
@@ -629,7 +629,7 @@ std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
             continue;
         const bool alone = std::count(targets.begin(), targets.end(), target) == 1;
         const bool bothEmpty =
-            target->isEmpty() && controller->channel(RunController::RawCh1 + int(ch)).isEmpty();
+            target->isEmpty() && controller->decodeChannel(RunController::RawCh1 + int(ch)).isEmpty();
         feeds[ch] = !(alone && bothEmpty);
     }
     return feeds;
@@ -639,7 +639,7 @@ void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<b
 {
     for (size_t ch = 0; ch < targets.size(); ++ch) {
         if (targets[ch] && !feeds[ch])
-            *targets[ch] = controller->channel(RunController::RawCh1 + int(ch));
+            *targets[ch] = controller->decodeChannel(RunController::RawCh1 + int(ch));
     }
 }
 

@@ -76,7 +76,7 @@ private Q_SLOTS:
         RunData *data = openGenerated(spec);
         QVERIFY(data);
         const C *controller = data->controller();
-        const QVector<double> &time = controller->channel(C::Time);
+        const QVector<double> time = controller->channel(C::Time).toVector();
         const int n = time.size();
         QVERIFY(n > 5000);
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(data.heartRateData()->series(), Series({120, 0, 121, 122}));
         QCOMPARE(data.cyclingPowerData()->series(), Series({250, 260, 0, 0}));
         QVERIFY(data.cyclingCadenceData()->series().isEmpty()); // flag set, channel empty
-        QCOMPARE(data.heartRateData()->timeVector(), &controller->channel(C::Time));
+        QCOMPARE(data.heartRateData()->timeVector(), &controller->channel(C::Time).doublesVector());
         data.clearOptionalSensors();
         QVERIFY(data.heartRateData()->series().isEmpty());
         QVERIFY(data.cyclingPowerData()->series().isEmpty());
@@ -384,10 +384,10 @@ private Q_SLOTS:
         QCOMPARE(data.gpsData()->getMovingTime(), 0.0); // exactly 1 km/h is standing
         Series speed(100, 1.8);
         controller->channel(C::GpsSpeed) = speed;
-        controller->channel(C::Altitude) = {0.0, 0.0};
-        controller->channel(C::Altitude).resize(100);
+        Series altitude(100, 0.0);
         for (int i = 50; i < 100; ++i)
-            controller->channel(C::Altitude)[i] = 1.0;
+            altitude[i] = 1.0;
+        controller->channel(C::Altitude) = altitude;
         data.gpsData()->startGpsCalculations();
         QCOMPARE(data.gpsData()->getSteepness().at(1), 200.0); // 1 m up over 0.5 m
         QCOMPARE(data.gpsData()->getMovingTime(), 1.0);
@@ -437,7 +437,7 @@ private Q_SLOTS:
             QCOMPARE(steering->getSteering(i).size(), 300);
             QCOMPARE(steering->getSteeringVelocity(i).size(), 300);
             QCOMPARE(steering->getSteeringVelocity(i).last(), 0.0);
-            QCOMPARE(steering->getSteeringTime(i), controller->channel(C::Time));
+            QCOMPARE(steering->getSteeringTime(i), controller->channel(C::Time).toVector());
         }
         QVERIFY(steering->getSteering(0).at(150) > steering->getSteering(0).at(100)); // channel 65 rises
         QVERIFY(steering->getSteering(1).at(150) < steering->getSteering(1).at(100)); // channel 66 falls

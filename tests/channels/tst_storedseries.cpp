@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 
+Q_DECLARE_METATYPE(StoredSeries::Form)
+Q_DECLARE_METATYPE(StoredSeries::Element)
+
 namespace {
 
 bool sameBits(double a, double b)
@@ -24,6 +27,15 @@ QString differenceFrom(const StoredSeries &s, const QVector<double> &expected)
             return QStringLiteral("sample %1: %2, expected %3").arg(k).arg(v).arg(expected.at(k));
         ++k;
     }
+    const bool readSame = s.read([&](auto r) {
+        for (int i = 0; i < expected.size(); ++i) {
+            if (!sameBits(r[i], expected.at(i)))
+                return false;
+        }
+        return true;
+    });
+    if (!readSame)
+        return QStringLiteral("read() differs");
     const QVector<double> whole = s.toVector();
     if (whole.size() != expected.size()
         || std::memcmp(whole.constData(), expected.constData(), size_t(whole.size()) * sizeof(double)) != 0)
@@ -38,38 +50,101 @@ class TestStoredSeries : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Narrowing keeps every sample's double: integers that fit are held as 16-bit integers, a
-    // series with any other value stays doubles.
+    // Narrowing keeps every sample's double, bit for bit: integers that fit are held as 16- or
+    // 32-bit integers, values a float holds exactly as floats, anything else stays doubles.
     void narrowedReadsBackTheSameDoubles_data()
     {
+        using F = StoredSeries::Form;
         QTest::addColumn<QVector<double>>("values");
-        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<StoredSeries::Form>("form");
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("counts") << QVector<double>{0, 1, 4095, 2048, 17} << true;
-        QTest::newRow("the int16 range") << QVector<double>{-32768, 32767, 0, -1} << true;
-        QTest::newRow("pulses") << QVector<double>{0, 1, 1, 0} << true;
-        QTest::newRow("empty") << QVector<double>{} << true;
-        QTest::newRow("one past the top") << QVector<double>{0, 32768} << false;
-        QTest::newRow("one past the bottom") << QVector<double>{-32769, 0} << false;
-        QTest::newRow("a fraction") << QVector<double>{1, 2, 2.5} << false;
-        QTest::newRow("negative zero") << QVector<double>{1, -0.0} << false;
-        QTest::newRow("NaN") << QVector<double>{1, nan} << false;
-        QTest::newRow("infinity") << QVector<double>{inf, 1} << false;
-        QTest::newRow("a tiny value") << QVector<double>{1, 1e-300} << false;
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        QTest::newRow("counts") << QVector<double>{0, 1, 4095, 2048, 17} << F::Int16;
+        QTest::newRow("the int16 range") << QVector<double>{-32768, 32767, 0, -1} << F::Int16;
+        QTest::newRow("pulses") << QVector<double>{0, 1, 1, 0} << F::Int16;
+        QTest::newRow("empty") << QVector<double>{} << F::Int16;
+        QTest::newRow("one past the int16 top") << QVector<double>{0, 32768} << F::Int32;
+        QTest::newRow("one past the int16 bottom") << QVector<double>{-32769, 0} << F::Int32;
+        QTest::newRow("the int32 range") << QVector<double>{-2147483648.0, 2147483647.0, 455000000} << F::Int32;
+        QTest::newRow("one past the int32 top, float-exact") << QVector<double>{0, 2147483648.0} << F::Float;
+        QTest::newRow("past the int32 top, not float-exact") << QVector<double>{0, 2147483649.0} << F::Doubles;
+        QTest::newRow("one past the int32 bottom, not float-exact") << QVector<double>{-2147483649.0} << F::Doubles;
+        QTest::newRow("a half") << QVector<double>{1, 2, 2.5} << F::Float;
+        QTest::newRow("float values") << QVector<double>{double(1234.567f), double(-0.1f), 3} << F::Float;
+        QTest::newRow("negative zero") << QVector<double>{1, -0.0} << F::Float;
+        QTest::newRow("negative zero alone") << QVector<double>{-0.0} << F::Float;
+        QTest::newRow("NaN") << QVector<double>{1, nan} << F::Float;
+        QTest::newRow("negative NaN") << QVector<double>{-nan, 1} << F::Float;
+        QTest::newRow("infinities") << QVector<double>{inf, 1, -inf} << F::Float;
+        QTest::newRow("a tenth") << QVector<double>{1, 0.1} << F::Doubles;
+        QTest::newRow("a tiny value") << QVector<double>{1, 1e-300} << F::Doubles;
+        QTest::newRow("a denormal") << QVector<double>{tiny} << F::Doubles;
+        QTest::newRow("past the float range") << QVector<double>{1e39} << F::Doubles;
+        QTest::newRow("an integer past 2^24") << QVector<double>{16777217.0, 0.5} << F::Doubles;
+        QTest::newRow("-0.0 among big integers") << QVector<double>{16777217.0, -0.0} << F::Doubles;
     }
     void narrowedReadsBackTheSameDoubles()
     {
         QFETCH(QVector<double>, values);
-        QFETCH(bool, narrow);
+        QFETCH(StoredSeries::Form, form);
         const StoredSeries s = StoredSeries::narrowed(values);
-        QCOMPARE(s.form() == StoredSeries::Form::Int16, narrow);
+        QCOMPARE(s.form(), form);
+        QCOMPARE(StoredSeries(values).narrowed().form(), form);
         const QString difference = differenceFrom(s, values);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        if (narrow)
-            QCOMPARE(s.bufferBytes(), qint64(values.size()) * 2);
-        else
+        const qint64 width = form == StoredSeries::Form::Int16 ? 2 : form == StoredSeries::Form::Doubles ? 8 : 4;
+        QCOMPARE(s.bufferBytes(), qint64(values.size()) * width);
+        if (form == StoredSeries::Form::Doubles)
             QCOMPARE(s.buffer(), static_cast<const void *>(values.constData())); // kept, not copied
+        // Blocks read out the same bits, from any start.
+        for (int from = 0; from <= values.size(); ++from) {
+            QVector<double> block(values.size() - from, 42.0);
+            s.copyTo(from, block.size(), block.data());
+            QVERIFY(std::memcmp(block.constData(), values.constData() + from, size_t(block.size()) * sizeof(double)) == 0);
+            const QVector<double> mid = s.mid(from);
+            QVERIFY(std::memcmp(mid.constData(), values.constData() + from, size_t(mid.size()) * sizeof(double)) == 0);
+        }
+        // A quotient over the narrow series is the divided copy of its doubles.
+        QVector<double> divided = values;
+        for (double &v : divided)
+            v /= 7.0;
+        const QString quotient = differenceFrom(StoredSeries::quotient(s, 7.0), divided);
+        QVERIFY2(quotient.isEmpty(), qPrintable(quotient));
+        QCOMPARE(StoredSeries::quotient(s, 7.0).buffer(), s.buffer());
+    }
+
+    // The held element is the narrowest one exact for every value of a long series, whichever
+    // sample spoils a narrower one.
+    void narrowestElementOfALongSeries_data()
+    {
+        QTest::addColumn<double>("spoiler");
+        QTest::addColumn<StoredSeries::Element>("element");
+        QTest::newRow("none") << 0.0 << StoredSeries::Element::Int16;
+        QTest::newRow("40000") << 40000.0 << StoredSeries::Element::Int32;
+        QTest::newRow("0.25") << 0.25 << StoredSeries::Element::Float;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << StoredSeries::Element::Float;
+        QTest::newRow("1/3") << 1.0 / 3.0 << StoredSeries::Element::Double;
+    }
+    void narrowestElementOfALongSeries()
+    {
+        QFETCH(double, spoiler);
+        QFETCH(StoredSeries::Element, element);
+        QVector<double> values(100000);
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = double((i * 7919) % 4096);
+        values[values.size() - 1] = spoiler;
+        const StoredSeries s = StoredSeries::narrowed(values);
+        QCOMPARE(s.element(), element);
+        const QString difference = differenceFrom(s, values);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(s == StoredSeries(values) || std::isnan(spoiler));
+        // The first samples, read in place.
+        const StoredSeries head = s.head(10);
+        QCOMPARE(head.size(), 10);
+        QCOMPARE(head.buffer(), s.buffer());
+        QCOMPARE(head.toVector(), values.mid(0, 10));
+        QCOMPARE(StoredSeries(values).head(10).toVector(), values.mid(0, 10));
     }
 
     // A quotient reads the very doubles a divided copy holds, from the source's own buffer.
@@ -94,6 +169,10 @@ private Q_SLOTS:
             v /= divisor;
         const StoredSeries s = StoredSeries::quotient(source, divisor, length);
         QCOMPARE(s.form(), StoredSeries::Form::Quotient);
+        QCOMPARE(StoredSeries::quotient(StoredSeries::narrowed(source), divisor, length).form(), StoredSeries::Form::Quotient);
+        const QString narrowDifference =
+            differenceFrom(StoredSeries::quotient(StoredSeries::narrowed(source), divisor, length), divided);
+        QVERIFY2(narrowDifference.isEmpty(), qPrintable(narrowDifference));
         QCOMPARE(s.buffer(), static_cast<const void *>(source.constData()));
         QVERIFY(s.doubles() == nullptr);
         const QString difference = differenceFrom(s, divided);

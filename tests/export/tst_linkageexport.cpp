@@ -144,7 +144,9 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
         spec.samples = 100;
         QVERIFY(openMain(spec));
-        main()->controller()->channel(RunController::Time)[50] = seconds;
+        QVector<double> time = main()->controller()->channel(RunController::Time).toVector();
+        time[50] = seconds;
+        main()->controller()->channel(RunController::Time) = time;
         select(0.5, 0.51);
         QTest::ignoreMessage(QtWarningMsg, "Linkage Software isn't installed");
         const QString path = newPath();

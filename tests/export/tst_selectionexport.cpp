@@ -96,7 +96,7 @@ class TestSelectionExport : public QObject
     {
         std::array<QVector<double>, RunController::ChannelCount> out;
         for (int c = 0; c < RunController::ChannelCount; ++c)
-            out[size_t(c)] = main()->controller()->channel(c);
+            out[size_t(c)] = main()->controller()->channel(c).toVector();
         return out;
     }
 
@@ -342,8 +342,10 @@ private Q_SLOTS:
         spec.constantValue = 20.0;
         QVERIFY(TestRun::openMain(write(spec)));
         // The store outgrows the GPS series: the extra samples have no speed.
-        for (int c : {0, 17, 82})
-            main()->controller()->channel(c).append(QVector<double>(10, 1.0));
+        for (int c : {0, 17, 82}) {
+            StoredSeries &channel = main()->controller()->channel(c);
+            channel = channel.toVector() + QVector<double>(10, 1.0);
+        }
         select(0.0, 1.0);
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunWithoutStops(path));
@@ -375,7 +377,9 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(QStringLiteral("chr-v11"));
         spec.samples = 100;
         QVERIFY(TestRun::openMain(write(spec)));
-        main()->controller()->channel(RunController::Time)[50] = seconds;
+        QVector<double> time = main()->controller()->channel(RunController::Time).toVector();
+        time[50] = seconds;
+        main()->controller()->channel(RunController::Time) = time;
         select(0.5, 0.51);
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunSelection(path));

@@ -68,7 +68,7 @@ class TestConcurrentReads : public QObject
                 for (double &t : want)
                     t = t / 1000.0 - t0;
             }
-            const QVector<double> &got = controller->channel(channel);
+            const QVector<double> got = controller->channel(channel).toVector();
             QVERIFY2(got.size() == want.size(), qPrintable(QStringLiteral("%1 run, %2: %3 values, expected %4")
                                                                 .arg(run, name).arg(got.size()).arg(want.size())));
             for (int i = 0; i < want.size(); ++i) {

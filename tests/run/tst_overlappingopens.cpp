@@ -347,9 +347,9 @@ private Q_SLOTS:
         QCOMPARE(controller->channel(C::Time).size(), 100);
         qint64 room = 0;
         for (int ch = 0; ch < C::ChannelCount; ++ch)
-            room += controller->channel(ch).capacity();
+            room += controller->channel(ch).bufferBytes();
         // A few channels with room for the first reservation each, far from 2 GiB / 52 bytes.
-        QVERIFY2(room * qint64(sizeof(double)) < (qint64(64) << 20), qPrintable(QString::number(room)));
+        QVERIFY2(room < (qint64(64) << 20), qPrintable(QString::number(room)));
         QFile::remove(path);
     }
 
@@ -363,7 +363,7 @@ private Q_SLOTS:
         spec.signal = Signal::Ride;
         readComparison(fixture(QStringLiteral("calderun500"), spec));
         const RunController *controller = comparData()->controller();
-        const QVector<double> &time = controller->channel(C::Time);
+        const QVector<double> time = controller->channel(C::Time).toVector();
         QCOMPARE(time.size(), 6000);
         QVERIFY(qAbs(time.last() - 11.998) < 1e-6);
         const double end = time.last();

@@ -165,7 +165,7 @@ private Q_SLOTS:
                 const int channel = v2Channel(source.fields().at(k).name, &ok);
                 if (!ok)
                     continue;
-                QVector<double> &series = controller()->channel(channel);
+                const StoredSeries &series = controller()->channel(channel);
                 QCOMPARE(series.size(), int(spec.samples));
                 double expected = source.value(k);
                 if (channel == C::Time) {
@@ -448,14 +448,14 @@ private Q_SLOTS:
         for (quint16 id : {0, 45, 60})
             decoder.appendSample(id, 1.0);
         for (int ch = 0; ch < C::ChannelCount; ++ch)
-            QVERIFY(c->channel(ch).isEmpty());
+            QVERIFY(c->decodeChannel(ch).isEmpty());
         decoder.appendSample(9, 1.0);  // analog brake 1
         decoder.appendSample(17, 2.0); // partner brake 1: the same store channel
-        QCOMPARE(c->channel(C::Brake1), QVector<double>({1.0, 2.0}));
+        QCOMPARE(c->decodeChannel(C::Brake1), QVector<double>({1.0, 2.0}));
         decoder.appendSample(50, 3.0); // steering 2 is stored although it configures nothing
-        QCOMPARE(c->channel(C::Steering1 + 1), QVector<double>({3.0}));
+        QCOMPARE(c->decodeChannel(C::Steering1 + 1), QVector<double>({3.0}));
         decoder.appendSample(33, 4.0);
-        QCOMPARE(c->channel(C::ExtAcc200g1), QVector<double>({4.0}));
+        QCOMPARE(c->decodeChannel(C::ExtAcc200g1), QVector<double>({4.0}));
 
         c->clearChannelPresence();
         c->setCount(C::SuspensionCount, 0);
@@ -586,7 +586,7 @@ private Q_SLOTS:
             RunModeBase::setParallelDecoding(true);
             Read result{{}, controller()->notesOffset(), controller()->notesBlockComplete()};
             for (int number = 0; number < C::ChannelCount; ++number)
-                result.channels[size_t(number)] = controller()->channel(number);
+                result.channels[size_t(number)] = controller()->channel(number).toVector();
             return result;
         };
         const Read walked = readWith(false);
@@ -603,6 +603,63 @@ private Q_SLOTS:
         }
     }
 
+    // The store holds each channel in the narrowest form that gives back every sample as the
+    // double the decoder wrote: the same bits as a store of doubles, at a fraction of the memory.
+    void storeIsHeldNarrowAndExact_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"v3-mtb", "v3-car", "v3-quad", "pro8", "v2-mtb", "v2-mtb-fw20", "calderun"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void storeIsHeldNarrowAndExact()
+    {
+        QFETCH(QString, kind);
+        RunSpec spec = jolgen::preset(kind);
+        spec.signal = Signal::Ride;
+        spec.samples = 3000;
+        const QString path = write(spec);
+        std::array<QVector<double>, C::ChannelCount> decoded;
+        RunController::setNarrowChannels(false);
+        read(path);
+        RunController::setNarrowChannels(true);
+        for (int number = 0; number < C::ChannelCount; ++number) {
+            QCOMPARE(controller()->channel(number).form(), StoredSeries::Form::Doubles);
+            decoded[size_t(number)] = controller()->channel(number).toVector();
+        }
+        read(path);
+        QVERIFY(!decoded[C::Time].isEmpty());
+        qint64 narrowBytes = 0, doubleBytes = 0;
+        for (int number = 0; number < C::ChannelCount; ++number) {
+            const StoredSeries &held = controller()->channel(number);
+            const QVector<double> &expected = decoded[size_t(number)];
+            const QString what = QStringLiteral("channel %1").arg(number);
+            const QVector<double> back = held.toVector();
+            QVERIFY2(back.size() == expected.size(), qPrintable(what));
+            QVERIFY2(std::memcmp(back.constData(), expected.constData(), size_t(back.size()) * sizeof(double)) == 0,
+                     qPrintable(what));
+            // As narrow as exactness allows, but for the channels derived series hold whole as
+            // vectors of doubles.
+            // A channel with the samples of one of those holds its buffer: no narrow copy beside it.
+            bool kept = false;
+            for (int k : {C::Time, C::GpsSpeed, C::HeartRate, C::CyclingPower, C::Cadence, C::ExternalTrigger})
+                kept = kept || number == k || held.isSharedWith(controller()->channel(k));
+            const StoredSeries::Element narrowest =
+                StoredSeries::narrowestElement(expected.constData(), expected.size());
+            if (!expected.isEmpty())
+                QVERIFY2(held.element() == (kept ? StoredSeries::Element::Double : narrowest), qPrintable(what));
+            narrowBytes += held.bufferBytes();
+            doubleBytes += qint64(expected.size()) * qint64(sizeof(double));
+        }
+        if (kind == QLatin1String("v3-mtb")) {
+            QCOMPARE(controller()->channel(C::Suspension1).form(), StoredSeries::Form::Int16);
+            QCOMPARE(controller()->channel(C::AccX).form(), StoredSeries::Form::Int16);
+            QCOMPARE(controller()->channel(C::Latitude).form(), StoredSeries::Form::Int32);
+            QCOMPARE(controller()->channel(C::Altitude).form(), StoredSeries::Form::Float);
+            QCOMPARE(controller()->channel(C::Time).form(), StoredSeries::Form::Doubles);
+            QVERIFY2(narrowBytes < doubleBytes / 2, qPrintable(QStringLiteral("%1 of %2").arg(narrowBytes).arg(doubleBytes)));
+        }
+    }
+
     void timeIsRebasedAndReadsDoNotAccumulate()
     {
         RunSpec spec;
@@ -611,12 +668,12 @@ private Q_SLOTS:
         spec.startMs = 1200500;
         const QString path = write(spec);
         read(path);
-        const QVector<double> first = controller()->channel(C::Time);
+        const QVector<double> first = controller()->channel(C::Time).toVector();
         QCOMPARE(first.size(), 10);
         QCOMPARE(first.at(0), 0.0);
         QVERIFY(first.at(1) > 0.0);
         read(path);
-        QCOMPARE(controller()->channel(C::Time), first);
+        QCOMPARE(controller()->channel(C::Time).toVector(), first);
     }
 
     void truncatedHeaderLoadsAnEmptyRun()

@@ -326,7 +326,7 @@ void TestReleasedSeries::timeBasesShareTheStoreTime()
 {
     QFETCH(QString, kind);
     QVERIFY(TestRun::openMain(writeKind(kind)));
-    const QVector<double> &time = mainData()->controller()->channel(C::Time);
+    const QVector<double> time = mainData()->controller()->channel(C::Time).toVector();
     QVERIFY(!time.isEmpty());
     const auto check = [&time](const char *after) {
         int full = 0;
@@ -398,11 +398,11 @@ void TestReleasedSeries::wiredInputsAreHeldOnce()
         wirable << C::ExtAcc100g1 + i << C::ExtAcc200g1 + i;
     int shared = 0;
     for (int number : qAsConst(wirable)) {
-        const QVector<double> &channel = c->channel(number);
+        const StoredSeries &channel = c->channel(number);
         bool equal = false;
         bool sharing = false;
         for (int ch = 0; ch < 8 && !channel.isEmpty(); ++ch) {
-            const QVector<double> &raw = c->channel(C::RawCh1 + ch);
+            const StoredSeries &raw = c->channel(C::RawCh1 + ch);
             equal = equal || channel == raw;
             sharing = sharing || channel.isSharedWith(raw);
         }
@@ -420,10 +420,13 @@ void TestReleasedSeries::equalStoreChannelsAreHeldOnce()
     const RunController *c = mainData()->controller();
     int equalPairs = 0;
     for (int later = 1; later < C::ChannelCount; ++later) {
-        const QVector<double> &b = c->channel(later);
+        const StoredSeries &b = c->channel(later);
+        const QVector<double> bValues = b.toVector();
         for (int earlier = 0; earlier < later && !b.isEmpty(); ++earlier) {
-            const QVector<double> &a = c->channel(earlier);
-            if (a.size() != b.size() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) != 0)
+            const StoredSeries &a = c->channel(earlier);
+            const QVector<double> aValues = a.toVector();
+            if (aValues.size() != bValues.size()
+                || std::memcmp(aValues.constData(), bValues.constData(), size_t(aValues.size()) * sizeof(double)) != 0)
                 continue;
             ++equalPairs;
             QVERIFY2(a.isSharedWith(b), qPrintable(QStringLiteral("channels %1 and %2").arg(earlier).arg(later)));

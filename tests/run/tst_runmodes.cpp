@@ -301,10 +301,10 @@ private Q_SLOTS:
         const QVector<QVector<double>> fields = fieldSeries(written);
         const int n = int(written.samples);
         // Fields: time, CH1..CH8, IMU, GPS, trigger, heart rate, power, cadence.
-        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0)));
+        QCOMPARE(controller()->channel(C::Time).toVector(), rebasedTime(fields.at(0)));
         QVector<QVector<double>> expected(C::ChannelCount);
         for (int ch = 0; ch < 8; ++ch) {
-            QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+            QCOMPARE(controller()->channel(C::RawCh1 + ch).toVector(), fields.at(1 + ch));
             if (routes.at(ch) != 0)
                 expected[routes.at(ch)] += fields.at(1 + ch);
         }
@@ -316,13 +316,13 @@ private Q_SLOTS:
             QVERIFY2(controller()->channel(c) == expected.at(c), qPrintable(QStringLiteral("store channel %1").arg(c)));
         }
         for (int axis = 0; axis < 6; ++axis)
-            QCOMPARE(controller()->channel(C::AccX + axis), fields.at(9 + axis));
+            QCOMPARE(controller()->channel(C::AccX + axis).toVector(), fields.at(9 + axis));
         for (int g = 0; g < 4; ++g)
-            QCOMPARE(controller()->channel(C::Latitude + g), fields.at(15 + g));
-        QCOMPARE(controller()->channel(C::ExternalTrigger), fields.at(19));
-        QCOMPARE(controller()->channel(C::HeartRate), fields.at(20));
-        QCOMPARE(controller()->channel(C::CyclingPower), fields.at(21));
-        QCOMPARE(controller()->channel(C::Cadence), fields.at(22));
+            QCOMPARE(controller()->channel(C::Latitude + g).toVector(), fields.at(15 + g));
+        QCOMPARE(controller()->channel(C::ExternalTrigger).toVector(), fields.at(19));
+        QCOMPARE(controller()->channel(C::HeartRate).toVector(), fields.at(20));
+        QCOMPARE(controller()->channel(C::CyclingPower).toVector(), fields.at(21));
+        QCOMPARE(controller()->channel(C::Cadence).toVector(), fields.at(22));
 
         const QVector<int> families{C::SuspensionCount, C::BrakeCount,      C::SpeedCount,
                                     C::ExtAcc100gCount, C::ExtAcc200gCount, C::SteeringCount};
@@ -407,7 +407,7 @@ private Q_SLOTS:
         const QVector<QVector<double>> fields = fieldSeries(spec); // time, CH1..CH8, ...
         QVector<QVector<double>> expected(C::ChannelCount);
         for (int ch = 0; ch < 8; ++ch) {
-            QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+            QCOMPARE(controller()->channel(C::RawCh1 + ch).toVector(), fields.at(1 + ch));
             if (routes.at(ch) != 0)
                 expected[routes.at(ch)] = fields.at(1 + ch);
         }
@@ -519,19 +519,19 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 1);
 
         const QVector<QVector<double>> fields = fieldSeries(spec);
-        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0)));
+        QCOMPARE(controller()->channel(C::Time).toVector(), rebasedTime(fields.at(0)));
         for (auto it = commonChannels().begin(); it != commonChannels().end(); ++it)
-            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+            QCOMPARE(controller()->channel(it.value()).toVector(), fields.at(fieldIndex(spec, it.key())));
         for (const QString &route : routes) {
             const QStringList parts = route.split(QLatin1Char(':'));
-            QCOMPARE(controller()->channel(parts.at(1).toInt()), fields.at(fieldIndex(spec, parts.at(0))));
+            QCOMPARE(controller()->channel(parts.at(1).toInt()).toVector(), fields.at(fieldIndex(spec, parts.at(0))));
         }
         if (spec.generation != Generation::V2) {
             for (int ch = 0; ch < 8; ++ch)
-                QCOMPARE(controller()->channel(C::RawCh1 + ch), fields.at(1 + ch));
+                QCOMPARE(controller()->channel(C::RawCh1 + ch).toVector(), fields.at(1 + ch));
         }
         for (int c : ones)
-            QCOMPARE(controller()->channel(c), QVector<double>(int(spec.samples), 1.0));
+            QCOMPARE(controller()->channel(c).toVector(), QVector<double>(int(spec.samples), 1.0));
         for (int c : empty)
             QVERIFY2(controller()->channel(c).isEmpty(), qPrintable(QString::number(c)));
 
@@ -556,13 +556,13 @@ private Q_SLOTS:
         read(write(v3));
         QVector<QVector<double>> fromV3;
         for (int c : {int(C::Time), 1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22})
-            fromV3.append(controller()->channel(c));
+            fromV3.append(controller()->channel(c).toVector());
         RunSpec pro = preset(QStringLiteral("pro-car"));
         pro.samples = 30;
         read(write(pro));
         int i = 0;
         for (int c : {int(C::Time), 1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22})
-            QCOMPARE(controller()->channel(c), fromV3.at(i++));
+            QCOMPARE(controller()->channel(c).toVector(), fromV3.at(i++));
     }
 
     void emptyDataSectionStillReadsNotes_data()
@@ -638,7 +638,7 @@ private Q_SLOTS:
             QCOMPARE(controller()->channel(c).size(), records);
         RunSpec intact = spec;
         intact.damage = Damage::None;
-        QCOMPARE(controller()->channel(C::Suspension1), fieldSeries(intact).at(1).mid(0, records));
+        QCOMPARE(controller()->channel(C::Suspension1).toVector(), fieldSeries(intact).at(1).mid(0, records));
     }
 
     // ---- Timing device ------------------------------------------------------------------
@@ -699,17 +699,17 @@ private Q_SLOTS:
         intact.damage = Damage::None;
         const QVector<QVector<double>> fields = fieldSeries(intact);
         // Fields: time, IMU, GPS, wheel speed, trigger, heart rate, power, cadence.
-        QCOMPARE(controller()->channel(C::Time), rebasedTime(fields.at(0).mid(0, records)));
+        QCOMPARE(controller()->channel(C::Time).toVector(), rebasedTime(fields.at(0).mid(0, records)));
         for (int axis = 0; axis < 6; ++axis)
-            QCOMPARE(controller()->channel(C::AccX + axis), fields.at(1 + axis).mid(0, records));
+            QCOMPARE(controller()->channel(C::AccX + axis).toVector(), fields.at(1 + axis).mid(0, records));
         for (int g = 0; g < 4; ++g)
-            QCOMPARE(controller()->channel(C::Latitude + g), fields.at(7 + g).mid(0, records));
+            QCOMPARE(controller()->channel(C::Latitude + g).toVector(), fields.at(7 + g).mid(0, records));
         const QVector<int> tail{C::Speed1, C::ExternalTrigger, C::HeartRate, C::CyclingPower, C::Cadence};
         for (int i = 0; i < tail.size(); ++i) {
             if (Damage(damage) == Damage::SensorsWithoutData && i != 1)
-                QCOMPARE(controller()->channel(tail.at(i)), QVector<double>(records, 0.0));
+                QCOMPARE(controller()->channel(tail.at(i)).toVector(), QVector<double>(records, 0.0));
             else
-                QCOMPARE(controller()->channel(tail.at(i)), fields.at(11 + i).mid(0, records));
+                QCOMPARE(controller()->channel(tail.at(i)).toVector(), fields.at(11 + i).mid(0, records));
         }
         for (int c : {int(C::Suspension1), C::Suspension1 + 1, int(C::Brake1), C::Brake1 + 1}) {
             QCOMPARE(controller()->channel(c).size(), records);
@@ -771,17 +771,17 @@ private Q_SLOTS:
         const QVector<QVector<double>> fields = fieldSeries(intact);
         const QHash<QString, int> v2{{"susp1", 5}, {"susp2", 6}, {"brake1", 9}, {"brake2", 10}, {"speed1", 13}};
         for (auto it = v2.begin(); it != v2.end(); ++it)
-            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+            QCOMPARE(controller()->channel(it.value()).toVector(), fields.at(fieldIndex(spec, it.key())));
         for (auto it = commonChannels().begin(); it != commonChannels().end(); ++it)
-            QCOMPARE(controller()->channel(it.value()), fields.at(fieldIndex(spec, it.key())));
+            QCOMPARE(controller()->channel(it.value()).toVector(), fields.at(fieldIndex(spec, it.key())));
 
         const int pressurePackets = packets ? int(result.pressurePackets / 2) : 0;
         const int imuPackets = packets ? int(result.imuPackets / 2) : 0;
         QVERIFY(!packets || (pressurePackets == 2 && imuPackets == 25));
         const double startMillis = 250; // the run starts at 10:30:15.250
         for (int s = 0; s < 2; ++s) {
-            const QVector<double> &times = controller()->channel(C::Pressure1Time + s);
-            const QVector<double> &samples = controller()->channel(C::Pressure1 + s);
+            const QVector<double> times = controller()->channel(C::Pressure1Time + s).toVector();
+            const QVector<double> samples = controller()->channel(C::Pressure1 + s).toVector();
             QCOMPARE(times.size(), pressurePackets);
             QCOMPARE(samples.size(), 121 * pressurePackets);
             for (int p = 0; p < times.size(); ++p)
@@ -790,12 +790,12 @@ private Q_SLOTS:
                 QCOMPARE(samples.at(j), 1000.0 * (1 + s) + j);
             QCOMPARE(controller()->isPresent(C::PresentPressure1 + s), packets);
 
-            const QVector<double> &imuTimes = controller()->channel(C::ExtImu1Time + s);
+            const QVector<double> imuTimes = controller()->channel(C::ExtImu1Time + s).toVector();
             QCOMPARE(imuTimes.size(), imuPackets);
             for (int p = 0; p < imuTimes.size(); ++p)
                 QCOMPARE(imuTimes.at(p), (startMillis + 100.0 * p) / 1000.0);
             for (int axis = 0; axis < 6; ++axis) {
-                const QVector<double> &values = controller()->channel(C::ExtImu1AccX + 2 * axis + s);
+                const QVector<double> values = controller()->channel(C::ExtImu1AccX + 2 * axis + s).toVector();
                 QCOMPARE(values.size(), 20 * imuPackets);
                 const double scale = axis < 3 ? 0.488 : 8.75;
                 for (int j = 0; j < values.size(); ++j)

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(path));
         m_finder = Jol::instance()->run()->lapFinder();
 
-        const QVector<double> &time = m_data->controller()->channel(RunController::Time);
+        const QVector<double> time = m_data->controller()->channel(RunController::Time).toVector();
         m_events = ExternalTrigger::findEvents(m_data->externalTrigger()->signal(), time);
         QVERIFY2(m_events.size() >= 3, qPrintable(QString("events %1, signal %2, time %3").arg(m_events.size()).arg(m_data->externalTrigger()->signal().size()).arg(time.size())));
         lineAcross(m_events[0], &m_startA, &m_startB);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(m_finder->extractLaps());
         const QVariantList bands = m_finder->lapsModel();
         QCOMPARE(bands.size(), m_finder->laps().size());
-        const QVector<double> &time = m_data->controller()->channel(RunController::Time);
+        const QVector<double> time = m_data->controller()->channel(RunController::Time).toVector();
         const double T = time.last() - time.first();
         const QVector<double> a = m_finder->lapsAccumulated();
         for (int k = 0; k < bands.size(); ++k) {

@@ -175,7 +175,7 @@ const SeriesRow kSeries[] = {
     {"gps.fullTime", 1, [](const RunData &d, int) { return gps(d).getFullTime(); }},
     {"gps.fullLatitude", 1, [](const RunData &d, int) { return gps(d).getFullLatitude().toVector(); }},
     {"gps.fullLongitude", 1, [](const RunData &d, int) { return gps(d).getFullLongitude().toVector(); }},
-    {"gps.fullAltitude", 1, [](const RunData &d, int) { return gps(d).getFullAltitude(); }},
+    {"gps.fullAltitude", 1, [](const RunData &d, int) { return gps(d).getFullAltitude().toVector(); }},
     {"gps.fullSpeed", 1, [](const RunData &d, int) { return gps(d).getFullSpeed(); }},
     {"gps.fullSteepness", 1, [](const RunData &d, int) { return gps(d).getFullSteepness(); }},
     {"gps.fullDistance", 1, [](const RunData &d, int) { return gps(d).getFullDistance(); }},

@@ -403,7 +403,7 @@ int main(int argc, char *argv[])
 
     QJsonArray channels;
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
-        channels.append(inspect::seriesSummary(controller->channel(channel)));
+        channels.append(inspect::seriesSummary(controller->channel(channel).toVector()));
     document.insert("channels", channels);
 
     // Read before the statistics below run their own range operations.
