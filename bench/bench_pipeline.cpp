@@ -501,10 +501,10 @@ void BM_HeapOutsideSeries(benchmark::State &state)
         QSet<const void *> seen;
         double bytes = 0;
         for (int c = 0; c < RunController::ChannelCount; ++c) {
-            const QVector<double> &channel = controller->channel(c);
-            if (channel.capacity() > 0 && !seen.contains(channel.constData())) {
-                seen.insert(channel.constData());
-                bytes += double(channel.capacity()) * sizeof(double);
+            const StoredSeries &channel = controller->channel(c);
+            if (!channel.isEmpty() && !seen.contains(channel.buffer())) {
+                seen.insert(channel.buffer());
+                bytes += double(channel.bufferBytes());
             }
         }
         return bytes;
