@@ -269,51 +269,40 @@ public:
         return out;
     }
 
+private:
+    // Calls f with the vector that holds the samples, whatever its element type.
+    template <class F>
+    decltype(auto) withHeld(F &&f) const
+    {
+        switch (m_element) {
+        case Element::Int16:
+            return f(m_int16);
+        case Element::Int32:
+            return f(m_int32);
+        case Element::Float:
+            return f(m_float);
+        case Element::Double:
+            break;
+        }
+        return f(m_doubles);
+    }
+
+public:
     // The buffer the samples are read from (a quotient's is its source's), for recognising
     // shared and unchanged series.
     const void *buffer() const
     {
-        switch (m_element) {
-        case Element::Int16:
-            return m_int16.constData();
-        case Element::Int32:
-            return m_int32.constData();
-        case Element::Float:
-            return m_float.constData();
-        case Element::Double:
-            break;
-        }
-        return m_doubles.constData();
+        return withHeld([](const auto &v) -> const void * { return v.constData(); });
     }
     // Bytes of that buffer.
     qint64 bufferBytes() const
     {
-        switch (m_element) {
-        case Element::Int16:
-            return qint64(m_int16.size()) * qint64(sizeof(qint16));
-        case Element::Int32:
-            return qint64(m_int32.size()) * qint64(sizeof(qint32));
-        case Element::Float:
-            return qint64(m_float.size()) * qint64(sizeof(float));
-        case Element::Double:
-            break;
-        }
-        return qint64(m_doubles.size()) * qint64(sizeof(double));
+        return withHeld([](const auto &v) { return qint64(v.size()) * qint64(sizeof(*v.constData())); });
     }
     // Whether this copy alone holds its buffer (a quotient: its source).
     bool isDetached() const
     {
-        switch (m_element) {
-        case Element::Int16:
-            return m_int16.isDetached();
-        case Element::Int32:
-            return m_int32.isDetached();
-        case Element::Float:
-            return m_float.isDetached();
-        case Element::Double:
-            break;
-        }
-        return m_doubles.isDetached();
+        return withHeld([](const auto &v) { return v.isDetached(); });
     }
     // The same buffer read the same way: the same samples without comparing them.
     bool isSharedWith(const StoredSeries &other) const
