@@ -10,14 +10,17 @@
 #include "channels/runchannels.h"
 #include "run/runheader.h"
 
-#include <QMutex>
 #include <QFutureWatcher>
+#include <QMutex>
 #include <QMutexLocker>
+#include <QWaitCondition>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
+#include <utility>
 
 namespace {
 // FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
@@ -32,42 +35,59 @@ constexpr int MinimumSamples = 4;
 // Transforms computed at once off the GUI thread.
 constexpr int BackgroundTransforms = 2;
 
+// Samples windowed between two looks at the stop request: a stop waits at most for one
+// such stretch (or for the transform proper).
+constexpr int WindowStretch = 1 << 16;
+
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
 {
     return a.size() == b.size()
            && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0);
 }
-} // namespace
 
-FastFourierTransform::FastFourierTransform(RunChannels *run, QObject *parent)
-    : QObject(parent)
-    , m_runData(run)
+QMutex &hookLock()
 {
+    static QMutex mutex;
+    return mutex;
 }
 
-FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const double *samples, int n)
+FastFourierTransform::InFlightHook &inFlightHook()
 {
-    if (n < MinimumSamples || !samples)
-        return {};
+    static FastFourierTransform::InFlightHook hook;
+    return hook;
+}
+
+// The stages of one amplitude spectrum. `stopped` is asked between stages and while the
+// samples are windowed (a stopped transform gives an empty spectrum); `inputRead` is called
+// once the samples are no longer read.
+FastFourierTransform::Series spectrumStages(const double *samples, int n, const std::atomic<bool> *stopped,
+                                            const std::function<void()> &inputRead)
+{
+    const auto stop = [stopped] { return stopped && stopped->load(std::memory_order_relaxed); };
     const int bins = n / 2 + 1;
     double *in = fftw_alloc_real(size_t(n));
     fftw_complex *out = fftw_alloc_complex(size_t(bins));
     fftw_plan plan = nullptr;
-    if (in && out) {
+    if (in && out && !stop()) {
         QMutexLocker lock(&plannerLock());
         plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
     }
-    Series spectrum;
+    FastFourierTransform::Series spectrum;
     if (plan) {
         // Hann window; the amplitudes are normalised by the window's sum.
         double windowSum = 0.0;
         const double last = double(n - 1);
-        for (int i = 0; i < n; ++i) {
-            const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
-            in[i] = w * samples[i];
-            windowSum += w;
+        for (int i = 0; i < n && !stop();) {
+            for (const int end = std::min(n, i + WindowStretch); i < end; ++i) {
+                const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
+                in[i] = w * samples[i];
+                windowSum += w;
+            }
         }
-        fftw_execute(plan);
+        if (inputRead)
+            inputRead();
+        if (!stop())
+            fftw_execute(plan);
         {
             QMutexLocker lock(&plannerLock());
             fftw_destroy_plan(plan);
@@ -75,17 +95,68 @@ FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const doubl
         // The windowed input is done with: the spectrum takes its memory's place.
         fftw_free(in);
         in = nullptr;
-        spectrum = Functions::seriesToWrite(bins);
-        double *value = spectrum.data();
-        for (int k = 0; k < bins; ++k) {
-            const double re = out[k][0];
-            const double im = out[k][1];
-            value[k] = std::sqrt(re * re + im * im) / windowSum;
+        if (!stop()) {
+            spectrum = Functions::seriesToWrite(bins);
+            double *value = spectrum.data();
+            for (int k = 0; k < bins; ++k) {
+                const double re = out[k][0];
+                const double im = out[k][1];
+                value[k] = std::sqrt(re * re + im * im) / windowSum;
+            }
         }
     }
     fftw_free(in);
     fftw_free(out);
     return spectrum;
+}
+} // namespace
+
+// A batch computed off the GUI thread. The GUI thread stops it; its jobs look at the request
+// between their stages, and a test's hook may wait for it.
+struct FastFourierTransform::Flight
+{
+    Batch batch;
+    QFuture<QVector<Series>> future;
+    std::atomic<bool> stopped{false};
+    QMutex mutex;
+    QWaitCondition stopRequested;
+
+    void stop()
+    {
+        QMutexLocker lock(&mutex);
+        stopped = true;
+        stopRequested.wakeAll();
+    }
+    void untilStopped()
+    {
+        QMutexLocker lock(&mutex);
+        while (!stopped)
+            stopRequested.wait(&mutex);
+    }
+};
+
+FastFourierTransform::FastFourierTransform(RunChannels *run, QObject *parent)
+    : QObject(parent)
+    , m_runData(run)
+{
+}
+
+FastFourierTransform::~FastFourierTransform()
+{
+    stopFlights();
+}
+
+void FastFourierTransform::setInFlightHook(InFlightHook hook)
+{
+    QMutexLocker lock(&hookLock());
+    inFlightHook() = std::move(hook);
+}
+
+FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const double *samples, int n)
+{
+    if (n < MinimumSamples || !samples)
+        return {};
+    return spectrumStages(samples, n, nullptr, {});
 }
 
 FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double samplingRate)
@@ -127,20 +198,57 @@ void FastFourierTransform::updateFastFourierTransform()
 
     // The series behind the table model's suspension columns.
     const RunTable *model = m_runData->table();
+    if (!model)
+        return;
     for (int i = 0; i < 4; ++i) {
         inputs.travel[i] = model->columnVector(columns[0] + i);
         inputs.velocity[i] = model->columnVector(columns[1] + i);
         inputs.acceleration[i] = model->columnVector(columns[2] + i);
     }
-    updateInBackground(inputs);
+    refresh(inputs);
 }
 
-FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
+void FastFourierTransform::refresh(const Inputs &inputs)
 {
-    Batch batch;
-    if (inputs.suspCount < 1)
-        return batch;
-    batch.number = ++m_batches;
+    if (wanted()) {
+        updateInBackground(inputs);
+        return;
+    }
+    // Nobody shows them: a spectrum whose input changed is let go rather than recomputed, and
+    // its input with it. One that is still current stays for the next viewer.
+    forEachInput(inputs, [this](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+        Source &kept = m_source[kind][i];
+        if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
+            return;
+        kept = Source();
+        m_spectrum[kind][i] = Series();
+        m_axis[kind][i] = Series();
+    });
+}
+
+void FastFourierTransform::setWanted(QObject *viewer, bool wanted)
+{
+    if (!viewer)
+        return;
+    const auto known = m_viewers.find(viewer);
+    if (!wanted) {
+        if (known != m_viewers.end()) {
+            disconnect(known.value());
+            m_viewers.erase(known);
+        }
+        return;
+    }
+    if (known != m_viewers.end())
+        return;
+    const bool first = m_viewers.isEmpty();
+    m_viewers.insert(viewer, connect(viewer, &QObject::destroyed, this, [this, viewer] { m_viewers.remove(viewer); }));
+    if (first)
+        updateFastFourierTransform();
+}
+
+template<typename Visit>
+void FastFourierTransform::forEachInput(const Inputs &inputs, Visit visit)
+{
     const int count = std::min(inputs.suspCount, 4);
     static const Series none;
     for (int i = 0; i < count; ++i) {
@@ -149,43 +257,79 @@ FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
             const Series &input = sources[kind] ? *sources[kind] : none;
             const RelativeRange range = inputs.syncSelection ? RelativeRange::of(input.size(), inputs.from, inputs.to)
                                                              : RelativeRange{0, input.size()};
-            Source &kept = m_source[kind][i];
-            if (kept.valid && kept.start == range.start && kept.end == range.end
-                && kept.samplingRate == inputs.samplingRate
-                && (kept.input.isSharedWith(input) || sameBits(kept.input, input))) {
-                kept.input = input; // share the current data, so the older copy is released
-                continue;
-            }
-            kept.valid = true;
-            kept.input = input;
-            kept.start = range.start;
-            kept.end = range.end;
-            kept.samplingRate = inputs.samplingRate;
-            kept.batch = batch.number;
-            m_spectrum[kind][i].clear();
-            m_axis[kind][i].clear();
-            batch.jobs.append({Kind(kind), i, input, range.start, range.end});
+            visit(Kind(kind), i, input, range, inputs.samplingRate);
         }
     }
+}
+
+bool FastFourierTransform::unchanged(Source &kept, const Series &input, long long start, long long end,
+                                     double samplingRate)
+{
+    if (kept.start != start || kept.end != end || kept.samplingRate != samplingRate
+        || !(kept.input.isSharedWith(input) || sameBits(kept.input, input)))
+        return false;
+    kept.input = input; // share the current data, so the older copy is released
+    return true;
+}
+
+FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
+{
+    Batch batch;
+    if (inputs.suspCount < 1)
+        return batch;
+    batch.number = ++m_batches;
+    forEachInput(inputs, [this, &batch](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+        Source &kept = m_source[kind][i];
+        if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
+            return;
+        kept.valid = true;
+        kept.input = input;
+        kept.start = range.start;
+        kept.end = range.end;
+        kept.samplingRate = rate;
+        kept.batch = batch.number;
+        m_spectrum[kind][i].clear();
+        m_axis[kind][i].clear();
+        batch.jobs.append({kind, i, input, range.start, range.end});
+    });
     return batch;
 }
 
-QVector<FastFourierTransform::Series> FastFourierTransform::compute(const Batch &batch, int threads)
+QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch, int threads, Flight *flight)
 {
     // Up to twelve independent transforms; each writes only its own slot. They run here and
     // on the pool threads that are free: never queued behind tasks that may wait for this one.
     QVector<Series> spectra(batch.jobs.size());
+    InFlightHook hook;
+    if (flight) {
+        QMutexLocker lock(&hookLock());
+        hook = inFlightHook();
+    }
+    const std::atomic<bool> *stopped = flight ? &flight->stopped : nullptr;
+    // Detached here, once: the jobs write their own elements only.
+    Job *const batchJobs = batch.jobs.data();
+    Series *const results = spectra.data();
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
-        jobs.emplace_back([&batch, &spectra, k] {
-            const Job &job = batch.jobs[k];
-            Series spectrum = amplitudeSpectrum(job.input.constData() + job.start, int(job.end - job.start));
+        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook] {
+            Job &job = batchJobs[k];
+            if (hook)
+                hook([flight] { flight->untilStopped(); });
+            // The job's share of its input goes as soon as the samples are windowed (or at
+            // once when stopped): a run closed meanwhile is not held by it.
+            Series input = std::exchange(job.input, Series());
+            if (stopped && stopped->load())
+                return;
+            const int n = int(job.end - job.start);
+            Series spectrum = n < MinimumSamples ? Series()
+                                                 : spectrumStages(input.constData() + job.start, n, stopped,
+                                                                  [&input] { input = Series(); });
             if (job.kind == Travel) {
                 // The lowest bins hold the mean travel, not motion.
                 for (int b = 0; b < 3 && b < spectrum.size(); ++b)
                     spectrum[b] = 0.0;
             }
-            spectra[k] = spectrum;
+            results[k] = spectrum;
         });
     }
     Functions::runJobs(jobs, true, threads);
@@ -223,33 +367,49 @@ void FastFourierTransform::apply(const Batch &batch, const QVector<Series> &spec
 
 void FastFourierTransform::update(const Inputs &inputs)
 {
-    const Batch batch = prepare(inputs);
+    Batch batch = prepare(inputs);
     if (!batch.jobs.isEmpty())
         apply(batch, compute(batch));
 }
 
 void FastFourierTransform::updateInBackground(const Inputs &inputs)
 {
-    const Batch batch = prepare(inputs);
+    Batch batch = prepare(inputs);
     if (batch.jobs.isEmpty())
         return;
-    ++m_pending;
+    const auto flight = std::make_shared<Flight>();
+    flight->batch = std::move(batch);
     auto *watcher = new QFutureWatcher<QVector<Series>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, batch] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, flight] {
         watcher->deleteLater();
-        --m_pending;
-        apply(batch, watcher->result());
+        // A release stopped it and dropped it already.
+        if (!m_flights.removeOne(flight))
+            return;
+        apply(flight->batch, watcher->result());
         Q_EMIT spectraChanged();
     });
-    // The task holds its own share of the inputs: a run closed meanwhile frees them after it.
-    // Two transforms at a time: twelve whole-run ones at once would hold a dozen buffers of
-    // the run's length beside the run (most of an open's peak), and the view waits for them
-    // anyway.
-    watcher->setFuture(QtConcurrent::run([batch] { return compute(batch, BackgroundTransforms); }));
+    // The jobs hold their own share of the inputs until they have read them. Two transforms at
+    // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
+    // beside the run (most of an open's peak), and the view waits for them anyway.
+    flight->future = QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); });
+    watcher->setFuture(flight->future);
+    m_flights.append(flight);
+}
+
+void FastFourierTransform::stopFlights()
+{
+    for (const auto &flight : qAsConst(m_flights))
+        flight->stop();
+    // Each waits at most for the stage it is in: the jobs look at the request between stages.
+    for (const auto &flight : qAsConst(m_flights))
+        flight->future.waitForFinished();
+    m_flights.clear();
 }
 
 void FastFourierTransform::releaseInputs()
 {
+    // A transform in flight reads the closed run's series: it lets go of them as it stops.
+    stopFlights();
     for (auto &kind : m_source) {
         for (Source &source : kind)
             source = Source();

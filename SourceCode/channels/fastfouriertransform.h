@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QVector>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class RunChannels;
 
@@ -14,6 +17,10 @@ class RunChannels;
 // A spectrum is kept until its input series, its range or the sampling rate change, so
 // repeated updates with the same inputs (every selection or distribution refresh calls
 // the update) cost one comparison instead of a transform.
+//
+// The whole-run spectra of an hour-long run hold about as much as a tenth of the run: they
+// are computed only while something shows them (setWanted). Without a viewer an update only
+// lets go of the spectra whose inputs changed; the first viewer brings them up to date.
 class FastFourierTransform : public QObject
 {
     Q_OBJECT
@@ -36,22 +43,34 @@ public:
     };
 
     explicit FastFourierTransform(RunChannels *run, QObject *parent = nullptr);
+    // Stops the transforms in flight and waits for them: they read this object's batches.
+    ~FastFourierTransform() override;
 
-    // Recomputes the spectra of suspensions 1 to suspCount from the run's suspension series
-    // chosen by the travel type and unit of the run controls, off the GUI thread: a changed
-    // spectrum is empty until its transform arrives, then spectraChanged is emitted. GUI
-    // thread; returns at once.
+    // Brings the spectra of suspensions 1 to suspCount up to date with the run's suspension
+    // series chosen by the travel type and unit of the run controls (refresh). GUI thread;
+    // returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
+    // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
+    // each spectrum whose input, range or rate changed (and of its input) and computes nothing.
+    void refresh(const Inputs &inputs);
+    // A viewer (the frequency view while it is on screen) says whether it shows the spectra;
+    // the first one brings them up to date off the GUI thread. A destroyed viewer wants none.
+    // A spectrum stays when its last viewer goes: shown again with the same inputs, it is
+    // there at once; an update that changes its input lets it go. GUI thread.
+    Q_INVOKABLE void setWanted(QObject *viewer, bool wanted);
+    Q_INVOKABLE bool wanted() const { return !m_viewers.isEmpty(); }
     // The same with the inputs given, computed before it returns; suspensions above
     // inputs.suspCount keep their series.
     void update(const Inputs &inputs);
-    // The same as update, with the transforms computed off the GUI thread.
+    // The same as update, with the transforms computed off the GUI thread: a changed spectrum
+    // is empty until its transform arrives, then spectraChanged is emitted.
     void updateInBackground(const Inputs &inputs);
     // True while transforms started by updateInBackground have not arrived.
-    Q_INVOKABLE bool computing() const { return m_pending > 0; }
-    // Lets go of the kept spectra and of the input series they were computed from (the next
-    // update computes afresh; a transform still computing is dropped when it arrives): a
-    // closed run's series are not held here. GUI thread.
+    Q_INVOKABLE bool computing() const { return !m_flights.isEmpty(); }
+    // Lets go of the kept spectra and of the input series they were computed from; transforms
+    // still computing stop at their next stage and are waited for, their results dropped. The
+    // next update computes afresh: a closed run's series are not held here once it returns.
+    // GUI thread.
     void releaseInputs();
 
     // Hann-windowed amplitude spectrum of n samples: n/2 + 1 values |X[k]| / sum(w).
@@ -63,6 +82,11 @@ public:
     // Table-model columns of suspension 1's travel, velocity and acceleration inputs for a
     // travel type and unit of the run controls; suspensions 2 to 4 follow each.
     static std::array<int, 3> inputColumns(int travelType, int travelUnit);
+
+    // For tests: called by each transform computed off the GUI thread, on its pool thread,
+    // before it reads its input; the argument returns once the transform has been stopped.
+    using InFlightHook = std::function<void(const std::function<void()> &untilStopped)>;
+    static void setInFlightHook(InFlightHook hook);
 
     const std::array<Series, 4> &travelSpectrum() const { return m_spectrum[Travel]; }
     const std::array<Series, 4> &travelAxis() const { return m_axis[Travel]; }
@@ -91,7 +115,8 @@ private:
         quint64 batch = 0;
     };
     // Transforms to compute, each with the input it reads (shared, so it outlives a change of
-    // the run's series), and their results in the same order.
+    // the run's series, until the transform has windowed it), and their results in the same
+    // order.
     struct Job
     {
         Kind kind;
@@ -105,16 +130,31 @@ private:
         quint64 number = 0;
         QVector<Job> jobs;
     };
+    // A batch computed off the GUI thread, with what stops it.
+    struct Flight;
+
     Batch prepare(const Inputs &inputs);
+    // Calls visit(kind, suspension, input, range) for each spectrum of suspensions 1 to
+    // suspCount, with its input and the range of it the spectrum covers.
+    template<typename Visit>
+    static void forEachInput(const Inputs &inputs, Visit visit);
+    // True when the kept spectrum was computed from these very samples; it then shares the
+    // current input, so an older copy of it is released.
+    static bool unchanged(Source &kept, const Series &input, long long start, long long end, double samplingRate);
     // At most `threads` transforms at once when positive: each holds two buffers of its
-    // input's length.
-    static QVector<Series> compute(const Batch &batch, int threads = 0);
+    // input's length. Each job lets go of its input as soon as it has read it; a stopped
+    // flight's jobs give empty spectra.
+    static QVector<Series> compute(Batch &batch, int threads = 0, Flight *flight = nullptr);
     void apply(const Batch &batch, const QVector<Series> &spectra);
+    // Stops the transforms in flight and waits for them: they hold nothing once it returns.
+    void stopFlights();
 
     RunChannels *m_runData = nullptr;
     std::array<std::array<Series, 4>, 3> m_spectrum;
     std::array<std::array<Series, 4>, 3> m_axis;
     std::array<std::array<Source, 4>, 3> m_source;
     quint64 m_batches = 0;
-    int m_pending = 0;
+    QVector<std::shared_ptr<Flight>> m_flights;
+    // Viewers that want the spectra, each with its connection to its destruction.
+    QHash<QObject *, QMetaObject::Connection> m_viewers;
 };

@@ -4,11 +4,14 @@
 #include "core/globalconstants.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
+#include "support/heldinflight.h"
 
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 
 using Series = QVector<double>;
@@ -64,6 +67,34 @@ FastFourierTransform::Inputs inputsFor(const Series *travel, const Series *veloc
     }
     return in;
 }
+
+bool sameBits(const Series &a, const Series &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+}
+
+// Every spectrum and axis of suspensions 1 to count, bit for bit; the first that differs.
+QString firstDifference(const FastFourierTransform &a, const FastFourierTransform &b, int count)
+{
+    using Get = const std::array<Series, 4> &(FastFourierTransform::*)() const;
+    const std::pair<const char *, Get> families[] = {
+        {"travel", &FastFourierTransform::travelSpectrum},
+        {"travel axis", &FastFourierTransform::travelAxis},
+        {"velocity", &FastFourierTransform::velocitySpectrum},
+        {"velocity axis", &FastFourierTransform::velocityAxis},
+        {"acceleration", &FastFourierTransform::accelerationSpectrum},
+        {"acceleration axis", &FastFourierTransform::accelerationAxis},
+    };
+    for (const auto &family : families) {
+        for (int i = 0; i < count; ++i) {
+            const Series &x = (a.*family.second)()[size_t(i)];
+            if (x.isEmpty() || !sameBits(x, (b.*family.second)()[size_t(i)]))
+                return QStringLiteral("%1 %2").arg(QLatin1String(family.first)).arg(i + 1);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 // Amplitude spectra and frequency axes of the suspension series.
@@ -350,6 +381,117 @@ private Q_SLOTS:
         QVERIFY(arrived.wait(60000));
         QCOMPARE(fft->velocitySpectrum()[0], reference.velocitySpectrum()[0]);
         QCOMPARE(fft->velocityAxis()[0], reference.velocityAxis()[0]);
+    }
+
+    // Without a viewer an update computes nothing and holds no input; with one it computes off
+    // the GUI thread exactly what update() computes. When the last viewer goes the spectra
+    // stay while their inputs do.
+    void computedOnlyWhileWanted()
+    {
+        FastFourierTransform fft(nullptr);
+        QSignalSpy arrived(&fft, &FastFourierTransform::spectraChanged);
+        const Series x = randomSeries(4096, 7);
+        const Series y = randomSeries(2048, 8);
+        const auto in = inputsFor(&x, &y, &x, 2);
+        fft.refresh(in);
+        QVERIFY(!fft.computing());
+        QVERIFY(fft.travelSpectrum()[0].isEmpty());
+        QVERIFY(fft.velocityAxis()[1].isEmpty());
+        QVERIFY2(x.isDetached() && y.isDetached(), "an input is held with nobody showing the spectra");
+
+        QObject viewer;
+        QObject second;
+        fft.setWanted(&viewer, true);
+        fft.setWanted(&second, true);
+        QVERIFY(fft.wanted());
+        fft.refresh(in);
+        QVERIFY(fft.computing());
+        QVERIFY(fft.travelSpectrum()[0].isEmpty());
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(!fft.computing());
+        {
+            FastFourierTransform eager(nullptr);
+            eager.update(in);
+            const QString difference = firstDifference(fft, eager, 2);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+
+        // One viewer of two goes: still wanted.
+        fft.setWanted(&second, false);
+        QVERIFY(fft.wanted());
+        fft.setWanted(&viewer, false);
+        QVERIFY(!fft.wanted());
+        const Series travel = fft.travelSpectrum()[0];
+        const Series velocity = fft.velocitySpectrum()[1];
+        fft.refresh(in);
+        QVERIFY(travel.isSharedWith(fft.travelSpectrum()[0]));
+        QVERIFY(velocity.isSharedWith(fft.velocitySpectrum()[1]));
+
+        // A changed input lets its spectra go, and the input with them; the others stay.
+        const Series z = randomSeries(2048, 9);
+        auto changed = in;
+        changed.velocity = {&z, &z, &z, &z};
+        fft.refresh(changed);
+        QVERIFY(!fft.computing());
+        QVERIFY(fft.velocitySpectrum()[0].isEmpty());
+        QVERIFY(fft.velocitySpectrum()[1].isEmpty());
+        QVERIFY(fft.velocityAxis()[1].isEmpty());
+        QVERIFY(y.isDetached() && z.isDetached());
+        QVERIFY(travel.isSharedWith(fft.travelSpectrum()[0]));
+
+        // Wanted again: only what went is computed.
+        fft.setWanted(&viewer, true);
+        fft.refresh(changed);
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(travel.isSharedWith(fft.travelSpectrum()[0]));
+        FastFourierTransform eager(nullptr);
+        eager.update(changed);
+        const QString difference = firstDifference(fft, eager, 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // A viewer that is destroyed wants nothing any more.
+        {
+            QObject shortLived;
+            fft.setWanted(&viewer, false);
+            fft.setWanted(&shortLived, true);
+            QVERIFY(fft.wanted());
+        }
+        QVERIFY(!fft.wanted());
+    }
+
+    // A release stops the transforms in flight and waits for them: it returns holding nothing
+    // of their inputs, and their results never arrive.
+    void releaseStopsTransformsInFlight()
+    {
+        FastFourierTransform fft(nullptr);
+        QSignalSpy arrived(&fft, &FastFourierTransform::spectraChanged);
+        const Series x = randomSeries(1 << 16, 10);
+        {
+            HeldInFlight held;
+            fft.updateInBackground(inputsFor(&x, &x, &x, 2));
+            QVERIFY(held.entered());
+            QVERIFY(fft.computing());
+            fft.releaseInputs();
+            QVERIFY2(x.isDetached(), "a transform in flight still holds its input");
+            QVERIFY(!fft.computing());
+        }
+        // What the pool still posts is dropped.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(arrived.count(), 0);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(fft.travelSpectrum()[size_t(i)].isEmpty());
+            QVERIFY(fft.velocitySpectrum()[size_t(i)].isEmpty());
+            QVERIFY(fft.accelerationAxis()[size_t(i)].isEmpty());
+        }
+
+        // The next update computes afresh, the same figures.
+        fft.updateInBackground(inputsFor(&x, &x, &x, 2));
+        QVERIFY(arrived.wait(60000));
+        FastFourierTransform eager(nullptr);
+        eager.update(inputsFor(&x, &x, &x, 2));
+        const QString difference = firstDifference(fft, eager, 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void inputColumns_data()

@@ -425,6 +425,10 @@ private Q_SLOTS:
         // come in any number and are checked where they matter.
         m_prompts.answerEverySavePath(csvPath());
         m_prompts.acceptEveryTell();
+        // As with the frequency view on screen: the spectra are computed for every read, and a
+        // read that replaces a run meets its transforms in flight.
+        for (RunData *run : {main(), Jol::instance()->run()->comparData()})
+            run->fastFourierTransform()->setWanted(this, true);
         // The missing-notes question of a main read waits for an answer: give one, or cancel.
         m_prompts.showEveryForm();
         Notes *notes = main()->notes();

@@ -14,10 +14,13 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
+#include "core/cppuilogic.h"
 #include "jol-inspect/computed.h"
 #include "seriesaccount/seriesaccount.h"
 #include "statistics/incrementalcharts.h"
 #include "support/appfixture.h"
+#include "support/heldinflight.h"
 #include "support/mainrun.h"
 #include "support/scriptedprompts.h"
 #include "support/waituntil.h"
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace jolgen;
 using C = RunController;
@@ -51,10 +55,10 @@ class TestReleasedSeries : public QObject
     // Copies of the open run's series by name, one per buffer (the time base is shared by
     // every family, so it is listed once): a copy shares the run's data, so it is detached
     // exactly when the application no longer holds that data.
-    static QList<QPair<QString, StoredSeries>> heldSeries(const RunData *d = mainData())
+    static QList<QPair<QString, StoredSeries>> heldSeries(const RunData *d = mainData(), bool withSpectra = true)
     {
         const SuspensionData *s = d->suspensionData();
-        return {
+        QList<QPair<QString, StoredSeries>> held = {
             {"store time", d->controller()->channel(C::Time)},
             {"store fork", d->controller()->channel(C::Suspension1)},
             {"store brake", d->controller()->channel(C::Brake1)},
@@ -72,9 +76,12 @@ class TestReleasedSeries : public QObject
             {"gps distance", d->gpsData()->getFullDistance()},
             // The GPS track's degrees are the store's latitude read divided: that buffer is
             // listed above ("inertial" likewise reads the store's AccX).
-            {"spectrum", d->fastFourierTransform()->travelSpectrum()[0]},
-            {"spectrum axis", d->fastFourierTransform()->travelAxis()[0]},
         };
+        if (withSpectra) {
+            held.append({"spectrum", d->fastFourierTransform()->travelSpectrum()[0]});
+            held.append({"spectrum axis", d->fastFourierTransform()->travelAxis()[0]});
+        }
+        return held;
     }
 
 private Q_SLOTS:
@@ -82,15 +89,40 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
+        // As with the frequency view on screen: both runs compute their spectra, which are
+        // released with the rest.
+        for (RunData *run : {mainData(), Jol::instance()->run()->comparData()})
+            run->fastFourierTransform()->setWanted(this, true);
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
 
+    void closedRunIsReleasedBeforeTheLayers_data()
+    {
+        QTest::addColumn<bool>("inFlight");
+        QTest::newRow("spectra arrived") << false;
+        // The open meets a whole-run transform of the closed run still computing: it is
+        // stopped and waited for, so it holds nothing of that run once decoding starts.
+        QTest::newRow("a transform in flight") << true;
+    }
     void closedRunIsReleasedBeforeTheLayers()
     {
+        QFETCH(bool, inFlight);
+        FastFourierTransform *fft = mainData()->fastFourierTransform();
+        if (inFlight)
+            fft->setWanted(this, false);
         QVERIFY(TestRun::openMain(write(QStringLiteral("first"), 1)));
-        // The spectra arrive from the pool after the calculations.
-        QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, StoredSeries>> held = heldSeries();
+        std::unique_ptr<HeldInFlight> hold;
+        if (inFlight) {
+            hold = std::make_unique<HeldInFlight>();
+            fft->setWanted(this, true);
+            QVERIFY(fft->computing());
+            QVERIFY(hold->entered());
+        } else {
+            // The spectra arrive from the pool after the calculations.
+            QTRY_VERIFY_WITH_TIMEOUT(!fft->computing(), 120000);
+        }
+        // Spectra in flight are not there yet.
+        const QList<QPair<QString, StoredSeries>> held = heldSeries(mainData(), !inFlight);
         const std::weak_ptr<const SuspensionSeries> suspensionValue = mainData()->suspensionData()->snapshot();
         const std::weak_ptr<const BrakesValues> brakesValue = mainData()->brakesData()->snapshot();
         for (const auto &series : held) {
@@ -139,13 +171,18 @@ private Q_SLOTS:
         QVERIFY(valuesReleased);
 
         // The second run is whole: its own series, not the first run's.
-        QTRY_VERIFY_WITH_TIMEOUT(!mainData()->fastFourierTransform()->computing(), 120000);
-        const QList<QPair<QString, StoredSeries>> now = heldSeries();
+        QTRY_VERIFY_WITH_TIMEOUT(!fft->computing(), 120000);
+        const QList<QPair<QString, StoredSeries>> now = heldSeries(mainData(), !inFlight);
         for (int k = 0; k < now.size(); ++k) {
             QVERIFY2(!now.at(k).second.isEmpty(), qPrintable(now.at(k).first));
             QVERIFY2(now.at(k).second.buffer() != held.at(k).second.buffer(), qPrintable(now.at(k).first));
         }
     }
+
+    // The whole-run spectra are computed only while something shows them: without a viewer
+    // an open or a refresh computes none; the first viewer gets them off the GUI thread, the
+    // figures of a computation on the spot. Nothing shows the comparison run's.
+    void spectraOnlyWhileShown();
 
     // A read that ends without a file, after the series of the run on screen were let go for
     // it: the run comes back with the same figures (its manual zeros included), and its load
@@ -180,6 +217,75 @@ private:
     static QList<QPair<QString, QVector<double>>> timeBases();
     QString writeKind(const QString &kind);
 };
+
+namespace {
+using Spectra = const std::array<QVector<double>, 4> &(FastFourierTransform::*)() const;
+const Spectra kSpectra[] = {&FastFourierTransform::travelSpectrum,     &FastFourierTransform::travelAxis,
+                            &FastFourierTransform::velocitySpectrum,   &FastFourierTransform::velocityAxis,
+                            &FastFourierTransform::accelerationSpectrum, &FastFourierTransform::accelerationAxis};
+
+bool holdsNoSpectrum(const FastFourierTransform *fft)
+{
+    for (Spectra family : kSpectra) {
+        for (const QVector<double> &series : (fft->*family)()) {
+            if (!series.isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void TestReleasedSeries::spectraOnlyWhileShown()
+{
+    RunData *d = mainData();
+    FastFourierTransform *fft = d->fastFourierTransform();
+    RunData *comparison = Jol::instance()->run()->comparData();
+    for (RunData *run : {d, comparison})
+        run->fastFourierTransform()->setWanted(this, false);
+    QVERIFY(TestRun::openMain(write(QStringLiteral("unshown"), 6)));
+    QVERIFY(!fft->computing());
+    QVERIFY(holdsNoSpectrum(fft));
+    // What every selection and distribution refresh calls.
+    fft->updateFastFourierTransform();
+    QVERIFY(!fft->computing());
+    QVERIFY(holdsNoSpectrum(fft));
+
+    QObject view;
+    QSignalSpy arrived(fft, &FastFourierTransform::spectraChanged);
+    fft->setWanted(&view, true);
+    QVERIFY(fft->computing());
+    QVERIFY(arrived.wait(120000));
+    QVERIFY(!fft->computing());
+    FastFourierTransform::Inputs in;
+    in.suspCount = d->header()->suspCount();
+    in.samplingRate = d->header()->facts().samplingRate;
+    const CppUiLogic *ui = CppUiLogic::instance();
+    const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
+    for (int i = 0; i < 4; ++i) {
+        in.travel[size_t(i)] = d->tableColumn(columns[0] + i);
+        in.velocity[size_t(i)] = d->tableColumn(columns[1] + i);
+        in.acceleration[size_t(i)] = d->tableColumn(columns[2] + i);
+    }
+    FastFourierTransform onTheSpot(nullptr);
+    onTheSpot.update(in);
+    QCOMPARE(in.suspCount, 2);
+    for (Spectra family : kSpectra) {
+        for (size_t i = 0; i < 2; ++i) {
+            QVERIFY(!(fft->*family)()[i].isEmpty());
+            QCOMPARE((fft->*family)()[i], (onTheSpot.*family)()[i]);
+        }
+    }
+    fft->setWanted(&view, false);
+
+    QueuedSpy done(comparison->controller(), &RunController::allCalculationsFinished);
+    comparison->controller()->invokeRead(QUrl::fromLocalFile(write(QStringLiteral("compared"), 7)));
+    QVERIFY(waitUntil([&] { return done.count() == 1; }, 120000));
+    QVERIFY(!comparison->fastFourierTransform()->computing());
+    QVERIFY(holdsNoSpectrum(comparison->fastFourierTransform()));
+    for (RunData *run : {d, comparison})
+        run->fastFourierTransform()->setWanted(this, true);
+}
 
 void TestReleasedSeries::failedReadGivesRunBack_data()
 {

@@ -90,6 +90,12 @@ AnalysisChartFrame {
         }
     }
 
+    // The run computes its spectra only while a chart shows them: this one while it is on
+    // screen (the page shown, or the dialog open).
+    readonly property bool showsSpectra: visible && active
+    onShowsSpectraChanged: Jol.run.mainData.fastFourierTransform.setWanted(root, showsSpectra)
+    Component.onCompleted: if (showsSpectra) Jol.run.mainData.fastFourierTransform.setWanted(root, true)
+
     // The spectra are computed off the GUI thread: they are drawn when they arrive.
     Connections {
         target: Jol.run.mainData.fastFourierTransform
