@@ -39,6 +39,13 @@
 // comparison run beside the open one (peak_rss_MB: the peak of that read and its layers,
 // rss_both_MB: the memory with both open; main_held_MB and comparison_held_MB: the series each
 // run holds; common_buffers: buffers both hold, which should be none).
+// BM_SpectraShown shows the frequency view on the open hour run (the run computes its spectra
+// only then): the time until they arrive from the pool, the memory with them held
+// (rss_shown_MB, spectra_rss_MB over the run without them, held_MB of the series account) and
+// the peak while they compute (peak_MB, peak_per_shown); reshow_ms and reshow_computes, the
+// view hidden and shown again with the same inputs (the spectra kept, no transform);
+// release_in_flight_max_ms, the longest a release waited for transforms it stopped (released
+// 0 to 500 ms after they started).
 // BM_SeriesAccount counts the series the open hour run holds (held_MB: distinct buffers, each
 // once; copies_MB: buffers whose contents another buffer already holds); with the environment
 // variable JOL_SERIES_ACCOUNT set it prints the table of every series.
@@ -88,6 +95,7 @@
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -440,6 +448,80 @@ void BM_MainAndComparison(benchmark::State &state)
     state.counters["heap_both_MB"] = heapInUse() / MiB;
 }
 
+void BM_SpectraShown(benchmark::State &state)
+{
+    RunData *data = Jol::instance()->run()->mainData();
+    if (!data->isOpen()) {
+        state.SkipWithError("no open run: BM_OpenHourRun runs first");
+        return;
+    }
+    FastFourierTransform *fft = data->fastFourierTransform();
+    double rssBefore = 0, rssShown = 0, peak = 0, held = 0, reshow = 0, reshowComputes = 0, releaseMax = 0;
+    for (auto _ : state) {
+        // From none, as an open without the view leaves the run.
+        fft->releaseInputs();
+        settleEvents();
+        rssBefore = statusBytes("VmRSS");
+        resetPeakRss();
+        QObject view;
+        QEventLoop loop;
+        QObject::connect(fft, &FastFourierTransform::spectraChanged, &loop, [&] {
+            if (!fft->computing())
+                loop.quit();
+        });
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        fft->setWanted(&view, true);
+        if (fft->computing())
+            loop.exec();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (fft->computing()) {
+            state.SkipWithError("the spectra did not arrive within 300 s");
+            return;
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        settleEvents();
+        peak = statusBytes("VmHWM");
+        rssShown = statusBytes("VmRSS");
+        held = SeriesAccount::collect(data).heldBytes;
+        fft->setWanted(&view, false);
+        QElapsedTimer again;
+        again.start();
+        fft->setWanted(&view, true);
+        reshow = ms(again.nsecsElapsed());
+        reshowComputes = fft->computing() ? 1 : 0;
+        fft->setWanted(&view, false);
+
+        // A release (an open of another run) meeting the transforms at some point of their
+        // work: it stops them and waits on the GUI thread for the stage each is in.
+        for (const int delay : {0, 20, 60, 150, 300, 500}) {
+            fft->releaseInputs();
+            settleEvents();
+            fft->setWanted(&view, true);
+            QThread::msleep(static_cast<unsigned long>(delay));
+            QElapsedTimer release;
+            release.start();
+            fft->releaseInputs();
+            releaseMax = std::max(releaseMax, ms(release.nsecsElapsed()));
+            fft->setWanted(&view, false);
+        }
+    }
+    state.counters["rss_before_MB"] = rssBefore / MiB;
+    state.counters["rss_shown_MB"] = rssShown / MiB;
+    state.counters["spectra_rss_MB"] = (rssShown - rssBefore) / MiB;
+    state.counters["peak_MB"] = peak / MiB;
+    state.counters["peak_per_shown"] = peak / rssShown;
+    state.counters["held_MB"] = held / MiB;
+    state.counters["reshow_ms"] = reshow;
+    state.counters["reshow_computes"] = reshowComputes;
+    state.counters["release_in_flight_max_ms"] = releaseMax;
+    // The run as an open without the view leaves it, for the cases that follow.
+    QThreadPool::globalInstance()->waitForDone();
+    fft->releaseInputs();
+    settleEvents();
+}
+
 void BM_SeriesAccount(benchmark::State &state)
 {
     RunData *data = Jol::instance()->run()->mainData();
@@ -561,6 +643,7 @@ BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Arg(60)->Unit(benchmark
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SeriesAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainAndComparison)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_SpectraShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenTenMinuteRun")->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);

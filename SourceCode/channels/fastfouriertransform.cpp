@@ -111,27 +111,55 @@ FastFourierTransform::Series spectrumStages(const double *samples, int n, const 
 }
 } // namespace
 
-// A batch computed off the GUI thread. The GUI thread stops it; its jobs look at the request
-// between their stages, and a test's hook may wait for it.
+// A batch computed off the GUI thread. The GUI thread stops it: a job that has not taken its
+// input yet never will, and one that holds it lets go at its next look at the request (after
+// each windowed stretch), which the stop waits for. A stopped job's scratch buffers go when
+// the stage it is in ends.
 struct FastFourierTransform::Flight
 {
     Batch batch;
-    QFuture<QVector<Series>> future;
     std::atomic<bool> stopped{false};
     QMutex mutex;
-    QWaitCondition stopRequested;
+    // A stop was requested or a job let go of its input.
+    QWaitCondition changed;
+    // Jobs holding their input.
+    int holding = 0;
 
-    void stop()
+    // False, and nothing taken, once stopped.
+    bool take(Job &job, Series &input)
     {
         QMutexLocker lock(&mutex);
+        if (stopped)
+            return false;
+        input = std::exchange(job.input, Series());
+        ++holding;
+        return true;
+    }
+    void letGo(Series &input)
+    {
+        input = Series();
+        QMutexLocker lock(&mutex);
+        --holding;
+        changed.wakeAll();
+    }
+    // Returns once no job holds its input.
+    void stop()
+    {
+        QVector<Series> untaken; // released after the lock
+        QMutexLocker lock(&mutex);
         stopped = true;
-        stopRequested.wakeAll();
+        changed.wakeAll();
+        Job *const jobs = batch.jobs.data();
+        for (int k = 0; k < batch.jobs.size(); ++k)
+            untaken.append(std::exchange(jobs[k].input, Series()));
+        while (holding > 0)
+            changed.wait(&mutex);
     }
     void untilStopped()
     {
         QMutexLocker lock(&mutex);
         while (!stopped)
-            stopRequested.wait(&mutex);
+            changed.wait(&mutex);
     }
 };
 
@@ -313,17 +341,26 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook] {
             Job &job = batchJobs[k];
+            // The job's share of its input goes as soon as the samples are windowed (or when
+            // it is stopped): a run closed meanwhile is not held by it.
+            Series input;
+            bool holding = false;
+            if (!flight)
+                input = std::exchange(job.input, Series());
+            else if (!(holding = flight->take(job, input)))
+                return;
+            const auto letGo = [&input, &holding, flight] {
+                if (holding)
+                    flight->letGo(input);
+                holding = false;
+                input = Series();
+            };
             if (hook)
                 hook([flight] { flight->untilStopped(); });
-            // The job's share of its input goes as soon as the samples are windowed (or at
-            // once when stopped): a run closed meanwhile is not held by it.
-            Series input = std::exchange(job.input, Series());
-            if (stopped && stopped->load())
-                return;
             const int n = int(job.end - job.start);
             Series spectrum = n < MinimumSamples ? Series()
-                                                 : spectrumStages(input.constData() + job.start, n, stopped,
-                                                                  [&input] { input = Series(); });
+                                                 : spectrumStages(input.constData() + job.start, n, stopped, letGo);
+            letGo();
             if (job.kind == Travel) {
                 // The lowest bins hold the mean travel, not motion.
                 for (int b = 0; b < 3 && b < spectrum.size(); ++b)
@@ -391,18 +428,15 @@ void FastFourierTransform::updateInBackground(const Inputs &inputs)
     // The jobs hold their own share of the inputs until they have read them. Two transforms at
     // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
     // beside the run (most of an open's peak), and the view waits for them anyway.
-    flight->future = QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); });
-    watcher->setFuture(flight->future);
+    watcher->setFuture(QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
     m_flights.append(flight);
 }
 
 void FastFourierTransform::stopFlights()
 {
+    // Each waits at most for one windowed stretch of the jobs that hold their input.
     for (const auto &flight : qAsConst(m_flights))
         flight->stop();
-    // Each waits at most for the stage it is in: the jobs look at the request between stages.
-    for (const auto &flight : qAsConst(m_flights))
-        flight->future.waitForFinished();
     m_flights.clear();
 }
 

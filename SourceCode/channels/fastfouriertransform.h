@@ -43,7 +43,7 @@ public:
     };
 
     explicit FastFourierTransform(RunChannels *run, QObject *parent = nullptr);
-    // Stops the transforms in flight and waits for them: they read this object's batches.
+    // Stops the transforms in flight.
     ~FastFourierTransform() override;
 
     // Brings the spectra of suspensions 1 to suspCount up to date with the run's suspension
@@ -67,10 +67,10 @@ public:
     void updateInBackground(const Inputs &inputs);
     // True while transforms started by updateInBackground have not arrived.
     Q_INVOKABLE bool computing() const { return !m_flights.isEmpty(); }
-    // Lets go of the kept spectra and of the input series they were computed from; transforms
-    // still computing stop at their next stage and are waited for, their results dropped. The
-    // next update computes afresh: a closed run's series are not held here once it returns.
-    // GUI thread.
+    // Lets go of the kept spectra and of the input series they were computed from, and stops
+    // the transforms in flight (their results are dropped): it waits until none of them holds
+    // its input, at most about a millisecond, so a closed run's series are not held here once
+    // it returns. The next update computes afresh. GUI thread.
     void releaseInputs();
 
     // Hann-windowed amplitude spectrum of n samples: n/2 + 1 values |X[k]| / sum(w).
@@ -84,7 +84,8 @@ public:
     static std::array<int, 3> inputColumns(int travelType, int travelUnit);
 
     // For tests: called by each transform computed off the GUI thread, on its pool thread,
-    // before it reads its input; the argument returns once the transform has been stopped.
+    // holding its input before it reads it; the argument returns once the transform has been
+    // stopped.
     using InFlightHook = std::function<void(const std::function<void()> &untilStopped)>;
     static void setInFlightHook(InFlightHook hook);
 
@@ -146,7 +147,7 @@ private:
     // flight's jobs give empty spectra.
     static QVector<Series> compute(Batch &batch, int threads = 0, Flight *flight = nullptr);
     void apply(const Batch &batch, const QVector<Series> &spectra);
-    // Stops the transforms in flight and waits for them: they hold nothing once it returns.
+    // Stops the transforms in flight: none holds its input once it returns.
     void stopFlights();
 
     RunChannels *m_runData = nullptr;

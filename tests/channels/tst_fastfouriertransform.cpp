@@ -459,8 +459,8 @@ private Q_SLOTS:
         QVERIFY(!fft.wanted());
     }
 
-    // A release stops the transforms in flight and waits for them: it returns holding nothing
-    // of their inputs, and their results never arrive.
+    // A release stops the transforms in flight: it returns once none of them holds its input,
+    // and their results never arrive.
     void releaseStopsTransformsInFlight()
     {
         FastFourierTransform fft(nullptr);

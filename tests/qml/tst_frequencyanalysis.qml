@@ -426,4 +426,34 @@ TestCase {
         shot(view.dialog, "frequency-dialog-" + data.kind)
         view.dialog.close()
     }
+
+    // The run computes its spectra only while the view or its dialog is on screen; hidden, the
+    // view keeps the ones it showed, and a run opened meanwhile gets them when it is shown.
+    function test_b_spectraWhileShown() {
+        var fft = Jol.run.mainData.fastFourierTransform
+        openRun("v3-mtb")
+        showView()
+        verify(fft.wanted())
+        verify(series("freqAnalysisSusp1Item").dataSize > 0)
+        sideBar.viewButton(JolViews.StackView).checked = true
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+        verify(!fft.wanted())
+        verify(series("freqAnalysisSusp1Item").dataSize > 0)
+        view.dialog.open()
+        tryVerify(function () { return view.dialog.visible })
+        verify(fft.wanted())
+        view.dialog.close()
+        tryVerify(function () { return !view.dialog.visible })
+        verify(!fft.wanted())
+
+        openRun("pro8")
+        verify(!fft.computing())
+        compare(series("freqAnalysisSusp1Item").dataSize, 0)
+        showView()
+        verify(fft.wanted())
+        var c = chart()
+        tryCompare(c.chart, "dirty", false)
+        verify(series("freqAnalysisSusp1Item").dataSize > 0)
+        verify(c.suspAxis.axisMax > 0)
+    }
 }

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inFlight");
         QTest::newRow("spectra arrived") << false;
         // The open meets a whole-run transform of the closed run still computing: it is
-        // stopped and waited for, so it holds nothing of that run once decoding starts.
+        // stopped, and lets go of that run's series before decoding starts.
         QTest::newRow("a transform in flight") << true;
     }
     void closedRunIsReleasedBeforeTheLayers()

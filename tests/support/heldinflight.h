@@ -6,8 +6,9 @@
 
 #include <atomic>
 
-// Holds the first transform computed off the GUI thread, before it reads its input, until a
-// release stops it; the others run as usual. One at a time, for the life of the object.
+// Holds the first transform computed off the GUI thread, with its input taken but not yet
+// read, until a release stops it; the others run as usual. One at a time, for the life of
+// the object.
 class HeldInFlight
 {
 public:
