@@ -57,58 +57,91 @@ FastFourierTransform::InFlightHook &inFlightHook()
     return hook;
 }
 
-// The stages of one amplitude spectrum. `stopped` is asked between stages and while the
-// samples are windowed (a stopped transform gives an empty spectrum); `inputRead` is called
-// once the samples are no longer read.
-FastFourierTransform::Series spectrumStages(const double *samples, int n, const std::atomic<bool> *stopped,
-                                            const std::function<void()> &inputRead)
+// One amplitude spectrum of n samples in its stages: buffers and plan, the Hann window over
+// the samples, the transform and the amplitudes. `stopped`, when given, is asked between the
+// stages and while the samples are windowed: a stopped transform gives an empty spectrum.
+class Transform
 {
-    const auto stop = [stopped] { return stopped && stopped->load(std::memory_order_relaxed); };
-    const int bins = n / 2 + 1;
-    double *in = fftw_alloc_real(size_t(n));
-    fftw_complex *out = fftw_alloc_complex(size_t(bins));
-    fftw_plan plan = nullptr;
-    if (in && out && !stop()) {
-        QMutexLocker lock(&plannerLock());
-        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    }
-    FastFourierTransform::Series spectrum;
-    if (plan) {
-        // Hann window; the amplitudes are normalised by the window's sum.
-        double windowSum = 0.0;
-        const double last = double(n - 1);
-        for (int i = 0; i < n && !stop();) {
-            for (const int end = std::min(n, i + WindowStretch); i < end; ++i) {
-                const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
-                in[i] = w * samples[i];
-                windowSum += w;
-            }
-        }
-        if (inputRead)
-            inputRead();
-        if (!stop())
-            fftw_execute(plan);
-        {
+public:
+    Transform(int n, const std::atomic<bool> *stopped)
+        : m_n(n)
+        , m_bins(n / 2 + 1)
+        , m_stopped(stopped)
+        , m_in(fftw_alloc_real(size_t(n)))
+        , m_out(fftw_alloc_complex(size_t(m_bins)))
+    {
+        // The plan needs no samples: a transform in flight takes its input after it.
+        if (m_in && m_out && !stop()) {
             QMutexLocker lock(&plannerLock());
-            fftw_destroy_plan(plan);
+            m_plan = fftw_plan_dft_r2c_1d(n, m_in, m_out, FFTW_ESTIMATE);
         }
-        // The windowed input is done with: the spectrum takes its memory's place.
-        fftw_free(in);
-        in = nullptr;
-        if (!stop()) {
-            spectrum = Functions::seriesToWrite(bins);
-            double *value = spectrum.data();
-            for (int k = 0; k < bins; ++k) {
-                const double re = out[k][0];
-                const double im = out[k][1];
-                value[k] = std::sqrt(re * re + im * im) / windowSum;
+    }
+    ~Transform()
+    {
+        destroyPlan();
+        fftw_free(m_in);
+        fftw_free(m_out);
+    }
+    Transform(const Transform &) = delete;
+    Transform &operator=(const Transform &) = delete;
+
+    bool planned() const { return m_plan != nullptr; }
+
+    // Hann window; the amplitudes are normalised by the window's sum. The samples are not read
+    // once it returns.
+    void window(const double *samples)
+    {
+        const double last = double(m_n - 1);
+        for (int i = 0; i < m_n && !stop();) {
+            for (const int end = std::min(m_n, i + WindowStretch); i < end; ++i) {
+                const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
+                m_in[i] = w * samples[i];
+                m_windowSum += w;
             }
         }
     }
-    fftw_free(in);
-    fftw_free(out);
-    return spectrum;
-}
+
+    FastFourierTransform::Series amplitudes()
+    {
+        FastFourierTransform::Series spectrum;
+        if (!m_plan || stop())
+            return spectrum;
+        fftw_execute(m_plan);
+        destroyPlan();
+        // The windowed input is done with: the spectrum takes its memory's place.
+        fftw_free(m_in);
+        m_in = nullptr;
+        if (stop())
+            return spectrum;
+        spectrum = Functions::seriesToWrite(m_bins);
+        double *value = spectrum.data();
+        for (int k = 0; k < m_bins; ++k) {
+            const double re = m_out[k][0];
+            const double im = m_out[k][1];
+            value[k] = std::sqrt(re * re + im * im) / m_windowSum;
+        }
+        return spectrum;
+    }
+
+private:
+    bool stop() const { return m_stopped && m_stopped->load(std::memory_order_relaxed); }
+    void destroyPlan()
+    {
+        if (!m_plan)
+            return;
+        QMutexLocker lock(&plannerLock());
+        fftw_destroy_plan(m_plan);
+        m_plan = nullptr;
+    }
+
+    const int m_n;
+    const int m_bins;
+    const std::atomic<bool> *const m_stopped;
+    double *m_in = nullptr;
+    fftw_complex *m_out = nullptr;
+    fftw_plan m_plan = nullptr;
+    double m_windowSum = 0.0;
+};
 } // namespace
 
 // A batch computed off the GUI thread. The GUI thread stops it: a job that has not taken its
@@ -184,7 +217,11 @@ FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const doubl
 {
     if (n < MinimumSamples || !samples)
         return {};
-    return spectrumStages(samples, n, nullptr, {});
+    Transform transform(n, nullptr);
+    if (!transform.planned())
+        return {};
+    transform.window(samples);
+    return transform.amplitudes();
 }
 
 FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double samplingRate)
@@ -341,26 +378,25 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook] {
             Job &job = batchJobs[k];
-            // The job's share of its input goes as soon as the samples are windowed (or when
-            // it is stopped): a run closed meanwhile is not held by it.
+            const int n = int(job.end - job.start);
+            std::unique_ptr<Transform> transform;
+            if (n >= MinimumSamples)
+                transform = std::make_unique<Transform>(n, stopped);
+            // The job holds its input only while it windows it (or until it is stopped): a run
+            // closed meanwhile is not held by it.
             Series input;
-            bool holding = false;
             if (!flight)
                 input = std::exchange(job.input, Series());
-            else if (!(holding = flight->take(job, input)))
+            else if (!flight->take(job, input))
                 return;
-            const auto letGo = [&input, &holding, flight] {
-                if (holding)
-                    flight->letGo(input);
-                holding = false;
-                input = Series();
-            };
             if (hook)
                 hook([flight] { flight->untilStopped(); });
-            const int n = int(job.end - job.start);
-            Series spectrum = n < MinimumSamples ? Series()
-                                                 : spectrumStages(input.constData() + job.start, n, stopped, letGo);
-            letGo();
+            if (transform && transform->planned())
+                transform->window(input.constData() + job.start);
+            if (flight)
+                flight->letGo(input);
+            input = Series();
+            Series spectrum = transform ? transform->amplitudes() : Series();
             if (job.kind == Travel) {
                 // The lowest bins hold the mean travel, not motion.
                 for (int b = 0; b < 3 && b < spectrum.size(); ++b)
