@@ -93,19 +93,9 @@ double literalSequenceMs(RunData *d, Ratios r)
     const int n = d->suspensionData()->velocityTime[0].size();
     d->strokeLength()->computeInRange(int(n * r.from), int(n * r.to));
 
-    const CppUiLogic *ui = CppUiLogic::instance();
-    FastFourierTransform::Inputs inputs;
-    inputs.suspCount = ui->suspCount();
-    inputs.syncSelection = ui->freqAnalysisSyncSelec();
+    FastFourierTransform::Inputs inputs = d->fastFourierTransform()->runInputs();
     inputs.from = r.from;
     inputs.to = r.to;
-    inputs.samplingRate = d->header()->facts().samplingRate;
-    const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
-    for (int i = 0; i < 4; ++i) {
-        inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);
-        inputs.velocity[size_t(i)] = model->columnVector(columns[1] + i);
-        inputs.acceleration[size_t(i)] = model->columnVector(columns[2] + i);
-    }
     FastFourierTransform fresh(nullptr);
     fresh.update(inputs);
     return ms(clock.nsecsElapsed());

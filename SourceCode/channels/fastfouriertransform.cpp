@@ -45,16 +45,17 @@ bool sameBits(const QVector<double> &a, const QVector<double> &b)
            && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0);
 }
 
-QMutex &hookLock()
+// Set by tests while no transform runs; each flight copies it as it starts.
+struct HookSlot
 {
-    static QMutex mutex;
-    return mutex;
-}
+    QMutex mutex;
+    FastFourierTransform::InFlightHook hook;
+};
 
-FastFourierTransform::InFlightHook &inFlightHook()
+HookSlot &inFlightHook()
 {
-    static FastFourierTransform::InFlightHook hook;
-    return hook;
+    static HookSlot slot;
+    return slot;
 }
 
 // One amplitude spectrum of n samples in its stages: buffers and plan, the Hann window over
@@ -209,8 +210,9 @@ FastFourierTransform::~FastFourierTransform()
 
 void FastFourierTransform::setInFlightHook(InFlightHook hook)
 {
-    QMutexLocker lock(&hookLock());
-    inFlightHook() = std::move(hook);
+    HookSlot &slot = inFlightHook();
+    QMutexLocker lock(&slot.mutex);
+    slot.hook = std::move(hook);
 }
 
 FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const double *samples, int n)
@@ -248,13 +250,17 @@ std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travel
 
 void FastFourierTransform::updateFastFourierTransform()
 {
-    if (!m_runData)
-        return;
-    const CppUiLogic *ui = CppUiLogic::instance();
+    refresh(runInputs());
+}
+
+FastFourierTransform::Inputs FastFourierTransform::runInputs() const
+{
     Inputs inputs;
+    inputs.suspCount = 0;
+    if (!m_runData || !m_runData->table())
+        return inputs;
+    const CppUiLogic *ui = CppUiLogic::instance();
     inputs.suspCount = m_runData->header()->suspCount();
-    if (inputs.suspCount < 1)
-        return;
     const std::array<int, 3> columns = inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
     inputs.syncSelection = ui->freqAnalysisSyncSelec();
     inputs.from = ui->selectionFromAxis();
@@ -263,14 +269,12 @@ void FastFourierTransform::updateFastFourierTransform()
 
     // The series behind the table model's suspension columns.
     const RunTable *model = m_runData->table();
-    if (!model)
-        return;
     for (int i = 0; i < 4; ++i) {
-        inputs.travel[i] = model->columnVector(columns[0] + i);
-        inputs.velocity[i] = model->columnVector(columns[1] + i);
-        inputs.acceleration[i] = model->columnVector(columns[2] + i);
+        inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);
+        inputs.velocity[size_t(i)] = model->columnVector(columns[1] + i);
+        inputs.acceleration[size_t(i)] = model->columnVector(columns[2] + i);
     }
-    refresh(inputs);
+    return inputs;
 }
 
 void FastFourierTransform::refresh(const Inputs &inputs)
@@ -367,8 +371,9 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     QVector<Series> spectra(batch.jobs.size());
     InFlightHook hook;
     if (flight) {
-        QMutexLocker lock(&hookLock());
-        hook = inFlightHook();
+        HookSlot &slot = inFlightHook();
+        QMutexLocker lock(&slot.mutex);
+        hook = slot.hook;
     }
     const std::atomic<bool> *stopped = flight ? &flight->stopped : nullptr;
     // Detached here, once: the jobs write their own elements only.

@@ -50,6 +50,8 @@ public:
     // series chosen by the travel type and unit of the run controls (refresh). GUI thread;
     // returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
+    // What updateFastFourierTransform reads now; no suspension without a run and its table.
+    Inputs runInputs() const;
     // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
     // each spectrum whose input, range or rate changed (and of its input) and computes nothing.
     void refresh(const Inputs &inputs);

@@ -14,8 +14,6 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
-#include "run/runheader.h"
-#include "core/cppuilogic.h"
 #include "jol-inspect/computed.h"
 #include "seriesaccount/seriesaccount.h"
 #include "statistics/incrementalcharts.h"
@@ -257,16 +255,7 @@ void TestReleasedSeries::spectraOnlyWhileShown()
     QVERIFY(fft->computing());
     QVERIFY(arrived.wait(120000));
     QVERIFY(!fft->computing());
-    FastFourierTransform::Inputs in;
-    in.suspCount = d->header()->suspCount();
-    in.samplingRate = d->header()->facts().samplingRate;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
-    for (int i = 0; i < 4; ++i) {
-        in.travel[size_t(i)] = d->tableColumn(columns[0] + i);
-        in.velocity[size_t(i)] = d->tableColumn(columns[1] + i);
-        in.acceleration[size_t(i)] = d->tableColumn(columns[2] + i);
-    }
+    const FastFourierTransform::Inputs in = fft->runInputs();
     FastFourierTransform onTheSpot(nullptr);
     onTheSpot.update(in);
     QCOMPARE(in.suspCount, 2);
