@@ -5,6 +5,7 @@
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
+#include "support/samebits.h"
 
 #include <QThreadPool>
 #include <QtTest>
@@ -66,11 +67,6 @@ FastFourierTransform::Inputs inputsFor(const Series *travel, const Series *veloc
         in.acceleration[i] = acceleration;
     }
     return in;
-}
-
-bool sameBits(const Series &a, const Series &b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
 }
 
 // Every spectrum and axis of suspensions 1 to count, bit for bit; the first that differs.

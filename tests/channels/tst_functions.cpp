@@ -1,5 +1,6 @@
 #include "channels/functions.h"
 #include "referencefilters.h"
+#include "support/samebits.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -11,12 +12,6 @@
 
 
 namespace {
-
-bool sameBits(const QVector<double> &a, const QVector<double> &b)
-{
-    return a.size() == b.size()
-           && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
-}
 
 int firstDifference(const QVector<double> &a, const QVector<double> &b)
 {

@@ -1,6 +1,7 @@
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "statistics/histogram.h"
+#include "support/samebits.h"
 
 #include <QtTest>
 
@@ -16,11 +17,6 @@ Q_DECLARE_METATYPE(std::vector<int>)
 namespace tst_histogram {
 
 namespace {
-
-bool sameBits(const QVector<double> &a, const QVector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
-}
 
 QString firstDifference(const QVector<double> &fast, const QVector<double> &literal)
 {

@@ -2,6 +2,7 @@
 #include "literalhistogram.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/samebits.h"
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
@@ -35,11 +36,6 @@
 namespace tst_rundistributions {
 
 namespace {
-
-bool sameBits(const QVector<double> &a, const QVector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
-}
 
 long long indexAt(long long n, double ratio)
 {

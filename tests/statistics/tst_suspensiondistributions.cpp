@@ -1,6 +1,7 @@
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "support/appfixture.h"
+#include "support/samebits.h"
 
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
@@ -33,11 +34,6 @@ namespace tst_suspensiondistributions {
 using namespace SuspensionTravel_NS;
 
 namespace {
-
-bool sameBits(const QVector<double> &a, const QVector<double> &b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
-}
 
 // A series whose samples fall on bin edges, between them, outside the span and on NaN.
 QVector<double> mixedSeries(int length, double low, double high, double step, unsigned seed)
