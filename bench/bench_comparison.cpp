@@ -12,7 +12,8 @@
 // BM_CompSelectionChange is the comparison view's first tab in the real main window offscreen
 // at 1600 x 900, rider 1 as the main run and rider 2 compared with it: a change of the window
 // through the selection manager, as a drag does, timed from the call to the last repaint of
-// both charts (target 50 ms). Arg 0: the default series (both travels of run 1), 1: every
+// both charts (target 50 ms); change_gui_cpu_ms is the GUI thread's CPU time of it (median),
+// which a loaded machine leaves nearly as it is. Arg 0: the default series (both travels of run 1), 1: every
 // series of both runs (series counts those switched on in both charts). stats_ms runs from the
 // selection's start to its application (both runs' statistics, then the map panel's track
 // rebuild, map_ms alone: the median of five rebuilds over alternating windows, each handing new
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -65,6 +67,15 @@ QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
 BenchApp::SelectionStamps s_stamps;
+
+// The CPU time of the calling (GUI) thread: on a shared machine it leaves out the waits for a
+// core that the wall time of a change counts.
+double guiThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 QString riderName(int r)
 {
@@ -145,11 +156,14 @@ void BM_CompSelectionChange(benchmark::State &state)
     BenchApp::settle();
     s_window->grabWindow();
     double changeMs = 0, statsMs = 0, chartsMs = 0;
+    std::vector<double> guiCpu;
     int step = 0;
     for (auto _ : state) {
         const double from = step++ % 2 == 0 ? 0.3 : 0.6;
         const QString change = BenchApp::selectionWindow(from, from + 0.1);
+        const double cpuFrom = guiThreadCpuMs();
         changeMs = s_stamps.time([&] { evaluate(change); });
+        guiCpu.push_back(guiThreadCpuMs() - cpuFrom);
         statsMs = s_stamps.statsMs();
         chartsMs = s_stamps.chartsMs();
     }
@@ -228,6 +242,7 @@ void BM_CompSelectionChange(benchmark::State &state)
         }
     }
     state.counters["change_ms"] = changeMs;
+    state.counters["change_gui_cpu_ms"] = median(guiCpu);
     state.counters["stats_ms"] = statsMs;
     state.counters["charts_ms"] = chartsMs;
     state.counters["map_ms"] = mapMs;

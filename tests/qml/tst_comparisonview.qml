@@ -619,6 +619,17 @@ TestCase {
         UiSettings.screenHeight = screen[1]
     }
 
+    // The texts of an interactor's value labels that are shown.
+    function shownLabels(interactor) {
+        var texts = []
+        for (var i = 0; i < interactor.children.length; ++i) {
+            var child = interactor.children[i]
+            if ((child.objectName === "valueLabel" || child.objectName === "comparisonLabel") && child.visible)
+                texts.push(child.objectName + " " + child.text)
+        }
+        return texts
+    }
+
     // A selection applied while the enlarged views are closed leaves their copies alone; they
     // show the window's figures as they open.
     function test_21_enlargedFollowsOnOpen() {
@@ -629,6 +640,7 @@ TestCase {
         SelecMgr.selectionToAxis = 0.2
         SelecMgr.updateModelsRanges(false)
         tryVerify(function () { return JolSM.activeState === "idle" })
+        SelecMgr.currentIndexPosition = 0.37
         var shown = series(1, "fork")
         verify(shown.avgValueInRange !== before, String(before))
         compare(copy.avgValueInRange, before)
@@ -636,6 +648,11 @@ TestCase {
         tryCompare(firstTab.channelDialog, "visible", true)
         compare(copy.avgValueInRange, shown.avgValueInRange)
         compare(copy.maxValueInRange, shown.maxValueInRange)
+        // The copy's value labels, idle while it was closed, read the bar's values as it opens.
+        var pageLabels = shownLabels(channelChart().interactor)
+        var copyLabels = shownLabels(firstTab.channelDialog.chartItem.interactor)
+        verify(pageLabels.length >= 2, String(pageLabels.length))
+        compare(copyLabels, pageLabels)
         firstTab.channelDialog.visible = false
         firstTab.deltaDialog.open()
         tryCompare(firstTab.deltaDialog, "visible", true)

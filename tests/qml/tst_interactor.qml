@@ -53,7 +53,12 @@ TestCase {
         property var splitsModel: []
         property int lapCalculations: 0
         property int splitCalculations: 0
-        function calculateLaps() { ++lapCalculations }
+        // The window the last build of the blocks read.
+        property var lapWindow: []
+        function calculateLaps() {
+            ++lapCalculations
+            lapWindow = [CppUiLogic.selectionFromAxis, CppUiLogic.selectionToAxis]
+        }
         function calculateSplits() { ++splitCalculations }
     }
 
@@ -151,11 +156,18 @@ TestCase {
             }
         }
 
-        SplitLapIndicator {
-            id: lapBar
-            x: 40
-            y: 350
-            width: 700
+        // The view holding the lap bar, which a test takes off screen.
+        Item {
+            id: lapView
+            width: 900
+            height: 700
+
+            SplitLapIndicator {
+                id: lapBar
+                x: 40
+                y: 350
+                width: 700
+            }
         }
     }
 
@@ -514,7 +526,13 @@ TestCase {
         }
         travel2.visible = false
         verify(!labels("valueLabel")[1].visible)
+        // A hidden label reads nothing while the bar moves on, and the bar's value as it shows.
+        mouseMove(interactor, 330, 50)
         travel2.visible = true
+        var label = labels("valueLabel")[1]
+        var now = travel2.getValueForIndex(SelecMgr.currentIndexPosition)
+        compare(label.text, now.toFixed(2) + " %")
+        fuzzyCompare(label.dot.y, (1 - now / 100) * interactor.height - 2, 1e-9)
     }
 
     function test_valueLabelSidesAndRange_data() {
@@ -742,6 +760,31 @@ TestCase {
         drag(100, 300)
         compare(jolLapFinder.lapCalculations, 3)
         compare(jolLapFinder.splitCalculations, 3)
+        jolLapFinder.active = false
+    }
+
+    // Off screen the bar builds no blocks; shown again, it builds them for the window of then.
+    function test_lapBlocksWaitForTheirView() {
+        jolLapFinder.active = true
+        jolLapFinder.lapCalculations = 0
+        jolLapFinder.splitCalculations = 0
+        lapView.visible = false
+        SelecMgr.selectionFromAxis = 0
+        SelecMgr.selectionToAxis = 1
+        SelecMgr.selectionFrom = 0.2
+        SelecMgr.selectionTo = 0.6
+        SelecMgr.updateModelsRanges()
+        compare(jolLapFinder.lapCalculations, 0)
+        compare(jolLapFinder.splitCalculations, 0)
+        lapView.visible = true
+        compare(jolLapFinder.lapCalculations, 1)
+        compare(jolLapFinder.splitCalculations, 1)
+        fuzzyCompare(jolLapFinder.lapWindow[0], 0.2, 1e-12)
+        fuzzyCompare(jolLapFinder.lapWindow[1], 0.6, 1e-12)
+        SelecMgr.resetData()
+        compare(jolLapFinder.lapCalculations, 2)
+        compare(jolLapFinder.splitCalculations, 2)
+        compare(jolLapFinder.lapWindow, [0, 1])
         jolLapFinder.active = false
     }
 

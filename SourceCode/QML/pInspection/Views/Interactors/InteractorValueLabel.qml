@@ -19,8 +19,12 @@ Item {
     property real plotHeight: 0
     property color indicatorColor: Palette.interIndicator
 
-    readonly property real value: valueAt(SelecMgr.currentIndexPosition, SelecMgr.selectionFromAxis,
-                                          SelecMgr.selectionToAxis)
+    // A label no one sees (its series hidden, or its view's page) reads nothing: every window
+    // change would otherwise look up a row for each series of every view. It reads the value
+    // anew as it is shown.
+    readonly property real value: visible ? valueAt(SelecMgr.currentIndexPosition, SelecMgr.selectionFromAxis,
+                                                    SelecMgr.selectionToAxis)
+                                          : 0
     readonly property real rawY: heightFor(value, series && series.axis ? series.axis.axisMin : 0,
                                            series && series.axis ? series.axis.axisMax : 0, plotHeight)
     readonly property real slotWidth: comparison ? 2 * box.width : box.width

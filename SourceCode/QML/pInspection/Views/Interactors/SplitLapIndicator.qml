@@ -34,12 +34,22 @@ Item {
     implicitWidth: area.width
     implicitHeight: area.height
 
+    // Whether the view holding the bar is on screen; the bar itself hides while it has no
+    // blocks, so its own visibility cannot say. Views off screen leave the blocks alone and
+    // build them for the window of the moment as they are shown.
+    readonly property bool viewShown: parent !== null && parent.visible
+
+    function rebuildBlocks() {
+        jolLapFinder.calculateLaps()
+        jolLapFinder.calculateSplits()
+    }
+
+    onViewShownChanged: if (viewShown) rebuildBlocks()
+
     Connections {
         target: JolSM
-        function onApplySelection(name) {
-            jolLapFinder.calculateLaps()
-            jolLapFinder.calculateSplits()
-        }
+        enabled: lapBar.viewShown
+        function onApplySelection(name) { lapBar.rebuildBlocks() }
     }
 
     Rectangle {

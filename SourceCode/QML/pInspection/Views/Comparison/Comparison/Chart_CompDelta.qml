@@ -132,6 +132,8 @@ C_Container {
         height: chart.plotArea.height
         clip: true
         enabled: jolMainRun.isOpen && jolComparRun.isOpen
+        // A closed enlarged copy's bar and labels follow no window.
+        visible: base.refreshing
         interactionType: JolInteractor.Type.XAxisOnly
         parentFlickable: base.parentFlickable
         chart: chart

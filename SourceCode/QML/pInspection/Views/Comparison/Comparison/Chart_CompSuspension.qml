@@ -322,6 +322,8 @@ C_Container {
         height: chart.plotArea.height
         clip: true
         enabled: base.bothOpen
+        // A closed enlarged copy's bar and labels follow no window.
+        visible: base.refreshing
         interactionType: UiLogic.compInteracType
         parentFlickable: base.parentFlickable
         chart: chart
