@@ -152,9 +152,9 @@ const SeriesRow kSeries[] = {
     {"brakes.time", 4, [](const RunData &d, int i) { return brakes(d).brakeTime(i); }},
     {"brakes.raw", 4, [](const RunData &d, int i) { return brakes(d).brakeRaw(i).toVector(); }},
     {"brakes.convTime", 4, [](const RunData &d, int i) { return brakes(d).brakeConvTime(i); }},
-    {"brakes.conv", 4, [](const RunData &d, int i) { return brakes(d).brakeConv(i); }},
+    {"brakes.conv", 4, [](const RunData &d, int i) { return brakes(d).brakeConv(i).toVector(); }},
     {"brakes.chartTime", 4, [](const RunData &d, int i) { return brakes(d).brakeChartTime(i); }},
-    {"brakes.chart", 4, [](const RunData &d, int i) { return brakes(d).brakeChart(i); }},
+    {"brakes.chart", 4, [](const RunData &d, int i) { return brakes(d).brakeChart(i).toVector(); }},
 
     {"trigger.signal", 1, [](const RunData &d, int) { return d.externalTrigger()->signal(); }},
     {"trigger.times", 1, [](const RunData &d, int) { return toSeries(d.externalTrigger()->getTriggerTime()); }},
