@@ -101,10 +101,13 @@ double literalSequenceMs(RunData *d, Ratios r)
     inputs.to = r.to;
     inputs.samplingRate = d->header()->facts().samplingRate;
     const std::array<int, 3> columns = FastFourierTransform::inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
+    std::array<QVector<double>, 12> asDoubles;
     for (int i = 0; i < 4; ++i) {
-        inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);
-        inputs.velocity[size_t(i)] = model->columnVector(columns[1] + i);
-        inputs.acceleration[size_t(i)] = model->columnVector(columns[2] + i);
+        for (int kind = 0; kind < 3; ++kind)
+            asDoubles[size_t(4 * kind + i)] = model->columnSeries(columns[size_t(kind)] + i).toVector();
+        inputs.travel[size_t(i)] = &asDoubles[size_t(i)];
+        inputs.velocity[size_t(i)] = &asDoubles[size_t(4 + i)];
+        inputs.acceleration[size_t(i)] = &asDoubles[size_t(8 + i)];
     }
     FastFourierTransform fresh(nullptr);
     fresh.update(inputs);

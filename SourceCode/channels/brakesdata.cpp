@@ -28,6 +28,13 @@ int clampIndex(long long index, int n)
 {
     return int(std::min<long long>(std::max<long long>(index, 0), n - 1));
 }
+
+// Converted values as narrow as they allow; as computed while the store's narrowing is
+// switched off (the check that every form reads the same doubles).
+StoredSeries held(QVector<double> values)
+{
+    return RunController::narrowChannels() ? StoredSeries::narrowed(std::move(values)) : StoredSeries(std::move(values));
+}
 } // namespace
 
 BrakesData::BrakesData(RunChannels *run, QObject *parent)
@@ -262,7 +269,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
-        brakesChart[slot] = StoredSeries::narrowed(BrakesData::convertHaltrive(wholeSamples()));
+        brakesChart[slot] = held(BrakesData::convertHaltrive(wholeSamples()));
         m_runBrakesType = Haltrive;
         return;
     } else {
@@ -272,7 +279,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     if (m_runBrakesType.isEmpty())
         m_runBrakesType = mode;
     brakesConvTime[slot] = t;
-    brakesConv[slot] = StoredSeries::narrowed(std::move(values));
+    brakesConv[slot] = held(std::move(values));
     brakesChartTime[slot] = t;
     brakesChart[slot] = brakesConv[slot];
 }

@@ -125,12 +125,21 @@ void FastFourierTransform::updateFastFourierTransform()
     inputs.to = ui->selectionToAxis();
     inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
-    // The series behind the table model's suspension columns.
+    // The series behind the table model's suspension columns; one held in another form (travel
+    // in mm read from percent) as doubles, which the update copies before it returns.
     const RunTable *model = m_runData->table();
+    std::array<Series, 12> asDoubles;
+    const auto input = [&](int column, size_t k) -> const Series * {
+        const SeriesRef series = model->columnSeries(column);
+        if (series.isNull() || series.vector())
+            return series.vector();
+        asDoubles[k] = series.toVector();
+        return &asDoubles[k];
+    };
     for (int i = 0; i < 4; ++i) {
-        inputs.travel[i] = model->columnVector(columns[0] + i);
-        inputs.velocity[i] = model->columnVector(columns[1] + i);
-        inputs.acceleration[i] = model->columnVector(columns[2] + i);
+        inputs.travel[i] = input(columns[0] + i, size_t(i));
+        inputs.velocity[i] = input(columns[1] + i, size_t(4 + i));
+        inputs.acceleration[i] = input(columns[2] + i, size_t(8 + i));
     }
     updateInBackground(inputs);
 }

@@ -83,9 +83,9 @@ std::vector<Expected> expectedColumns()
     for (size_t i = 0; i < 4; ++i) {
         const int k = int(i);
         add(F::Suspension1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelPercent[i]; });
-        add(F::Suspension1_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelMm[i]; });
-        add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelPercent[i]; });
-        add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelMm[i]; });
+        add(F::Suspension1_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->travelMm[i]; });
+        add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelPercent[i]; });
+        add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelMm[i]; });
         add(F::SuspensionVelocity1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelVelocity[i]; });
         add(F::SuspensionVelocity1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->velocity[i]; });
         add(F::SuspensionAcceleration1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->acceleration[i]; });
