@@ -81,7 +81,7 @@ struct Chart
     Chart(int chartType, int xColumn, int yColumn, double yMin, double yMax)
     {
         VectorColumnsModel *model = hourModel();
-        const QVector<double> &xs = *model->columnSeries(xColumn);
+        const QVector<double> &xs = *model->columnSeries(xColumn).vector();
         axis.setAxisMin(yMin);
         axis.setAxisMax(yMax);
         item = new JolChartItem(&chart);
@@ -98,7 +98,7 @@ struct Chart
     // The x range of a time chart follows the window, as the views bind it.
     void followWindow()
     {
-        const QVector<double> &t = *hourModel()->columnSeries(Time);
+        const QVector<double> &t = *hourModel()->columnSeries(Time).vector();
         const CppUiLogic *logic = CppUiLogic::instance();
         chart.setXMin(t.last() * logic->selectionFromAxis());
         chart.setXMax(t.last() * logic->selectionToAxis());

@@ -176,7 +176,7 @@ void BM_Kernel(benchmark::State &state)
         clock.start();
         for (size_t k = 0; k < jobs.size(); ++k) {
             const SelectionHistograms::Job &j = jobs[k];
-            Histogram::compute(j.series->constData(), j.from, j.to, j.family, false, &fastResults[k].first,
+            Histogram::compute(j.series.constData(), j.from, j.to, j.family, false, &fastResults[k].first,
                                &fastResults[k].second);
         }
         const qint64 fastNs = clock.nsecsElapsed();
@@ -187,7 +187,7 @@ void BM_Kernel(benchmark::State &state)
         clock.restart();
         for (size_t k = 0; k < jobs.size(); ++k) {
             const SelectionHistograms::Job &j = jobs[k];
-            const Literal::Result r = Literal::histogram(*j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false);
+            const Literal::Result r = Literal::histogram(j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false);
             if (r.values.size() != fastResults[k].first.size()
                 || std::memcmp(r.values.constData(), fastResults[k].first.constData(),
                                sizeof(double) * size_t(r.values.size()))

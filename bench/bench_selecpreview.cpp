@@ -152,7 +152,7 @@ Figures straightSuspensionView(RunData *run, double from, double to)
 {
     Figures out;
     const RunDataModel *model = run->model();
-    const auto col = [model](int key) -> const Vec & { return *model->columnVector(key); };
+    const auto col = [model](int key) { return model->columnSeries(key).toVector(); };
     const SuspensionData *s = run->suspensionData();
     const AccelerometerData *acc = run->accelerometerData();
     const bool wheel = CppUiLogic::instance()->suspTravelType() != SuspensionTravel_NS::Suspension;

@@ -89,7 +89,7 @@ double literalSequenceMs(RunData *d, Ratios r)
     model->updateIMUAverages();
     for (const SelectionHistograms::Job &j : SelectionHistograms::jobs(d, r.from, r.to))
         benchmark::DoNotOptimize(
-            Literal::histogram(*j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false));
+            Literal::histogram(j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false));
     const int n = d->suspensionData()->velocityTime[0].size();
     d->strokeLength()->computeInRange(int(n * r.from), int(n * r.to));
 

@@ -28,6 +28,13 @@ int clampIndex(long long index, int n)
 {
     return int(std::min<long long>(std::max<long long>(index, 0), n - 1));
 }
+
+// Converted values as narrow as they allow; as computed while the store's narrowing is
+// switched off (the check that every form reads the same doubles).
+StoredSeries held(QVector<double> values)
+{
+    return RunController::narrowChannels() ? StoredSeries::narrowed(std::move(values)) : StoredSeries(std::move(values));
+}
 } // namespace
 
 BrakesData::BrakesData(RunChannels *run, QObject *parent)
@@ -118,9 +125,10 @@ void BrakesValues::clearInputs()
 void BrakesValues::clearResults()
 {
     for (int i = 0; i < Slots; ++i) {
-        for (Series *series : {&brakesConvTime[size_t(i)], &brakesConv[size_t(i)], &brakesChartTime[size_t(i)],
-                               &brakesChart[size_t(i)]})
+        for (Series *series : {&brakesConvTime[size_t(i)], &brakesChartTime[size_t(i)]})
             Functions::clearSeries(*series);
+        brakesConv[size_t(i)].clear();
+        brakesChart[size_t(i)].clear();
     }
 }
 
@@ -261,7 +269,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     } else if (mode == Haltrive) {
         qDebug() << "HALTRIVE BRAKES LOADING on index" << i;
         brakesChartTime[slot] = t;
-        brakesChart[slot] = BrakesData::convertHaltrive(wholeSamples());
+        brakesChart[slot] = held(BrakesData::convertHaltrive(wholeSamples()));
         m_runBrakesType = Haltrive;
         return;
     } else {
@@ -271,9 +279,9 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     if (m_runBrakesType.isEmpty())
         m_runBrakesType = mode;
     brakesConvTime[slot] = t;
-    brakesConv[slot] = values;
+    brakesConv[slot] = held(std::move(values));
     brakesChartTime[slot] = t;
-    brakesChart[slot] = values;
+    brakesChart[slot] = brakesConv[slot];
 }
 
 void BrakesData::writeBrakesType(const QString &type)
@@ -415,7 +423,7 @@ void BrakesData::brakeStatsInRange(int from, int to)
     brakeAvg.fill(0.0, BrakeSlots);
     brakeMax.fill(0.0, BrakeSlots);
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
-        const Series &values = brakesChart[size_t(i)];
+        const StoredSeries &values = brakesChart[size_t(i)];
         if (to <= from) {
             brakeAvg[i] = std::numeric_limits<double>::quiet_NaN();
             continue;
@@ -432,11 +440,12 @@ void BrakesData::brakeStatsInRange(int from, int to)
         }
         double sum = 0.0;
         double maximum = 0.0;
-        const double *x = values.constData();
-        for (int k = first; k < end; ++k) {
-            sum += x[k];
-            maximum = k == first ? x[k] : std::max(maximum, x[k]);
-        }
+        values.read([&](auto x) {
+            for (int k = first; k < end; ++k) {
+                sum += x[k];
+                maximum = k == first ? x[k] : std::max(maximum, x[k]);
+            }
+        });
         brakeAvg[i] = sum / double(to - from);
         brakeMax[i] = maximum;
         if (whole)
@@ -451,43 +460,46 @@ void BrakesData::brakeUsageInRange(int from, int to)
     for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
         double total = 0.0;
         double longest = 0.0;
-        const Series &values = brakesChart[size_t(i)];
+        const StoredSeries &values = brakesChart[size_t(i)];
         const Series &time = brakesChartTime[size_t(i)];
+        const StoredSeries heldTime(time); // shares the time base
         const int end = std::min({to, values.size(), time.size()});
         auto &kept = m_wholeUsage[size_t(i)];
         const bool whole = from <= 0 && end == std::min(values.size(), time.size());
-        if (const auto *known = whole ? kept.find({&values, &time}, 0, end) : nullptr) {
+        if (const auto *known = whole ? kept.find({&values, &heldTime}, 0, end) : nullptr) {
             brakeTotalTime[i] = known->first;
             brakeLongestTime[i] = known->second;
             continue;
         }
         usage(values, time, from, to, &total, &longest);
         if (whole)
-            kept.keep({&values, &time}, 0, end, {total, longest});
+            kept.keep({&values, &heldTime}, 0, end, {total, longest});
         brakeTotalTime[i] = total;
         brakeLongestTime[i] = longest;
     }
 }
 
-void BrakesData::usage(const Series &values, const Series &time, int from, int to, double *total, double *longest)
+void BrakesData::usage(const StoredSeries &values, const Series &time, int from, int to, double *total, double *longest)
 {
     const int end = std::min({to, values.size(), time.size()});
     double current = 0.0;
     *total = 0.0;
     *longest = 0.0;
-    for (int k = std::max(from, 0) + 1; k < end; ++k) {
-        const double p = values.at(k - 1);
-        const double c = values.at(k);
-        if (c >= UsageThreshold && p > UsageThreshold) {
-            const double dt = time.at(k) - time.at(k - 1);
-            current += dt;
-            *total += dt;
-        } else if (c < UsageThreshold && p >= UsageThreshold) {
-            // An interval still open at the end of the range is not a longest one.
-            *longest = std::max(*longest, current);
-            current = 0.0;
+    values.read([&](auto v) {
+        for (int k = std::max(from, 0) + 1; k < end; ++k) {
+            const double p = v[k - 1];
+            const double c = v[k];
+            if (c >= UsageThreshold && p > UsageThreshold) {
+                const double dt = time.at(k) - time.at(k - 1);
+                current += dt;
+                *total += dt;
+            } else if (c < UsageThreshold && p >= UsageThreshold) {
+                // An interval still open at the end of the range is not a longest one.
+                *longest = std::max(*longest, current);
+                current = 0.0;
+            }
         }
-    }
+    });
 }
 
 void BrakesData::releaseSeries()

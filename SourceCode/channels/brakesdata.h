@@ -28,9 +28,11 @@ struct BrakesValues
     // The filtered input: medians of counts, held as the small integers they are.
     std::array<StoredSeries, Slots> brakesRaw;
     std::array<Series, Slots> brakesConvTime;
-    std::array<Series, Slots> brakesConv;
+    // The converted values, held as narrow as they allow (a switch's 0 and 1 as 16-bit
+    // integers); the published series is the same buffer.
+    std::array<StoredSeries, Slots> brakesConv;
     std::array<Series, Slots> brakesChartTime;
-    std::array<Series, Slots> brakesChart;
+    std::array<StoredSeries, Slots> brakesChart;
     bool hwRestAvailable = false;
     QVector<double> hwRestLevels = QVector<double>(Slots, 0.0);
     // The store's brake samples as read: every conversion filters these afresh, so a rerun
@@ -117,9 +119,9 @@ public:
     const Series &brakeTime(int i) const { return brakesTime[size_t(i)]; }
     const StoredSeries &brakeRaw(int i) const { return brakesRaw[size_t(i)]; }
     const Series &brakeConvTime(int i) const { return brakesConvTime[size_t(i)]; }
-    const Series &brakeConv(int i) const { return brakesConv[size_t(i)]; }
+    const StoredSeries &brakeConv(int i) const { return brakesConv[size_t(i)]; }
     const Series &brakeChartTime(int i) const { return brakesChartTime[size_t(i)]; }
-    const Series &brakeChart(int i) const { return brakesChart[size_t(i)]; }
+    const StoredSeries &brakeChart(int i) const { return brakesChart[size_t(i)]; }
     const QVector<double> &brakeLongest() const { return brakeLongestTime; }
     const QVector<double> &brakeTotal() const { return brakeTotalTime; }
     const QVector<double> &brakeAverage() const { return brakeAvg; }
@@ -142,7 +144,7 @@ public:
     static Series convertHaltrive(const Series &x);
     // Braking time over [from, to) of one published series: the total and the longest
     // closed interval.
-    static void usage(const Series &values, const Series &time, int from, int to, double *total, double *longest);
+    static void usage(const StoredSeries &values, const Series &time, int from, int to, double *total, double *longest);
 
 public Q_SLOTS:
     // The layer tasks, computed and taken over on the calling (GUI) thread.
@@ -177,8 +179,8 @@ private:
     QVector<double> brakeMax = QVector<double>(BrakeSlots, 0.0);
     // GUI thread: the figures of whole series, kept with their series: (average, maximum)
     // and (total, longest).
-    std::array<WholeSeriesFigures<std::pair<double, double>>, BrakeSlots> m_wholeStats;
-    std::array<WholeSeriesFigures<std::pair<double, double>, 2>, BrakeSlots> m_wholeUsage;
+    std::array<WholeSeriesFigures<std::pair<double, double>, 1, StoredSeries>, BrakeSlots> m_wholeStats;
+    std::array<WholeSeriesFigures<std::pair<double, double>, 2, StoredSeries>, BrakeSlots> m_wholeUsage;
     // Set on the GUI thread, read by the passes.
     std::atomic<int> manualFBrakeIndex{-1};
     std::atomic<int> manualRBrakeIndex{-1};

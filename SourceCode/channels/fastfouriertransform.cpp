@@ -251,6 +251,18 @@ std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travel
 void FastFourierTransform::updateFastFourierTransform()
 {
     refresh(runInputs());
+    // With nobody showing the spectra the copies are not kept: a kept spectrum holds its own
+    // share of its input.
+    if (!wanted())
+        dropCopies();
+}
+
+void FastFourierTransform::dropCopies() const
+{
+    for (size_t k = 0; k < m_copies.size(); ++k) {
+        m_copies[k] = Series();
+        m_copiedFrom[k] = StoredSeries();
+    }
 }
 
 FastFourierTransform::Inputs FastFourierTransform::runInputs() const
@@ -267,12 +279,27 @@ FastFourierTransform::Inputs FastFourierTransform::runInputs() const
     inputs.to = ui->selectionToAxis();
     inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
-    // The series behind the table model's suspension columns.
+    // The series behind the table model's suspension columns. The transforms read doubles: a
+    // series held in another form (travel in mm, read from the percentages) is copied once and
+    // the copy kept while its source is unchanged, so the kept spectra still recognise it.
     const RunTable *model = m_runData->table();
+    const auto input = [&](int column, size_t k) -> const Series * {
+        const SeriesRef series = model->columnSeries(column);
+        if (series.isNull() || series.vector()) {
+            m_copies[k] = Series();
+            m_copiedFrom[k] = StoredSeries();
+            return series.vector();
+        }
+        if (!m_copiedFrom[k].isSharedWith(*series.stored())) {
+            m_copies[k] = series.toVector();
+            m_copiedFrom[k] = *series.stored();
+        }
+        return &m_copies[k];
+    };
     for (int i = 0; i < 4; ++i) {
-        inputs.travel[size_t(i)] = model->columnVector(columns[0] + i);
-        inputs.velocity[size_t(i)] = model->columnVector(columns[1] + i);
-        inputs.acceleration[size_t(i)] = model->columnVector(columns[2] + i);
+        inputs.travel[size_t(i)] = input(columns[0] + i, size_t(i));
+        inputs.velocity[size_t(i)] = input(columns[1] + i, size_t(4 + i));
+        inputs.acceleration[size_t(i)] = input(columns[2] + i, size_t(8 + i));
     }
     return inputs;
 }
@@ -485,6 +512,7 @@ void FastFourierTransform::releaseInputs()
 {
     // A transform in flight reads the closed run's series: it lets go of them as it stops.
     stopFlights();
+    dropCopies();
     for (auto &kind : m_source) {
         for (Source &source : kind)
             source = Source();

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QVector>
 
+#include "channels/storedseries.h"
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -51,6 +53,7 @@ public:
     // returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
     // What updateFastFourierTransform reads now; no suspension without a run and its table.
+    // The pointers stay valid until the next call or a release.
     Inputs runInputs() const;
     // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
     // each spectrum whose input, range or rate changed (and of its input) and computes nothing.
@@ -151,12 +154,17 @@ private:
     void apply(const Batch &batch, const QVector<Series> &spectra);
     // Stops the transforms in flight: none holds its input once it returns.
     void stopFlights();
+    // Lets go of the double copies runInputs made of series held in another form.
+    void dropCopies() const;
 
     RunChannels *m_runData = nullptr;
     std::array<std::array<Series, 4>, 3> m_spectrum;
     std::array<std::array<Series, 4>, 3> m_axis;
     std::array<std::array<Source, 4>, 3> m_source;
     quint64 m_batches = 0;
+    // Copies as doubles of inputs held in another form, each with the series it was made from.
+    mutable std::array<Series, 12> m_copies;
+    mutable std::array<StoredSeries, 12> m_copiedFrom;
     QVector<std::shared_ptr<Flight>> m_flights;
     // Viewers that want the spectra, each with its connection to its destruction.
     QHash<QObject *, QMetaObject::Connection> m_viewers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/storedseries.h"
 #include "run/runrecord.h"
 
 #include <QVector>
@@ -24,8 +25,9 @@ public:
     virtual BrakesData *brakesData() const = 0;
     virtual SuspensionData *suspensionData() const = 0;
     virtual PressureData *pressureData() const = 0;
-    // A series of the run's table by its key (DataFields), null for an unknown key.
-    virtual const QVector<double> *tableColumn(int key) const = 0;
+    // A series of the run's table by its key (DataFields), as its owner holds it; null for an
+    // unknown key.
+    virtual SeriesRef tableColumn(int key) const = 0;
     // The run's table (the charts' model of it); null when the run has none.
     virtual const RunTable *table() const = 0;
     // The leverage table the run's wheel values follow; null when none is given.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QVector>
 
 // The table of one run as the channels read it: one column per DataFields key, one row per
@@ -7,8 +9,12 @@
 class RunTable
 {
 public:
-    // The series behind a column, never copied; null outside the table's columns.
-    virtual const QVector<double> *columnVector(int column) const = 0;
+    // The series behind a column as its owner holds it (a vector of doubles or a StoredSeries),
+    // never copied; null outside the table's columns.
+    virtual SeriesRef columnSeries(int column) const = 0;
+    // The vector of doubles behind a column whose owner holds one; null outside the columns and
+    // for a column held in another form (read columnSeries()).
+    const QVector<double> *columnVector(int column) const { return columnSeries(column).vector(); }
     // Rows of a column: the size of its series; 0 outside the table's columns.
     virtual int getColumnLimit(int column) const = 0;
     // The row at ratio x of the current selection window, not clamped.

@@ -19,7 +19,9 @@
 //    as floats. Each sample reads back as the very same double, -0.0 and NaN included;
 //  - a quotient source[i] / divisor of another series (a store channel, which the store holds
 //    anyway), whatever its element type: the division is done on reading, so the value is the
-//    very double a divided copy would hold, and the series costs no memory of its own.
+//    very double a divided copy would hold, and the series costs no memory of its own;
+//  - a scaled copy source[i] * factor / divisor of another series (travel in mm from travel in
+//    percent, say), evaluated on reading in that order: the very double a computed copy holds.
 // Copies share the buffer (implicit sharing), as QVector does.
 //
 // Loops over many samples read through read(), which looks at the form once per call and
@@ -27,7 +29,7 @@
 class StoredSeries
 {
 public:
-    enum class Form { Doubles, Quotient, Int16, Int32, Float };
+    enum class Form { Doubles, Quotient, Scaled, Int16, Int32, Float };
     enum class Element : quint8 { Double, Int16, Int32, Float };
 
     StoredSeries() = default;
@@ -47,10 +49,20 @@ public:
     // the source), reading the source's buffer in place.
     static StoredSeries quotient(const StoredSeries &source, double divisor, int length = -1)
     {
-        StoredSeries s = source.m_quotient ? StoredSeries(source.toVector()) : source;
-        s.m_quotient = true;
+        StoredSeries s = source.isDerived() ? StoredSeries(source.toVector()) : source;
+        s.m_derivation = Derivation::Quotient;
         s.m_divisor = divisor;
         s.m_size = length < 0 ? source.size() : std::min(length, source.size());
+        return s;
+    }
+    // source[i] * factor / divisor, evaluated in that order on reading (so -0.0, NaN and
+    // rounding are those of a copy computed the same way), reading the source's buffer.
+    static StoredSeries scaled(const StoredSeries &source, double factor, double divisor)
+    {
+        StoredSeries s = source.isDerived() ? StoredSeries(source.toVector()) : source;
+        s.m_derivation = Derivation::Scaled;
+        s.m_factor = factor;
+        s.m_divisor = divisor;
         return s;
     }
 
@@ -102,7 +114,7 @@ public:
     // This series held as narrow as its samples allow (a quotient stays what it is).
     StoredSeries narrowed() const
     {
-        if (m_quotient || m_element != Element::Double)
+        if (isDerived() || m_element != Element::Double)
             return *this;
         return narrowed(m_doubles);
     }
@@ -144,8 +156,10 @@ public:
 
     Form form() const
     {
-        if (m_quotient)
+        if (m_derivation == Derivation::Quotient)
             return Form::Quotient;
+        if (m_derivation == Derivation::Scaled)
+            return Form::Scaled;
         switch (m_element) {
         case Element::Double:
             return Form::Doubles;
@@ -158,7 +172,7 @@ public:
         }
         return Form::Doubles;
     }
-    // The type of the held elements (a quotient's: its source's).
+    // The type of the held elements (a quotient's or scaled copy's: its source's).
     Element element() const { return m_element; }
     int size() const { return m_size; }
     int count() const { return size(); }
@@ -182,7 +196,15 @@ public:
             raw = double(m_float.constData()[i]);
             break;
         }
-        return m_quotient ? raw / m_divisor : raw;
+        switch (m_derivation) {
+        case Derivation::Quotient:
+            return raw / m_divisor;
+        case Derivation::Scaled:
+            return raw * m_factor / m_divisor;
+        case Derivation::None:
+            break;
+        }
+        return raw;
     }
     double operator[](int i) const { return at(i); }
     double value(int i, double defaultValue = 0.0) const { return i >= 0 && i < size() ? at(i) : defaultValue; }
@@ -203,29 +225,51 @@ public:
         double divisor;
         double operator[](qsizetype i) const { return double(p[i]) / divisor; }
     };
-    // Calls f(reader) once with a reader of the held form (Plain<T> or Divided<T>) and returns
-    // what f returns: f is written once, as a template, and compiled for every form.
+    template <class T>
+    struct Scaled
+    {
+        const T *p;
+        double factor;
+        double divisor;
+        double operator[](qsizetype i) const { return double(p[i]) * factor / divisor; }
+    };
+    // f(reader of the elements at p, read the way this series is derived).
+    template <class T, class F>
+    decltype(auto) readAs(const T *p, F &f) const
+    {
+        switch (m_derivation) {
+        case Derivation::Quotient:
+            return f(Divided<T>{p, m_divisor});
+        case Derivation::Scaled:
+            return f(Scaled<T>{p, m_factor, m_divisor});
+        case Derivation::None:
+            break;
+        }
+        return f(Plain<T>{p});
+    }
+    // Calls f(reader) once with a reader of the held form (Plain<T>, Divided<T> or Scaled<T>)
+    // and returns what f returns: f is written once, as a template, and compiled for every form.
     template <class F>
     decltype(auto) read(F &&f) const
     {
         switch (m_element) {
         case Element::Int16:
-            return m_quotient ? f(Divided<qint16>{m_int16.constData(), m_divisor}) : f(Plain<qint16>{m_int16.constData()});
+            return readAs(m_int16.constData(), f);
         case Element::Int32:
-            return m_quotient ? f(Divided<qint32>{m_int32.constData(), m_divisor}) : f(Plain<qint32>{m_int32.constData()});
+            return readAs(m_int32.constData(), f);
         case Element::Float:
-            return m_quotient ? f(Divided<float>{m_float.constData(), m_divisor}) : f(Plain<float>{m_float.constData()});
+            return readAs(m_float.constData(), f);
         case Element::Double:
             break;
         }
-        return m_quotient ? f(Divided<double>{m_doubles.constData(), m_divisor}) : f(Plain<double>{m_doubles.constData()});
+        return readAs(m_doubles.constData(), f);
     }
 
     // Samples [from, from + n) written to out as doubles.
     void copyTo(int from, int n, double *out) const
     {
         Q_ASSERT(from >= 0 && n >= 0 && from + n <= size());
-        if (!m_quotient && m_element == Element::Double) {
+        if (isPlainDoubles()) {
             if (n > 0)
                 std::memcpy(out, m_doubles.constData() + from, size_t(n) * sizeof(double));
             return;
@@ -288,7 +332,7 @@ private:
     }
 
 public:
-    // The buffer the samples are read from (a quotient's is its source's), for recognising
+    // The buffer the samples are read from (a derived series' is its source's), for recognising
     // shared and unchanged series.
     const void *buffer() const
     {
@@ -299,7 +343,7 @@ public:
     {
         return withHeld([](const auto &v) { return qint64(v.size()) * qint64(sizeof(*v.constData())); });
     }
-    // Whether this copy alone holds its buffer (a quotient: its source).
+    // Whether this copy alone holds its buffer (a derived series: its source).
     bool isDetached() const
     {
         return withHeld([](const auto &v) { return v.isDetached(); });
@@ -307,8 +351,34 @@ public:
     // The same buffer read the same way: the same samples without comparing them.
     bool isSharedWith(const StoredSeries &other) const
     {
-        return m_quotient == other.m_quotient && m_element == other.m_element && buffer() == other.buffer()
-               && size() == other.size() && (!m_quotient || m_divisor == other.m_divisor);
+        // A NaN scale never matches; -0.0 and +0.0 give different samples.
+        const auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+        return m_derivation == other.m_derivation && m_element == other.m_element && buffer() == other.buffer()
+               && size() == other.size()
+               && (m_derivation == Derivation::None || (same(m_divisor, other.m_divisor) && same(m_factor, other.m_factor)));
+    }
+
+    // The same samples bit for bit (NaN payloads and the sign of zero included), whatever the
+    // forms: at once when both read one buffer the same way.
+    static bool sameBits(const StoredSeries &a, const StoredSeries &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        if (a.isEmpty() || a.isSharedWith(b))
+            return true;
+        if (a.isPlainDoubles() && b.isPlainDoubles())
+            return std::memcmp(a.doubles(), b.doubles(), size_t(a.size()) * sizeof(double)) == 0;
+        return a.read([&](auto x) {
+            return b.read([&](auto y) {
+                for (int i = 0; i < a.size(); ++i) {
+                    const double u = x[i];
+                    const double v = y[i];
+                    if (std::memcmp(&u, &v, sizeof(double)) != 0)
+                        return false;
+                }
+                return true;
+            });
+        });
     }
 
     void clear() { *this = StoredSeries(); }
@@ -388,7 +458,9 @@ private:
         return isInt16(v[n - 1]);
     }
 
-    bool isPlainDoubles() const { return !m_quotient && m_element == Element::Double; }
+    bool isDerived() const { return m_derivation != Derivation::None; }
+    bool isPlainDoubles() const { return !isDerived() && m_element == Element::Double; }
+
     // Held as doubles, every held one a sample: the held vector is the series.
     bool isWholeVector() const { return isPlainDoubles() && m_size == m_doubles.size(); }
 
@@ -410,8 +482,71 @@ private:
     QVector<qint16> m_int16;
     QVector<qint32> m_int32;
     QVector<float> m_float;
+    enum class Derivation : quint8 { None, Quotient, Scaled };
+
+    double m_factor = 1.0;
     double m_divisor = 1.0;
     int m_size = 0;
     Element m_element = Element::Double;
-    bool m_quotient = false;
+    Derivation m_derivation = Derivation::None;
+};
+
+// A series as its owner holds it, a vector of doubles or a StoredSeries, read in place and
+// never copied: what a table column hands its readers. Null when there is no series at all.
+class SeriesRef
+{
+public:
+    SeriesRef() = default;
+    SeriesRef(const QVector<double> &values) // NOLINT(google-explicit-constructor)
+        : m_vector(&values)
+    {
+    }
+    SeriesRef(const StoredSeries &series) // NOLINT(google-explicit-constructor)
+        : m_stored(&series)
+    {
+    }
+
+    bool isNull() const { return !m_vector && !m_stored; }
+    int size() const { return m_vector ? m_vector->size() : m_stored ? m_stored->size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    double at(int i) const { return m_vector ? m_vector->at(i) : m_stored->at(i); }
+    double operator[](int i) const { return at(i); }
+    double first() const { return at(0); }
+    double last() const { return at(size() - 1); }
+
+    // The samples' memory when they are held as plain doubles, else null (read read()).
+    const double *doubles() const
+    {
+        return m_vector ? m_vector->constData() : m_stored ? m_stored->doubles() : nullptr;
+    }
+    // The vector of doubles the owner holds, when it holds one; null for a StoredSeries.
+    const QVector<double> *vector() const { return m_vector; }
+    const StoredSeries *stored() const { return m_stored; }
+
+    // Calls f(reader) once with a reader of the held form (see StoredSeries::read); a vector of
+    // doubles reads as StoredSeries::Plain<double>, the very loop of a plain double series.
+    template <class F>
+    decltype(auto) read(F &&f) const
+    {
+        if (m_stored)
+            return m_stored->read(f);
+        static const QVector<double> none;
+        return f(StoredSeries::Plain<double>{(m_vector ? m_vector : &none)->constData()});
+    }
+
+    // A series sharing the held buffer, read the same way: kept beside figures computed from
+    // this one, it recognises unchanged data (StoredSeries::isSharedWith) and keeps the buffer
+    // from being reused meanwhile.
+    StoredSeries shared() const
+    {
+        if (m_stored)
+            return *m_stored;
+        return m_vector ? StoredSeries(*m_vector) : StoredSeries();
+    }
+    // The samples as a vector of doubles: the held one when there is one, else a new one.
+    QVector<double> toVector() const { return m_vector ? *m_vector : m_stored ? m_stored->toVector() : QVector<double>(); }
+
+private:
+    const QVector<double> *m_vector = nullptr;
+    const StoredSeries *m_stored = nullptr;
 };

@@ -65,7 +65,7 @@ void percentToMm(const QVector<double> &percent, double maxTravel, QVector<doubl
         out.append(p * maxTravel / 100.0);
 }
 
-void forwardRate(const QVector<double> &y, const QVector<double> &time, double divisor,
+void forwardRate(const StoredSeries &y, const QVector<double> &time, double divisor,
                  QVector<double> &out)
 {
     Functions::clearSeries(out);
@@ -73,10 +73,12 @@ void forwardRate(const QVector<double> &y, const QVector<double> &time, double d
     if (n == 0)
         return;
     out.reserve(n);
-    for (int k = 1; k < n; ++k) {
-        const double dt = time[k] - time[k - 1];
-        out.append(dt == 0.0 ? 0.0 : ((y[k] - y[k - 1]) / dt) / divisor);
-    }
+    y.read([&](auto yr) {
+        for (int k = 1; k < n; ++k) {
+            const double dt = time[k] - time[k - 1];
+            out.append(dt == 0.0 ? 0.0 : ((yr[k] - yr[k - 1]) / dt) / divisor);
+        }
+    });
     out.append(0.0);
 }
 
@@ -91,18 +93,21 @@ void removeSpikes(QVector<double> &values, double low, double high)
     }
 }
 
-void evaluatePolynomial(const QVector<double> &x, const QVector<double> &coefficients,
+void evaluatePolynomial(const StoredSeries &x, const QVector<double> &coefficients,
                         QVector<double> &out)
 {
     Functions::clearSeries(out);
     out.reserve(x.size());
     const int m = coefficients.size();
-    for (double value : x) {
-        double sum = 0.0;
-        for (int j = 0; j < m; ++j)
-            sum += coefficients[j] * std::pow(value, double(j));
-        out.append(sum);
-    }
+    x.read([&](auto xr) {
+        for (int k = 0; k < x.size(); ++k) {
+            const double value = xr[k];
+            double sum = 0.0;
+            for (int j = 0; j < m; ++j)
+                sum += coefficients[j] * std::pow(value, double(j));
+            out.append(sum);
+        }
+    });
 }
 
 void mmToPercent(const QVector<double> &mm, double wheelTravel, QVector<double> &out)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/storedseries.h"
 #include "run/runfacts.h"
 
 #include <QString>
@@ -51,11 +52,16 @@ void fractionToPercent(QVector<double> &values, double maxTravel, double sensorL
 
 // out := every percent sample * maxTravel / 100 (out is emptied first, capacity kept).
 void percentToMm(const QVector<double> &percent, double maxTravel, QVector<double> &out);
+// The same samples, bit for bit, read from percent's buffer: no memory of their own.
+inline StoredSeries percentAsMm(const StoredSeries &percent, double maxTravel)
+{
+    return StoredSeries::scaled(percent, maxTravel, 100.0);
+}
 
 // Forward difference per second: out[k] = ((y[k + 1] - y[k]) / dt) / divisor, 0 where the
 // two time stamps are equal, then a final 0. Over the common length of y and time; empty
 // inputs give an empty result.
-void forwardRate(const QVector<double> &y, const QVector<double> &time, double divisor,
+void forwardRate(const StoredSeries &y, const QVector<double> &time, double divisor,
                  QVector<double> &out);
 
 // For k = 1 .. n - 2 in increasing order, a sample below low or above high becomes the mean
@@ -64,11 +70,16 @@ void forwardRate(const QVector<double> &y, const QVector<double> &time, double d
 void removeSpikes(QVector<double> &values, double low, double high);
 
 // out[k] = sum over j of c[j] * pow(x[k], j), added from j = 0 upward; no coefficient gives 0.
-void evaluatePolynomial(const QVector<double> &x, const QVector<double> &coefficients,
+void evaluatePolynomial(const StoredSeries &x, const QVector<double> &coefficients,
                         QVector<double> &out);
 
 // out[k] = mm[k] * 100 / wheelTravel.
 void mmToPercent(const QVector<double> &mm, double wheelTravel, QVector<double> &out);
+// The same samples, bit for bit, read from mm's buffer.
+inline StoredSeries mmAsPercent(const StoredSeries &mm, double wheelTravel)
+{
+    return StoredSeries::scaled(mm, 100.0, wheelTravel);
+}
 
 // A length from the run notes as whole millimetres, truncated toward zero; a value that is no
 // finite number inside the int range gives 0.

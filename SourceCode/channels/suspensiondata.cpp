@@ -276,10 +276,11 @@ void SuspensionData::clearSecondLayer(SuspensionSeries &r)
 
 void SuspensionData::clearSuspension(SuspensionSeries &r, int i)
 {
-    for (FourSeries *group : {&r.suspTime, &r.travelPercent, &r.travelMm, &r.wheelPercent,
-                              &r.wheelMm, &r.velocityTime, &r.velocity, &r.wheelVelocity, &r.accelerationTime,
-                              &r.acceleration, &r.wheelAcceleration})
+    for (FourSeries *group : {&r.suspTime, &r.travelPercent, &r.velocityTime, &r.velocity, &r.wheelVelocity,
+                              &r.accelerationTime, &r.acceleration, &r.wheelAcceleration})
         Functions::clearSeries((*group)[size_t(i)]);
+    for (std::array<StoredSeries, 4> *group : {&r.travelMm, &r.wheelPercent, &r.wheelMm})
+        (*group)[size_t(i)].clear();
 }
 
 QVector<double> SuspensionData::applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const
@@ -335,7 +336,13 @@ void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
     QVector<double> zeroed = applyZeroCalibration(r, normalized.mid(0, n), i);
     fractionToPercent(zeroed, r.maxTravels[s], r.sensorLengths[s]);
     r.travelPercent[s] = std::move(zeroed);
-    percentToMm(r.travelPercent[s], r.maxTravels[s], r.travelMm[s]);
+    if (RunController::narrowChannels()) {
+        r.travelMm[s] = percentAsMm(r.travelPercent[s], r.maxTravels[s]);
+    } else { // computed whole, as the check of the derived form
+        QVector<double> mm;
+        percentToMm(r.travelPercent[s], r.maxTravels[s], mm);
+        r.travelMm[s] = std::move(mm);
+    }
 
     forwardRate(r.travelMm[s], r.suspTime[s], 1.0, r.velocity[s]);
     removeSpikes(r.velocity[s], ReboundSpikeLimit, CompressionSpikeLimit);
@@ -404,8 +411,10 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
 void SuspensionData::clearWheelValues(SuspensionSeries &r, int index)
 {
     const size_t s = size_t(index);
-    for (QVector<double> *series : {&r.wheelPercent[s], &r.wheelMm[s], &r.wheelVelocity[s], &r.wheelAcceleration[s]})
+    for (QVector<double> *series : {&r.wheelVelocity[s], &r.wheelAcceleration[s]})
         Functions::clearSeries(*series);
+    r.wheelPercent[s].clear();
+    r.wheelMm[s].clear();
 }
 
 void SuspensionData::updateWheelValuesUsingLeverage(int index)
@@ -464,9 +473,17 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
             const bool smoothShock = bike && ratio;
             if (ratio)
                 coefficients = {0.0, wheelTravel / r.maxTravels[s]};
-            evaluatePolynomial(r.travelMm[s], coefficients, r.wheelMm[s]);
-            smooth(r.wheelMm[s], smoothShock ? 3 : 0, TravelAverageWindow);
-            mmToPercent(r.wheelMm[s], wheelTravel, r.wheelPercent[s]);
+            QVector<double> wheel;
+            evaluatePolynomial(r.travelMm[s], coefficients, wheel);
+            smooth(wheel, smoothShock ? 3 : 0, TravelAverageWindow);
+            if (RunController::narrowChannels()) {
+                r.wheelPercent[s] = mmAsPercent(wheel, wheelTravel);
+            } else {
+                QVector<double> percent;
+                mmToPercent(wheel, wheelTravel, percent);
+                r.wheelPercent[s] = std::move(percent);
+            }
+            r.wheelMm[s] = std::move(wheel);
             forwardRate(r.wheelMm[s], r.velocityTime[s], 1.0, r.wheelVelocity[s]);
             if (smoothShock)
                 smooth(r.wheelVelocity[s], 2, 3);

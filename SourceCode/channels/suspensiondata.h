@@ -47,9 +47,12 @@ struct SuspensionSeries
     std::array<StoredSeries, 4> smoothedFrom;
     FourSeries suspTime;
     FourSeries travelPercent;
-    FourSeries travelMm;
-    FourSeries wheelPercent;
-    FourSeries wheelMm;
+    // Read from travelPercent (percent * maxTravel / 100), no memory of their own.
+    std::array<StoredSeries, 4> travelMm;
+    // The suspension's own series where the wheel moves with it; through a leverage, the
+    // wheel's mm computed and its percent read from them (mm * 100 / wheelTravel).
+    std::array<StoredSeries, 4> wheelPercent;
+    std::array<StoredSeries, 4> wheelMm;
     FourSeries velocityTime;
     FourSeries velocity;
     FourSeries wheelVelocity;

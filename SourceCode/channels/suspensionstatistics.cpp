@@ -147,12 +147,13 @@ struct Target
     double *result = nullptr;
 };
 
-// Selects the targets' samples among data[0..n) (zeros left out when asked): the samples of
-// each target's bucket are gathered in one pass and the one at its rank is selected.
-void selectTargets(const double *data, long long n, bool skipZeros, Target *targets, int count)
+// Selects the targets' samples among data[first..first + n) (zeros left out when asked): the
+// samples of each target's bucket are gathered in one pass and the one at its rank is selected.
+template <class Samples>
+void selectTargets(Samples data, long long first, long long n, bool skipZeros, Target *targets, int count)
 {
     std::vector<double> inBucket[2];
-    for (long long k = 0; k < n; ++k) {
+    for (long long k = first; k < first + n; ++k) {
         const double v = data[k];
         if (skipZeros && v == 0.0)
             continue;
@@ -174,15 +175,19 @@ bool sameSamples(const QVector<double> &a, const QVector<double> &b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
 }
+bool sameSamples(const StoredSeries &a, const StoredSeries &b)
+{
+    return a.isSharedWith(b);
+}
 
 // The 95th travel percentile of the range of series from its histogram.
-double travelPercentile(const QVector<double> &series, const RelativeRange &range, const Histogram &histogram)
+double travelPercentile(const StoredSeries &series, const RelativeRange &range, const Histogram &histogram)
 {
     const long long count = range.count();
     const long long index = travelPercentileIndex(count);
     if (!histogram.finite()) {
         // The order of infinities and NaNs is the selection's own: select on a copy as always.
-        QVector<double> copy(series.cbegin() + int(range.start), series.cbegin() + int(range.end));
+        QVector<double> copy = series.mid(int(range.start), int(count));
         return selectAt(copy, index, false);
     }
     double result = 0.0;
@@ -190,7 +195,7 @@ double travelPercentile(const QVector<double> &series, const RelativeRange &rang
     target.bucket = histogram.bucketOfRank(index, &target.rank);
     target.rank = index - target.rank;
     target.result = &result;
-    selectTargets(series.constData() + range.start, count, false, &target, 1);
+    series.read([&](auto x) { selectTargets(x, range.start, count, false, &target, 1); });
     return result;
 }
 
@@ -202,27 +207,28 @@ struct TravelFigures
     double sum = 0.0, max = 0.0, strokeMm = 0.0, bottomOuts = 0.0, percentile = 0.0;
 };
 
-TravelFigures travelFigures(const QVector<double> &series, const RelativeRange &range, bool stroke,
+TravelFigures travelFigures(const StoredSeries &series, const RelativeRange &range, bool stroke,
                             const QVector<double> *time, bool percentile)
 {
     TravelFigures f;
     Histogram histogram;
-    const double *x = series.constData();
     const double *t = time ? time->constData() : nullptr;
     double lastBottomOut = 0.0;
-    for (long long j = range.start; j < range.end; ++j) {
-        const double v = x[j];
-        f.sum += v;
-        f.max = std::max(f.max, v);
-        // The first sample of a later range is compared with the one before the range.
-        if (stroke && j > 0)
-            f.strokeMm += std::abs(v - x[j - 1]);
-        if (t && v > BottomOutPercent && t[j] - lastBottomOut >= BottomOutInterval) {
-            f.bottomOuts += 1.0;
-            lastBottomOut = t[j];
+    series.read([&](auto x) {
+        for (long long j = range.start; j < range.end; ++j) {
+            const double v = x[j];
+            f.sum += v;
+            f.max = std::max(f.max, v);
+            // The first sample of a later range is compared with the one before the range.
+            if (stroke && j > 0)
+                f.strokeMm += std::abs(v - x[j - 1]);
+            if (t && v > BottomOutPercent && t[j] - lastBottomOut >= BottomOutInterval) {
+                f.bottomOuts += 1.0;
+                lastBottomOut = t[j];
+            }
+            histogram.add(v);
         }
-        histogram.add(v);
-    }
+    });
     if (percentile)
         f.percentile = travelPercentile(series, range, histogram);
     return f;
@@ -293,7 +299,7 @@ VelocityFigures velocityFigures(const QVector<double> &series, const RelativeRan
     if (f.hasRebound)
         aim(negatives - 1 - velocityPercentileIndex(negatives), &f.rebound);
     if (found > 0)
-        selectTargets(data, count, true, targets, found);
+        selectTargets(data, 0, count, true, targets, found);
     return f;
 }
 } // namespace
@@ -304,7 +310,7 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
     f = RangeFigures();
     const RelativeRange range = travelRange(s.time.size(), from, to);
     f.count = range.count();
-    const auto covers = [range](const QVector<double> &series) { return series.size() >= range.end; };
+    const auto covers = [range](const auto &series) { return series.size() >= range.end; };
     const bool suspension = covers(s.percent) && covers(s.mm);
     // A wheel series that is the suspension's own (the fork of a bike) has its figures.
     const bool wheel = covers(s.wheelPercent) && covers(s.wheelMm)
@@ -314,7 +320,7 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
     const bool percentile = f.count > 0;
     const double count = double(f.count);
     // Each job reads its series in place and writes only its own figures.
-    const auto travel = [&](const QVector<double> &series, bool stroke, double *avg, double *max, double *strokeMm,
+    const auto travel = [&](const StoredSeries &series, bool stroke, double *avg, double *max, double *strokeMm,
                             double *p95, double *bottomOuts) {
         const QVector<double> *time = bottomOuts ? &s.time : nullptr;
         jobs->emplace_back([&series, range, stroke, time, percentile, count, avg, max, strokeMm, p95, bottomOuts] {

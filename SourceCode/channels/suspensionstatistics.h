@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/functions.h"
+#include "channels/storedseries.h"
 #include "core/relativerange.h"
 
 #include <QVector>
@@ -40,14 +41,15 @@ long long velocityPercentileIndex(long long m);
 // selection; values is reordered. index must be inside values.
 double selectAt(QVector<double> &values, long long index, bool descending);
 
-// The series of one suspension that the travel figures read.
+// The series of one suspension that the travel figures read. The travel series are held as
+// shared copies (whatever form their owners hold them in), read in place.
 struct SuspensionSeries
 {
     const QVector<double> &time;
-    const QVector<double> &percent;
-    const QVector<double> &mm;
-    const QVector<double> &wheelPercent;
-    const QVector<double> &wheelMm;
+    StoredSeries percent;
+    StoredSeries mm;
+    StoredSeries wheelPercent;
+    StoredSeries wheelMm;
     const QVector<double> &velocity;
     const QVector<double> &wheelVelocity;
 };

@@ -27,13 +27,15 @@ public:
         *span = ColumnSpan();
         // Unshifted, a cell is the series' value below both the series' length and the
         // model's row count, and no number elsewhere.
-        if (const QVector<double> *series = m_model->columnVector(column)) {
-            span->base = series->constData();
-            span->hi = qMin(series->size(), m_model->rowCount());
+        const SeriesRef series = m_model->columnSeries(column);
+        if (!series.isNull()) {
+            span->base = series.doubles();
+            span->series = series;
+            span->hi = qMin(series.size(), m_model->rowCount());
         }
         return true;
     }
-    const QVector<double> *columnSeries(int column) const override { return m_model->columnVector(column); }
+    SeriesRef columnSeries(int column) const override { return m_model->columnSeries(column); }
     int rowShift() const override { return m_model->shiftValue(); }
     int rowLimit() const override { return m_model->rowCount(); }
     QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const override

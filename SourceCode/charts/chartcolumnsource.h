@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QPointF>
 #include <QVector>
 
@@ -9,14 +11,25 @@ class JolChart;
 class JolChartItem;
 class QAbstractItemModel;
 
-// Rows of a column that read straight from memory: row r in [lo, hi) reads base[r], every
-// other row reads 0 (the cell the table model answers with an invalid variant or a zero).
+// Rows of a column that read straight from memory: row r in [lo, hi) reads sample r of the
+// series, every other row reads 0 (the cell the table model answers with an invalid variant or
+// a zero). A series of plain doubles is read at base; any other form through its reader.
 struct ColumnSpan
 {
     const double *base = nullptr;
+    SeriesRef series;
     int lo = 0;
     int hi = 0;
-    double at(int row) const { return row >= lo && row < hi ? base[row] : 0.0; }
+    double at(int row) const { return row >= lo && row < hi ? (base ? base[row] : series.at(row)) : 0.0; }
+    // Calls f(reader) once with a reader of the series' form (r[row] is row `row` inside
+    // [lo, hi)): loops over many rows look at the form once.
+    template <class F>
+    decltype(auto) read(F &&f) const
+    {
+        if (base)
+            return f(StoredSeries::Plain<double>{base});
+        return series.read(f);
+    }
 };
 
 // How the chart items read the columns of a run model without a QVariant per cell. A value is
@@ -33,8 +46,9 @@ public:
     virtual double columnValue(int column, int row) const = 0;
     // The whole column as a span when its cells read straight from memory.
     virtual bool columnSpan(int column, ColumnSpan *span) const = 0;
-    // The series behind the column, for recognising unchanged data; null when there is none.
-    virtual const QVector<double> *columnSeries(int column) const = 0;
+    // The series behind the column, for recognising unchanged data (SeriesRef::shared()); null
+    // when there is none.
+    virtual SeriesRef columnSeries(int column) const = 0;
     // Rows by which reads of shifted columns are displaced (the comparison drag).
     virtual int rowShift() const = 0;
     // Rows the model answers at all (its rowCount).

@@ -130,9 +130,11 @@ public:
         , m_key(key)
     {
         const ChartColumnSource *source = item->columnSource();
-        m_x = source ? source->columnSeries(item->xColumn()) : nullptr;
-        m_y = source ? source->columnSeries(item->yColumn()) : nullptr;
-        m_wanted = whole && m_x && m_y;
+        if (source) {
+            m_x = source->columnSeries(item->xColumn());
+            m_y = source->columnSeries(item->yColumn());
+        }
+        m_wanted = whole && !m_x.isNull() && !m_y.isNull();
         m_key << double(item->xColumn()) << double(item->yColumn()) << double(source ? source->rowShift() : 0);
     }
     // The kept geometry of this very drawing, or null.
@@ -149,8 +151,8 @@ public:
 private:
     KeptGeometry &m_kept;
     QVector<double> m_key;
-    const QVector<double> *m_x = nullptr;
-    const QVector<double> *m_y = nullptr;
+    SeriesRef m_x;
+    SeriesRef m_y;
     bool m_wanted = false;
 };
 
@@ -258,18 +260,17 @@ void PixelColumnDecimator::flush()
         m_out->append(QPointF(m_last.x, m_last.y));
 }
 
-bool KeptGeometry::matches(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k) const
+bool KeptGeometry::matches(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k) const
 {
     // Bit for bit, so that a not-a-number scale never matches and -0 differs from +0.
-    return valid && x && y && xSeries.isSharedWith(*x) && ySeries.isSharedWith(*y) && xSeries.size() == x->size()
-           && ySeries.size() == y->size() && key.size() == k.size()
-           && std::memcmp(key.constData(), k.constData(), size_t(k.size()) * sizeof(double)) == 0;
+    return valid && !x.isNull() && !y.isNull() && xSeries.isSharedWith(x.shared()) && ySeries.isSharedWith(y.shared())
+           && key.size() == k.size() && std::memcmp(key.constData(), k.constData(), size_t(k.size()) * sizeof(double)) == 0;
 }
 
-void KeptGeometry::keep(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k)
+void KeptGeometry::keep(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k)
 {
-    xSeries = *x;
-    ySeries = *y;
+    xSeries = x.shared();
+    ySeries = y.shared();
     key = k;
     valid = true;
     polygons.clear();
@@ -348,11 +349,14 @@ struct JolChart::LinePlan
         Chunk &chunk = chunks[c];
         PixelColumnDecimator decimator(&chunk.points);
         if (inMemory && chunk.first >= qMax(xSpan.lo, ySpan.lo) && chunk.last < qMin(xSpan.hi, ySpan.hi)) {
-            // Both columns in memory over the whole chunk: the loop of a whole-run line.
-            const double *x = xSpan.base;
-            const double *y = ySpan.base;
-            for (int i = chunk.first; i <= chunk.last; ++i)
-                decimator.add(px(x[i]), py(y[i]));
+            // Both columns in memory over the whole chunk: the loop of a whole-run line, for
+            // the forms the columns are held in.
+            xSpan.read([&](auto x) {
+                ySpan.read([&](auto y) {
+                    for (int i = chunk.first; i <= chunk.last; ++i)
+                        decimator.add(px(x[i]), py(y[i]));
+                });
+            });
         } else {
             for (int i = chunk.first; i <= chunk.last; ++i)
                 decimator.add(px(xs(i)), py(ys(i)));

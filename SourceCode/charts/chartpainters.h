@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
@@ -66,15 +68,15 @@ private:
 // drawing of a few points per pixel column instead of a pass over millions of rows.
 struct KeptGeometry
 {
-    QVector<double> xSeries;
-    QVector<double> ySeries;
+    StoredSeries xSeries;
+    StoredSeries ySeries;
     QVector<double> key;
     bool valid = false;
     QVector<QPolygonF> polygons;
     QVector<int> tags; // one per polygon: what the painter marks it with
 
-    bool matches(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k) const;
-    void keep(const QVector<double> *x, const QVector<double> *y, const QVector<double> &k);
+    bool matches(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k) const;
+    void keep(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k);
 };
 
 // Hands runs of points drawn with the same pen to the painter in one call.

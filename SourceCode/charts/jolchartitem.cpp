@@ -31,11 +31,9 @@ int truncated(double value)
     return int(value);
 }
 
-bool sameBits(const QVector<double> &a, const QVector<double> *b)
+bool sameBits(const StoredSeries &a, const SeriesRef &b)
 {
-    return b && a.size() == b->size()
-           && (a.isSharedWith(*b) || a.isEmpty()
-               || std::memcmp(a.constData(), b->constData(), size_t(a.size()) * sizeof(double)) == 0);
+    return !b.isNull() && StoredSeries::sameBits(a, b.shared());
 }
 
 // Rows [lo, hi) read through `value`; `zeroBefore` and `zeroAfter`, when not -1, are the rows
@@ -235,9 +233,9 @@ JolChartItem::Scan JolChartItem::scanSpan(const ColumnSpan &span, int from, int 
     // and adding +0 to a sum that starts at +0 never changes it.
     const int lo = qBound(from, span.lo, to);
     const int hi = qBound(lo, span.hi, to);
-    const double *base = span.base;
-    return scanRows([base](int row) { return base[row]; }, from, to, lo, hi, from < lo ? from : -1,
-                    hi < to ? hi : -1);
+    return span.read([&](auto r) {
+        return scanRows([r](int row) { return r[row]; }, from, to, lo, hi, from < lo ? from : -1, hi < to ? hi : -1);
+    });
 }
 
 // A scan that finds no extreme leaves the rows of the previous one, as the markers expect.
@@ -262,20 +260,20 @@ void JolChartItem::updateAgregate(bool fullRange)
     const ColumnReader columns = reader();
     const int shift = source->rowShift();
     const int rowLimit = source->rowLimit();
-    const QVector<double> *series = source->columnSeries(m_yColumn);
+    const SeriesRef series = source->columnSeries(m_yColumn);
     const int xRows = source->columnLimit(m_xColumn);
     Scan scan;
     if (wholeColumnCached(source, rows)) {
         scan = m_cache.scan;
     } else {
         scan = scanColumn(columns, m_yColumn, 0, rows);
-        m_cache.valid = series != nullptr;
+        m_cache.valid = !series.isNull();
         m_cache.model = m_model.data();
         m_cache.yColumn = m_yColumn;
         m_cache.rows = rows;
         m_cache.shift = shift;
         m_cache.rowLimit = rowLimit;
-        m_cache.series = series ? *series : QVector<double>();
+        m_cache.series = series.shared();
         m_cache.scan = scan;
     }
     keepRows(scan);

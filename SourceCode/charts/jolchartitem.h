@@ -260,7 +260,7 @@ private:
         int xRows = 0;
         int shift = 0;
         int rowLimit = 0;
-        QVector<double> series;
+        StoredSeries series;
         Scan scan;
     };
 

@@ -28,9 +28,9 @@ namespace {
 constexpr int MinimumRows = 15;
 
 // A sample of a series, 0 outside it.
-double sampleAt(const QVector<double> &series, qint64 i)
+double sampleAt(const SeriesRef &series, qint64 i)
 {
-    return i >= 0 && i < series.size() ? series[int(i)] : 0.0;
+    return i >= 0 && i < series.size() ? series.at(int(i)) : 0.0;
 }
 
 int saturatedInt(double value)
@@ -72,20 +72,19 @@ RunDataModel::RunDataModel(RunData *parent)
 // ---------------------------------------------------------------------------------------
 // Columns
 
-const QVector<double> *RunDataModel::columnVector(int column) const
+SeriesRef RunDataModel::columnSeries(int column) const
 {
     const RunColumns::Column *c = RunColumns::column(column);
     if (!c)
-        return nullptr;
+        return SeriesRef();
     // A model without a run answers empty columns.
     static const QVector<double> none;
-    return m_runData ? &c->read(*m_runData, c->slot) : &none;
+    return m_runData ? c->read(*m_runData, c->slot) : SeriesRef(none);
 }
 
 int RunDataModel::getColumnLimit(int column) const
 {
-    const QVector<double> *series = columnVector(column);
-    return series ? series->size() : 0;
+    return columnSeries(column).size();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -116,7 +115,7 @@ QVariant RunDataModel::data(const QModelIndex &index, int role) const
     const RunColumns::Column *c = RunColumns::column(index.column());
     if (!c)
         return {};
-    const QVector<double> &series = *columnVector(index.column());
+    const SeriesRef series = columnSeries(index.column());
     const int n = series.size();
     const int row = index.row();
     qint64 source = row;
@@ -129,7 +128,7 @@ QVariant RunDataModel::data(const QModelIndex &index, int role) const
     }
     if (row >= n)
         return {};
-    return QVariant(series[int(source)]);
+    return QVariant(series.at(int(source)));
 }
 
 RunDataModel::ColumnReader RunDataModel::reader(int column) const
@@ -138,8 +137,9 @@ RunDataModel::ColumnReader RunDataModel::reader(int column) const
     const RunColumns::Column *c = RunColumns::column(column);
     if (!c)
         return r;
-    const QVector<double> &series = *columnVector(column);
-    r.m_values = series.constData();
+    const SeriesRef series = columnSeries(column);
+    r.m_values = series.doubles();
+    r.m_series = series;
     r.m_size = series.size();
     r.m_rows = std::min(rowCount(), r.m_size);
     r.m_offset = c->shifted ? m_shiftValue : 0;
@@ -231,13 +231,13 @@ QPointF RunDataModel::nearestPoint(const JolChart *chart, const JolChartItem *it
     const QPointF none(-1.0, 0.0);
     if (!chart || !item || !item->axis())
         return none;
-    const QVector<double> *xs = columnVector(item->xColumn());
-    const QVector<double> *ys = columnVector(item->yColumn());
-    const QVector<double> *times = columnVector(DataFields::SuspensionTime);
-    if (!xs || !ys)
+    const SeriesRef xs = columnSeries(item->xColumn());
+    const SeriesRef ys = columnSeries(item->yColumn());
+    const SeriesRef times = columnSeries(DataFields::SuspensionTime);
+    if (xs.isNull() || ys.isNull())
         return none;
     // Only rows every series involved has.
-    const int n = std::min({xs->size(), ys->size(), times->size()});
+    const int n = std::min({xs.size(), ys.size(), times.size()});
 
     const CppUiLogic *ui = CppUiLogic::instance();
     const double fromAxis = ui->selectionFromAxis();
@@ -253,39 +253,51 @@ QPointF RunDataModel::nearestPoint(const JolChart *chart, const JolChartItem *it
     const double tx = 2.0 * (chart->xMax() - chart->xMin()) / plot.width();
     const double ty = 2.0 * (item->axis()->axisMax() - item->axis()->axisMin()) / plot.height();
 
-    double best = std::numeric_limits<double>::infinity();
-    for (int i = std::max(start, 0); i < std::min(end, n); ++i) {
-        const double dx = std::abs((*xs)[i] - x);
-        if (!(dx < best))
-            continue;
-        if (dx > tx) {
-            best = dx;
-        } else if (std::abs((*ys)[i] - y) > ty) {
-            best = std::numeric_limits<double>::infinity();
-        } else {
-            const bool wholeRun = fromAxis == 0.0 && toAxis == 1.0;
-            const double relative = sync || wholeRun ? double(i - start) / double(end - start) : -1.0;
-            return {(*times)[i], relative};
-        }
-    }
-    return none;
+    // The columns' forms are looked at once; the scan reads their elements.
+    const int found = xs.read([&](auto xr) {
+        return ys.read([&](auto yr) {
+            double best = std::numeric_limits<double>::infinity();
+            for (int i = std::max(start, 0); i < std::min(end, n); ++i) {
+                const double dx = std::abs(xr[i] - x);
+                if (!(dx < best))
+                    continue;
+                if (dx > tx)
+                    best = dx;
+                else if (std::abs(yr[i] - y) > ty)
+                    best = std::numeric_limits<double>::infinity();
+                else
+                    return i;
+            }
+            return -1;
+        });
+    });
+    if (found < 0)
+        return none;
+    const bool wholeRun = fromAxis == 0.0 && toAxis == 1.0;
+    const double relative = sync || wholeRun ? double(found - start) / double(end - start) : -1.0;
+    return {times.at(found), relative};
 }
 
 QPointF RunDataModel::getGpsCoordinatesAt(int i) const
 {
-    const QVector<double> &latitude = *columnVector(DataFields::Latitude);
-    const QVector<double> &longitude = *columnVector(DataFields::Longitude);
+    const SeriesRef latitude = columnSeries(DataFields::Latitude);
+    const SeriesRef longitude = columnSeries(DataFields::Longitude);
     return {sampleAt(latitude, i), sampleAt(longitude, i)};
 }
 
 QPointF RunDataModel::getGpsPositionAtTime(double _time) const
 {
-    const QVector<double> &times = *columnVector(DataFields::GpsTime);
+    const SeriesRef times = columnSeries(DataFields::GpsTime);
     if (times.isEmpty())
         return {0.0, 0.0};
-    const auto found = std::find_if(times.cbegin(), times.cend(), [_time](double t) { return t >= _time; });
-    const int row = found == times.cend() ? times.size() - 1 : int(found - times.cbegin());
-    return {sampleAt(*columnVector(DataFields::Longitude), row), sampleAt(*columnVector(DataFields::Latitude), row)};
+    const int row = times.read([&](auto t) {
+        for (int i = 0; i < times.size(); ++i) {
+            if (t[i] >= _time)
+                return i;
+        }
+        return times.size() - 1;
+    });
+    return {sampleAt(columnSeries(DataFields::Longitude), row), sampleAt(columnSeries(DataFields::Latitude), row)};
 }
 
 double RunDataModel::distanceRowRatio(double ratio, int run) const
@@ -305,8 +317,8 @@ double RunDataModel::distanceRowRatio(double ratio, int run) const
 QPointF RunDataModel::getGpsPositionForDistanceRatio(double distance, int run) const
 {
     const QPointF unavailable(-1.0, -1.0);
-    const QVector<double> &latitude = *columnVector(DataFields::Latitude);
-    const QVector<double> &longitude = *columnVector(DataFields::Longitude);
+    const SeriesRef latitude = columnSeries(DataFields::Latitude);
+    const SeriesRef longitude = columnSeries(DataFields::Longitude);
     if (latitude.isEmpty())
         return unavailable;
     double f = distanceRowRatio(distance, run);
@@ -319,7 +331,7 @@ QPointF RunDataModel::getGpsPositionForDistanceRatio(double distance, int run) c
 
 double RunDataModel::getIndexRatio(double distance, int run) const
 {
-    if (columnVector(DataFields::Latitude)->isEmpty())
+    if (columnSeries(DataFields::Latitude).isEmpty())
         return -1.0;
     return distanceRowRatio(distance, run);
 }

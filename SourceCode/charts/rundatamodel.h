@@ -46,14 +46,15 @@ public:
             const qint64 source = qint64(row) - m_offset;
             if (row < 0 || row >= m_rows || source < 0 || source >= m_size)
                 return 0.0;
-            return m_values[source];
+            return m_values ? m_values[source] : m_series.at(int(source));
         }
         // Rows below this limit may be answered; every row from it on reads 0.
         int rows() const { return m_rows; }
 
     private:
         friend class RunDataModel;
-        const double *m_values = nullptr;
+        const double *m_values = nullptr; // a series of plain doubles
+        SeriesRef m_series;                // any other form
         int m_size = 0;
         int m_rows = 0; // min(row count of the model, size of the series)
         int m_offset = 0;
@@ -72,7 +73,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // The series behind a column, never copied; null outside the 254 columns.
-    const QVector<double> *columnVector(int column) const override;
+    SeriesRef columnSeries(int column) const override;
     // Rows of a column: the size of its series; 0 outside the 254 columns.
     Q_INVOKABLE int getColumnLimit(int column) const override;
     ColumnReader reader(int column) const;
@@ -203,7 +204,7 @@ private:
     void computeDistributionsRange(const RangeInputs &in);
     void publishDistributionsRange();
     // An empty series the model answers for a column it has no run for.
-    const QVector<double> &series(int column) const;
+    SeriesRef series(int column) const;
 
     template <typename Select>
     QPointF bestFit(int xColumn, int yColumn, int startPosition, int endPosition, Select select) const;

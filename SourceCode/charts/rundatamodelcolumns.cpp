@@ -92,14 +92,14 @@ public:
     template <typename Object, Object *(RunData::*Get)() const>
     void histograms(int axisKey, int channels, Owner owner)
     {
-        one(axisKey, owner, "runXAxis", [](const RunData &d, int s) -> const Series & { return (d.*Get)()->runXAxis(s); });
+        one(axisKey, owner, "runXAxis", [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->runXAxis(s); });
         family(axisKey + 1, channels, owner, "runValues",
-               [](const RunData &d, int s) -> const Series & { return (d.*Get)()->runValues(s); });
+               [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->runValues(s); });
         const int selectionAxis = axisKey + 1 + channels;
         one(selectionAxis, owner, "selectionXAxis",
-            [](const RunData &d, int s) -> const Series & { return (d.*Get)()->selectionXAxis(s); });
+            [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->selectionXAxis(s); });
         family(selectionAxis + 1, channels, owner, "selectionValues",
-               [](const RunData &d, int s) -> const Series & { return (d.*Get)()->selectionValues(s); });
+               [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->selectionValues(s); });
     }
 
     Table finish()
@@ -116,9 +116,9 @@ private:
 };
 
 // The series accessors, one per family; slot picks the suspension, sensor or axis.
-#define SUSP(member) [](const RunData &d, int s) -> const Series & { return d.suspensionData()->member[size_t(s)]; }
-#define ACC(expr) [](const RunData &d, int s) -> const Series & { (void)s; return d.accelerometerData()->expr; }
-#define OWNED(getter, expr) [](const RunData &d, int s) -> const Series & { (void)s; return d.getter()->expr; }
+#define SUSP(member) [](const RunData &d, int s) -> SeriesRef { return d.suspensionData()->member[size_t(s)]; }
+#define ACC(expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.accelerometerData()->expr; }
+#define OWNED(getter, expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.getter()->expr; }
 
 Builder::Table buildTable()
 {
@@ -184,17 +184,17 @@ Builder::Table buildTable()
     b.family(F::Brake1, 2, O::Brakes, "brakeChart", OWNED(brakesData, brakeChart(s)));
 
     // Heart rate, power and cadence on the run's raw time channel.
-    b.one(F::HeartRateTime, O::HeartRate, "timeVector", [](const RunData &d, int) -> const Series & {
+    b.one(F::HeartRateTime, O::HeartRate, "timeVector", [](const RunData &d, int) -> SeriesRef {
         const Series *t = timeChannel(d.heartRateData());
         return t ? *t : none();
     });
     b.one(F::HeartRate, O::HeartRate, "series", OWNED(heartRateData, series()));
-    b.one(F::CyclingPowerTime, O::CyclingPower, "timeVector", [](const RunData &d, int) -> const Series & {
+    b.one(F::CyclingPowerTime, O::CyclingPower, "timeVector", [](const RunData &d, int) -> SeriesRef {
         const Series *t = timeChannel(d.cyclingPowerData());
         return t ? *t : none();
     });
     b.one(F::CyclingPower, O::CyclingPower, "series", OWNED(cyclingPowerData, series()));
-    b.one(F::CyclingCadenceTime, O::CyclingCadence, "timeVector", [](const RunData &d, int) -> const Series & {
+    b.one(F::CyclingCadenceTime, O::CyclingCadence, "timeVector", [](const RunData &d, int) -> SeriesRef {
         const Series *t = timeChannel(d.cyclingCadenceData());
         return t ? *t : none();
     });
@@ -212,19 +212,19 @@ Builder::Table buildTable()
              OWNED(fastFourierTransform, accelerationSpectrum()[size_t(s)]));
 
     // The comparison of the two runs: the same series from both runs' models.
-    b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> const Series & {
+    b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
         return c ? c->distanceRun1() : none();
     });
-    b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &d, int) -> const Series & {
+    b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
         return c ? c->distanceRun2() : none();
     });
-    b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &d, int) -> const Series & {
+    b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
         return c ? c->commonDistanceAxis() : none();
     });
-    b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &d, int) -> const Series & {
+    b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
         return c ? c->deltaTime() : none();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QVector>
 
 class RunData;
@@ -8,7 +10,8 @@ class RunData;
 // owns the series, which of its series it is, and whether the comparison run's row shift
 // displaces it. One table serves the model's cells and lookups, the spectra's inputs and the
 // inspection tool's column list. A column never owns, copies or resizes its series: it reads
-// the owner's vector in place, and its row count (limit) is that vector's size.
+// the owner's series in place, whatever form the owner holds it in, and its row count (limit)
+// is that series' size.
 namespace RunColumns {
 
 enum class Owner : unsigned char {
@@ -35,8 +38,8 @@ enum class Owner : unsigned char {
     IncrementalCharts,
 };
 
-// The series of slot `slot` of one of the owner's series families.
-using Reader = const QVector<double> &(*)(const RunData &run, int slot);
+// The series of slot `slot` of one of the owner's series families, as the owner holds it.
+using Reader = SeriesRef (*)(const RunData &run, int slot);
 
 struct Column
 {

@@ -57,30 +57,31 @@ struct Extent
     bool valid() const { return min <= max; }
 };
 
-Extent extentOf(const QVector<double> &series, int first = 0)
+Extent extentOf(const SeriesRef &series, int first = 0)
 {
-    Extent e;
-    const double *p = series.constData();
-    const int n = series.size();
-    double lo = e.min;
-    double hi = e.max;
-    for (int i = first; i < n; ++i) {
-        const double v = p[i];
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
-    }
-    e.min = lo;
-    e.max = hi;
-    return e;
+    return series.read([&](auto p) {
+        Extent e;
+        const int n = series.size();
+        double lo = e.min;
+        double hi = e.max;
+        for (int i = first; i < n; ++i) {
+            const double v = p[i];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        e.min = lo;
+        e.max = hi;
+        return e;
+    });
 }
 
 // The pair a distribution chart's axis covers: the smallest minimum and the largest maximum of
 // the series; the value at construction when none of them has a number.
-QPointF extentPair(const QPointF &initial, const QVector<double> &a, const QVector<double> *b = nullptr)
+QPointF extentPair(const QPointF &initial, const SeriesRef &a, const SeriesRef &b = SeriesRef())
 {
     Extent e = extentOf(a);
-    if (b) {
-        const Extent other = extentOf(*b);
+    if (!b.isNull()) {
+        const Extent other = extentOf(b);
         e.min = std::min(e.min, other.min);
         e.max = std::max(e.max, other.max);
     }
@@ -108,11 +109,11 @@ void applyHideZero(int argument, Object *object, void (Object::*set)(bool))
 
 } // namespace
 
-const QVector<double> &RunDataModel::series(int column) const
+SeriesRef RunDataModel::series(int column) const
 {
     static const QVector<double> none;
-    const QVector<double> *s = columnVector(column);
-    return s ? *s : none;
+    const SeriesRef s = columnSeries(column);
+    return s.isNull() ? SeriesRef(none) : s;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -124,7 +125,7 @@ void RunDataModel::onSuspensionDataCalculationFinished()
     if (!m_runData)
         return;
 
-    const QVector<double> &time = series(DataFields::SuspensionTime);
+    const SeriesRef time = series(DataFields::SuspensionTime);
     setTimeFrom(time.isEmpty() ? Defaults::timeFrom : time.first());
     setTimeTo(time.isEmpty() ? Defaults::timeTo : time.last());
 
@@ -140,16 +141,16 @@ void RunDataModel::onSuspensionDataCalculationFinished()
         JOL_FIGURE(susp2AccelerationMin, Susp2AccelerationMin), JOL_FIGURE(susp2AccelerationMax, Susp2AccelerationMax),
         JOL_FIGURE(susp3AccelerationMin, Susp3AccelerationMin), JOL_FIGURE(susp3AccelerationMax, Susp3AccelerationMax),
         JOL_FIGURE(susp4AccelerationMin, Susp4AccelerationMin), JOL_FIGURE(susp4AccelerationMax, Susp4AccelerationMax)};
-    std::array<const QVector<double> *, 8> sources;
+    std::array<SeriesRef, 8> sources;
     for (int k = 0; k < 4; ++k) {
-        sources[size_t(k)] = &series(DataFields::SuspensionVelocity1_Wheel + k);
-        sources[size_t(k + 4)] = &series(DataFields::SuspensionAcceleration1_Wheel + k);
+        sources[size_t(k)] = series(DataFields::SuspensionVelocity1_Wheel + k);
+        sources[size_t(k + 4)] = series(DataFields::SuspensionAcceleration1_Wheel + k);
     }
     // On this thread: the handler may run while every pool thread waits for it (a manual
     // zero's recalculation on a busy pool announces its end here).
     std::array<Extent, 8> extents;
     for (size_t j = 0; j < 8; ++j)
-        extents[j] = extentOf(*sources[j]);
+        extents[j] = extentOf(sources[j]);
     const auto write = [this](const std::array<Figure, 8> &figures, const Extent *e) {
         for (int k = 0; k < 4; ++k) {
             const Figure &lo = figures[size_t(2 * k)];
@@ -266,7 +267,7 @@ void RunDataModel::handleSteeringFinished()
 void RunDataModel::refreshPositionExtent()
 {
     setPositionDistMinMax(extentPair(Defaults::positionDistMinMax, series(DataFields::PositionDistribution1),
-                                     &series(DataFields::PositionDistribution2)));
+                                     series(DataFields::PositionDistribution2)));
 }
 
 void RunDataModel::refreshVelocityExtent()
@@ -277,25 +278,25 @@ void RunDataModel::refreshVelocityExtent()
 void RunDataModel::refreshSpeedExtent()
 {
     setSpeedDistMinMax(extentPair(Defaults::speedDistMinMax, series(DataFields::SpeedDistribution_Gps),
-                                  &series(DataFields::SpeedDistribution1_Sensor)));
+                                  series(DataFields::SpeedDistribution1_Sensor)));
 }
 
 void RunDataModel::refreshBrakesExtent()
 {
     setBrakesDistMinMax(extentPair(Defaults::brakesDistMinMax, series(DataFields::BrakesDistribution1),
-                                   &series(DataFields::BrakesDistribution2)));
+                                   series(DataFields::BrakesDistribution2)));
 }
 
 void RunDataModel::refreshAccExtent()
 {
     setAccDistMinMax(
-        extentPair(Defaults::accDistMinMax, series(DataFields::AccDistributionX), &series(DataFields::AccDistributionY)));
+        extentPair(Defaults::accDistMinMax, series(DataFields::AccDistributionX), series(DataFields::AccDistributionY)));
 }
 
 void RunDataModel::refreshGyroExtent()
 {
     setGyroDistMinMax(extentPair(Defaults::gyroDistMinMax, series(DataFields::GyroDistributionX),
-                                 &series(DataFields::GyroDistributionY)));
+                                 series(DataFields::GyroDistributionY)));
 }
 
 // ---------------------------------------------------------------------------------------

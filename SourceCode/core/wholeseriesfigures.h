@@ -8,11 +8,13 @@
 // series are kept shared, so a series rewritten since no longer shares them and its figures
 // are found afresh. Kept for whole-run ranges, a selection of the whole run (after the open,
 // a reset window) costs a comparison instead of a pass over millions of samples.
-template <typename Figures, size_t Inputs = 1>
+// Held is the series type (QVector<double>, or any type with its implicit sharing: size(),
+// isEmpty(), isSharedWith(), isDetached()).
+template <typename Figures, size_t Inputs = 1, typename Held = QVector<double>>
 class WholeSeriesFigures
 {
 public:
-    using Series = std::array<const QVector<double> *, Inputs>;
+    using Series = std::array<const Held *, Inputs>;
 
     // The figures kept for these series over [from, to), or null.
     const Figures *find(const Series &series, qint64 from, qint64 to) const
@@ -28,7 +30,7 @@ public:
     void keep(const Series &series, qint64 from, qint64 to, const Figures &figures)
     {
         for (size_t k = 0; k < Inputs; ++k)
-            m_series[k] = series[k] ? *series[k] : QVector<double>();
+            m_series[k] = series[k] ? *series[k] : Held();
         m_from = from;
         m_to = to;
         m_figures = figures;
@@ -49,7 +51,7 @@ public:
     }
 
 private:
-    std::array<QVector<double>, Inputs> m_series;
+    std::array<Held, Inputs> m_series;
     qint64 m_from = 0;
     qint64 m_to = 0;
     Figures m_figures{};

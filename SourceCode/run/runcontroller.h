@@ -132,8 +132,9 @@ public:
     // fixture) holds it as given.
     const StoredSeries &channel(int number) const { return m_channels[size_t(number)]; }
     StoredSeries &channel(int number) { return m_channels[size_t(number)]; }
-    // Whether reads narrow the store (on; off holds every channel as decoded, for tests that
-    // compare the two).
+    // Whether reads narrow the store and the calculations hold their series in narrow or
+    // derived forms (on; off holds every channel as decoded and every series as computed, for
+    // tests that compare the two).
     static bool narrowChannels();
     static void setNarrowChannels(bool on);
     // What a decoder appends to: plain doubles, turned into the store once the file is read.

@@ -419,9 +419,9 @@ void RunData::clearOptionalSensors()
     m_externalTrigger->clear();
 }
 
-const QVector<double> *RunData::tableColumn(int key) const
+SeriesRef RunData::tableColumn(int key) const
 {
-    return m_table ? m_table->columnVector(key) : nullptr;
+    return m_table ? m_table->columnSeries(key) : SeriesRef();
 }
 
 void RunData::setBrakeSensorKind(int brake, const QString &kind)

@@ -100,7 +100,7 @@ public:
     Notes *notes() const override { return m_notes; }
     Summary *summary() const { return m_summary; }
     RunDataModel *model() const { return m_model; }
-    const QVector<double> *tableColumn(int key) const override;
+    SeriesRef tableColumn(int key) const override;
     const RunTable *table() const override { return m_table; }
     const LeverageCurve *leverageCurve() const override { return m_leverageCurve; }
     // The leverage tables of the run container; given by the application before any read.

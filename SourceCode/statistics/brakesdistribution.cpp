@@ -56,11 +56,11 @@ void BrakesDistribution::computeSet(bool selection, int from, int to)
     const BrakesData &b = *m_runData->brakesData();
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &series = b.brakeChart(i);
+        const StoredSeries &series = b.brakeChart(i);
         const qsizetype n = std::min(series.size(), b.brakeChartTime(i).size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
-                        &xAxes(selection)[size_t(i)], &series});
+        jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)], nullptr, &series});
     }
     computeJobs(jobs, selection);
 }

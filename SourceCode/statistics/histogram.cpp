@@ -50,8 +50,8 @@ Edges edgesOf(const Family &family)
 
 // Every sample against every bin. Serves layouts whose edges do not rise (a negative or
 // non-finite width from hostile notes), where the lookup below does not apply.
-quint64 countLiteral(const double *samples, qsizetype from, qsizetype to, const Edges &edges, int bins,
-                     quint64 *counts)
+template <class Samples>
+quint64 countLiteral(Samples samples, qsizetype from, qsizetype to, const Edges &edges, int bins, quint64 *counts)
 {
     quint64 hits = 0;
     for (qsizetype k = from; k < to; ++k) {
@@ -69,7 +69,8 @@ quint64 countLiteral(const double *samples, qsizetype from, qsizetype to, const 
 // The same counts through a lookup. Both edge lists rise (not strictly: a width of 0 gives
 // one point), so the bins holding a sample are contiguous: find one from the candidate
 // (s - origin) / width, then take the neighbours that hold it too.
-quint64 countLookup(const double *samples, qsizetype from, qsizetype to, const Edges &edges, const Family &family,
+template <class Samples>
+quint64 countLookup(Samples samples, qsizetype from, qsizetype to, const Edges &edges, const Family &family,
                     quint64 *counts)
 {
     const int last = family.bins - 1;
@@ -139,8 +140,29 @@ struct Prepared
 
 quint64 countPart(const Job &job, const Prepared &p, qsizetype a, qsizetype b, quint64 *counts)
 {
-    return p.lookup ? countLookup(job.samples, a, b, p.edges, *job.family, counts)
-                    : countLiteral(job.samples, a, b, p.edges, job.family->bins, counts);
+    // The samples' form is looked at once per part: the loops read its elements.
+    const auto count = [&](auto samples) {
+        return p.lookup ? countLookup(samples, a, b, p.edges, *job.family, counts)
+                        : countLiteral(samples, a, b, p.edges, job.family->bins, counts);
+    };
+    if (job.samples)
+        return count(job.samples);
+    return job.stored->read(count);
+}
+
+// The series a job's result may be kept with: the StoredSeries it reads, or the vector its
+// samples point into; false when there is none.
+bool keptInput(const Job &job, StoredSeries *input)
+{
+    if (!job.samples && job.stored) {
+        *input = *job.stored;
+        return true;
+    }
+    if (job.series && job.samples && job.series->constData() == job.samples) {
+        *input = StoredSeries(*job.series);
+        return true;
+    }
+    return false;
 }
 
 // The counts and hits of every job. All ranges laid end to end are cut into one piece per
@@ -153,7 +175,7 @@ void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *c
         const Job &job = jobs[k];
         Prepared &p = prepared[k];
         (*counts)[k].assign(size_t(std::max(job.family->bins, 0)), 0);
-        if (job.family->bins < 1 || !job.samples || job.to <= job.from)
+        if (job.family->bins < 1 || (!job.samples && !job.stored) || job.to <= job.from)
             continue;
         p.edges = edgesOf(*job.family);
         p.lookup = rises(p.edges.lo) && rises(p.edges.hi);
@@ -307,10 +329,11 @@ bool operator==(const Family &a, const Family &b)
 
 const RunResults::Kept *RunResults::find(const Job &job) const
 {
-    if (!job.series || job.series->constData() != job.samples)
+    StoredSeries input;
+    if (!keptInput(job, &input))
         return nullptr;
     for (const Kept &kept : m_kept) {
-        if (kept.series.isSharedWith(*job.series) && kept.from == job.from && kept.to == job.to
+        if (kept.series.isSharedWith(input) && kept.from == job.from && kept.to == job.to
             && kept.hideZero == job.hideZero && kept.family == *job.family)
             return &kept;
     }
@@ -319,11 +342,12 @@ const RunResults::Kept *RunResults::find(const Job &job) const
 
 const RunResults::Kept *RunResults::findCovering(const Job &job) const
 {
-    if (!job.series || job.series->constData() != job.samples)
+    StoredSeries input;
+    if (!keptInput(job, &input))
         return nullptr;
     for (const Kept &kept : m_kept) {
         const qsizetype outside = (job.from - kept.from) + (kept.to - job.to);
-        if (kept.series.isSharedWith(*job.series) && kept.from <= job.from && job.to <= kept.to
+        if (kept.series.isSharedWith(input) && kept.from <= job.from && job.to <= kept.to
             && outside < job.to - job.from && kept.family == *job.family)
             return &kept;
     }
@@ -341,8 +365,9 @@ void RunResults::compute(const std::vector<Job> &jobs, bool selection)
         for (size_t k = 0; k < jobs.size(); ++k) {
             const Job &job = jobs[k];
             finish(job, counts[k], hits[k]);
-            if (job.series && job.series->constData() == job.samples)
-                m_kept.push_back({*job.series, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
+            StoredSeries input;
+            if (keptInput(job, &input))
+                m_kept.push_back({input, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
                                   std::move(counts[k]), hits[k]});
         }
         return;

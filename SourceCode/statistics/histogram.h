@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QVector>
 
 class QThreadPool;
@@ -67,6 +69,9 @@ struct Job
     QVector<double> *xAxis = nullptr;
     // The series samples points into, when the result may be kept (RunResults); else null.
     const QVector<double> *series = nullptr;
+    // A series held in another form (StoredSeries), read in place when samples is null; its
+    // result may be kept.
+    const StoredSeries *stored = nullptr;
 };
 
 // Several histograms as compute() gives each; their ranges share the counting threads, so
@@ -104,7 +109,7 @@ public:
 private:
     struct Kept
     {
-        QVector<double> series;
+        StoredSeries series;
         qsizetype from = 0;
         qsizetype to = 0;
         Family family;

@@ -20,7 +20,10 @@ IncrementalCharts::IncrementalCharts(RunChannels *run, QObject *parent)
     connect(run->controller(), &RunController::startLoadingFile, this, &IncrementalCharts::clearResults);
 }
 
-QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)
+namespace {
+// The running sum of |s[k + 1] - s[k]| for a reader of any form.
+template <class Samples>
+QVector<double> runningSumOf(Samples s, qsizetype n)
 {
     QVector<double> r;
     if (n < 2)
@@ -34,6 +37,12 @@ QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)
         out[k] = sum;
     }
     return r;
+}
+} // namespace
+
+QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)
+{
+    return runningSumOf(s, n);
 }
 
 void IncrementalCharts::computeSuspensionIncrements()
@@ -54,12 +63,14 @@ void IncrementalCharts::computeSuspensionIncrements()
         following = 4;
 
     const SuspensionData &s = *m_runData->suspensionData();
-    const SuspensionData::FourSeries &chosen =
-        suspension ? (percent ? s.travelPercent : s.travelMm) : (percent ? s.wheelPercent : s.wheelMm);
+    const auto chosen = [&](size_t i) {
+        return suspension ? (percent ? StoredSeries(s.travelPercent[i]) : s.travelMm[i])
+                          : (percent ? s.wheelPercent[i] : s.wheelMm[i]);
+    };
     QMutexLocker lock(&m_making);
     for (int i = 0; i < count; ++i) {
         Sum &sum = m_suspensionIncrements[size_t(i)];
-        sum.source = i < following ? chosen[size_t(i)] : s.travelPercent[size_t(i)];
+        sum.source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
         sum.length = sum.source.size();
         sum.values = QVector<double>();
         sum.pending = true;
@@ -89,8 +100,8 @@ const QVector<double> &IncrementalCharts::made(Sum &sum) const
 {
     QMutexLocker lock(&m_making);
     if (sum.pending) {
-        sum.values = runningSum(sum.source.constData(), sum.length);
-        sum.source = QVector<double>();
+        sum.values = sum.source.read([&](auto x) { return runningSumOf(x, sum.length); });
+        sum.source = StoredSeries();
         sum.pending = false;
     }
     return sum.values;

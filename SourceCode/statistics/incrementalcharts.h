@@ -49,7 +49,7 @@ private:
     struct Sum
     {
         QVector<double> values;
-        QVector<double> source;
+        StoredSeries source;
         qsizetype length = 0;
         bool pending = false;
     };

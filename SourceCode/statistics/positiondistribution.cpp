@@ -80,15 +80,19 @@ void PositionDistribution::computeSet(bool selection, int from, int to)
     const Histogram::Family f = family(fine, width);
 
     const SuspensionData &s = *m_runData->suspensionData();
-    const SuspensionData::FourSeries &source = type == Suspension ? (unit == Percent ? s.travelPercent : s.travelMm)
-                                                                  : (unit == Percent ? s.wheelPercent : s.wheelMm);
+    // The chosen series in the form their owner holds them, read in place by the jobs.
+    std::array<StoredSeries, 4> source;
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = type == Suspension ? (unit == Percent ? StoredSeries(s.travelPercent[i]) : s.travelMm[i])
+                                       : (unit == Percent ? s.wheelPercent[i] : s.wheelMm[i]);
+    }
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &series = source[size_t(i)];
+        const StoredSeries &series = source[size_t(i)];
         const qsizetype n = std::min(series.size(), s.suspTime[size_t(i)].size());
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);
-        jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
-                        &xAxes(selection)[size_t(i)], &series});
+        jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
+                        &xAxes(selection)[size_t(i)], nullptr, &series});
     }
     computeJobs(jobs, selection);
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -42,11 +43,11 @@ const Series &emptySeries()
     return none;
 }
 
-// A column of the main run's table; empty without a run.
-const Series &column(const RunChannels *run, int key)
+// A column of the main run's table, as its owner holds it; empty without a run.
+SeriesRef column(const RunChannels *run, int key)
 {
-    const Series *series = run ? run->tableColumn(key) : nullptr;
-    return series ? *series : emptySeries();
+    const SeriesRef series = run ? run->tableColumn(key) : SeriesRef();
+    return series.isNull() ? SeriesRef(emptySeries()) : series;
 }
 
 int mainRunRowCount(const RunChannels *run)
@@ -188,22 +189,26 @@ void signedOf(const Span *spans, Signed *out)
 // Time during which a brake stays at or above the threshold: every step i-1 -> i of the range
 // with both ends applied adds t[i] - t[i-1]. n is the length the range is taken of; the walk
 // stops at the end of the shorter of the brake's values and the time base.
-double brakingTime(const Series &brake, const Series &time, qsizetype n, double start, double end)
+double brakingTime(const SeriesRef &brake, const SeriesRef &time, qsizetype n, double start, double end)
 {
     const qsizetype bound = std::min(brake.size(), time.size());
     const qsizetype k0 = qsizetype(double(n) * start);
     if (k0 >= bound)
         return 0.0;
     const double limit = double(n) * end; // compared without truncation
-    double previous = brake[k0];
-    double total = 0.0;
-    for (qsizetype i = qsizetype(double(n) * start + 1); i < bound && double(i) < limit; ++i) {
-        const double current = brake[i];
-        if (current >= BrakeThreshold && previous >= BrakeThreshold)
-            total += time[i] - time[i - 1];
-        previous = current;
-    }
-    return total;
+    return brake.read([&](auto b) {
+        return time.read([&](auto t) {
+            double previous = b[k0];
+            double total = 0.0;
+            for (qsizetype i = qsizetype(double(n) * start + 1); i < bound && double(i) < limit; ++i) {
+                const double current = b[i];
+                if (current >= BrakeThreshold && previous >= BrakeThreshold)
+                    total += t[i] - t[i - 1];
+                previous = current;
+            }
+            return total;
+        });
+    });
 }
 
 } // namespace PreviewFigures
@@ -226,20 +231,20 @@ public:
     double end() const { return m_end; }
 
     // Index of the max-and-mean reduction of [begin, end) of a series, queued once.
-    int maxMean(const QVector<double> &series, qsizetype begin, qsizetype end)
+    int maxMean(const SeriesRef &series, qsizetype begin, qsizetype end)
     {
         return reduction(Reduction::MaxMean, series, begin, end);
     }
-    int signedFigures(const QVector<double> &series, qsizetype begin, qsizetype end)
+    int signedFigures(const SeriesRef &series, qsizetype begin, qsizetype end)
     {
         return reduction(Reduction::Signed, series, begin, end);
     }
-    int brakingTime(const QVector<double> &brake, const QVector<double> &time, qsizetype n)
+    int brakingTime(const SeriesRef &brake, const SeriesRef &time, qsizetype n)
     {
         Reduction r;
         r.kind = Reduction::Brake;
-        r.series = &brake;
-        r.time = &time;
+        r.series = brake;
+        r.time = time;
         r.n = n;
         r.length = std::max<qsizetype>(0, qsizetype(std::min(brake.size(), time.size())) - qsizetype(double(n) * m_start));
         m_reductions.push_back(r);
@@ -297,8 +302,11 @@ private:
     struct Reduction
     {
         enum Kind { MaxMean, Signed, Brake } kind = MaxMean;
-        const QVector<double> *series = nullptr;
-        const QVector<double> *time = nullptr;
+        SeriesRef series;
+        SeriesRef time;
+        // Samples [begin, end) as doubles: the series' own memory, or a copy of the range
+        // held by the batch when the series is held in another form.
+        const double *data = nullptr;
         qsizetype begin = 0;
         qsizetype end = 0;
         qsizetype n = 0;
@@ -308,19 +316,26 @@ private:
         double brake = 0.0;
     };
 
-    int reduction(Reduction::Kind kind, const QVector<double> &series, qsizetype begin, qsizetype end)
+    int reduction(Reduction::Kind kind, const SeriesRef &series, qsizetype begin, qsizetype end)
     {
         // Nothing past the series, whatever range the caller computed.
         end = std::min(end, qsizetype(series.size()));
         begin = std::min(begin, end);
         for (size_t k = 0; k < m_reductions.size(); ++k) {
             const Reduction &r = m_reductions[k];
-            if (r.kind == kind && r.series == &series && r.begin == begin && r.end == end)
+            if (r.kind == kind && r.series.vector() == series.vector() && r.series.stored() == series.stored()
+                && r.begin == begin && r.end == end)
                 return int(k);
         }
         Reduction r;
         r.kind = kind;
-        r.series = &series;
+        r.series = series;
+        if (const double *doubles = series.doubles()) {
+            r.data = doubles + begin;
+        } else {
+            m_held.push_back(series.shared().mid(int(begin), int(end - begin)));
+            r.data = m_held.back().constData();
+        }
         r.begin = begin;
         r.end = end;
         r.length = end - begin;
@@ -333,13 +348,13 @@ private:
         using namespace PreviewFigures;
         Reduction &first = m_reductions[group.front()];
         if (first.kind == Reduction::Brake) {
-            first.brake = PreviewFigures::brakingTime(*first.series, *first.time, first.n, m_start, m_end);
+            first.brake = PreviewFigures::brakingTime(first.series, first.time, first.n, m_start, m_end);
             return;
         }
         Span spans[4];
         for (size_t k = 0; k < group.size(); ++k) {
             const Reduction &r = m_reductions[group[k]];
-            spans[k] = Span{r.series->constData() + r.begin, r.end - r.begin};
+            spans[k] = Span{r.data, r.end - r.begin};
         }
         if (first.kind == Reduction::MaxMean) {
             PreviewFigures::MaxMean out[4];
@@ -365,6 +380,7 @@ private:
     double m_start;
     double m_end;
     std::vector<Reduction> m_reductions;
+    std::deque<QVector<double>> m_held; // ranges of series held in another form, as doubles
     std::vector<std::function<void()>> m_stores;
 };
 
@@ -379,7 +395,7 @@ RelativeRange rangeOf(const Batch &batch, qsizetype n)
 }
 
 // max, then avg, of a series over the range of its own length.
-void updatePreviewData(Batch &batch, PreviewData *target, const Series &series)
+void updatePreviewData(Batch &batch, PreviewData *target, const SeriesRef &series)
 {
     const RelativeRange r = rangeOf(batch, series.size());
     const int k = batch.maxMean(series, r.start, r.end);
@@ -393,7 +409,7 @@ void updatePreviewData(Batch &batch, PreviewData *target, const Series &series)
 // An axis over its time base: the sums over the range of the time base's length (bounded by
 // the axis), the lowest and highest value over the range of the axis' own length; stored as
 // min, max, avgNeg, avgPos.
-void updateImuAxis(Batch &batch, ImuPreviewData *target, const Series &axis, qsizetype timeLength)
+void updateImuAxis(Batch &batch, ImuPreviewData *target, const SeriesRef &axis, qsizetype timeLength)
 {
     const RelativeRange sums = rangeOf(batch, timeLength);
     const RelativeRange own = rangeOf(batch, axis.size());
@@ -465,7 +481,7 @@ void SelecPreviewController::updateTimeLabels()
 {
     using namespace PreviewFigures;
     // The time column as the model answers it: a row outside the table reads 0.
-    const Series &time = column(m_mainRun, F::SuspensionTime);
+    const SeriesRef time = column(m_mainRun, F::SuspensionTime);
     const int rows = mainRunRowCount(m_mainRun);
     const auto at = [&time](qsizetype row) { return row >= 0 && row < time.size() ? time[row] : 0.0; };
     setTimeStart(clockText(at(qsizetype(double(rows) * m_start))));
@@ -496,7 +512,7 @@ void SelecPreviewController::calculateSuspensions()
 namespace PreviewFigures {
 
 // A wheel-speed sensor that reads 0 throughout the range shows the GPS speed instead.
-void speedWithFallback(Batch &batch, PreviewData *target, const Series &sensor, const Series &gps)
+void speedWithFallback(Batch &batch, PreviewData *target, const SeriesRef &sensor, const SeriesRef &gps)
 {
     const RelativeRange s = rangeOf(batch, sensor.size());
     const RelativeRange g = rangeOf(batch, gps.size());
@@ -515,7 +531,7 @@ void SelecPreviewController::calculateStackView()
 {
     using namespace PreviewFigures;
     Batch batch(m_start, m_end);
-    const auto col = [this](int key) -> const Series & { return column(m_mainRun, key); };
+    const auto col = [this](int key) { return column(m_mainRun, key); };
     queueSuspensions(batch);
     if (flag(ChartsVisibMgr::Speed1))
         speedWithFallback(batch, m_speed1, col(F::SensorSpeed1), col(F::GpsSpeed));
@@ -543,7 +559,7 @@ void SelecPreviewController::calculateSuspensionView()
 {
     using namespace PreviewFigures;
     Batch batch(m_start, m_end);
-    const auto col = [this](int key) -> const Series & { return column(m_mainRun, key); };
+    const auto col = [this](int key) { return column(m_mainRun, key); };
     queueSuspensions(batch);
     PreviewData *const compress[4] = {m_susp1Compress, m_susp2Compress, m_susp3Compress, m_susp4Compress};
     PreviewData *const rebound[4] = {m_susp1Rebound, m_susp2Rebound, m_susp3Rebound, m_susp4Rebound};
@@ -598,9 +614,9 @@ void SelecPreviewController::queueExtAcc100g(Batch &batch) const
 void SelecPreviewController::calculateBrakeTimes(Batch &batch)
 {
     using namespace PreviewFigures;
-    const Series &front = column(m_mainRun, F::Brake1);
-    const Series &rear = column(m_mainRun, F::Brake2);
-    const Series &time = column(m_mainRun, F::BrakeTime);
+    const SeriesRef front = column(m_mainRun, F::Brake1);
+    const SeriesRef rear = column(m_mainRun, F::Brake2);
+    const SeriesRef time = column(m_mainRun, F::BrakeTime);
     // Both ranges are taken of the front brake's length.
     const int f = batch.brakingTime(front, time, front.size());
     const int r = batch.brakingTime(rear, time, front.size());

@@ -43,7 +43,7 @@ const double *findFirstNonZero(const double *begin, const double *end)
 
 struct StrokeLength::Parameters
 {
-    const QVector<double> *travel = nullptr;
+    StoredSeries travel; // shared, in the form its owner holds it
     const QVector<double> *velocity = nullptr;
     qsizetype length = 0; // samples readable in the travel and the velocity
     Histogram::Family family;
@@ -97,10 +97,11 @@ StrokeLength::Parameters StrokeLength::parameters(int i) const
     const bool suspension = type == Suspension;
 
     Parameters p;
-    p.travel = &(suspension ? (unit == Percent ? s.travelPercent : s.travelMm)
-                            : (unit == Percent ? s.wheelPercent : s.wheelMm))[size_t(i)];
-    p.velocity = &(suspension ? s.velocity : s.wheelVelocity)[size_t(i)];
-    p.length = std::min({p.travel->size(), p.velocity->size(), s.velocityTime[size_t(i)].size()});
+    const size_t slot = size_t(i);
+    p.travel = suspension ? (unit == Percent ? StoredSeries(s.travelPercent[slot]) : s.travelMm[slot])
+                          : (unit == Percent ? s.wheelPercent[slot] : s.wheelMm[slot]);
+    p.velocity = &(suspension ? s.velocity : s.wheelVelocity)[slot];
+    p.length = std::min({p.travel.size(), p.velocity->size(), s.velocityTime[slot].size()});
 
     int firstEdge = -100;
     double width = 2.0;
@@ -216,7 +217,7 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
     QVector<double> &deepXOut = (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot];
     WholeSelection &kept = m_wholeSelection[slot];
     const bool whole = selection && range.from == 0 && range.to == p.length;
-    if (whole && kept.length == p.length && kept.travel.isSharedWith(*p.travel) && kept.family == p.family
+    if (whole && kept.length == p.length && kept.travel.isSharedWith(p.travel) && kept.family == p.family
         && kept.deep == p.deep && kept.hideZero == m_hideZero) {
         dist = kept.dist;
         distX = kept.distX;
@@ -238,8 +239,10 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
             *series = QVector<double>();
     }
 
-    // The series is read in place: the turning points of the range, shifted to run indices.
-    const double *x = p.travel->constData();
+    // The series is read in place: the turning points of the range, shifted to run indices. A
+    // travel held in another form (mm read from percent) is read as doubles meanwhile.
+    const QVector<double> doubles = p.travel.doubles() ? QVector<double>() : p.travel.toVector();
+    const double *x = p.travel.doubles() ? p.travel.doubles() : doubles.constData();
     const double *v = p.velocity->constData();
     QVector<int> peaks;
     QVector<int> valleys;
@@ -299,7 +302,7 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
     deepOut = deep;
     deepXOut = deepX;
     if (whole)
-        kept = {*p.travel, p.length, p.family, p.deep, m_hideZero, dist, distX, deep, deepX};
+        kept = {p.travel, p.length, p.family, p.deep, m_hideZero, dist, distX, deep, deepX};
 }
 
 #define STROKE_ACCESSOR(name, member)                                                                        \

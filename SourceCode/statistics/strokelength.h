@@ -78,7 +78,7 @@ private:
     // samples again. The travel is kept shared, so a rewritten travel never looks unchanged.
     struct WholeSelection
     {
-        QVector<double> travel;
+        StoredSeries travel;
         qsizetype length = -1;
         Histogram::Family family;
         int deep = 0;

@@ -452,6 +452,9 @@ void MapCharacteristics::updateData()
     const double we = t[endIndex];
 
     Channel channel;
+    // The brakes' series as doubles while the colours are found: they are held narrow.
+    Series frontBrake;
+    Series rearBrake;
     bool brakes = false;
     bool compressionRange = false; // [max(m, 0), max(M, 0)] of the series as read
     bool reboundRange = false;     // [max(-M, 0), max(-m, 0)]
@@ -468,8 +471,9 @@ void MapCharacteristics::updateData()
                    &m_mainData->accelerometerData()->internalAccTotal(), nullptr, false};
         break;
     case MapChars::Brakes:
-        channel = {&m_mainData->brakesData()->brakeChartTime(0), &m_mainData->brakesData()->brakeChart(0),
-                   &m_mainData->brakesData()->brakeChart(1), false};
+        frontBrake = m_mainData->brakesData()->brakeChart(0).toVector();
+        rearBrake = m_mainData->brakesData()->brakeChart(1).toVector();
+        channel = {&m_mainData->brakesData()->brakeChartTime(0), &frontBrake, &rearBrake, false};
         brakes = true;
         break;
     case MapChars::ForkCompression:

@@ -28,7 +28,7 @@ namespace SelectionHistograms {
 // One histogram of the selection set: a series, its range and its layout.
 struct Job
 {
-    const QVector<double> *series;
+    QVector<double> series; // shared; the doubles of a series held narrow
     qsizetype from;
     qsizetype to;
     Histogram::Family family;
@@ -56,10 +56,10 @@ inline std::vector<Job> jobs(RunData *d, double from, double to)
     const AccelerometerData &a = *d->accelerometerData();
     std::vector<Job> jobs;
     const auto indexOf = [](qsizetype n, double ratio) { return int(double(n) * ratio); };
-    const auto add = [&](const QVector<double> &series, qsizetype n, const Histogram::Family &f) {
+    const auto add = [&](const StoredSeries &series, qsizetype n, const Histogram::Family &f) {
         const qsizetype limit = std::min<qsizetype>(series.size(), n);
         const Histogram::Range range = Histogram::clip(indexOf(n, from), indexOf(n, to), limit);
-        jobs.push_back({&series, range.from, range.to, f});
+        jobs.push_back({series.toVector(), range.from, range.to, f});
     };
     const int suspensions = std::min(ui->suspCount(), 4);
     for (int i = 0; i < suspensions; ++i) {

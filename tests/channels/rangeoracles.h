@@ -16,9 +16,9 @@
 namespace RangeOracles {
 
 // The travel percentile: a copy of the range, then a selection on it.
-inline double travelPercentile(const QVector<double> &series, const RelativeRange &range)
+inline double travelPercentile(const StoredSeries &series, const RelativeRange &range)
 {
-    QVector<double> copy(series.cbegin() + int(range.start), series.cbegin() + int(range.end));
+    QVector<double> copy = series.mid(int(range.start), int(range.end - range.start));
     return SuspensionStatistics::selectAt(copy, SuspensionStatistics::travelPercentileIndex(copy.size()), false);
 }
 
@@ -38,7 +38,7 @@ inline SuspensionStatistics::RangeFigures rangeFigures(const SuspensionStatistic
     RangeFigures f;
     const RelativeRange range = travelRange(s.time.size(), from, to);
     f.count = range.count();
-    const auto covers = [&range](const QVector<double> &series) { return series.size() >= range.end; };
+    const auto covers = [&range](const auto &series) { return series.size() >= range.end; };
     const bool suspension = covers(s.percent) && covers(s.mm);
     const bool wheel = covers(s.wheelPercent) && covers(s.wheelMm);
     const bool velocity = covers(s.velocity);

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(brakes->brakeAverage().at(1), 0.0);
 
         // A switch does not depend on the zero: a zero change keeps the converted series.
-        const Series before = brakes->brakeChart(0);
+        const StoredSeries before = brakes->brakeChart(0);
         CppUiLogic::instance()->setSelectionFromAxis(0.0);
         CppUiLogic::instance()->setSelectionToAxis(1.0);
         brakes->setFBrakeFromRelativeX(0.5);
@@ -295,8 +295,8 @@ private Q_SLOTS:
             rear[i] = 1500.0 + std::abs(200 - i) * 5.0;
         }
         loadBrakes(data, ramp(400, 0.0, 0.001), {front, rear}, QStringLiteral("ANALOG"));
-        const Series firstFront = brakes->brakeChart(0);
-        const Series firstRear = brakes->brakeChart(1);
+        const StoredSeries firstFront = brakes->brakeChart(0);
+        const StoredSeries firstRear = brakes->brakeChart(1);
         QCOMPARE(brakes->manualFBrakeMin(), 0.0);
 
         QSignalSpy finished(brakes, &BrakesData::notifyFinishBrakesCalculation);
@@ -348,7 +348,7 @@ private Q_SLOTS:
         Series front = ramp(400, 1000.0, 5.0);
         loadBrakes(data, ramp(400, 0.0, 0.001), {front}, QStringLiteral("ANALOG"));
         QVERIFY(data.brakesData()->hardwareRestAvailable());
-        const Series before = data.brakesData()->brakeChart(0);
+        const StoredSeries before = data.brakesData()->brakeChart(0);
         data.brakesData()->setFBrakeFromRelativeX(0.9);
         QCOMPARE(data.brakesData()->brakeChart(0), before);
     }

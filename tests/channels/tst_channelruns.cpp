@@ -92,7 +92,7 @@ private Q_SLOTS:
         }
         // A rider brakes now and then: the front brake rests (0, under 1 bar) most of the
         // time and is clearly applied (over half its travel, over 10 bar) for a while.
-        const QVector<double> &front = brakes->brakeChart(0);
+        const StoredSeries &front = brakes->brakeChart(0);
         const double applied = samplingMode == QLatin1String("PRESSURE") ? 10.0 : 0.5;
         const double resting = samplingMode == QLatin1String("PRESSURE") ? 1.0 : 0.05;
         const auto share = [&front](auto test) {

@@ -179,6 +179,124 @@ private Q_SLOTS:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // A scaled series reads source[i] * factor / divisor in that order: the very doubles a copy
+    // computed that way holds, where another order would round, overflow or sign otherwise.
+    void scaledIsTheComputedCopy_data()
+    {
+        QTest::addColumn<QVector<double>>("source");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("divisor");
+        QTest::addColumn<bool>("narrow");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("percent to mm") << QVector<double>{0.0, 12.5, 33.3, 100.0, -4.2} << 150.0 << 100.0 << false;
+        QTest::newRow("mm to percent") << QVector<double>{0.1, 0.7, 149.9, 1.0 / 3.0} << 100.0 << 170.0 << false;
+        QTest::newRow("rounding differs from the other order") << QVector<double>{0.1, 0.7, 1.1} << 3.0 << 10.0 << false;
+        QTest::newRow("product overflows") << QVector<double>{1e308, -1e308, 1.0} << 10.0 << 100.0 << false;
+        QTest::newRow("product underflows") << QVector<double>{1e-320, 5e-324} << 0.5 << 1e-10 << false;
+        QTest::newRow("signed zeros") << QVector<double>{-0.0, 0.0, -1.0} << 0.0 << 3.0 << false;
+        QTest::newRow("negative zero factor") << QVector<double>{-0.0, 0.0, 2.0} << -0.0 << 7.0 << false;
+        QTest::newRow("NaN and infinities") << QVector<double>{nan, -nan, inf, -inf, 0.0} << 2.0 << 3.0 << false;
+        QTest::newRow("zero divisor") << QVector<double>{1.0, -1.0, 0.0} << 5.0 << 0.0 << false;
+        QTest::newRow("counts held narrow") << QVector<double>{0, 1, 4095, -32768, 17} << 150.0 << 100.0 << true;
+    }
+    void scaledIsTheComputedCopy()
+    {
+        QFETCH(QVector<double>, source);
+        QFETCH(double, factor);
+        QFETCH(double, divisor);
+        QFETCH(bool, narrow);
+        QVector<double> computed;
+        for (double v : source)
+            computed.append(v * factor / divisor);
+        const StoredSeries held = narrow ? StoredSeries::narrowed(source) : StoredSeries(source);
+        const StoredSeries s = StoredSeries::scaled(held, factor, divisor);
+        QCOMPARE(s.form(), StoredSeries::Form::Scaled);
+        QCOMPARE(s.buffer(), held.buffer()); // reads the source in place
+        QVERIFY(s.doubles() == nullptr);
+        const QString difference = differenceFrom(s, computed);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(StoredSeries::sameBits(s, StoredSeries(computed)));
+        // The first n samples stay scaled, read in place.
+        const QString headDifference = differenceFrom(s.head(2), computed.mid(0, 2));
+        QVERIFY2(headDifference.isEmpty(), qPrintable(headDifference));
+        QVERIFY(s.head(2).isSharedWith(s.head(2)));
+    }
+    void scaledRowsAreHostile()
+    {
+        // The rows above tell the evaluation orders apart.
+        QVERIFY(!sameBits(0.1 * 3.0 / 10.0, 0.1 * (3.0 / 10.0)));
+        QVERIFY(!sameBits(1e308 * 10.0 / 100.0, 1e308 * (10.0 / 100.0)));
+    }
+
+    // A scaled series of a derived one reads a computed copy of it; a scaled series is shared
+    // only with one that reads the same buffer with the same factor and divisor.
+    void scaledSharingAndSources()
+    {
+        QVector<double> source{4095, 2048, 0};
+        const StoredSeries quotient = StoredSeries::quotient(source, 4095.0);
+        const StoredSeries ofQuotient = StoredSeries::scaled(quotient, 150.0, 100.0);
+        QCOMPARE(ofQuotient.form(), StoredSeries::Form::Scaled);
+        QVERIFY(ofQuotient.buffer() != quotient.buffer());
+        for (int i = 0; i < source.size(); ++i)
+            QVERIFY(sameBits(ofQuotient.at(i), source[i] / 4095.0 * 150.0 / 100.0));
+
+        const StoredSeries a = StoredSeries::scaled(source, 150.0, 100.0);
+        QVERIFY(a.isSharedWith(StoredSeries::scaled(source, 150.0, 100.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::scaled(source, 150.0, 50.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::scaled(source, 100.0, 100.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::quotient(source, 100.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries(source)));
+        StoredSeries zero = StoredSeries::scaled(source, 0.0, 1.0);
+        QVERIFY(!zero.isSharedWith(StoredSeries::scaled(source, -0.0, 1.0)));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!StoredSeries::scaled(source, nan, 1.0).isSharedWith(StoredSeries::scaled(source, nan, 1.0)));
+        // Not shared, yet the same samples bit for bit.
+        QVERIFY(StoredSeries::sameBits(zero, StoredSeries(QVector<double>{0.0, 0.0, 0.0})));
+        QVERIFY(!StoredSeries::sameBits(StoredSeries::scaled(source, -0.0, 1.0), StoredSeries(QVector<double>{0.0, 0.0, 0.0})));
+        // The scaled series keep the source's buffer alive.
+        source = QVector<double>();
+        QVERIFY(!a.isDetached()); // `zero` reads it too
+        zero.clear();
+        QVERIFY(a.isDetached());
+        QVERIFY(sameBits(a.at(0), 4095.0 * 150.0 / 100.0));
+    }
+
+    // A reference reads a vector of doubles and a StoredSeries of any form the same way.
+    void seriesRefReadsEitherOwner()
+    {
+        const QVector<double> values{0.5, -0.0, 3.0, std::numeric_limits<double>::quiet_NaN()};
+        const StoredSeries narrow = StoredSeries::narrowed(values);
+        const StoredSeries scaled = StoredSeries::scaled(values, 3.0, 7.0);
+        QVector<double> scaledValues;
+        for (double v : values)
+            scaledValues.append(v * 3.0 / 7.0);
+        for (const auto &[ref, expected] :
+             {std::make_pair(SeriesRef(values), values), std::make_pair(SeriesRef(narrow), values),
+              std::make_pair(SeriesRef(scaled), scaledValues)}) {
+            QVERIFY(!ref.isNull());
+            QCOMPARE(ref.size(), expected.size());
+            const QString difference = differenceFrom(ref.shared(), expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            const bool readSame = ref.read([&](auto r) {
+                for (int i = 0; i < expected.size(); ++i) {
+                    if (!sameBits(r[i], expected[i]) || !sameBits(ref.at(i), expected[i]))
+                        return false;
+                }
+                return true;
+            });
+            QVERIFY(readSame);
+            QVERIFY(ref.shared().isSharedWith(ref.shared()));
+        }
+        QCOMPARE(SeriesRef(values).vector(), &values);
+        QCOMPARE(SeriesRef(values).doubles(), values.constData());
+        QVERIFY(!SeriesRef(scaled).vector());
+        QVERIFY(!SeriesRef(scaled).doubles());
+        QVERIFY(SeriesRef(values).shared().isSharedWith(StoredSeries(values)));
+        QVERIFY(SeriesRef().isNull());
+        QCOMPARE(SeriesRef().size(), 0);
+    }
+
     // Copies share the buffer; the copy held last is detached, so a test can tell that the
     // application let the series go.
     void copiesShareTheBuffer()

@@ -183,10 +183,11 @@ private Q_SLOTS:
             QCOMPARE(susp()->wheelPercent[s].size(), expected);
             QCOMPARE(susp()->wheelVelocity[s].size(), expected);
             QCOMPARE(susp()->wheelAcceleration[s].size(), wheelAcceleration ? expected : 0);
-            for (const Vec *series : {&susp()->travelPercent[s], &susp()->travelMm[s], &susp()->velocity[s],
-                                      &susp()->acceleration[s], &susp()->wheelMm[s], &susp()->wheelPercent[s],
-                                      &susp()->wheelVelocity[s], &susp()->wheelAcceleration[s]})
-                QVERIFY2(allFinite(*series), qPrintable(QString("suspension %1").arg(i)));
+            for (const Vec &series : {susp()->travelPercent[s], susp()->travelMm[s].toVector(), susp()->velocity[s],
+                                      susp()->acceleration[s], susp()->wheelMm[s].toVector(),
+                                      susp()->wheelPercent[s].toVector(), susp()->wheelVelocity[s],
+                                      susp()->wheelAcceleration[s]})
+                QVERIFY2(allFinite(series), qPrintable(QString("suspension %1").arg(i)));
             if (i < count) {
                 QVERIFY(*std::min_element(susp()->travelPercent[s].cbegin(), susp()->travelPercent[s].cend()) >= 0.0);
                 QCOMPARE(susp()->velocity[s].last(), susp()->velocity[s].last()); // defined at the end
@@ -320,11 +321,11 @@ private Q_SLOTS:
         susp()->updateWheelValuesUsingLeverage(1);
         QCOMPARE(finished.count(), 1);
         if (coefficients.isEmpty()) { // a set table without a curve counts as not set
-            const Vec withoutCurve = susp()->wheelMm[1];
+            const StoredSeries withoutCurve = susp()->wheelMm[1];
             table()->setIsSet(false);
             susp()->updateWheelValuesUsingLeverage(1);
             QCOMPARE(susp()->wheelMm[1], withoutCurve);
-            QVERIFY(susp()->wheelMm[1] != Vec(500, 0.0));
+            QVERIFY(susp()->wheelMm[1] != StoredSeries(Vec(500, 0.0)));
             return;
         }
         Vec expected;

@@ -163,7 +163,7 @@ private Q_SLOTS:
     void applyRemoveApplyIsBitIdentical()
     {
         const Vec unzeroed = susp()->travelPercent[0];
-        const Vec unzeroedWheel = susp()->wheelMm[0];
+        const Vec unzeroedWheel = susp()->wheelMm[0].toVector();
         susp()->setSuspFromRelativeX(0, 0.25);
         const Vec zeroed = susp()->travelPercent[0];
         const Vec smoothed = susp()->smoothedTravel[0];
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
         susp()->setSuspFromRelativeX(0, -1);
         QVERIFY(sameBits(susp()->travelPercent[0], unzeroed));
-        QVERIFY(sameBits(susp()->wheelMm[0], unzeroedWheel));
+        QVERIFY(sameBits(susp()->wheelMm[0].toVector(), unzeroedWheel));
         QCOMPARE(susp()->manualSusp1Min(), 0.0);
 
         susp()->setSuspFromRelativeX(0, 0.25);

@@ -53,7 +53,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 struct Expected
 {
     int key;
-    std::function<const Vec &(const RunData &)> series;
+    std::function<SeriesRef(const RunData &)> series;
 };
 
 Vec &writable(const Vec &series)
@@ -61,10 +61,19 @@ Vec &writable(const Vec &series)
     return const_cast<Vec &>(series);
 }
 
+// Writes values into an owner's series, whichever type the owner holds it in.
+void overwrite(const SeriesRef &series, const Vec &values)
+{
+    if (series.vector())
+        writable(*series.vector()) = values;
+    else
+        const_cast<StoredSeries &>(*series.stored()) = values;
+}
+
 std::vector<Expected> expectedColumns()
 {
     std::vector<Expected> e;
-    const auto add = [&e](int key, std::function<const Vec &(const RunData &)> get) { e.push_back({key, get}); };
+    const auto add = [&e](int key, std::function<SeriesRef(const RunData &)> get) { e.push_back({key, get}); };
     using Ext = AccelerationDistribution::ExternalFamily;
     const auto comparison = [](const RunData &d) { return qobject_cast<Run *>(d.parent())->comparison(); };
 
@@ -74,9 +83,9 @@ std::vector<Expected> expectedColumns()
     for (size_t i = 0; i < 4; ++i) {
         const int k = int(i);
         add(F::Suspension1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelPercent[i]; });
-        add(F::Suspension1_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelMm[i]; });
-        add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelPercent[i]; });
-        add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelMm[i]; });
+        add(F::Suspension1_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->travelMm[i]; });
+        add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelPercent[i]; });
+        add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelMm[i]; });
         add(F::SuspensionVelocity1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelVelocity[i]; });
         add(F::SuspensionVelocity1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->velocity[i]; });
         add(F::SuspensionAcceleration1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->acceleration[i]; });
@@ -136,7 +145,7 @@ std::vector<Expected> expectedColumns()
         add(F::SensorSpeed1 + k, [k](const RunData &d) -> const Vec & { return d.speedData()->getSpeed(k); });
         add(F::PressureTime1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressureTime(k); });
         add(F::Pressure1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressure(k); });
-        add(F::Brake1 + k, [k](const RunData &d) -> const Vec & { return d.brakesData()->brakeChart(k); });
+        add(F::Brake1 + k, [k](const RunData &d) -> const StoredSeries & { return d.brakesData()->brakeChart(k); });
         add(F::BrakesDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->runValues(k); });
         add(F::BrakesDistribution1_Selection + k,
             [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->selectionValues(k); });
@@ -268,7 +277,7 @@ class TestRunDataModel : public QObject
     static void clearSeries(RunData *run)
     {
         for (const Expected &e : expectedColumns())
-            writable(e.series(*run)).clear();
+            overwrite(e.series(*run), Vec());
     }
 
     static void setWindow(double from, double to)
@@ -317,11 +326,12 @@ private Q_SLOTS:
 
         // A distinct length for every series (the three raw time columns share one).
         for (const Expected &e : expected)
-            writable(e.series(*main())) = ramp(e.key + 3);
+            overwrite(e.series(*main()), ramp(e.key + 3));
         for (const Expected &e : expected) {
-            const Vec &series = e.series(*main());
+            const SeriesRef series = e.series(*main());
+            const SeriesRef column = model()->columnSeries(e.key);
             const char *name = RunColumns::keyName(e.key);
-            QVERIFY2(model()->columnVector(e.key) == &series, name);
+            QVERIFY2(column.vector() == series.vector() && column.stored() == series.stored(), name);
             QVERIFY2(model()->getColumnLimit(e.key) == series.size(), name);
             QVERIFY2(RunColumns::column(e.key)->shifted == ShiftedKeys.contains(e.key), name);
         }

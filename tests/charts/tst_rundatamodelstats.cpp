@@ -558,8 +558,8 @@ private Q_SLOTS:
         }
         const_cast<Vec &>(main()->brakesData()->brakeChartTime(0)) = time;
         const_cast<Vec &>(main()->brakesData()->brakeChartTime(1)) = time;
-        writable(model(), F::Brake1) = values;
-        writable(model(), F::Brake2) = values;
+        const_cast<StoredSeries &>(main()->brakesData()->brakeChart(0)) = values;
+        const_cast<StoredSeries &>(main()->brakesData()->brakeChart(1)) = values;
         TestRun::select(from, to);
         model()->updateBrakesUsage();
         QCOMPARE(model()->frontBrakeTotalTime(), double(end - start - 1));

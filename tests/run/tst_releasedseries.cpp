@@ -9,6 +9,8 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "core/jol.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
@@ -20,6 +22,7 @@
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
 #include "support/mainrun.h"
+#include "support/samebits.h"
 #include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 
@@ -181,6 +184,9 @@ private Q_SLOTS:
     // an open or a refresh computes none; the first viewer gets them off the GUI thread, the
     // figures of a computation on the spot. Nothing shows the comparison run's.
     void spectraOnlyWhileShown();
+    // Travel in mm is held as a scaled form of the percentages: its spectra are those of the
+    // same doubles, and a refresh with the run unchanged recognises them.
+    void spectraOfTravelInMm();
 
     // A read that ends without a file, after the series of the run on screen were let go for
     // it: the run comes back with the same figures (its manual zeros included), and its load
@@ -274,6 +280,47 @@ void TestReleasedSeries::spectraOnlyWhileShown()
     QVERIFY(holdsNoSpectrum(comparison->fastFourierTransform()));
     for (RunData *run : {d, comparison})
         run->fastFourierTransform()->setWanted(this, true);
+}
+
+void TestReleasedSeries::spectraOfTravelInMm()
+{
+    RunData *d = mainData();
+    FastFourierTransform *fft = d->fastFourierTransform();
+    fft->setWanted(this, false);
+    CppUiLogic *ui = CppUiLogic::instance();
+    const int unit = ui->suspTravelUnit();
+    ui->setSuspTravelUnit(SuspensionTravel_NS::Millim);
+    QVERIFY(TestRun::openMain(write(QStringLiteral("millimetres"), 8)));
+    QVERIFY(d->suspensionData()->travelMm[0].form() != StoredSeries::Form::Doubles);
+
+    QObject view;
+    QSignalSpy arrived(fft, &FastFourierTransform::spectraChanged);
+    fft->setWanted(&view, true);
+    QVERIFY(arrived.wait(120000));
+    const QVector<double> travel0 = fft->travelSpectrum()[0];
+
+    FastFourierTransform::Inputs literal = fft->runInputs();
+    const std::array<QVector<double>, 2> mm = {d->suspensionData()->travelMm[0].toVector(),
+                                               d->suspensionData()->travelMm[1].toVector()};
+    literal.travel[0] = &mm[0];
+    literal.travel[1] = &mm[1];
+    FastFourierTransform onTheSpot(nullptr);
+    onTheSpot.update(literal);
+    for (size_t i = 0; i < 2; ++i) {
+        QVERIFY(!fft->travelSpectrum()[i].isEmpty());
+        QVERIFY(sameBits(fft->travelSpectrum()[i], onTheSpot.travelSpectrum()[i]));
+    }
+
+    // A selection or distribution refresh on the same run transforms nothing again, shown or not.
+    fft->updateFastFourierTransform();
+    QVERIFY(!fft->computing());
+    QVERIFY(travel0.isSharedWith(fft->travelSpectrum()[0]));
+    fft->setWanted(&view, false);
+    fft->updateFastFourierTransform();
+    QVERIFY(travel0.isSharedWith(fft->travelSpectrum()[0]));
+
+    ui->setSuspTravelUnit(unit);
+    fft->setWanted(this, true);
 }
 
 void TestReleasedSeries::failedReadGivesRunBack_data()
@@ -551,9 +598,6 @@ void TestReleasedSeries::incrementsAreMadeWhenRead()
             r.append(sum);
         }
         return r;
-    };
-    const auto sameBits = [](const QVector<double> &a, const QVector<double> &b) {
-        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
     };
     const QVector<double> fork = increments->suspensionIncrements(0);
     QVERIFY(sameBits(fork, literal(suspension->travelPercent[0])));

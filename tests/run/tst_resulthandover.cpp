@@ -52,8 +52,7 @@ bool consistent(const SuspensionSeries &s)
 {
     for (size_t i = 0; i < 4; ++i) {
         const int n = s.suspTime[i].size();
-        for (const auto *group : {&s.travelPercent, &s.travelMm, &s.velocity, &s.acceleration}) {
-            const int m = (*group)[i].size();
+        for (const int m : {s.travelPercent[i].size(), s.travelMm[i].size(), s.velocity[i].size(), s.acceleration[i].size()}) {
             if (m != 0 && m != n)
                 return false;
         }
@@ -110,11 +109,11 @@ private Q_SLOTS:
                 if (!consistent(*s))
                     ++inconsistent;
                 sink += touch(s->normalizedTravel);
-                for (const auto *group : {&s->layerOneTime, &s->suspTime, &s->travelPercent,
-                                          &s->travelMm, &s->wheelPercent, &s->wheelMm, &s->velocityTime,
+                for (const auto *group : {&s->layerOneTime, &s->suspTime, &s->travelPercent, &s->velocityTime,
                                           &s->velocity, &s->wheelVelocity, &s->accelerationTime, &s->acceleration,
                                           &s->wheelAcceleration})
                     sink += touch(*group);
+                sink += touch(s->travelMm) + touch(s->wheelPercent) + touch(s->wheelMm);
                 const auto a = data->accelerometerData()->snapshot();
                 sink += touch(a->m_scaledTime) + touch(a->m_internal) + touch(a->m_internalAccTotal)
                         + touch(a->m_leaningAngle) + touch(a->m_externalAcc[0]) + touch(a->m_externalAcc[1])

@@ -113,8 +113,8 @@ class TestAutoTuning : public QObject
             const Vec velocity = i == 0 ? forkVelocity : shockVelocity;
             s->suspTime[i] = i < 2 ? time : Vec();
             s->velocityTime[i] = s->suspTime[i];
-            s->travelPercent[i] = s->travelMm[i] = s->wheelPercent[i] = s->wheelMm[i] =
-                i < 2 ? Vec(2, travel) : Vec();
+            s->travelPercent[i] = i < 2 ? Vec(2, travel) : Vec();
+            s->travelMm[i] = s->wheelPercent[i] = s->wheelMm[i] = s->travelPercent[i];
             s->velocity[i] = s->wheelVelocity[i] = i < 2 ? velocity : Vec();
         }
     }

@@ -183,7 +183,7 @@ private Q_SLOTS:
         const Literal::Layout brake = Families::entry("brakes " + mode).expected;
         QCOMPARE(brakes->binCount(), brake.bins);
         for (int i = 0; i < c->count(RunController::BrakeCount); ++i) {
-            const QVector<double> &s = b.brakeChart(i);
+            const QVector<double> s = b.brakeChart(i).toVector();
             QVERIFY(!s.isEmpty());
             QVERIFY(sameBits(brakes->runValues(i), Literal::histogram(s, 0, s.size(), brake, hideZero).values));
             QVERIFY(sameBits(brakes->selectionValues(i),

@@ -38,7 +38,22 @@ SelecPreviewController *preview() { return Jol::instance()->run()->selecPreview(
 
 // The owners publish their series read-only; the tests write into them in place.
 Vec &writable(const Vec &series) { return const_cast<Vec &>(series); }
-Vec &column(int key) { return writable(*mainRun()->model()->columnVector(key)); }
+// A column of the main run, rewritten in place whichever type its owner holds it in.
+struct Column
+{
+    SeriesRef series;
+    Column &operator=(const Vec &values)
+    {
+        if (series.vector())
+            writable(*series.vector()) = values;
+        else
+            const_cast<StoredSeries &>(*series.stored()) = values;
+        return *this;
+    }
+    operator Vec() const { return series.toVector(); } // NOLINT(google-explicit-constructor)
+    int size() const { return series.size(); }
+};
+Column column(int key) { return {mainRun()->model()->columnSeries(key)}; }
 
 Vec ramp(int n, double first = 0.0, double step = 1.0)
 {
@@ -145,9 +160,8 @@ void TestSelecPreview::cleanupTestCase()
 void TestSelecPreview::clearSeries()
 {
     for (int key = 0; key < F::LastField; ++key) {
-        const Vec *v = mainRun()->model()->columnVector(key);
-        if (v)
-            writable(*v).clear();
+        if (!mainRun()->model()->columnSeries(key).isNull())
+            column(key) = Vec();
     }
     SuspensionData *s = mainRun()->suspensionData();
     for (int i = 0; i < 4; ++i) {

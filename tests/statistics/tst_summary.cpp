@@ -414,7 +414,8 @@ private Q_SLOTS:
         const QVector<double> time{0.0, 0.001};
         for (size_t i = 0; i < 2; ++i) {
             s->suspTime[i] = s->velocityTime[i] = time;
-            s->travelPercent[i] = s->wheelPercent[i] = {0.0, 50.0};
+            s->travelPercent[i] = {0.0, 50.0};
+            s->wheelPercent[i] = s->travelPercent[i];
             s->velocity[i] = s->wheelVelocity[i] = {0.0, 0.0};
         }
         s->travelMm[0] = {0.0, 12345.0};

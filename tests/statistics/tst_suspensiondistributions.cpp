@@ -175,10 +175,13 @@ private Q_SLOTS:
         QCOMPARE(p->binWidth(), width);
 
         const SuspensionData &s = susp();
-        const SuspensionData::FourSeries &series = source == "travelPercent" ? s.travelPercent
-            : source == "travelMm"                                           ? s.travelMm
-            : source == "wheelPercent"                                       ? s.wheelPercent
-                                                                             : s.wheelMm;
+        std::array<QVector<double>, 4> series;
+        for (size_t i = 0; i < series.size(); ++i) {
+            series[i] = source == "travelPercent" ? s.travelPercent[i]
+                : source == "travelMm"            ? s.travelMm[i].toVector()
+                : source == "wheelPercent"        ? s.wheelPercent[i].toVector()
+                                                  : s.wheelMm[i].toVector();
+        }
         const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, fine ? 100 : 20, {0});
         for (int i = 0; i < 2; ++i) {
             const Literal::Result whole = Literal::histogram(series[size_t(i)], 0, 5000, l, hideZero);
@@ -498,8 +501,9 @@ private Q_SLOTS:
         ui()->setSuspTravelType(type);
         const QVector<double> travel{0, peak, 0, peak, 0, peak, 0};
         const size_t k = size_t(suspension);
-        for (SuspensionData::FourSeries *series : {&susp().travelPercent, &susp().travelMm, &susp().wheelMm})
-            (*series)[k] = travel;
+        susp().travelPercent[k] = travel;
+        susp().travelMm[k] = travel;
+        susp().wheelMm[k] = travel;
         susp().velocity[k] = QVector<double>(7, 0.0);
         susp().wheelVelocity[k] = QVector<double>(7, 0.0);
         susp().velocityTime[k] = ramp(7);
@@ -613,10 +617,10 @@ private Q_SLOTS:
         const SuspensionData &s = susp();
         for (int i = 0; i < 4; ++i) {
             const QString &name = sources[i];
-            const QVector<double> &series = name == "travelPercent" ? s.travelPercent[size_t(i)]
-                : name == "travelMm"                                ? s.travelMm[size_t(i)]
-                : name == "wheelPercent"                            ? s.wheelPercent[size_t(i)]
-                                                                    : s.wheelMm[size_t(i)];
+            const QVector<double> series = name == "travelPercent" ? s.travelPercent[size_t(i)]
+                : name == "travelMm"                               ? s.travelMm[size_t(i)].toVector()
+                : name == "wheelPercent"                           ? s.wheelPercent[size_t(i)].toVector()
+                                                                   : s.wheelMm[size_t(i)].toVector();
             QVector<double> expected;
             double sum = 0;
             for (int k = 0; k + 1 < series.size(); ++k) {

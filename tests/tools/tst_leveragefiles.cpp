@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(openRun(QStringLiteral("Fit")));
         LeverageDataModel *table = leverage()->currentModel();
         SuspensionData *susp = mainRun()->suspensionData();
-        const Vec ratioWheel = susp->wheelMm[1];
+        const StoredSeries ratioWheel = susp->wheelMm[1];
         QVERIFY(!ratioWheel.isEmpty());
         fill(*table, {{0, 0}, {65, 130}});
         table->setIsSet(true);
@@ -328,7 +328,7 @@ private Q_SLOTS:
     {
         QVERIFY(openRun(QStringLiteral("Unfitted")));
         SuspensionData *susp = mainRun()->suspensionData();
-        const Vec ratioWheel = susp->wheelMm[1];
+        const StoredSeries ratioWheel = susp->wheelMm[1];
         QVERIFY(!ratioWheel.isEmpty());
         leverage()->switchLeverageTo(3);
         LeverageDataModel *table = leverage()->currentModel();
@@ -371,7 +371,7 @@ private Q_SLOTS:
         table->setAssignToSuspIdx(-1);
         table->setAssignToRunIdx(-1);
         SuspensionData *susp = mainRun()->suspensionData();
-        const Vec before = susp->wheelMm[0];
+        const StoredSeries before = susp->wheelMm[0];
         fill(*table, {{0, 0}, {50, 200}});
         table->setIsSet(true);
         mainRun()->model()->setSusp2VelocityMax(-1.0);

@@ -92,13 +92,14 @@ public:
         *span = ColumnSpan();
         if (column >= 0 && column < m_columns.size()) {
             span->base = m_columns[column].constData();
+            span->series = m_columns[column];
             span->hi = qMin(m_columns[column].size(), rowCount());
         }
         return true;
     }
-    const QVector<double> *columnSeries(int column) const override
+    SeriesRef columnSeries(int column) const override
     {
-        return column >= 0 && column < m_columns.size() ? &m_columns[column] : nullptr;
+        return column >= 0 && column < m_columns.size() ? SeriesRef(m_columns[column]) : SeriesRef();
     }
     int rowShift() const override { return m_shift; }
     int rowLimit() const override { return rowCount(); }
@@ -107,8 +108,8 @@ public:
     // finds it; its time is column 0.
     QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const override
     {
-        const QVector<double> *xs = columnSeries(item->xColumn());
-        const QVector<double> *ys = columnSeries(item->yColumn());
+        const QVector<double> *xs = columnSeries(item->xColumn()).vector();
+        const QVector<double> *ys = columnSeries(item->yColumn()).vector();
         if (!xs || !ys || !item->axis())
             return QPointF(-1, 0);
         const int n = xs->size();

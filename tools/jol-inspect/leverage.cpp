@@ -20,7 +20,7 @@ QJsonObject leverage(RunData &data, const QString &file)
     SuspensionData *susp = data.suspensionData();
     table->updateState();
     const int index = table->assignToSuspIdx() >= 0 ? table->assignToSuspIdx() : 1;
-    const QVector<double> before = susp->wheelMm[size_t(index)];
+    const QVector<double> before = susp->wheelMm[size_t(index)].toVector();
 
     QJsonObject out;
     out.insert("file", file);
@@ -49,8 +49,8 @@ QJsonObject leverage(RunData &data, const QString &file)
     out.insert("assignToSuspIdx", table->assignToSuspIdx());
     out.insert("suspension", index);
     out.insert("wheelMmBefore", seriesSummary(before));
-    out.insert("wheelMm", seriesSummary(susp->wheelMm[size_t(index)]));
-    out.insert("wheelPercent", seriesSummary(susp->wheelPercent[size_t(index)]));
+    out.insert("wheelMm", seriesSummary(susp->wheelMm[size_t(index)].toVector()));
+    out.insert("wheelPercent", seriesSummary(susp->wheelPercent[size_t(index)].toVector()));
     out.insert("wheelVelocity", seriesSummary(susp->wheelVelocity[size_t(index)]));
     return out;
 }

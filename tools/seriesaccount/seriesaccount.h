@@ -42,7 +42,8 @@ struct Row
     int length = 0;
     const void *data = nullptr;
     double bytes = 0;            // of its buffer
-    const char *form = "f64";    // how it is held: "f64", "i16", "i32", "f32"; "/" after it: a quotient of its buffer
+    const char *form = "f64";    // how it is held: "f64", "i16", "i32", "f32"; "/" after it: a quotient of its
+                                 // buffer; "*/" after it: a scaled copy (x * a / b) of its buffer
     QString sharesWith; // the first series listed with the same buffer
     QString equalTo;    // the first series listed with the same contents in another buffer
     bool constant = false; // every sample the same (all zeros, say): equal to another by chance
@@ -226,7 +227,10 @@ inline Account collect(const RunData *d, int minimumLength = 1000)
         row.bytes = double(series.bufferBytes());
         static const char *const held[] = {"f64", "i16", "i32", "f32"};
         static const char *const divided[] = {"f64/", "i16/", "i32/", "f32/"};
-        row.form = (series.form() == StoredSeries::Form::Quotient ? divided : held)[int(series.element())];
+        static const char *const scaled[] = {"f64*/", "i16*/", "i32*/", "f32*/"};
+        row.form = (series.form() == StoredSeries::Form::Quotient ? divided
+                    : series.form() == StoredSeries::Form::Scaled ? scaled
+                                                                  : held)[int(series.element())];
         const double first = series.isEmpty() ? 0.0 : series.at(0);
         row.constant = std::all_of(series.cbegin(), series.cend(), [&](double v) { return sameBits(v, first); });
         const auto seen = firstOfBuffer.constFind(row.data);
@@ -264,7 +268,7 @@ inline void print(const Account &account, FILE *out = stderr)
     for (const Row &row : account.rows) {
         const double bytes = row.sharesWith.isEmpty() ? row.bytes : 0.0;
         // What the buffers still held as doubles would hold in their narrowest exact type.
-        if (row.form[0] == 'f' && row.form[1] == '6')
+        if (std::strcmp(row.form, "f64") == 0)
             narrowBytes[QString::fromLatin1(row.exactAs)] += bytes;
         std::fprintf(out, "%-32s %9d %8.1f %-14p %-4s %-5s %-32s %s\n", qPrintable(row.name), row.length, bytes / MiB,
                      row.data, row.form, row.exactAs, qPrintable(row.sharesWith), qPrintable(row.equalTo));
