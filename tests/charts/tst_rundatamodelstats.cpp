@@ -114,10 +114,9 @@ Figures figuresOf(const RunDataModel *model)
     const QMetaObject &meta = RunModelStatistics::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
         f.properties << meta.property(i).read(model);
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const Vec *v = model->columnVector(c);
-        f.columns << (v ? *v : Vec());
-    }
+    // Every column whatever form holds it (brakes and travel in mm are not plain doubles).
+    for (int c = 0; c < model->columnCount(); ++c)
+        f.columns << model->columnSeries(c).toVector();
     return f;
 }
 
