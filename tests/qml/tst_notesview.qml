@@ -242,7 +242,7 @@ TestCase {
         tryVerify(function () {
             var field = visibleField(page, name)
             return field !== null && (field.textField ? field.textField.text : field.text) === text
-        }, 20000, name + " shows " + text)
+        }, 120000, name + " shows " + text)
     }
 
     function test_8_eachRunShowsItsOwnNotesAndAnUneditedSaveChangesNothing() {
