@@ -250,22 +250,31 @@ std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travel
 
 void FastFourierTransform::updateFastFourierTransform()
 {
-    refresh(runInputs());
-    // With nobody showing the spectra the copies are not kept: a kept spectrum holds its own
-    // share of its input.
-    if (!wanted())
-        dropCopies();
+    // Nobody showing the spectra, nothing is copied: a refresh only tells kept spectra whose
+    // input changed, which an unchanged source shows at once. A copy no kept spectrum reads
+    // any more goes then.
+    const bool shown = wanted();
+    refresh(gatherInputs(shown));
+    if (!shown)
+        dropCopies(true);
 }
 
-void FastFourierTransform::dropCopies() const
+void FastFourierTransform::dropCopies(bool unusedOnly) const
 {
     for (size_t k = 0; k < m_copies.size(); ++k) {
+        if (unusedOnly && !m_copies[k].isDetached())
+            continue;
         m_copies[k] = Series();
         m_copiedFrom[k] = StoredSeries();
     }
 }
 
 FastFourierTransform::Inputs FastFourierTransform::runInputs() const
+{
+    return gatherInputs(true);
+}
+
+FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
 {
     Inputs inputs;
     inputs.suspCount = 0;
@@ -281,7 +290,8 @@ FastFourierTransform::Inputs FastFourierTransform::runInputs() const
 
     // The series behind the table model's suspension columns. The transforms read doubles: a
     // series held in another form (travel in mm, read from the percentages) is copied once and
-    // the copy kept while its source is unchanged, so the kept spectra still recognise it.
+    // the copy kept while its source is unchanged, so the kept spectra still recognise it. Without
+    // `copy` a changed source gives no input: its kept spectrum, of other samples, goes.
     const RunTable *model = m_runData->table();
     const auto input = [&](int column, size_t k) -> const Series * {
         const SeriesRef series = model->columnSeries(column);
@@ -291,6 +301,10 @@ FastFourierTransform::Inputs FastFourierTransform::runInputs() const
             return series.vector();
         }
         if (!m_copiedFrom[k].isSharedWith(*series.stored())) {
+            m_copies[k] = Series();
+            m_copiedFrom[k] = StoredSeries();
+            if (!copy)
+                return nullptr;
             m_copies[k] = series.toVector();
             m_copiedFrom[k] = *series.stored();
         }

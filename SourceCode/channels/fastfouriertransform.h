@@ -154,8 +154,11 @@ private:
     void apply(const Batch &batch, const QVector<Series> &spectra);
     // Stops the transforms in flight: none holds its input once it returns.
     void stopFlights();
-    // Lets go of the double copies runInputs made of series held in another form.
-    void dropCopies() const;
+    // runInputs, copying a series held in another form only when `copy` is set.
+    Inputs gatherInputs(bool copy) const;
+    // Lets go of the double copies runInputs made of series held in another form (only of those
+    // no kept spectrum shares, with `unusedOnly`).
+    void dropCopies(bool unusedOnly = false) const;
 
     RunChannels *m_runData = nullptr;
     std::array<std::array<Series, 4>, 3> m_spectrum;

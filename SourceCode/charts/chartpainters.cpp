@@ -472,13 +472,7 @@ void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) 
     const int xColumn = plan.xColumn;
 
     painter->save();
-    QPen pen(item->chartColor());
-    pen.setCosmetic(true);
-    pen.setStyle(item->penStyle());
-    if (item->penStyle() == Qt::CustomDashLine)
-        pen.setDashPattern({5, 5, 5, 5});
-    pen.setWidth(item->penWidth());
-    painter->setPen(pen);
+    painter->setPen(item->linePen());
 
     QVector<LinePiece> pieces(plan.pieceRows.size());
     if (plan.fromKept) {

@@ -344,3 +344,14 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         item->setTotalValueInRange(w.scan.sum);
     }
 }
+
+QPen JolChartItem::linePen() const
+{
+    QPen pen(m_chartColor);
+    pen.setCosmetic(true);
+    pen.setStyle(m_penStyle);
+    if (m_penStyle == Qt::CustomDashLine)
+        pen.setDashPattern({5, 5, 5, 5});
+    pen.setWidth(m_penWidth);
+    return pen;
+}

@@ -4,6 +4,7 @@
 #include "charts/chartpainters.h"
 
 #include <QColor>
+#include <QPen>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVector>
@@ -98,6 +99,8 @@ public:
     QColor valueColor() const { return m_valueColor; }
     Qt::PenStyle penStyle() const { return m_penStyle; }
     int penWidth() const { return m_penWidth; }
+    // The pen its line is drawn with: colour, style and width, cosmetic.
+    QPen linePen() const;
     double maxValue() const { return m_maxValue; }
     double minValue() const { return m_minValue; }
     double avgValue() const { return m_avgValue; }

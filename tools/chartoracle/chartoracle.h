@@ -193,13 +193,7 @@ inline void literalLineSeries(const JolChart &chart, const JolChartItem *item, Q
     const double amin = item->axis()->axisMin();
     const double ky = chart.plotHeight() / (item->axis()->axisMax() - amin);
     painter->save();
-    QPen pen(item->chartColor());
-    pen.setCosmetic(true);
-    pen.setStyle(item->penStyle());
-    if (item->penStyle() == Qt::CustomDashLine)
-        pen.setDashPattern({5, 5, 5, 5});
-    pen.setWidth(item->penWidth());
-    painter->setPen(pen);
+    painter->setPen(item->linePen());
     QVector<QPolygonF> normal(1), highlighted;
     QPolygonF *current = &normal.last();
     bool inHighlight = false;
