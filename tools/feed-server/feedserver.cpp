@@ -10,6 +10,9 @@
 namespace FeedServerTool {
 
 namespace {
+// The log entry of the request the current server thread is handling.
+thread_local std::size_t t_logIndex = std::size_t(-1);
+
 const char *const FeedPath = "/joltech/jolUpdates/main/jolUpdates.json";
 
 std::string jsonString(const std::string &text)
@@ -36,9 +39,9 @@ std::string jsonString(const std::string &text)
 }
 
 // Deterministic filler that looks like a binary.
-std::string generatedInstaller()
+std::string generatedInstaller(std::size_t size)
 {
-    std::string data(256 * 1024, '\0');
+    std::string data(size, '\0');
     std::uint32_t state = 0x4a4f4c31u;
     for (char &c : data) {
         state = state * 1664525u + 1013904223u;
@@ -64,7 +67,7 @@ FeedServer::FeedServer(FeedOptions options)
     crypto_sign_keypair(m_publicKey, m_secretKey);
     crypto_sign_keypair(m_otherPublicKey, m_otherSecretKey);
     if (m_options.installer.empty())
-        m_options.installer = generatedInstaller();
+        m_options.installer = generatedInstaller(m_options.generatedSize);
 }
 
 FeedServer::~FeedServer()
@@ -167,7 +170,7 @@ void FeedServer::setOptions(const FeedOptions &options)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_options = options;
     if (m_options.installer.empty())
-        m_options.installer = generatedInstaller();
+        m_options.installer = generatedInstaller(m_options.generatedSize);
 }
 
 std::string FeedServer::installerBytes() const
@@ -187,6 +190,66 @@ std::string FeedServer::lastUserAgent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lastUserAgent;
+}
+
+std::vector<LoggedRequest> FeedServer::requestLog() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
+}
+
+std::string LoggedRequest::line() const
+{
+    std::string text = method + " " + path;
+    if (!query.empty())
+        text += "?" + query;
+    return text + " (" + std::to_string(bodySize) + " bytes) -> " + command;
+}
+
+void FeedServer::setRequestPrinter(std::function<void(const LoggedRequest &)> printer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printer = std::move(printer);
+}
+
+// The handler of a request names what it understood; the request itself was logged, on the
+// same server thread, just before.
+void FeedServer::logCommand(const std::string &command)
+{
+    LoggedRequest entry;
+    std::function<void(const LoggedRequest &)> printer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (t_logIndex >= m_log.size())
+            return;
+        m_log[t_logIndex].command = command;
+        entry = m_log[t_logIndex];
+        printer = m_printer;
+    }
+    if (printer)
+        printer(entry);
+}
+
+bool FeedServer::stallUntilStopped() const
+{
+    while (!m_stopping)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return false;
+}
+
+void FeedServer::redirect(httplib::Response &res, const FeedOptions &o, const std::string &location) const
+{
+    res.set_redirect(location);
+    if (o.redirectBodySize == 0)
+        return;
+    // The filler streams from one small block, so that a large body costs the server nothing.
+    const std::size_t size = o.redirectBodySize;
+    res.set_content_provider(size, "text/html", [this, size](size_t offset, size_t, httplib::DataSink &sink) {
+        static const std::string block(64 * 1024, 'r');
+        if (m_stopping)
+            return false;
+        return sink.write(block.data(), std::min(block.size(), size - offset));
+    });
 }
 
 std::string FeedServer::sign(const std::string &data, const unsigned char *secretKey)
@@ -239,17 +302,45 @@ void FeedServer::installRoutes()
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_hits[req.path];
         m_lastUserAgent = req.get_header_value("User-Agent");
+        LoggedRequest entry;
+        entry.method = req.method;
+        entry.path = req.path;
+        const std::size_t q = req.target.find('?');
+        if (q != std::string::npos)
+            entry.query = req.target.substr(q + 1);
+        entry.bodySize = req.body.size();
+        entry.command = "unknown";
+        m_log.push_back(entry);
+        t_logIndex = m_log.size() - 1;
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // A request no route took is printed once it has been answered.
+    m_server->set_logger([this](const httplib::Request &, const httplib::Response &) {
+        bool unknown = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            unknown = t_logIndex < m_log.size() && m_log[t_logIndex].command == "unknown";
+        }
+        if (unknown)
+            logCommand("unknown");
     });
 
     auto serveFeed = [this](httplib::Response &res) {
         const FeedOptions o = options();
         if (o.feedMode == FeedMode::NotFound) {
+            logCommand("feed (not found)");
             res.status = 404;
             res.set_content("Not Found", "text/plain");
             return;
         }
         const std::string body = feedBody(o);
+        if (o.stalledFeed) {
+            logCommand("feed (stalled)");
+            res.set_content_provider(body.size(), "application/json",
+                                     [this](size_t, size_t, httplib::DataSink &) { return stallUntilStopped(); });
+            return;
+        }
+        logCommand("feed");
         if (o.feedMode == FeedMode::Dropped) {
             res.set_content_provider(body.size(), "application/json",
                                      [body](size_t, size_t, httplib::DataSink &sink) {
@@ -263,20 +354,25 @@ void FeedServer::installRoutes()
 
     m_server->Get(FeedPath, [this, serveFeed](const httplib::Request &, httplib::Response &res) {
         const FeedOptions o = options();
-        if (!o.feedRedirectTarget.empty())
-            res.set_redirect(o.feedRedirectTarget);
-        else if (o.feedRedirects > 0)
-            res.set_redirect(redirectLocation(o, "/r/feed/1"));
-        else
+        if (!o.feedRedirectTarget.empty()) {
+            logCommand("feed redirection");
+            redirect(res, o, o.feedRedirectTarget);
+        } else if (o.feedRedirects > 0) {
+            logCommand("feed redirection");
+            redirect(res, o, redirectLocation(o, "/r/feed/1"));
+        } else {
             serveFeed(res);
+        }
     });
     m_server->Get(R"(/r/feed/(\d+))", [this, serveFeed](const httplib::Request &req, httplib::Response &res) {
         const FeedOptions o = options();
         const int step = std::stoi(req.matches[1]);
-        if (step < o.feedRedirects)
-            res.set_redirect(redirectLocation(o, "/r/feed/" + std::to_string(step + 1)));
-        else
+        if (step < o.feedRedirects) {
+            logCommand("feed redirection");
+            redirect(res, o, redirectLocation(o, "/r/feed/" + std::to_string(step + 1)));
+        } else {
             serveFeed(res);
+        }
     });
 
     auto serveInstaller = [this](httplib::Response &res) {
@@ -284,10 +380,12 @@ void FeedServer::installRoutes()
         std::string data = o.installer;
         if (o.signatureMode == SignatureMode::Tampered && !data.empty())
             data[data.size() / 2] = char(data[data.size() / 2] ^ 0x01);
-        const std::size_t limit = o.brokenDownload ? data.size() / 2 : data.size();
+        const std::size_t limit = o.brokenDownload || o.stalledDownload ? data.size() / 2 : data.size();
+        logCommand(o.stalledDownload ? "installer (stalls halfway)"
+                   : o.brokenDownload ? "installer (dropped halfway)" : "installer");
         auto provide = [this, data, limit, o](size_t offset, httplib::DataSink &sink) {
             if (offset >= limit)
-                return false;
+                return o.stalledDownload ? stallUntilStopped() : false;
             if (o.chunkDelayMs > 0) {
                 const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.chunkDelayMs);
                 while (std::chrono::steady_clock::now() < until) {
@@ -301,13 +399,11 @@ void FeedServer::installRoutes()
         };
         if (o.unsizedDownload) {
             res.set_chunked_content_provider("application/octet-stream",
-                                             [provide, limit, data](size_t offset, httplib::DataSink &sink) {
+                                             [provide, data](size_t offset, httplib::DataSink &sink) {
                                                  if (offset >= data.size()) {
                                                      sink.done();
                                                      return true;
                                                  }
-                                                 if (offset >= limit)
-                                                     return false;
                                                  return provide(offset, sink);
                                              });
         } else {
@@ -323,28 +419,35 @@ void FeedServer::installRoutes()
         const std::string name = req.matches[1];
         if (name == o.installerName + ".sig") {
             if (o.signatureMode == SignatureMode::Missing) {
+                logCommand("signature (missing)");
                 res.status = 404;
                 return;
             }
+            logCommand("signature");
             const unsigned char *key =
                 o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
             res.set_content(sign(o.installer, key) + "\n", "text/plain");
         } else if (name == o.installerName) {
-            if (o.downloadRedirects > 0)
-                res.set_redirect(redirectLocation(o, "/r/dl/1"));
-            else
+            if (o.downloadRedirects > 0) {
+                logCommand("installer redirection");
+                redirect(res, o, redirectLocation(o, "/r/dl/1"));
+            } else {
                 serveInstaller(res);
+            }
         } else {
+            logCommand("unknown file");
             res.status = 404;
         }
     });
     m_server->Get(R"(/r/dl/(\d+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
         const FeedOptions o = options();
         const int step = std::stoi(req.matches[1]);
-        if (step < o.downloadRedirects)
-            res.set_redirect(redirectLocation(o, "/r/dl/" + std::to_string(step + 1)));
-        else
+        if (step < o.downloadRedirects) {
+            logCommand("installer redirection");
+            redirect(res, o, redirectLocation(o, "/r/dl/" + std::to_string(step + 1)));
+        } else {
             serveInstaller(res);
+        }
     });
 }
 

@@ -42,10 +42,12 @@ void usage()
         "  --slow MS             pause MS milliseconds before every 16 KiB chunk\n"
         "  --broken              drop the connection halfway through the installer\n"
         "  --unsized             send the installer without Content-Length\n"
+        "  --stall-download      stop sending halfway through the installer, keeping the connection\n"
+        "  --redirect-body N     send N bytes of filler with every redirection\n"
         "  --feed-redirects N    redirect the feed N times\n"
         "  --download-redirects N  redirect the installer N times\n"
         "  --relative-redirects  write redirection targets as paths\n"
-        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed   broken feeds\n"
+        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed | --stall-feed   broken feeds\n"
         "  --unsigned | --tampered | --wrong-key   bad signatures\n"
         "\n"
         "Then run the program with\n"
@@ -117,6 +119,12 @@ int main(int argc, char *argv[])
             options.brokenDownload = true;
         } else if (arg == "--unsized") {
             options.unsizedDownload = true;
+        } else if (arg == "--stall-download") {
+            options.stalledDownload = true;
+        } else if (arg == "--redirect-body") {
+            options.redirectBodySize = std::size_t(std::atoll(value().c_str()));
+        } else if (arg == "--stall-feed") {
+            options.stalledFeed = true;
         } else if (arg == "--feed-redirects") {
             options.feedRedirects = std::atoi(value().c_str());
         } else if (arg == "--download-redirects") {
@@ -148,6 +156,11 @@ int main(int argc, char *argv[])
     options.latestVersion = exactVersion.empty() ? FeedServer::versionRelativeTo(base, step) : exactVersion;
 
     FeedServer server(options);
+    // Every request as it was understood: method, path, query, body size and what was served.
+    server.setRequestPrinter([](const LoggedRequest &request) {
+        std::printf("%s\n", request.line().c_str());
+        std::fflush(stdout);
+    });
     if (!server.start(host, port)) {
         std::fprintf(stderr, "feed-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
