@@ -21,19 +21,12 @@ static void initUpdateResources()
 
 namespace {
 const char *const DefaultFileName = "JOL_Update.bin";
-const int MaxNameAttempts = 100;
 
-// "name (n).ext" for the n-th alternative of a name already taken.
-QString numberedName(const QString &name, int n)
+QString stalledText()
 {
-    if (n == 0)
-        return name;
-    const QFileInfo info(name);
-    const QString suffix = info.completeSuffix();
-    const QString base = info.baseName();
-    if (base.isEmpty() || suffix.isEmpty())
-        return QStringLiteral("%1 (%2)").arg(name).arg(n);
-    return QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(suffix);
+    const int seconds = (UpdateNetwork::stallTimeout() + 999) / 1000;
+    return seconds == 1 ? Downloader::tr("The download stalled: nothing arrived for 1 second.")
+                        : Downloader::tr("The download stalled: nothing arrived for %1 seconds.").arg(seconds);
 }
 } // namespace
 
@@ -111,6 +104,11 @@ QString Downloader::installerPath() const
 bool Downloader::isDownloading() const
 {
     return m_reply || m_signatureReply;
+}
+
+qint64 Downloader::largestBuffered() const
+{
+    return m_largestBuffered;
 }
 
 void Downloader::setDownloadDir(const QString &dir)
@@ -192,6 +190,7 @@ void Downloader::startDownload(const QUrl &url)
     m_signature.clear();
     m_redirects = 0;
     m_cancelled = false;
+    m_largestBuffered = 0;
     m_sourceUrl = url;
     // The Open button belongs to the installer of the previous download.
     m_ui->openButton->setEnabled(false);
@@ -210,6 +209,12 @@ void Downloader::startDownload(const QUrl &url)
     }
     if (m_fileName.isEmpty())
         setFileName(QString());
+    if (!QDir(m_downloadDir).exists() && !QDir().mkpath(m_downloadDir)) {
+        fail(tr("The folder %1 could not be created.").arg(QDir::toNativeSeparators(m_downloadDir)));
+        return;
+    }
+    if (!removeEarlierFiles())
+        return;
     if (!createPartialFile()) {
         fail(tr("The file could not be created in %1.").arg(QDir::toNativeSeparators(m_downloadDir)));
         return;
@@ -225,10 +230,65 @@ void Downloader::request(const QUrl &url)
     m_ui->timeLabel->setText(tr("Time remaining") + QStringLiteral(" : ") + tr("Unknown"));
 
     m_reply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
+    // The network layer holds no more than this before the body is written out.
+    m_reply->setReadBufferSize(UpdateNetwork::ReadBufferSize);
     m_startTime = m_clock();
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::updateProgress);
     connect(m_reply, &QNetworkReply::finished, this, &Downloader::finished);
     showNormal();
+}
+
+void Downloader::noteBuffered(const QNetworkReply *reply)
+{
+    m_largestBuffered = qMax(m_largestBuffered, reply->bytesAvailable());
+}
+
+// A redirection is followed as soon as its headers are in: its body is never read.
+void Downloader::onMetaData()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    const QUrl target = UpdateNetwork::redirectTarget(reply);
+    if (!target.isEmpty())
+        followRedirect(target);
+}
+
+// Every piece of the body goes to the partial file as it arrives, whether or not the size is
+// known; the body of a redirection is thrown away.
+void Downloader::onReadyRead()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    noteBuffered(reply);
+    if (reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
+        reply->skip(reply->bytesAvailable());
+        return;
+    }
+    writeAvailable();
+}
+
+void Downloader::followRedirect(const QUrl &target)
+{
+    switch (UpdateNetwork::judgeRedirect(target, m_redirects)) {
+    case UpdateNetwork::Redirect::TooMany:
+        fail(tr("The installer's address redirects too many times."));
+        return;
+    case UpdateNetwork::Redirect::Insecure:
+        fail(tr("The installer's address redirects to an address that is not secure (https)."));
+        return;
+    case UpdateNetwork::Redirect::Follow:
+        break;
+    }
+    ++m_redirects;
+    // The earlier reply is cut loose before the new one starts: it no longer acts here.
+    dropReply(m_reply);
+    m_partFile.resize(0);
+    m_partFile.seek(0);
+    request(target);
 }
 
 void Downloader::updateProgress(qint64 received, qint64 total)
@@ -294,6 +354,7 @@ bool Downloader::writeAvailable()
     // An aborted reply is closed: nothing more belongs to the installer.
     if (!m_reply->isOpen())
         return true;
+    noteBuffered(m_reply);
     // Read no more than one byte past the bound (read() allocates what it is asked for).
     const QByteArray data =
         m_reply->read(qMin(m_reply->bytesAvailable(), qMax<qint64>(0, sizeLimit() - m_partFile.size()) + 1));
@@ -318,22 +379,7 @@ void Downloader::finished()
 
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
-        switch (UpdateNetwork::judgeRedirect(target, m_redirects)) {
-        case UpdateNetwork::Redirect::TooMany:
-            fail(tr("The installer's address redirects too many times."));
-            return;
-        case UpdateNetwork::Redirect::Insecure:
-            fail(tr("The installer's address redirects to an address that is not secure (https)."));
-            return;
-        case UpdateNetwork::Redirect::Follow:
-            break;
-        }
-        ++m_redirects;
-        // The earlier reply is cut loose before the new one starts: it no longer acts here.
-        dropReply(m_reply);
-        m_partFile.resize(0);
-        m_partFile.seek(0);
-        request(target);
+        followRedirect(target);
         return;
     }
 
@@ -341,6 +387,10 @@ void Downloader::finished()
         dropReply(m_reply);
         discardPartialFile();
         hide();
+        return;
+    }
+    if (UpdateNetwork::stalled(reply)) {
+        fail(stalledText());
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -361,9 +411,15 @@ void Downloader::requestSignature(const QUrl &url)
 {
     m_signatureReply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
     QNetworkReply *reply = m_signatureReply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > UpdateNetwork::MaxSignatureSize)
+    // A signature is a line of text: a redirection's body, or anything longer, is not kept.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply]() {
+        noteBuffered(reply);
+        if (reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
+            reply->skip(reply->bytesAvailable());
+        } else if (reply->bytesAvailable() > UpdateNetwork::MaxSignatureSize) {
+            UpdateNetwork::markAborted(reply);
             reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, &Downloader::onSignatureFinished);
 }
@@ -377,6 +433,10 @@ void Downloader::onSignatureFinished()
         dropReply(m_signatureReply);
         discardPartialFile();
         hide();
+        return;
+    }
+    if (UpdateNetwork::stalled(reply)) {
+        fail(stalledText());
         return;
     }
     const QUrl target = UpdateNetwork::redirectTarget(reply);
@@ -419,42 +479,49 @@ void Downloader::verifyAndFinish()
     hide();
 }
 
-bool Downloader::createPartialFile()
+// An earlier installer of the same name, and its partial file, are not the update now
+// offered: they go before the download starts.
+bool Downloader::removeEarlierFiles()
 {
     const QDir dir(m_downloadDir);
-    if (!dir.exists() && !QDir().mkpath(m_downloadDir))
-        return false;
-    // A partial file of the same name may be the user's own: take the next free name instead.
-    for (int n = 0; n < MaxNameAttempts; ++n) {
-        const QString path = dir.filePath(numberedName(m_fileName, n) + QStringLiteral(".part"));
-        if (QFileInfo::exists(path))
+    for (const QString &name : {m_fileName, m_fileName + QStringLiteral(".part")}) {
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
             continue;
-        m_partFile.setFileName(path);
-        if (m_partFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        if (QFileInfo::exists(path))
-            continue;
-        return false;
+        // A symbolic link goes itself, never what it points to; a folder is not ours to remove.
+        if ((info.isDir() && !info.isSymLink()) || !QFile::remove(path)) {
+            fail(tr("The earlier file %1 could not be removed.").arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
     }
+    return true;
+}
+
+bool Downloader::createPartialFile()
+{
+    m_partFile.setFileName(QDir(m_downloadDir).filePath(m_fileName + QStringLiteral(".part")));
+    if (m_partFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    m_partFile.setFileName(QString());
     return false;
 }
 
 QString Downloader::claimFinalName()
 {
-    const QDir dir(m_downloadDir);
+    const QString path = QDir(m_downloadDir).filePath(m_fileName);
     if (m_partFile.isOpen())
         m_partFile.close();
-    for (int n = 0; n < MaxNameAttempts; ++n) {
-        const QString path = dir.filePath(numberedName(m_fileName, n));
-        if (QFileInfo::exists(path))
-            continue;
-        // rename() never replaces an existing file.
-        if (m_partFile.rename(path)) {
-            m_partFile.setFileName(QString());
-            return path;
-        }
-    }
-    return {};
+    // A file that took the name during the download is replaced, as at the start.
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && (info.isDir() && !info.isSymLink()))
+        return {};
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+        return {};
+    if (!m_partFile.rename(path))
+        return {};
+    m_partFile.setFileName(QString());
+    return path;
 }
 
 void Downloader::dropReply(QPointer<QNetworkReply> &reply)
@@ -464,8 +531,10 @@ void Downloader::dropReply(QPointer<QNetworkReply> &reply)
     QNetworkReply *old = reply;
     reply = nullptr;
     old->disconnect(this);
-    if (old->isRunning())
+    if (old->isRunning()) {
+        UpdateNetwork::markAborted(old);
         old->abort();
+    }
     old->deleteLater();
 }
 
@@ -580,10 +649,13 @@ void Downloader::cancelDownload()
         hide();
         m_cancelled = true;
         // The download may have ended while the question was open; then there is nothing to stop.
-        if (m_reply)
+        if (m_reply) {
+            UpdateNetwork::markAborted(m_reply);
             m_reply->abort();
-        else if (m_signatureReply)
+        } else if (m_signatureReply) {
+            UpdateNetwork::markAborted(m_signatureReply);
             m_signatureReply->abort();
+        }
         if (m_mandatoryUpdate)
             askToQuit();
         return;

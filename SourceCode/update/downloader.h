@@ -15,8 +15,10 @@ class Ui_Downloader;
 
 // Download dialog of the self-update: fetches the installer named by the feed into the user's
 // download folder through a ".part" file, with progress, sizes and the time remaining; fetches
-// its signature, verifies it, and offers to start it. Nothing unverified is ever opened, and no
-// file the user already had is replaced or removed.
+// its signature, verifies it, and offers to start it. Nothing unverified is ever opened. An
+// earlier file of the installer's name (and its ".part") is removed when a download starts, so
+// the folder never holds an installer other than the one just offered; the body streams to the
+// ".part" file as it arrives and never piles up in memory.
 class Downloader : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     QString installerPath() const;
     // True while the installer or its signature is being fetched.
     bool isDownloading() const;
+    // The most body bytes a reply of the current download held at once (memory in use).
+    qint64 largestBuffered() const;
 
     // The installer's size as the feed states it (0: not stated). A longer body is refused;
     // without a stated size the bound is UpdateNetwork::MaxInstallerSize.
@@ -78,6 +82,11 @@ private:
     static QString sizesText(qint64 received, qint64 total);
     void request(const QUrl &url);
     void requestSignature(const QUrl &url);
+    void onMetaData();
+    void onReadyRead();
+    void followRedirect(const QUrl &target);
+    void noteBuffered(const QNetworkReply *reply);
+    bool removeEarlierFiles();
     void onSignatureFinished();
     void verifyAndFinish();
     bool writeAvailable();
@@ -107,5 +116,6 @@ private:
     QString m_installerPath;
     QByteArray m_signature;
     qint64 m_expectedSize = 0;
+    qint64 m_largestBuffered = 0;
     std::function<qint64()> m_clock;
 };

@@ -10,6 +10,8 @@ namespace UpdateNetwork {
 
 namespace {
 bool s_loopbackHttpAllowed = false;
+int s_stallTimeout = 30000;
+const char *const AbortedProperty = "jolUpdateAborted";
 
 bool isLoopbackHost(const QString &host)
 {
@@ -28,6 +30,26 @@ void setLoopbackHttpAllowed(bool allowed)
 bool loopbackHttpAllowed()
 {
     return s_loopbackHttpAllowed || qEnvironmentVariable("JOL_UPDATE_ALLOW_LOOPBACK_HTTP") == QLatin1String("1");
+}
+
+int stallTimeout()
+{
+    return s_stallTimeout;
+}
+
+void setStallTimeout(int ms)
+{
+    s_stallTimeout = ms > 0 ? ms : 30000;
+}
+
+bool stalled(const QNetworkReply *reply)
+{
+    return reply->error() == QNetworkReply::OperationCanceledError && !reply->property(AbortedProperty).toBool();
+}
+
+void markAborted(QNetworkReply *reply)
+{
+    reply->setProperty(AbortedProperty, true);
 }
 
 bool isSafeLink(const QUrl &url)
@@ -65,6 +87,9 @@ QNetworkRequest request(const QUrl &url, const QString &userAgent)
         request.setRawHeader("User-Agent", userAgent.toUtf8());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    // The transfer time-out counts from the last byte that moved: a server that stops
+    // sending ends the request, one that keeps sending does not.
+    request.setTransferTimeout(s_stallTimeout);
     return request;
 }
 

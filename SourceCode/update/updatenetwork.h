@@ -15,6 +15,12 @@ constexpr qint64 MaxFeedSize = 1024 * 1024;
 constexpr qint64 MaxSignatureSize = 4096;
 // Largest installer accepted when the feed states no size.
 constexpr qint64 MaxInstallerSize = qint64(1) << 30;
+// Body bytes a reply may hold before its reader takes them: the installer streams to its file.
+constexpr qint64 ReadBufferSize = 256 * 1024;
+
+// A request ends when nothing has arrived for this long (30 s; tests shorten it).
+int stallTimeout();
+void setStallTimeout(int ms);
 
 // Plain http to a loopback host is accepted only when a test allows it, or when the
 // environment variable JOL_UPDATE_ALLOW_LOOPBACK_HTTP is "1" (for trying the updater against
@@ -34,9 +40,14 @@ Redirect judgeRedirect(const QUrl &target, int followed);
 // The redirection target a reply names, resolved against the reply's address; empty if none.
 QUrl redirectTarget(const QNetworkReply *reply);
 
-// GET request with the "User-Agent" header (when not empty) and no automatic redirection:
-// the callers follow redirections themselves under the rules above.
+// GET request with the "User-Agent" header (when not empty), no automatic redirection (the
+// callers follow redirections themselves under the rules above) and the stall time-out.
 QNetworkRequest request(const QUrl &url, const QString &userAgent);
+
+// A reply aborted by the stall time-out (the callers abort theirs only after marking them).
+bool stalled(const QNetworkReply *reply);
+// Marks a reply the caller itself aborts, so that it is not taken for a stalled one.
+void markAborted(QNetworkReply *reply);
 
 // A name from outside used as a file name: not empty, no path separators, no control or
 // reserved characters, not "." or "..".

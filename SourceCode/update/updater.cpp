@@ -18,6 +18,15 @@ namespace {
 const char *const RedirectsProperty = "jolUpdateRedirects";
 // Set on a reply cut off for being larger than any feed.
 const char *const TooLargeProperty = "jolUpdateTooLarge";
+// Set on a redirection cut off once its headers were in: its body is never read.
+const char *const RedirectedProperty = "jolUpdateRedirected";
+
+QString feedStalledText()
+{
+    const int seconds = (UpdateNetwork::stallTimeout() + 999) / 1000;
+    return seconds == 1 ? Updater::tr("The update feed sent nothing for 1 second.")
+                        : Updater::tr("The update feed sent nothing for %1 seconds.").arg(seconds);
+}
 } // namespace
 
 Updater::Updater(QObject *parent)
@@ -121,12 +130,28 @@ void Updater::sendRequest(int redirects)
 {
     QNetworkReply *reply = m_manager->get(UpdateNetwork::request(QUrl(m_url), m_userAgentString));
     reply->setProperty(RedirectsProperty, redirects);
+    // A redirection is followed as soon as its headers are in (onReply): its body, however
+    // long, is never read.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply]() {
+        if (UpdateNetwork::redirectTarget(reply).isEmpty())
+            return;
+        reply->setProperty(RedirectedProperty, true);
+        UpdateNetwork::markAborted(reply);
+        reply->abort();
+    });
     // A feed is a few hundred bytes: anything far larger is not one and is not kept in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > UpdateNetwork::MaxFeedSize || total > UpdateNetwork::MaxFeedSize) {
-            reply->setProperty(TooLargeProperty, true);
-            reply->abort();
-        }
+    auto tooLarge = [reply]() {
+        reply->setProperty(TooLargeProperty, true);
+        UpdateNetwork::markAborted(reply);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge]() {
+        if (reply->bytesAvailable() > UpdateNetwork::MaxFeedSize)
+            tooLarge();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64 total) {
+        if (received > UpdateNetwork::MaxFeedSize || total > UpdateNetwork::MaxFeedSize)
+            tooLarge();
     });
 }
 
@@ -135,7 +160,8 @@ void Updater::onReply(QNetworkReply *reply)
     reply->deleteLater();
 
     const QUrl target = UpdateNetwork::redirectTarget(reply);
-    if (!target.isEmpty() && reply->error() == QNetworkReply::NoError) {
+    if (!target.isEmpty()
+        && (reply->error() == QNetworkReply::NoError || reply->property(RedirectedProperty).toBool())) {
         const int redirects = reply->property(RedirectsProperty).toInt();
         switch (UpdateNetwork::judgeRedirect(target, redirects)) {
         case UpdateNetwork::Redirect::TooMany:
@@ -153,6 +179,10 @@ void Updater::onReply(QNetworkReply *reply)
     }
     if (reply->property(TooLargeProperty).toBool()) {
         checkFailed(tr("The update feed is not a valid document."));
+        return;
+    }
+    if (UpdateNetwork::stalled(reply)) {
+        checkFailed(feedStalledText());
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {

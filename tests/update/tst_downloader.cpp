@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -331,8 +332,8 @@ private Q_SLOTS:
         QVERIFY(server.start());
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         const QDir dir(m_downloads->path());
-        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "user's own file");
-        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
+        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "earlier installer");
+        writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "earlier part");
         FakeUpdateUi ui;
         ui.prompts.answerEveryYesNo(true);
         auto d = makeDownloader();
@@ -343,9 +344,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!d->isDownloading(), 20000);
         UpdateNetwork::setLoopbackHttpAllowed(true);
 
-        QCOMPARE(downloadedFiles(), (QStringList{QStringLiteral("JOL_Setup.exe"), QStringLiteral("JOL_Setup.exe.part")}));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe"))), QByteArray("user's own file"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe.part"))), QByteArray("user's own part"));
+        // The earlier installer and its partial file went when the download started; the
+        // refused one leaves nothing of the installer's name behind.
+        QCOMPARE(downloadedFiles(), QStringList());
         QVERIFY(ui.openedInstallers.isEmpty());
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
@@ -399,6 +400,139 @@ private Q_SLOTS:
         QCOMPARE(ui.messages().first().informativeText, QStringLiteral("The installer is larger than the update allows."));
     }
 
+    // An earlier installer of the offered name and its partial file are gone as soon as the
+    // download starts; after a refused download no file of the installer's name remains, after
+    // an accepted one only the new installer. The folder is made with its parents.
+    void earlierInstallerGoesAtTheStart_data()
+    {
+        QTest::addColumn<int>("signature");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("new one accepted") << int(SignatureMode::Valid) << true << false;
+        QTest::newRow("new one refused") << int(SignatureMode::Tampered) << false << false;
+        QTest::newRow("folder and parents missing") << int(SignatureMode::Valid) << true << true;
+    }
+    void earlierInstallerGoesAtTheStart()
+    {
+        QFETCH(int, signature);
+        QFETCH(bool, accepted);
+        QFETCH(bool, missingFolder);
+        FeedOptions options;
+        options.signatureMode = SignatureMode(signature);
+        options.chunkDelayMs = 20; // the download is still running when the start returns
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        const QString folder = missingFolder ? m_downloads->filePath(QStringLiteral("a/b/Downloads")) : m_downloads->path();
+        const QDir dir(folder);
+        const QString installer = dir.filePath(QStringLiteral("JOL_Setup.exe"));
+        const QString part = installer + QStringLiteral(".part");
+        if (!missingFolder) {
+            writeFile(installer, "earlier installer");
+            writeFile(part, "earlier part");
+        }
+        FakeUpdateUi ui;
+        ui.prompts.answerEveryYesNo(true);
+        auto d = makeDownloader();
+        d->setDownloadDir(folder);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(d->isDownloading());
+        QVERIFY(!QFileInfo::exists(installer));
+        QVERIFY(QFileInfo::exists(part));
+        QVERIFY(readAll(part) != QByteArray("earlier part"));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isDownloading(), 20000);
+
+        const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+        if (accepted) {
+            QCOMPARE(left, QStringList{QStringLiteral("JOL_Setup.exe")});
+            QCOMPARE(readAll(installer), bytes(server.installerBytes()));
+            QCOMPARE(ui.openedInstallers, QStringList{installer});
+        } else {
+            QCOMPARE(left, QStringList());
+            QVERIFY(ui.openedInstallers.isEmpty());
+        }
+    }
+
+    // A folder of the installer's name is not removed: the download does not start, and says why.
+    void earlierFolderOfTheNameIsReported()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        QVERIFY(QDir(m_downloads->path()).mkdir(QStringLiteral("JOL_Setup.exe")));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(!d->isDownloading());
+        QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().informativeText,
+                 QStringLiteral("The earlier file %1 could not be removed.")
+                     .arg(QDir::toNativeSeparators(QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe")))));
+        QVERIFY(QFileInfo(QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe"))).isDir());
+    }
+
+    // Large bodies stream through: an installer without length goes to the partial file as it
+    // arrives, and a redirection's body is never read; the reply never holds more than its
+    // read buffer.
+    void largeBodiesStayOutOfMemory_data()
+    {
+        QTest::addColumn<bool>("unsized");
+        QTest::addColumn<qint64>("redirectBody");
+        QTest::newRow("48 MiB installer without length") << true << qint64(0);
+        QTest::newRow("48 MiB installer with length") << false << qint64(0);
+        QTest::newRow("redirection with a 64 MiB body") << false << qint64(64) * 1024 * 1024;
+    }
+    void largeBodiesStayOutOfMemory()
+    {
+        QFETCH(bool, unsized);
+        QFETCH(qint64, redirectBody);
+        FeedOptions options;
+        options.generatedSize = redirectBody > 0 ? 256 * 1024 : 48 * 1024 * 1024;
+        options.unsizedDownload = unsized;
+        options.downloadRedirects = redirectBody > 0 ? 2 : 0;
+        options.redirectBodySize = std::size_t(redirectBody);
+        options.chunkSize = 256 * 1024;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.prompts.answerEveryYesNo(true);
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QVERIFY(opened.wait(60000));
+        const QString path = QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe"));
+        QCOMPARE(QFileInfo(path).size(), qint64(server.installerBytes().size()));
+        QVERIFY(readAll(path) == bytes(server.installerBytes()));
+        qInfo("largest body held in memory: %lld bytes", d->largestBuffered());
+        QVERIFY2(d->largestBuffered() <= 1024 * 1024, qPrintable(QString::number(d->largestBuffered())));
+    }
+
+    // A download that stops sending ends after the stall time-out, says so, and leaves nothing.
+    void stalledDownloadEndsWithAMessage()
+    {
+        FeedOptions options;
+        options.stalledDownload = true;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        UpdateNetwork::setStallTimeout(1000);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        const bool ended = QTest::qWaitFor([&d] { return !d->isDownloading(); }, 20000);
+        UpdateNetwork::setStallTimeout(0);
+        QVERIFY(ended);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages().first().informativeText,
+                 QStringLiteral("The download stalled: nothing arrived for 1 second."));
+        QCOMPARE(downloadedFiles(), QStringList());
+        QVERIFY(!d->isVisible());
+        QCOMPARE(qs(server.requestLog().back().command), QStringLiteral("installer (stalls halfway)"));
+    }
+
     void sizeBoundWithoutStatement()
     {
         Downloader d;
@@ -424,7 +558,7 @@ private Q_SLOTS:
         QTest::newRow("unsized") << 0 << false << true << 0 << false << "JOL_Setup.exe";
         QTest::newRow("unsized and slow") << 0 << false << true << 20 << false << "JOL_Setup.exe";
         QTest::newRow("slow") << 0 << false << false << 20 << false << "JOL_Setup.exe";
-        QTest::newRow("name taken by the user") << 1 << false << false << 0 << true << "JOL_Setup (1).exe";
+        QTest::newRow("earlier installer in the folder") << 1 << false << false << 0 << true << "JOL_Setup.exe";
     }
     void completeDownloads()
     {
@@ -444,8 +578,8 @@ private Q_SLOTS:
         UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
         const QDir dir(m_downloads->path());
         if (userFiles) {
-            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "user's own file");
-            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "user's own part");
+            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe")), "earlier installer");
+            writeFile(dir.filePath(QStringLiteral("JOL_Setup.exe.part")), "earlier part");
         }
         FakeUpdateUi ui;
         ui.prompts.answerEveryYesNo(true);
@@ -457,13 +591,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(savedAs);
         QCOMPARE(ui.openedInstallers, QStringList{path});
         QCOMPARE(readAll(path), bytes(server.installerBytes()));
-        if (userFiles) {
-            QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe"))), QByteArray("user's own file"));
-            QCOMPARE(readAll(dir.filePath(QStringLiteral("JOL_Setup.exe.part"))), QByteArray("user's own part"));
-            QCOMPARE(downloadedFiles().size(), 3);
-        } else {
-            QCOMPARE(downloadedFiles(), QStringList{savedAs});
-        }
+        QCOMPARE(downloadedFiles(), QStringList{savedAs});
     }
 
     void cancelDownload_data()
@@ -603,7 +731,9 @@ private Q_SLOTS:
         // A new download takes the Open button of the previous one away.
         ui.prompts.expectYesNo(false);
         QVERIFY(runDownload(*d, server.installerUrl()));
-        QVERIFY(d->installerPath() != path);
+        // The earlier installer of that name made way for the new one.
+        QCOMPARE(d->installerPath(), path);
+        QCOMPARE(readAll(path), bytes(server.installerBytes()));
         d->startDownload(QUrl(qs(server.installerUrl())));
         QVERIFY(button(*d, "openButton")->isHidden());
         QVERIFY(!button(*d, "openButton")->isEnabled());

@@ -259,6 +259,60 @@ private Q_SLOTS:
         QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
     }
 
+    // A redirection's body is never read, however long; a feed that stops sending ends the
+    // check with a message (on request) once the stall time-out has passed.
+    void misbehavingFeed_data()
+    {
+        QTest::addColumn<qint64>("redirectBody");
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("redirection with a 64 MiB body") << qint64(64) * 1024 * 1024 << false << false << true
+                                                        << Box::Offer << QString();
+        QTest::newRow("stalled feed on request") << qint64(0) << true << true << false << Box::Error
+                                                 << QStringLiteral("The update feed sent nothing for 1 second.");
+        QTest::newRow("stalled feed at start-up") << qint64(0) << true << false << false << Box::None << QString();
+    }
+    void misbehavingFeed()
+    {
+        QFETCH(qint64, redirectBody);
+        QFETCH(bool, stalled);
+        QFETCH(bool, manual);
+        QFETCH(bool, available);
+        QFETCH(Box, box);
+        QFETCH(QString, reason);
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.feedRedirects = redirectBody > 0 ? 2 : 0;
+        options.redirectBodySize = std::size_t(redirectBody);
+        options.stalledFeed = stalled;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(manual);
+        // A short stall time-out only where the feed stalls: the others must not depend on speed.
+        UpdateNetwork::setStallTimeout(stalled ? 1000 : 0);
+        const bool done = runCheck(updater.get());
+        UpdateNetwork::setStallTimeout(0);
+        QVERIFY(done);
+        QCOMPARE(updater->updateAvailable(), available);
+        if (box == Box::None) {
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(ui.messages().size(), 1);
+            QCOMPARE(boxKind(ui.messages().first()), box);
+        }
+        if (!reason.isEmpty())
+            QCOMPARE(ui.messages().first().informativeText, reason);
+        // Each request was answered and understood once.
+        const std::vector<FeedServerTool::LoggedRequest> log = server.requestLog();
+        QCOMPARE(int(log.size()), options.feedRedirects + 1);
+        QCOMPARE(qs(log.back().command), stalled ? QStringLiteral("feed (stalled)") : QStringLiteral("feed"));
+    }
+
     void offerTextsAndRequest_data()
     {
         QTest::addColumn<bool>("mandatory");
