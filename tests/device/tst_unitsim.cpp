@@ -407,6 +407,22 @@ void TestUnitSim::programAnswersStandalone()
     QVERIFY(error.error != QJsonParseError::NoError);
     const QByteArray files = get(QStringLiteral("jsonFileList")).body;
     QVERIFY(files.contains("\"demo.jol\"") && files.contains("\"../escape.jol\""));
+    QCOMPARE(get(QStringLiteral("config?calibrateSensors=calibrateSensors")).status, 200);
+    QCOMPARE(UnitClient::postForm(QStringLiteral("config"), "?Device_Name=A%26B&configAPP=Apply").status, 200);
+    // The program's log says what each request was: method, path, query, body size and the
+    // command the unit understood.
+    QByteArray printed;
+    const QList<QByteArray> expected = {
+        "GET /jsonConfig (0 bytes) -> read configuration",
+        "GET /download?download=demo.jol (0 bytes) -> download demo.jol",
+        "GET /jsonBikeConfig (0 bytes) -> read bike configuration",
+        "GET /sensorLiveData (0 bytes) -> live data",
+        "GET /jsonFileList (0 bytes) -> read run list",
+        "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors",
+        "POST /config (34 bytes) -> apply configuration (form)",
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((printed += proc.readAllStandardOutput()).count('\n') >= expected.size(), 10000);
+    QCOMPARE(printed.trimmed().split('\n'), expected);
     qunsetenv("JOL_UNIT_URL");
     proc.terminate();
     QVERIFY(proc.waitForFinished(5000));

@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
         usleep(100 * 1000);
         const QList<UnitSim::RecordedRequest> log = sim.requests();
         for (; shown < log.size(); ++shown)
-            out << log.at(shown).method << ' ' << log.at(shown).path << '\n';
+            out << log.at(shown).logLine() << '\n';
         out.flush();
     }
     sim.stop();

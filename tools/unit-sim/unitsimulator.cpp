@@ -229,6 +229,84 @@ QList<QPair<QString, QString>> decodeForm(const QByteArray &text)
     return items;
 }
 
+QString RecordedRequest::logLine() const
+{
+    QString line = method + QLatin1Char(' ') + path;
+    if (!rawQuery.isEmpty())
+        line += QLatin1Char('?') + QString::fromUtf8(rawQuery);
+    return line + QStringLiteral(" (%1 bytes) -> ").arg(body.size()) + command;
+}
+
+namespace {
+// The command a request carries, named as the unit's handlers below understand it.
+QString commandOf(const QString &method, const QString &route, const QList<QPair<QString, QString>> &params,
+                  bool isForm)
+{
+    auto has = [&](const char *key) {
+        for (const auto &p : params) {
+            if (p.first == QLatin1String(key))
+                return true;
+        }
+        return false;
+    };
+    auto value = [&](const char *key) {
+        for (const auto &p : params) {
+            if (p.first == QLatin1String(key))
+                return p.second;
+        }
+        return QString();
+    };
+    const bool get = method == QLatin1String("GET");
+    if (get && route.isEmpty())
+        return QStringLiteral("connection check");
+    if (get && route == QLatin1String("jsonConfig"))
+        return QStringLiteral("read configuration");
+    if (get && route == QLatin1String("jsonBikeConfig"))
+        return QStringLiteral("read bike configuration");
+    if (get && route == QLatin1String("jsonFileList"))
+        return QStringLiteral("read run list");
+    if (get && route == QLatin1String("sensorLiveData"))
+        return QStringLiteral("live data");
+    if (route == QLatin1String("config") && (get || isForm)) {
+        if (has("hrScan"))
+            return QStringLiteral("scan heart-rate sensor");
+        if (has("powerMeterScan"))
+            return QStringLiteral("scan power meter");
+        if (has("configAPP"))
+            return isForm ? QStringLiteral("apply configuration (form)") : QStringLiteral("apply configuration");
+        if (has("applyAutoPause"))
+            return QStringLiteral("set auto pause ") + value("autoPause");
+        if (has("calibrateSensors"))
+            return QStringLiteral("calibrate sensors");
+        if (has("resetSensorsCalibration"))
+            return QStringLiteral("reset calibration");
+        if (has("format_SD"))
+            return QStringLiteral("format card");
+        if (has("factory_reset"))
+            return QStringLiteral("factory reset");
+        return QStringLiteral("configuration page");
+    }
+    if (get && route == QLatin1String("bike")) {
+        if (has("configBike"))
+            return QStringLiteral("apply bike configuration");
+        if (has("newProfile"))
+            return QStringLiteral("create profile");
+        if (has("loadProfile"))
+            return QStringLiteral("load profile ") + value("riderProfiles");
+        if (has("deleteConfigBike"))
+            return QStringLiteral("delete profile");
+        return QStringLiteral("bike page");
+    }
+    if (get && route == QLatin1String("download"))
+        return QStringLiteral("download ") + value("download");
+    if (get && route == QLatin1String("delete"))
+        return QStringLiteral("delete ") + value("delete");
+    if (method == QLatin1String("POST") && route == QLatin1String("fupload"))
+        return QStringLiteral("firmware upload");
+    return QStringLiteral("unknown");
+}
+} // namespace
+
 QByteArray RecordedRequest::header(const QByteArray &name) const
 {
     for (const auto &h : headers) {
@@ -288,7 +366,7 @@ struct Simulator::Private {
 
     bool waitFor(int ms); // false when the server is stopping
     Fault faultFor(const QString &route) const;
-    void record(const httplib::Request &req, const QList<QPair<QString, QString>> &params);
+    void record(const httplib::Request &req, const QList<QPair<QString, QString>> &params, const QString &command);
 
     void handle(const httplib::Request &req, httplib::Response &res);
     void answerJson(httplib::Response &res, const QString &root, const QJsonValue &value,
@@ -406,7 +484,7 @@ Fault Simulator::Private::faultFor(const QString &route) const
 }
 
 void Simulator::Private::record(const httplib::Request &req,
-                                const QList<QPair<QString, QString>> &params)
+                                const QList<QPair<QString, QString>> &params, const QString &command)
 {
     RecordedRequest r;
     r.method = QString::fromStdString(req.method);
@@ -423,6 +501,7 @@ void Simulator::Private::record(const httplib::Request &req,
     }
     r.body = toBytes(req.body);
     r.params = params;
+    r.command = command;
     std::lock_guard<std::mutex> lock(mutex);
     log.append(r);
 }
@@ -459,7 +538,22 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
         doc = value.toObject();
     else
         doc.insert(root, value);
-    sendBody(res, QJsonDocument(doc).toJson(QJsonDocument::Compact), "application/json", fault);
+    const QByteArray json = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    if (fault.padTo > json.size()) {
+        // The padding streams from one small block: a huge document costs the unit nothing.
+        auto shared = std::make_shared<QByteArray>(json);
+        res.set_content_provider(size_t(fault.padTo), "application/json",
+                                 [this, shared](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     static const QByteArray spaces(64 * 1024, ' ');
+                                     if (stopping)
+                                         return false;
+                                     if (offset < size_t(shared->size()))
+                                         return sink.write(shared->constData() + offset, size_t(shared->size()) - offset);
+                                     return sink.write(spaces.constData(), std::min(length, size_t(spaces.size())));
+                                 });
+        return;
+    }
+    sendBody(res, json, "application/json", fault);
 }
 
 QJsonObject Simulator::Private::bikeDocument() const
@@ -709,6 +803,21 @@ void Simulator::Private::handleDownload(const QString &name, const Fault &fault,
         content = file.readAll();
     }
     res.status = 200;
+    if (fault.closeDelimited) {
+        // Sent as an old server would: no length and no chunks, the close of the connection
+        // (one request per connection here) ends the body.
+        auto shared = std::make_shared<QByteArray>(content);
+        const size_t chunk = size_t(fault.chunkBytes > 0 ? fault.chunkBytes : 16 * 1024);
+        res.set_content_provider("application/octet-stream", [shared, chunk](size_t offset, httplib::DataSink &sink) {
+            if (offset >= size_t(shared->size())) {
+                sink.done();
+                return true;
+            }
+            const size_t n = std::min(chunk, size_t(shared->size()) - offset);
+            return sink.write(shared->constData() + offset, n);
+        });
+        return;
+    }
     if (fault.noLength) {
         auto shared = std::make_shared<QByteArray>(content);
         const size_t chunk = size_t(fault.chunkBytes > 0 ? fault.chunkBytes : 16 * 1024);
@@ -822,7 +931,7 @@ void Simulator::Private::handle(const httplib::Request &req, httplib::Response &
                                .startsWith("application/x-www-form-urlencoded");
     const QList<QPair<QString, QString>> params =
         isForm ? decodeForm(toBytes(req.body)) : decodeForm(q >= 0 ? target.mid(q + 1) : QByteArray());
-    record(req, params);
+    record(req, params, commandOf(QString::fromStdString(req.method), route, params, isForm));
 
     const Fault fault = faultFor(route);
     if (!waitFor(fault.delayMs)) {

@@ -58,7 +58,12 @@ struct RecordedRequest {
     // Items of the query, or of the body of a form POST, decoded as the unit decodes them:
     // "%XX" sequences and '+' as a space. A leading '?' of a form body is ignored.
     QList<QPair<QString, QString>> params;
+    // What the unit took the request for: "read configuration", "calibrate sensors",
+    // "download a.jol", ... ("unknown" when it understood nothing).
+    QString command;
 
+    // "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors"
+    QString logLine() const;
     QByteArray header(const QByteArray &name) const; // case-insensitive; empty if absent
     QString param(const QString &key) const;         // first item of that key
     QStringList paramKeys() const;
@@ -82,6 +87,8 @@ struct Fault {
     int chunkDelayMs = 0;  // ...with this pause between them
     bool dropMidBody = false; // downloads and documents: close the connection after the first chunk
     bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
+    bool closeDelimited = false; // downloads: no Content-Length, no chunks: the body ends as the connection closes
+    qint64 padTo = 0;         // documents: padded with spaces to this many bytes (a valid, oversized JSON text)
 };
 
 class Simulator
