@@ -32,6 +32,10 @@ namespace {
 
 // Marks a reply that a newer request of the same endpoint aborted.
 const char kSuperseded[] = "jolSuperseded";
+// Marks a reply aborted because its whole time-out had passed.
+const char kTimedOut[] = "jolTimedOut";
+// Marks a reply cut off because its answer was longer than its kind allows (the bound).
+const char kTooLarge[] = "jolTooLarge";
 
 // Transfer time-outs of the unit's interface, in milliseconds.
 const int kReadTimeout = 2000;
@@ -58,6 +62,7 @@ struct ConnectionManager::DownloadJob {
     qint64 written = 0;
     qint64 limit = 0;   // bytes the run may have: the listed size, within the overall bound
     bool listed = false; // whether the unit listed a size for it
+    qint64 listedBytes = -1; // the size it listed
     qint64 announced = -1; // the answer's Content-Length, when it gave one
     QString failure; // set when the answer is refused; the reply is aborted then
 };
@@ -78,6 +83,14 @@ ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
     m_queuePause.setInterval(kQueuePause);
     connect(&m_queuePause, &QTimer::timeout, this, &ConnectionManager::sendNextQueuedDownload);
     connect(this, &ConnectionManager::downloadCanceled, this, &ConnectionManager::onDownloadCanceled);
+    // What was read from a unit is not offered for writing back once the link is lost: the
+    // unit that answers next may be another one, or have changed.
+    connect(device, &Device::connectedChanged, this, [this]() {
+        if (!m_device->connected()) {
+            setConfigRead(false);
+            setBikeConfigRead(false);
+        }
+    });
 }
 
 ConnectionManager::~ConnectionManager()
@@ -109,6 +122,16 @@ void ConnectionManager::setIsScanning(bool scanning)
     assignProperty(this, m_isScanning, scanning, &ConnectionManager::isScanningChanged);
 }
 
+void ConnectionManager::setConfigRead(bool read)
+{
+    assignProperty(this, m_configRead, read, &ConnectionManager::configReadChanged);
+}
+
+void ConnectionManager::setBikeConfigRead(bool read)
+{
+    assignProperty(this, m_bikeConfigRead, read, &ConnectionManager::bikeConfigReadChanged);
+}
+
 bool ConnectionManager::isBusy() const
 {
     return m_isDownloading || m_isScanning;
@@ -132,7 +155,17 @@ void ConnectionManager::answeredThenReadConfig()
 
 void ConnectionManager::inform(const QString &message) const
 {
-    UserPrompts::current().tell(message, UserPrompts::Icon::Warning);
+    // Shown above the device window, whose work it is about, not behind it in the main window.
+    UserPrompts::Message box;
+    box.text = message;
+    box.icon = UserPrompts::Icon::Warning;
+    box.window = m_messageWindow;
+    UserPrompts::current().tell(box);
+}
+
+QString ConnectionManager::sizeText(qint64 bytes)
+{
+    return RunsListData::formatSize(bytes);
 }
 
 bool ConnectionManager::isAcceptableRunName(const QString &name)
@@ -188,24 +221,66 @@ void ConnectionManager::dispose(QNetworkReply *reply, Disposal disposal)
 }
 
 QNetworkReply *ConnectionManager::sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs,
-                                          Disposal disposal)
+                                          Disposal disposal, qint64 maxAnswer)
 {
     EndpointState &ep = m_endpoints[endpoint];
     ep.request.setUrl(urlFor(pathAndQuery));
     QNetworkReply *previous = ep.last;
     ep.last = nullptr;
     dispose(previous, disposal);
-    ep.request.setTransferTimeout(timeout(timeoutMs));
     QNetworkReply *reply = m_network->get(ep.request);
+    bound(reply, timeoutMs, maxAnswer);
     ep.last = reply;
     return reply;
+}
+
+void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAnswer)
+{
+    // A unit that drips its answer a byte at a time is as lost as a silent one.
+    if (timeoutMs > 0) {
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, reply, [reply]() {
+            if (!reply->isRunning())
+                return;
+            reply->setProperty(kTimedOut, true);
+            reply->abort();
+        });
+        deadline->start(timeout(timeoutMs));
+    }
+    if (maxAnswer <= 0)
+        return;
+    // The answer is held in memory until it is read whole: no more than its kind can need.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, maxAnswer]() {
+        if (!reply->isRunning() || reply->bytesAvailable() <= maxAnswer)
+            return;
+        reply->setProperty(kTooLarge, maxAnswer);
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxAnswer](qint64, qint64 total) {
+        if (!reply->isRunning() || total <= maxAnswer)
+            return;
+        reply->setProperty(kTooLarge, maxAnswer);
+        reply->abort();
+    });
+}
+
+bool ConnectionManager::refusedTooLarge(QNetworkReply *reply, const QString &what)
+{
+    const qint64 bound = reply->property(kTooLarge).toLongLong();
+    if (bound <= 0)
+        return false;
+    qWarning() << "Unit answer larger than" << bound << "bytes";
+    inform(tr("The unit's %1 is larger than %2 and was not read.").arg(what, sizeText(bound)));
+    return true;
 }
 
 bool ConnectionManager::checkReplyStatus(QNetworkReply *reply)
 {
     // A request replaced by a newer one of the same endpoint says nothing about the unit, even
-    // when its status line had arrived before it was cut.
-    if (reply->property(kSuperseded).toBool())
+    // when its status line had arrived before it was cut; an answer refused for its size came
+    // from a unit that is there.
+    if (reply->property(kSuperseded).toBool() || reply->property(kTooLarge).isValid())
         return false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
@@ -229,6 +304,7 @@ bool ConnectionManager::failed(QNetworkReply *reply)
 {
     if (checkReplyStatus(reply))
         return false;
+    refusedTooLarge(reply, tr("answer"));
     if (!reply->property(kSuperseded).toBool())
         qWarning() << "Connection impossible";
     Q_EMIT responseRecived();
@@ -266,16 +342,51 @@ void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, con
 {
     if (!mayStart())
         return;
-    command(endpoint, path, kReadTimeout, Disposal::Abort, [this, endpoint, root](QNetworkReply *reply) {
-        const QJsonValue member = QJsonDocument::fromJson(reply->readAll()).object().value(root);
-        if (endpoint == EpDeviceConfig)
-            m_device->confData()->fromJson(member.toObject());
-        else if (endpoint == EpBikeConfig)
-            m_device->bikeRiderData()->fromJson(member.toObject());
-        else
-            m_runsList->fromJson(member.toArray());
+    const qint64 maxAnswer = endpoint == EpRunsList     ? kMaxRunsList
+                             : endpoint == EpBikeConfig ? kMaxBikeDocument
+                                                        : kMaxConfigDocument;
+    const QString what = endpoint == EpRunsList     ? tr("run list")
+                         : endpoint == EpBikeConfig ? tr("bike configuration")
+                                                    : tr("configuration");
+    QNetworkReply *reply = sendGet(endpoint, path, kReadTimeout, Disposal::Abort, maxAnswer);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, endpoint, root, what]() {
+        if (checkReplyStatus(reply)) {
+            readAnswer(reply, endpoint, root);
+            Q_EMIT responseRecived();
+            return;
+        }
+        refusedTooLarge(reply, what);
+        if (!reply->property(kSuperseded).toBool())
+            qWarning() << "Connection impossible";
         Q_EMIT responseRecived();
     });
+}
+
+void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    const QJsonValue member = doc.object().value(root);
+    if (endpoint == EpRunsList) {
+        m_runsList->fromJson(member.toArray());
+        return;
+    }
+    // A configuration is written back whole by "Apply settings": an answer that is not one (a
+    // portal's page, a cut or garbled text) must not blank the fields that would be written.
+    if (error.error != QJsonParseError::NoError || !member.isObject()) {
+        qWarning() << "Unit configuration unreadable:" << error.errorString();
+        inform(endpoint == EpBikeConfig
+                   ? tr("The unit's answer could not be read as a bike configuration; the bike configuration shown was kept.")
+                   : tr("The unit's answer could not be read as a configuration; the configuration shown was kept."));
+        return;
+    }
+    if (endpoint == EpDeviceConfig) {
+        m_device->confData()->fromJson(member.toObject());
+        setConfigRead(true);
+    } else {
+        m_device->bikeRiderData()->fromJson(member.toObject());
+        setBikeConfigRead(true);
+    }
 }
 
 void ConnectionManager::reciveDeviceConfig()
@@ -309,8 +420,8 @@ void ConnectionManager::sendDeviceConfig()
     const QByteArray form = m_device->confData()->toConfigForm();
     QNetworkRequest request(urlFor(QStringLiteral("config")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(timeout(kWriteTimeout));
     QNetworkReply *reply = m_network->post(request, form);
+    bound(reply, kWriteTimeout, kMaxCommandAnswer);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         reply->deleteLater();
         if (!failed(reply))
@@ -482,6 +593,8 @@ void ConnectionManager::updateFirmware()
     qInfo() << "sending post";
     Q_EMIT requestSent();
     QNetworkReply *reply = m_network->post(ep.request, multiPart);
+    // The upload itself may take its time while data moves; the answer is a short text.
+    bound(reply, 0, kMaxCommandAnswer);
     multiPart->setParent(reply);
     ep.last = reply;
     connect(reply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError error) {
@@ -527,14 +640,19 @@ void ConnectionManager::fetchLiveData()
     if (m_liveReply)
         return;
     QNetworkRequest request(urlFor(QStringLiteral("sensorLiveData")));
-    request.setTransferTimeout(timeout(kLiveTimeout));
     QNetworkReply *reply = m_network->get(request);
+    bound(reply, kLiveTimeout, kMaxLiveDocument);
     m_liveReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         const QByteArray body = reply->readAll();
         reply->deleteLater();
         if (m_liveReply == reply)
             m_liveReply = nullptr;
+        // Polled every 150 ms: a refusal is logged, the page keeps its last values.
+        if (reply->property(kTooLarge).isValid()) {
+            qWarning() << "LiveData answer larger than" << reply->property(kTooLarge).toLongLong() << "bytes";
+            return;
+        }
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
         if (error.error != QJsonParseError::NoError) {
@@ -595,9 +713,12 @@ bool ConnectionManager::prepareDownload(const QString &name, QString *path)
 void ConnectionManager::sendDownload(Endpoint endpoint, const QString &name, const QString &path, bool queued)
 {
     m_canceled = false;
+    // A run streams to its file for as long as it takes: the download ends when the unit has
+    // sent nothing for a while, and its length is bounded by the listed size.
+    m_endpoints[endpoint].request.setTransferTimeout(timeout(kDownloadTimeout));
     QNetworkReply *reply =
-        sendGet(endpoint, QStringLiteral("download") + buildQuery({{QStringLiteral("download"), name}}),
-                kDownloadTimeout, Disposal::Delete);
+        sendGet(endpoint, QStringLiteral("download") + buildQuery({{QStringLiteral("download"), name}}), 0,
+                Disposal::Delete, 0);
     m_job.reset(new DownloadJob);
     m_job->name = name;
     m_job->path = path;
@@ -606,6 +727,7 @@ void ConnectionManager::sendDownload(Endpoint endpoint, const QString &name, con
     // The unit said how long the run is: a longer answer is not that run.
     const qint64 listed = m_runsList->listedSize(name);
     m_job->listed = listed >= 0;
+    m_job->listedBytes = listed;
     m_job->limit = m_job->listed ? qMin(listed, m_downloadSizeLimit) : m_downloadSizeLimit;
     setIsDownloading(true);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { onDownloadData(reply); });
@@ -746,17 +868,33 @@ void ConnectionManager::onDownloadFinished(QNetworkReply *reply)
     std::unique_ptr<DownloadJob> job = std::move(m_job);
     m_runsList->setData(job->index, 0, RunsListData::DownloadProgress);
 
+    // How far it came, for the messages of a download that ended early.
+    const QString progress = job->listed ? tr("%1 of %2 received").arg(sizeText(job->written), sizeText(job->listedBytes))
+                                         : tr("%1 received").arg(sizeText(job->written));
     QString message = job->failure;
     if (m_canceled) {
         message = tr("The download was canceled; %1 was not written.").arg(job->name);
+    } else if (message.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError) {
+        // Only the transfer time-out aborts a download that was not canceled.
+        message = tr("The download of %1 timed out: the unit sent nothing for %2 s (%3); nothing was written.")
+                      .arg(job->name)
+                      .arg((timeout(kDownloadTimeout) + 999) / 1000)
+                      .arg(progress);
     } else if (message.isEmpty() && reply->error() != QNetworkReply::NoError) {
-        message = tr("The download of %1 failed (%2); nothing was written.").arg(job->name, reply->errorString());
+        message = tr("The download of %1 failed (%2, %3); nothing was written.")
+                      .arg(job->name, reply->errorString(), progress);
     } else if (message.isEmpty() && job->announced >= 0 && job->written != job->announced) {
         // A connection closed before the announced end can come back as a finished answer:
         // a run cut short is not that run.
-        message = tr("The download of %1 ended before the whole run arrived; nothing was written.").arg(job->name);
+        message = tr("The download of %1 ended before the whole run arrived (%2); nothing was written.")
+                      .arg(job->name, progress);
     } else if (message.isEmpty() && (!job->file || job->written == 0)) {
         message = tr("The unit sent no data for %1; nothing was written.").arg(job->name);
+    } else if (message.isEmpty() && job->listed && job->written < job->listedBytes) {
+        // Without a length of its own (or with a shorter one) the answer can only be measured
+        // against the size the unit listed: a shorter body is a run cut short.
+        message = tr("The download of %1 ended before the whole run arrived (%2); nothing was written.")
+                      .arg(job->name, progress);
     } else if (message.isEmpty() && !job->file->commit()) {
         message = tr("The run %1 cannot be written to the download folder:\n%2")
                       .arg(job->name, job->file->errorString());

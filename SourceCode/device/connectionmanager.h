@@ -29,6 +29,10 @@ class ConnectionManager : public QObject
     Q_PROPERTY(int downloadProgress READ downloadProgress WRITE setDownloadProgress NOTIFY downloadProgressChanged)
     Q_PROPERTY(bool isDownloading READ isDownloading WRITE setIsDownloading NOTIFY isDownloadingChanged)
     Q_PROPERTY(bool isScanning READ isScanning WRITE setIsScanning NOTIFY isScanningChanged)
+    // A configuration (a bike configuration) has been read whole from the unit since it was last
+    // connected: only then do the pages offer to write one back.
+    Q_PROPERTY(bool configRead READ configRead NOTIFY configReadChanged)
+    Q_PROPERTY(bool bikeConfigRead READ bikeConfigRead NOTIFY bikeConfigReadChanged)
 
 public:
     ConnectionManager(Device *device, RunsListData *runsList);
@@ -45,6 +49,10 @@ public:
 
     // True while a download or a sensor scan runs: the guarded commands are refused then.
     Q_INVOKABLE bool isBusy() const;
+    bool configRead() const { return m_configRead; }
+    bool bikeConfigRead() const { return m_bikeConfigRead; }
+    // The window that shows the device's work: its messages are shown above it.
+    Q_INVOKABLE void setMessageWindow(QObject *window) { m_messageWindow = window; }
     Q_INVOKABLE void startLiveData();
     Q_INVOKABLE void stopLiveData();
     // The firmware image that updateFirmware() sends.
@@ -52,7 +60,13 @@ public:
     QString firmwarePath() const { return m_firmwarePath; }
 
     QString baseAddress() const { return m_baseAddress; }
-    // Caps every transfer time-out (0: the unit's own values), so tests need not wait 40 s.
+    // Largest answer accepted for each kind of unit document; a longer one is refused.
+    static constexpr qint64 kMaxConfigDocument = 64 * 1024;
+    static constexpr qint64 kMaxBikeDocument = 256 * 1024;
+    static constexpr qint64 kMaxRunsList = 4 * 1024 * 1024;
+    static constexpr qint64 kMaxLiveDocument = 64 * 1024;
+    static constexpr qint64 kMaxCommandAnswer = 256 * 1024;
+    // Caps every time-out (0: the unit's own values), so tests need not wait 40 s.
     void setTimeoutCap(int ms) { m_timeoutCap = ms; }
     // Largest run accepted from the unit; a longer answer is dropped and nothing is written.
     void setDownloadSizeLimit(qint64 bytes) { m_downloadSizeLimit = bytes; }
@@ -75,6 +89,8 @@ Q_SIGNALS:
     void downloadProgressChanged();
     void isDownloadingChanged();
     void isScanningChanged();
+    void configReadChanged();
+    void bikeConfigReadChanged();
     void requestSent();
     void responseRecived();
     void downloadCanceled();
@@ -150,13 +166,22 @@ private:
     int timeout(int unitMs) const;
     static QString buildQuery(const QList<QPair<QString, QString>> &items);
     void dispose(QNetworkReply *reply, Disposal disposal);
-    QNetworkReply *sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal);
+    QNetworkReply *sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
+                           qint64 maxAnswer = kMaxCommandAnswer);
+    // The time-out covers the whole request, from sending to the last byte; an answer longer
+    // than `maxAnswer` is cut off as it arrives.
+    void bound(QNetworkReply *reply, int timeoutMs, qint64 maxAnswer);
+    // Tells why an answer was refused for its size; false when it was not.
+    bool refusedTooLarge(QNetworkReply *reply, const QString &what);
+    void setConfigRead(bool read);
+    void setBikeConfigRead(bool read);
     // GET with the usual handling: a failed status check logs "Connection impossible" and
     // emits responseRecived; a successful one runs `onSuccess`.
     void command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
                  std::function<void(QNetworkReply *)> onSuccess);
     bool failed(QNetworkReply *reply);
     void readDocument(Endpoint endpoint, const QString &path, const QString &root);
+    void readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root);
     void scan(Endpoint endpoint, const QString &pathAndQuery);
     // The guard of the unit's commands: false while busy or when the user answers No to
     // `question` (asked only when given); otherwise announces the request.
@@ -164,6 +189,7 @@ private:
     // A command's answer ends the busy overlay; the configuration is then read again.
     void answeredThenReadConfig();
     void inform(const QString &message) const;
+    static QString sizeText(qint64 bytes);
 
     // Downloads.
     QString targetPath(const QString &name, QString *problem) const;
@@ -199,4 +225,7 @@ private:
     QString m_firmwarePath;
     int m_timeoutCap = 0;
     qint64 m_downloadSizeLimit;
+    bool m_configRead = false;
+    bool m_bikeConfigRead = false;
+    QPointer<QObject> m_messageWindow;
 };

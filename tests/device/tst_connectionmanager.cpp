@@ -24,6 +24,10 @@ private Q_SLOTS:
     void failedReads();
     void spoiledBodies_data();
     void spoiledBodies();
+    void applyOfferedOnlyAfterAWholeRead_data();
+    void applyOfferedOnlyAfterAWholeRead();
+    void unitDocumentsAreBounded_data();
+    void unitDocumentsAreBounded();
     void silentUnitTimesOut();
     void stoppedUnitDisconnects();
     void busyGuardRefusesEveryGuardedCommand();
@@ -124,35 +128,173 @@ void TestConnectionManager::failedReads()
 void TestConnectionManager::spoiledBodies_data()
 {
     QTest::addColumn<int>("body");
-    QTest::newRow("malformed JSON") << int(Fault::Body::MalformedJson);
-    QTest::newRow("missing root") << int(Fault::Body::MissingRoot);
-    QTest::newRow("empty body") << int(Fault::Body::Empty);
-    QTest::newRow("array") << int(Fault::Body::Array);
+    QTest::addColumn<bool>("portal"); // a captive portal's page answers in the unit's place
+    QTest::newRow("malformed JSON") << int(Fault::Body::MalformedJson) << false;
+    QTest::newRow("missing root") << int(Fault::Body::MissingRoot) << false;
+    QTest::newRow("empty body") << int(Fault::Body::Empty) << false;
+    QTest::newRow("array") << int(Fault::Body::Array) << false;
+    QTest::newRow("HTML page") << int(Fault::Body::Normal) << true;
 }
 
-// A 200 answer that does not hold the document hands the readers an empty object or array.
+// A 200 answer that does not hold the document hands the run list an empty array; the
+// configurations, which "Apply settings" writes back whole, keep what they showed, and the
+// user is told, above the device window, that the unit's answer could not be read.
 void TestConnectionManager::spoiledBodies()
 {
     QFETCH(int, body);
+    QFETCH(bool, portal);
+    ConnFixture f;
+    QObject deviceWindow;
+    f.mgr->setMessageWindow(&deviceWindow);
+    f.sim().addRun(QStringLiteral("a.jol"), "x");
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 2);
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 3);
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+    QCOMPARE(f.device->bikeRiderData()->model(), QStringLiteral("Enduro 29"));
+    QVERIFY(f.mgr->configRead() && f.mgr->bikeConfigRead());
+
+    Fault fault;
+    fault.body = Fault::Body(body);
+    if (portal) {
+        fault.status = 200;
+        fault.text = "<html><body>Sign in to the network</body></html>";
+    }
+    f.sim().setFault(QStringLiteral("*"), fault);
+    f.mgr->reciveRunsList();
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 5);
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 6);
+    QVERIFY(f.device->connected());
+    QCOMPARE(f.device->runsListData()->rowCount(), 0);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+    QCOMPARE(f.device->confData()->battLevel(), 80);
+    QCOMPARE(f.device->bikeRiderData()->model(), QStringLiteral("Enduro 29"));
+    QCOMPARE(f.messages(), (QStringList{
+        QStringLiteral("The unit's answer could not be read as a configuration; the configuration shown was kept."),
+        QStringLiteral("The unit's answer could not be read as a bike configuration; the bike configuration shown was kept.")}));
+    for (const ScriptedPrompts::Asked &a : f.prompts.asked())
+        QCOMPARE(a.message.window, &deviceWindow);
+    // What was shown was read whole from the unit still connected: it may be written back.
+    QVERIFY(f.mgr->configRead() && f.mgr->bikeConfigRead());
+}
+
+// "Apply settings" is offered only once a configuration has been read whole from the unit now
+// connected: not while only unreadable answers came, and not again after the link was lost
+// until a new one has been read.
+void TestConnectionManager::applyOfferedOnlyAfterAWholeRead_data()
+{
+    QTest::addColumn<bool>("bike");
+    QTest::newRow("configuration") << false;
+    QTest::newRow("bike configuration") << true;
+}
+
+void TestConnectionManager::applyOfferedOnlyAfterAWholeRead()
+{
+    QFETCH(bool, bike);
+    ConnFixture f;
+    const QString route = bike ? QStringLiteral("jsonBikeConfig") : QStringLiteral("jsonConfig");
+    auto read = [&] { bike ? f.mgr->reciveBikeRiderConfig() : f.mgr->reciveDeviceConfig(); };
+    auto offered = [&] { return bike ? f.mgr->bikeConfigRead() : f.mgr->configRead(); };
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    Fault garbled;
+    garbled.body = Fault::Body::MalformedJson;
+    f.sim().setFault(route, garbled);
+    if (bike) { // the bike keys follow the generation the configuration tells
+        f.mgr->reciveDeviceConfig();
+        QTRY_COMPARE(received.count(), 1);
+        received.clear();
+    }
+    read();
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(f.device->connected());
+    QVERIFY(!offered());
+    QCOMPARE(f.messages().size(), 1);
+
+    f.sim().clearFaults();
+    read();
+    QTRY_COMPARE(received.count(), 2);
+    QVERIFY(offered());
+
+    // The link is lost, and the unit that answers again sends nothing readable.
+    const int port = f.sim().port();
+    f.sim().stop();
+    read();
+    QTRY_COMPARE(received.count(), 3);
+    QVERIFY(!f.device->connected());
+    QVERIFY(!offered());
+    QVERIFY(f.sim().start(port));
+    f.sim().setFault(route, garbled);
+    read();
+    QTRY_COMPARE(received.count(), 4);
+    QVERIFY(f.device->connected());
+    QVERIFY(!offered());
+    f.sim().clearFaults();
+    read();
+    QTRY_COMPARE(received.count(), 5);
+    QVERIFY(offered());
+}
+
+// Each unit document is read up to a size fitting its kind; a longer one is cut off as it
+// arrives and refused with the reason. A time-out covers the whole request: a unit that drips
+// its answer a byte at a time is as lost as a silent one.
+void TestConnectionManager::unitDocumentsAreBounded_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<qint64>("padTo");
+    QTest::addColumn<bool>("drip");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("600 MiB run list") << QStringLiteral("jsonFileList") << qint64(600) * 1024 * 1024 << false
+                                      << QStringLiteral("The unit's run list is larger than 4.00 MB and was not read.");
+    QTest::newRow("8 MiB configuration") << QStringLiteral("jsonConfig") << qint64(8) * 1024 * 1024 << false
+                                         << QStringLiteral("The unit's configuration is larger than 64.00 KB and was not read.");
+    QTest::newRow("dripped configuration") << QStringLiteral("jsonConfig") << qint64(0) << true << QString();
+    QTest::newRow("dripped run list") << QStringLiteral("jsonFileList") << qint64(0) << true << QString();
+}
+
+void TestConnectionManager::unitDocumentsAreBounded()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, padTo);
+    QFETCH(bool, drip);
+    QFETCH(QString, message);
     ConnFixture f;
     f.sim().addRun(QStringLiteral("a.jol"), "x");
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
     f.mgr->reciveDeviceConfig();
     f.mgr->reciveRunsList();
     QTRY_COMPARE(received.count(), 2);
-    QCOMPARE(f.device->runsListData()->rowCount(), 1);
-    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
-
-    Fault fault;
-    fault.body = Fault::Body(body);
-    f.sim().setFault(QStringLiteral("*"), fault);
-    f.mgr->reciveRunsList();
-    f.mgr->reciveDeviceConfig();
-    QTRY_COMPARE(received.count(), 4);
     QVERIFY(f.device->connected());
-    QCOMPARE(f.device->runsListData()->rowCount(), 0);
-    QCOMPARE(f.device->confData()->deviceName(), QString());
-    QCOMPARE(f.device->confData()->battLevel(), 0);
+
+    f.sim().setConfigValue(QStringLiteral("Device_Name"), QStringLiteral("CHANGED"));
+    f.sim().addRun(QStringLiteral("b.jol"), "y");
+    Fault fault;
+    fault.padTo = padTo;
+    if (drip) {
+        // A byte every 100 ms: the link is never idle for the whole time-out.
+        fault.chunkBytes = 1;
+        fault.chunkDelayMs = 100;
+        f.mgr->setTimeoutCap(600);
+    }
+    f.sim().setFault(route, fault);
+    m_log->clear();
+    route == QLatin1String("jsonConfig") ? f.mgr->reciveDeviceConfig() : f.mgr->reciveRunsList();
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 3, 20000);
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
+    QCOMPARE(f.device->runsListData()->rowCount(), 1);
+    QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
+    if (drip) {
+        QVERIFY(!f.device->connected());
+        QCOMPARE(f.messages(), QStringList());
+    } else {
+        QVERIFY(f.device->connected());
+        QCOMPARE(f.messages(), QStringList{message});
+    }
 }
 
 void TestConnectionManager::silentUnitTimesOut()

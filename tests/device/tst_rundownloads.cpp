@@ -57,6 +57,10 @@ private Q_SLOTS:
     void failedDownloadsWriteNothing();
     void runLongerThanListedIsRefused_data();
     void runLongerThanListedIsRefused();
+    void runShorterThanListedIsRefused_data();
+    void runShorterThanListedIsRefused();
+    void messagesShowAboveTheDeviceWindow_data();
+    void messagesShowAboveTheDeviceWindow();
     void missingFolderSendsNothing();
     void emptySelectionDoesNothing();
     void singleDeletion();
@@ -437,6 +441,108 @@ void TestRunDownloads::runLongerThanListedIsRefused()
     QCOMPARE(f.messages().at(0), QStringLiteral("The unit sent more for the run a.jol than the %1 bytes it listed; "
                                               "nothing was written.")
                                    .arg(listed));
+}
+
+void TestRunDownloads::runShorterThanListedIsRefused_data()
+{
+    QTest::addColumn<bool>("closeDelimited");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("no length, the unit closes") << true << false << false;
+    QTest::newRow("chunked") << false << true << false;
+    QTest::newRow("short Content-Length") << false << false << false;
+    QTest::newRow("no length, over an earlier file") << true << false << true;
+    QTest::newRow("short Content-Length, over an earlier file") << false << false << true;
+}
+
+// A unit that lists a run at 200000 bytes and sends 100000 has not sent that run, whether the
+// answer had no length, came in chunks or announced the shorter length itself: nothing is
+// written, a file already there keeps every byte, and the user is told how far it came.
+void TestRunDownloads::runShorterThanListedIsRefused()
+{
+    QFETCH(bool, closeDelimited);
+    QFETCH(bool, chunked);
+    QFETCH(bool, earlierFile);
+    ConnFixture f;
+    const QByteArray content = randomBytes(100000, 31);
+    f.sim().addRun(QStringLiteral("a.jol"), content, 200000);
+    setUp(f, {});
+    Fault fault;
+    fault.closeDelimited = closeDelimited;
+    fault.noLength = chunked;
+    fault.chunkBytes = 8192;
+    f.sim().setFault(QStringLiteral("download"), fault);
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("a.jol"));
+    const QByteArray earlier = randomBytes(5000, 32);
+    if (earlierFile) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write(earlier), qint64(earlier.size()));
+    }
+    f.mgr->downloadRun(QStringLiteral("a.jol"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
+
+    QCOMPARE(f.questions().size(), earlierFile ? 1 : 0);
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (earlierFile) {
+        QCOMPARE(left, QStringList{QStringLiteral("a.jol")});
+        QCOMPARE(fileContent(path), earlier);
+    } else {
+        QCOMPARE(left, QStringList());
+    }
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The download of a.jol ended before the whole run arrived "
+                                                      "(97.66 KB of 195.31 KB received); nothing was written.")});
+}
+
+void TestRunDownloads::messagesShowAboveTheDeviceWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fault"); // "cancel", "drop", "stall"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("canceled") << QStringLiteral("a.jol") << QStringLiteral("cancel")
+                              << QStringLiteral("The download was canceled; a.jol was not written.");
+    QTest::newRow("connection closed") << QStringLiteral("a.jol") << QStringLiteral("drop")
+                                       << QStringLiteral("The download of a.jol failed (");
+    QTest::newRow("stalled") << QStringLiteral("a.jol") << QStringLiteral("stall")
+                             << QStringLiteral("The download of a.jol timed out: the unit sent nothing for 1 s "
+                                               "(16.00 KB of 97.66 KB received); nothing was written.");
+    QTest::newRow("name leaving the folder") << QStringLiteral("../escape.jol") << QString()
+                                             << QStringLiteral("The unit listed a run whose name is not a valid run "
+                                                               "file name:\n../escape.jol\nIt was not downloaded.");
+}
+
+// What the device window's work comes to is told above the device window (the message names
+// it as its window), a time-out as a time-out with how far the run had come.
+void TestRunDownloads::messagesShowAboveTheDeviceWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    ConnFixture f;
+    QObject deviceWindow;
+    f.mgr->setMessageWindow(&deviceWindow);
+    setUp(f, {{name, randomBytes(100000, 33)}});
+    Fault unit;
+    unit.chunkBytes = 16 * 1024;
+    if (fault == QLatin1String("drop"))
+        unit.dropMidBody = true;
+    if (fault == QLatin1String("stall") || fault == QLatin1String("cancel"))
+        unit.chunkDelayMs = 5000;
+    f.sim().setFault(QStringLiteral("download"), unit);
+    f.mgr->setTimeoutCap(fault == QLatin1String("stall") ? 400 : 0);
+    RunsListData *runs = f.device->runsListData();
+    f.mgr->downloadRun(name);
+    if (fault == QLatin1String("cancel")) {
+        QTRY_VERIFY(runs->data(runs->index(0), RunsListData::DownloadProgress).toDouble() > 0);
+        f.mgr->invokeDownloadCanceled();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY2(f.messages().first().startsWith(message), qPrintable(f.messages().first()));
+    const ScriptedPrompts::Asked told = f.prompts.asked().last();
+    QCOMPARE(told.message.window, &deviceWindow);
+    QCOMPARE(told.message.icon, UserPrompts::Icon::Warning);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestRunDownloads::missingFolderSendsNothing()
