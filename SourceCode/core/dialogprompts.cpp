@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 bool onGuiThread()
@@ -56,6 +57,13 @@ bool execBox(const UserPrompts::Message &message)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
     QMessageBox box(qobject_cast<QWidget *>(message.window));
+    // A window of the QML interface is no widget: the box is made its transient child, so that
+    // it shows above that window rather than behind it.
+    if (auto *window = qobject_cast<QWindow *>(message.window)) {
+        box.winId();
+        if (box.windowHandle())
+            box.windowHandle()->setTransientParent(window);
+    }
     box.setIcon(boxIcon(message.icon));
     box.setWindowTitle(message.title.isEmpty() ? QCoreApplication::applicationName() : message.title);
     box.setTextFormat(message.richText ? Qt::RichText : Qt::AutoText);

@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE QString unitUrl() const;
     // Requests the unit received, as "GET /jsonFileList".
     Q_INVOKABLE QStringList unitRequests() const;
+    // The unit's log as unit-sim prints it: method, path, query, body size and the command.
+    Q_INVOKABLE QStringList unitLog() const;
     Q_INVOKABLE void clearUnitRequests();
     // The query or form items of the last request to that path ("/bike"), decoded as the unit
     // reads them, as a map of key to value; an empty map when none arrived.
@@ -118,6 +120,8 @@ public:
     Q_INVOKABLE QStringList questions() const;
     // What the connection manager told the user.
     Q_INVOKABLE QStringList messages() const;
+    // The window the last message was told above (null: the main window's message box).
+    Q_INVOKABLE QObject *lastMessageWindow() const;
     // The answer to the next file dialog (empty: cancel).
     Q_INVOKABLE void expectOpenPath(const QString &path);
     Q_INVOKABLE void expectSavePath(const QString &path);

@@ -259,20 +259,33 @@ TestCase {
 
     function test_commandsReachTheUnit_data() {
         return [
-            { tag: "HR scan", kind: "pro5", button: "hrScanButton", key: "hrScan", ask: false },
-            { tag: "power scan", kind: "pro5", button: "powerScanButton", key: "powerMeterScan", ask: false },
-            { tag: "calibrate", kind: "v3", button: "calibrateButton", key: "calibrateSensors", ask: false },
-            { tag: "reset calibration", kind: "v3", button: "resetCalibrationButton", key: "resetSensorsCalibration", ask: false },
-            { tag: "calibrate lite", kind: "lite", button: "calibrateButton", key: "calibrateSensors", ask: false },
-            { tag: "format", kind: "v3", button: "formatSdButton", key: "format_SD", ask: true },
-            { tag: "format v2", kind: "v2", button: "formatSdButton", key: "format_SD", ask: true },
-            { tag: "factory reset", kind: "2conn", button: "factoryResetButton", key: "factory_reset", ask: true },
-            { tag: "factory reset v2", kind: "v2", button: "factoryResetButton", key: "factory_reset", ask: true },
-            { tag: "factory reset v3", kind: "v3", button: "factoryResetButton", key: "factory_reset", ask: true },
-            { tag: "factory reset pro8", kind: "pro8", button: "factoryResetButton", key: "factory_reset", ask: true }
+            { tag: "HR scan", kind: "pro5", button: "hrScanButton", key: "hrScan", ask: false,
+              line: "GET /config?hrScan=Scan+new (0 bytes) -> scan heart-rate sensor", reread: true },
+            { tag: "power scan", kind: "pro5", button: "powerScanButton", key: "powerMeterScan", ask: false,
+              line: "GET /config?powerMeterScan=Scan+new (0 bytes) -> scan power meter", reread: true },
+            { tag: "calibrate", kind: "v3", button: "calibrateButton", key: "calibrateSensors", ask: false,
+              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true },
+            { tag: "reset calibration", kind: "v3", button: "resetCalibrationButton", key: "resetSensorsCalibration", ask: false,
+              line: "GET /config?resetSensorsCalibration=resetSensorsCalibration (0 bytes) -> reset calibration", reread: true },
+            { tag: "calibrate lite", kind: "lite", button: "calibrateButton", key: "calibrateSensors", ask: false,
+              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true },
+            { tag: "format", kind: "v3", button: "formatSdButton", key: "format_SD", ask: true,
+              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false },
+            { tag: "format v2", kind: "v2", button: "formatSdButton", key: "format_SD", ask: true,
+              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false },
+            { tag: "factory reset", kind: "2conn", button: "factoryResetButton", key: "factory_reset", ask: true,
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+            { tag: "factory reset v2", kind: "v2", button: "factoryResetButton", key: "factory_reset", ask: true,
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+            { tag: "factory reset v3", kind: "v3", button: "factoryResetButton", key: "factory_reset", ask: true,
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+            { tag: "factory reset pro8", kind: "pro8", button: "factoryResetButton", key: "factory_reset", ask: true,
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false }
         ]
     }
 
+    // Each button's command is read back from the unit's own log, with the configuration read
+    // that follows a calibration or a scan.
     function test_commandsReachTheUnit(data) {
         openConfigTab(data.kind, {})
         if (data.ask)
@@ -291,6 +304,11 @@ TestCase {
         tryVerify(function () { return TestSupport.lastUnitParams("/config")[data.key] !== undefined })
         idle()
         compare(TestSupport.questions().length, data.ask ? 1 : 0)
+        var expected = [data.line]
+        if (data.reread)
+            expected.push("GET /jsonConfig (0 bytes) -> read configuration")
+        tryVerify(function () { return TestSupport.unitLog().length >= expected.length }, 5000)
+        compare(TestSupport.unitLog(), expected)
     }
 
     function test_olderUnitsAutoPauseApply() {

@@ -86,6 +86,7 @@ TestCase {
                 && w.indexOf("QBackingStore::flush() called for") !== 0
                 && w.indexOf("Connection impossible") < 0
                 && w.indexOf("Status code :") < 0
+                && w.indexOf("Unit configuration unreadable:") !== 0
         }), [])
         window.destroy()
     }
@@ -427,6 +428,76 @@ TestCase {
         compare(field.text, jolDevice.parseHomeLocation(other))
         UiSettings.downloadedRunsPath = TestSupport.fileUrl(downloadFolder).toString()
         compare(runsPage().folderDialog.selectFolder, true)
+    }
+
+    // What the window's work comes to is told above the device window, not behind it.
+    function test_refusedDownloadIsToldAboveTheWindow() {
+        connectTo("pro5")
+        TestSupport.addUnitOddRuns()
+        var names = TestSupport.unitRunNames()
+        openWindow()
+        waitForRuns(names.length)
+        var row = -1
+        for (var i = 0; i < names.length && row < 0; ++i) {
+            if (inRow(i, "runNameText").text === "../escape.jol")
+                row = i
+        }
+        verify(row >= 0)
+        mouseClick(inRow(row, "runDownloadButton"))
+        tryVerify(function () { return TestSupport.messages().length === 1 })
+        compare(TestSupport.messages()[0],
+                "The unit listed a run whose name is not a valid run file name:\n../escape.jol\nIt was not downloaded.")
+        compare(TestSupport.lastMessageWindow(), deviceWindow)
+        verify(!connMgr.isDownloading)
+    }
+
+    // An answer that is not a configuration leaves the fields as they were, says so, and keeps
+    // "Apply settings" disabled until a configuration has been read whole.
+    function test_unreadableConfigurationKeepsApplyDisabled() {
+        // The link to the unit of the tests before is lost first.
+        TestSupport.stopUnit()
+        readConfig()
+        verify(!jolDevice.connected)
+        startUnit("pro5")
+        TestSupport.setUnitFault("jsonConfig", { body: "malformed" })
+        openWindow()
+        tryVerify(function () { return jolDevice.connected })
+        deviceWindow.tabBar.currentIndex = 2
+        tryVerify(function () { return !deviceWindow.busy && !connMgr.isBusy() })
+        var apply = Fixture.byName(deviceWindow.deviceConfigPage, "deviceApplyButton")
+        verify(apply)
+        verify(!apply.enabled)
+        compare(TestSupport.messages(),
+                ["The unit's answer could not be read as a configuration; the configuration shown was kept."])
+        compare(TestSupport.lastMessageWindow(), deviceWindow)
+        TestSupport.clearUnitFaults()
+        connMgr.reciveDeviceConfig()
+        tryVerify(function () { return apply.enabled })
+        compare(jolDevice.confData.deviceName, "SIM")
+    }
+
+    // The bike page is read again whenever the unit is connected again: what a previous
+    // connection read is never offered for writing back.
+    function test_bikePageIsReadAgainOnReconnection() {
+        connectTo("pro5")
+        openWindow()
+        deviceWindow.tabBar.currentIndex = 1
+        var apply = Fixture.byName(deviceWindow.bikeConfigPage, "bikeApplyButton")
+        verify(apply)
+        tryVerify(function () { return apply.enabled && !deviceWindow.busy })
+        compare(jolDevice.bikeRiderData.model, "Enduro 29")
+
+        TestSupport.stopUnit()
+        connMgr.reciveBikeRiderConfig()
+        tryVerify(function () { return !jolDevice.connected })
+        verify(!apply.enabled)
+
+        startUnit("pro5")
+        TestSupport.setUnitBikeValue("model", "Trail 27")
+        // The retry timer reconnects; the bike page, still the current tab, reads its document.
+        tryVerify(function () { return jolDevice.connected })
+        tryVerify(function () { return jolDevice.bikeRiderData.model === "Trail 27" && apply.enabled })
+        verify(TestSupport.unitLog().indexOf("GET /jsonBikeConfig (0 bytes) -> read bike configuration") >= 0)
     }
 
     function test_oddRunNamesShowLiterally() {

@@ -95,6 +95,16 @@ QStringList TestSupport::unitRequests() const
     return lines;
 }
 
+QStringList TestSupport::unitLog() const
+{
+    QStringList lines;
+    if (m_unit) {
+        for (const UnitSim::RecordedRequest &r : m_unit->requests())
+            lines << r.logLine();
+    }
+    return lines;
+}
+
 void TestSupport::clearUnitRequests()
 {
     if (m_unit)
@@ -200,6 +210,16 @@ QStringList TestSupport::questions() const
 QStringList TestSupport::messages() const
 {
     return m_prompts->told();
+}
+
+QObject *TestSupport::lastMessageWindow() const
+{
+    const QList<ScriptedPrompts::Asked> asked = m_prompts->asked();
+    for (auto a = asked.crbegin(); a != asked.crend(); ++a) {
+        if (a->kind == ScriptedPrompts::Kind::Tell)
+            return a->message.window;
+    }
+    return nullptr;
 }
 
 void TestSupport::expectOpenPath(const QString &path)

@@ -87,6 +87,10 @@ Window {
     color: Palette.secondBackground
     visible: false
 
+    // The link's messages (a refused or failed download, an answer that could not be read)
+    // are shown above this window.
+    Component.onCompleted: connMgr.setMessageWindow(deviceWindow)
+
     onVisibleChanged: {
         if (visible) {
             tabBar.currentIndex = DeviceWindow.Runs
@@ -110,8 +114,13 @@ Window {
     Connections {
         target: deviceWindow.jolDevice
         function onConnectedChanged() {
-            if (deviceWindow.jolDevice.connected && tabBar.currentIndex === DeviceWindow.Runs)
+            if (!deviceWindow.jolDevice.connected)
+                return
+            if (tabBar.currentIndex === DeviceWindow.Runs)
                 deviceWindow.connMgr.reciveRunsList()
+            // The bike page shows what this connection read, never a previous one's values.
+            else if (tabBar.currentIndex === DeviceWindow.BikeConf)
+                deviceWindow.connMgr.reciveBikeRiderConfig()
         }
     }
 

@@ -473,6 +473,8 @@ Item {
             objectName: "bikeApplyButton"
             width: buttonBar.width / 2
             text: qsTr("Apply settings")
+            // Only a bike configuration read whole from the unit now connected is written back.
+            enabled: page.connMgr.bikeConfigRead
             onClicked: page.connMgr.sendBikeRiderConfig()
         }
         WarningButton {

@@ -396,6 +396,8 @@ Item {
                         width: parent.width - 2 * UiSettings.spacing
                         highlighted: true
                         text: qsTr("Apply settings")
+                        // Only a configuration read whole from the unit now connected is written back.
+                        enabled: page.connMgr.configRead
                         onClicked: page.applySettings()
                     }
                 }
