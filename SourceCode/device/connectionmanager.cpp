@@ -251,6 +251,9 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
     if (maxAnswer <= 0)
         return;
     // The answer is held in memory until it is read whole: no more than its kind can need.
+    // The network layer stops reading one byte past the bound, so that nothing more piles up
+    // on its way to the reply before the answer is refused.
+    reply->setReadBufferSize(maxAnswer + 1);
     connect(reply, &QNetworkReply::readyRead, reply, [reply, maxAnswer]() {
         if (!reply->isRunning() || reply->bytesAvailable() <= maxAnswer)
             return;
