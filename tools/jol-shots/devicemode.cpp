@@ -1,5 +1,6 @@
 #include "devicemode.h"
 
+#include "core/dialogprompts.h"
 #include "core/jol.h"
 #include "core/startup.h"
 #include "device/connectionmanager.h"
@@ -7,9 +8,13 @@
 #include "unit-sim/unitsimulator.h"
 #include "windowgrab.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -47,6 +52,44 @@ void addDemoRuns(UnitSim::Simulator &unit)
     };
     for (const auto &run : runs)
         unit.addRun(QString::fromLatin1(run.name), QByteArray(1024, 'r'), run.size);
+}
+
+// The device window with the message box its work raised, each where the platform placed it,
+// the box over the window; the box is then closed. False when no box came up.
+bool saveMessageOver(QQuickWindow *deviceWindow, const std::function<void()> &raise, const QString &path)
+{
+    bool shown = false;
+    bool saved = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        shown = true;
+        settle(300);
+        const QImage window = grabWindow(deviceWindow);
+        const QImage message = box->grab().toImage();
+        const QRect windowRect = deviceWindow->geometry();
+        const QRect boxRect = box->frameGeometry();
+        const QRect area = windowRect.united(boxRect);
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.drawImage(windowRect.topLeft() - area.topLeft(), window);
+        painter.drawImage(box->geometry().topLeft() - area.topLeft(), message);
+        painter.end();
+        saved = picture.save(path);
+        if (saved)
+            std::printf("%s\n", qPrintable(path));
+        box->accept();
+    });
+    poll.start();
+    raise();
+    waitFor([&] { return shown; }, 10000);
+    poll.stop();
+    return saved;
 }
 
 } // namespace
@@ -137,6 +180,20 @@ int runDeviceMode(const QString &kind, const QString &outDir, int width, int hei
              && ok;
     }
     tabBar->setProperty("currentIndex", 0);
+    rest();
+
+    // A message of the window's work, above the window: a run whose name would leave the
+    // download folder is refused.
+    {
+        DialogPrompts dialogs;
+        UserPrompts *previous = UserPrompts::install(&dialogs);
+        unit.addRun(QStringLiteral("../escape.jol"), QByteArray(16, 'r'));
+        answered([&] { connMgr->reciveRunsList(); });
+        ok = saveMessageOver(deviceWindow, [&] { connMgr->downloadRun(QStringLiteral("../escape.jol")); },
+                             out.filePath(prefix + QStringLiteral("message.png")))
+             && ok;
+        UserPrompts::install(previous);
+    }
 
     // The unit gone: the disconnected page, and the panel's failure.
     unit.stop();

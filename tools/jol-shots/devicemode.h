@@ -10,7 +10,8 @@ void pointUnitAtClosedPort();
 
 // Device mode: a simulated unit of `kind` ("pro5", "v2", ... as unit-sim names them) served
 // in-process on 127.0.0.1; writes the status panel over the main window, the device window on
-// each tab it offers, then, with the unit stopped, the disconnected page and the failed panel.
+// each tab it offers, a message box of the window's work over the window (a run name refused),
+// then, with the unit stopped, the disconnected page and the failed panel.
 // Returns the process exit code.
 int runDeviceMode(const QString &kind, const QString &outDir, int width, int height);
 } // namespace JolShots
