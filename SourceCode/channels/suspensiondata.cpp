@@ -8,6 +8,7 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
+#include "core/userprompts.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
@@ -444,8 +445,11 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
     // The current leverage table of the run container, when there is one.
     bool curveSet = false;
     QVector<double> coefficients;
+    double reach = 0.0;
     if (const LeverageCurve *leverage = m_owner->leverageCurve()) {
-        coefficients = leverage->wheelCurve();
+        LeverageCurve::Curve curve = leverage->wheelCurve();
+        coefficients = std::move(curve.coefficients);
+        reach = curve.reach;
         curveSet = !coefficients.isEmpty();
     }
     const double wheelTravel = wholeMillimetres(notesSections()[1].wheelTravel);
@@ -461,6 +465,15 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
             r.wheelAcceleration[s] = r.acceleration[s];
     } else if (throughCurve) {
         clearWheelValues(r, index);
+        // Past the table's last shock travel the polynomial is extrapolated and can give any
+        // wheel travel: a table that stops short of this run's travel is left off.
+        if (curveSet && !r.travelMm[s].isEmpty()) {
+            const double travel = *std::max_element(r.travelMm[s].cbegin(), r.travelMm[s].cend());
+            if (travel > reach) {
+                curveSet = false;
+                tellShortLeverage(index, reach, travel);
+            }
+        }
         const bool ratio = !curveSet;
         // Unknown geometry would make the ratio or the percentages infinite: leave them empty.
         if (!usableLength(wheelTravel) || (ratio && !usableLength(r.maxTravels[s]))) {
@@ -598,8 +611,30 @@ void SuspensionData::rangeStatistics(double from, double to)
     }
 }
 
+void SuspensionData::tellShortLeverage(int index, double reach, double travel) const
+{
+    const QString key = QStringLiteral("%1/%2/%3").arg(index).arg(reach, 0, 'g', 17).arg(travel, 0, 'g', 17);
+    {
+        QMutexLocker lock(&m_shortLeverageMutex);
+        if (m_toldShortLeverage.contains(key))
+            return;
+        m_toldShortLeverage.insert(key);
+    }
+    const QString suspension = isBikeMode(runMode()) && index == 1 ? tr("the shock")
+                                                                    : tr("suspension %1").arg(index + 1);
+    UserPrompts::current().tell(
+        tr("The leverage table in use reaches a shock travel of %1 mm, but %2 of this run travels %3 mm: "
+           "its wheel values are computed without the table.")
+            .arg(QString::number(reach, 'f', 1), suspension, QString::number(travel, 'f', 1)),
+        UserPrompts::Icon::Warning);
+}
+
 void SuspensionData::releaseSeries()
 {
+    {
+        QMutexLocker lock(&m_shortLeverageMutex);
+        m_toldShortLeverage.clear();
+    }
     m_snapshot.release();
     for (WholeSigned *kept : {&m_wholeVelocity, &m_wholeAcceleration})
         kept->fill({});

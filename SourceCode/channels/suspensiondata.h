@@ -7,6 +7,7 @@
 #include "core/wholeseriesfigures.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <QVector>
 
@@ -186,6 +187,9 @@ private:
     void calculateSuspension(SuspensionSeries &r, int i) const;
     // The wheel series of one suspension; the callers announce the end.
     void computeWheelValues(SuspensionSeries &r, int index) const;
+    // Tells the user, once for each suspension, table and travel of the run read, that the
+    // leverage table stops short of the suspension's travel and is left off.
+    void tellShortLeverage(int index, double reach, double travel) const;
     // Under the pass lock: a copy of the last published value to compute the next one from.
     std::shared_ptr<SuspensionSeries> beginPass() const;
     // Under the pass lock: makes the value the snapshot; returns its number.
@@ -212,4 +216,7 @@ private:
     quint64 m_takenOver = 0; // GUI thread
     WholeSigned m_wholeVelocity;     // GUI thread
     WholeSigned m_wholeAcceleration; // GUI thread
+    // Short leverage tables told about for the run read; passes run on any thread.
+    mutable QMutex m_shortLeverageMutex;
+    mutable QSet<QString> m_toldShortLeverage;
 };

@@ -14,6 +14,11 @@ bool QmlPrompts::askWarning(const QString &title, const QString &text) const
     return UserPrompts::current().ask(question);
 }
 
+void QmlPrompts::tellWarning(const QString &text) const
+{
+    UserPrompts::current().tell(text, UserPrompts::Icon::Warning);
+}
+
 QUrl QmlPrompts::askOpenFile(const QString &title, const QUrl &folder, const QString &filter) const
 {
     UserPrompts::FileRequest request;

@@ -82,10 +82,12 @@ void RunsListData::fromJson(const QJsonArray &fileList)
         RunEntry run;
         run.name = UnitValues::text(entry, QStringLiteral("name"));
         const qint64 bytes = UnitValues::integer64(entry, QStringLiteral("size"));
-        run.size = formatSize(bytes);
         if (entry.value(QStringLiteral("size")).isDouble() && bytes >= 0
             && double(bytes) == entry.value(QStringLiteral("size")).toDouble())
             run.bytes = bytes;
+        // A size that is not a count of bytes (missing, text, fractional, negative, beyond
+        // range) is shown as unknown rather than as a made-up figure.
+        run.size = formatSize(run.bytes);
         rows.append(run);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const RunEntry &a, const RunEntry &b) {
@@ -139,6 +141,8 @@ void RunsListData::clearRuns()
 
 QString RunsListData::formatSize(qint64 bytes)
 {
+    if (bytes < 0)
+        return QStringLiteral("-");
     const double b = double(bytes);
     if (bytes < 1024)
         return QString::number(b, 'f', 2) + QStringLiteral(" B");

@@ -47,7 +47,8 @@ public:
     QStringList selectedRunNames() const;
     void removeRun(const QString &name);
     void clearRuns();
-    // "1023.00 B", "1.50 KB", "1024.00 KB", "3.00 GB": two decimals, binary multiples.
+    // "1023.00 B", "1.50 KB", "1024.00 KB", "3.00 GB": two decimals, binary multiples; "-" for a
+    // negative count, which is no size.
     static QString formatSize(qint64 bytes);
 
 private:

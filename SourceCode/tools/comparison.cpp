@@ -10,6 +10,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,6 +151,21 @@ void Comparison::updateFromSeries(const QVector<double> &distance1, const QVecto
 
     m_commonDistanceAxis = commonAxis(d);
     m_deltaTime = deltaTimes(m_distanceRun1, m_timeRun1, m_distanceRun2, m_timeRun2, d, shift);
+}
+
+bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
+{
+    const RunData *data = run == 0 ? m_mainData : run == 1 ? m_comparData : nullptr;
+    if (!data || !data->isOpen())
+        return false;
+    QVector<double> distance;
+    if (useSpeedSensor) {
+        if (data->speedData())
+            distance = data->speedData()->getDistance(0);
+    } else if (data->gpsData()) {
+        distance = data->gpsData()->getFullDistance();
+    }
+    return std::any_of(distance.cbegin(), distance.cend(), [](double d) { return d > 0; });
 }
 
 void Comparison::updateDeltaTime(bool useSpeedSensor)

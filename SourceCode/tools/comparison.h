@@ -39,6 +39,9 @@ public:
     // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
     // run's row shift.
     Q_INVOKABLE void updateDeltaTime(bool useSpeedSensor);
+    // Whether a run (0 the main run, 1 the comparison run) has a positive distance from the
+    // source: a GPS track with movement, or a wheel-speed sensor 1 that turned.
+    Q_INVOKABLE bool runHasDistance(int run, bool useSpeedSensor) const;
     // The same from given series (shared, not copied); shift in samples of run 2.
     void updateFromSeries(const QVector<double> &distance1, const QVector<double> &time1,
                           const QVector<double> &distance2, const QVector<double> &time2, int shift);

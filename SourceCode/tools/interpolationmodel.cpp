@@ -4,7 +4,9 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const QVector<double> &Y)
 {
@@ -19,8 +21,30 @@ InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const 
         for (int j = i + 1; j < n; ++j)
             if (X[i] == X[j]) {
                 result.ok = false;
+                result.refusal = Refusal::SameShockTravel;
+                result.row = j;
                 return result;
             }
+    // Which point to blame when the sums overflow: the first that is no finite number, else
+    // the one of largest magnitude, whose powers overflow first.
+    const auto notFinite = [&]() {
+        Fit refused;
+        refused.ok = false;
+        refused.refusal = Refusal::NotFinite;
+        double largest = -1.0;
+        for (int i = 0; i < n; ++i) {
+            if (!std::isfinite(X[i]) || !std::isfinite(Y[i])) {
+                refused.row = i;
+                return refused;
+            }
+            const double size = std::max(std::fabs(X[i]), std::fabs(Y[i]));
+            if (size > largest) {
+                largest = size;
+                refused.row = i;
+            }
+        }
+        return refused;
+    };
 
     QVector<double> sums(2 * d + 1, 0.0);
     for (int k = 0; k <= 2 * d; ++k)
@@ -42,10 +66,8 @@ InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const 
 
     const auto usablePivot = [](double p) { return p != 0.0 && std::isfinite(p); };
     for (int i = 0; i < n - 1; ++i) {
-        if (!usablePivot(b[i][i])) {
-            result.ok = false;
-            return result;
-        }
+        if (!usablePivot(b[i][i]))
+            return notFinite();
         for (int k = i + 1; k < n; ++k) {
             const double t = b[k][i] / b[i][i];
             for (int j = 0; j <= n; ++j)
@@ -55,19 +77,15 @@ InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const 
 
     QVector<double> a(n, 0.0);
     for (int i = n - 1; i >= 0; --i) {
-        if (!usablePivot(b[i][i])) {
-            result.ok = false;
-            return result;
-        }
+        if (!usablePivot(b[i][i]))
+            return notFinite();
         a[i] = b[i][n];
         for (int j = 0; j < n; ++j)
             if (j != i)
                 a[i] = a[i] - b[i][j] * a[j];
         a[i] = a[i] / b[i][i];
-        if (!std::isfinite(a[i])) {
-            result.ok = false;
-            return result;
-        }
+        if (!std::isfinite(a[i]))
+            return notFinite();
     }
 
     result.coefficients = a;
@@ -127,6 +145,13 @@ void InterpolationModel::setCoefficients(const QVector<double> &coefficients)
 {
     QMutexLocker lock(&m_mutex);
     m_coefficients = coefficients;
+    m_reach = std::numeric_limits<double>::infinity();
+}
+
+LeverageCurve::Curve InterpolationModel::curve() const
+{
+    QMutexLocker lock(&m_mutex);
+    return {m_coefficients, m_reach};
 }
 
 QVector<double> InterpolationModel::xValues() const
@@ -141,7 +166,7 @@ QVector<double> InterpolationModel::yValues() const
     return m_y;
 }
 
-bool InterpolationModel::fitPolynomial()
+bool InterpolationModel::fitPolynomial(Fit *refused)
 {
     if (!m_table)
         return false;
@@ -149,9 +174,14 @@ bool InterpolationModel::fitPolynomial()
     QVector<double> y;
     m_table->validRows(x, y);
     Fit result = fit(x, y);
-    if (!result.ok)
+    if (!result.ok) {
+        if (refused)
+            *refused = result;
         return false;
+    }
+    const double reach = x.isEmpty() ? 0.0 : *std::max_element(x.cbegin(), x.cend());
     QMutexLocker lock(&m_mutex);
+    m_reach = reach;
     m_coefficients = std::move(result.coefficients);
     m_x = std::move(result.x);
     m_y = std::move(result.y);

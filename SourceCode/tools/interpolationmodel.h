@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/leveragecurve.h"
+
 #include <QAbstractTableModel>
 #include <QMutex>
 #include <QVector>
@@ -18,9 +20,14 @@ public:
     static constexpr int CurvePoints = 51;
 
     // Result of fitting the points (x, y): the polynomial through all of them.
+    // Why a fit was refused: two points at one x, or values whose powers are not finite
+    // numbers (NaN, infinity, or so large that the normal equations overflow).
+    enum class Refusal { None, SameShockTravel, NotFinite };
     struct Fit
     {
         bool ok = true; // false: a zero or non-finite pivot, or a non-finite coefficient
+        Refusal refusal = Refusal::None;
+        int row = -1; // the point that makes the fit impossible, when one does
         QVector<double> coefficients;
         QVector<double> x;
         QVector<double> y;
@@ -36,14 +43,17 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     QVector<double> coefficients() const;
-    // Replaces the polynomial alone (the curve stays); for callers that know the polynomial.
+    // Replaces the polynomial alone (the curve stays); for callers that know the polynomial,
+    // which is then taken to hold at every shock travel.
     void setCoefficients(const QVector<double> &coefficients);
+    // The polynomial with the largest shock travel of the rows it was fitted to.
+    LeverageCurve::Curve curve() const;
     QVector<double> xValues() const;
     QVector<double> yValues() const;
 
     // Fits the owning table's valid leading rows. A singular table is refused (false): the
-    // previous coefficients and curve stay.
-    bool fitPolynomial();
+    // previous coefficients and curve stay. `refused` tells why.
+    bool fitPolynomial(Fit *refused = nullptr);
 
 private:
     LeverageDataModel *m_table = nullptr;
@@ -51,4 +61,5 @@ private:
     QVector<double> m_x;
     QVector<double> m_y;
     QVector<double> m_coefficients;
+    double m_reach = 0.0;
 };

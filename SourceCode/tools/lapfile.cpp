@@ -1,5 +1,8 @@
 #include "tools/lapfile.h"
 
+#include "tools/boundedfile.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,10 +19,27 @@ QJsonArray point(const QPointF &p)
     return QJsonArray{p.x(), p.y()};
 }
 
-QPointF pointAt(const QJsonArray &pair, int i)
+QString lapTr(const char *text)
 {
-    const QJsonArray p = pair.at(i).toArray();
-    return QPointF(p.at(0).toDouble(0), p.at(1).toDouble(0));
+    return QCoreApplication::translate("LapFinder", text);
+}
+
+// A point [latitude, longitude] of two numbers.
+bool pointAt(const QJsonArray &pair, int i, QPointF *point)
+{
+    const QJsonValue value = pair.at(i);
+    const QJsonArray p = value.toArray();
+    if (!value.isArray() || p.size() != 2 || !p.at(0).isDouble() || !p.at(1).isDouble())
+        return false;
+    *point = QPointF(p.at(0).toDouble(), p.at(1).toDouble());
+    return true;
+}
+
+// A line [point, point] as the document holds its start, end and split lines.
+bool lineAt(const QJsonValue &value, QPointF *p1, QPointF *p2)
+{
+    const QJsonArray line = value.toArray();
+    return value.isArray() && line.size() == 2 && pointAt(line, 0, p1) && pointAt(line, 1, p2);
 }
 
 bool number(const QString &text, double *value)
@@ -27,6 +47,13 @@ bool number(const QString &text, double *value)
     bool ok = false;
     *value = text.trimmed().toDouble(&ok);
     return ok;
+}
+
+bool lapRefuse(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
 }
 
 } // namespace
@@ -44,54 +71,60 @@ QByteArray toJolLap(const Definition &d)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-bool fromJolLap(const QByteArray &text, Definition *definition)
+bool fromJolLap(const QByteArray &text, Definition *definition, QString *error)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (doc.isNull())
-        return false;
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
+    if (doc.isNull()) {
+        const int line = int(text.left(parse.offset).count('\n')) + 1;
+        return lapRefuse(error, lapTr("line %1 is not part of a lap definition (%2)").arg(line).arg(parse.errorString()));
+    }
     const QJsonObject o = doc.object();
     const QString mode = o.value("LapMode").toString();
     if (mode != "OPENLAP" && mode != "CLOSEDLAP")
-        return false;
+        return lapRefuse(error, lapTr("its \"LapMode\" is neither OPENLAP nor CLOSEDLAP"));
     Definition d;
     d.isOpenLap = mode == "OPENLAP";
-    const QJsonArray start = o.value("StartPosition").toArray();
-    d.startP1 = pointAt(start, 0);
-    d.startP2 = pointAt(start, 1);
+    if (!lineAt(o.value("StartPosition"), &d.startP1, &d.startP2))
+        return lapRefuse(error, lapTr("its \"StartPosition\" is not two points of a latitude and a longitude"));
     d.hasEnd = d.isOpenLap;
-    if (d.isOpenLap) {
-        const QJsonArray end = o.value("EndPosition").toArray();
-        d.endP1 = pointAt(end, 0);
-        d.endP2 = pointAt(end, 1);
-    }
-    const QJsonArray splits = o.value("Splits").toArray();
+    if (d.isOpenLap && !lineAt(o.value("EndPosition"), &d.endP1, &d.endP2))
+        return lapRefuse(error, lapTr("its \"EndPosition\" is not two points of a latitude and a longitude"));
+    const QJsonValue splitsValue = o.value("Splits");
+    if (!splitsValue.isArray() && !splitsValue.isUndefined())
+        return lapRefuse(error, lapTr("its \"Splits\" is not a list of lines"));
+    const QJsonArray splits = splitsValue.toArray();
     for (int i = 0; i < splits.size() && i < MaxSplits; ++i) {
-        const QJsonArray line = splits.at(i).toArray();
-        d.splitLines.append(QLineF(pointAt(line, 0), pointAt(line, 1)));
+        QPointF p1;
+        QPointF p2;
+        if (!lineAt(splits.at(i), &p1, &p2))
+            return lapRefuse(error, lapTr("split %1 of its \"Splits\" is not two points of a latitude and a longitude")
+                                     .arg(i + 1));
+        d.splitLines.append(QLineF(p1, p2));
     }
     *definition = d;
     return true;
 }
 
-bool fromLegacy(const QString &firstLine, Definition *definition)
+bool fromLegacy(const QString &firstLine, Definition *definition, QString *error)
 {
     const QStringList f = firstLine.split(',');
     const QString mode = f.value(0);
     if (mode != "OPENLAP" && mode != "CLOSEDLAP")
-        return false;
+        return lapRefuse(error, lapTr("line 1 does not begin with the lap mode OPENLAP or CLOSEDLAP"));
     Definition d;
     d.isOpenLap = mode == "OPENLAP";
     d.hasEnd = d.isOpenLap;
     const int fixed = d.isOpenLap ? 9 : 5;
     if (f.size() < fixed)
-        return false;
+        return lapRefuse(error, lapTr("line 1 has %1 fields where %2 needs %3").arg(f.size()).arg(mode).arg(fixed));
     // Line ends are stored with single precision.
     float v[8] = {};
     for (int i = 1; i < fixed; ++i) {
         bool ok = false;
         v[i - 1] = f[i].trimmed().toFloat(&ok);
         if (!ok)
-            return false;
+            return lapRefuse(error, lapTr("field %1 of line 1 is not a number").arg(i + 1));
     }
     d.startP1 = QPointF(v[0], v[1]);
     d.startP2 = QPointF(v[2], v[3]);
@@ -101,31 +134,40 @@ bool fromLegacy(const QString &firstLine, Definition *definition)
     }
     for (int i = fixed; i < f.size() && d.splitLines.size() < MaxSplits; ++i) {
         const QStringList ends = f[i].split("<>");
-        if (ends.size() != 2)
-            return false;
-        double c[4];
-        for (int e = 0; e < 2; ++e) {
+        bool ok = ends.size() == 2;
+        double c[4] = {};
+        for (int e = 0; ok && e < 2; ++e) {
             const QStringList ll = ends[e].split('|');
-            if (ll.size() != 2 || !number(ll[0], &c[2 * e]) || !number(ll[1], &c[2 * e + 1]))
-                return false;
+            ok = ll.size() == 2 && number(ll[0], &c[2 * e]) && number(ll[1], &c[2 * e + 1]);
         }
+        if (!ok)
+            return lapRefuse(error, lapTr("field %1 of line 1 is not a split line").arg(i + 1));
         d.splitLines.append(QLineF(c[0], c[1], c[2], c[3]));
     }
     *definition = d;
     return true;
 }
 
-bool readFile(const QString &path, Definition *definition)
+bool readFile(const QString &path, Definition *definition, QString *error)
 {
+    if (error)
+        error->clear();
     const QString ending = path.mid(path.lastIndexOf('.') + 1);
     if (ending != "txt" && ending != "jolLap")
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    const boundedfile::Status status = boundedfile::read(path, FileCap, &bytes);
+    if (status == boundedfile::Status::CannotOpen)
         return false;
-    if (ending == "txt")
-        return fromLegacy(QString::fromUtf8(file.readLine()).trimmed(), definition);
-    return fromJolLap(file.readAll(), definition);
+    if (status == boundedfile::Status::TooLarge)
+        return lapRefuse(error, lapTr("it is larger than %1 KB, which no lap definition needs").arg(FileCap / 1024));
+    if (bytes.trimmed().isEmpty())
+        return lapRefuse(error, lapTr("it is empty"));
+    if (ending == "txt") {
+        const int end = bytes.indexOf('\n');
+        return fromLegacy(QString::fromUtf8(end < 0 ? bytes : bytes.left(end)).trimmed(), definition, error);
+    }
+    return fromJolLap(bytes, definition, error);
 }
 
 bool writeFile(const QString &path, const Definition &definition, QString *error)

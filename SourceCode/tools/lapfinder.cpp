@@ -254,8 +254,14 @@ void LapFinder::loadDataValues()
         return;
     qDebug() << "loading lapfinder file " << path;
     lapfile::Definition definition;
-    if (!lapfile::readFile(path, &definition))
+    QString error;
+    if (!lapfile::readFile(path, &definition, &error)) {
+        // The laps and lines in use stay; a corrupt or oversized file is named with its fault.
+        if (!error.isEmpty())
+            UserPrompts::current().tell(tr("The lap file %1 is not loaded: %2.").arg(QDir::toNativeSeparators(path), error),
+                                        UserPrompts::Icon::Warning);
         return;
+    }
     applyDefinition(definition, path.mid(path.lastIndexOf(QLatin1Char('.')) + 1) == QLatin1String("txt"));
 }
 

@@ -175,8 +175,12 @@ QVariantList bands(const QVector<double> &a, double T, double ws, double we, boo
                     {"rangeStart", a[k] / T},
                     {"rangeEnd", a[k + 1] / T},
                     {"splitColor", splitColors[k % 10]}};
-        if (withLapNumber)
+        if (withLapNumber) {
             m.insert("lapNumber", k + 1);
+            // The lap's own time, as the lap table holds it (its splitTime runs from the first
+            // crossing).
+            m.insert("lapTime", rounded(a[k + 1] - a[k]));
+        }
         out.append(m);
     }
     return out;

@@ -58,7 +58,8 @@ Result walk(const Track &track, const Lines &lines);
 // Split rows and split-to-split rows of one closed lap's relative list (last entry = lap time).
 void splitsForLap(const QVector<double> &relative, QVariantList *splits, QVariantList *deltaSplits);
 
-// Bands over the window [ws, we] of a run of total time T; boundaries ascending.
+// Bands over the window [ws, we] of a run of total time T; boundaries ascending. Lap bands
+// (withLapNumber) also carry the lap's own time, "lapTime", rounded as the lap table.
 QVariantList bands(const QVector<double> &boundaries, double totalTime, double windowStart,
                    double windowEnd, bool withLapNumber);
 

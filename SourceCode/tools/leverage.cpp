@@ -34,13 +34,13 @@ LeverageDataModel *Leverage::model(int index) const
     return index >= 0 && index < TableCount ? m_models[size_t(index)] : nullptr;
 }
 
-QVector<double> Leverage::wheelCurve() const
+LeverageCurve::Curve Leverage::wheelCurve() const
 {
     const LeverageDataModel *table = currentModel();
     // A table set before any fit has no curve yet: the ratio stays in use.
     if (!table || !table->isSet())
         return {};
-    return table->interpolationModel()->coefficients();
+    return table->interpolationModel()->curve();
 }
 
 void Leverage::setUpLeverageDir()

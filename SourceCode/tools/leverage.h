@@ -25,7 +25,7 @@ public:
     void setCurrentModel(LeverageDataModel *model);
     LeverageDataModel *model(int index) const;
     // The fitted curve of the current table, once it is set and has one.
-    QVector<double> wheelCurve() const override;
+    Curve wheelCurve() const override;
 
 public Q_SLOTS:
     void setUpLeverageDir();

@@ -10,6 +10,7 @@
 #include "run/notesdatamanager.h"
 #include "run/run.h"
 #include "run/rundata.h"
+#include "tools/boundedfile.h"
 #include "tools/interpolationmodel.h"
 
 #include <QDateTime>
@@ -23,6 +24,22 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// A leverage file holds 15 short lines of two numbers: a few hundred bytes. The caps leave
+// room for spaces, long decimals and a few lines of more, and refuse anything else at once.
+constexpr qint64 LeverageFileCap = 16 * 1024;
+constexpr int LeverageLineCap = 256;
+
+// A field of a leverage line: a finite number in the C locale.
+bool leverageNumber(const QByteArray &field, double *value)
+{
+    bool ok = false;
+    *value = field.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*value);
+}
+} // namespace
 
 LeverageDataModel::LeverageDataModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -233,22 +250,80 @@ void LeverageDataModel::clearTable()
     endResetModel();
 }
 
+bool LeverageDataModel::reachesAssignedTravel()
+{
+    // The run and suspension the fit task will apply the table to (updateState's defaults).
+    RunData *runData = assignedRun();
+    int susp = m_assignToSuspIdx;
+    const RunData *main = runDataOf(0);
+    const bool mainOpen = main && main->isOpen();
+    if (m_assignToRunIdx == -1 && mainOpen)
+        runData = runDataOf(0);
+    if (susp == -1 && mainOpen && CppUiLogic::instance()->suspCount() == 2)
+        susp = 1;
+    if (!runData || !runData->isOpen() || susp < 0 || susp > 3 || !runData->suspensionData())
+        return true;
+    const StoredSeries &travelMm = runData->suspensionData()->travelMm[size_t(susp)];
+    if (travelMm.isEmpty())
+        return true;
+    QVector<double> shock;
+    QVector<double> wheel;
+    validRows(shock, wheel);
+    if (shock.isEmpty())
+        return true;
+    const double reach = *std::max_element(shock.cbegin(), shock.cend());
+    const double travel = *std::max_element(travelMm.cbegin(), travelMm.cend());
+    // NaN compares false either way: the fit itself refuses such a table.
+    if (!(travel > reach))
+        return true;
+    UserPrompts::current().tell(
+        tr("The leverage table reaches a shock travel of %1 mm, short of the %2 mm that suspension %3 travels in "
+           "this run: the table is not applied to the run, which keeps its previous curve.")
+            .arg(QString::number(reach, 'f', 1), QString::number(travel, 'f', 1))
+            .arg(susp + 1),
+        UserPrompts::Icon::Warning);
+    return false;
+}
+
 bool LeverageDataModel::invokeUpdateInterpolation()
 {
     if (isTableEmpty())
         return false;
-    // The GUI thread waits: the table, the curve and the assigned run are not touched by both.
-    const bool fitted = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return updateInterpolation(); }).result();
-    if (!fitted)
+    // A table that cannot be fitted is said to be so first (a few points: tried here at once).
+    QVector<double> shock;
+    QVector<double> wheel;
+    validRows(shock, wheel);
+    InterpolationModel::Fit refused = InterpolationModel::fit(shock, wheel);
+    if (refused.ok) {
+        // Past its last row the polynomial is extrapolated and can give any wheel travel.
+        if (!reachesAssignedTravel())
+            return false;
+        // The GUI thread waits: the table, the curve and the assigned run are not touched by both.
+        const bool fitted = QtConcurrent::run(QThreadPool::globalInstance(), [this, &refused] {
+                                return updateInterpolation(&refused);
+                            }).result();
+        if (fitted)
+            return true;
+    }
+    if (refused.refusal == InterpolationModel::Refusal::NotFinite && refused.row >= 0 && refused.row < Rows) {
+        const size_t row = size_t(refused.row);
+        UserPrompts::current().tell(
+            tr("The leverage table cannot be fitted because of row %1 (%2, %3): its values are not finite numbers "
+               "or too large to fit. The previous curve is kept.")
+                .arg(refused.row + 1)
+                .arg(QString::number(m_suspT[row], 'g', 6), QString::number(m_wheelT[row], 'g', 6)),
+            UserPrompts::Icon::Warning);
+    } else {
         UserPrompts::current().tell(tr("The leverage table cannot be fitted: two of its rows have the same shock travel. "
                                        "The previous curve is kept."),
                                     UserPrompts::Icon::Warning);
-    return fitted;
+    }
+    return false;
 }
 
-bool LeverageDataModel::updateInterpolation()
+bool LeverageDataModel::updateInterpolation(InterpolationModel::Fit *refused)
 {
-    if (!m_interpolationModel->fitPolynomial())
+    if (!m_interpolationModel->fitPolynomial(refused))
         return false;
     updateState();
     RunData *runData = assignedRun();
@@ -295,30 +370,60 @@ bool LeverageDataModel::loadValues(const QString &fileName)
         if (path.isEmpty())
             return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    const boundedfile::Status status = boundedfile::read(path, LeverageFileCap, &bytes);
+    if (status == boundedfile::Status::CannotOpen)
         return false;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (status == boundedfile::Status::TooLarge) {
+        UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it is larger than %2 KB, which no leverage "
+                                       "table of %3 rows needs.")
+                                        .arg(shown)
+                                        .arg(LeverageFileCap / 1024)
+                                        .arg(Rows),
+                                    UserPrompts::Icon::Warning);
+        return false;
+    }
+
+    // The whole file is checked before the table changes: a refused file leaves it as it was.
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty()) {
+        UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it holds no row.").arg(shown),
+                                    UserPrompts::Icon::Warning);
+        return false;
+    }
+    std::array<double, Rows> suspT;
+    std::array<double, Rows> wheelT;
+    suspT.fill(Empty);
+    wheelT.fill(Empty);
+    // Lines past the fifteenth have no row and are not read.
+    const int count = std::min<int>(lines.size(), Rows);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray &line = lines.at(i);
+        const QList<QByteArray> fields = line.size() <= LeverageLineCap ? line.split(',') : QList<QByteArray>();
+        double shock = 0.0;
+        double wheel = 0.0;
+        if (fields.size() < 2 || !leverageNumber(fields.at(0), &shock) || !leverageNumber(fields.at(1), &wheel)) {
+            UserPrompts::current().tell(tr("The leverage file %1 is not loaded: line %2 is not a shock travel and a "
+                                           "wheel travel separated by a comma: \"%3\".")
+                                            .arg(shown)
+                                            .arg(i + 1)
+                                            .arg(boundedfile::excerpt(line)),
+                                        UserPrompts::Icon::Warning);
+            return false;
+        }
+        suspT[size_t(i)] = shock;
+        wheelT[size_t(i)] = wheel;
+    }
 
     beginResetModel();
-    QTextStream in(&file);
-    int row = 0;
-    // Lines past the fifteenth have no row; a line without two fields leaves its row empty.
-    while (row < Rows && !in.atEnd()) {
-        const QStringList fields = in.readLine().split(QLatin1Char(','));
-        const size_t r = size_t(row);
-        if (fields.size() >= 2) {
-            m_suspT[r] = fields[0].trimmed().toDouble();
-            m_wheelT[r] = fields[1].trimmed().toDouble();
-        } else {
-            m_suspT[r] = Empty;
-            m_wheelT[r] = Empty;
-        }
-        ++row;
-    }
-    for (size_t r = size_t(row); r < size_t(Rows); ++r) {
-        m_suspT[r] = Empty;
-        m_wheelT[r] = Empty;
-    }
+    m_suspT = suspT;
+    m_wheelT = wheelT;
     endResetModel();
     return true;
 }

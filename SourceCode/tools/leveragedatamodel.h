@@ -85,7 +85,9 @@ public Q_SLOTS:
     void clearTable();
     // Fits on the thread pool and waits. False when the table was empty or the fit refused.
     bool invokeUpdateInterpolation();
-    // An empty name asks for the file. False when nothing was loaded.
+    // An empty name asks for the file. False when nothing was loaded; a file that is too
+    // large or has a line that is not two numbers is refused with a message, the table left
+    // as it was.
     bool loadValues(const QString &fileName);
     bool loadValues();
     bool saveValues();
@@ -105,8 +107,11 @@ Q_SIGNALS:
     void plotAndInterpolateChart();
 
 private:
-    // The fit task's body; false when the fit was refused.
-    bool updateInterpolation();
+    // The fit task's body; false when the fit was refused (why in `refused`).
+    bool updateInterpolation(InterpolationModel::Fit *refused);
+    // Whether the table's rows reach the largest travel of the suspension it is applied to;
+    // tells the user when they do not.
+    bool reachesAssignedTravel();
     RunData *runDataOf(int runIndex) const;
     RunData *assignedRun() const;
     QString assignedBikeModel() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include "core/propertyassign.h"
 
@@ -21,6 +22,9 @@ class SpringCalculator : public QObject
     Q_PROPERTY(double calcSpringRate_Nmm READ calcSpringRate_Nmm WRITE setCalcSpringRate_Nmm NOTIFY calcSpringRate_NmmChanged)
     Q_PROPERTY(double calcSpringRate_lbIn READ calcSpringRate_lbIn WRITE setCalcSpringRate_lbIn NOTIFY calcSpringRate_lbInChanged)
     Q_PROPERTY(double recommendedSpringRate READ recommendedSpringRate WRITE setRecommendedSpringRate NOTIFY recommendedSpringRateChanged)
+    // The names of the inputs the last calculation lacked (0 or below): rider weight,
+    // chainstay length, wheelbase, wheel travel, shock stroke, desired sag.
+    Q_PROPERTY(QStringList missingInputs READ missingInputs NOTIFY missingInputsChanged)
 
 public:
     explicit SpringCalculator(QObject *parent = nullptr);
@@ -43,11 +47,14 @@ public:
 
     // The next multiple of 25 above a rate in lb/in (400 gives 425).
     static double recommendedRate(double lbIn);
-    // One step up and down from a recommendation, within 225 to 500 lb/in; 0 for 0.
+    // One step up and down from a recommendation, within 225 to 500 lb/in but never below
+    // (above) the recommendation itself; 0 for 0.
     Q_INVOKABLE static double optionUp(double recommended);
     Q_INVOKABLE static double optionDown(double recommended);
 
+    // Without every needed input the results are not numbers and missingInputs names them.
     Q_INVOKABLE void calculate();
+    QStringList missingInputs() const { return m_missingInputs; }
 
 Q_SIGNALS:
     void riderWeightChanged();
@@ -61,6 +68,7 @@ Q_SIGNALS:
     void calcSpringRate_NmmChanged();
     void calcSpringRate_lbInChanged();
     void recommendedSpringRateChanged();
+    void missingInputsChanged();
 
 private:
     double m_riderWeight = 0.0;
@@ -74,4 +82,6 @@ private:
     double m_calcSpringRate_Nmm = 0.0;
     double m_calcSpringRate_lbIn = 0.0;
     double m_recommendedSpringRate = 0.0;
+    QStringList m_missingInputs;
+    QStringList neededInputs() const;
 };

@@ -59,7 +59,8 @@ void TestRunsListData::formatSize_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("negative") << qint64(-5) << "-5.00 B";
+    QTest::newRow("negative") << qint64(-5) << "-";
+    QTest::newRow("-100") << qint64(-100) << "-";
     QTest::newRow("zero") << qint64(0) << "0.00 B";
     QTest::newRow("1023") << qint64(1023) << "1023.00 B";
     QTest::newRow("1024") << qint64(1024) << "1.00 KB";
@@ -68,6 +69,7 @@ void TestRunsListData::formatSize_data()
     QTest::newRow("1048576") << qint64(1048576) << "1.00 MB";
     QTest::newRow("2147483647") << qint64(2147483647) << "2.00 GB";
     QTest::newRow("3 GiB") << qint64(3) * 1073741824 << "3.00 GB";
+    QTest::newRow("2^40") << qint64(1099511627776) << "1024.00 GB";
     QTest::newRow("5 TiB") << qint64(5) * 1099511627776 << "5120.00 GB";
 }
 
@@ -113,14 +115,16 @@ void TestRunsListData::oddEntries()
 {
     RunsListData model(nullptr);
     model.fromJson(array(R"([{"size":12},"text",{"name":"x","size":"12"},{"name":"y","size":1.5},{"name":"z","size":1e30},
-        {"name":7,"size":2048}])"));
-    QCOMPARE(model.rowCount(), 6);
+        {"name":7,"size":2048},{"name":"n","size":-100},{"name":"m"},{"name":"o","size":0},{"name":"t","size":1099511627776}])"));
+    QCOMPARE(model.rowCount(), 10);
     QStringList sizes;
     for (int r = 0; r < model.rowCount(); ++r)
         sizes << model.data(model.index(r), RunsListData::RunName).toString() + QLatin1Char(':')
                      + model.data(model.index(r), RunsListData::RunSize).toString();
-    // Missing names sort first; text, fractional and out-of-range sizes show 0.00 B.
-    QCOMPARE(sizes, QStringList({":12.00 B", ":0.00 B", ":2.00 KB", "x:0.00 B", "y:0.00 B", "z:0.00 B"}));
+    // Missing names sort first; a size that is no count of bytes (missing, text, fractional,
+    // out of range, negative) shows "-"; 0 and 2^40 are real sizes.
+    QCOMPARE(sizes, QStringList({":12.00 B", ":-", ":2.00 KB", "m:-", "n:-", "o:0.00 B", "t:1024.00 GB", "x:-",
+                                 "y:-", "z:-"}));
 }
 
 void TestRunsListData::passesTheModelChecker()

@@ -120,6 +120,8 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
         spec.notes.riderName = notes.value("riderName").toString();
     if (notes.contains("forkTravel"))
         spec.notes.suspTravel[0] = notes.value("forkTravel").toDouble();
+    if (notes.contains("shockSensorLength"))
+        spec.notes.sensorLength[1] = notes.value("shockSensorLength").toDouble();
     if (notes.contains("notes"))
         spec.notes.notes = notes.value("notes").toString();
     return jolgen::writeFixture(dir, baseName, spec);
@@ -129,10 +131,23 @@ QString TestSupport::writeRide(const QString &dir, const QString &baseName, cons
 {
     const int rate = options.value("rate", 1000).toInt();
     jolgen::RunSpec spec = jolgen::bikeRide(options.value("seconds", 20).toDouble() / 60.0, rate);
+    // Another vehicle on the same kind of ride: the named generator kind ("v3-car").
+    if (options.contains("kind")) {
+        bool ok = false;
+        jolgen::RunSpec kind = jolgen::preset(options.value("kind").toString(), &ok);
+        if (!ok)
+            return QString();
+        kind.signal = jolgen::Signal::Ride;
+        kind.rateHz = spec.rateHz;
+        kind.samples = spec.samples;
+        spec = kind;
+    }
     spec.trackSeed = options.value("trackSeed", spec.trackSeed).toUInt();
     spec.runSeed = options.value("runSeed", spec.runSeed).toUInt();
     spec.paceFactor = options.value("pace", spec.paceFactor).toDouble();
     spec.trackLengthM = options.value("trackLength", spec.trackLengthM).toDouble();
+    spec.gpsFix = options.value("gps", true).toBool();
+    spec.wheelPulses = options.value("wheelSensor", true).toBool();
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

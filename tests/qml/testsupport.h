@@ -51,12 +51,13 @@ public:
     Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
                                  int samples = 2000, const QString &signal = QString()) const;
     // As writeRun, with notes values of the generator replaced: "riderName", "forkTravel" (the
-    // travel of the first suspension slot) and "notes".
+    // travel of the first suspension slot), "shockSensorLength" (the sensor of the second) and "notes".
     Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
                                           int samples, const QVariantMap &notes) const;
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
-    // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m). Returns its path,
-    // empty on failure.
+    // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m), "gps" (false: no
+    // fix), "wheelSensor" (false: no wheel pulses), "kind" (another generator kind on the same
+    // ride, such as "v3-car"). Returns its path, empty on failure.
     Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;

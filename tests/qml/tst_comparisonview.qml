@@ -662,4 +662,112 @@ TestCase {
         SelecMgr.resetData()
         tryVerify(function () { return JolSM.activeState === "idle" })
     }
+
+    // "Brakes | speed distrib": each chart's axis from its own series as the tab is shown, the
+    // speed histogram not held at the brakes' floor of 4 %.
+    function test_22_speedTabAxes() {
+        TestSupport.answerQuestions(true)
+        openMain(ride("Speed tab main", { trackLength: 1000 }))
+        loadComparison(ride("Speed tab comparison", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        content.tabBar.currentIndex = 7
+        var loader = item(content.tabStack, "compTabPage8")
+        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+        var tab = loader.item
+        var speedTop = 0
+        var speedSeries = tab.speedChart.series
+        for (var i = 0; i < speedSeries.length; ++i) {
+            if (speedSeries[i].shown && speedSeries[i].maxValueInRange < 100)
+                speedTop = Math.max(speedTop, speedSeries[i].maxValueInRange)
+        }
+        verify(speedTop > 4, String(speedTop))
+        compare(tab.speedChart.axis.axisMax, Math.ceil(speedTop))
+        var brakesTop = 4
+        var brakesSeries = tab.brakesChart.series
+        for (var b = 0; b < brakesSeries.length; ++b) {
+            if (brakesSeries[b].shown)
+                brakesTop = Math.max(brakesTop, brakesSeries[b].maxValue)
+        }
+        compare(tab.brakesChart.axis.axisMax, Math.ceil(brakesTop))
+        content.tabBar.currentIndex = 0
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
+    // Another main run opened after a comparison: the open comparison run is compared with it
+    // at once, never a chart of the pair before.
+    function test_23_mainRunChangeComparesAnew() {
+        TestSupport.answerQuestions(true)
+        openMain(ride("Pair main", { trackLength: 1000 }))
+        loadComparison(ride("Pair comparison", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        var before = deltaRows()
+        var count = UiLogic.runLoadCount
+        openMain(ride("New main", { trackLength: 1000, runSeed: 5, pace: 0.9 }))
+        compare(UiLogic.runLoadCount, count + 1)
+        var shown = deltaRows()
+        var distance = comparison.distance
+        verify(JSON.stringify(shown) !== JSON.stringify(before))
+        compare(firstTab.deltaChart.chart.xEdgeRight, distance)
+        // The pair on screen compared afresh gives the same chart.
+        content.loadButton.compare(false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(comparison.distance, distance)
+        compare(deltaRows(), shown)
+    }
+
+    // Runs without a GPS track: no overlap question; the wheel-speed sensors' distance is offered
+    // where both runs have one, else the reason is told.
+    function test_24_withoutGps_data() {
+        return [{ tag: "wheel sensors only", sensor: true }, { tag: "neither", sensor: false }]
+    }
+    function test_24_withoutGps(data) {
+        UiLogic.compUseSpeedSensor = false
+        TestSupport.answerQuestions(true)
+        openMain(ride("No GPS main " + data.tag, { trackLength: 1000, gps: false, wheelSensor: data.sensor }))
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(true)
+        loadComparison(ride("No GPS comparison " + data.tag,
+                            { trackLength: 1000, runSeed: 2, gps: false, wheelSensor: data.sensor }))
+        var questions = TestSupport.questions()
+        var told = TestSupport.messages()
+        var reason = "The comparison by GPS distance needs the GPS track of both runs, and neither run has one."
+        if (data.sensor) {
+            compare(questions.length, 1, JSON.stringify(questions))
+            verify(questions[0].indexOf(reason) === 0, questions[0])
+            verify(questions[0].indexOf("wheel-speed sensors") > 0, questions[0])
+            compare(UiLogic.compUseSpeedSensor, true)
+            verify(comparison.distance > 0, String(comparison.distance))
+            verify(deltaRows().length > 0)
+        } else {
+            compare(questions, [])
+            verify(told.some(function (m) { return m.indexOf(reason) === 0 && m.indexOf("cannot be compared") > 0 }),
+                   JSON.stringify(told))
+            compare(comparison.distance, -1)
+        }
+        UiLogic.compUseSpeedSensor = false
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        TestSupport.clearWarnings()
+    }
+
+    // A bike compared with a car: each run's suspensions by its own type, and the user told
+    // which are compared.
+    function test_25_bikeAgainstCar() {
+        UiLogic.compUseSpeedSensor = false
+        TestSupport.answerQuestions(true)
+        openMain(ride("Bike against car", { trackLength: 1000 }))
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(true)
+        loadComparison(ride("Car against bike", { trackLength: 1000, kind: "v3-car" }))
+        var controls = firstTab.channelControls
+        compare(item(controls, "legend1_fork").text, "Fork")
+        compare(item(controls, "legend1_shock").text, "Shock")
+        compare(item(controls, "legend2_fork").text, "Front left")
+        compare(item(controls, "legend2_shock").text, "Front right")
+        compare(item(controls, "legend2_forkVelocity").text, "Front left")
+        compare(item(controls, "legend2_shockVelocity").text, "Front right")
+        compare(TestSupport.messages().filter(function (m) { return m.indexOf("different vehicle types") >= 0 }),
+                ["The runs are of different vehicle types (MTB and CAR). The comparison sets Fork of run 1 with "
+                 + "Front left of run 2 and Shock of run 1 with Front right of run 2."])
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/comparison-bike-car.png"))
+        TestSupport.clearWarnings()
+    }
 }

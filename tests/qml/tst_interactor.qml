@@ -636,8 +636,9 @@ TestCase {
         UiLogic.compUseSpeedSensor = false
     }
 
+    // A lap band: its own time is half the time since the first crossing.
     function lap(number, start, width, time, from, to) {
-        return { lapNumber: number, startXRatio: start, widthRatio: width, splitTime: time,
+        return { lapNumber: number, startXRatio: start, widthRatio: width, splitTime: time, lapTime: time / 2,
                  splitColor: "#3366cc", rangeStart: from, rangeEnd: to }
     }
 
@@ -708,7 +709,9 @@ TestCase {
         if (data.lapsShown) {
             var lapBlocksShown = lapBlocks("lapBlock")
             compare(lapBlocksShown.length, data.laps)
-            compare(lapBlocksShown[1].text, "Lap 2: 00:01:05.250")
+            // The lap's own time (not the time since the first crossing), as the lap table shows it.
+            compare(lapBlocksShown[1].text, "Lap 2: " + CppUiLogic.formattedTimeFromSecs(65.25 / 2))
+            compare(lapBlocksShown[1].text, "Lap 2: 00:00:32.625")
             compare(lapBlocksShown[1].fontSize, 11)
         } else {
             compare(lapBlocks("lapBlock").length, 0)

@@ -156,7 +156,9 @@ TestCase {
     }
 
     function test_03_openingAssignsTheBikeShock() {
-        var path = TestSupport.writeRun(folder, "Ride.2021", "v3-mtb", 4000)
+        // A short shock sensor (the counting pattern reads at most some 15 mm of travel): the
+        // tables below all reach past it, so each is applied.
+        var path = TestSupport.writeRunWithNotes(folder, "Ride.2021", "v3-mtb", 4000, { shockSensorLength: 10 })
         verify(path !== "")
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -314,6 +316,24 @@ TestCase {
         compare(table().interpolationModel.data(table().interpolationModel.index(50, 1)), 125)
         tryVerify(function () { return configureSpy.count > 0 })
         shot("leverage-popup-found-file")
+        popup.close()
+        tryVerify(function () { return !popup.visible })
+    }
+
+    // A table that stops short of the run's shock travel is not applied: the message names
+    // both travels and the curve in use stays.
+    function test_13_shortTableIsRefused() {
+        openPopup()
+        mouseClick(item("leverageClearButton"))
+        fill([["5", "15"]])
+        mouseClick(item("leveragePlotButton"))
+        var before = TestSupport.messages().length
+        mouseClick(item("leverageInterpolateButton"))
+        var told = TestSupport.messages()
+        compare(told.length, before + 1)
+        verify(told[told.length - 1].indexOf("reaches a shock travel of 5.0 mm, short of the") > 0, told[told.length - 1])
+        compare(table().interpolationModel.data(table().interpolationModel.index(50, 1)), 125)
+        shot("leverage-popup-short-table")
         popup.close()
         tryVerify(function () { return !popup.visible })
     }

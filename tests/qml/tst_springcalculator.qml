@@ -113,6 +113,30 @@ TestCase {
         compare(results()[0], "81.87 N/mm")
     }
 
+    // With inputs left at 0 no rate is shown and the needed fields are named; filled in, the
+    // hint goes.
+    function test_4b_missingInputsAreNamed() {
+        enter(["80", "15", "430", "1200", "150", "0", "1", "0"])
+        mouseClick(item("springCalculateButton"))
+        compare(results(), ["-", "-", "-", "-", "-"])
+        compare(item("springMissingInputs").text, "Enter a value above 0 for: Shock Stroke, Desired Sag")
+        type("shockStroke", "60")
+        type("desiredSag", "30")
+        mouseClick(item("springCalculateButton"))
+        compare(item("springMissingInputs").text, "")
+        compare(results()[0], "81.87 N/mm")
+    }
+
+    // A heavy rider's recommendation lies above the grid: neither option crosses it.
+    function test_4c_optionsNeverCrossTheRecommendation() {
+        calc.recommendedSpringRate = 750
+        compare(item("springOptionUp").text, "750 lb/in")
+        compare(item("springOptionDown").text, "725 lb/in")
+        calc.recommendedSpringRate = 200
+        compare(item("springOptionUp").text, "225 lb/in")
+        compare(item("springOptionDown").text, "200 lb/in")
+    }
+
     function test_5_fieldsTakeNumbersWithFiveDecimals() {
         type("preload", "1.123456")
         compare(field("preload").text, "1.12345")

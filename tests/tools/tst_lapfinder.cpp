@@ -9,10 +9,12 @@
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
+#include "support/peakmemory.h"
 #include "support/scriptedprompts.h"
 #include "tools/lapfile.h"
 #include "tools/lapfinder.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -196,6 +198,9 @@ private Q_SLOTS:
             QCOMPARE(band.value("rangeStart").toDouble(), a[k] / T);
             QCOMPARE(band.value("rangeEnd").toDouble(), a[k + 1] / T);
             QCOMPARE(band.value("splitColor").toString(), lapwalk::splitColors[k % 10]);
+            // The strip shows each lap's own time, the figure of the lap table.
+            QCOMPARE(band.value("lapTime").toDouble(), m_finder->laps()[k].toMap().value("TIME").toDouble());
+            QVERIFY(k == 0 || band.value("lapTime").toDouble() < band.value("splitTime").toDouble());
         }
         // The split bands run from boundary to boundary (lap starts here, no split lines).
         QCOMPARE(m_finder->splitsModel().size(), a.size() - 1);
@@ -366,20 +371,43 @@ private Q_SLOTS:
         QCOMPARE(m_finder->splitLines().size(), 1);
     }
 
+    // Cancelled dialogs and endings of another kind change nothing silently; corrupt files are
+    // refused with a message naming the file and its first bad line (or member), and the lap
+    // finder keeps its lines.
     void cancelledOrUnreadableFilesChangeNothing_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("cancelled") << QString() << QByteArray();
-        QTest::newRow("upper-case ending") << "lap.TXT" << QByteArray("OPENLAP,1,2,3,4,5,6,7,8\n");
-        QTest::newRow("unknown mode") << "lap.jolLap" << QByteArray(R"({"LapMode": "ROUND", "StartPosition": [[1,2],[3,4]]})");
-        QTest::newRow("not JSON") << "lap2.jolLap" << QByteArray("not a document");
-        QTest::newRow("short legacy line") << "short.txt" << QByteArray("OPENLAP,1,2,3,4\n");
+        QTest::addColumn<QString>("said"); // empty: nothing told
+        QTest::newRow("cancelled") << QString() << QByteArray() << QString();
+        QTest::newRow("upper-case ending") << "lap.TXT" << QByteArray("OPENLAP,1,2,3,4,5,6,7,8\n") << QString();
+        QTest::newRow("unknown mode") << "lap.jolLap" << QByteArray(R"({"LapMode": "ROUND", "StartPosition": [[1,2],[3,4]]})")
+                                      << "\"LapMode\"";
+        QTest::newRow("not JSON") << "lap2.jolLap" << QByteArray("not a document") << "line 1";
+        QTest::newRow("truncated JSON") << "cut.jolLap" << QByteArray("{\n  \"LapMode\": \"CLOSEDLAP\",\n  \"StartPos")
+                                        << "line 3";
+        QTest::newRow("empty JSON") << "empty.jolLap" << QByteArray() << "empty";
+        QTest::newRow("start with letters") << "letters.jolLap"
+                                            << QByteArray(R"({"LapMode": "CLOSEDLAP", "StartPosition": [["a",2],[3,4]]})")
+                                            << "\"StartPosition\"";
+        QTest::newRow("open lap without end") << "noend.jolLap"
+                                              << QByteArray(R"({"LapMode": "OPENLAP", "StartPosition": [[1,2],[3,4]]})")
+                                              << "\"EndPosition\"";
+        QTest::newRow("broken split") << "split.jolLap"
+                                      << QByteArray(R"({"LapMode": "CLOSEDLAP", "StartPosition": [[1,2],[3,4]], "Splits": [[[1,2]]]})")
+                                      << "split 1";
+        QTest::newRow("short legacy line") << "short.txt" << QByteArray("OPENLAP,1,2,3,4\n") << "line 1";
+        QTest::newRow("empty legacy file") << "empty.txt" << QByteArray() << "empty";
+        QTest::newRow("semicolons") << "semi.txt" << QByteArray("CLOSEDLAP;1;2;3;4\n") << "line 1";
+        QTest::newRow("letters in a field") << "field.txt" << QByteArray("CLOSEDLAP,1,2,x,4\n") << "field 4 of line 1";
+        QTest::newRow("binary") << "binary.txt" << QByteArray("\x00\x01\xfe\xff\n", 5) << "line 1";
+        QTest::newRow("past the cap") << "big.jolLap" << QByteArray(70 * 1024, ' ') << "larger than 64 KB";
     }
     void cancelledOrUnreadableFilesChangeNothing()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, said);
         QString path;
         if (!name.isEmpty()) {
             path = m_dir.filePath(name);
@@ -393,10 +421,54 @@ private Q_SLOTS:
         QSignalSpy start(m_finder, &LapFinder::startP1Changed);
         ScriptedPrompts prompts;
         prompts.expectOpenPath(path);
+        if (!said.isEmpty())
+            prompts.expectTell();
         m_finder->loadDataValues();
+        QVERIFY(prompts.allAnswered());
+        if (!said.isEmpty()) {
+            const ScriptedPrompts::Asked told = prompts.asked().last();
+            QCOMPARE(told.icon, UserPrompts::Icon::Warning);
+            QVERIFY2(told.text.contains(QDir::toNativeSeparators(path)) && told.text.contains(said), qPrintable(told.text));
+        }
         QCOMPARE(deleted.count() + start.count(), 0);
         QVERIFY(m_finder->active());
         QCOMPARE(m_finder->startP1(), m_startA);
+    }
+
+    // A lap file of one 64 MB line, legacy or JSON: refused from its size before a byte is
+    // read, the peak memory where it was.
+    void hugeFileRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("legacy") << "huge.txt";
+        QTest::newRow("JSON") << "huge.jolLap";
+    }
+    void hugeFileRefusedAtOnce()
+    {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("CLOSEDLAP,1,2,3,4,") > 0);
+            const QByteArray block(1 << 20, '7');
+            for (int i = 0; i < 64; ++i)
+                QVERIFY(f.write(block) == block.size());
+        }
+        m_finder->setStartP1(m_startA);
+        ScriptedPrompts prompts;
+        prompts.expectOpenPath(path);
+        prompts.expectTell();
+        const qint64 before = PeakMemory::reset();
+        m_finder->loadDataValues();
+        if (before >= 0)
+            QVERIFY2(PeakMemory::peak() - before < (16 << 20),
+                     qPrintable(QStringLiteral("peak grew by %1 kB").arg((PeakMemory::peak() - before) / 1024)));
+        QVERIFY(prompts.allAnswered());
+        QVERIFY2(prompts.asked().last().text.contains(QStringLiteral("larger than 64 KB")),
+                 qPrintable(prompts.asked().last().text));
+        QCOMPARE(m_finder->startP1(), m_startA);
+        QFile::remove(path);
     }
 
     void failedSaveIsReported()

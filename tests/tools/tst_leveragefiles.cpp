@@ -8,6 +8,7 @@
 #include "run/runcontroller.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
+#include "support/peakmemory.h"
 #include "support/queuedspy.h"
 #include "support/scriptedprompts.h"
 #include "tools/interpolationmodel.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -170,9 +172,10 @@ private Q_SLOTS:
         QTest::addColumn<Rows>("rows"); // the first rows; every later row is empty
         QTest::newRow("three lines") << QByteArray("0,0\n12.5,30\n25,61.25\n") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}};
         QTest::newRow("first line not the origin") << QByteArray("5,6\n7,8") << Rows{{5, 6}, {7, 8}};
-        QTest::newRow("not a number gives 0, extra fields ignored")
-            << QByteArray("0,0\nabc,30,99\n") << Rows{{0, 0}, {0, 30}};
-        QTest::newRow("short line leaves its row empty") << QByteArray("0,0\n12\n20,40\n") << Rows{{0, 0}, {-1, -1}, {20, 40}};
+        QTest::newRow("extra fields ignored") << QByteArray("0,0\n10,30,99\n") << Rows{{0, 0}, {10, 30}};
+        QTest::newRow("spaces and blank lines at the end")
+            << QByteArray(" 0 , 0 \n12.5,30\n\n \n") << Rows{{0, 0}, {12.5, 30}};
+        QTest::newRow("-1 empties its row") << QByteArray("0,0\n-1,-1\n20,40\n") << Rows{{0, 0}, {-1, -1}, {20, 40}};
         QTest::newRow("carriage returns") << QByteArray("0,0\r\n10,20\r\n") << Rows{{0, 0}, {10, 20}};
         QByteArray many;
         Rows manyRows;
@@ -228,6 +231,90 @@ private Q_SLOTS:
         QCOMPARE(asked.title, QStringLiteral("Open Leverage data table"));
         QCOMPARE(asked.proposedPath, folder());
         QCOMPARE(asked.filter, QStringLiteral("Leverage File (*.jolLeverage *.txt)"));
+    }
+
+    // Corrupt files are refused with a message naming the file and the first bad line; the
+    // table keeps what it held.
+    void corruptFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("said"); // what the message says besides the file's name
+        QTest::newRow("empty") << QByteArray() << "holds no row";
+        QTest::newRow("blank lines only") << QByteArray("\n \r\n") << "holds no row";
+        QTest::newRow("letters") << QByteArray("0,0\nabc,30\n") << "line 2 is not";
+        QTest::newRow("semicolons") << QByteArray("0;0\n12;30\n") << "line 1 is not";
+        QTest::newRow("truncated") << QByteArray("0,0\n12.5,30\n25") << "line 3 is not";
+        QTest::newRow("binary") << QByteArray("0,0\n\x01\x02\xff\x00,\x7f\n", 11) << "line 2 is not";
+        QTest::newRow("short line") << QByteArray("0,0\n12\n20,40\n") << "line 2 is not";
+        QTest::newRow("blank line between rows") << QByteArray("0,0\n\n20,40\n") << "line 2 is not";
+        QTest::newRow("number and letters") << QByteArray("0,0\n12mm,30\n") << "line 2 is not";
+        QTest::newRow("nan") << QByteArray("0,0\nnan,30\n") << "line 2 is not";
+        QTest::newRow("inf") << QByteArray("0,0\n10,inf\n") << "line 2 is not";
+        QTest::newRow("line past the line cap") << QByteArray("0,0\n1" + QByteArray(400, '0') + ",3\n") << "line 2 is not";
+        QTest::newRow("file past the cap") << QByteArray("0,0\n").repeated(5000) << "larger than 16 KB";
+    }
+    void corruptFilesAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, said);
+        LeverageDataModel table;
+        fill(table, {{0, 0}, {20, 50}, {40, 110}});
+        const QString path = m_dir.filePath(QStringLiteral("corrupt.txt"));
+        QVERIFY(writeText(path, file));
+        QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(!table.loadValues(path));
+        QVERIFY(prompts.allAnswered());
+        const ScriptedPrompts::Asked told = prompts.asked().first();
+        QCOMPARE(told.icon, UserPrompts::Icon::Warning);
+        QVERIFY2(told.text.contains(QDir::toNativeSeparators(path)), qPrintable(told.text));
+        QVERIFY2(told.text.contains(said), qPrintable(told.text));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(table.suspT(2), 40.0);
+        QCOMPARE(table.wheelT(2), 110.0);
+        QCOMPARE(table.suspT(3), -1.0);
+    }
+
+    // A file of one 64 MB line (a wrong pick through "*.txt") is refused from its size, before
+    // anything is read: the peak memory stays where it was. The same when a run opens with
+    // such a file named after its bike model.
+    void hugeFileRefusedAtOnce()
+    {
+        const QString path = QDir(folder()).filePath(QStringLiteral("Huge.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, '1');
+            for (int i = 0; i < 64; ++i)
+                QVERIFY(f.write(block) == block.size());
+        }
+        QCOMPARE(QFileInfo(path).size(), qint64(64) << 20);
+        LeverageDataModel table;
+        {
+            ScriptedPrompts prompts;
+            prompts.expectTell();
+            const qint64 before = PeakMemory::reset();
+            QVERIFY(!table.loadValues(path));
+            if (before >= 0)
+                QVERIFY2(PeakMemory::peak() - before < (16 << 20),
+                         qPrintable(QStringLiteral("peak grew by %1 kB").arg((PeakMemory::peak() - before) / 1024)));
+            QVERIFY(prompts.asked().first().text.contains(QStringLiteral("larger than 16 KB")));
+        }
+        QVERIFY(table.isTableEmpty());
+
+        QVERIFY(openRun(QStringLiteral("Huge")));
+        LeverageDataModel *current = leverage()->currentModel();
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        const qint64 before = PeakMemory::reset();
+        current->loadDataIfFound();
+        if (before >= 0)
+            QVERIFY(PeakMemory::peak() - before < (16 << 20));
+        QVERIFY(prompts.allAnswered());
+        QVERIFY(current->isTableEmpty());
+        QVERIFY(!current->isSet());
+        QFile::remove(path);
     }
 
     void loadCancelledOrUnreadableChangesNothing()
@@ -361,6 +448,84 @@ private Q_SLOTS:
         QVERIFY(after != before);
         QCOMPARE(inspect::leverage(*mainRun(), m_dir.filePath(QStringLiteral("missing.jolLeverage"))).value("loaded").toBool(),
                  false);
+    }
+
+    // A table whose shock travel stops short of the run's: inside it the fit is exact, past it
+    // the polynomial would run anywhere. It is not applied; the run keeps its previous curve. A
+    // table that covers the travel is applied as before.
+    void shortTableIsNotApplied()
+    {
+        QVERIFY(openRun(QStringLiteral("Short")));
+        LeverageDataModel *table = leverage()->currentModel();
+        SuspensionData *susp = mainRun()->suspensionData();
+        const StoredSeries &travelMm = susp->travelMm[1];
+        QVERIFY(!travelMm.isEmpty());
+        const double travel = *std::max_element(travelMm.cbegin(), travelMm.cend());
+        QVERIFY2(travel > 14.0, qPrintable(QString::number(travel)));
+
+        const double end = std::ceil(travel) + 1;
+        fill(*table, {{0, 0}, {end, 3 * end}});
+        table->setIsSet(true);
+        table->setInterpolated(true);
+        QVERIFY(table->invokeUpdateInterpolation());
+        const StoredSeries applied = susp->wheelMm[1];
+        const auto [low, high] = std::minmax_element(applied.cbegin(), applied.cend());
+        QVERIFY2(*low > -1.0 && *high <= 3 * travel + 1e-6, qPrintable(QStringLiteral("%1 %2").arg(*low).arg(*high)));
+        const Vec coefficients = table->interpolationModel()->coefficients();
+
+        Rows shortRows;
+        for (int i = 0; i < 15; ++i)
+            shortRows.append({double(i), 3.0 * i});
+        fill(*table, shortRows);
+        {
+            ScriptedPrompts prompts;
+            prompts.expectTell();
+            QVERIFY(!table->invokeUpdateInterpolation());
+            QVERIFY(prompts.allAnswered());
+            const QString text = prompts.asked().first().text;
+            QVERIFY2(text.contains(QStringLiteral("14.0 mm")) && text.contains(QString::number(travel, 'f', 1) + " mm"),
+                     qPrintable(text));
+        }
+        QCOMPARE(susp->wheelMm[1], applied);
+        QCOMPARE(table->interpolationModel()->coefficients(), coefficients);
+
+        // jol-inspect RUN --leverage FILE with the short table: not fitted, the wheel unchanged.
+        const QString file = m_dir.filePath(QStringLiteral("short.jolLeverage"));
+        QByteArray text;
+        for (int i = 0; i < 15; ++i)
+            text += QByteArray::number(i) + ',' + QByteArray::number(3 * i) + '\n';
+        QVERIFY(writeText(file, text));
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        const QJsonObject out = inspect::leverage(*mainRun(), file);
+        QCOMPARE(out.value("loaded").toBool(), true);
+        QCOMPARE(out.value("fitted").toBool(), false);
+        QCOMPARE(out.value("wheelMm").toObject(), out.value("wheelMmBefore").toObject());
+    }
+
+    // A run opened while a short table is in use: its wheel values are computed without the
+    // table, and the user is told once.
+    void shortTableLeftOffWhenARunOpens()
+    {
+        QVERIFY(openRun(QStringLiteral("Opened")));
+        const StoredSeries ratio = mainRun()->suspensionData()->wheelMm[1];
+        LeverageDataModel *table = leverage()->currentModel();
+        Rows shortRows;
+        for (int i = 0; i < 15; ++i)
+            shortRows.append({double(i), 3.0 * i});
+        fill(*table, shortRows);
+        QVERIFY(table->interpolationModel()->fitPolynomial());
+        table->setIsSet(true);
+        {
+            ScriptedPrompts prompts;
+            prompts.expectTell();
+            QVERIFY(openRun(QStringLiteral("Opened")));
+            QVERIFY(prompts.allAnswered());
+            QVERIFY2(prompts.asked().first().text.contains(QStringLiteral("14.0 mm")),
+                     qPrintable(prompts.asked().first().text));
+        }
+        QCOMPARE(mainRun()->suspensionData()->wheelMm[1], ratio);
+        table->setIsSet(false);
     }
 
     void fitTaskOnACarSkipsTheWheelStep()

@@ -7,6 +7,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 
 // File-local names stay in a namespace of this file: test files are also compiled
 // together in one translation unit (support/testbatch.h).
@@ -152,6 +155,33 @@ private Q_SLOTS:
         QCOMPARE(prompts.asked().first().icon, UserPrompts::Icon::Warning);
         QCOMPARE(table.interpolationModel()->coefficients(), (Vec{0, 3}));
         QCOMPARE(table.interpolationModel()->yValues(), before);
+    }
+
+    // Rows whose powers are not finite: the fit is refused with the row named, not blamed on
+    // two equal shock travels.
+    void notFiniteTableNamesItsRow_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("1e300") << Rows{{0, 0}, {10, 30}, {1e300, 5}} << "row 3 (1e+300, 5)";
+        QTest::newRow("nan") << Rows{{0, 0}, {std::nan(""), 30}} << "row 2 (nan, 30)";
+        QTest::newRow("infinite wheel") << Rows{{0, 0}, {10, std::numeric_limits<double>::infinity()}}
+                                        << "row 2 (10, inf)";
+    }
+    void notFiniteTableNamesItsRow()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QString, row);
+        LeverageDataModel table;
+        fill(table, {{0, 0}, {50, 150}});
+        QVERIFY(table.invokeUpdateInterpolation());
+        fill(table, rows);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(!table.invokeUpdateInterpolation());
+        const QString text = prompts.asked().first().text;
+        QVERIFY2(text.contains(row) && !text.contains(QStringLiteral("same shock travel")), qPrintable(text));
+        QCOMPARE(table.interpolationModel()->coefficients(), (Vec{0, 3}));
     }
 
     void noValidRowGivesAnEmptyFit()

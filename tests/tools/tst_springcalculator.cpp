@@ -52,6 +52,10 @@ private Q_SLOTS:
         QTest::newRow("multiple of 25 goes up") << 400.0 << 425.0 << 450.0 << 400.0;
         QTest::newRow("upper limit") << 480.0 << 500.0 << 500.0 << 475.0;
         QTest::newRow("lower limit") << 210.0 << 225.0 << 250.0 << 225.0;
+        // Past the grid the steps never cross the recommendation.
+        QTest::newRow("heavy rider, above the grid") << 730.0 << 750.0 << 750.0 << 725.0;
+        QTest::newRow("just above the grid") << 505.0 << 525.0 << 525.0 << 500.0;
+        QTest::newRow("below the grid") << 180.0 << 200.0 << 225.0 << 200.0;
     }
     void gridAndOptions()
     {
@@ -62,6 +66,39 @@ private Q_SLOTS:
         QCOMPARE(SpringCalculator::recommendedRate(lbIn), recommended);
         QCOMPARE(SpringCalculator::optionUp(recommended), up);
         QCOMPARE(SpringCalculator::optionDown(recommended), down);
+    }
+
+    // Inputs a rate needs and the user left at 0 (or below) are named, and no figure is
+    // made up from them.
+    void missingInputsAreNamed_data()
+    {
+        QTest::addColumn<QVector<double>>("inputs"); // rider, bike, chainstay, wheelbase, travel, stroke, preload, sag
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("all zero") << QVector<double>(8, 0.0)
+                                  << QStringList{"riderWeight", "chainstayLength", "wheelbase", "wheelTravel",
+                                                 "shockStroke", "desiredSag"};
+        QTest::newRow("no sag nor stroke") << QVector<double>{80, 15, 430, 1200, 150, 0, 1, 0}
+                                           << QStringList{"shockStroke", "desiredSag"};
+        QTest::newRow("negative rider") << QVector<double>{-80, 15, 430, 1200, 150, 60, 1, 30} << QStringList{"riderWeight"};
+        QTest::newRow("bike weight and preload may be 0") << QVector<double>{80, 0, 430, 1200, 150, 60, 0, 30}
+                                                          << QStringList();
+    }
+    void missingInputsAreNamed()
+    {
+        QFETCH(QVector<double>, inputs);
+        QFETCH(QStringList, missing);
+        SpringCalculator calc;
+        const char *keys[] = {"riderWeight", "bikeWeight", "chainstayLength", "wheelbase",
+                              "wheelTravel", "shockStroke", "preload",    "desiredSag"};
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(calc.setProperty(keys[i], inputs[i]));
+        QSignalSpy named(&calc, &SpringCalculator::missingInputsChanged);
+        calc.calculate();
+        QCOMPARE(calc.missingInputs(), missing);
+        QCOMPARE(named.count(), missing.isEmpty() ? 0 : 1);
+        QCOMPARE(std::isfinite(calc.calcSpringRate_Nmm()), missing.isEmpty());
+        QCOMPARE(std::isfinite(calc.recommendedSpringRate()), missing.isEmpty());
+        QVERIFY(!std::isfinite(SpringCalculator::optionUp(calc.recommendedSpringRate())) || missing.isEmpty());
     }
 
     void zeroWheelbaseGivesNonFiniteResults()

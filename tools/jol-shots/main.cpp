@@ -2,7 +2,7 @@
 // waits until the whole calculation pipeline has finished and writes one PNG of the window
 // for each view the run offers, plus the selection preview (over the stacked and the suspension
 // view), the settings window, the runs browser and the leverage and spring-calculator pop-ups (a
-// linkage table plotted and applied; a bike calculated). Every picture, the settings pages
+// linkage table plotted and applied, then one too short for the run refused; a bike calculated). Every picture, the settings pages
 // included, is taken at the given window size.
 //
 //   jol-shots --run FILE --out DIR [--width W --height H] [--timeout SECONDS]
@@ -108,7 +108,7 @@ bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
     const QString file = QDir(folder.path()).filePath(QStringLiteral("linkage.jolLeverage"));
     QFile text(file);
     if (!text.open(QIODevice::WriteOnly)
-        || text.write("0,0\n10,24\n20,50\n30,78\n40,108\n50,140\n60,175\n") < 0) {
+        || text.write("0,0\n10,24\n20,50\n30,78\n40,108\n50,140\n60,175\n70,212\n") < 0) {
         std::fputs("jol-shots: cannot write a leverage file\n", stderr);
         return false;
     }
@@ -120,6 +120,25 @@ bool toolPopups(QQuickWindow *window, QObject *page, const QString &outDir)
     ok = click(window, QStringLiteral("leverageInterpolateButton")) && ok;
     settle(600);
     ok = save(window, QDir(outDir).filePath(QStringLiteral("leverage.png"))) && ok;
+
+    // A table that stops at 14 mm of shock travel, short of the run's: refused with its message,
+    // the applied curve kept.
+    const QString shortFile = QDir(folder.path()).filePath(QStringLiteral("short.jolLeverage"));
+    QFile shortText(shortFile);
+    QByteArray rows;
+    for (int i = 0; i < 15; ++i)
+        rows += QByteArray::number(i) + ',' + QByteArray::number(3 * i) + '\n';
+    if (!shortText.open(QIODevice::WriteOnly) || shortText.write(rows) < 0) {
+        std::fputs("jol-shots: cannot write a leverage file\n", stderr);
+        return false;
+    }
+    shortText.close();
+    Jol::instance()->run()->leverage()->currentModel()->loadValues(shortFile);
+    ok = click(window, QStringLiteral("leveragePlotButton")) && ok;
+    ok = click(window, QStringLiteral("leverageInterpolateButton")) && ok;
+    settle(600);
+    ok = save(window, QDir(outDir).filePath(QStringLiteral("leverage-refused.png"))) && ok;
+    evaluate(page, QStringLiteral("messageDialog.visible = false"));
     evaluate(page, QStringLiteral("popup_leverage.close()"));
     settle(300);
 

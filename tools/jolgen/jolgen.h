@@ -163,6 +163,8 @@ struct RunSpec
     std::uint32_t runSeed = 1;
     double trackLengthM = 0;  // 0: chosen for the vehicle
     double paceFactor = 1.0;  // > 1 rides faster
+    bool gpsFix = true;       // false: the receiver never has a fix (latitude, longitude, altitude, speed 0)
+    bool wheelPulses = true;  // false: the wheel-speed sensors never turn
 
     // Customer file: sensor ids of the customer header and the packets.
     std::array<std::uint8_t, 4> customerIds{{11, 12, 21, 22}}; // pressure 1, 2, IMU 1, 2

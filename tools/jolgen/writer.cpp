@@ -193,6 +193,10 @@ bool SampleSource::next()
         if (d->silentOptional && (src == Src::HeartRate || src == Src::Power || src == Src::Cadence
                                   || src == Src::WheelKmh))
             v = 0;
+        else if (!d->spec.gpsFix && (src == Src::Lat || src == Src::Lon || src == Src::Alt || src == Src::GpsSpeed))
+            v = 0;
+        else if (!d->spec.wheelPulses && (src == Src::W1 || src == Src::W2 || src == Src::WheelKmh))
+            v = 0;
         else if (frame && src >= Src::B1 && src <= Src::B4) {
             const int b = static_cast<int>(src) - static_cast<int>(Src::B1);
             v = brakeCounts(d->brakeModes[k], frame->brakePull[b], frame->brake[b], b);

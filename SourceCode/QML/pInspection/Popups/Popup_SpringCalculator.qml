@@ -30,10 +30,17 @@ C_Popup {
             id: body
 
             readonly property QtObject calc: springPopup.calc
-            // Eleven rows (the tips button, four of inputs, five results and the button) share
-            // the height the logos leave, never less than a line and a half.
+            // Twelve rows (the tips button, four of inputs, five results, the inputs a
+            // calculation lacked and the button) share the height the logos leave, never less
+            // than a line and a half.
             readonly property real rowHeight: Math.max(1.5 * UiSettings.spacing + 24 * UiSettings.fontSizeRatio,
-                                                       (height - logos.height - 13 * UiSettings.spacing) / 11)
+                                                       (height - logos.height - 14 * UiSettings.spacing) / 12)
+            readonly property var inputLabels: ({
+                riderWeight: qsTr("Rider weight"), bikeWeight: qsTr("Bike weight"),
+                chainstayLength: qsTr("Chainstay length"), wheelbase: qsTr("Wheelbase"),
+                wheelTravel: qsTr("Wheel travel"), shockStroke: qsTr("Shock Stroke"),
+                preload: qsTr("Preload"), desiredSag: qsTr("Desired Sag")
+            })
             readonly property string tips: qsTr("Tips for using the calculator:")
                 + "\n* " + qsTr("Enter input values into the dedicated fields.")
                 + "\n* " + qsTr("Rider weight includes all accessories and riding gear.")
@@ -87,14 +94,14 @@ C_Popup {
 
                     Repeater {
                         model: [
-                            { key: "riderWeight", label: qsTr("Rider weight"), unit: "kg" },
-                            { key: "bikeWeight", label: qsTr("Bike weight"), unit: "kg" },
-                            { key: "chainstayLength", label: qsTr("Chainstay length"), unit: "mm" },
-                            { key: "wheelbase", label: qsTr("Wheelbase"), unit: "mm" },
-                            { key: "wheelTravel", label: qsTr("Wheel travel"), unit: "mm" },
-                            { key: "shockStroke", label: qsTr("Shock Stroke"), unit: "mm" },
-                            { key: "preload", label: qsTr("Preload"), unit: "mm" },
-                            { key: "desiredSag", label: qsTr("Desired Sag"), unit: "%" }
+                            { key: "riderWeight", label: body.inputLabels.riderWeight, unit: "kg" },
+                            { key: "bikeWeight", label: body.inputLabels.bikeWeight, unit: "kg" },
+                            { key: "chainstayLength", label: body.inputLabels.chainstayLength, unit: "mm" },
+                            { key: "wheelbase", label: body.inputLabels.wheelbase, unit: "mm" },
+                            { key: "wheelTravel", label: body.inputLabels.wheelTravel, unit: "mm" },
+                            { key: "shockStroke", label: body.inputLabels.shockStroke, unit: "mm" },
+                            { key: "preload", label: body.inputLabels.preload, unit: "mm" },
+                            { key: "desiredSag", label: body.inputLabels.desiredSag, unit: "%" }
                         ]
                         delegate: Row {
                             width: inputs.cellWidth
@@ -166,6 +173,21 @@ C_Popup {
                             }
                         }
                     }
+                }
+
+                // The inputs the last calculation lacked, by the names of their fields.
+                C_Text {
+                    objectName: "springMissingInputs"
+                    width: parent.width
+                    height: body.rowHeight
+                    text: body.calc.missingInputs.length === 0 ? ""
+                          : qsTr("Enter a value above 0 for: %1").arg(body.calc.missingInputs.map(function (key) {
+                                return body.inputLabels[key]
+                            }).join(", "))
+                    color: Palette.warning
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideRight
                 }
 
                 C_Button {

@@ -11,6 +11,7 @@ import "../Interactors"
 import "../Summary"
 import "Comparison"
 import "Controls"
+import "../StrokeLength/Common/SuspLabels.js" as SuspLabels
 
 // The comparison page: the comparison run's load button, the alignment toggle and the tabs
 // above the stack of tab pages, under a veil while the comparison run loads. The tabs between
@@ -67,6 +68,39 @@ ViewContainer {
         SelecMgr.resetData()
     }
 
+    // Another main run: the open comparison run is compared anew with it (its alignment kept),
+    // so no chart shows the pair compared before.
+    function mainRunChanged() {
+        if (!jolComparRun.isOpen)
+            return
+        jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+        rebuildMapTrack()
+        if (content)
+            content.loadButton.refreshComparisonTab()
+        UiLogic.runLoadCount += 1
+        SelecMgr.resetData()
+    }
+
+    // Runs of different vehicle types are compared suspension by suspension: the user is told
+    // which of one run's suspensions stands against which of the other's.
+    function tellComparedSuspensions() {
+        if (!jolComparRun.isOpen || !jolMainRun.isOpen)
+            return
+        var type1 = CppUiLogic.runType
+        var type2 = SuspLabels.runTypeOf(jolComparRun)
+        var travel = CppUiLogic.suspTravelType
+        var pairs = []
+        for (var k = 1; k <= 2; ++k) {
+            var word1 = SuspLabels.suspWord(k, type1, travel)
+            var word2 = SuspLabels.suspWord(k, type2, travel)
+            if (word1 !== word2)
+                pairs.push(qsTr("%1 of run 1 with %2 of run 2").arg(qsTranslate("", word1)).arg(qsTranslate("", word2)))
+        }
+        if (pairs.length > 0)
+            Prompts.tellWarning(qsTr("The runs are of different vehicle types (%1 and %2). The comparison sets %3.")
+                                .arg(type1).arg(type2).arg(pairs.join(qsTr(" and "))))
+    }
+
     objectName: "comparisonView"
     flickable.interactive: false
     flickable.contentHeight: Math.max(page.height, (UiSettings.lowerResolutionScreen ? 0.6 : 0.5) * UiSettings.screenHeight)
@@ -74,6 +108,11 @@ ViewContainer {
     onVisibleChanged: {
         UiLogic.isComparison = visible
         rebuildMapTrack()
+    }
+
+    Connections {
+        target: jolMainRun.controller
+        function onAllCalculationsFinished() { page.mainRunChanged() }
     }
 
     Connections {
@@ -116,7 +155,10 @@ ViewContainer {
                     id: loadButton
                     Layout.fillHeight: true
                     loadingPanel: loadingPanel
-                    onRefreshComparisonTab: firstTab.refresh()
+                    onRefreshComparisonTab: {
+                        firstTab.refresh()
+                        page.tellComparedSuspensions()
+                    }
                 }
 
                 ChartToolButton {

@@ -22,8 +22,9 @@ Item {
         SelecMgr.updateModelsRanges()
     }
 
+    // The lap's own time, as the lap table shows it.
     function lapText(entry) {
-        return qsTr("Lap") + " " + entry.lapNumber + ": " + CppUiLogic.formattedTimeFromSecs(entry.splitTime)
+        return qsTr("Lap") + " " + entry.lapNumber + ": " + CppUiLogic.formattedTimeFromSecs(entry.lapTime)
     }
 
     function splitText(entry) {

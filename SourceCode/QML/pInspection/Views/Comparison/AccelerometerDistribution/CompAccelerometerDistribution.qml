@@ -36,6 +36,8 @@ Item {
             enabled: ChartsVisibMgr.extAcc100g1 || ChartsVisibMgr.extAcc100g2 || ChartsVisibMgr.extAcc100g3
                      || ChartsVisibMgr.extAcc100g4
             onOpenFullRequested: extAccWindow.open()
+            // The axis from its own series as soon as they exist, before any selection cycle.
+            onSeriesChanged: renderJolChart()
         }
     }
 

@@ -5,6 +5,7 @@ import JolTypes 1.0
 import JolEnums 1.0
 import "../../../../CustomControls/Containers"
 import "../../Suspension/Controls"
+import "../../StrokeLength/Common/SuspLabels.js" as SuspLabels
 
 // The legend column of the channel chart: the shift panel, then per panel the series of run 1
 // and run 2, each button switching its series and showing its window figures.
@@ -16,8 +17,11 @@ Flickable_ChartsLegend {
 
     readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
     readonly property string travelWord: wheel ? qsTr("Wheel") : qsTr("Suspension")
-    readonly property string forkName: wheel ? qsTr("Front") : qsTr("Fork")
-    readonly property string shockName: wheel ? qsTr("Rear") : qsTr("Shock")
+    // Each run's suspensions 1 and 2 by its own vehicle type (a car's are its front corners).
+    function suspName(run, k) {
+        var type = run === 2 && jolComparRun.isOpen ? SuspLabels.runTypeOf(jolComparRun) : CppUiLogic.runType
+        return qsTranslate("", SuspLabels.suspWord(k, type, CppUiLogic.suspTravelType))
+    }
     readonly property bool customer: CppUiLogic.customRunType === CppUiLogic._TORVANESK
     readonly property bool anySuspension: ChartsVisibMgr.susp1 || ChartsVisibMgr.susp2 || ChartsVisibMgr.susp3
                                           || ChartsVisibMgr.susp4
@@ -48,8 +52,8 @@ Flickable_ChartsLegend {
             model: legend.runs
             RunBlock {
                 run: modelData
-                SeriesLegendRow { channelChart: legend.channelChart; run: modelData; channel: "fork"; text: legend.forkName }
-                SeriesLegendRow { channelChart: legend.channelChart; run: modelData; channel: "shock"; text: legend.shockName }
+                SeriesLegendRow { channelChart: legend.channelChart; run: modelData; channel: "fork"; text: legend.suspName(modelData, 1) }
+                SeriesLegendRow { channelChart: legend.channelChart; run: modelData; channel: "shock"; text: legend.suspName(modelData, 2) }
             }
         }
     }
@@ -75,7 +79,7 @@ Flickable_ChartsLegend {
                 LegendCheckButton {
                     objectName: "legend" + modelData + "_forkVelocity"
                     width: parent.width
-                    text: legend.forkName
+                    text: legend.suspName(modelData, 1)
                     checkedColor: velocityBlock.forkSeries ? velocityBlock.forkSeries.chartColor : Palette.none
                     flagName: "compR" + modelData + "VForkChecked"
                 }
@@ -88,7 +92,7 @@ Flickable_ChartsLegend {
                 LegendCheckButton {
                     objectName: "legend" + modelData + "_shockVelocity"
                     width: parent.width
-                    text: legend.shockName
+                    text: legend.suspName(modelData, 2)
                     checkedColor: velocityBlock.shockSeries ? velocityBlock.shockSeries.chartColor : Palette.none
                     flagName: "compR" + modelData + "VShockChecked"
                 }

@@ -47,7 +47,34 @@ C_Button {
         if (!triggeredOpenRun)
             return
         triggeredOpenRun = false
+        // Without both GPS tracks there is no overlap to ask about and no GPS distance.
+        if (!UiLogic.compUseSpeedSensor && !(jolComparison.runHasDistance(0, false)
+                                              && jolComparison.runHasDistance(1, false))) {
+            withoutGpsTrack()
+            return
+        }
         decide(jolModel.getRunOverlap(jolModel2))
+    }
+
+    // The comparison by GPS distance needs both tracks: offered by the wheel-speed sensors'
+    // distance where both runs have one, else refused with the reason. The comparison is
+    // computed either way, so no chart keeps the pair compared before.
+    function withoutGpsTrack() {
+        var reason = jolComparison.runHasDistance(0, false)
+                ? qsTr("The comparison by GPS distance needs the GPS track of both runs, and the comparison run has none.")
+                : jolComparison.runHasDistance(1, false)
+                  ? qsTr("The comparison by GPS distance needs the GPS track of both runs, and the main run has none.")
+                  : qsTr("The comparison by GPS distance needs the GPS track of both runs, and neither run has one.")
+        if (jolComparison.runHasDistance(0, true) && jolComparison.runHasDistance(1, true)) {
+            if (Prompts.askWarning(UiSettings.appName,
+                                   reason + "\n" + qsTr("Would you like to compare the runs over the distance of their wheel-speed sensors ?")))
+                UiLogic.compUseSpeedSensor = true
+        } else {
+            Prompts.tellWarning(reason + " " + qsTr("Nor do both runs have a wheel-speed sensor distance: the runs cannot be compared over distance."))
+        }
+        compare(true)
+        if (loadingPanel)
+            loadingPanel.hide()
     }
 
     // Compares at once from 90 % on (or when the overlap is unknown), else only on Yes.

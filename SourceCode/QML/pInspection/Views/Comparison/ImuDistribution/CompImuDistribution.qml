@@ -35,6 +35,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             onOpenFullRequested: accWindow.open()
+            // The axis from its own series as soon as they exist, before any selection cycle.
+            onSeriesChanged: renderJolChart()
         }
         Chart_CompGyroscopeDist {
             id: gyroChart
@@ -42,6 +44,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             onOpenFullRequested: gyroWindow.open()
+            // The axis from its own series as soon as they exist, before any selection cycle.
+            onSeriesChanged: renderJolChart()
         }
     }
 

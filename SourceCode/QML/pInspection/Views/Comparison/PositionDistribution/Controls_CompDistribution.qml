@@ -4,6 +4,7 @@ import JolEnums 1.0
 import "../../../../CustomControls/Containers"
 import "../../PositionDistribution"
 import "../Comparison"
+import "../../StrokeLength/Common/SuspLabels.js" as SuspLabels
 
 // The legend of a two-suspension comparison tab: per run, under its header, the fork and shock
 // buttons, then (with `brakeFlags`) the front and rear brake buttons. Flags are UiLogic names,
@@ -16,7 +17,11 @@ Column {
     property var brakeFlags: []
 
     readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
-    readonly property var suspensionNames: wheel ? [qsTr("Front"), qsTr("Rear")] : [qsTr("Fork"), qsTr("Shock")]
+    // Each run's suspensions 1 and 2 by its own vehicle type (a car's are its front corners).
+    function suspensionName(run, index) {
+        var type = run === 2 && jolComparRun.isOpen ? SuspLabels.runTypeOf(jolComparRun) : CppUiLogic.runType
+        return qsTranslate("", SuspLabels.suspWord(index + 1, type, CppUiLogic.suspTravelType))
+    }
 
     function colour(run, role) {
         return Palette[(run === 2 ? "comp_" : "") + role]
@@ -39,7 +44,7 @@ Column {
                         DistFlagButton {
                             objectName: legend.suspensionFlags[block.run - 1][index]
                             width: block.width
-                            text: legend.suspensionNames[index]
+                            text: legend.suspensionName(block.run, index)
                             checkedColor: legend.colour(block.run, "susp" + (index + 1))
                             flag: legend.suspensionFlags[block.run - 1][index]
                         }

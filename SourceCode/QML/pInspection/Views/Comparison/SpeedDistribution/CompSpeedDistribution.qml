@@ -35,6 +35,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             onOpenFullRequested: brakesWindow.open()
+            // The axis from its own series as soon as they exist, before any selection cycle.
+            onSeriesChanged: renderJolChart()
         }
         Chart_CompSpeedDist {
             id: speedChart
@@ -42,6 +44,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             onOpenFullRequested: speedWindow.open()
+            // The axis from its own series as soon as they exist, before any selection cycle.
+            onSeriesChanged: renderJolChart()
         }
     }
 

@@ -13,3 +13,9 @@ function suspWord(k, runType, travelType, suspCount) {
     }
     return "Rear right"
 }
+
+// The run type ("MTB", "CAR", ...) a run's header names, empty before a read.
+function runTypeOf(runData) {
+    var header = runData ? runData.header : null
+    return header && header.headerData ? String(header.headerData.jolMode) : ""
+}

@@ -17,7 +17,8 @@ FlagLegendPanel {
     // (1 and 2 always, 3 for QUAD and CAR, 4 for CAR).
     property bool byRunType: false
     property int count: 4
-    // The blocks: { flagPrefix, colourPrefix, header (a Component, optional) }.
+    // The blocks: { flagPrefix, colourPrefix, header (a Component, optional), runType (optional:
+    // the block's run names its suspensions by it) }.
     property var runs: [{ flagPrefix: flagPrefix, colourPrefix: colourPrefix }]
     // Suspensions 1 and 2 named by the suspension count instead of the run type.
     property bool namesBySuspCount: false
@@ -30,7 +31,10 @@ FlagLegendPanel {
                 || (k === 4 && type === UiLogic._CAR)
     }
 
-    function word(k) {
+    // A block with a run type of its own (a comparison run) is named by that type.
+    function word(k, runType) {
+        if (runType !== undefined)
+            return SuspLabels.suspWord(k, runType, CppUiLogic.suspTravelType)
         return SuspLabels.suspWord(k, CppUiLogic.runType, CppUiLogic.suspTravelType,
                                    namesBySuspCount ? CppUiLogic.suspCount : undefined)
     }
@@ -47,7 +51,7 @@ FlagLegendPanel {
                 for (var k = 1; k <= count; ++k) {
                     var selection = halves[h]
                     list.push({
-                        text: qsTranslate("", selection ? word(k) + " selection" : word(k)),
+                        text: qsTranslate("", selection ? word(k, run.runType) + " selection" : word(k, run.runType)),
                         flag: run.flagPrefix + k + (selection ? "SelecChecked" : "Checked"),
                         colour: Palette[run.colourPrefix + "susp" + k],
                         shown: shown(k),
