@@ -24,6 +24,17 @@ RptEngine::RptEngine(QObject *parent) : QObject(parent)
         (*e)->setSortList(&groupSortList);
         for (int level = 0; level < 3; ++level)
             (*e)->setGroupList(level, &groupRecNos[level]);
+        // A template's expression that runs too long would print its error into the report:
+        // the output stops instead, naming the field. The script engines stay usable.
+        (*e)->setInterruptHandler([this] {
+            if (m_failure.isEmpty() && !m_stopRequested.load()) {
+                m_failure = m_currentField.isEmpty()
+                                ? tr("The report template's script ran too long and was stopped.")
+                                : tr("The expression of the field \"%1\" ran too long and was stopped.")
+                                      .arg(m_currentField);
+            }
+            m_stopRequested.store(true);
+        });
     }
     QDomImplementation impl;
     m_xmlDoc = QDomDocument(impl.createDocumentType(QStringLiteral("Reports"), QString(), QString()));
@@ -271,6 +282,14 @@ void RptEngine::setBackgroundImage(const QPixmap &image)
 {
     m_ownBackground = image;
     backgroundImage = &m_ownBackground;
+}
+
+void RptEngine::stop()
+{
+    m_stopRequested.store(true);
+    // A script running now ends at once; later ones are interrupted as they start.
+    for (RptScriptEngine *e : {scriptEngine1, scriptEngine2, scriptEngine3})
+        e->setInterrupted(true);
 }
 
 void RptEngine::setScriptTimeout(int msec)

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QtCharts/QChart>
 
+#include <atomic>
 #include <functional>
 
 class QAction;
@@ -87,7 +88,15 @@ public:
     void allowPluginDataSources(const QString &pluginFolder) { m_pluginFolder = pluginFolder; }
     QString pluginFolder() const { return m_pluginFolder; }
     // Longest run of one script evaluation before the watchdog interrupts it (milliseconds).
+    // An evaluation that is interrupted stops the output: it ends without a file, and
+    // failure() names the field whose expression ran too long.
     void setScriptTimeout(int msec);
+    // Stops the output under way, from any thread: it ends without a file. An engine once
+    // stopped prints nothing more.
+    void stop();
+    bool stopRequested() const { return m_stopRequested.load(); }
+    // Why the last output ended early; empty when it was not stopped by the template itself.
+    QString failure() const { return m_failure; }
 
     // --- Data --------------------------------------------------------------------------------
     void setUserSqlConnection(int reportPage, QString dsName, QString dbType, QString dbName, QString dbHost,
@@ -264,6 +273,9 @@ private:
     void addValueEntry(const QString &name, const QVariant &value);
 
     QDomDocument m_xmlDoc;
+    std::atomic<bool> m_stopRequested{false};
+    QString m_failure;
+    QString m_currentField; // the field whose texts are being worked out, for failure()
     bool m_paint = false;
     QPrinter *m_currentPrinter = nullptr; // the printer of the print under way
     SaveFileDialog m_saveFileDialog;

@@ -32,8 +32,9 @@ bool RptEngine::bandDrawn(bool draw) const
 
 bool RptEngine::runPrint(QPrinter *printer, bool paint)
 {
-    if (pageList.isEmpty() || !printer)
+    if (pageList.isEmpty() || !printer || m_stopRequested.load())
         return false;
+    m_failure.clear();
     m_paint = paint;
     m_currentPrinter = printer;
     if (!painter)
@@ -109,7 +110,9 @@ bool RptEngine::runPrint(QPrinter *printer, bool paint)
         painter->end();
     m_paint = false;
     m_currentPrinter = nullptr;
-    return painted;
+    m_currentField.clear();
+    // A stopped print leaves its pages half made: it counts as not written.
+    return painted && !m_stopRequested.load();
 }
 
 void RptEngine::processReport(QPrinter *printer, bool draw, int &reportPage, bool firstPage)

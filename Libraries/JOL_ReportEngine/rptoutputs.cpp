@@ -127,7 +127,10 @@ bool RptEngine::printHTML(const QString &filePath, bool open)
     }
     // Laid out on the printer's metrics without painting: the printer's own file (of an
     // earlier PDF output) is left alone.
-    runPrint(printer, false);
+    if (!runPrint(printer, false) && m_stopRequested.load()) {
+        file.cancelWriting();
+        return false;
+    }
     htmlText += QStringLiteral("</BODY></HTML>");
     {
         QTextStream stream(&file);

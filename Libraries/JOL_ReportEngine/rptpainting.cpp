@@ -7,6 +7,7 @@
 #include "rptimage.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPageLayout>
@@ -240,19 +241,96 @@ void RptEngine::setFont(RptFieldObject *field)
     painter->setPen(QPen(Qt::black));
 }
 
+namespace {
+struct WrappedLine
+{
+    QString text;
+    qreal scale; // below 1 for a word wider than the line, shrunk to fit
+};
+
+// The lines of a wrapped label: broken at spaces and line breaks only, never inside a word
+// (an address or a hyphenated name stays whole); a word wider than the line has a line of
+// its own, drawn smaller to fit.
+QVector<WrappedLine> wrapAtSpaces(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    QVector<WrappedLine> lines;
+    auto add = [&](const QString &line) {
+        const qreal advance = metrics.horizontalAdvance(line);
+        // A little below the exact ratio: the smaller font's hinting may be a shade wider.
+        lines.append({line, advance > width && width > 0 ? 0.97 * width / advance : 1.0});
+    };
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &paragraph : paragraphs) {
+        QString line;
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &word : words) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+                line = longer;
+                continue;
+            }
+            add(line);
+            line = word;
+        }
+        add(line);
+    }
+    return lines;
+}
+
+QFont scaledFont(QFont font, qreal scale)
+{
+    if (scale >= 1.0)
+        return font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
+    return font;
+}
+
+// Draws the wrapped lines in rect with the flags' alignment.
+void drawWrapped(QPainter *painter, const QString &text, const QRectF &rect, int flags)
+{
+    const QFont font = painter->font();
+    const QFontMetricsF metrics(font, painter->device());
+    const QVector<WrappedLine> lines = wrapAtSpaces(text, metrics, rect.width());
+    const qreal lineHeight = metrics.height();
+    const qreal total = lineHeight * lines.size();
+    qreal y = rect.top();
+    if (flags & Qt::AlignBottom)
+        y = rect.bottom() - total;
+    else if (flags & Qt::AlignVCenter)
+        y = rect.top() + (rect.height() - total) / 2;
+    const int horizontal = flags & (Qt::AlignHorizontal_Mask);
+    for (const WrappedLine &line : lines) {
+        painter->setFont(scaledFont(font, line.scale));
+        painter->drawText(QRectF(rect.left(), y, rect.width(), lineHeight),
+                          horizontal | Qt::AlignVCenter | Qt::TextDontClip, line.text);
+        y += lineHeight;
+    }
+    painter->setFont(font);
+}
+} // namespace
+
 QRectF RptEngine::measureText(const QFont &font, const QRect &rect, int flags, const QString &text) const
 {
+    // Laying out without painting (HTML output) measures with the printer's metrics.
+    QPaintDevice *device = painting() ? painter->device() : (m_currentPrinter ? m_currentPrinter : printer);
+    const QFontMetricsF metrics(painting() ? painter->font() : font, device);
+    if (flags & Qt::TextWordWrap) {
+        const int lines = wrapAtSpaces(text, metrics, rect.width()).size();
+        return QRectF(rect.topLeft(), QSizeF(rect.width(), lines * metrics.height()));
+    }
     if (painting())
         return painter->boundingRect(QRectF(rect), flags, text);
-    // Laying out without painting (HTML output) measures with the printer's metrics.
-    const QFontMetricsF metrics(font, m_currentPrinter ? m_currentPrinter : printer);
     return metrics.boundingRect(QRectF(rect), flags, text);
 }
 
 void RptEngine::drawFields(RptFieldObject *field, int y, bool draw)
 {
-    if (!field)
+    if (!field || m_stopRequested.load())
         return;
+    m_currentField = field->objectName();
     field->value.remove(QStringLiteral("&Acirc"));
     field->setRecNo(recNo);
     field->reportPage = reportPage;
@@ -654,6 +732,16 @@ void drawFieldText(QPainter *painter, const QString &text, const QFont &font, co
         painter->translate(-3, -3);
         document.drawContents(painter);
         painter->restore();
+        return;
+    }
+    if (flags & Qt::TextWordWrap) {
+        switch (rotation) {
+        case 0: drawWrapped(painter, text, rect, flags); break;
+        case 1:
+        case 3: drawWrapped(painter, text, QRectF(0, 0, rect.height(), rect.width()), flags); break;
+        case 2: drawWrapped(painter, text, QRectF(0, 0, rect.width(), rect.height()), flags); break;
+        default: break;
+        }
         return;
     }
     switch (rotation) {

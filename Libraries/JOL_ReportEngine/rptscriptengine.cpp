@@ -304,6 +304,8 @@ QJSValue RptScriptEngine::guarded(const std::function<QJSValue()> &run)
     if (interrupted) {
         setInterrupted(false);
         qWarning().noquote() << QStringLiteral("Script interrupted after %1 ms").arg(m_timeoutMs);
+        if (m_interruptHandler)
+            m_interruptHandler();
     }
     return result;
 }

@@ -86,6 +86,9 @@ public:
 
     static constexpr int defaultScriptTimeoutMs = 10000;
 
+    // Called on the engine's thread after an evaluation was interrupted for running too long.
+    void setInterruptHandler(std::function<void()> handler) { m_interruptHandler = std::move(handler); }
+
 private:
     QJSValue guarded(const std::function<QJSValue()> &run);
 
@@ -96,4 +99,5 @@ private:
     int m_timeoutMs = defaultScriptTimeoutMs;
     int m_depth = 0;
     ScriptWatchdog *m_watchdog = nullptr;
+    std::function<void()> m_interruptHandler;
 };

@@ -544,6 +544,7 @@ void RptEngine::processGlobalScript()
                 RptScriptEngine::publishObject(scriptEngine1, field);
         }
     }
+    m_currentField.clear();
     QStringList values;
     const QString script = markVariables(stringPreprocessing(globalScript, QString()), &values, false, false);
     qDebug() << "starting evaluate";
@@ -556,9 +557,13 @@ void RptEngine::fillListOfValue(RptBandObject *band)
         return;
     const QList<RptFieldObject *> fields = band->fields;
     for (RptFieldObject *field : fields) {
+        if (m_stopRequested.load())
+            return;
+        m_currentField = field->objectName();
         if (field->type == RptName::label && field->isVisible())
             sectionField(band, field->value, false, true, QString(), QString());
     }
+    m_currentField.clear();
 }
 
 QString RptEngine::findAliasinTHML(QTextDocument *document) const

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cstring>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -197,7 +199,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         return;
     if (!(m_plotWidth > 0.0) || !(m_plotHeight > 0.0)) {
         m_plotImage = QImage();
-        m_dirty = false;
+        markDrawn();
         return;
     }
     // A new image of the plot size; the buffer of the last pass serves again when it fits.
@@ -207,7 +209,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     m_plotImage.fill(Qt::transparent);
     QPainter painter(&m_plotImage);
     if (!painter.isActive()) {
-        m_dirty = false;
+        markDrawn();
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -247,7 +249,42 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     update(bounds.toAlignedRect());
     painter.end();
+    markDrawn();
+}
+
+QVector<JolChart::DrawnSeries> JolChart::shownSeries() const
+{
+    QVector<DrawnSeries> shown;
+    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
+    for (const JolChartItem *item : items) {
+        if (item->isVisible())
+            shown.append({item, item->model(), item->dataSize()});
+    }
+    return shown;
+}
+
+QVector<double> JolChart::ranges() const
+{
+    QVector<double> values{m_xMin, m_xMax};
+    const QList<JolAxis *> axes = findChildren<JolAxis *>();
+    for (const JolAxis *axis : axes)
+        values << axis->axisMin() << axis->axisMax();
+    return values;
+}
+
+void JolChart::markDrawn()
+{
+    m_drawn = shownSeries();
+    m_drawnRanges = ranges();
     m_dirty = false;
+}
+
+bool JolChart::drawnCurrent() const
+{
+    // NaN ranges compare unequal to themselves: compared bit for bit.
+    const QVector<double> now = ranges();
+    return !m_dirty && m_drawn == shownSeries() && now.size() == m_drawnRanges.size()
+           && std::memcmp(now.constData(), m_drawnRanges.constData(), sizeof(double) * size_t(now.size())) == 0;
 }
 
 void JolChart::updateRangeAgregates()

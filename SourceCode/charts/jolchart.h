@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -63,6 +64,10 @@ public:
     int tickMultipleOf() const { return m_tickMultipleOf; }
     bool dirty() const { return m_dirty; }
     bool syncSelection() const { return m_syncSelection; }
+    // Whether the last layout pass drew the series as they stand now: the chart is not dirty
+    // and no series was shown, hidden, given another model or resized since, nor a range of
+    // the chart or of its axes changed.
+    bool drawnCurrent() const;
 
     void setXMin(double value);
     void setXMax(double value);
@@ -165,6 +170,20 @@ private:
     void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
 
     void relayout();
+    // The shown series with what they draw, as a layout pass sees them.
+    struct DrawnSeries
+    {
+        const void *item;
+        const void *model;
+        int dataSize;
+        bool operator==(const DrawnSeries &other) const
+        {
+            return item == other.item && model == other.model && dataSize == other.dataSize;
+        }
+    };
+    QVector<DrawnSeries> shownSeries() const;
+    QVector<double> ranges() const;
+    void markDrawn();
     void drawXAxis(QPainter *painter) const;
     void drawYAxes(QPainter *painter) const;
     void drawSeries(JolChartItem *item, QPainter *painter) const;
@@ -197,4 +216,6 @@ private:
     double m_plotWidth = 100.0;
     double m_plotHeight = 50.0;
     QImage m_plotImage;
+    QVector<DrawnSeries> m_drawn;
+    QVector<double> m_drawnRanges;
 };

@@ -1,5 +1,6 @@
 #include "export/exportreport.h"
 
+#include "charts/jolchart.h"
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
@@ -13,6 +14,8 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -66,6 +69,22 @@ void tellUser(const QString &text)
 }
 } // namespace
 
+// The wait of an export for its pages to be complete.
+struct ExportReport::ReadyWait
+{
+    QStringList names;
+    std::function<void(const QString &)> done;
+    QElapsedTimer clock;
+    bool over = false;
+    int checks = 0;
+    bool madeAtFirst = false;  // every item was made when the wait began
+    int framesSinceMade = -1;  // frames shown since every item was made; -1 before
+    int renders = 0;           // startRendering emitted by this wait
+    int checksSinceRender = 0;
+    QString pending;           // what the last check waited for
+    QMetaObject::Connection frames;
+};
+
 ExportReport::ExportReport(QQmlEngine *engine, Run *parent)
     : QObject(parent)
     , m_appDirPath(QCoreApplication::applicationDirPath())
@@ -88,7 +107,10 @@ ExportReport::ExportReport(QQmlEngine *engine, Run *parent)
 
 ExportReport::~ExportReport()
 {
-    // An export still under way ends here: its wait for images is left and the thread joined.
+    // An export still under way ends here: its wait for images is left, its output stopped and
+    // the thread joined.
+    if (m_stop)
+        m_stop->stop();
     if (m_thread) {
         m_thread->requestInterruption();
         m_thread->quit();
@@ -174,6 +196,16 @@ ReportInputs ExportReport::reportInputs() const
     return inputs;
 }
 
+QStringList ExportReport::wantedViews() const
+{
+    QStringList names{ReportPages::gpsObjectName()};
+    for (int page = 0; page < ReportPages::Count; ++page) {
+        if (pageVisible(page))
+            names.append(QString::fromLatin1(ReportPages::pages[page].objectName));
+    }
+    return names;
+}
+
 void ExportReport::invokeExport(bool useDefaultPath)
 {
     // One export at a time: the images of a second one would reach the first one's worker.
@@ -186,8 +218,12 @@ void ExportReport::invokeExport(bool useDefaultPath)
                                          {tr("Save Report"), proposed, QStringLiteral("PDF (*.pdf)")});
     if (outputPath.isEmpty())
         return;
+    // A folder removed since the start, or never made, is made now.
+    if (!ensureTemplatesFolder(true))
+        return;
 
     setGeneratingPDF(true);
+    m_stop = std::make_shared<ExportStop>();
     if (!m_progressDialog && qobject_cast<QApplication *>(QCoreApplication::instance())) {
         m_progressDialog = std::make_unique<QProgressDialog>();
         m_progressDialog->setRange(0, 100);
@@ -196,18 +232,36 @@ void ExportReport::invokeExport(bool useDefaultPath)
         m_progressDialog->setAutoReset(false);
         m_progressDialog->setMinimumDuration(0);
         m_progressDialog->hide();
+        connect(m_progressDialog.get(), &QProgressDialog::canceled, this, &ExportReport::cancelExport);
     }
     if (m_progressDialog) {
+        m_progressDialog->reset();
         m_progressDialog->setWindowTitle(tr("Exporting PDF Report"));
         m_progressDialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        m_progressDialog->setCancelButton(nullptr);
+        m_progressDialog->setCancelButtonText(tr("Cancel"));
         m_progressDialog->show();
     }
     onUpdateProgress(tr("Preparing"), 5);
-    emit startRendering();
 
-    auto *worker = new ExportWorker(reportInputs(), outputPath);
+    // The pages are grabbed only once they are whole: made, refreshed and drawn.
+    whenViewsReady(wantedViews(), [this, outputPath](const QString &failure) {
+        if (!m_generatingPDF)
+            return;
+        if (!failure.isEmpty()) {
+            exportFinished(outputPath, false, failure);
+            return;
+        }
+        startWorker(outputPath);
+    });
+}
+
+void ExportReport::startWorker(const QString &outputPath)
+{
+    ReportInputs inputs = reportInputs();
+    inputs.scriptTimeoutMs = m_scriptTimeoutMs;
+    auto *worker = new ExportWorker(inputs, outputPath);
     worker->setTemplatePath(templateFilePath());
+    worker->setStop(m_stop);
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("ReportGeneration"));
     worker->moveToThread(thread);
@@ -225,14 +279,31 @@ void ExportReport::invokeExport(bool useDefaultPath)
     thread->start(QThread::InheritPriority);
 }
 
+void ExportReport::cancelExport()
+{
+    if (!m_generatingPDF || !m_stop)
+        return;
+    m_stop->stop();
+    // Still waiting for the pages: nothing runs yet, the export ends here.
+    if (m_readyWait) {
+        m_readyWait->over = true;
+        m_readyWait.reset();
+        exportFinished(QString(), false, QString());
+    }
+}
+
 void ExportReport::exportFinished(const QString &outputPath, bool written, const QString &failure)
 {
     m_thread = nullptr;
+    m_readyWait.reset();
+    const bool stopped = m_stop && m_stop->stopped();
     setGeneratingPDF(false);
     if (m_progressDialog)
         m_progressDialog->hide();
     if (!written) {
-        UserPrompts::current().tell(failure, UserPrompts::Icon::Critical);
+        // A stop asked for by the user needs no message.
+        if (!stopped && !failure.isEmpty())
+            UserPrompts::current().tell(failure, UserPrompts::Icon::Critical);
         return;
     }
     const QUrl url = QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath());
@@ -338,6 +409,152 @@ QImage ExportReport::grabView(const QString &name)
     return image;
 }
 
+// --- Complete pages -----------------------------------------------------------------------------
+
+
+namespace {
+// What inside an item keeps it from being whole: a Loader still making its item, or (with
+// charts) a chart that has not drawn its series as they stand. Hidden parts are not pictured.
+QString pendingInside(QQuickItem *item, bool charts)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickLoader") && child->property("active").toBool()
+            && (!child->property("source").toUrl().isEmpty()
+                || child->property("sourceComponent").value<QObject *>() != nullptr)) {
+            // Null 0, Ready 1, Loading 2, Error 3.
+            if (child->property("status").toInt() != 1)
+                return QCoreApplication::translate("ExportReport", "a part is still being made");
+        }
+        if (auto *chart = qobject_cast<JolChart *>(child); charts && chart && chart->width() > 0
+                                                           && chart->height() > 0 && !chart->drawnCurrent())
+            return QCoreApplication::translate("ExportReport", "a chart is not drawn");
+        const QString inside = pendingInside(child, charts);
+        if (!inside.isEmpty())
+            return inside;
+    }
+    return QString();
+}
+} // namespace
+
+QString ExportReport::viewPending(const QString &name, bool charts) const
+{
+    QQuickItem *item = findView(name);
+    if (!item)
+        return tr("not made");
+    if (!item->window() || !item->window()->isVisible())
+        return tr("not in a shown window");
+    if (item->width() < 1 || item->height() < 1)
+        return tr("not sized");
+    return pendingInside(item, charts);
+}
+
+void ExportReport::whenViewsReady(const QStringList &names, std::function<void(const QString &failure)> done)
+{
+    auto wait = std::make_shared<ReadyWait>();
+    wait->names = names;
+    wait->done = std::move(done);
+    wait->clock.start();
+    m_readyWait = wait;
+    checkReady(wait);
+}
+
+void ExportReport::checkReady(const std::shared_ptr<ReadyWait> &wait)
+{
+    if (wait->over)
+        return;
+    ++wait->checks;
+    auto finish = [this, wait](const QString &failure) {
+        wait->over = true;
+        QObject::disconnect(wait->frames);
+        if (m_readyWait == wait)
+            m_readyWait.reset();
+        wait->done(failure);
+    };
+    auto again = [this, wait] {
+        if (wait->clock.elapsed() > m_readyTimeoutMs) {
+            return false;
+        }
+        // Looked at again after the next frame (the scene laid out and drawn) or shortly,
+        // whichever comes first: an offscreen window draws only when something changed.
+        QTimer::singleShot(25, this, [this, wait] { checkReady(wait); });
+        return true;
+    };
+    auto fail = [&](const QString &name) {
+        qWarning().noquote() << "Report page not complete:" << name << wait->pending;
+        finish(tr("The report page \"%1\" could not be completed in time (%2): no report was written.")
+                   .arg(ReportPages::titleOf(name), wait->pending));
+    };
+
+    // 1. Every item made, with every Loader inside it done.
+    for (const QString &name : qAsConst(wait->names)) {
+        const QString pending = viewPending(name, false);
+        if (!pending.isEmpty()) {
+            wait->pending = pending;
+            if (!again())
+                fail(name);
+            return;
+        }
+    }
+    // 2. Items made during the wait are laid out by a frame of their window before their
+    // charts are refreshed: a chart without its size draws nothing.
+    if (wait->framesSinceMade < 0) {
+        wait->framesSinceMade = 0;
+        wait->madeAtFirst = wait->checks == 1;
+        if (!wait->madeAtFirst) {
+            if (QQuickItem *first = findView(wait->names.value(0)); first && first->window()) {
+                QQuickWindow *window = first->window();
+                wait->frames = connect(window, &QQuickWindow::frameSwapped, this, [wait] { ++wait->framesSinceMade; });
+                window->update();
+            }
+        }
+    }
+    if (!wait->madeAtFirst && wait->renders == 0 && wait->framesSinceMade < 1) {
+        wait->pending = tr("not laid out");
+        if (!again())
+            fail(wait->names.value(0));
+        return;
+    }
+    // 3. The pages refresh their charts, then every chart must have drawn what it shows; a
+    // chart left behind (a series shown or resized after the refresh) gets another refresh.
+    if (wait->renders == 0 || (wait->checksSinceRender >= 2 && wait->renders < 4 && !wait->pending.isEmpty())) {
+        ++wait->renders;
+        wait->checksSinceRender = 0;
+        emit startRendering();
+    }
+    ++wait->checksSinceRender;
+    for (const QString &name : qAsConst(wait->names)) {
+        const QString pending = viewPending(name, true);
+        if (!pending.isEmpty()) {
+            wait->pending = pending;
+            if (!again())
+                fail(name);
+            return;
+        }
+    }
+    wait->pending.clear();
+    finish(QString());
+}
+
+bool ExportReport::waitViewsReady(const QStringList &names, QString *failure)
+{
+    bool answered = false;
+    QString message;
+    QEventLoop loop;
+    whenViewsReady(names, [&](const QString &text) {
+        answered = true;
+        message = text;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    if (failure)
+        *failure = message;
+    return message.isEmpty();
+}
+
 void ExportReport::onRequestView(const QString &name)
 {
     QPointer<ExportReport> self(this);
@@ -406,21 +623,52 @@ QString ExportReport::templateFilePath() const
 
 void ExportReport::installDefaultTemplate()
 {
-    const QFileInfo folder(m_templatesDirPath);
-    if (!folder.isDir() && !QDir().mkdir(m_templatesDirPath)) {
+    ensureTemplatesFolder(false);
+}
+
+bool ExportReport::ensureTemplatesFolder(bool tell)
+{
+    // Made with its parents: a new account may have no documents folder yet.
+    if (!QFileInfo(m_templatesDirPath).isDir() && !QDir().mkpath(m_templatesDirPath)) {
         qInfo() << "Couldn't create templates dir";
-        return;
+        // The reason lies with the nearest part of the path that exists.
+        QFileInfo existing(m_templatesDirPath);
+        while (!existing.exists() && existing.absoluteFilePath() != existing.absolutePath())
+            existing = QFileInfo(existing.absolutePath());
+        const QString reason = !existing.exists() ? tr("no part of the path exists")
+                               : !existing.isDir() ? tr("\"%1\" is not a folder").arg(existing.absoluteFilePath())
+                               : !existing.isWritable()
+                                   ? tr("the folder \"%1\" cannot be written").arg(existing.absoluteFilePath())
+                                   : tr("the folder could not be made");
+        const QString text = tr("The report templates folder \"%1\" could not be created: %2.")
+                                 .arg(QDir::toNativeSeparators(m_templatesDirPath), reason);
+        qWarning().noquote() << text;
+        if (tell) {
+            UserPrompts::current().tell(text, UserPrompts::Icon::Critical);
+        } else {
+            // At start the window is not up yet: told once the event loop runs.
+            QMetaObject::invokeMethod(
+                this, [text] { UserPrompts::current().tell(text, UserPrompts::Icon::Critical); },
+                Qt::QueuedConnection);
+        }
+        return false;
     }
     const QString target = templatePath(m_defaultTemplate);
     if (QFileInfo::exists(target))
-        return;
+        return true;
     if (!QFile::copy(kTemplateResource, target)) {
-        qWarning() << "Couldn't install the default template" << target;
-        return;
+        const QString text = tr("The default report template could not be installed in \"%1\".")
+                                 .arg(QDir::toNativeSeparators(m_templatesDirPath));
+        qWarning().noquote() << text;
+        if (tell)
+            UserPrompts::current().tell(text, UserPrompts::Icon::Critical);
+        return false;
     }
     // Copies of resources are read-only.
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner
                                       | QFile::ReadUser | QFile::WriteUser);
+    updateTemplatesList();
+    return true;
 }
 
 void ExportReport::updateTemplatesList()

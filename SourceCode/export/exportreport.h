@@ -26,6 +26,8 @@ class Run;
 // one export runs at a time.
 class ExportReport : public QObject
 {
+    struct ReadyWait;
+
     Q_OBJECT
     Q_PROPERTY(bool generatingPDF READ generatingPDF WRITE setGeneratingPDF NOTIFY generatingPDFChanged)
     Q_PROPERTY(int suspTravelType READ suspTravelType WRITE setSuspTravelType NOTIFY suspTravelTypeChanged)
@@ -99,6 +101,9 @@ public:
     // Does nothing while an export is under way.
     Q_INVOKABLE void invokeExport(bool useDefaultPath);
     Q_INVOKABLE void invokeExport() { invokeExport(false); }
+    // Stops the export under way (the progress dialog's Cancel): no file is left, nothing is
+    // opened and nothing more is said.
+    Q_INVOKABLE void cancelExport();
 
     // "JOL-Report_" + the file-name pattern with its placeholders replaced + ".pdf".
     Q_INVOKABLE QString reportFileName() const;
@@ -106,6 +111,25 @@ public:
     Q_INVOKABLE QString templateFilePath() const;
     // The image of the named item of the QML window; empty when there is none to grab.
     QImage grabView(const QString &name);
+    // What keeps the named item from being pictured whole; empty when nothing does. It must be
+    // made and sized in a shown window, every Loader inside it must have made its item, and
+    // with charts true every chart it shows must have drawn its series as they stand.
+    QString viewPending(const QString &name, bool charts) const;
+    // Brings the named items to completion: waits until they are made, has the report pages
+    // refresh their charts (startRendering), then waits until the charts are drawn, asking
+    // again when one was left behind. done receives an empty text once all are complete, else
+    // a message naming the first that was not within the bound (setReadyTimeout). done may be
+    // called before this returns.
+    void whenViewsReady(const QStringList &names, std::function<void(const QString &failure)> done);
+    // The same, waiting in a local event loop: true once all are complete, else false with the
+    // message in failure.
+    bool waitViewsReady(const QStringList &names, QString *failure = nullptr);
+    // What an export started now pictures: the map, then the pages switched on.
+    QStringList wantedViews() const;
+    // The longest the pages of an export may take to be complete.
+    void setReadyTimeout(int msec) { m_readyTimeoutMs = msec; }
+    // The longest one expression of a template may run before the export stops.
+    void setScriptTimeout(int msec) { m_scriptTimeoutMs = msec; }
     // What the worker of an export started now would print.
     ReportInputs reportInputs() const;
 
@@ -167,6 +191,13 @@ private:
     // Grabs the item and hands its image (empty on failure or after the time-out) to done.
     void grabAsync(const QString &name, std::function<void(const QImage &)> done);
     void exportFinished(const QString &outputPath, bool written, const QString &failure);
+    void checkReady(const std::shared_ptr<ReadyWait> &wait);
+    // Starts the worker of an export whose pages are complete.
+    void startWorker(const QString &outputPath);
+    // The templates folder, made with its parents, with the default template in it; false when
+    // that fails, which is told to the user with the folder and the reason (now, or with tell
+    // false once the event loop runs).
+    bool ensureTemplatesFolder(bool tell);
     // The path of a template of the folder; empty when the name is no bare file name.
     QString templatePath(const QString &name) const;
     static QString templateName(const QString &fileName);
@@ -193,5 +224,10 @@ private:
     UrlOpener m_urlOpener;
     ProcessStarter m_processStarter;
     int m_grabTimeoutMs = 10000;
+    int m_readyTimeoutMs = 120000;
+    int m_scriptTimeoutMs = 0;
     QThread *m_thread = nullptr;
+    // The export under way: its wait for complete pages (while it lasts) and its stop.
+    std::shared_ptr<ReadyWait> m_readyWait;
+    std::shared_ptr<ExportStop> m_stop;
 };

@@ -15,6 +15,37 @@ const QString kGpsImage = QStringLiteral("GpsImage");
 const QString kViewImage = QStringLiteral("ViewImage");
 } // namespace
 
+void ExportStop::stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped.store(true);
+    if (m_engine)
+        m_engine->stop();
+    if (m_wait)
+        QMetaObject::invokeMethod(m_wait, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+void ExportStop::attach(RptEngine *engine)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_engine = engine;
+    if (engine && m_stopped.load())
+        engine->stop();
+}
+
+void ExportStop::attach(QEventLoop *wait)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wait = wait;
+}
+
+void ExportStop::detach()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_engine = nullptr;
+    m_wait = nullptr;
+}
+
 ExportWorker::ExportWorker(const ReportInputs &inputs, const QString &outputPath)
     : m_outputPath(outputPath)
     , m_inputs(inputs)
@@ -47,11 +78,20 @@ void ExportWorker::start()
     m_requestedPages.clear();
     m_pending.clear();
 
-    auto *engine = new RptEngine(this);
-    if (!engine->loadReport(m_templatePath)) {
+    // The engine goes before the stop lets go of it, whichever way the run ends.
+    auto end = [this](RptEngine *engine, bool written, const QString &failure) {
+        m_stop->detach();
         delete engine;
+        emit finished(written, m_stop->stopped() ? QString() : failure);
+    };
+
+    auto *engine = new RptEngine(this);
+    if (m_inputs.scriptTimeoutMs > 0)
+        engine->setScriptTimeout(m_inputs.scriptTimeoutMs);
+    m_stop->attach(engine);
+    if (!engine->loadReport(m_templatePath)) {
         emit updateProgressValue(tr("Finishing"), 100);
-        emit finished(false, tr("The report template could not be read:\n%1").arg(m_templatePath));
+        end(engine, false, tr("The report template could not be read:\n%1").arg(m_templatePath));
         return;
     }
 
@@ -74,12 +114,26 @@ void ExportWorker::start()
     connect(this, &ExportWorker::viewImgRecieved, this, &ExportWorker::storeViewImage, Qt::UniqueConnection);
     QEventLoop wait;
     m_wait = &wait;
-    if (!m_pending.isEmpty())
+    m_stop->attach(&wait);
+    if (!m_pending.isEmpty() && !m_stop->stopped())
         wait.exec();
+    m_stop->attach(static_cast<QEventLoop *>(nullptr));
     m_wait = nullptr;
-    if (!m_pending.isEmpty() || QThread::currentThread()->isInterruptionRequested()) {
-        delete engine;
-        emit finished(false, tr("The report was interrupted."));
+    if (!m_pending.isEmpty() || m_stop->stopped() || QThread::currentThread()->isInterruptionRequested()) {
+        end(engine, false, tr("The report was interrupted."));
+        return;
+    }
+    // A page that could not be pictured fails the report: it never prints an empty page.
+    QString missing;
+    if (m_gpsImage.isNull())
+        missing = ReportPages::titleOf(ReportPages::gpsObjectName());
+    for (int i = 0; i < m_received.size() && missing.isEmpty(); ++i) {
+        if (m_received[i].isNull())
+            missing = QString::fromLatin1(ReportPages::pages[m_requestedPages[i]].title);
+    }
+    if (!missing.isEmpty()) {
+        emit updateProgressValue(tr("Finishing"), 100);
+        end(engine, false, tr("The report page \"%1\" could not be pictured: no report was written.").arg(missing));
         return;
     }
     m_viewImages = m_received;
@@ -95,10 +149,13 @@ void ExportWorker::start()
     connect(engine, &RptEngine::setValueImage, this, &ExportWorker::fillValueImage, Qt::DirectConnection);
 
     const bool written = engine->printPDF(m_outputPath, false);
+    const QString failure = engine->failure();
 
     emit updateProgressValue(tr("Finishing"), 100);
-    delete engine;
-    emit finished(written, written ? QString() : tr("The report could not be written:\n%1").arg(m_outputPath));
+    end(engine, written,
+        written ? QString()
+                : !failure.isEmpty() ? failure + QStringLiteral("\n") + tr("No report was written.")
+                                     : tr("The report could not be written:\n%1").arg(m_outputPath));
 }
 
 void ExportWorker::storeViewImage(const QImage &image, const QString &name)

@@ -11,6 +11,9 @@
 #include <QVariant>
 
 #include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 class RptEngine;
 struct DataSetInfo;
@@ -25,6 +28,28 @@ struct ReportInputs
     QString runName;
     QString riderName;
     QString version;
+    // Longest run of one template expression (milliseconds); 0 keeps the engine's own.
+    int scriptTimeoutMs = 0;
+};
+
+// The stop of one export, shared by the front end (the progress dialog's Cancel, on the GUI
+// thread) and the worker (on the report thread): it ends the worker's wait for images and the
+// engine's output, which then leaves no file.
+class ExportStop
+{
+public:
+    void stop();
+    bool stopped() const { return m_stopped.load(); }
+    // The worker's engine and wait, while they exist.
+    void attach(RptEngine *engine);
+    void attach(QEventLoop *wait);
+    void detach();
+
+private:
+    std::mutex m_mutex;
+    std::atomic<bool> m_stopped{false};
+    RptEngine *m_engine = nullptr;
+    QEventLoop *m_wait = nullptr;
 };
 
 // One PDF report export, run on the thread "ReportGeneration": loads the template into the
@@ -40,6 +65,7 @@ public:
     ~ExportWorker() override;
 
     void setTemplatePath(const QString &path) { m_templatePath = path; }
+    void setStop(std::shared_ptr<ExportStop> stop) { m_stop = std::move(stop); }
     QString templatePath() const { return m_templatePath; }
     QString outputPath() const { return m_outputPath; }
 
@@ -65,7 +91,8 @@ Q_SIGNALS:
     void updateProgressValue(const QString &text, double value);
     void requestView(const QString &name);
     void viewImgRecieved(const QImage &image, const QString &name);
-    // written: the PDF is complete at the output path; otherwise failure says why.
+    // written: the PDF is complete at the output path; otherwise failure says why (empty
+    // when the export was stopped from outside).
     void finished(bool written, const QString &failure);
 
 private:
@@ -89,4 +116,5 @@ private:
     double m_imageShare = 0;
     double m_fillStep = 0;
     QEventLoop *m_wait = nullptr;
+    std::shared_ptr<ExportStop> m_stop = std::make_shared<ExportStop>();
 };

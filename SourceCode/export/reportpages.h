@@ -11,23 +11,34 @@ struct Page
 {
     const char *key;        // member of "ViewsVisibility"
     const char *objectName; // QML item captured for the page
+    const char *title;      // how messages name the page
 };
 
 constexpr int Count = 10;
 
 constexpr Page pages[Count] = {
-    {"notes", "NotesView_Report"},
-    {"summary", "SummaryView_Report"},
-    {"stackView", "LeverageSuspensionView_Report"},
-    {"posDist", "PositionDistribView_Report"},
-    {"veloDist", "VelocityDistribView_Report"},
-    {"strokeLength", "StrokeLengthView_Report"},
-    {"accGyroDist", "AccGyroDistributionView_Report"},
-    {"brakeSpeedDist", "BrakesSpeedView_Report"},
-    {"posVsVelo", "PositionVsVelocityView_Report"},
-    {"incCharts", "IncrementalChartsView_Report"},
+    {"notes", "NotesView_Report", "Notes"},
+    {"summary", "SummaryView_Report", "Summary"},
+    {"stackView", "LeverageSuspensionView_Report", "Stack view"},
+    {"posDist", "PositionDistribView_Report", "Position distribution"},
+    {"veloDist", "VelocityDistribView_Report", "Velocity distribution"},
+    {"strokeLength", "StrokeLengthView_Report", "Stroke length"},
+    {"accGyroDist", "AccGyroDistributionView_Report", "Acc gyro distribution"},
+    {"brakeSpeedDist", "BrakesSpeedView_Report", "Brakes speed distribution"},
+    {"posVsVelo", "PositionVsVelocityView_Report", "Position vs velocity"},
+    {"incCharts", "IncrementalChartsView_Report", "Incremental charts"},
 };
 
 inline QString gpsObjectName() { return QStringLiteral("GpsView"); }
+
+// How messages name the item of that object name: the page's title, "GPS map" for the map.
+inline QString titleOf(const QString &objectName)
+{
+    for (const Page &page : pages) {
+        if (objectName == QLatin1String(page.objectName))
+            return QString::fromLatin1(page.title);
+    }
+    return objectName == gpsObjectName() ? QStringLiteral("GPS map") : objectName;
+}
 
 } // namespace ReportPages

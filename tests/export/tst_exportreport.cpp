@@ -19,6 +19,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QSettings>
@@ -297,6 +301,174 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!exporter->progressDialog()->isVisible());
         exporter->setCurrentTemplate(QStringLiteral("Default"));
+    }
+
+    // A template whose footer loops for ever: the expression is stopped and the export fails
+    // naming the field, instead of printing the script's error into the PDF; and the progress
+    // dialog's Cancel stops such an export at once. Neither leaves a file or opens anything.
+    void loopingTemplate_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("stopped past the script time-out") << false;
+        QTest::newRow("cancelled from the progress dialog") << true;
+    }
+    void loopingTemplate()
+    {
+        QFETCH(bool, cancel);
+        ExportReport *exporter = report();
+        const QString footer = RptFixture::band(QStringLiteral("PageFooter"), 40,
+                                                RptFixture::label(QStringLiteral("LoopingFooter"),
+                                                                  QStringLiteral("Page <while(true){}>"), 0, 0, 300, 30));
+        const QString title = RptFixture::band(QStringLiteral("ReportTitle"), 100,
+                                               RptFixture::label(QStringLiteral("Title"), QStringLiteral("Title"), 0,
+                                                                 0, 300, 30));
+        QVERIFY(writeFile(templateFile(QStringLiteral("Looping")),
+                          RptFixture::document(RptFixture::page(title + footer), QString()).toUtf8()));
+        exporter->setCurrentTemplate(QStringLiteral("Looping"));
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("looping"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, false);
+        // Cancelled: the expression would run for minutes; otherwise it is stopped soon.
+        exporter->setScriptTimeout(cancel ? 600000 : 300);
+        const QString pdf = m_dir.filePath(QStringLiteral("JOL-Report_looping.pdf"));
+        QFile::remove(pdf);
+        m_opened.clear();
+        {
+            ScriptedPrompts prompts;
+            if (!cancel)
+                prompts.expectTell();
+            exporter->invokeExport(true);
+            QVERIFY(exporter->generatingPDF());
+            if (cancel) {
+                QProgressDialog *dialog = exporter->progressDialog();
+                QVERIFY(dialog && dialog->isVisible());
+                // Once the views are in, the engine works on the template.
+                QVERIFY(QTest::qWaitFor([&] { return dialog->value() >= 20; }, 60000));
+                auto *button = dialog->findChild<QPushButton *>();
+                QVERIFY(button && button->isVisible());
+                QCOMPARE(button->text(), QStringLiteral("Cancel"));
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
+            QVERIFY(prompts.allAnswered());
+            if (!cancel) {
+                const ScriptedPrompts::Asked told = prompts.asked().at(0);
+                QCOMPARE(told.icon, UserPrompts::Icon::Critical);
+                QVERIFY2(told.text.contains(QStringLiteral("\"LoopingFooter\"")), qPrintable(told.text));
+                QVERIFY2(!told.text.contains(QStringLiteral("Interrupted")), qPrintable(told.text));
+            }
+        }
+        exporter->setScriptTimeout(0);
+        exporter->setCurrentTemplate(QStringLiteral("Default"));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!exporter->progressDialog()->isVisible());
+        // Not even the partial file stays.
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*looping*")}, QDir::Files), QStringList());
+    }
+
+    // A page that is not complete within the bound fails the export naming the page: no file,
+    // no viewer, never an empty page.
+    void incompletePageFailsTheExport()
+    {
+        ExportReport *exporter = report();
+        auto *root = qobject_cast<QQuickWindow *>(App::qmlEngine->rootObjects().constFirst());
+        QVERIFY(root);
+        auto *summary = root->findChild<QQuickItem *>(QStringLiteral("SummaryView_Report"));
+        if (!summary)
+            summary = root->contentItem()->findChild<QQuickItem *>(QStringLiteral("SummaryView_Report"));
+        QVERIFY(summary);
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, page == 1 || page == 2);
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("incomplete"));
+        exporter->setCurrentTemplate(QStringLiteral("Default"));
+        const QString pdf = m_dir.filePath(QStringLiteral("JOL-Report_incomplete.pdf"));
+        QFile::remove(pdf);
+        m_opened.clear();
+        // A page without a size is never laid out.
+        summary->setWidth(0);
+        exporter->setReadyTimeout(300);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        const bool ended = exportNow(exporter, true);
+        summary->setWidth(76);
+        exporter->setReadyTimeout(120000);
+        QVERIFY(ended);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+        QVERIFY2(prompts.asked().at(0).text.contains(QStringLiteral("\"Summary\"")), qPrintable(prompts.asked().at(0).text));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    // A new account without a documents folder: the templates folder is made with its parents
+    // and the default template installed at start, and again by the export when it went
+    // missing; a folder that cannot be made is told with its path and the reason.
+    void templatesFolderOnAnEmptyHome_data()
+    {
+        QTest::addColumn<bool>("blocked"); // a file stands where the documents folder goes
+        QTest::newRow("empty home") << false;
+        QTest::newRow("a file in the documents folder's place") << true;
+    }
+    void templatesFolderOnAnEmptyHome()
+    {
+        QFETCH(bool, blocked);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+        const QString docs = documents();
+        QVERIFY2(docs.startsWith(home.path()), qPrintable(docs));
+        QVERIFY(!QFileInfo::exists(docs));
+        if (blocked)
+            QVERIFY(writeFile(docs, "not a folder"));
+        const QString folder = QDir(docs).filePath(QStringLiteral("JOL-Templates"));
+
+        ScriptedPrompts prompts;
+        if (blocked) {
+            prompts.expectTell();
+            prompts.expectTell();
+        }
+        auto exporter = std::make_unique<ExportReport>(App::qmlEngine.data(), nullptr);
+        QList<QUrl> opened;
+        exporter->setUrlOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("emptyhome"));
+        exporter->setCurrentTemplate(QStringLiteral("Default"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, false);
+        const QString pdf = m_dir.filePath(QStringLiteral("JOL-Report_emptyhome.pdf"));
+        QFile::remove(pdf);
+        QCOMPARE(exporter->templatesDirPath(), folder);
+
+        if (!blocked) {
+            QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("Default.xml"))).isFile());
+            QVERIFY(exporter->templatesList().contains(QStringLiteral("Default")));
+            // Gone while the program runs: the export makes it again and goes on.
+            QVERIFY(QDir(docs).removeRecursively());
+            QVERIFY(exportNow(exporter.get(), true));
+            QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("Default.xml"))).isFile());
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+            return;
+        }
+        // Told once the event loop runs (the window is up by then), and again by the export.
+        QTRY_COMPARE(prompts.asked().size(), 1);
+        exporter->invokeExport(true);
+        QVERIFY(!exporter->generatingPDF());
+        QVERIFY(prompts.allAnswered());
+        for (const ScriptedPrompts::Asked &told : prompts.asked()) {
+            QCOMPARE(told.icon, UserPrompts::Icon::Critical);
+            QVERIFY2(told.text.contains(QDir::toNativeSeparators(folder)), qPrintable(told.text));
+            QVERIFY2(told.text.contains(QStringLiteral("is not a folder")), qPrintable(told.text));
+        }
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(opened.isEmpty());
     }
 
     void defaultTemplateShape()

@@ -1,3 +1,6 @@
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
 #include "core/jol.h"
 #include "export/exportreport.h"
 #include "export/reportpages.h"
@@ -7,10 +10,13 @@
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
 
 #include "jolgen/jolgen.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -30,6 +36,7 @@ class TestReportPages : public QObject
 
     QTemporaryDir m_dir;
     QQuickWindow *m_window = nullptr;
+    QQuickItem *m_pagesLoader = nullptr;
     QList<QUrl> m_opened;
 
     ExportReport *report() const { return Jol::instance()->run()->exportReport(); }
@@ -43,22 +50,99 @@ class TestReportPages : public QObject
         return value;
     }
 
-    bool openRun(const QString &kind)
+    // Opens a generated run of that kind named Ride-<kind><suffix>, its rider "Rider <kind>";
+    // minutes 0 gives a short run.
+    bool openRun(const QString &kind, int minutes = 0, const QString &suffix = QString())
     {
         bool ok = false;
         jolgen::RunSpec spec = jolgen::preset(kind, &ok);
         if (!ok)
             return false;
-        spec.samples = 20000;
+        spec.samples = minutes > 0 ? qint64(minutes) * 60 * spec.rateHz : 20000;
         spec.notes.riderName = QStringLiteral("Rider ") + kind;
-        const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("Ride-") + kind, spec);
+        const QString name = QStringLiteral("Ride-") + kind + suffix;
+        const QString path = jolgen::writeFixture(m_dir.path(), name, spec);
         if (path.isEmpty())
             return false;
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy done(main->controller(), &RunController::allCalculationsFinished);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        return QTest::qWaitFor([&] { return done.count() > 0; }, 60000)
-               && QTest::qWaitFor([&] { return Jol::instance()->run()->name() == QStringLiteral("Ride-") + kind; });
+        // Opened as the side bar's runs browser opens it, so the views take the run over as
+        // they do for a user.
+        QQuickItem *sideBar = m_window->findChild<QQuickItem *>(QStringLiteral("sideBar"));
+        QObject *browser = sideBar ? sideBar->property("runsBrowserItem").value<QObject *>() : nullptr;
+        browser = browser ? browser->property("browser").value<QObject *>() : nullptr;
+        if (browser)
+            QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(path))));
+        else
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        return QTest::qWaitFor([&] { return done.count() > 0; }, 300000)
+               && QTest::qWaitFor([&] { return Jol::instance()->run()->name() == name; });
+    }
+
+    // The items of a page that show something, below it (hidden parts are not pictured).
+    template <typename T>
+    static QList<T *> shown(QQuickItem *item)
+    {
+        QList<T *> found;
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (auto *t = qobject_cast<T *>(child))
+                found.append(t);
+            found += shown<T>(child);
+        }
+        return found;
+    }
+
+    // The texts shown below an item: labels, fields and areas.
+    static QStringList shownTexts(QQuickItem *item)
+    {
+        QStringList texts;
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickText") || child->inherits("QQuickTextInput") || child->inherits("QQuickTextEdit")) {
+                const QString text = child->property("text").toString().trimmed();
+                if (!text.isEmpty())
+                    texts.append(text);
+            }
+            texts += shownTexts(child);
+        }
+        return texts;
+    }
+
+    // How much two pictures of a page differ: the share of pixels (of both scaled to a common
+    // small size) that differ by more than the PDF's compression does.
+    static double differingShare(const QImage &a, const QImage &b)
+    {
+        const QSize size(190, 257);
+        const QImage x = a.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int differing = 0;
+        for (int row = 0; row < size.height(); ++row) {
+            for (int col = 0; col < size.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                if (qAbs(qRed(p) - qRed(q)) > 40 || qAbs(qGreen(p) - qGreen(q)) > 40 || qAbs(qBlue(p) - qBlue(q)) > 40)
+                    ++differing;
+            }
+        }
+        return double(differing) / (size.width() * size.height());
+    }
+
+    // The pictures the PDF holds, in print order, without the template's own logo.
+    QList<QImage> pdfPictures(const QString &pdf, const QString &prefix)
+    {
+        RptFixture::run("pdfimages", {"-png", pdf, prefix});
+        QDir folder(QFileInfo(prefix).absolutePath());
+        const QStringList files = folder.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")},
+                                                   QDir::Files, QDir::Name);
+        QList<QImage> pictures;
+        for (const QString &file : files) {
+            const QImage image(folder.filePath(file));
+            if (!image.isNull() && image.size() != QSize(512, 512))
+                pictures.append(image);
+        }
+        return pictures;
     }
 
     // Exports with the file-name pattern "(RunName)"; the path of the PDF written and opened.
@@ -120,6 +204,9 @@ private Q_SLOTS:
                    && evaluate(components, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
                                                           " && reportItems[10].width > 0")).toBool();
         }));
+        // The main window's loader of the pages.
+        m_pagesLoader = components->parentItem();
+        QVERIFY(m_pagesLoader && m_pagesLoader->inherits("QQuickLoader"));
     }
 
     void cleanupTestCase()
@@ -178,6 +265,156 @@ private Q_SLOTS:
                     colours.insert(shown.pixel(x, y));
             QVERIFY2(colours.size() > 20, qPrintable(QStringLiteral("page %1: %2 colours").arg(page).arg(colours.size())));
         }
+    }
+
+    // Exported right after the run opened while the pages are still being made in the
+    // background, as when a user exports at once after starting the program: every page of the
+    // PDF is the page as it is once complete (every loader done, every chart drawn), with its
+    // panels filled and its charts showing the run.
+    void completeRightAfterLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("minutes"); // 0: a short run
+        QTest::newRow("v3-mtb, 10 minutes") << QStringLiteral("v3-mtb") << 10;
+        QTest::newRow("v3-car") << QStringLiteral("v3-car") << 0;
+        QTest::newRow("pro8") << QStringLiteral("pro8") << 0;
+    }
+
+    void completeRightAfterLoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, minutes);
+        for (int page = 0; page < ReportPages::Count; ++page)
+            report()->setPageVisible(page, true);
+        for (int round = 1; round <= 2; ++round) {
+            // The pages made afresh in the background, as in a window that has just opened.
+            m_pagesLoader->setProperty("active", false);
+            m_pagesLoader->setProperty("active", true);
+            const QString suffix = QStringLiteral("-%1").arg(round);
+            QVERIFY(openRun(kind, minutes, suffix));
+            const QString runName = QStringLiteral("Ride-") + kind + suffix;
+            const QString pdf = exportReport();
+            QVERIFY2(!pdf.isEmpty(), qPrintable(runName));
+
+            // The texts that are text, not pictures.
+            const QString text = RptFixture::pdfText(pdf);
+            QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale().dateFormat(QLocale::ShortFormat));
+            date[0] = date.at(0).toUpper();
+            for (const QString &expected : {QStringLiteral("JOL Telemetry Report"), runName,
+                                            QStringLiteral("Rider : Rider ") + kind, date})
+                QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text));
+
+            // The reference: each item once known complete, grabbed as the export grabs it.
+            QString failure;
+            QVERIFY2(report()->waitViewsReady(report()->wantedViews(), &failure), qPrintable(failure));
+            const QStringList names = report()->wantedViews();
+            const QList<QImage> printed = pdfPictures(pdf, m_dir.filePath(runName));
+            QCOMPARE(printed.size(), names.size());
+            for (int i = 0; i < names.size(); ++i) {
+                const QImage complete = report()->grabView(names[i]);
+                QVERIFY2(!complete.isNull(), qPrintable(names[i]));
+                QCOMPARE(printed[i].size(), complete.size());
+                const double share = differingShare(printed[i], complete);
+                QVERIFY2(share < 0.01, qPrintable(QStringLiteral("%1 round %2: %3 of the picture differs from the "
+                                                                 "complete page")
+                                                      .arg(names[i]).arg(round).arg(share)));
+            }
+
+            // The complete pages hold what they are for: text in every panel, the run in the charts.
+            for (int page = 0; page < ReportPages::Count; ++page) {
+                auto *item = m_window->findChild<QQuickItem *>(QString::fromLatin1(ReportPages::pages[page].objectName));
+                QVERIFY(item);
+                const QString pageName = QString::fromLatin1(ReportPages::pages[page].title);
+                if (page <= 1) {
+                    const QStringList texts = shownTexts(item);
+                    QVERIFY2(texts.size() > 20, qPrintable(pageName + ": " + texts.join('|')));
+                    // Notes: the rider's name; summary: the run's name.
+                    const QString expected = page == 0 ? QStringLiteral("Rider ") + kind : runName;
+                    QVERIFY2(texts.join('|').contains(expected), qPrintable(pageName + ": " + texts.join('|')));
+                    continue;
+                }
+                int drawn = 0;
+                for (JolChart *chart : shown<JolChart>(item)) {
+                    if (chart->width() <= 0 || chart->height() <= 0)
+                        continue;
+                    bool hasData = false;
+                    for (JolChartItem *series : chart->findChildren<JolChartItem *>())
+                        hasData = hasData || (series->isVisible() && series->dataSize() > 0);
+                    if (!hasData)
+                        continue;
+                    const QImage plot = chart->plotImage();
+                    bool painted = false;
+                    for (int y = 0; y < plot.height() && !painted; ++y)
+                        for (int x = 0; x < plot.width() && !painted; ++x)
+                            painted = qAlpha(plot.pixel(x, y)) != 0;
+                    QString seriesText;
+                    for (JolChartItem *series : chart->findChildren<JolChartItem *>())
+                        seriesText += QStringLiteral(" %1:%2:%3").arg(series->objectName()).arg(series->isVisible()).arg(series->dataSize());
+                    QVERIFY2(painted, qPrintable(pageName + ": a chart with data is empty: " + chart->parentItem()->objectName()
+                                                 + QStringLiteral(" %1x%2 x %3..%4 y %5..%6 dirty %7").arg(plot.width()).arg(plot.height()).arg(chart->xMin()).arg(chart->xMax()).arg(chart->findChild<JolAxis *>()->property("axisMin").toDouble()).arg(chart->findChild<JolAxis *>()->property("axisMax").toDouble()).arg(chart->dirty()) + seriesText));
+                    ++drawn;
+                }
+                QVERIFY2(drawn > 0, qPrintable(pageName + ": no chart shows the run"));
+            }
+        }
+    }
+
+    // Report pages are pictures for paper: the notes' values in the page's text colour (not
+    // the faint colour of a disabled field), and no chart tool buttons anywhere.
+    void pagesShowValuesWithoutControls()
+    {
+        QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        QString failure;
+        QVERIFY2(report()->waitViewsReady(report()->wantedViews(), &failure), qPrintable(failure));
+        auto *notes = m_window->findChild<QQuickItem *>(QStringLiteral("NotesView_Report"));
+        QVERIFY(notes);
+        const QColor text = evaluate(notes, QStringLiteral("Palette.foreground")).value<QColor>();
+        QVERIFY(text.isValid());
+        int values = 0;
+        for (QQuickItem *field : shown<QQuickItem>(notes)) {
+            if (!field->inherits("QQuickTextInput") || field->property("text").toString().isEmpty())
+                continue;
+            ++values;
+            QCOMPARE(field->property("color").value<QColor>(), text);
+        }
+        QVERIFY(values > 10);
+        for (const auto &page : ReportPages::pages) {
+            auto *item = m_window->findChild<QQuickItem *>(QString::fromLatin1(page.objectName));
+            QVERIFY(item);
+            for (QQuickItem *child : shown<QQuickItem>(item))
+                QVERIFY2(!QByteArray(child->metaObject()->className()).startsWith("ChartToolsContainer"),
+                         qPrintable(QString::fromLatin1(page.title) + QStringLiteral(" shows chart tools")));
+        }
+    }
+
+    // A page that cannot be complete within the bound fails the export with a message naming
+    // it: no file, no viewer, never an empty page.
+    void incompletePageFailsTheExport()
+    {
+        QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            report()->setPageVisible(page, true);
+        // No page exists while the window's loader of the pages is off.
+        m_pagesLoader->setProperty("active", false);
+        report()->setReadyTimeout(500);
+        const QString pdf = QDir(m_dir.path()).filePath(QStringLiteral("JOL-Report_Ride-v3-mtb.pdf"));
+        QFile::remove(pdf);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        m_opened.clear();
+        report()->setDefaultExportDir(m_dir.path());
+        report()->setDefaultExportFName(QStringLiteral("(RunName)"));
+        report()->invokeExport(true);
+        QVERIFY(QTest::qWaitFor([&] { return !report()->generatingPDF(); }, 60000));
+        report()->setReadyTimeout(120000);
+        m_pagesLoader->setProperty("active", true);
+        QString failure;
+        QVERIFY2(report()->waitViewsReady(report()->wantedViews(), &failure), qPrintable(failure));
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+        QVERIFY2(prompts.asked().at(0).text.contains(QStringLiteral("\"GPS map\"")), qPrintable(prompts.asked().at(0).text));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(m_opened.isEmpty());
     }
 
     // Each name the export asks for is one item of the window, grabbed at its own size.

@@ -101,6 +101,9 @@ private slots:
     void guardedEdgeCases();
     void barcodeWidget();
     void textHelpers();
+    void wrappedLabelsBreakAtSpaces_data();
+    void wrappedLabelsBreakAtSpaces();
+    void wordWiderThanTheLineIsShrunk();
 
 private:
     QTemporaryDir m_dir;
@@ -803,6 +806,73 @@ void TstOutputs::textHelpers()
     engine.setResolution(QPrinter::ScreenResolution);
     QCOMPARE(engine.getPen(&field).width(), 2);
     QCOMPARE(RptEngine::getDrawingFields().size(), 5);
+}
+
+// A wrapped label breaks its lines at spaces only: an address or a hyphenated name stays whole
+// on one line of the PDF's text.
+void TstOutputs::wrappedLabelsBreakAtSpaces_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("width");         // wide enough for the longest piece, too narrow for two
+    QTest::addColumn<QStringList>("lines"); // the lines pdftotext reads, in order
+    QTest::newRow("address after a label") << QStringLiteral("Contact : reports@jol-telemetry.example") << 230
+                                           << QStringList{QStringLiteral("Contact :"),
+                                                          QStringLiteral("reports@jol-telemetry.example")};
+    QTest::newRow("hyphenated words") << QStringLiteral("front-fork rear-shock set-up") << 100
+                                      << QStringList{QStringLiteral("front-fork"), QStringLiteral("rear-shock"),
+                                                     QStringLiteral("set-up")};
+}
+
+void TstOutputs::wrappedLabelsBreakAtSpaces()
+{
+    QFETCH(QString, value);
+    QFETCH(int, width);
+    QFETCH(QStringList, lines);
+    const QString xml = document(page(band(
+        "ReportTitle", 300,
+        label("wrapped", value, 0, 0, width, 200, {{"textWrap", "1"}, {"aligmentV", "vTop"}, {"fontSize", "10"}}))));
+    RptEngine engine;
+    const QString pdf = render(engine, xml, QStringLiteral("wrap%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(!pdf.isEmpty());
+    QStringList read;
+    const QStringList raw = run("pdftotext", {"-layout", pdf, "-"}).split('\n');
+    for (const QString &line : raw) {
+        if (!line.trimmed().isEmpty())
+            read.append(line.simplified());
+    }
+    QCOMPARE(read, lines);
+}
+
+// A word wider than the line is drawn smaller, whole inside the field's box: nothing is cut
+// off or runs past the box.
+void TstOutputs::wordWiderThanTheLineIsShrunk()
+{
+    QImage image(400, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    painter.setFont(font);
+    const QRect box(50, 10, 120, 80);
+    const QString word = QStringLiteral("reports@jol-telemetry.example");
+    QVERIFY(QFontMetrics(font).horizontalAdvance(word) > box.width());
+    drawFieldText(&painter, QStringLiteral("Contact : ") + word, font, Qt::black, box,
+                  int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip), 0, 0);
+    painter.end();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    QVERIFY(right >= 0);
+    // Inside the box, and the word's line fills most of its width.
+    QVERIFY2(left >= box.left() - 1 && right <= box.right() + 1,
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+    QVERIFY2(right - left > box.width() * 3 / 4, qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
 }
 
 } // namespace tst_outputs

@@ -264,6 +264,12 @@ int main(int argc, char *argv[])
 
     setApplicationIdentity();
     QApplication app(argc, argv);
+    // The QML engine is let go before the application object on every way out of main: a
+    // static engine that outlived it crashed the exit instead of returning its code.
+    struct EngineRelease
+    {
+        ~EngineRelease() { App::qmlEngine.reset(); }
+    } engineRelease;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Screenshots of the main window for a run file."));

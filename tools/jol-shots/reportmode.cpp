@@ -8,9 +8,11 @@
 #include "windowgrab.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressDialog>
 #include <QQuickItem>
 
 #include <array>
@@ -35,23 +37,15 @@ private:
     QString m_path;
 };
 
-// The report pages are made in the background, beneath the inspection page: ready once the
-// last page is sized and the notes page has its document.
-bool reportPagesReady(QObject *window, int timeoutMs)
+// The report pages are made in the background, beneath the inspection page: they are
+// pictured once complete, by the export's own wait (made, refreshed, charts drawn).
+bool reportPagesReady(const QStringList &names)
 {
-    const bool ready = JolShots::waitFor(
-        [window] {
-            auto *pages = window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
-            return pages
-                   && JolShots::evaluate(pages, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
-                                                               " && reportItems[10].width > 0"
-                                                               " && reportItems[1].notesLoader.status === Loader.Ready"))
-                          .toBool();
-        },
-        timeoutMs);
-    if (!ready)
-        std::fputs("jol-shots: the report pages were not made in time\n", stderr);
-    return ready;
+    QString failure;
+    if (Jol::instance()->run()->exportReport()->waitViewsReady(names, &failure))
+        return true;
+    std::fprintf(stderr, "jol-shots: %s\n", qPrintable(failure));
+    return false;
 }
 
 } // namespace
@@ -60,20 +54,16 @@ namespace JolShots {
 
 bool takeReportPictures(QObject *window, const QString &outDir)
 {
-    if (!reportPagesReady(window, 60000))
-        return false;
+    Q_UNUSED(window)
     ExportReport *report = Jol::instance()->run()->exportReport();
     std::array<bool, ReportPages::Count> flags{};
     for (int i = 0; i < ReportPages::Count; ++i) {
         flags[size_t(i)] = report->pageVisible(i);
         report->setPageVisible(i, true);
     }
-    emit report->startRendering();
-    settle(300);
-    QStringList names{ReportPages::gpsObjectName()};
-    for (const auto &p : ReportPages::pages)
-        names.append(QString::fromLatin1(p.objectName));
-    bool ok = true;
+    // Every page on, as an export with every page on pictures them.
+    const QStringList names = report->wantedViews();
+    bool ok = reportPagesReady(names);
     for (int i = 0; i < names.size(); ++i) {
         const QImage image = report->grabView(names[i]);
         const QString path =
@@ -92,8 +82,7 @@ bool takeReportPictures(QObject *window, const QString &outDir)
 
 bool exportReport(QObject *window, const QString &pdfPath, int timeoutMs)
 {
-    if (!reportPagesReady(window, timeoutMs))
-        return false;
+    Q_UNUSED(window)
     ExportReport *report = Jol::instance()->run()->exportReport();
     const QString path = QFileInfo(pdfPath).absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
@@ -109,8 +98,18 @@ bool exportReport(QObject *window, const QString &pdfPath, int timeoutMs)
         return true;
     });
     QFile::remove(path);
+    // The export waits for its pages itself, as it does for a user who exports right away.
+    QElapsedTimer clock;
+    clock.start();
     report->invokeExport(false);
+    // The progress dialog as the export shows it, next to the report.
+    if (QProgressDialog *dialog = report->progressDialog(); dialog && dialog->isVisible()) {
+        const QString picture = QFileInfo(path).absoluteDir().filePath(QStringLiteral("report-progress.png"));
+        if (dialog->grab().save(picture))
+            std::printf("%s\n", qPrintable(picture));
+    }
     const bool finished = waitFor([report] { return !report->generatingPDF(); }, timeoutMs);
+    std::fprintf(stderr, "jol-shots: the report took %lld ms\n", static_cast<long long>(clock.elapsed()));
     UserPrompts::install(previous);
     report->setUrlOpener({});
     if (!finished || !opened || !QFileInfo(path).isFile()) {

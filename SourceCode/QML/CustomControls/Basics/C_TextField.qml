@@ -18,7 +18,10 @@ TextField {
     bottomPadding: 2
     leftPadding: UiSettings.spacing
     verticalAlignment: TextInput.AlignVCenter
-    color: control.enabled ? Palette.foreground : Qt.darker(Palette.foreground, 2.5)
+    // A report page's picture shows its values readable, in the text colour, though disabled.
+    readonly property bool inReportPicture: typeof reportPicture !== "undefined" && reportPicture === true
+
+    color: control.enabled || inReportPicture ? Palette.foreground : Qt.darker(Palette.foreground, 2.5)
     placeholderTextColor: Qt.darker(Palette.foreground, 2.5)
     selectionColor: Palette.accent
     font.family: UiSettings.fontFamily

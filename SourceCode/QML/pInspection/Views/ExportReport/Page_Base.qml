@@ -13,6 +13,9 @@ Rectangle {
     // The page's parts; full-size containers share what the other parts leave.
     default property alias parts: body.data
     readonly property alias titleBand: band
+    // Read by the controls placed on the page (through their creation context): a picture for
+    // the report shows values in the text colour and no chart tools.
+    readonly property bool reportPicture: true
 
     width: 0.7 * UiSettings.screenWidth
     height: width * 103 / 76

@@ -52,7 +52,7 @@ C_Container {
 
     ChartToolsContainer {
         id: toolsContainer
-        visible: toolsRow.children.length > 0
+        visible: !inReportPicture && toolsRow.children.length > 0
         x: frame.toolsAt !== undefined ? frame.toolsAt.x : frame.width - width - 10
         y: frame.toolsAt !== undefined ? frame.toolsAt.y : 10
 

@@ -24,7 +24,7 @@ StrokeHistogramChart {
     xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 
     ChartToolsContainer {
-        visible: !root.inDialog
+        visible: !inReportPicture && !root.inDialog
         x: root.plotArea.x + root.plotArea.width - width
         y: root.plotArea.y
 
