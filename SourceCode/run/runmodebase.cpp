@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <limits>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -280,13 +283,14 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
 
 namespace {
 std::atomic<bool> g_parallelDecoding{true};
+std::function<void()> g_dataSectionSized;
 
 using RecordField::Kind;
 using RecordField::Route;
 using RecordField::Routes;
 
 // A run of records that follow one another at the fixed spacing: the first record's number
-// and the offset of its bytes in the mapped data section.
+// and the offset of its bytes in the data section's copy.
 struct Segment
 {
     qint64 firstRecord;
@@ -321,13 +325,6 @@ qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
     std::atomic<qint64> firstGap{most};
     const auto check = [&](const qint64 &first) {
         const qint64 last = std::min(most, first + Range);
-#ifdef MADV_POPULATE_READ
-        // The range's pages mapped in one call, not faulted in one by one.
-        const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-        const quintptr from = quintptr(data + pos + first * spacing) & ~(page - 1);
-        const quintptr to = quintptr(data + std::min(size, pos + last * spacing));
-        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_POPULATE_READ);
-#endif
         for (qint64 k = first; k < last && k < firstGap.load(std::memory_order_relaxed); ++k) {
             if (wordAt(data, pos + k * spacing) != DataRecordMarker) {
                 qint64 gap = firstGap.load();
@@ -467,6 +464,54 @@ void RunModeBase::setParallelDecoding(bool on)
     g_parallelDecoding.store(on);
 }
 
+void RunModeBase::setDataSectionSized(std::function<void()> hook)
+{
+    g_dataSectionSized = std::move(hook);
+}
+
+namespace {
+// Copies the data section (size bytes from start) of the open file fd into memory of its own
+// with positional reads, ranges side by side. A mapping of the file would fault (SIGBUS) on
+// its pages that are gone once the file shrinks while it is read (copied over, synced in
+// place, a card pulled); a read just comes back short. Returns how many bytes were there
+// from start on: the whole section, or less when the file ended early.
+qint64 copyDataSection(int fd, qint64 start, qint64 size, uchar *out)
+{
+    constexpr qint64 Range = qint64(16) << 20;
+    std::vector<qint64> ranges;
+    for (qint64 first = 0; first < size; first += Range)
+        ranges.push_back(first);
+    std::atomic<qint64> firstShort{size};
+    const auto copy = [&](const qint64 &first) {
+        const qint64 last = std::min(size, first + Range);
+        qint64 at = first;
+        while (at < last) {
+            const ssize_t got = ::pread(fd, out + at, size_t(last - at), off_t(start + at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            at += got;
+        }
+        if (at < last) {
+            qint64 known = firstShort.load();
+            while (at < known && !firstShort.compare_exchange_weak(known, at)) {
+            }
+        }
+    };
+    if (ranges.size() > 1)
+        QtConcurrent::blockingMap(ranges, copy);
+    else if (!ranges.empty())
+        copy(ranges.front());
+    return firstShort.load();
+}
+
+struct FreeBlock
+{
+    void operator()(uchar *block) const { std::free(block); }
+};
+} // namespace
+
 bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &routes)
 {
     const auto serially = [this, recordSize, &routes] {
@@ -477,13 +522,20 @@ bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &route
     };
     QFile *file = qobject_cast<QFile *>(stream->device());
     const qint64 start = stream->position();
+    const int fd = file ? file->handle() : -1;
+    // The size the file has now; what a read then finds missing ends the section early.
     const qint64 size = file ? file->size() - start : 0;
-    uchar *data = parallelDecoding() && file && start >= 0 && size > 0 ? file->map(start, size) : nullptr;
-    if (!data)
+    if (!parallelDecoding() || fd < 0 || start < 0 || size <= 0 || quint64(size) > std::numeric_limits<size_t>::max())
         return serially();
+    std::unique_ptr<uchar, FreeBlock> copy(static_cast<uchar *>(std::malloc(size_t(size))));
+    if (!copy)
+        return serially();
+    if (g_dataSectionSized)
+        g_dataSectionSized();
+    const qint64 present = copyDataSection(fd, start, size, copy.get());
     bool walkInstead = false;
-    const bool ended = decodeMapped(data, size, recordSize, routes, walkInstead);
-    file->unmap(data);
+    const bool ended = decodeMapped(copy.get(), present, recordSize, routes, walkInstead);
+    copy.reset();
     if (!walkInstead)
         return ended;
     stream->seek(start);

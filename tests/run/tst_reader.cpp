@@ -603,6 +603,69 @@ private Q_SLOTS:
         }
     }
 
+    // A file that shrinks while its data section is read (copied over, synced in place, a card
+    // pulled) reads as the file it has become: the records still there, the notes incomplete,
+    // as a file cut at that length; never a fault on bytes that are gone.
+    void fileShrinkingDuringTheRead_data()
+    {
+        QTest::addColumn<bool>("comparison");
+        QTest::addColumn<int>("keptRecords");
+        QTest::newRow("comparison, cut in a record") << true << 5000;
+        QTest::newRow("main, cut in a record") << false << 5000;
+        QTest::newRow("main, cut in the first record") << false << 0;
+        QTest::newRow("comparison, cut where the data starts") << true << -1;
+    }
+    void fileShrinkingDuringTheRead()
+    {
+        QFETCH(bool, comparison);
+        QFETCH(int, keptRecords);
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.signal = Signal::Ride;
+        spec.samples = 3 * 4096 + 1237;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        const qint64 spacing = 48 + 4;
+        const qint64 cut = keptRecords < 0 ? written.dataStart : written.dataStart + keptRecords * spacing + 7;
+        QVERIFY(cut < QFileInfo(path).size());
+        RunController *reader = comparison ? controller() : Jol::instance()->run()->mainData()->controller();
+        const auto readNow = [&](const QString &file) {
+            if (comparison) {
+                read(file);
+                return;
+            }
+            reader->runData()->prepareRead();
+            QVERIFY(reader->readRunFile(QUrl::fromLocalFile(file)));
+        };
+
+        // What the file cut beforehand reads as.
+        QFile::copy(path, path + QStringLiteral(".cut.jol"));
+        QVERIFY(QFile::resize(path + QStringLiteral(".cut.jol"), cut));
+        ScriptedPrompts prompts;
+        readNow(path + QStringLiteral(".cut.jol"));
+        const int records = reader->channel(C::Time).size();
+        const bool complete = reader->notesBlockComplete();
+        const QStringList toldBefore = prompts.told();
+
+        QSignalSpy loaded(reader, &RunController::fileLoaded);
+        int calls = 0;
+        RunModeBase::setDataSectionSized([&] {
+            ++calls;
+            QFile::resize(path, cut);
+        });
+        readNow(path);
+        RunModeBase::setDataSectionSized(nullptr);
+        QCOMPARE(calls, 1);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(reader->channel(C::Time).size(), records);
+        QCOMPARE(reader->channel(C::AccX).size(), records);
+        QCOMPARE(reader->notesBlockComplete(), complete);
+        QVERIFY(!complete);
+        QCOMPARE(prompts.told(), toldBefore);
+        if (keptRecords > 0)
+            QCOMPARE(records, keptRecords);
+    }
+
     // The store holds each channel in the narrowest form that gives back every sample as the
     // double the decoder wrote: the same bits as a store of doubles, at a fraction of the memory.
     void storeIsHeldNarrowAndExact_data()
