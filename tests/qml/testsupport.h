@@ -57,6 +57,11 @@ public:
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
     // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m). Returns its path,
     // empty on failure.
+    // A run of the kind with the generator's settings of options changed: "samples", "rate",
+    // "signal" (its name), "constant" (the Constant signal's value), "period" (s), "pulse" (ms),
+    // "forkTravel" (the notes' travel of the first suspension slot, mm).
+    Q_INVOKABLE QString writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
+                                     const QVariantMap &options) const;
     Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;

@@ -73,7 +73,7 @@ Item {
     C_Text {
         id: caption
         anchors.centerIn: box
-        text: valueLabel.value.toFixed(2) + " "
+        text: UiSettings.fixed(valueLabel.value, 2) + " "
               + (valueLabel.series && valueLabel.series.axis ? valueLabel.series.axis.axisUnit : "")
         color: valueLabel.series ? valueLabel.series.valueColor : Palette.foreground
         font.pixelSize: 13 * UiSettings.fontSizeRatio

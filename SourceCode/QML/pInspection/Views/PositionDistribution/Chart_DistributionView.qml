@@ -160,7 +160,7 @@ Item {
         Text {
             id: fitText
             anchors.centerIn: parent
-            text: fitLine.a.toFixed(2)
+            text: UiSettings.fixed(fitLine.a, 2)
             color: "black"
             font.family: UiSettings.fontFamily
             font.pixelSize: 14 * UiSettings.fontSizeRatio

@@ -56,7 +56,7 @@ ViewContainer {
             return suspChart["susp" + n + (wheel ? "AccelerationWheelChartItem" : "AccelerationChartItem")]
         }
         function figure(value) {
-            return typeof value === "number" ? value.toFixed(1) : ""
+            return typeof value === "number" ? UiSettings.fixed(value, 1) : ""
         }
         function modelFigure(name) {
             return figure(jolModel ? jolModel[name] : undefined)
@@ -422,7 +422,7 @@ ViewContainer {
         checkedColor: entry.colour
         flagName: entry.flag
         assignedChartItem: entry.series
-        negAvgText: entry.neg !== "" && jolModel ? Number(jolModel[entry.neg]).toFixed(1) : ""
-        posAvgText: entry.pos !== "" && jolModel ? Number(jolModel[entry.pos]).toFixed(1) : ""
+        negAvgText: entry.neg !== "" && jolModel ? UiSettings.fixed(Number(jolModel[entry.neg]), 1) : ""
+        posAvgText: entry.pos !== "" && jolModel ? UiSettings.fixed(Number(jolModel[entry.pos]), 1) : ""
     }
 }
