@@ -248,6 +248,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     update(bounds.toAlignedRect());
     painter.end();
     m_dirty = false;
+    Q_EMIT plotPainted();
 }
 
 void JolChart::updateRangeAgregates()
