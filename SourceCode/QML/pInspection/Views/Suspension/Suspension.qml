@@ -133,7 +133,9 @@ ViewContainer {
                                 visible: ChartsVisibMgr["susp" + n] === true
                                 Legend.CheckButtonCircleWithValues {
                                     objectName: motionGroup.entry.key + "Row" + parent.n
-                                    text: CppUiLogic["susp" + parent.n + "Label"]
+                                    // Under "Wheel" the rows name wheels, as the travel rows do.
+                                    text: contentRow.wheel ? contentRow.travelLabel(parent.n)
+                                                           : CppUiLogic["susp" + parent.n + "Label"]
                                     checkedColor: Palette["susp" + parent.n]
                                     flagName: motionGroup.entry.flag + parent.n + "Checked"
                                     leftText: ""
