@@ -76,7 +76,8 @@ Item {
         xMin: 0
         xMax: root.computedXMax + zoom.xOffset
         decimalNumbers: 0
-        rangeBehavior: JolChart.FullRange
+        // Synchronised, the dots (braking ones included) cover the selection, as the fit does.
+        rangeBehavior: UiLogic.pDistSyncSelec ? JolChart.ZoomToRange : JolChart.FullRange
         syncSelection: UiLogic.pDistSyncSelec
         ticksCount: UiLogic.pDistMoreGrids ? 9 : 5
         xLabel: (root.wheel ? qsTr("Rear wheel travel") : qsTr("Rear suspension travel"))
