@@ -494,12 +494,13 @@ void BrakesData::usage(const StoredSeries &values, const Series &time, int from,
                 current += dt;
                 *total += dt;
             } else if (c < UsageThreshold && p >= UsageThreshold) {
-                // An interval still open at the end of the range is not a longest one.
                 *longest = std::max(*longest, current);
                 current = 0.0;
             }
         }
     });
+    // An interval still open at the end of the range counts up to the range's edge.
+    *longest = std::max(*longest, current);
 }
 
 void BrakesData::releaseSeries()

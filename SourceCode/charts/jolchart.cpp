@@ -277,6 +277,7 @@ void JolChart::markDrawn()
     m_drawn = shownSeries();
     m_drawnRanges = ranges();
     m_dirty = false;
+    Q_EMIT plotPainted();
 }
 
 bool JolChart::drawnCurrent() const

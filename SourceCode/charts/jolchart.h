@@ -155,6 +155,8 @@ Q_SIGNALS:
     void tickMultipleOfChanged();
     void dirtyChanged();
     void syncSelectionChanged();
+    // The plot was painted again from its series: what reads their values reads them anew.
+    void plotPainted();
 
 protected:
     void componentComplete() override;

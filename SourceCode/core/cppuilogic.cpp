@@ -115,9 +115,10 @@ void CppUiLogic::updateSuspLabels()
 QString CppUiLogic::formattedTimeFromSecs(double p_secs, const QString &format)
 {
     constexpr double MsecsPerDay = 86400000.0;
-    // Truncate toward zero first, then fold into one day before narrowing, so that a huge
-    // or non-finite value cannot overflow the int; the wrap gives the same clock time.
-    double msecs = std::trunc(p_secs * 1000.0);
+    // Round to the shown millisecond first (130.060 s is 130059.99... ms in double), then
+    // fold into one day before narrowing, so that a huge or non-finite value cannot overflow
+    // the int; the wrap gives the same clock time.
+    double msecs = std::round(p_secs * 1000.0);
     msecs = std::isfinite(msecs) ? std::fmod(msecs, MsecsPerDay) : 0.0;
     return QTime(0, 0).addMSecs(static_cast<int>(msecs)).toString(format);
 }

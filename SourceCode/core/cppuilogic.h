@@ -127,7 +127,7 @@ public:
     static QString _PELDRIN_0() { return QStringLiteral("PELDRIN-0"); }
     static bool enable_multilanguage() { return false; }
 
-    // Midnight plus int(p_secs * 1000) ms in the given format; wraps at 24 h, negative values
+    // Midnight plus p_secs rounded to the millisecond, in the given format; wraps at 24 h, negative values
     // count back from midnight.
     Q_INVOKABLE static QString formattedTimeFromSecs(double p_secs,
                                                      const QString &format = QStringLiteral("hh:mm:ss.zzz"));

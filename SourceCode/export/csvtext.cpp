@@ -8,12 +8,11 @@
 namespace CsvText {
 namespace {
 
-int writeNonFinite(double value, char *out)
+// A figure without a value (NaN, infinity) reads "-", as on screen.
+int writeNonFinite(double, char *out)
 {
-    const char *text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-    const int size = int(std::strlen(text));
-    std::memcpy(out, text, size_t(size));
-    return size;
+    *out = '-';
+    return 1;
 }
 
 // Digits of a scientific-notation text "d.ddde+x" (or "de+x") into digits, the exponent into

@@ -22,7 +22,8 @@ Histogram::Family AccelerationDistribution::imuFamily(bool fine)
     f.width = fine ? 0.5 : 1.0;
     f.origin = -16.0;
     f.hitStart = 1;
-    f.scale = f.bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     // -1 .. +1 g
     f.hideZeroBins = fine ? std::vector<int>{30, 31, 32, 33} : std::vector<int>{15, 16};
     return f;
@@ -35,7 +36,8 @@ Histogram::Family AccelerationDistribution::externalFamily(bool fine)
     f.width = fine ? 1.0 : 4.0;
     f.origin = -100.0;
     f.hitStart = 1;
-    f.scale = f.bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     // -1 .. +1 g, or -4 .. +4 g
     f.hideZeroBins = fine ? std::vector<int>{99, 100} : std::vector<int>{24, 25};
     return f;

@@ -31,7 +31,8 @@ Histogram::Family BrakesDistribution::family(const QString &samplingMode)
         f.bins = 3;
         f.width = 0.5;
     }
-    f.scale = f.bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     f.hideZeroBins = {0};
     return f;
 }

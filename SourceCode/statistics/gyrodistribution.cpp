@@ -23,7 +23,8 @@ Histogram::Family GyroDistribution::family(bool fine)
     f.width = fine ? 20.0 : 41.0;
     f.origin = -250.0;
     f.hitStart = 1;
-    f.scale = f.bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     // -30 .. +30 deg/s, or -45 .. +37 deg/s
     f.hideZeroBins = fine ? std::vector<int>{11, 12, 13} : std::vector<int>{5, 6};
     return f;

@@ -28,7 +28,7 @@ struct Family
     double origin = 0.0;
     double xOffset = 0.0;   // x[j] = origin + j * width + xOffset
     int hitStart = 0;       // the hit count before the first sample: 0 or 1
-    double scale = 1.0;     // bins, or 100 for a percentage of hits
+    double scale = 1.0;     // 100 for a percentage of hits
     std::vector<int> hideZeroBins; // set to 0 after scaling when the hide-zero flag is on
     // The right edge of bin j is its left edge + width (stroke lengths) instead of
     // origin + (j + 1) * width; the two may differ in the last bit.

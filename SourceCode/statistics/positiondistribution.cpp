@@ -25,7 +25,8 @@ Histogram::Family PositionDistribution::family(bool fine, double width)
     Histogram::Family f;
     f.bins = fine ? 100 : 20;
     f.width = width;
-    f.scale = f.bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     f.hideZeroBins = {0};
     return f;
 }

@@ -55,10 +55,11 @@ int mainRunRowCount(const RunChannels *run)
     return column(run, F::SuspensionTime).size();
 }
 
-// "hh:mm:ss.zzz" of a time in seconds, whole milliseconds truncated, hours wrapping at 24.
+// "hh:mm:ss.zzz" of a time in seconds, rounded to the shown millisecond (130.060 s is
+// 130059.99... ms in double), hours wrapping at 24.
 QString clockText(double seconds)
 {
-    const double ms = seconds * 1000.0;
+    const double ms = std::round(seconds * 1000.0);
     // A value outside the int range (or NaN) reads as the clock's start.
     const int whole = std::isfinite(ms) && std::abs(ms) < 2147483647.0 ? int(ms) : 0;
     return QTime(0, 0).addMSecs(whole).toString(QStringLiteral("hh:mm:ss.zzz"));

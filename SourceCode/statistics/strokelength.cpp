@@ -64,7 +64,8 @@ Histogram::Family StrokeLength::family(int bins, double firstEdge, double width)
     f.width = width;
     f.origin = firstEdge;
     f.hitStart = 1;
-    f.scale = bins;
+    // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
+    f.scale = 100.0;
     f.rightEdgeFromLeft = true;
     // The bins that touch zero.
     f.hideZeroBins = bins == 100 ? std::vector<int>{48, 49, 50, 51} : std::vector<int>{9, 10};

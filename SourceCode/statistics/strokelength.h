@@ -45,7 +45,7 @@ public:
     int rearWheelTravel() const;
 
     // Stroke-length bins from origin L0 with width W; the hit count starts at 1, heights
-    // count / hits * bins.
+    // count / hits * 100.
     static Histogram::Family family(int bins, double firstEdge, double width);
 
     const QVector<double> &strokeLengthDist(int channel) const;

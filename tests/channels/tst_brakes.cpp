@@ -174,7 +174,13 @@ private Q_SLOTS:
         QTest::newRow("one interval") << Series{0.0, 0.5, 0.5, 0.0} << 0 << 4 << 1.0 << 1.0;
         QTest::newRow("0.1 before a braked sample adds nothing") << Series{0.1, 0.5, 0.5, 0.0} << 0 << 4 << 1.0 << 1.0;
         QTest::newRow("0.1 before a released sample closes") << Series{0.5, 0.5, 0.1, 0.0} << 0 << 4 << 2.0 << 2.0;
-        QTest::newRow("applied throughout") << Series{0.5, 0.5, 0.5, 0.5} << 0 << 4 << 3.0 << 0.0;
+        QTest::newRow("applied throughout") << Series{0.5, 0.5, 0.5, 0.5} << 0 << 4 << 3.0 << 3.0;
+        QTest::newRow("open at the start of the range")
+            << Series{0.5, 0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.0} << 1 << 8 << 3.0 << 2.0;
+        QTest::newRow("open at the end of the range, longer than a closed one")
+            << Series{0.5, 0.5, 0.0, 0.5, 0.5, 0.5, 0.5} << 0 << 7 << 4.0 << 3.0;
+        QTest::newRow("open at the end, cut by the range")
+            << Series{0.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.0} << 0 << 4 << 2.0 << 2.0;
         QTest::newRow("empty range") << Series{0.5, 0.5, 0.5, 0.5} << 3 << 2 << 0.0 << 0.0;
         QTest::newRow("range past the end") << Series{0.0, 0.5, 0.5, 0.0} << 0 << 400 << 1.0 << 1.0;
         QTest::newRow("two intervals") << Series{0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.0} << 0 << 7 << 3.0 << 2.0;

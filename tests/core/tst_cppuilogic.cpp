@@ -229,8 +229,12 @@ private Q_SLOTS:
         const QString def = QStringLiteral("hh:mm:ss.zzz");
         QTest::newRow("minute") << 61.5 << def << "00:01:01.500";
         QTest::newRow("wraps a day") << 86400.0 + 3661.5 << def << "01:01:01.500";
-        QTest::newRow("truncates sub-ms") << 0.0009 << def << "00:00:00.000";
-        QTest::newRow("truncates toward zero") << 1.9999 << def << "00:00:01.999";
+        QTest::newRow("rounds sub-ms") << 0.0009 << def << "00:00:00.001";
+        QTest::newRow("rounds up to the next second") << 1.9999 << def << "00:00:02.000";
+        QTest::newRow("rounds down") << 1.9994 << def << "00:00:01.999";
+        // Sample times held as floats lie a little under their millisecond.
+        QTest::newRow("130.060 s as a float") << double(130.060f) << def << "00:02:10.060";
+        QTest::newRow("lap of 75.07 s as a float") << double(75.07f) << "mm:ss:zzz" << "01:15:070";
         QTest::newRow("negative counts back") << -1.0 << def << "23:59:59.000";
         QTest::newRow("lap format") << 75.25 << "mm:ss:zzz" << "01:15:250";
         QTest::newRow("colon ms") << 3599.999 << "hh:mm:ss:zzz" << "00:59:59:999";

@@ -49,8 +49,9 @@ private Q_SLOTS:
         QTest::newRow("tiny negative") << -1e-9 << QByteArray("-1e-09") << QByteArray("-0.0000000");
         QTest::newRow("subnormal") << std::numeric_limits<double>::denorm_min() << QByteArray("4.94066e-324")
                                    << QByteArray("0.0000000");
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QByteArray("nan") << QByteArray("nan");
-        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QByteArray("-inf") << QByteArray("-inf");
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QByteArray("-") << QByteArray("-");
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QByteArray("-") << QByteArray("-");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray("-") << QByteArray("-");
     }
     void examples()
     {
@@ -59,8 +60,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, fixed);
         QCOMPARE(::significant(value), significant);
         QCOMPARE(::fixed(value), fixed);
-        QCOMPARE(::significant(value), QString::number(value, 'g', 6).toLatin1());
-        QCOMPARE(::fixed(value), QString::number(value, 'f', 7).toLatin1());
+        // A figure without a value is a dash, where QString::number writes "nan" or "inf".
+        if (std::isfinite(value)) {
+            QCOMPARE(::significant(value), QString::number(value, 'g', 6).toLatin1());
+            QCOMPARE(::fixed(value), QString::number(value, 'f', 7).toLatin1());
+        }
     }
 
     // Any bit pattern, sample times in milliseconds and short binary fractions (where exact
@@ -91,8 +95,9 @@ private Q_SLOTS:
             case 3: value = double(random() % 100000000) * 10.0 + 5.0; break;
             default: value = std::pow(10.0, double(random() % 1200000) / 100000.0 - 5.0) * (random() % 2 ? -1 : 1); break;
             }
-            const QByteArray expectedG = QString::number(value, 'g', 6).toLatin1();
-            const QByteArray expectedF = QString::number(value, 'f', 7).toLatin1();
+            const bool finite = std::isfinite(value);
+            const QByteArray expectedG = finite ? QString::number(value, 'g', 6).toLatin1() : QByteArray("-");
+            const QByteArray expectedF = finite ? QString::number(value, 'f', 7).toLatin1() : QByteArray("-");
             if (significant(value) != expectedG || fixed(value) != expectedF)
                 QFAIL(qPrintable(QStringLiteral("%1: %2 / %3, expected %4 / %5")
                                      .arg(value, 0, 'g', 17)

@@ -127,6 +127,25 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
     return jolgen::writeFixture(dir, baseName, spec);
 }
 
+QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
+                                  const QVariantMap &options) const
+{
+    bool ok = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+    if (!ok)
+        return QString();
+    const QString signal = options.value("signal").toString();
+    if (!signal.isEmpty() && !jolgen::parseSignal(signal, &spec.signal))
+        return QString();
+    spec.samples = options.value("samples", qint64(spec.samples)).toLongLong();
+    spec.rateHz = options.value("rate", spec.rateHz).toInt();
+    spec.constantValue = options.value("constant", spec.constantValue).toDouble();
+    spec.periodS = options.value("period", spec.periodS).toDouble();
+    spec.pulseMs = options.value("pulse", spec.pulseMs).toDouble();
+    spec.notes.suspTravel[0] = options.value("forkTravel", spec.notes.suspTravel[0]).toDouble();
+    return jolgen::writeFixture(dir, baseName, spec);
+}
+
 QString TestSupport::writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const
 {
     const int rate = options.value("rate", 1000).toInt();

@@ -59,6 +59,11 @@ public:
     // fix), "wheelSensor" (false: no wheel pulses), "kind" (another generator kind on the same
     // ride, such as "v3-car"). Returns its path, empty on failure.
     Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
+    // A run of the kind with the generator's settings of options changed: "samples", "rate",
+    // "signal" (its name), "constant" (the Constant signal's value), "period" (s), "pulse" (ms),
+    // "forkTravel" (the notes' travel of the first suspension slot, mm).
+    Q_INVOKABLE QString writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
+                                     const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     // A new empty folder below the test's temporary root, whose name may hold any character.

@@ -118,7 +118,7 @@ TestCase {
         var startRow = Math.floor(rows * 0.25)
         var seconds = Jol.run.mainData.model.data(Jol.run.mainData.model.index(startRow, DataFields.SuspensionTime), 0)
         var clock = new Date(0)
-        clock.setUTCMilliseconds(Math.floor(seconds * 1000))
+        clock.setUTCMilliseconds(Math.round(seconds * 1000))
         compare(preview.timeStart, clock.toISOString().substr(11, 12))
         compare(item("timeStartBox").time, preview.timeStart)
         compare(item("timeEndBox").time, preview.timeEnd)

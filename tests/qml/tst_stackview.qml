@@ -380,10 +380,10 @@ TestCase {
     // B and the brakes panel: front and rear averages in the brakes' colours, by brake type.
     function test_7_brakes_data() {
         return [
-            { tag: "digital", type: "DIGITAL", suffix: " s", axisUnit: "", max: 1 },
-            { tag: "analog", type: "ANALOG", suffix: " s", axisUnit: "", max: 1 },
-            { tag: "pressure", type: "PRESSURE", suffix: " bar", axisUnit: " bar", max: 42.5 },
-            { tag: "haltrive", type: "HALTRIVE", suffix: " Nm", axisUnit: " Nm", max: 42.5 }
+            { tag: "digital", type: "DIGITAL", suffix: " s", axisUnit: "", max: 1, timed: true },
+            { tag: "analog", type: "ANALOG", suffix: " s", axisUnit: "", max: 1, timed: true },
+            { tag: "pressure", type: "PRESSURE", suffix: " bar", axisUnit: " bar", max: 42.5, timed: false },
+            { tag: "haltrive", type: "HALTRIVE", suffix: " Nm", axisUnit: " Nm", max: 42.5, timed: false }
         ]
     }
 
@@ -393,8 +393,11 @@ TestCase {
         var panel = row(8).panel
         c.chartItem1.maxValueInRange = 12
         c.chartItem2.maxValueInRange = 42.5
-        c.chartItem1.avgValueInRange = 3.14
-        c.chartItem2.avgValueInRange = 2.76
+        // An on/off brake shows its braking time in the window, a measured one its average.
+        c.chartItem1.avgValueInRange = data.timed ? 0.31 : 3.14
+        c.chartItem2.avgValueInRange = data.timed ? 0.28 : 2.76
+        jolModel.frontBrakeTotalTime = data.timed ? 3.14 : 0.5
+        jolModel.rearBrakeTotalTime = data.timed ? 2.76 : 0.5
         compare(c.chartItem1, c.chartItem)
         compare(c.chartItem1.chartType, JolChartItem.AreaSeries)
         compare(c.chartItem2.chartType, JolChartItem.AreaSeries)
@@ -418,6 +421,8 @@ TestCase {
         c.chartItem2.maxValueInRange = 0
         c.chartItem1.avgValueInRange = 0
         c.chartItem2.avgValueInRange = 0
+        jolModel.frontBrakeTotalTime = 0
+        jolModel.rearBrakeTotalTime = 0
     }
 
     // Panel columns toggle the assigned series' average line and maximum dot and repaint the view.
@@ -625,6 +630,112 @@ TestCase {
     }
 
     // The fork zero from its menu, at the clicked ratio, then removed; the window stays.
+    // A run braked from the first sample to the last: the brakes panel gives the braking time
+    // of the window in seconds, the whole run's and then that of a 1.2 s window.
+    function test_c_brakingTime() {
+        var folder = TestSupport.makeFolder("stack runs")
+        var path = TestSupport.writeRunSpec(folder, "Stack-braked", "v3-mtb",
+                                            { samples: 20001, signal: "constant", constant: 1000 })
+        verify(path !== "")
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        var model = Jol.run.mainData.model
+        var panel = row(8).panel
+        verify(row(8).visible)
+        compare(CppUiLogic.brakesType, "DIGITAL")
+        fuzzyCompare(model.timeTo - model.timeFrom, 20, 1e-6)
+        compare(panel.leftColText, "20.0 s")
+        compare(panel.rightColText, "20.0 s")
+
+        SelecMgr.selectionFrom = 0.25
+        SelecMgr.selectionTo = 0.31
+        SelecMgr.updateModelsRanges()
+        compare(panel.leftColText, "1.2 s")
+        compare(panel.rightColText, "1.2 s")
+        SelecMgr.resetData()
+        compare(panel.leftColText, "20.0 s")
+    }
+
+    // Every shown value label reads the series under the bar of the run on screen, after each
+    // event that changes the series without moving the bar.
+    function test_c_valueLabelsFresh() {
+        var folder = TestSupport.makeFolder("stack runs")
+        var first = TestSupport.writeRunSpec(folder, "Labels-mtb", "v3-mtb", { samples: 20000, signal: "ride" })
+        var second = TestSupport.writeRunSpec(folder, "Labels-pro8", "pro8", { samples: 30000, signal: "ride" })
+        verify(first !== "" && second !== "")
+        function open(path) {
+            finishedSpy.clear()
+            sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+            finishedSpy.wait(60000)
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        }
+        function labels() {
+            var found = []
+            for (var n = 1; n <= 32; ++n) {
+                if (!row(n).visible || !chart(n).interactor)
+                    continue
+                var kids = chart(n).interactor.children
+                for (var i = 0; i < kids.length; ++i) {
+                    if (kids[i].objectName === "valueLabel" && kids[i].visible)
+                        found.push(kids[i])
+                }
+            }
+            return found
+        }
+        function expected(label) {
+            var s = label.series
+            return UiSettings.fixed(s.getValueForIndex(SelecMgr.currentIndexPosition), 2) + " "
+                    + (s.axis ? s.axis.axisUnit : "")
+        }
+        function fresh(event) {
+            var shown = labels()
+            verify(shown.length >= 3, event)
+            tryVerify(function () {
+                return labels().every(function (l) { return l.text === expected(l) })
+            }, 10000, event + ": " + labels().filter(function (l) { return l.text !== expected(l) })
+                                              .map(function (l) { return l.text + " vs " + expected(l) }).join(", "))
+        }
+
+        open(first)
+        SelecMgr.currentIndexPosition = 0.55
+        fresh("first run")
+        open(second)
+        fresh("another run")
+
+        var susp = Jol.run.mainData.suspensionData
+        susp.setSuspFromRelativeX(0, 0.55)
+        SelecMgr.updateModelsRanges(false)
+        fresh("fork zero applied")
+        susp.setSuspFromRelativeX(0, -1)
+        SelecMgr.updateModelsRanges(false)
+        fresh("fork zero reset")
+
+        Jol.run.mainData.brakesData.setFBrakeFromRelativeX(0.55)
+        SelecMgr.updateModelsRanges(false)
+        fresh("brake zero")
+        Jol.run.mainData.brakesData.setFBrakeFromRelativeX(-1)
+        SelecMgr.updateModelsRanges(false)
+
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        fresh("millimetres")
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        fresh("wheel")
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        fresh("back to suspension percent")
+
+        var compFinished = 0
+        var onComp = function () { ++compFinished }
+        Jol.run.comparData.controller.allCalculationsFinished.connect(onComp)
+        Jol.run.comparData.controller.invokeRead(TestSupport.fileUrl(first))
+        tryVerify(function () { return compFinished === 1 }, 60000)
+        Jol.run.comparData.controller.allCalculationsFinished.disconnect(onComp)
+        fresh("comparison loaded")
+        SelecMgr.currentIndexPosition = 0
+    }
+
     function test_d_suspensionZeroMenu() {
         openRun("v3-mtb")
         var susp = Jol.run.mainData.suspensionData

@@ -175,6 +175,37 @@ TestCase {
         compare(stroke.chart.xMax, 200)
     }
 
+    // A fork travelling past its notes' travel (a sine reaching 104 %): the last deep-stroke bin,
+    // 100 .. 105 %, holds strokes and the axis shows it whole.
+    function test_1_deepStrokePast100() {
+        var folder = TestSupport.makeFolder("stroke views deep")
+        var path = TestSupport.writeRunSpec(folder, "deep-sine", "v3-mtb",
+                                            { samples: 20000, signal: "sine", forkTravel: 70 })
+        verify(path !== "")
+        finishedSpy.clear()
+        ctx.sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(120000)
+        tryVerify(function () { return ctx.page.jolMainRun.isOpen && JolSM.activeState === "idle" })
+        Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        var deep = pageChart("deepStrokeChart")
+        var fork = Views.series(deep, "series1")
+        verify(fork.shown)
+        compare(fork.dataSize, 7)
+        verify(fork.getValueAt(6) > 0, "strokes in the 100 .. 105 % bin")
+        compare(deep.chart.xMin, 70)
+        compare(deep.chart.xMax, 105)
+        // Without that suspension on show, the axis ends at 100 again.
+        UiLogic.strokeLengthDistSusp1Checked = false
+        verify(Views.series(deep, "series2").getValueAt(6) === 0)
+        compare(deep.chart.xMax, 100)
+        UiLogic.strokeLengthDistSusp1Checked = true
+        compare(deep.chart.xMax, 105)
+        // The other tests read the ride of the generated notes.
+        Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
+        Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
+    }
+
     function test_2_yAxisFollowsShownSeries() {
         openRun("v3-mtb")
         var chart = pageChart("strokeLengthChart")

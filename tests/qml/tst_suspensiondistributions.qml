@@ -333,6 +333,73 @@ TestCase {
         tryVerify(function () { return JolSM.activeState === "idle" })
     }
 
+    // The scatter's dots follow "Synchronize selection" as its line does: with it on, the
+    // plot above the selection's deepest front travel holds no dot of the rest of the run.
+    function test_e_dotsFollowSync() {
+        openRun("v3-mtb")
+        showView(JolViews.PositionDistView)
+        var c = positionPage().page.scatterChart
+        var s = c.scatterPercent
+        var n = s.dataSize
+        verify(n > 1000)
+        // The tenth of the run whose front travel reaches least deep.
+        var all = 0, best = -1, bestMax = Infinity
+        for (var k = 0; k < 10; ++k) {
+            var top = 0
+            for (var i = Math.trunc(k * n / 10); i < Math.trunc((k + 1) * n / 10); ++i)
+                top = Math.max(top, s.getValueAt(i))
+            all = Math.max(all, top)
+            if (top < bestMax) {
+                bestMax = top
+                best = k
+            }
+        }
+        verify(all > bestMax + 15, all + " " + bestMax)
+        SelecMgr.selectionFrom = best / 10
+        SelecMgr.selectionTo = (best + 1) / 10
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+
+        // The band of the plot between the selection's deepest travel (and a margin) and the run's.
+        var plot = c.chart.plotArea
+        var origin = c.chart.mapToItem(window.contentItem, plot.x, plot.y)
+        var yOf = function (v) { return origin.y + (1 - v / c.axis.axisMax) * plot.height }
+        var band = Qt.rect(origin.x + 2, yOf(all) - 1, plot.width - 4, yOf(bestMax + 5) - yOf(all))
+        verify(band.height > 10, band.height)
+        var path = TestSupport.artifactDir + "/scatter-sync-off.png"
+        waitForRendering(window.contentItem)
+        verify(TestSupport.grabWindow(window, path))
+        var off = TestSupport.colourCount(path, band)
+
+        UiLogic.pDistSyncSelec = true
+        tryCompare(c.chart, "rangeBehavior", JolChart.ZoomToRange)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        c.updateJolChart()
+        waitForRendering(window.contentItem)
+        path = TestSupport.artifactDir + "/scatter-sync-on.png"
+        verify(TestSupport.grabWindow(window, path))
+        var on = TestSupport.colourCount(path, band)
+
+        // The same band without any dot: background, grid and lines only.
+        var front = UiLogic.pDistFBrakeChecked, rear = UiLogic.pDistRBrakeChecked
+        UiLogic.pDistFBrakeChecked = false
+        UiLogic.pDistRBrakeChecked = false
+        s.visible = false
+        c.updateJolChart()
+        waitForRendering(window.contentItem)
+        path = TestSupport.artifactDir + "/scatter-no-dots.png"
+        verify(TestSupport.grabWindow(window, path))
+        var none = TestSupport.colourCount(path, band)
+        s.visible = Qt.binding(function () { return c.percent })
+        UiLogic.pDistFBrakeChecked = front
+        UiLogic.pDistRBrakeChecked = rear
+        verify(off > none, off + " > " + none)
+        compare(on, none)
+        UiLogic.pDistSyncSelec = false
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+    }
+
     // The slope label: beside the line's right end, or at the top middle when the line leaves
     // the plot through its top; a fit that is no line hides line and label.
     function test_f_fitLabel_data() {

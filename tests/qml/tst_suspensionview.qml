@@ -617,7 +617,16 @@ Item {
             compare(item("velocityGroup").title, "Velocity - " + data.title.split(" - ")[1])
             compare(item("accelerationGroup").title, "Acceleration - " + data.title.split(" - ")[1])
             CppUiLogic.susp2Label = "Shock X"
-            compare(item("velocityRow2").text, "Shock X")
+            for (n = 1; n <= 4; ++n) {
+                // Under "Wheel" the velocity and acceleration rows name the wheels as the travel
+                // rows do; under "Suspension" they take the run's suspension labels.
+                var expected = data.type === SuspTravelType.Wheel ? data.labels[n - 1]
+                                                                  : CppUiLogic["susp" + n + "Label"]
+                compare(item("velocityRow" + n).text, expected, "velocity " + n)
+                compare(item("accelerationRow" + n).text, expected, "acceleration " + n)
+            }
+            if (data.type === SuspTravelType.Suspension)
+                compare(item("velocityRow2").text, "Shock X")
             setFlags(defaultFlags)
         }
 

@@ -189,23 +189,23 @@ private Q_SLOTS:
         QTest::addColumn<QVector<double>>("expected");
 
         QTest::newRow("position 20 bins: 5 % counts in bins 0 and 1")
-            << "position coarse" << QVector<double>{5} << false << bins(20, {{0, 10}, {1, 10}});
+            << "position coarse" << QVector<double>{5} << false << bins(20, {{0, 50}, {1, 50}});
         QTest::newRow("position 20 bins: 10 % counts in bins 1 and 2")
-            << "position coarse" << QVector<double>{10} << false << bins(20, {{1, 10}, {2, 10}});
+            << "position coarse" << QVector<double>{10} << false << bins(20, {{1, 50}, {2, 50}});
         QTest::newRow("position 20 bins: 100 % in bin 19 only")
-            << "position coarse" << QVector<double>{100} << false << bins(20, {{19, 20}});
+            << "position coarse" << QVector<double>{100} << false << bins(20, {{19, 100}});
         QTest::newRow("position: below 0 %, above 100 % and NaN count nowhere")
-            << "position coarse" << QVector<double>{-0.01, 100.01, NaN, 50} << false << bins(20, {{9, 10}, {10, 10}});
+            << "position coarse" << QVector<double>{-0.01, 100.01, NaN, 50} << false << bins(20, {{9, 50}, {10, 50}});
         QTest::newRow("position 100 bins: one percent wide")
             << "position fine" << QVector<double>{0.5, 1.5} << false << bins(100, {{0, 50}, {1, 50}});
         QTest::newRow("position: hide zero clears bin 0 only")
-            << "position coarse" << QVector<double>{1, 7} << true << bins(20, {{1, 10}});
+            << "position coarse" << QVector<double>{1, 7} << true << bins(20, {{1, 50}});
         QTest::newRow("position: no hit gives zeros")
             << "position coarse" << QVector<double>{-5, 101, NaN} << false << bins(20, {});
         QTest::newRow("position width 0: only 0 counts, in every bin")
-            << "position width 0" << QVector<double>{0, 0.5} << false << QVector<double>(20, 1.0);
+            << "position width 0" << QVector<double>{0, 0.5} << false << QVector<double>(20, 5.0);
         QTest::newRow("position mm 20 bins of 8 mm: 8 mm in bins 0 and 1")
-            << "position mm coarse" << QVector<double>{8} << false << bins(20, {{0, 10}, {1, 10}});
+            << "position mm coarse" << QVector<double>{8} << false << bins(20, {{0, 50}, {1, 50}});
 
         const double third = 1.0 / 3.0 * 100;
         QTest::newRow("velocity 160 bins: 0 in bins 79 and 80")
@@ -227,24 +227,35 @@ private Q_SLOTS:
 
         QTest::newRow("imu 32 bins: 0.0, 0.5 and 3.0 g")
             << "imu coarse" << QVector<double>{0.0, 0.5, 3.0} << false
-            << bins(32, {{15, 32.0 / 6}, {16, 64.0 / 6}, {18, 32.0 / 6}, {19, 32.0 / 6}});
+            << bins(32, {{15, 100.0 / 6}, {16, 200.0 / 6}, {18, 100.0 / 6}, {19, 100.0 / 6}});
         QTest::newRow("imu: -16 g in bin 0 only, +16 g in the last, 16.01 g nowhere")
-            << "imu coarse" << QVector<double>{-16, 16, 16.01} << false << bins(32, {{0, 32.0 / 3}, {31, 32.0 / 3}});
+            << "imu coarse" << QVector<double>{-16, 16, 16.01} << false << bins(32, {{0, 100.0 / 3}, {31, 100.0 / 3}});
         QTest::newRow("imu 32 bins: hide zero clears bins 15 and 16 only")
-            << "imu coarse" << QVector<double>{0.0, 0.5, 3.0} << true << bins(32, {{18, 32.0 / 6}, {19, 32.0 / 6}});
+            << "imu coarse" << QVector<double>{0.0, 0.5, 3.0} << true << bins(32, {{18, 100.0 / 6}, {19, 100.0 / 6}});
+        QTest::newRow("imu 64 bins: 0.0 and 0.5 g on shared edges, 3.0 g")
+            << "imu fine" << QVector<double>{0.0, 0.5, 3.0} << false
+            << bins(64, {{31, 100.0 / 7}, {32, 200.0 / 7}, {33, 100.0 / 7}, {37, 100.0 / 7}, {38, 100.0 / 7}});
+        QTest::newRow("gyro 25 bins: 0 deg/s inside, 30 deg/s on an edge")
+            << "gyro fine" << QVector<double>{0, 30} << false << bins(25, {{12, 25}, {13, 25}, {14, 25}});
+        QTest::newRow("gyro 12 bins: 0 deg/s inside")
+            << "gyro coarse" << QVector<double>{0} << false << bins(12, {{6, 50}});
+        QTest::newRow("external 200 bins: 0.5 g inside, 1 g on an edge")
+            << "external fine" << QVector<double>{0.5, 1} << false << bins(200, {{100, 50}, {101, 25}});
+        QTest::newRow("external 50 bins: 0.5 g inside, 4 g on an edge")
+            << "external coarse" << QVector<double>{0.5, 4} << false << bins(50, {{25, 50}, {26, 25}});
         QTest::newRow("gyro 12 bins: +245 deg/s nowhere")
             << "gyro coarse" << QVector<double>{245} << false << bins(12, {});
         QTest::newRow("gyro 12 bins: +242 deg/s is the last edge")
-            << "gyro coarse" << QVector<double>{242} << false << bins(12, {{11, 6}});
+            << "gyro coarse" << QVector<double>{242} << false << bins(12, {{11, 50}});
         QTest::newRow("external 50 bins: hide zero clears -4 .. +4 g")
-            << "external coarse" << QVector<double>{-3, 3, 10} << true << bins(50, {{27, 50.0 / 4}});
+            << "external coarse" << QVector<double>{-3, 3, 10} << true << bins(50, {{27, 100.0 / 4}});
 
         QTest::newRow("brakes ANALOG: 0.1 in bins 0 and 1")
-            << "brakes ANALOG" << QVector<double>{0.1} << false << bins(11, {{0, 5.5}, {1, 5.5}});
+            << "brakes ANALOG" << QVector<double>{0.1} << false << bins(11, {{0, 50}, {1, 50}});
         QTest::newRow("brakes ANALOG: six samples give hits 3 2 0 0 1 1 0 0 0 1 1")
             << "brakes ANALOG" << QVector<double>{0.0, 0.05, 0.1, 0.15, 0.5, 1.0} << false
-            << bins(11, {{0, 3.0 / 9 * 11}, {1, 2.0 / 9 * 11}, {4, 11.0 / 9}, {5, 11.0 / 9}, {9, 11.0 / 9},
-                         {10, 11.0 / 9}});
+            << bins(11, {{0, 3.0 / 9 * 100}, {1, 2.0 / 9 * 100}, {4, 100.0 / 9}, {5, 100.0 / 9}, {9, 100.0 / 9},
+                         {10, 100.0 / 9}});
         QTest::newRow("brakes PRESSURE: 60 % of the hits in the first bar")
             << "brakes PRESSURE" << QVector<double>{0.5, 0.5, 0.5, 10.5, 20.5} << false
             << bins(100, {{0, 60}, {10, 20}, {20, 20}});
@@ -252,9 +263,9 @@ private Q_SLOTS:
             << "brakes PRESSURE" << QVector<double>{0.5, 0.5, 0.5, 10.5, 20.5} << true
             << bins(100, {{10, 20}, {20, 20}});
         QTest::newRow("brakes DIGITAL: off in bin 0, on in bins 1 and 2")
-            << "brakes DIGITAL" << QVector<double>{0, 1} << false << bins(3, {{0, 1}, {1, 1}, {2, 1}});
+            << "brakes DIGITAL" << QVector<double>{0, 1} << false << bins(3, {{0, 100.0 / 3}, {1, 100.0 / 3}, {2, 100.0 / 3}});
         QTest::newRow("brakes analog in lower case: 3 bins of 0.5")
-            << "brakes analog" << QVector<double>{0.25} << false << bins(3, {{0, 3}});
+            << "brakes analog" << QVector<double>{0.25} << false << bins(3, {{0, 100}});
 
         QTest::newRow("speed: 50 km/h in the bands from 48 and 50")
             << "speed" << QVector<double>{50} << false << bins(100, {{24, 50}, {25, 50}});
@@ -263,9 +274,11 @@ private Q_SLOTS:
         QTest::newRow("speed: no sample gives zeros") << "speed" << QVector<double>{} << false << bins(100, {});
 
         QTest::newRow("stroke 20 bins: -10 in bins 8 and 9")
-            << "stroke coarse" << QVector<double>{-10} << false << bins(20, {{8, 20.0 / 3}, {9, 20.0 / 3}});
+            << "stroke coarse" << QVector<double>{-10} << false << bins(20, {{8, 100.0 / 3}, {9, 100.0 / 3}});
+        QTest::newRow("stroke 100 bins: -10 on an edge, 3 inside")
+            << "stroke fine" << QVector<double>{-10, 3} << false << bins(100, {{44, 25}, {45, 25}, {51, 25}});
         QTest::newRow("stroke 20 bins: hide zero clears bins 9 and 10")
-            << "stroke coarse" << QVector<double>{-5, 5, 45} << true << bins(20, {{14, 20.0 / 4}});
+            << "stroke coarse" << QVector<double>{-5, 5, 45} << true << bins(20, {{14, 100.0 / 4}});
     }
     void examples()
     {

@@ -20,8 +20,11 @@
 #include "statistics/brakesdistribution.h"
 #include "statistics/gyrodistribution.h"
 #include "statistics/incrementalcharts.h"
+#include "statistics/positiondistribution.h"
 #include "statistics/pressuredistribution.h"
 #include "statistics/speeddistribution.h"
+#include "statistics/strokelength.h"
+#include "statistics/velocitydistribution.h"
 
 #include "jolgen/jolgen.h"
 
@@ -241,6 +244,100 @@ private Q_SLOTS:
             }
             QVERIFY(sameBits(*sums[axis], expected));
         }
+    }
+
+    // Every histogram the views draw on a "Percentage (%)" axis adds up to 100 over a run: the
+    // share of the hits in each bin, whatever the bin count. A hit count that starts at 1 keeps
+    // the sum just under 100.
+    void percentagesSumTo100_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fine");
+        for (const char *file : {"mtb", "mtb-analog", "pro8", "calderun"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, fine").arg(file))) << file << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, coarse").arg(file))) << file << false;
+        }
+    }
+    void percentagesSumTo100()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, fine);
+        QVERIFY(load(file));
+        ui()->setPDistMoreAccuracy(fine);
+        ui()->setVDistMoreAccuracy(fine);
+        ui()->setAccDistMoreAccuracy(fine);
+        ui()->setGyroDistMoreAccuracy(fine);
+        ui()->setExtAccDistMoreAccuracy(fine);
+        ui()->setStrokeLengthMoreAccuracy(fine);
+        RunController *c = run()->controller();
+        QMap<QString, const QVector<double> *> all;
+
+        PositionDistribution *position = run()->positionDistribution();
+        VelocityDistribution *velocity = run()->velocityDistribution();
+        StrokeLength *strokes = run()->strokeLength();
+        position->setHideZero(false);
+        velocity->setHideZero(false);
+        strokes->setHideZero(false);
+        position->compute();
+        velocity->compute();
+        strokes->compute();
+        for (int i = 0; i < std::min(ui()->suspCount(), 4); ++i) {
+            all.insert(QStringLiteral("position %1").arg(i), &position->runValues(i));
+            all.insert(QStringLiteral("velocity %1").arg(i), &velocity->runValues(i));
+            all.insert(QStringLiteral("stroke length %1").arg(i), &strokes->strokeLengthDist(i));
+        }
+        AccelerationDistribution *acc = run()->accelerationDistribution();
+        GyroDistribution *gyro = run()->gyroDistribution();
+        acc->setHideZero(false);
+        acc->setHideZeroExt(false);
+        gyro->setHideZero(false);
+        acc->computeImu();
+        gyro->compute();
+        acc->computeExt100g(0);
+        acc->computeExt200g(0);
+        for (int axis = 0; axis < 3; ++axis) {
+            all.insert(QStringLiteral("imu %1").arg(axis), &acc->imuValues(axis));
+            all.insert(QStringLiteral("gyro %1").arg(axis), &gyro->runValues(axis));
+        }
+        for (int i = 0; i < c->count(RunController::ExtAcc100gCount); ++i)
+            all.insert(QStringLiteral("external 100 g %1").arg(i),
+                       &acc->externalValues(AccelerationDistribution::Ext100g, i));
+        for (int i = 0; i < c->count(RunController::ExtAcc200gCount); ++i)
+            all.insert(QStringLiteral("external 200 g %1").arg(i),
+                       &acc->externalValues(AccelerationDistribution::Ext200g, i));
+        BrakesDistribution *brakes = run()->brakesDistribution();
+        brakes->setHideZero(false);
+        brakes->compute();
+        for (int i = 0; i < c->count(RunController::BrakeCount); ++i)
+            all.insert(QStringLiteral("brake %1").arg(i), &brakes->runValues(i));
+        SpeedDistribution *speed = run()->speedDistribution();
+        speed->computeSensorSpeedDistribution();
+        speed->computeGpsSpeedDistribution();
+        for (int i = 0; i < c->count(RunController::SpeedCount); ++i)
+            all.insert(QStringLiteral("speed %1").arg(i), &speed->sensorValues(i));
+        all.insert(QStringLiteral("gps speed"), &speed->gpsValues());
+        run()->pressureDistribution()->compute();
+        for (int i = 0; i < c->count(RunController::PressureCount); ++i)
+            all.insert(QStringLiteral("pressure %1").arg(i), &run()->pressureDistribution()->runValues(i));
+
+        QVERIFY(all.size() > 10);
+        int summed = 0;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            double sum = 0;
+            for (double v : *it.value())
+                sum += v;
+            // A generated sensor that never leaves the span of its bins still has hits.
+            if (it.value()->isEmpty() || sum == 0)
+                continue;
+            ++summed;
+            // 100, or 100 * (hits - 1) / hits for a whole number of hits.
+            const double hits = sum < 100.0 - 1e-9 ? 100.0 / (100.0 - sum) : 0.0;
+            const bool whole = sum <= 100.0 + 1e-9
+                               && (hits == 0.0 || (hits >= 2.0 && std::abs(hits - std::round(hits)) < 1e-6 * hits));
+            if (!whole)
+                QFAIL(qPrintable(QStringLiteral("%1: the bins add up to %2").arg(it.key()).arg(sum, 0, 'g', 12)));
+        }
+        QVERIFY2(summed > 10, qPrintable(QString::number(summed)));
     }
 
     // A run with two brakes, then one with a single brake read into the same run object: the

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void propertiesInOrder();
     void rangeAndLabels_data();
     void rangeAndLabels();
+    void labelsRoundToTheMillisecond();
     void travelSeries_data();
     void travelSeries();
     void speedFallback_data();
@@ -499,6 +500,22 @@ void TestSelecPreview::otherViewChangesOnlyLabels()
     QCOMPARE(endChanged.count(), 1);
     QCOMPARE(preview()->susp1()->max(), 999.0);
     QCOMPARE(maxChanged.count(), 0);
+}
+
+// Times held as floats lie a little under their millisecond: 130.060 s is 130.05999755... and
+// reads "00:02:10.060", not "00:02:10.059".
+void TestSelecPreview::labelsRoundToTheMillisecond()
+{
+    Vec t(1000);
+    for (int i = 0; i < 1000; ++i)
+        t[i] = double(float(130.0 + i / 1000.0));
+    column(F::SuspensionTime) = t;
+    column(F::Suspension1) = ramp(1000);
+    setFlags({ChartsVisibMgr::Susp1});
+    preview()->calculateForRange(Stack, 0.06, 0.5);
+    QVERIFY(t[60] < 130.060);
+    QCOMPARE(preview()->timeStart(), QStringLiteral("00:02:10.060"));
+    QCOMPARE(preview()->timeEnd(), QStringLiteral("00:02:10.500"));
 }
 
 void TestSelecPreview::previousRangeReused()

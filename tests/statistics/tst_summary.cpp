@@ -405,6 +405,36 @@ private Q_SLOTS:
         summary->toggleSyncSelection();
     }
 
+    // A brake held from the first sample to the last: its longest interval is the whole
+    // braking time, over the run and over a selection that cuts the interval at both ends.
+    void brakedThroughout()
+    {
+        bool ok = false;
+        jolgen::RunSpec spec = jolgen::preset("v3-mtb", &ok);
+        QVERIFY(ok);
+        spec.samples = 6000;
+        spec.signal = jolgen::Signal::Constant;
+        spec.constantValue = 1000; // every digital brake input low: applied
+        QString error;
+        const QString path = jolgen::writeFixture(m_dir.path(), "braked", spec, nullptr, &error);
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const double total = d->section(0)->brakeTotalTime();
+        QVERIFY2(total > 5.0, qPrintable(QString::number(total)));
+        QCOMPARE(d->section(0)->brakeLongestTime(), total);
+        QCOMPARE(d->section(1)->brakeLongestTime(), d->section(1)->brakeTotalTime());
+
+        select(0.25, 0.5);
+        summary->toggleSyncSelection();
+        const double part = d->section(0)->brakeTotalTime();
+        QVERIFY(part > 1.0 && part < total);
+        QCOMPARE(d->section(0)->brakeLongestTime(), part);
+        summary->toggleSyncSelection();
+    }
+
     // A total stroke of 12 345 mm is held in metres.
     void totalStrokeInMetres()
     {

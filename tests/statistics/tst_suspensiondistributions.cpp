@@ -182,7 +182,7 @@ private Q_SLOTS:
                 : source == "wheelPercent"        ? s.wheelPercent[i].toVector()
                                                   : s.wheelMm[i].toVector();
         }
-        const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, fine ? 100 : 20, {0});
+        const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, 100, {0});
         for (int i = 0; i < 2; ++i) {
             const Literal::Result whole = Literal::histogram(series[size_t(i)], 0, 5000, l, hideZero);
             const Literal::Result selection = Literal::histogram(series[size_t(i)], 1200, 3100, l, hideZero);
@@ -206,7 +206,8 @@ private Q_SLOTS:
         PositionDistribution *p = run()->positionDistribution();
         p->compute();
         QCOMPARE(p->binWidth(), 0.0);
-        QCOMPARE(p->runValues(0), QVector<double>(20, 1.0));
+        // 3 samples at 0 in each of the 20 bins: 60 hits, 5 % in each.
+        QCOMPARE(p->runValues(0), QVector<double>(20, 5.0));
     }
 
     void positionWithoutSuspensionsKeepsItsResults()

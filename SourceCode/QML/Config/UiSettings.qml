@@ -44,6 +44,11 @@ QtObject {
     readonly property string imgPath: "qrc:/Resources/Images/"
     readonly property string pngPath: "qrc:/Resources/PNG/"
 
+    // A figure with the given decimals; "-" for a figure without a value (NaN, infinity).
+    function fixed(value, decimals) {
+        return typeof value === "number" && isFinite(value) ? value.toFixed(decimals) : "-"
+    }
+
     function isLowerDensity(density) {
         return density < 4
     }

@@ -48,9 +48,9 @@ Column {
         objectName: "stackBrakes"
         label: qsTr("Brakes")
         visible: ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2
-        data1Item.text: qsTr("Front") + " : " + (section.selecPreview ? section.selecPreview.fBrake : 0).toFixed(2) + " s"
+        data1Item.text: qsTr("Front") + " : " + UiSettings.fixed(section.selecPreview ? section.selecPreview.fBrake : 0, 2) + " s"
         data1Item.color: Palette.brake1
-        data2Item.text: qsTr("Rear") + " : " + (section.selecPreview ? section.selecPreview.rBrake : 0).toFixed(2) + " s"
+        data2Item.text: qsTr("Rear") + " : " + UiSettings.fixed(section.selecPreview ? section.selecPreview.rBrake : 0, 2) + " s"
         data2Item.color: Palette.brake2
     }
     Repeater {

@@ -161,9 +161,9 @@ Column {
             objectName: "suspBrakes"
             label: qsTr("Values")
             visible: ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2
-            data1Item.text: (section.selecPreview ? section.selecPreview.fBrake : 0).toFixed(2) + " s"
+            data1Item.text: UiSettings.fixed(section.selecPreview ? section.selecPreview.fBrake : 0, 2) + " s"
             data1Item.color: Palette.brake1
-            data2Item.text: (section.selecPreview ? section.selecPreview.rBrake : 0).toFixed(2) + " s"
+            data2Item.text: UiSettings.fixed(section.selecPreview ? section.selecPreview.rBrake : 0, 2) + " s"
             data2Item.color: Palette.brake2
         }
     }

@@ -21,7 +21,7 @@ Rectangle {
     // A section value with two decimals and its unit, or "- -" while no run is open.
     function valueText(section, member, unit) {
         var s = sections[section]
-        var value = runOpen && s ? Number(s[member]).toFixed(2) : "- -"
+        var value = runOpen && s ? UiSettings.fixed(Number(s[member]), 2) : "- -"
         return value + " " + unit
     }
 

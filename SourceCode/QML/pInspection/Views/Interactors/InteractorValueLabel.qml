@@ -19,12 +19,17 @@ Item {
     property real plotHeight: 0
     property color indicatorColor: Palette.interIndicator
 
+    // Moves at every repaint of the chart: a run opened, a zero applied or removed, a unit or
+    // travel type switched or a comparison loaded changes the series under an unmoved bar.
+    property int paintRevision: 0
+
     // A label no one sees (its series hidden, or its view's page) reads nothing: every window
     // change would otherwise look up a row for each series of every view. It reads the value
-    // anew as it is shown.
-    readonly property real value: visible ? valueAt(SelecMgr.currentIndexPosition, SelecMgr.selectionFromAxis,
-                                                    SelecMgr.selectionToAxis)
-                                          : 0
+    // anew as it is shown and after every repaint of its chart.
+    readonly property real value: visible && paintRevision >= 0
+                                  ? valueAt(SelecMgr.currentIndexPosition, SelecMgr.selectionFromAxis,
+                                            SelecMgr.selectionToAxis)
+                                  : 0
     readonly property real rawY: heightFor(value, series && series.axis ? series.axis.axisMin : 0,
                                            series && series.axis ? series.axis.axisMax : 0, plotHeight)
     readonly property real slotWidth: comparison ? 2 * box.width : box.width
@@ -52,6 +57,11 @@ Item {
     }
 
     visible: series !== null && series.visible
+
+    Connections {
+        target: valueLabel.chart
+        function onPlotPainted() { ++valueLabel.paintRevision }
+    }
     width: plotWidth
     height: plotHeight
 
@@ -73,7 +83,7 @@ Item {
     C_Text {
         id: caption
         anchors.centerIn: box
-        text: valueLabel.value.toFixed(2) + " "
+        text: UiSettings.fixed(valueLabel.value, 2) + " "
               + (valueLabel.series && valueLabel.series.axis ? valueLabel.series.axis.axisUnit : "")
         color: valueLabel.series ? valueLabel.series.valueColor : Palette.foreground
         font.pixelSize: 13 * UiSettings.fontSizeRatio

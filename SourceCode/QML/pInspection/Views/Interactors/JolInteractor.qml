@@ -219,7 +219,7 @@ Item {
                 id: timeText
                 anchors.centerIn: parent
                 text: interactor.interactorData && interactor.interactorData.time !== undefined
-                      ? Number(interactor.interactorData.time).toFixed(3) + " s" : ""
+                      ? UiSettings.fixed(Number(interactor.interactorData.time), 3) + " s" : ""
                 font.pixelSize: 13 * UiSettings.fontSizeRatio
             }
         }

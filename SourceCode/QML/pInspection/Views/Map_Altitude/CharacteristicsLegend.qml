@@ -29,7 +29,7 @@ Rectangle {
             id: leftLabel
             anchors.verticalCenter: parent.verticalCenter
             fontSize: 12
-            text: legend.brakes ? "F brake" : jolMapChars.characteristicMin.toFixed(0)
+            text: legend.brakes ? "F brake" : UiSettings.fixed(jolMapChars.characteristicMin, 0)
         }
 
         Rectangle {
@@ -51,7 +51,7 @@ Rectangle {
             id: rightLabel
             anchors.verticalCenter: parent.verticalCenter
             fontSize: 12
-            text: legend.brakes ? "R brake" : jolMapChars.characteristicMax.toFixed(0)
+            text: legend.brakes ? "R brake" : UiSettings.fixed(jolMapChars.characteristicMax, 0)
         }
     }
 }

@@ -76,7 +76,8 @@ Item {
         xMin: 0
         xMax: root.computedXMax + zoom.xOffset
         decimalNumbers: 0
-        rangeBehavior: JolChart.FullRange
+        // Synchronised, the dots (braking ones included) cover the selection, as the fit does.
+        rangeBehavior: UiLogic.pDistSyncSelec ? JolChart.ZoomToRange : JolChart.FullRange
         syncSelection: UiLogic.pDistSyncSelec
         ticksCount: UiLogic.pDistMoreGrids ? 9 : 5
         xLabel: (root.wheel ? qsTr("Rear wheel travel") : qsTr("Rear suspension travel"))
@@ -160,7 +161,7 @@ Item {
         Text {
             id: fitText
             anchors.centerIn: parent
-            text: fitLine.a.toFixed(2)
+            text: UiSettings.fixed(fitLine.a, 2)
             color: "black"
             font.family: UiSettings.fontFamily
             font.pixelSize: 14 * UiSettings.fontSizeRatio

@@ -172,6 +172,8 @@ Item {
                         readonly property string panelKind: entry.panel || "series"
                         readonly property Item chartComponent: chartLoader.item
                         readonly property bool brakes: panelKind === "brakes"
+                        readonly property bool brakesMeasured: CppUiLogic.brakesType === UiLogic._PRESSURE
+                                                               || CppUiLogic.brakesType === UiLogic._HALTRIVE
                         // The series whose window figures the panel shows.
                         readonly property QtObject valueSeries: {
                             var c = chartComponent
@@ -197,10 +199,14 @@ Item {
                                                                           : row.chartComponent.gpsChartItem
                             leftColTitle: row.brakes ? qsTr("Front") : qsTranslate("most-used", "Avg")
                             rightColTitle: row.brakes ? qsTr("Rear") : qsTranslate("most-used", "Max")
-                            leftColData: row.brakes ? (row.chartComponent ? row.chartComponent.chartItem1.avgValueInRange : 0)
-                                                    : (row.valueSeries ? row.valueSeries.avgValueInRange : 0)
-                            rightColData: row.brakes ? (row.chartComponent ? row.chartComponent.chartItem2.avgValueInRange : 0)
-                                                     : (row.valueSeries ? row.valueSeries.maxValueInRange : 0)
+                            // On/off brakes: the braking time within the window, in seconds (the
+                            // average of a 0/1 series is a share, not a time).
+                            leftColData: !row.brakes ? (row.valueSeries ? row.valueSeries.avgValueInRange : 0)
+                                       : !row.brakesMeasured ? jolModel.frontBrakeTotalTime
+                                       : (row.chartComponent ? row.chartComponent.chartItem1.avgValueInRange : 0)
+                            rightColData: !row.brakes ? (row.valueSeries ? row.valueSeries.maxValueInRange : 0)
+                                        : !row.brakesMeasured ? jolModel.rearBrakeTotalTime
+                                        : (row.chartComponent ? row.chartComponent.chartItem2.avgValueInRange : 0)
                             valueSuffix: !row.brakes ? ""
                                        : CppUiLogic.brakesType === UiLogic._PRESSURE ? " bar"
                                        : CppUiLogic.brakesType === UiLogic._HALTRIVE ? " Nm" : " s"

@@ -23,8 +23,8 @@ C_Container {
     // Written after each value (the brakes' unit).
     property string valueSuffix: ""
 
-    readonly property string leftColText: leftColData.toFixed(1) + valueSuffix
-    readonly property string rightColText: rightColData.toFixed(1) + valueSuffix
+    readonly property string leftColText: UiSettings.fixed(leftColData, 1) + valueSuffix
+    readonly property string rightColText: UiSettings.fixed(rightColData, 1) + valueSuffix
 
     signal leftColClicked
     signal rightColClicked

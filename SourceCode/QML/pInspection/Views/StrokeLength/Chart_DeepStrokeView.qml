@@ -18,8 +18,29 @@ StrokeHistogramChart {
     family: "DeepStrokeDistribution"
     yAxis.label: qsTr("Event counter")
 
+    // The right edge of the deepest bin (5 wide) that holds a stroke of a shown series: the
+    // last bin of the percent histogram is 100 .. 105, and a short travel in millimetres puts
+    // bins past the travel too. Read again whenever a series' aggregates change.
+    readonly property real deepestStrokeEdge: {
+        var edge = -Infinity
+        for (var k = 0; k < series.length; ++k) {
+            var s = series[k]
+            if (!s.shown || !s.model || !(s.maxValue > 0))
+                continue
+            for (var j = s.dataSize - 1; j >= 0; --j) {
+                if (s.getValueAt(j) > 0) {
+                    var left = Number(s.model.data(s.model.index(j, s.xColumn)))
+                    if (isFinite(left))
+                        edge = Math.max(edge, left + 5)
+                    break
+                }
+            }
+        }
+        return edge
+    }
+
     xMin: percent ? 70 : Math.ceil(0.7 * travelMax)
-    xMax: percent ? 100 : travelMax
+    xMax: Math.max(percent ? 100 : travelMax, deepestStrokeEdge)
     ticksCount: moreGrids ? 11 : 6
     xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import JolTypes 1.0
 
 // The two summary records a panel reads, and a revision that moves at every end signal of
 // the summaries: the summary writes section and axis members without signals of their own,
@@ -33,7 +34,7 @@ QtObject {
 
     // A number with the given decimals, read again at every revision.
     function fixed(value, decimals) {
-        return revision >= 0 ? Number(value).toFixed(decimals) : ""
+        return revision >= 0 ? UiSettings.fixed(Number(value), decimals) : ""
     }
     function section(record, index) {
         return revision >= 0 && record ? record.suspWheelSection[index] : null

@@ -56,7 +56,7 @@ ViewContainer {
             return suspChart["susp" + n + (wheel ? "AccelerationWheelChartItem" : "AccelerationChartItem")]
         }
         function figure(value) {
-            return typeof value === "number" ? value.toFixed(1) : ""
+            return typeof value === "number" ? UiSettings.fixed(value, 1) : ""
         }
         function modelFigure(name) {
             return figure(jolModel ? jolModel[name] : undefined)
@@ -133,7 +133,9 @@ ViewContainer {
                                 visible: ChartsVisibMgr["susp" + n] === true
                                 Legend.CheckButtonCircleWithValues {
                                     objectName: motionGroup.entry.key + "Row" + parent.n
-                                    text: CppUiLogic["susp" + parent.n + "Label"]
+                                    // Under "Wheel" the rows name wheels, as the travel rows do.
+                                    text: contentRow.wheel ? contentRow.travelLabel(parent.n)
+                                                           : CppUiLogic["susp" + parent.n + "Label"]
                                     checkedColor: Palette["susp" + parent.n]
                                     flagName: motionGroup.entry.flag + parent.n + "Checked"
                                     leftText: ""
@@ -422,7 +424,7 @@ ViewContainer {
         checkedColor: entry.colour
         flagName: entry.flag
         assignedChartItem: entry.series
-        negAvgText: entry.neg !== "" && jolModel ? Number(jolModel[entry.neg]).toFixed(1) : ""
-        posAvgText: entry.pos !== "" && jolModel ? Number(jolModel[entry.pos]).toFixed(1) : ""
+        negAvgText: entry.neg !== "" && jolModel ? UiSettings.fixed(Number(jolModel[entry.neg]), 1) : ""
+        posAvgText: entry.pos !== "" && jolModel ? UiSettings.fixed(Number(jolModel[entry.pos]), 1) : ""
     }
 }

@@ -365,7 +365,7 @@ C_Container {
         x: chart.plotArea.x + UiSettings.spacing
         y: chart.plotArea.y + UiSettings.spacing
         visible: UiLogic.compDragRunChecked && SelecMgr.selecting
-        text: deltaTime.toFixed(3) + " s"
+        text: UiSettings.fixed(deltaTime, 3) + " s"
         color: Palette.compDragTime
         font.bold: true
     }

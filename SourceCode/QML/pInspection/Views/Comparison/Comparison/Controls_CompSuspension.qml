@@ -217,8 +217,8 @@ Flickable_ChartsLegend {
                     run: modelData
                     channel: "steering"
                     text: qsTr("Position")
-                    rightText: series ? Math.max(Math.abs(legend.round1(series.maxValueInRange)),
-                                                 Math.abs(legend.round1(series.minValueInRange))).toFixed(1) : ""
+                    rightText: series ? UiSettings.fixed(Math.max(Math.abs(legend.round1(series.maxValueInRange)),
+                                                                  Math.abs(legend.round1(series.minValueInRange))), 1) : ""
                 }
             }
         }

@@ -16,7 +16,7 @@ CheckButtonCircleWith4Values {
 
     function figure(name) {
         var v = runModel["internal" + kind + name + axisName]
-        return typeof v === "number" ? v.toFixed(1) : ""
+        return typeof v === "number" ? UiSettings.fixed(v, 1) : ""
     }
 
     objectName: "legend" + run + "_int" + kind + axisName

@@ -14,7 +14,7 @@ C_Container {
     property Item interactor: null
     readonly property int shiftValue: jolModel2.shiftValue
     readonly property real samplingRate: interactor ? interactor.comparisonSamplingRate() : 1000
-    readonly property string shiftText: qsTr("Shift time") + " : " + (shiftValue / samplingRate).toFixed(3) + " s"
+    readonly property string shiftText: qsTr("Shift time") + " : " + UiSettings.fixed(shiftValue / samplingRate, 3) + " s"
     property alias resetButton: resetButton
     property alias infoButton: infoButton
 

@@ -275,7 +275,7 @@ Item {
         Text {
             id: slope
             anchors.centerIn: parent
-            text: parent.fit.a.toFixed(2)
+            text: UiSettings.fixed(parent.fit.a, 2)
             color: "black"
             font.family: UiSettings.fontFamily
             font.pixelSize: 14 * UiSettings.fontSizeRatio

@@ -11,10 +11,10 @@ Item {
     property alias checkedColor: button.checkedColor
     property alias flagName: button.flagName
     property QtObject assignedChartItem: null
-    property string minText: assignedChartItem ? assignedChartItem.minValueInRange.toFixed(1) : ""
+    property string minText: assignedChartItem ? UiSettings.fixed(assignedChartItem.minValueInRange, 1) : ""
     property string negAvgText: ""
     property string posAvgText: ""
-    property string maxText: assignedChartItem ? assignedChartItem.maxValueInRange.toFixed(1) : ""
+    property string maxText: assignedChartItem ? UiSettings.fixed(assignedChartItem.maxValueInRange, 1) : ""
     readonly property real cellRatio: 0.15
     readonly property bool checked: button.checked
     readonly property var cellTexts: [minText, negAvgText, posAvgText, maxText]

@@ -11,8 +11,8 @@ Item {
     property alias checkedColor: button.checkedColor
     property alias flagName: button.flagName
     property QtObject assignedChartItem: null
-    property string leftText: assignedChartItem ? assignedChartItem.avgValueInRange.toFixed(1) : ""
-    property string rightText: assignedChartItem ? assignedChartItem.maxValueInRange.toFixed(1) : ""
+    property string leftText: assignedChartItem ? UiSettings.fixed(assignedChartItem.avgValueInRange, 1) : ""
+    property string rightText: assignedChartItem ? UiSettings.fixed(assignedChartItem.maxValueInRange, 1) : ""
     property string leftMarker: "showAvgLineChart"
     property string rightMarker: "showMaxPointChart"
     // Whether a click on a cell toggles a marker.

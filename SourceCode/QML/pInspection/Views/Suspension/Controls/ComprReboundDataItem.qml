@@ -19,7 +19,8 @@ Column {
 
     function figure(kind) {
         var v = model ? model["susp" + suspNumber + kind] : undefined
-        return typeof v === "number" ? v.toFixed(1) : ""
+        // A suspension without compression (or rebound) in the range has no average: "-".
+        return typeof v === "number" ? UiSettings.fixed(v, 1) : ""
     }
 
     width: parent ? parent.width : implicitWidth

@@ -1,0 +1,149 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// No figure a rider reads says "NaN", "inf" or "-nan": every text of every view, of the
+// selection preview and of the report pages, on generated runs whose suspensions never move
+// (no compression, no rebound, no stroke) over the whole run and over a range inside a stop.
+TestCase {
+    id: testCase
+    name: "FigureTexts"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    readonly property QtObject exporter: Jol.run.exportReport
+    readonly property var badText: /(^|[^A-Za-z])-?(nan|inf|infinity)([^A-Za-z]|$)/i
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    function initTestCase() {
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        tryVerify(function () { return !page.viewStack.busy })
+    }
+
+    function cleanupTestCase() {
+        SelecMgr.resetData()
+        window.destroy()
+    }
+
+    function openRun(kind, signal) {
+        var folder = TestSupport.makeFolder("figure texts")
+        var path = TestSupport.writeRunSpec(folder, "Still-" + kind, kind,
+                                            { samples: 20000, signal: signal, constant: 1000 })
+        verify(path !== "", kind)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+    }
+
+    // "where: text" of every text below root that reads like a number without a value;
+    // onlyShown leaves out what is hidden.
+    function badTexts(root, where, onlyShown) {
+        var found = []
+        Fixture.walk(root, function (o) {
+            if (typeof o.text !== "string" || (onlyShown && o.visible === false))
+                return false
+            if (badText.test(o.text))
+                found.push(where + " " + (o.objectName || String(o)) + ": " + o.text)
+            return false
+        }, true)
+        return found
+    }
+
+    function showView(view) {
+        var button = sideBar.viewButton(view)
+        if (!button || !button.visible || !button.enabled)
+            return false
+        JolSM.switchView(view)
+        tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        waitForRendering(window.contentItem)
+        return true
+    }
+
+    function walkEverything(tag) {
+        var found = []
+        var shown = 0
+        for (var view = JolViews.StackView; view <= JolViews.FrequencyAnalysisView; ++view) {
+            if (!showView(view))
+                continue
+            ++shown
+            found = found.concat(badTexts(window.contentItem, tag + " view " + view, true))
+        }
+        verify(shown >= 8, tag + ": " + shown + " views")
+
+        // The selection preview of the two views that have one.
+        var dialog = Fixture.byName(page, "selecPreviewDialog")
+        verify(dialog)
+        var previews = [JolViews.StackView, JolViews.SuspensionView]
+        for (var i = 0; i < previews.length; ++i) {
+            verify(showView(previews[i]))
+            UiLogic.triggerSelecPreview(0.4, 0.6)
+            tryVerify(function () { return dialog.visible })
+            waitForRendering(dialog.contentItem)
+            found = found.concat(badTexts(dialog.contentItem, tag + " preview " + previews[i], true))
+            dialog.visible = false
+        }
+
+        // Every report page, refreshed as an export does.
+        var report = Fixture.byName(window.contentItem, "exportReportComponents")
+        verify(report)
+        exporter.startRendering()
+        found = found.concat(badTexts(report, tag + " report", false))
+        return found
+    }
+
+    function test_noValueReadsAsADash_data() {
+        return [
+            { tag: "mtb, suspensions still", kind: "v3-mtb" },
+            { tag: "pro8, suspensions still", kind: "pro8" }
+        ]
+    }
+
+    function test_noValueReadsAsADash(data) {
+        openRun(data.kind, "constant")
+        var found = walkEverything(data.tag + ", whole run")
+        // A range inside the stop.
+        JolSM.switchView(JolViews.StackView)
+        SelecMgr.selectionFrom = 0.4
+        SelecMgr.selectionTo = 0.6
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        jolSummarySync(true)
+        found = found.concat(walkEverything(data.tag + ", range"))
+        jolSummarySync(false)
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(found, [])
+    }
+
+    // The summary follows the range only when synchronised.
+    function jolSummarySync(on) {
+        var summary = Jol.run.mainData.summary
+        if (summary.syncSelec !== on)
+            summary.toggleSyncSelection()
+    }
+}
