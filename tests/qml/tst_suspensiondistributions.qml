@@ -75,8 +75,9 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
     }
 
-    // A failed test leaves no dialog open for the next one.
+    // A failed test leaves no dialog open and no synchronised scatter for the next one.
     function cleanup() {
+        UiLogic.pDistSyncSelec = false
         var pages = [positionPage(), velocityPage(), posVeloPage()]
         var names = ["histogramDialog", "scatterDialog", "dialog"]
         for (var i = 0; i < pages.length; ++i) {
@@ -372,7 +373,7 @@ TestCase {
         var off = TestSupport.colourCount(path, band)
 
         UiLogic.pDistSyncSelec = true
-        tryCompare(c.chart, "rangeBehavior", JolChart.ZoomToRange)
+        tryCompare(c.chart, "syncSelection", true)
         tryVerify(function () { return JolSM.activeState === "idle" })
         c.updateJolChart()
         waitForRendering(window.contentItem)
