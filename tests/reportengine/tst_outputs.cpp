@@ -104,6 +104,8 @@ private slots:
     void wrappedLabelsBreakAtSpaces_data();
     void wrappedLabelsBreakAtSpaces();
     void wordWiderThanTheLineIsShrunk();
+    void endlessExpressionStopsThePrint_data();
+    void endlessExpressionStopsThePrint();
 
 private:
     QTemporaryDir m_dir;
@@ -873,6 +875,38 @@ void TstOutputs::wordWiderThanTheLineIsShrunk()
     QVERIFY2(left >= box.left() - 1 && right <= box.right() + 1,
              qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
     QVERIFY2(right - left > box.width() * 3 / 4, qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+}
+
+// A field whose expression runs past the script time-out stops the print: no file, and the
+// engine says which field it was, instead of printing the script's error; an engine stopped
+// by its host prints nothing either, without a reason of the template's.
+void TstOutputs::endlessExpressionStopsThePrint_data()
+{
+    QTest::addColumn<bool>("stoppedFromOutside");
+    QTest::newRow("past the time-out") << false;
+    QTest::newRow("stopped by the host") << true;
+}
+
+void TstOutputs::endlessExpressionStopsThePrint()
+{
+    QFETCH(bool, stoppedFromOutside);
+    const QString xml = document(page(band("ReportTitle", 100, label("EndlessField", "a<while(true){}>b", 0, 0, 300, 40))));
+    RptEngine engine;
+    quiet(engine);
+    engine.setScriptTimeout(stoppedFromOutside ? 600000 : 200);
+    QVERIFY(engine.loadReport(write(m_dir, QStringLiteral("endless%1.xml").arg(stoppedFromOutside), xml)));
+    const QString pdf = m_dir.filePath(QStringLiteral("endless%1.pdf").arg(stoppedFromOutside));
+    if (stoppedFromOutside)
+        engine.stop();
+    QVERIFY(!engine.printPDF(pdf, false));
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("endless*.part")}, QDir::Files).isEmpty());
+    if (stoppedFromOutside) {
+        QVERIFY(engine.failure().isEmpty());
+    } else {
+        QVERIFY2(engine.failure().contains(QStringLiteral("\"EndlessField\"")), qPrintable(engine.failure()));
+    }
+    QVERIFY(m_opened.isEmpty());
 }
 
 } // namespace tst_outputs
