@@ -1,5 +1,7 @@
 #include "channels/fastfouriertransform.h"
 
+#include <QSignalBlocker>
+
 #include "channels/functions.h"
 #include "charts/datafields.h"
 #include "channels/runtable.h"
@@ -205,6 +207,8 @@ FastFourierTransform::FastFourierTransform(RunChannels *run, QObject *parent)
 
 FastFourierTransform::~FastFourierTransform()
 {
+    // Nothing is told of a change while the object goes.
+    const QSignalBlocker quiet(this);
     stopFlights();
 }
 
@@ -506,20 +510,27 @@ void FastFourierTransform::updateInBackground(const Inputs &inputs)
             return;
         apply(flight->batch, watcher->result());
         Q_EMIT spectraChanged();
+        if (m_flights.isEmpty())
+            Q_EMIT busyChanged();
     });
     // The jobs hold their own share of the inputs until they have read them. Two transforms at
     // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
     // beside the run (most of an open's peak), and the view waits for them anyway.
     watcher->setFuture(QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
     m_flights.append(flight);
+    if (m_flights.size() == 1)
+        Q_EMIT busyChanged();
 }
 
 void FastFourierTransform::stopFlights()
 {
     // Each waits at most for one windowed stretch of the jobs that hold their input.
+    if (m_flights.isEmpty())
+        return;
     for (const auto &flight : qAsConst(m_flights))
         flight->stop();
     m_flights.clear();
+    Q_EMIT busyChanged();
 }
 
 void FastFourierTransform::releaseInputs()

@@ -26,6 +26,8 @@ class RunChannels;
 class FastFourierTransform : public QObject
 {
     Q_OBJECT
+    // Spectra are on their way: a view shows that it waits for them.
+    Q_PROPERTY(bool busy READ computing NOTIFY busyChanged)
 
 public:
     using Series = QVector<double>;
@@ -104,6 +106,8 @@ public:
 Q_SIGNALS:
     // Spectra computed off the GUI thread have been taken over (GUI thread).
     void spectraChanged();
+    // `busy` (computing()) changed: transforms started, or the last one arrived or stopped.
+    void busyChanged();
 
 private:
     enum Kind { Travel = 0, Velocity = 1, Acceleration = 2 };

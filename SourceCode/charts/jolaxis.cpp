@@ -1,5 +1,6 @@
 #include "charts/jolaxis.h"
 
+#include "charts/axisticks.h"
 #include "charts/chartvalues.h"
 #include "charts/jolchart.h"
 
@@ -60,35 +61,59 @@ void JolAxis::setBottomStartForTicks(double value)
 
 QString JolAxis::tickText(double value) const
 {
-    return QString::number(value, 'f', qMax(0, m_decimalNumbers));
+    return AxisTicks::text(value, m_decimalNumbers);
 }
 
-QVector<JolAxis::Tick> JolAxis::ticks(double plotHeight) const
+QVector<JolAxis::Tick> JolAxis::ticks(double plotHeight, double minSpacing) const
 {
     QVector<Tick> out;
     const double span = m_axisMax - m_axisMin;
     if (!std::isfinite(span) || span == 0.0 || !std::isfinite(m_tickCount) || !std::isfinite(plotHeight))
         return out;
     const double pixels = std::floor(qMax(0.0, plotHeight));
+    QVector<double> values;
+    int target = 0;
     if (m_tickStyle == TickCountStyle) {
         // One tick has no spacing; more ticks than pixels cannot be told apart.
         if (m_tickCount <= 1.0 || std::ceil(m_tickCount) > pixels)
             return out;
         for (int i = 0; i < m_tickCount; ++i)
-            out.append({m_axisMin + i * span / (m_tickCount - 1), i * plotHeight / (m_tickCount - 1)});
-        return out;
+            values.append(m_axisMin + i * span / (m_tickCount - 1));
+        target = int(std::ceil(m_tickCount));
+    } else {
+        const double step = m_tickCount;
+        if (step <= 0.0 || !std::isfinite(m_bottomStartForTicks) || m_bottomStartForTicks >= m_axisMax)
+            return out;
+        if ((m_axisMax - m_bottomStartForTicks) / step > pixels)
+            return out;
+        // Ticks count up in whole steps so that no sum drifts; the maximum is a tick when it
+        // falls on a step.
+        const double end = m_axisMax + 1e-9 * std::fabs(span);
+        for (int k = 0;; ++k) {
+            const double v = m_bottomStartForTicks + k * step;
+            if (!(v <= end))
+                break;
+            values.append(v);
+        }
+        target = qMax(3, values.size());
     }
-    const double step = m_tickCount;
-    if (step <= 0.0 || !std::isfinite(m_bottomStartForTicks) || m_bottomStartForTicks >= m_axisMax)
-        return out;
-    if ((m_axisMax - m_bottomStartForTicks) / step > pixels)
-        return out;
-    // Ticks from a multiple of the step count up in whole steps so that no sum drifts.
-    for (int k = 0;; ++k) {
-        const double v = m_bottomStartForTicks + k * step;
-        if (!(v < m_axisMax))
-            break;
-        out.append({v, (v - m_axisMin) * plotHeight / span});
+    const double perValue = plotHeight / span;
+    const auto roomy = [&](const QVector<double> &vs) {
+        for (int i = 1; i < vs.size(); ++i)
+            if (std::fabs(vs[i] - vs[i - 1]) * std::fabs(perValue) < minSpacing)
+                return false;
+        return true;
+    };
+    const bool enough = m_tickStyle == TickCountStyle || values.size() >= 3;
+    int decimals = m_decimalNumbers;
+    if (!enough || !roomy(values) || !AxisTicks::readable(values, decimals)) {
+        const AxisTicks::Plan plan = AxisTicks::nice(m_axisMin, m_axisMax, target,
+                                                     [&](const AxisTicks::Plan &p) { return roomy(p.values); });
+        values = plan.values;
+        decimals = plan.decimals;
     }
+    out.reserve(values.size());
+    for (double v : values)
+        out.append({v, (v - m_axisMin) * perValue, AxisTicks::text(v, decimals)});
     return out;
 }

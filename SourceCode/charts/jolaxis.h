@@ -50,15 +50,18 @@ public:
     void setDecimalNumbers(int value);
     void setBottomStartForTicks(double value);
 
-    // Tick values and their heights above the axis bottom (0 .. plotHeight), by tick style.
-    // Empty whenever the style's formula would divide by zero, not end, or place more ticks
-    // than the axis has pixels.
+    // Tick values, their heights above the axis bottom (0 .. plotHeight) and labels, by tick
+    // style. Empty whenever the style's formula would divide by zero, not end, or place more
+    // ticks than the axis has pixels. Where the style's ticks would read false or alike, come
+    // closer than `minSpacing` pixels, or (by step) number fewer than three, the ticks are the
+    // multiples of a 1-2-5 step instead (AxisTicks::nice).
     struct Tick
     {
         double value;
         double height;
+        QString text;
     };
-    QVector<Tick> ticks(double plotHeight) const;
+    QVector<Tick> ticks(double plotHeight, double minSpacing = 0.0) const;
     // The tick text of a value: fixed notation with the axis' decimals.
     QString tickText(double value) const;
 

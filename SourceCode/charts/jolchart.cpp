@@ -1,5 +1,6 @@
 #include "charts/jolchart.h"
 
+#include "charts/axisticks.h"
 #include "charts/chartpainters.h"
 #include "charts/chartvalues.h"
 #include "charts/jolaxis.h"
@@ -35,12 +36,6 @@ void storeRelative(JolChart *chart, double &member, double value, void (JolChart
     Q_EMIT(chart->*changed)();
 }
 
-QString fixedText(double value, int decimals)
-{
-    // + 0.0 turns a negative zero into "0", not "-0".
-    return QString::number(value + 0.0, 'f', qMax(0, decimals));
-}
-
 double firstScreenWidth()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -53,7 +48,7 @@ constexpr int MaxMeasuredTicks = 100000;
 
 JolChart::JolChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
-    , m_labelPixelSize(11.0 * CppUiLogic::instance()->uiScale)
+    , m_labelPixelSize(labelPixelSizeFor(CppUiLogic::instance()->uiScale))
     , m_plotImage(2000, 500, QImage::Format_ARGB32_Premultiplied)
 {
     m_labelFont.setFamily(QStringLiteral("jost"));
@@ -158,6 +153,47 @@ int JolChart::axisLabelWidth(const JolAxis *axis)
     return widest;
 }
 
+int JolChart::drawnLabelWidth(const JolAxis *axis) const
+{
+    const QFontMetrics metrics(QGuiApplication::font());
+    int widest = axisLabelWidth(axis);
+    for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
+        widest = qMax(widest, metrics.horizontalAdvance(tick.text));
+    return widest;
+}
+
+double JolChart::labelPixelSizeFor(double uiScale)
+{
+    return qMax(9.0, 11.0 * uiScale);
+}
+
+double JolChart::labelLineHeight() const
+{
+    return QFontMetricsF(m_labelFont).height();
+}
+
+QVariantMap JolChart::tickLabels() const
+{
+    double s = 0.0;
+    QStringList x;
+    for (const XTick &tick : xTicks(firstScreenWidth(), &s))
+        x << tick.text;
+    QVariantList y;
+    const auto addAxis = [&](const JolAxis *axis) {
+        QStringList texts;
+        for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
+            texts << tick.text;
+        y << texts;
+    };
+    for (const QPointer<JolAxis> &axis : m_leftAxes)
+        if (axis && axis->isVisible())
+            addAxis(axis);
+    for (const QPointer<JolAxis> &axis : m_rightAxes)
+        if (axis)
+            addAxis(axis);
+    return QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}};
+}
+
 QPair<int, int> JolChart::visibleIndexRange(const JolChartItem *item) const
 {
     if (m_rangeBehavior == ZoomToRange)
@@ -173,12 +209,15 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     m_rightAxes.clear();
     m_leftMargin = 0.0;
     m_rightMargin = 10.0;
+    // The plot height does not depend on the axes; their labels depend on it.
+    m_bottomMargin = m_showXLabel ? 30.0 : 20.0;
+    m_plotHeight = height() - (m_bottomMargin + m_topMargin);
     const QList<JolAxis *> axes = findChildren<JolAxis *>();
     for (JolAxis *axis : axes) {
         if (!axis->isVisible())
             continue;
         const bool left = axis->axisPosition() == JolAxis::AxisLeft;
-        double share = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis) + (left ? 10 : 0);
+        double share = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis) + (left ? 10 : 0);
         if (axis->showLabel())
             share += 20;
         if (left) {
@@ -191,8 +230,6 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     const QRectF bounds = boundingRect();
     m_plotWidth = bounds.width() - (m_leftMargin + m_rightMargin);
-    m_bottomMargin = m_showXLabel ? 30.0 : 20.0;
-    m_plotHeight = height() - (m_bottomMargin + m_topMargin);
     setPlotArea(QRectF(m_leftMargin, m_topMargin, m_plotWidth, m_plotHeight));
     // Without a size the chart waits, dirty, for the next trigger.
     if (bounds.width() == 0.0 || bounds.height() == 0.0)
@@ -324,27 +361,64 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
     // No finite scale, or an axis without width: no tick.
     if (!std::isfinite(span) || span == 0.0 || !(pixels > 0.0))
         return out;
+    QVector<double> values;
+    int target = 0;
+    bool even = false;
     if (m_tickMultipleOf != 0) {
         const double step = m_plotWidth < screenWidth / 2.0 ? 2.0 * m_tickMultipleOf : double(m_tickMultipleOf);
         const double ratio = span / step;
-        if (!(ratio >= 1.0) || ratio > pixels)
+        if (!(ratio > 0.0) || ratio > pixels)
             return out;
-        const int count = int(ratio);
+        // As many multiples as whole steps fit in the span, from the first one in range; the
+        // right end too when it is a multiple.
         const double first = std::ceil(m_xMin / step) * step;
-        const double s = step * m_plotWidth / span;
-        const double o = (first - m_xMin) * m_plotWidth / span;
-        *labelWidth = s;
+        const int count = int(ratio);
         for (int k = 0; k < count; ++k)
-            out.append({o + k * s, first + k * step});
-        return out;
+            values.append(first + k * step);
+        const double endSteps = m_xMax / step;
+        if (std::fabs(endSteps - std::round(endSteps)) <= 1e-9 * qMax(1.0, std::fabs(endSteps))
+            && (values.isEmpty() || values.last() < m_xMax - 1e-9 * std::fabs(span)))
+            values.append(std::round(endSteps) * step);
+        target = qMax(3, values.size());
+    } else {
+        const int n = m_ticksCount;
+        if (n <= 1 || n > pixels)
+            return out;
+        for (int i = 0; i < n; ++i)
+            values.append(m_xMin + i * span / (n - 1));
+        target = n;
+        even = true;
     }
-    const int n = m_ticksCount;
-    if (n <= 1 || n > pixels)
-        return out;
-    const double s = m_plotWidth / (n - 1);
+    const double perValue = m_plotWidth / span;
+    const QFontMetricsF metrics(m_labelFont);
+    // Neighbouring labels, each centred on its tick, leave a gap between them.
+    const auto roomy = [&](const QVector<double> &vs, int decimals) {
+        if (vs.size() < 2)
+            return true;
+        double widest = 0.0;
+        for (double v : vs)
+            widest = qMax(widest, metrics.horizontalAdvance(AxisTicks::text(v, decimals)));
+        return std::fabs(vs[1] - vs[0]) * perValue >= widest + 4.0;
+    };
+    // The chart's own ticks stay when they read true (multiples make room by doubling their
+    // step); ticks of a free step are chosen with room for their labels.
+    int decimals = m_decimalNumbers;
+    if ((!even && values.size() < 3) || !AxisTicks::readable(values, decimals)) {
+        const AxisTicks::Plan plan = AxisTicks::nice(m_xMin, m_xMax, target, [&](const AxisTicks::Plan &p) {
+            return roomy(p.values, p.decimals);
+        });
+        values = plan.values;
+        decimals = plan.decimals;
+        even = false;
+    }
+    const double s = values.size() >= 2 ? std::fabs(values[1] - values[0]) * perValue : m_plotWidth;
     *labelWidth = s;
-    for (int i = 0; i < n; ++i)
-        out.append({i * s, m_xMin + i * span / (n - 1)});
+    const int n = values.size();
+    for (int i = 0; i < n; ++i) {
+        const double x = even ? i * s : (values[i] - m_xMin) * perValue;
+        const bool right = even ? i == n - 1 : std::fabs(x - m_plotWidth) < 0.5;
+        out.append({x, values[i], AxisTicks::text(values[i], decimals), right});
+    }
     return out;
 }
 
@@ -371,15 +445,16 @@ void JolChart::drawXAxis(QPainter *painter) const
 {
     double s = 0.0;
     const QVector<XTick> ticks = xTicks(firstScreenWidth(), &s);
-    const bool multiples = m_tickMultipleOf != 0;
+    // Labels are centred on their 10-pixel row but not cut to it: the letters are taller.
     for (int i = 0; i < ticks.size(); ++i) {
         const double x = ticks[i].x;
         painter->drawLine(QPointF(x, 0), QPointF(x, 4));
-        const QString text = fixedText(ticks[i].value, m_decimalNumbers);
-        if (!multiples && i == ticks.size() - 1)
-            painter->drawText(QRectF(int(x - s), 6, int(s), 10), Qt::AlignRight | Qt::AlignVCenter, text);
+        const QString &text = ticks[i].text;
+        if (ticks[i].alignRight)
+            painter->drawText(QRectF(int(x - s), 6, int(s), 10), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                              text);
         else
-            painter->drawText(QRectF(int(x - s), 6, int(2 * s), 10), Qt::AlignCenter, text);
+            painter->drawText(QRectF(int(x - s), 6, int(2 * s), 10), Qt::AlignCenter | Qt::TextDontClip, text);
         painter->setOpacity(0.2);
         painter->drawLine(QPointF(x, 0), QPointF(x, -m_plotHeight));
         painter->setOpacity(1.0);
@@ -391,10 +466,10 @@ void JolChart::drawYAxes(QPainter *painter) const
     painter->save();
     painter->setFont(m_labelFont);
     const auto drawTicks = [&](const JolAxis *axis, double W, double D, bool left) {
-        const QVector<JolAxis::Tick> ticks = axis->ticks(m_plotHeight);
+        const QVector<JolAxis::Tick> ticks = axis->ticks(m_plotHeight, labelLineHeight());
         for (const JolAxis::Tick &tick : ticks) {
             const double y = -tick.height;
-            const QString text = axis->tickText(tick.value);
+            const QString &text = tick.text;
             if (left) {
                 painter->drawLine(QPointF(0, y), QPointF(-4, y));
                 painter->drawText(QRectF(-5 - W, int(y) - 10, W, 20), Qt::AlignRight | Qt::AlignVCenter, text);
@@ -415,9 +490,9 @@ void JolChart::drawYAxes(QPainter *painter) const
     for (const QPointer<JolAxis> &axis : m_leftAxes) {
         if (!axis || !axis->isVisible())
             continue;
-        const double W = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis);
+        const double W = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis);
         if (previous) {
-            const double d = axisLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+            const double d = drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
             painter->translate(-d, 0);
             D += d;
         }
@@ -437,9 +512,9 @@ void JolChart::drawYAxes(QPainter *painter) const
     for (const QPointer<JolAxis> &axis : m_rightAxes) {
         if (!axis)
             continue;
-        const double W = m_labelShift != -1 ? m_labelShift : axisLabelWidth(axis);
+        const double W = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis);
         if (previous) {
-            const double d = axisLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+            const double d = drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
             painter->translate(d, 0);
             D += d;
         }

@@ -40,6 +40,8 @@ class JolChart : public QQuickPaintedItem
     Q_PROPERTY(int tickMultipleOf READ tickMultipleOf WRITE setTickMultipleOf NOTIFY tickMultipleOfChanged)
     Q_PROPERTY(bool dirty READ dirty WRITE setDirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
+    // What the axes show, for checks from QML: the label pixel size and the drawn tick labels.
+    Q_PROPERTY(double labelPixelSize READ labelPixelSize CONSTANT)
 
 public:
     enum RangeBehaviour { FullRange = 0, ZoomToRange = 1, HighlightRange = 2 };
@@ -105,6 +107,14 @@ public:
 
     // Width of the tick labels of an axis, measured with the application's default font.
     static int axisLabelWidth(const JolAxis *axis);
+    // The room an axis' labels take: the width above, or the width of the labels it draws
+    // at the current plot height when they are wider.
+    int drawnLabelWidth(const JolAxis *axis) const;
+    // The pixel size of the axis texts for a UI scale: the start-up scale may shrink the
+    // interface, but chart labels are never below 9 logical px.
+    static double labelPixelSizeFor(double uiScale);
+    // The vertical room one y tick label needs.
+    double labelLineHeight() const;
     // Rows (first, end) of a series that the painters draw, end exclusive.
     QPair<int, int> visibleIndexRange(const JolChartItem *item) const;
 
@@ -135,8 +145,13 @@ public:
     {
         double x;
         double value;
+        QString text;
+        bool alignRight = false; // a label at the right end of the axis ends there
     };
     QVector<XTick> xTicks(double screenWidth, double *labelWidth) const;
+    // The labels the last paint would draw: "x" the x tick labels, "y" a list of lists, one
+    // per visible y axis (left ones first).
+    Q_INVOKABLE QVariantMap tickLabels() const;
 
 Q_SIGNALS:
     void xMinChanged();

@@ -12,6 +12,7 @@
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "charts/datafields.h"
+#include "charts/rundatamodel.h"
 #include "run/run.h"
 #include "run/rundata.h"
 #include "statistics/accelerationdistribution.h"

@@ -145,6 +145,7 @@ void registerQmlTypes()
     qmlRegisterSingletonInstance(Types, 1, 0, "Prompts", new QmlPrompts(jol));
     // Created here at the latest, so the stored colours are read at start-up.
     qmlRegisterSingletonInstance(Types, 1, 0, "Palette", ColorPalette::instance());
+    applyPaletteToWidgets();
 
     registerItemTypesAndDocuments();
 

@@ -1,6 +1,10 @@
 #include "core/startup.h"
 
+#include "charts/colorpalette.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPalette>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QOffscreenSurface>
@@ -110,3 +114,32 @@ int versionMargin(double logicalDpi)
     return isSmallScreen(logicalDpi) ? 8 : 15;
 }
 } // namespace SplashGeometry
+
+void applyPaletteToWidgets()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const ColorPalette *colours = ColorPalette::instance();
+    QPalette palette;
+    palette.setColor(QPalette::Window, colours->secondBackground());
+    palette.setColor(QPalette::WindowText, colours->foreground());
+    palette.setColor(QPalette::Base, colours->contentBackground());
+    palette.setColor(QPalette::AlternateBase, colours->secondBackground());
+    palette.setColor(QPalette::Text, colours->foreground());
+    palette.setColor(QPalette::Button, colours->contentBackground());
+    palette.setColor(QPalette::ButtonText, colours->foreground());
+    palette.setColor(QPalette::BrightText, colours->foreground());
+    palette.setColor(QPalette::ToolTipBase, colours->secondBackground());
+    palette.setColor(QPalette::ToolTipText, colours->foreground());
+    palette.setColor(QPalette::Highlight, colours->accent());
+    palette.setColor(QPalette::HighlightedText, colours->foreground());
+    palette.setColor(QPalette::Light, colours->contentBackground().lighter(150));
+    palette.setColor(QPalette::Midlight, colours->contentBackground().lighter(120));
+    palette.setColor(QPalette::Mid, colours->grey());
+    palette.setColor(QPalette::Dark, colours->background());
+    palette.setColor(QPalette::Shadow, colours->background());
+    // Disabled entries read greyed out on the dark ground.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colours->grey().lighter(160));
+    QApplication::setPalette(palette);
+}

@@ -24,6 +24,10 @@ void setupLogging();
 bool chooseSceneGraphBackend();
 // Adds the interface fonts of the resources; a refused font only costs a warning.
 void loadApplicationFonts();
+// The widgets the toolkit shows for the interface (the context menus' fallback where the
+// system has no menus of its own, file and progress dialogs) take the interface's colours
+// instead of the platform's light default. Nothing without a widget application.
+void applyPaletteToWidgets();
 // About-to-quit handler: destroys the engine and with it every QML object.
 void releaseQmlEngine();
 

@@ -32,14 +32,22 @@ internalAccZ,external1AccZ,external2AccZ #CB3234 #00FF00
 internalGyroX,external1GyroX,external2GyroX #FFF600 #EE00FF
 internalGyroY,external1GyroY,external2GyroY #FFAA00 #0000FF
 internalGyroZ,external1GyroZ,external2GyroZ #CB3234 #00FF00
-externalAcc1_100g,externalAcc1_200g #FFF600 #EE00FF
-externalAcc2_100g,externalAcc2_200g #FFAA00 #00FF00
-externalAcc3_100g,externalAcc3_200g #CB3234 #0000FF
-externalAcc4_100g,externalAcc4_200g #00FF66 #EE00FF
-externalAcc5_100g,externalAcc5_200g #C36DC8 #00FF00
-externalAcc6_100g,externalAcc6_200g #FFFFFF #0000FF
-externalAcc7_100g,externalAcc7_200g #00BFFF #EE00FF
-externalAcc8_100g,externalAcc8_200g #CCCCCC #00FF00
+externalAcc1_100g #FFF600 #EE00FF
+externalAcc1_200g #FF66CC #EE00FF
+externalAcc2_100g #FFAA00 #00FF00
+externalAcc2_200g #FF7F50 #00FF00
+externalAcc3_100g #CB3234 #0000FF
+externalAcc3_200g #9ACD32 #0000FF
+externalAcc4_100g #00FF66 #EE00FF
+externalAcc4_200g #7FFFD4 #EE00FF
+externalAcc5_100g #C36DC8 #00FF00
+externalAcc5_200g #6A8CFF #00FF00
+externalAcc6_100g #FFFFFF #0000FF
+externalAcc6_200g #D2A679 #0000FF
+externalAcc7_100g #00BFFF #EE00FF
+externalAcc7_200g #B0B000 #EE00FF
+externalAcc8_100g #CCCCCC #00FF00
+externalAcc8_200g #E0B0FF #00FF00
 steeringPos1 #FFAA00 #CB3234
 steeringVelo1 #FFF600 #CB3234
 pressure1 #A8F5FD #FFF600
@@ -269,6 +277,22 @@ private Q_SLOTS:
         twin.setAlpha(150);
         QCOMPARE(colorOf(&palette, role + "_t"), twin);
         QVERIFY(!palette.paletteUnsaved());
+    }
+
+    // One chart draws the external accelerometers of both ranges: no two of their series share
+    // a colour.
+    void externalAccelerometerColoursDistinct()
+    {
+        ColorPalette palette;
+        QStringList seen;
+        for (const QString &range : QStringList{"100g", "200g"}) {
+            for (int i = 1; i <= 8; ++i) {
+                const QString role = QStringLiteral("externalAcc%1_%2").arg(i).arg(range);
+                const QString colour = colorOf(&palette, role).name();
+                QVERIFY2(!seen.contains(colour), qPrintable(role + " repeats " + colour));
+                seen << colour;
+            }
+        }
     }
 
     void firstStartStoresEmptyObject()

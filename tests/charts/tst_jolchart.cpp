@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(chart.showXLabel());
         QCOMPARE(chart.plotImage().size(), QSize(2000, 500));
         QCOMPARE(chart.labelFont().family(), QStringLiteral("jost"));
-        QCOMPARE(chart.labelFont().pixelSize(), int(11.0 * CppUiLogic::instance()->uiScale));
+        QCOMPARE(chart.labelFont().pixelSize(), int(JolChart::labelPixelSizeFor(CppUiLogic::instance()->uiScale)));
         JolAxis axis;
         QCOMPARE(axis.tickCount(), 5.0);
         QCOMPARE(axis.axisMax(), 100.0);
@@ -396,7 +396,6 @@ private Q_SLOTS:
         QTest::newRow("infinite x") << 5 << 0.0 << inf << 0;
         QTest::newRow("nan x") << 5 << nan << 100.0 << 0;
         QTest::newRow("negative multiple") << 5 << 0.0 << 100.0 << -10;
-        QTest::newRow("multiple wider than span") << 5 << 0.0 << 100.0 << 1000;
         QTest::newRow("multiples denser than pixels") << 5 << 0.0 << 1e9 << 1;
         QTest::newRow("multiples of an equal range") << 5 << 3.0 << 3.0 << 1;
         QTest::newRow("multiples of infinity") << 5 << -inf << inf << 100;
@@ -437,7 +436,7 @@ private Q_SLOTS:
         QTest::newRow("wide plot") << 500 << -3400.0 << 4200.0 << true << wide;
         QTest::newRow("narrow plot") << 500 << -3400.0 << 4200.0 << false << narrow;
         QTest::newRow("first multiple above xMin") << 100 << 130.0 << 500.0 << true
-                                                   << QStringList({"200", "300", "400"});
+                                                   << QStringList({"200", "300", "400", "500"});
     }
     void multiples()
     {

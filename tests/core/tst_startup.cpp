@@ -1,6 +1,9 @@
 #include "core/startup.h"
+#include "charts/colorpalette.h"
 
+#include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -144,6 +147,23 @@ private Q_SLOTS:
         server.waitForFinished();
         QVERIFY2(running && rendered, error.right(2000).constData());
         QVERIFY(error.contains("using the software renderer"));
+    }
+
+    // A context menu of the toolkit's own (where the system has none) and the progress dialog
+    // are drawn in the interface's dark colours, not the platform's white.
+    void widgetsFollowThePalette()
+    {
+        applyPaletteToWidgets();
+        const ColorPalette *colours = ColorPalette::instance();
+        QMenu menu;
+        menu.addAction(QStringLiteral("Apply zero"));
+        QCOMPARE(menu.palette().color(QPalette::Window), colours->secondBackground());
+        QCOMPARE(menu.palette().color(QPalette::WindowText), colours->foreground());
+        QCOMPARE(menu.palette().color(QPalette::Highlight), colours->accent());
+        QProgressDialog progress;
+        QCOMPARE(progress.palette().color(QPalette::Window), colours->secondBackground());
+        QCOMPARE(progress.palette().color(QPalette::WindowText), colours->foreground());
+        QVERIFY(menu.palette().color(QPalette::Disabled, QPalette::WindowText) != colours->secondBackground());
     }
 
     void releaseDestroysTheEngine()

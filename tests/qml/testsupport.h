@@ -131,6 +131,8 @@ public:
     // The answer to the next file dialog (empty: cancel).
     Q_INVOKABLE void expectOpenPath(const QString &path);
     Q_INVOKABLE void expectSavePath(const QString &path);
+    // Whether every expected prompt has been asked.
+    Q_INVOKABLE bool promptsAnswered() const;
     // Forgets both, and expects no question until the next answerQuestions().
     Q_INVOKABLE void clearQuestionsAndMessages();
     // Whether the live-data poll runs.

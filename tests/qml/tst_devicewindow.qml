@@ -623,7 +623,8 @@ TestCase {
         verify(!statusPanel.statusLabel.visible)
         compare(statusPanel.x, sideBar.width + 2 * UiSettings.spacing)
         compare(statusPanel.y, 20)
-        tryCompare(statusPanel, "opacity", 0.95)
+        // Opaque: nothing of the view below shows through.
+        tryCompare(statusPanel, "opacity", 1)
         compare(Fixture.byName(statusPanel, "productNameRow").dataTxt, data.product)
         compare(Fixture.byName(statusPanel, "deviceNameRow").dataTxt, "JOL-SIM")
         compare(Fixture.byName(statusPanel, "samplingRateRow").visible, data.rate)

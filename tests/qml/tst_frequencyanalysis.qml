@@ -31,6 +31,20 @@ TestCase {
         signalName: "triggered"
     }
 
+    // The spectra's busy state and the busy indicator's visibility at each change of either.
+    Connections {
+        id: busyWatch
+        target: null
+        property var seen: []
+        property var indicator: null
+        function record() { seen.push(Jol.run.mainData.fastFourierTransform.busy + ":" + indicator.visible) }
+        function onBusyChanged() { record() }
+    }
+    Connections {
+        target: busyWatch.target ? busyWatch.indicator : null
+        function onVisibleChanged() { busyWatch.record() }
+    }
+
     function initTestCase() {
         TestSupport.clearWarnings()
         var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
@@ -455,5 +469,32 @@ TestCase {
         tryCompare(c.chart, "dirty", false)
         verify(series("freqAnalysisSusp1Item").dataSize > 0)
         verify(c.suspAxis.axisMax > 0)
+    }
+
+    // While the spectra are computed the chart shows a busy indicator, gone when they arrive;
+    // then every amplitude axis shown carries at least three labelled ticks with grid lines.
+    function test_c_busyUntilSpectraArrive() {
+        var fft = Jol.run.mainData.fastFourierTransform
+        setOnly(["freqAnalysisSusp1", "freqAnalysisSuspVelocity1", "freqAnalysisSuspAcceleration1"])
+        sideBar.viewButton(JolViews.StackView).checked = true
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+        openRun("v3-mtb")
+        busyWatch.indicator = Fixture.byName(view, "frequencyBusyIndicator")
+        verify(busyWatch.indicator)
+        busyWatch.seen = []
+        busyWatch.target = fft
+        showView()
+        busyWatch.target = null
+        // Shown while the spectra were on their way, gone once they arrived.
+        verify(busyWatch.seen.indexOf("true:true") >= 0, JSON.stringify(busyWatch.seen))
+        compare(busyWatch.seen[busyWatch.seen.length - 1], "false:false")
+        verify(!busyWatch.indicator.visible)
+        var c = chart()
+        tryCompare(c.chart, "dirty", false)
+        var labels = c.chart.tickLabels()
+        compare(labels.y.length, 3)
+        for (var i = 0; i < labels.y.length; ++i)
+            verify(labels.y[i].length >= 3, "axis " + i + ": " + JSON.stringify(labels.y[i]))
+        shot(window, "frequency-after-spectra")
     }
 }

@@ -395,6 +395,33 @@ TestCase {
         compare(UiLogic.mapAltPanelVisible, panelWasShown)
     }
 
+    // A menu closed with Esc leaves the bar ready: the first click on another title opens its
+    // menu.
+    function test_02f_menuTitleOpensAfterEscape() {
+        var bar = window.menuBar
+        var fileMenu = Fixture.menuByTitle(bar, "File")
+        var exportMenu = Fixture.menuByTitle(bar, "Export")
+        var fileTitle = bar.itemAt(0), exportTitle = bar.itemAt(1)
+        mouseMove(fileTitle)
+        mouseClick(fileTitle)
+        tryVerify(function () { return fileMenu.opened })
+        keyClick(Qt.Key_Escape)
+        tryVerify(function () { return !fileMenu.visible })
+        // The pointer goes to the next title and clicks it: its menu opens and stays open.
+        mouseMove(exportTitle)
+        mouseClick(exportTitle)
+        tryVerify(function () { return exportMenu.opened }, 2000, "the Export menu opens on the first click")
+        keyClick(Qt.Key_Escape)
+        tryVerify(function () { return !exportMenu.visible })
+        mouseMove(fileTitle)
+        mouseClick(fileTitle)
+        tryVerify(function () { return fileMenu.opened }, 2000, "the File menu opens on the first click")
+        // A click on the open menu's own title closes it.
+        mouseClick(fileTitle)
+        tryVerify(function () { return !fileMenu.visible })
+        mouseMove(window.contentItem, window.width - 5, window.height - 5)
+    }
+
     function test_14_menusWithRunFollowTheMenuFeatures() {
         openRun("bike.jol", sideBar.runsBrowserItem.browser)
         var features = FeatureMgr.menu
@@ -410,6 +437,27 @@ TestCase {
             verify(!entry(exportEntries[j].text).enabled, exportEntries[j].text)
         verify(entry("Report Preferences ...").enabled)
         FeatureMgr.menu = features
+    }
+
+    // A menu entry that opens a file dialog lets the window draw itself without the menu
+    // first: the dialog never opens over the menu's last picture.
+    function test_14b_dialogOpensOverARepaintedWindow() {
+        var exportMenu = Fixture.menuByTitle(window.menuBar, "Export")
+        var frames = 0
+        var count = function () { ++frames }
+        window.frameSwapped.connect(count)
+        TestSupport.expectSavePath("")
+        mouseClick(window.menuBar.itemAt(1))
+        tryVerify(function () { return exportMenu.opened })
+        var item = entry("Export raw data as CSV file")
+        verify(item.enabled)
+        mouseClick(item)
+        var framesAtClick = frames
+        verify(!exportMenu.visible)
+        verify(!TestSupport.promptsAnswered(), "the dialog was asked for before the window was drawn again")
+        tryVerify(function () { return TestSupport.promptsAnswered() })
+        verify(frames > framesAtClick)
+        window.frameSwapped.disconnect(count)
     }
 
     function test_15_timingRunNamesTheChrSuffix() {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import QtPositioning 5.15
 import JolTypes 1.0
 import JolEnums 1.0
 import JolTest 1.0
@@ -415,5 +416,87 @@ TestCase {
         JolSettings.mapAccessToken = ""
         JolSettings.mapStyleId = ""
         JolSettings.writeSettings()
+    }
+
+    // Where the map draws a corner of a region, and whether the region lies whole in the map,
+    // below the controls laid over it, and takes a fair part of it.
+    function fitProblem(region) {
+        var map = gpsView.map
+        if (!map || !(map.width > 0))
+            return "no map"
+        var tl = map.fromCoordinate(region.topLeft, false)
+        var br = map.fromCoordinate(region.bottomRight, false)
+        var controls = Fixture.byName(panel, "mapControls")
+        var top = controls.visible ? controls.mapToItem(map, 0, controls.height).y : 0
+        var where = "track " + [tl.x, tl.y, br.x, br.y].map(Math.round) + " in " + [map.width, map.height]
+                + " below " + top
+        if (!(tl.x >= -1 && br.x <= map.width + 1 && tl.y >= top - 0.5 && br.y <= map.height + 1))
+            return "outside: " + where
+        if (!(br.x - tl.x > map.width / 3 || br.y - tl.y > map.height / 3))
+            return "too small: " + where
+        return ""
+    }
+    function checkFit(what, region) {
+        var problem = ""
+        tryVerify(function () { problem = fitProblem(region || gpsView.region); return problem === "" }, 5000,
+                  what + ": " + problem)
+    }
+
+    // The map fits the whole track below its controls when the run opens, when the window is
+    // resized, after another view was shown and after the side bar was folded; in the
+    // comparison view both tracks.
+    function test_a_trackFitsTheMap() {
+        var sideBar = Fixture.byName(page, "sideBar")
+        sideBar.viewButton(JolViews.StackView).checked = true
+        openRun("v3-mtb", 60000)
+        tryVerify(function () { return gpsView.map !== null && gpsView.map.mapReady })
+        checkFit("on open")
+        shot("map-fit-open")
+        window.width = 1366
+        window.height = 768
+        UiSettings.screenWidth = 1366
+        UiSettings.screenHeight = 768
+        checkFit("at 1366 x 768")
+        window.width = 1920
+        window.height = 1080
+        UiSettings.screenWidth = 1920
+        UiSettings.screenHeight = 1080
+        checkFit("at 1920 x 1080")
+        shot("map-fit-1920")
+        sideBar.viewButton(JolViews.NotesView).checked = true
+        tryVerify(function () { return !page.viewStack.busy && UiLogic.currentView === JolViews.NotesView })
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        sideBar.viewButton(JolViews.StackView).checked = true
+        tryVerify(function () { return !page.viewStack.busy && UiLogic.currentView === JolViews.StackView })
+        UiLogic.mapAltPanelVisible = true
+        checkFit("back from the notes view")
+        UiSettings.leftBarCollapsed = true
+        checkFit("with the side bar folded")
+        UiSettings.leftBarCollapsed = false
+        checkFit("with the side bar open")
+
+        // Both tracks in the comparison view.
+        var folder = TestSupport.makeFolder("map fit comparison")
+        // Another track: the two do not cover the same ground.
+        var path = TestSupport.writeRide(folder, "Elsewhere", { "seconds": 40, "trackSeed": 7 })
+        verify(path !== "")
+        compFinishedSpy.clear()
+        Jol.run.comparData.controller.invokeRead(TestSupport.fileUrl(path))
+        compFinishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.comparData.isOpen })
+        UiLogic.isComparison = true
+        var second = Jol.run.comparData.model
+        var both = QtPositioning.rectangle(
+                    QtPositioning.coordinate(Math.max(model.gpsLatMax, second.gpsLatMax),
+                                             Math.min(model.gpsLonMin, second.gpsLonMin)),
+                    QtPositioning.coordinate(Math.min(model.gpsLatMin, second.gpsLatMin),
+                                             Math.max(model.gpsLonMax, second.gpsLonMax)))
+        checkFit("both runs", both)
+        shot("map-fit-comparison")
+        UiLogic.isComparison = false
+        checkFit("main run again")
     }
 }

@@ -232,6 +232,11 @@ void TestSupport::expectSavePath(const QString &path)
     m_prompts->expectSavePath(path);
 }
 
+bool TestSupport::promptsAnswered() const
+{
+    return m_prompts->allAnswered();
+}
+
 void TestSupport::clearQuestionsAndMessages()
 {
     m_prompts->stopAnsweringYesNo();

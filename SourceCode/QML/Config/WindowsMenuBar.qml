@@ -18,6 +18,22 @@ C_MenuBar {
     function feature(name) {
         return menuFeatures[name] === true
     }
+    // A command that opens a dialog waits until the window has drawn itself without the menu
+    // just closed: the dialog then opens over the view, not over the menu's last picture.
+    function afterRepaint(command) {
+        var window = menuBar.Window.window
+        if (!window || !window.visible) {
+            command()
+            return
+        }
+        var once = function () {
+            window.frameSwapped.disconnect(once)
+            // Out of the drawing's own call first: the dialog runs an event loop of its own.
+            Qt.callLater(command)
+        }
+        window.frameSwapped.connect(once)
+        window.update()
+    }
 
     C_Menu {
         title: qsTranslate("top-menu-bar", "File")
@@ -26,20 +42,20 @@ C_MenuBar {
             text: qsTranslate("top-menu-bar", "Open Run")
             shortcut: "Ctrl+O"
             svgIcon: "open_file"
-            onTriggered: topMenuBarSignals.openRun()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.openRun)
         }
         C_MenuSeparator {}
         C_MenuItem {
             text: menuBar.isTimingDevice ? qsTranslate("top-menu-bar", "Save selection as new .chr file")
                                           : qsTranslate("top-menu-bar", "Save selection as new .jol file")
             enabled: menuBar.runIsOpen
-            onTriggered: topMenuBarSignals.saveSelecAsJolRun()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveSelecAsJolRun)
         }
         C_MenuItem {
             text: menuBar.isTimingDevice ? qsTranslate("top-menu-bar", "Save selection without stops as new .chr file")
                                           : qsTranslate("top-menu-bar", "Save selection without stops as new .jol file")
             enabled: menuBar.runIsOpen
-            onTriggered: topMenuBarSignals.saveSelecWithoutStopsAsJolRun()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveSelecWithoutStopsAsJolRun)
         }
         C_MenuSeparator {}
         C_MenuItem {
@@ -62,17 +78,17 @@ C_MenuBar {
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Export raw data as CSV file")
             enabled: menuBar.runIsOpen && menuBar.feature("ExportRawDataAsCsv")
-            onTriggered: topMenuBarSignals.saveAsCsv()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveAsCsv)
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Export raw data selection as CSV file")
             enabled: menuBar.runIsOpen && menuBar.feature("ExportRawDataAsCsv")
-            onTriggered: topMenuBarSignals.saveSelecAsCsv()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveSelecAsCsv)
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Export Summary data as Excel file")
             enabled: menuBar.runIsOpen && menuBar.feature("ExportSummaryAsExcel")
-            onTriggered: topMenuBarSignals.exportSummaryOnlyAsCsv()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.exportSummaryOnlyAsCsv)
         }
         C_MenuSeparator {}
         C_MenuItem {
@@ -81,7 +97,7 @@ C_MenuBar {
             svgIcon: "pdf"
             enabled: menuBar.runIsOpen && menuBar.feature("ExportReportAsPdf")
                 && !Jol.run.exportReport.generatingPDF
-            onTriggered: topMenuBarSignals.savePdfReport()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.savePdfReport)
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Report Preferences") + " ..."
@@ -96,7 +112,7 @@ C_MenuBar {
             text: qsTranslate("top-menu-bar", "Export selection for video overlay")
             svgIcon: "video_overlay"
             enabled: menuBar.runIsOpen && menuBar.feature("ExportForVideoOverlay")
-            onTriggered: topMenuBarSignals.saveCsvForVideoOverlay()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveCsvForVideoOverlay)
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Video overlay manual and resources")
@@ -127,7 +143,7 @@ C_MenuBar {
             text: qsTranslate("top-menu-bar", "Export data for Linkage software simulation")
             svgIcon: "riding_bike"
             enabled: menuBar.runIsOpen && menuBar.feature("ExportForLinkageSoftware")
-            onTriggered: topMenuBarSignals.saveForLinkageSoftware()
+            onTriggered: menuBar.afterRepaint(topMenuBarSignals.saveForLinkageSoftware)
         }
         C_MenuItem {
             text: qsTranslate("top-menu-bar", "Launch Linkage software")

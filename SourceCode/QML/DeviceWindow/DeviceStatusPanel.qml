@@ -62,7 +62,8 @@ Rectangle {
     z: 10
     width: content.width + 20
     height: content.height + 20
-    opacity: hovered ? 0.95 : 0
+    // Opaque once faded in, so that no text of the view below shows through its values.
+    opacity: hovered ? 1 : 0
     visible: opacity > 0
     color: Palette.secondBackground
     radius: UiSettings.radiusH

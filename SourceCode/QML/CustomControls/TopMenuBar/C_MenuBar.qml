@@ -18,6 +18,28 @@ MenuBar {
 
         implicitHeight: Math.max(25, UiSettings.unitHeight / 2, label.implicitHeight)
 
+        // A menu closed with Esc while the pointer rests on its title leaves the bar opening
+        // menus on hover: the next title hovered would open its menu and the click on it close
+        // it again. The title is triggered once more, which ends that mode, the menu closed.
+        // A click on the title closes its menu itself (while pressed, or as the bar handles
+        // the click, which this handler sees first): that leaves nothing to end.
+        property bool handlingClick: false
+        onTriggered: {
+            handlingClick = true
+            Qt.callLater(function () { title.handlingClick = false })
+        }
+        Connections {
+            target: title.menu
+            function onClosed() {
+                if (!title.hovered || title.pressed || title.handlingClick || !title.highlighted)
+                    return
+                Qt.callLater(function () {
+                    if (title.highlighted && title.menu && !title.menu.visible)
+                        title.triggered()
+                })
+            }
+        }
+
         contentItem: C_Text {
             id: label
             text: title.text

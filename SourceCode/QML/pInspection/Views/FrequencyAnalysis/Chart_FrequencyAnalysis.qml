@@ -3,6 +3,7 @@ import QtQml 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../ImuCharts"
+import "../../../CustomControls/Custom"
 
 // Amplitude spectra of the main run's suspension travel, velocity and acceleration against
 // frequency (0 to 100 Hz), one axis per family. Each axis runs from 0 to the rounded-up
@@ -111,6 +112,16 @@ AnalysisChartFrame {
         id: jolChart
         anchors.fill: parent
         decimalNumbers: 0
+
+        // The spectra take seconds on a long run: the chart shows that they are on their way.
+        LoadingSpinner {
+            id: busySpinner
+            objectName: "frequencyBusyIndicator"
+            anchors.centerIn: parent
+            width: 64
+            visible: root.showsSpectra && Jol.run.mainData.fastFourierTransform.busy
+            loading: visible
+        }
         xMin: 0
         xMax: root.xMaxValue
         xLabel: qsTr("Frequency (Hz)")

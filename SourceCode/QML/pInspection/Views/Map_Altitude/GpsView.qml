@@ -19,14 +19,30 @@ Item {
     readonly property alias pluginChoice: pluginChoice
     readonly property alias map: mapLoader.item
 
+    // Room kept free around the track (the controls the view lays over the map).
+    property real fitMargin: 10
+
     // The model's GPS bounds; its defaults (-90, 90) while a bound is not a number.
     function bound(name, fallback) {
         var value = jolModel[name]
         return typeof value === "number" && isFinite(value) ? value : fallback
     }
+    // The comparison run's bound, when its track is drawn and the bound is a number.
+    function compBound(name) {
+        if (!(UiLogic.isComparison && showAllDots && jolComparRun.isOpen))
+            return NaN
+        var value = jolModel2[name]
+        return typeof value === "number" && isFinite(value) ? value : NaN
+    }
+    function widest(own, other, pick) {
+        return isFinite(other) ? pick(own, other) : own
+    }
+    // The main run's track, and the comparison run's beside it when that is drawn.
     readonly property var region: QtPositioning.rectangle(
-                                      QtPositioning.coordinate(bound("gpsLatMax", 90), bound("gpsLonMin", -90)),
-                                      QtPositioning.coordinate(bound("gpsLatMin", -90), bound("gpsLonMax", 90)))
+                                      QtPositioning.coordinate(widest(bound("gpsLatMax", 90), compBound("gpsLatMax"), Math.max),
+                                                               widest(bound("gpsLonMin", -90), compBound("gpsLonMin"), Math.min)),
+                                      QtPositioning.coordinate(widest(bound("gpsLatMin", -90), compBound("gpsLatMin"), Math.min),
+                                                               widest(bound("gpsLonMax", 90), compBound("gpsLonMax"), Math.max)))
 
     MapPluginChoice {
         id: pluginChoice
@@ -46,6 +62,7 @@ Item {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
             setsTrackTolerance: gpsView.setsTrackTolerance
+            fitMargin: gpsView.fitMargin
             plugin: MapServicePlugin {}
             onErrorChanged: {
                 if (error !== Map.NoError)
@@ -60,6 +77,7 @@ Item {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
             setsTrackTolerance: gpsView.setsTrackTolerance
+            fitMargin: gpsView.fitMargin
             plugin: Plugin { name: "itemsoverlay" }
         }
     }

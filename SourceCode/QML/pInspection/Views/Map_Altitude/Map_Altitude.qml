@@ -85,9 +85,13 @@ Item {
                 objectName: "gpsView"
                 anchors.fill: parent
                 setsTrackTolerance: true
+                // The track stays below the characteristic selector.
+                fitMargin: mapControls.y + mapControls.height + 5
             }
 
             Row {
+                id: mapControls
+                objectName: "mapControls"
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 5

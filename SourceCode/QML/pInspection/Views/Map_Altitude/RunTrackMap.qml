@@ -17,6 +17,8 @@ Map {
     property bool showAllDots: true
     // Whether this map's zoom decides how finely the comparison tracks are handed over.
     property bool setsTrackTolerance: false
+    // Room kept free around the track on every side (the controls over the map lie in it).
+    property real fitMargin: 10
 
     readonly property bool comparison: UiLogic.isComparison
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
@@ -47,9 +49,17 @@ Map {
             jolMapChars.trackTolerance = halfPixelDegrees()
     }
     function showRegion() {
-        if (map.width > 0 && map.height > 0 && map.region.isValid)
-            // Fitted afresh at every size: the same region set again would not refit.
-            map.fitViewportToGeoShape(map.region, 0)
+        if (map.width > 0 && map.height > 0 && map.region.isValid) {
+            // Fitted afresh at every size: the same region set again would not refit. The
+            // margin leaves at least half the map to the track.
+            var margin = Math.max(0, Math.min(map.fitMargin, map.width / 4, map.height / 4))
+            map.fitViewportToGeoShape(map.region, margin)
+        }
+    }
+    // The map takes its new size after the size signals' handlers have run: the fit waits until
+    // the change is through, so it is made for the size the map has, not the one it had.
+    function refit() {
+        Qt.callLater(map.showRegion)
     }
 
     copyrightsVisible: false
@@ -58,10 +68,13 @@ Map {
     gesture.acceptedGestures: MapGestureArea.PinchGesture | MapGestureArea.PanGesture
 
     onZoomLevelChanged: updateTrackTolerance()
-    onRegionChanged: showRegion()
-    onWidthChanged: showRegion()
-    onHeightChanged: showRegion()
-    onMapReadyChanged: showRegion()
+    onRegionChanged: refit()
+    onWidthChanged: refit()
+    onHeightChanged: refit()
+    onMapReadyChanged: refit()
+    onFitMarginChanged: refit()
+    // Sized while another view was shown, it fits again when it comes back on screen.
+    onVisibleChanged: if (visible) refit()
 
     MapItemView {
         objectName: "trackView"

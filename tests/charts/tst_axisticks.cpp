@@ -1,0 +1,204 @@
+#include "charts/axisticks.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/recordingpainter.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+enum AxisKind { CountY, StepY, EvenX, MultiplesX };
+
+struct AxisCase
+{
+    QStringList labels;
+    QVector<double> values;
+};
+
+// The labels an axis of a 600 x 320 chart draws (plot 300 px high), read from its paint.
+AxisCase drawnAxis(int kind, double min, double max, double ticks, int decimals, double bottom)
+{
+    JolChart chart;
+    chart.setSize(QSizeF(kind == EvenX || kind == MultiplesX ? 900 : 600, 340));
+    AxisCase out;
+    if (kind == CountY || kind == StepY) {
+        chart.setTicksCount(0);
+        auto *axis = new JolAxis(&chart);
+        axis->setTickStyle(kind == CountY ? JolAxis::TickCountStyle : JolAxis::TickStepStyle);
+        axis->setTickCount(ticks);
+        axis->setAxisMin(min);
+        axis->setAxisMax(max);
+        axis->setDecimalNumbers(decimals);
+        axis->setBottomStartForTicks(bottom);
+        chart.setDirty(true);
+        chart.updateChart();
+        for (const JolAxis::Tick &t : axis->ticks(chart.plotHeight(), chart.labelLineHeight())) {
+            out.values << t.value;
+            out.labels << t.text;
+        }
+    } else {
+        chart.setXMin(min);
+        chart.setXMax(max);
+        chart.setDecimalNumbers(decimals);
+        if (kind == EvenX)
+            chart.setTicksCount(int(ticks));
+        else
+            chart.setTickMultipleOf(int(ticks));
+        chart.setDirty(true);
+        chart.updateChart();
+        double s = 0.0;
+        for (const JolChart::XTick &t : chart.xTicks(QGuiApplication::screens().first()->geometry().width(), &s)) {
+            out.values << t.value;
+            out.labels << t.text;
+        }
+    }
+    // What is painted is what the ticks say.
+    RecordingDevice device(2000, 1000);
+    {
+        QPainter painter(&device);
+        chart.paint(&painter);
+    }
+    const QStringList painted = device.texts().filter(QRegularExpression("\\S"));
+    for (const QString &label : out.labels)
+        if (!painted.contains(label))
+            out.labels << QStringLiteral("(not painted: %1)").arg(label);
+    return out;
+}
+
+bool oneTwoFive(double step)
+{
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    return std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 || std::fabs(mantissa - 5) < 1e-6;
+}
+} // namespace
+
+// Axis labels a rider can trust: distinct, true at their tick, never "-0", at least three,
+// on a 1-2-5 step where the chart's own ticks would read wrong.
+class TestAxisTicks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void labels_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("ticks"); // count, step or multiple
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<QStringList>("expected");
+
+        // Ticks that read true stay as the chart asks for them.
+        QTest::newRow("count 0..100 in 5") << int(CountY) << 0.0 << 100.0 << 5.0 << 0 << 0.0
+                                           << QStringList({"0", "25", "50", "75", "100"});
+        QTest::newRow("even time 0..180 in 45 s steps")
+            << int(EvenX) << 0.0 << 180.0 << 5.0 << 3 << 0.0
+            << QStringList({"0.000", "45.000", "90.000", "135.000", "180.000"});
+        QTest::newRow("count 0..1 in 0.25 steps, 2 decimals")
+            << int(CountY) << 0.0 << 1.0 << 5.0 << 2 << 0.0 << QStringList({"0.00", "0.25", "0.50", "0.75", "1.00"});
+        // A step-style axis includes its maximum when it falls on a step.
+        QTest::newRow("steps reach the maximum") << int(StepY) << 0.0 << 100.0 << 25.0 << 0 << 0.0
+                                                 << QStringList({"0", "25", "50", "75", "100"});
+        QTest::newRow("multiples reach the right end") << int(MultiplesX) << 130.0 << 500.0 << 100.0 << 0 << 0.0
+                                                       << QStringList({"200", "300", "400", "500"});
+        // Ticks that would read wrong or alike go to a 1-2-5 step.
+        QTest::newRow("0..1.2 g, 6 ticks, 0 decimals")
+            << int(CountY) << 0.0 << 1.2 << 6.0 << 0 << 0.0
+            << QStringList({"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"});
+        QTest::newRow("0..3.6, 7 ticks, 0 decimals")
+            << int(CountY) << 0.0 << 3.6 << 7.0 << 0 << 0.0
+            << QStringList({"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5"});
+        QTest::newRow("steepness around 0") << int(CountY) << -0.3 << 0.02 << 5.0 << 0 << 0.0
+                                            << QStringList({"-0.3", "-0.2", "-0.1", "0.0"});
+        QTest::newRow("time ending short of a step")
+            << int(EvenX) << 0.0 << 179.999 << 5.0 << 3 << 0.0 << QStringList({"0", "50", "100", "150"});
+        QTest::newRow("0.25 steps with 1 decimal") << int(EvenX) << 0.0 << 1.0 << 5.0 << 1 << 0.0
+                                                   << QStringList({"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"});
+        QTest::newRow("3.5 steps with 0 decimals") << int(StepY) << 0.0 << 14.0 << 3.5 << 0 << 0.0
+                                                   << QStringList({"0", "5", "10"});
+        QTest::newRow("position 0..17 in 5, 1 decimal") << int(CountY) << 0.0 << 17.0 << 5.0 << 1 << 0.0
+                                                        << QStringList({"0", "5", "10", "15"});
+        QTest::newRow("a maximum of 0.8 with step 1") << int(StepY) << 0.0 << 0.8 << 1.0 << 0 << 0.0
+                                                      << QStringList({"0.0", "0.2", "0.4", "0.6", "0.8"});
+        QTest::newRow("a multiple wider than the span") << int(MultiplesX) << 0.0 << 100.0 << 1000.0 << 0 << 0.0
+                                                        << QStringList({"0", "50", "100"});
+        // Labels closer than a text line give way to fewer.
+        QTest::newRow("41 ticks on 300 px") << int(CountY) << 0.0 << 400.0 << 41.0 << 0 << 0.0 << QStringList();
+        QTest::newRow("negative range, free step") << int(CountY) << -1234.0 << -17.0 << 5.0 << 0 << 0.0
+                                                   << QStringList();
+        QTest::newRow("tiny span") << int(CountY) << 1.00001 << 1.00009 << 5.0 << 2 << 0.0 << QStringList();
+    }
+    void labels()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, ticks);
+        QFETCH(int, decimals);
+        QFETCH(double, bottom);
+        QFETCH(QStringList, expected);
+        const AxisCase axis = drawnAxis(kind, min, max, ticks, decimals, bottom);
+        if (!expected.isEmpty())
+            QCOMPARE(axis.labels, expected);
+        QVERIFY2(axis.labels.size() >= 3, qPrintable(axis.labels.join(' ')));
+        QCOMPARE(QSet<QString>(axis.labels.begin(), axis.labels.end()).size(), axis.labels.size());
+        const double spacing = std::fabs(axis.values[1] - axis.values[0]);
+        for (int i = 0; i < axis.labels.size(); ++i) {
+            const QString &label = axis.labels[i];
+            QVERIFY2(!QRegularExpression("^-[0.]*$").match(label).hasMatch(), qPrintable(label));
+            QVERIFY2(std::fabs(label.toDouble() - axis.values[i]) <= 1e-6 * spacing,
+                     qPrintable(QStringLiteral("%1 at %2").arg(label).arg(axis.values[i], 0, 'g', 17)));
+            QVERIFY(axis.values[i] >= qMin(min, max) - 1e-9 && axis.values[i] <= qMax(min, max) + 1e-9);
+        }
+        // Where the ticks were chosen, the step is 1, 2 or 5 times a power of ten and every
+        // multiple in range is there, the ends included.
+        if (expected.isEmpty()) {
+            QVERIFY2(oneTwoFive(spacing), qPrintable(QString::number(spacing)));
+            QVERIFY(axis.values.first() - spacing < min - 1e-9 * spacing);
+            QVERIFY(axis.values.last() + spacing > max + 1e-9 * spacing);
+        }
+    }
+
+    void textNeverReadsMinusZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative zero") << -0.0 << 0 << "0";
+        QTest::newRow("small negative, 0 decimals") << -0.3 << 0 << "0";
+        QTest::newRow("small negative, 2 decimals") << -0.001 << 2 << "0.00";
+        QTest::newRow("negative") << -0.6 << 0 << "-1";
+        QTest::newRow("float residue") << 0.1 + 0.2 << 1 << "0.3";
+    }
+    void textNeverReadsMinusZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(AxisTicks::text(value, decimals), text);
+    }
+
+    // The start-up scale of a screen above 100 dpi shrinks the interface, never chart labels
+    // below 9 px.
+    void labelSizeNeverBelowNinePixels_data()
+    {
+        QTest::addColumn<double>("uiScale");
+        QTest::addColumn<double>("pixelSize");
+        QTest::newRow("96 dpi") << 1.0 << 11.0;
+        QTest::newRow("above 100 dpi") << 0.7 << 9.0;
+    }
+    void labelSizeNeverBelowNinePixels()
+    {
+        QFETCH(double, uiScale);
+        QFETCH(double, pixelSize);
+        QCOMPARE(JolChart::labelPixelSizeFor(uiScale), pixelSize);
+    }
+};
+
+QTEST_MAIN(TestAxisTicks)
+#include "tst_axisticks.moc"
