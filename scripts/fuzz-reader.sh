@@ -42,7 +42,8 @@ rm -rf "$seeds/kinds"
 
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
 export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 "$build/tests/fuzz/jol-fuzz-reader" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
     -max_len=65536 -artifact_prefix="$build/artifacts/" "$@" "$corpus" "$seeds"

@@ -9,6 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${JOL_JOBS:-$(nproc)}"
 build="${JOL_BUILD_DIR:-$root/build-test}"
 step="${JOL_TEST_STEP:-all}"
+fuzz="${JOL_FUZZ_CI:-1}"
 if [ "$step" != test ]; then
   bash "$root/scripts/install-deps.sh"
   # Ninja for a new build folder; a folder made earlier keeps its generator.
@@ -19,8 +20,15 @@ if [ "$step" != test ]; then
   cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON \
         -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF
   cmake --build "$build" -j "$jobs"
+  if [ "$fuzz" = 1 ]; then
+    JOL_JOBS="$jobs" JOL_FUZZ_STEP=build bash "$root/scripts/fuzz-all.sh" --ci
+  fi
 fi
 if [ "$step" != build ]; then
-  cd "$build"
-  ctest --output-on-failure -j "$jobs" "$@"
+  status=0
+  (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
+  if [ "$fuzz" = 1 ]; then
+    JOL_FUZZ_STEP=run bash "$root/scripts/fuzz-all.sh" --ci || status=1
+  fi
+  exit "$status"
 fi

@@ -119,7 +119,9 @@ bool RptEngine::loadReport(const QString &fileName)
         qWarning() << "Report template too large:" << fileName;
         return false;
     }
-    const QByteArray bytes = file.read(MaxTemplateBytes + 1);
+    // What the file holds and one byte more (a file that grew since is still caught), never
+    // a buffer of the cap's size for a template of a few kilobytes.
+    const QByteArray bytes = file.read(qBound<qint64>(1, file.size() + 1, MaxTemplateBytes + 1));
     if (bytes.size() > MaxTemplateBytes) {
         qWarning() << "Report template too large:" << fileName;
         return false;

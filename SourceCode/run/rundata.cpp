@@ -63,8 +63,18 @@ void keepLargeBlocksMapped()
 // While a read's layers compute, the blocks the closed run frees are kept on a shelf and
 // handed to the new series of their size: memory the process has and has already faulted in,
 // where a fresh mapping is zeroed by the kernel first. The layers' end empties the shelf.
-// The sanitizers bring allocators of their own, which this would bypass.
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The sanitizers bring allocators of their own, which this would bypass. GCC says so through
+// __SANITIZE_*__, clang (14 at least) only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) \
+    || __has_feature(leak_sanitizer)
+#define JOL_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JOL_SANITIZER_ALLOCATOR 1
+#endif
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(JOL_SANITIZER_ALLOCATOR)
 #define JOL_KEEPS_FREED_BLOCKS 1
 extern "C" {
 void *__libc_malloc(size_t size);

@@ -27,10 +27,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <limits>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -285,12 +284,81 @@ namespace {
 std::atomic<bool> g_parallelDecoding{true};
 std::function<void()> g_dataSectionSized;
 
+// Mappings of data sections being decoded. A file that shrinks while it is read (copied over,
+// synced in place, a card pulled) leaves pages of its mapping with nothing behind them, and
+// reading one raises SIGBUS. The handler puts a page of zeros in place of such a page of a
+// mapping listed here and marks the mapping lost; the read then starts again over the file
+// as it has become. A fault anywhere else goes to the handler installed before.
+struct GuardedMapping
+{
+    std::atomic<quintptr> begin{0};
+    std::atomic<quintptr> end{0};
+    std::atomic<bool> lost{false};
+};
+constexpr int GuardSlots = 32;
+GuardedMapping g_guarded[GuardSlots];
+struct sigaction g_previousBusAction;
+quintptr g_pageSize = 4096;
+
+void onBusError(int, siginfo_t *info, void *)
+{
+    const quintptr address = quintptr(info->si_addr);
+    for (GuardedMapping &mapping : g_guarded) {
+        const quintptr begin = mapping.begin.load();
+        if (begin == 0 || address < begin || address >= mapping.end.load())
+            continue;
+        void *page = reinterpret_cast<void *>(address & ~(g_pageSize - 1));
+        if (mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            mapping.lost.store(true);
+            return;
+        }
+    }
+    // Not a page of a guarded mapping: the instruction faults again and the handler installed
+    // before (or the default action) takes it.
+    sigaction(SIGBUS, &g_previousBusAction, nullptr);
+}
+
+// The slot now guarding size bytes at data, or -1 when the handler is missing or no slot is free.
+int guardMapping(const uchar *data, qint64 size)
+{
+    static const bool installed = [] {
+        g_pageSize = quintptr(sysconf(_SC_PAGESIZE));
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
+    }();
+    if (!installed)
+        return -1;
+    for (int slot = 0; slot < GuardSlots; ++slot) {
+        quintptr free = 0;
+        if (g_guarded[slot].begin.compare_exchange_strong(free, quintptr(1))) {
+            g_guarded[slot].lost.store(false);
+            g_guarded[slot].end.store(quintptr(data) + quintptr(size));
+            g_guarded[slot].begin.store(quintptr(data));
+            return slot;
+        }
+    }
+    return -1;
+}
+
+// Ends the guard of a slot; true when a page of its mapping was lost.
+bool releaseGuard(int slot)
+{
+    const bool lost = g_guarded[slot].lost.load();
+    g_guarded[slot].end.store(0);
+    g_guarded[slot].begin.store(0);
+    return lost;
+}
+
 using RecordField::Kind;
 using RecordField::Route;
 using RecordField::Routes;
 
 // A run of records that follow one another at the fixed spacing: the first record's number
-// and the offset of its bytes in the data section's copy.
+// and the offset of its bytes in the mapped data section.
 struct Segment
 {
     qint64 firstRecord;
@@ -325,6 +393,13 @@ qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
     std::atomic<qint64> firstGap{most};
     const auto check = [&](const qint64 &first) {
         const qint64 last = std::min(most, first + Range);
+#ifdef MADV_POPULATE_READ
+        // The range's pages mapped in one call, not faulted in one by one.
+        const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr from = quintptr(data + pos + first * spacing) & ~(page - 1);
+        const quintptr to = quintptr(data + std::min(size, pos + last * spacing));
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_POPULATE_READ);
+#endif
         for (qint64 k = first; k < last && k < firstGap.load(std::memory_order_relaxed); ++k) {
             if (wordAt(data, pos + k * spacing) != DataRecordMarker) {
                 qint64 gap = firstGap.load();
@@ -469,49 +544,6 @@ void RunModeBase::setDataSectionSized(std::function<void()> hook)
     g_dataSectionSized = std::move(hook);
 }
 
-namespace {
-// Copies the data section (size bytes from start) of the open file fd into memory of its own
-// with positional reads, ranges side by side. A mapping of the file would fault (SIGBUS) on
-// its pages that are gone once the file shrinks while it is read (copied over, synced in
-// place, a card pulled); a read just comes back short. Returns how many bytes were there
-// from start on: the whole section, or less when the file ended early.
-qint64 copyDataSection(int fd, qint64 start, qint64 size, uchar *out)
-{
-    constexpr qint64 Range = qint64(16) << 20;
-    std::vector<qint64> ranges;
-    for (qint64 first = 0; first < size; first += Range)
-        ranges.push_back(first);
-    std::atomic<qint64> firstShort{size};
-    const auto copy = [&](const qint64 &first) {
-        const qint64 last = std::min(size, first + Range);
-        qint64 at = first;
-        while (at < last) {
-            const ssize_t got = ::pread(fd, out + at, size_t(last - at), off_t(start + at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            at += got;
-        }
-        if (at < last) {
-            qint64 known = firstShort.load();
-            while (at < known && !firstShort.compare_exchange_weak(known, at)) {
-            }
-        }
-    };
-    if (ranges.size() > 1)
-        QtConcurrent::blockingMap(ranges, copy);
-    else if (!ranges.empty())
-        copy(ranges.front());
-    return firstShort.load();
-}
-
-struct FreeBlock
-{
-    void operator()(uchar *block) const { std::free(block); }
-};
-} // namespace
-
 bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &routes)
 {
     const auto serially = [this, recordSize, &routes] {
@@ -522,22 +554,39 @@ bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &route
     };
     QFile *file = qobject_cast<QFile *>(stream->device());
     const qint64 start = stream->position();
-    const int fd = file ? file->handle() : -1;
-    // The size the file has now; what a read then finds missing ends the section early.
-    const qint64 size = file ? file->size() - start : 0;
-    if (!parallelDecoding() || fd < 0 || start < 0 || size <= 0 || quint64(size) > std::numeric_limits<size_t>::max())
+    // What the routes' channels held before, for a read that starts again.
+    std::vector<std::pair<QVector<double> *, int>> held;
+    for (const Route &route : routes)
+        held.emplace_back(route.target, route.target->size());
+    // A file that keeps shrinking is left to the walk, which reads through the file's reads.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qint64 size = file ? file->size() - start : 0;
+        uchar *data = parallelDecoding() && file && start >= 0 && size > 0 ? file->map(start, size) : nullptr;
+        if (!data)
+            return serially();
+        const int guard = guardMapping(data, size);
+        if (guard < 0) {
+            file->unmap(data);
+            return serially();
+        }
+        if (g_dataSectionSized)
+            g_dataSectionSized();
+        bool walkInstead = false;
+        const bool ended = decodeMapped(data, size, recordSize, routes, walkInstead);
+        const bool lost = releaseGuard(guard);
+        file->unmap(data);
+        if (lost) {
+            // The file shrank while it was read: read it again as the file it has become.
+            for (const auto &channel : held)
+                channel.first->resize(channel.second);
+            stream->seek(start);
+            continue;
+        }
+        if (!walkInstead)
+            return ended;
+        stream->seek(start);
         return serially();
-    std::unique_ptr<uchar, FreeBlock> copy(static_cast<uchar *>(std::malloc(size_t(size))));
-    if (!copy)
-        return serially();
-    if (g_dataSectionSized)
-        g_dataSectionSized();
-    const qint64 present = copyDataSection(fd, start, size, copy.get());
-    bool walkInstead = false;
-    const bool ended = decodeMapped(copy.get(), present, recordSize, routes, walkInstead);
-    copy.reset();
-    if (!walkInstead)
-        return ended;
+    }
     stream->seek(start);
     return serially();
 }

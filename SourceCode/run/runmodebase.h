@@ -153,10 +153,10 @@ protected:
     // end marker or the end of the file. Returns true when the end marker was met.
     bool walkDataSection(int recordSize, const std::function<void(const uchar *)> &handler);
     // The walk for a decoder that fills the store: every record's fields go where the routes
-    // say. A data section of a file is first copied into memory (as much of it as the file
-    // still holds), scanned for its records, then decoded over record ranges in parallel
-    // straight into series of their final size; the result is the walk's to the byte, and so
-    // is the stream's state afterwards.
+    // say. A data section that can be mapped is first scanned for its records, then decoded
+    // over record ranges in parallel straight into series of their final size; the result is
+    // the walk's to the byte, and so is the stream's state afterwards. A file that shrinks
+    // while it is mapped is read again as the file it has become.
     bool decodeRecords(int recordSize, const RecordField::Routes &routes);
     // True when the records the data section holds would, decoded, need more memory than the
     // machine has; the read is then refused with a message and stopped, before any record is
@@ -189,7 +189,7 @@ protected:
     void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
 
 private:
-    // decodeRecords over the data section copied to data (size bytes from the stream's
+    // decodeRecords over the data section mapped at data (size bytes from the stream's
     // position); walkInstead when the series cannot be had at their full size at once.
     bool decodeMapped(const uchar *data, qint64 size, int recordSize, const RecordField::Routes &routes,
                       bool &walkInstead);

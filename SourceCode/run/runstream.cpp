@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int ChunkSize = 1 << 20;
+constexpr int SmallestChunk = 4096;
 }
 
 RunStream::RunStream(QIODevice *device)
@@ -24,8 +25,12 @@ bool RunStream::fill()
     m_buffer.remove(0, m_offset);
     m_offset = 0;
     const int kept = m_buffer.size();
-    m_buffer.resize(kept + ChunkSize);
-    const qint64 got = m_device->read(m_buffer.data() + kept, ChunkSize);
+    // No more than the file has left: reading a small file costs no megabyte of buffer.
+    int chunk = ChunkSize;
+    if (!m_device->isSequential())
+        chunk = int(qBound<qint64>(SmallestChunk, m_device->size() - m_device->pos(), ChunkSize));
+    m_buffer.resize(kept + chunk);
+    const qint64 got = m_device->read(m_buffer.data() + kept, chunk);
     m_buffer.resize(kept + int(qMax<qint64>(got, 0)));
     return got > 0;
 }

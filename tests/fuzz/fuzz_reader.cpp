@@ -2,7 +2,9 @@
 // bits 0-1 the suffix (".jol", ".jolOpen", ".jolV", ".chr"), bit 2 the comparison read (the
 // GUI thread waits for it; open-mode files are always read as the main run). Each input goes
 // through the whole load: read, both calculation layers and the announcement, with missing
-// notes answered, and must end exactly once. scripts/fuzz-reader.sh builds and runs it.
+// notes answered, and must end exactly once: loaded (allCalculationsFinished) or refused
+// (stoppedLoading), where a refused read may be followed by the one recompute of the run
+// on screen that it brings back. scripts/fuzz-reader.sh builds and runs it.
 #include "core/jol.h"
 #include "core/startup.h"
 #include "core/userprompts.h"
@@ -28,7 +30,8 @@
 namespace {
 QTemporaryDir *workDir = nullptr;
 QObject *context = nullptr;
-int ends = 0;
+int stopped = 0;
+int finished = 0;
 
 // The open-mode save dialog is answered with a file of the work folder; nothing else is
 // asked, and messages are dropped.
@@ -64,8 +67,8 @@ void drainPool()
 
 void watch(RunController *controller)
 {
-    QObject::connect(controller, &RunController::stoppedLoading, context, [] { ++ends; }, Qt::QueuedConnection);
-    QObject::connect(controller, &RunController::allCalculationsFinished, context, [] { ++ends; },
+    QObject::connect(controller, &RunController::stoppedLoading, context, [] { ++stopped; }, Qt::QueuedConnection);
+    QObject::connect(controller, &RunController::allCalculationsFinished, context, [] { ++finished; },
                      Qt::QueuedConnection);
 }
 } // namespace
@@ -120,17 +123,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     Run *run = Jol::instance()->run();
-    ends = 0;
+    stopped = 0;
+    finished = 0;
     if (comparison)
         run->comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
     else
         Jol::instance()->openRun(QUrl::fromLocalFile(path));
     // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
-    while (ends == 0)
+    while (stopped + finished == 0)
         drainPool();
     drainPool();
-    if (ends != 1) {
-        std::fprintf(stderr, "a load ended %d times\n", ends);
+    const bool once = (stopped == 0 && finished == 1) || (stopped == 1 && finished <= 1);
+    if (!once) {
+        std::fprintf(stderr, "a load ended %d times (%d stopped, %d finished)\n", stopped + finished, stopped,
+                     finished);
         std::abort();
     }
     QFile::remove(workDir->filePath(QStringLiteral("open.csv")));

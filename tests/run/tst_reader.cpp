@@ -655,7 +655,7 @@ private Q_SLOTS:
         });
         readNow(path);
         RunModeBase::setDataSectionSized(nullptr);
-        QCOMPARE(calls, 1);
+        QVERIFY(calls >= 1);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(reader->channel(C::Time).size(), records);
         QCOMPARE(reader->channel(C::AccX).size(), records);

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Coverage-guided fuzzing of every format the program reads from outside, one libFuzzer target
+# per format family, under AddressSanitizer (leak detection on) and UndefinedBehaviorSanitizer:
+#     bash scripts/fuzz-all.sh SECONDS [TARGET...]   every target (or the ones named) for SECONDS each
+#     bash scripts/fuzz-all.sh --ci [TARGET...]      each over its seeds plus a fixed number of
+#                                                    mutations (-runs, -seed=1), as CI does
+# Targets: runheader runmodes opencsv lapfile leverage template unit update. Builds its own
+# clang configuration in build-fuzz/ (JOL_FUZZ_BUILD_DIR), only the libraries the targets
+# link. Each target keeps what it finds in build-fuzz/corpus/TARGET; a crash, leak or hang
+# leaves its input in build-fuzz/artifacts/TARGET/. Prints executions, edges and findings per
+# target and exits non-zero when any target found something. JOL_JOBS sets the build's jobs;
+# JOL_FUZZ_STEP=build|run does one half (scripts/test.sh builds with the test configuration
+# and runs after the suite).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-300}"
+shift || true
+ci=0
+if [ "$mode" = --ci ]; then
+    ci=1
+elif ! [[ "$mode" =~ ^[0-9]+$ ]]; then
+    echo "usage: fuzz-all.sh SECONDS|--ci [TARGET...]" >&2
+    exit 2
+fi
+all=(runheader runmodes opencsv lapfile leverage template unit update)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+jobs="${JOL_JOBS:-$(nproc)}"
+step="${JOL_FUZZ_STEP:-all}"
+build="${JOL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+fuzz="$root/tests/fuzz"
+
+if [ "$step" != run ]; then
+    bash "$root/scripts/install-deps.sh"
+    gen=()
+    if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        gen=(-G Ninja)
+    fi
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
+        -DJOL_SANITIZE=ON -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF -DJOL_BUILD_FUZZER=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+    cmake --build "$build" -j "$jobs" --target jol-fuzz-all jol-gen
+fi
+[ "$step" != build ] || exit 0
+
+# Seeds: the generator's kinds for the run files (short ones, and long ones past 4,096 records
+# for the parallel scan of a data section), the small valid files under tests/fuzz/seeds for
+# the other formats. The first byte of a run-mode input chooses the suffix (0 .jol, 1 .jolV,
+# 2 .chr); the header target takes files as they are.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds/kinds" "$seeds/long" "$seeds/runheader" "$seeds/runmodes" "$seeds/opencsv"
+"$build/tools/jolgen/jol-gen" all --out "$seeds/kinds" --samples 60 --quiet
+for kind in v3-mtb v2-car pro8 calderun chr-v11 open-v3; do
+    "$build/tools/jolgen/jol-gen" "$kind" --out "$seeds/long/$kind" --samples 4300 --signal ride --quiet
+done
+for file in "$seeds/kinds"/* "$seeds/long"/*; do
+    name="$(basename "$file")"
+    case "$name" in
+        *.jolOpen) cp "$file" "$seeds/opencsv/$(basename "$(dirname "$file")")-$name"; continue ;;
+        *.jolV) selector=1 ;;
+        *.chr) selector=2 ;;
+        *) selector=0 ;;
+    esac
+    { printf "\\x$(printf '%02x' "$selector")"; cat "$file"; } > "$seeds/runmodes/$(basename "$(dirname "$file")")-$name"
+    head -c 4096 "$file" > "$seeds/runheader/$name"
+done
+for target in lapfile leverage template unit update; do
+    mkdir -p "$seeds/$target"
+    cp "$fuzz/seeds/$target"/* "$seeds/$target/"
+done
+cp "$root/Resources/JOL-Telemetry-Default-Template.xml" "$seeds/template/default.xml"
+
+# Per target: longest input, mutations in CI, options.
+declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
+                   [template]=131072 [unit]=16384 [update]=4096)
+declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
+                   [template]=3000 [unit]=20000 [update]=20000)
+declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
+                 [template]=template [unit]=unit [update]=update)
+
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
+export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data" XDG_CACHE_HOME="$build/cache"
+export XDG_RUNTIME_DIR="$build/runtime" HOME="$build/home"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+# A short quarantine (as the test suite has): freed blocks are reused sooner, where a deep one
+# maps fresh memory for most allocations of an input; a use after free of the last 16 MB freed
+# is still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16:malloc_context_size=10}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$fuzz/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+summary=()
+failed=0
+for target in "${targets[@]}"; do
+    binary="$build/tests/fuzz/jol-fuzz-$target"
+    if [ ! -x "$binary" ]; then
+        echo "no such target: $target" >&2
+        exit 2
+    fi
+    artifacts="$build/artifacts/$target"
+    log="$build/logs/$target.log"
+    mkdir -p "$artifacts" "$build/logs"
+    before="$(find "$artifacts" -type f | wc -l)"
+    if [ "$ci" = 1 ]; then
+        # A fresh corpus each time: the same seeds and mutations on every run.
+        corpus="$build/ci-corpus/$target"
+        rm -rf "$corpus"
+        limits=(-runs="${ciruns[$target]}" -seed=1)
+    else
+        corpus="$build/corpus/$target"
+        limits=(-max_total_time="$mode")
+    fi
+    mkdir -p "$corpus"
+    status=0
+    "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
+        -dict="$fuzz/dict/${dict[$target]}.dict" -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" >"$log" 2>&1 || status=$?
+    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    speed="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    edges="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    findings=$(($(find "$artifacts" -type f | wc -l) - before))
+    if [ "$status" != 0 ] || [ "$findings" != 0 ]; then
+        failed=1
+        echo "== $target: exit $status, $findings finding(s); log $log" >&2
+        grep -m 20 -E 'ERROR|SUMMARY|runtime error|==[0-9]+==' "$log" >&2 || true
+    fi
+    summary+=("$(printf '%-10s %12s executions %8s exec/s %7s edges %3s findings' \
+        "$target" "${execs:-?}" "${speed:-?}" "${edges:-?}" "$findings")")
+done
+printf '%s\n' "${summary[@]}"
+exit "$failed"

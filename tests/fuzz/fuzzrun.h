@@ -1,0 +1,55 @@
+#pragma once
+// The reading side of one run without the calculation pipeline: the reader, header, notes and
+// run modes of the product over a run record that holds only them, so that a fuzz input costs
+// the parse and nothing built above it.
+#include "core/userprompts.h"
+#include "run/notes.h"
+#include "run/runcontroller.h"
+#include "run/runheader.h"
+#include "run/runrecord.h"
+
+#include <QUrl>
+
+namespace fuzzsupport {
+
+class ReadOnlyRun final : public RunRecord
+{
+public:
+    ReadOnlyRun()
+    {
+        m_controller = new RunController(this, nullptr);
+        m_header = new RunHeader(nullptr, this);
+        m_notes = new Notes(this, nullptr);
+    }
+    RunController *controller() const override { return m_controller; }
+    RunHeader *header() const override { return m_header; }
+    Notes *notes() const override { return m_notes; }
+    QUrl runPath() const override { return m_path; }
+    void setRunPath(const QUrl &path) override { m_path = path; }
+    QString localRunPath() const override { return m_path.isLocalFile() ? m_path.toLocalFile() : QString(); }
+    quint64 loadEpoch() const override { return m_controller->readEpoch(); }
+    void prepareRead() override {}
+    void clearOptionalSensors() override {}
+    void setBrakeSensorKind(int, const QString &) override {}
+
+private:
+    RunController *m_controller = nullptr;
+    RunHeader *m_header = nullptr;
+    Notes *m_notes = nullptr;
+    QUrl m_path;
+};
+
+// Answers nothing: no file is chosen unless a save path is set, every question is declined,
+// messages are dropped.
+class SilentPrompts final : public UserPrompts
+{
+public:
+    using UserPrompts::tell;
+    QString savePath;
+    QString askSavePath(const FileRequest &) override { return savePath; }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &) override {}
+};
+
+} // namespace fuzzsupport

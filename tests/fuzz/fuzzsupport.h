@@ -1,0 +1,78 @@
+#pragma once
+// What every libFuzzer target of the product shares: a quiet Qt message handler (a fatal
+// message still aborts, so libFuzzer keeps the input), a headless application object and a
+// work folder on tmpfs where one is mounted, for targets whose parser takes a path.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzsupport {
+
+inline void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+// Environment and message handler; call first in LLVMFuzzerInitialize.
+inline void prepareEnvironment()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "UTC");
+    qputenv("LC_ALL", "C");
+    if (qEnvironmentVariableIsEmpty("JOL_FUZZ_VERBOSE"))
+        qInstallMessageHandler(quiet);
+}
+
+// The application object of type App, made once and left to the operating system when
+// libFuzzer ends the process with exit().
+template<typename App>
+App *application(char *program)
+{
+    static int argc = 1;
+    static char *argv[] = {program, nullptr};
+    return new App(argc, argv);
+}
+
+// Work that the product splits over the thread pool when a thread is free (record ranges,
+// channel jobs) runs on the calling thread: the pool's one thread is held. An input then costs
+// its parse, not the wake-ups of a machine's worth of threads, and every range still runs.
+// Only for targets whose parsers never wait for a task they start on the pool.
+inline void serialWork()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->reserveThread();
+}
+
+inline QTemporaryDir &workDir()
+{
+    static QTemporaryDir *dir = [] {
+        const QString shm = QStringLiteral("/dev/shm");
+        const QString base = QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+        return new QTemporaryDir(QDir(base).filePath(QStringLiteral("jol-fuzz-XXXXXX")));
+    }();
+    return *dir;
+}
+
+// Writes bytes to a file of the work folder and returns its path; aborts when it cannot.
+inline QString writeInput(const QString &name, const std::uint8_t *data, std::size_t size)
+{
+    const QString path = workDir().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        std::abort();
+    return path;
+}
+
+} // namespace fuzzsupport
