@@ -121,6 +121,10 @@ public:
     // The answer to the next file dialog (empty: cancel).
     Q_INVOKABLE void expectOpenPath(const QString &path);
     Q_INVOKABLE void expectSavePath(const QString &path);
+    // The answer to the next save, discard or cancel question: "save", "discard" or "cancel".
+    Q_INVOKABLE void expectChoice(const QString &answer);
+    // The save, discard or cancel questions asked so far.
+    Q_INVOKABLE int choiceCount() const;
     // Forgets both, and expects no question until the next answerQuestions().
     Q_INVOKABLE void clearQuestionsAndMessages();
     // Whether the live-data poll runs.
