@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     // Plain messages are shown by the main window's message box.
     QObject::connect(&dialogPrompts, &DialogPrompts::mainWindowMessage, Jol::instance(), &Jol::showMessageDialog,
                      Qt::DirectConnection);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &releaseQmlEngine, Qt::DirectConnection);
+    installQuitHandlers(&app);
 
     App::qmlEngine->load(QUrl(QStringLiteral("qrc:/SourceCode/QML/JOL_Telemetry.qml")));
     // A window-less process would linger unseen: end it with a reason instead.

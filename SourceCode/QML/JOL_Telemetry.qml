@@ -17,6 +17,23 @@ ApplicationWindow {
     visibility: Window.FullScreen
     color: Palette.background
 
+    // Closing the window or quitting: notes edits not saved are saved, discarded or kept (the
+    // window stays) as the user answers. The question is asked once the close event is over
+    // (a dialog inside it keeps the program from ending), and the window then closed again.
+    property bool notesSettled: false
+    onClosing: function (close) {
+        if (notesSettled || !Jol.run.mainData.notes.hasUnsavedEdits())
+            return
+        close.accepted = false
+        Qt.callLater(function () {
+            if (!Jol.run.mainData.notes.settleUnsavedEdits())
+                return
+            notesSettled = true
+            rootTelemetry.close()
+            notesSettled = false
+        })
+    }
+
     TopMenuBarSignals {
         id: topMenuBarSignals
     }

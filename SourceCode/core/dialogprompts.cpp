@@ -1,5 +1,7 @@
 #include "core/dialogprompts.h"
 
+#include "core/filenames.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -46,16 +48,17 @@ QMessageBox::StandardButtons boxButtons(UserPrompts::Buttons buttons)
     case UserPrompts::Buttons::Close: return QMessageBox::Close;
     case UserPrompts::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case UserPrompts::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case UserPrompts::Buttons::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
-// Shows the box modally on the GUI thread; true when OK or Yes was chosen.
-bool execBox(const UserPrompts::Message &message)
+// Shows the box modally on the GUI thread; the button chosen (Cancel or No when none could be).
+int execBoxButton(const UserPrompts::Message &message)
 {
     // Without a widget application there is nobody to show a box to.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
+        return message.buttons == UserPrompts::Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
     QMessageBox box(qobject_cast<QWidget *>(message.window));
     // A window of the QML interface is no widget: the box is made its transient child, so that
     // it shows above that window rather than behind it.
@@ -75,7 +78,15 @@ bool execBox(const UserPrompts::Message &message)
         box.setDefaultButton(message.acceptByDefault ? QMessageBox::Yes : QMessageBox::No);
     else if (message.buttons == UserPrompts::Buttons::OkCancel)
         box.setDefaultButton(message.acceptByDefault ? QMessageBox::Ok : QMessageBox::Cancel);
-    const int chosen = box.exec();
+    else if (message.buttons == UserPrompts::Buttons::SaveDiscardCancel)
+        box.setDefaultButton(QMessageBox::Save);
+    return box.exec();
+}
+
+// Shows the box modally on the GUI thread; true when OK or Yes was chosen.
+bool execBox(const UserPrompts::Message &message)
+{
+    const int chosen = execBoxButton(message);
     return chosen == QMessageBox::Ok || chosen == QMessageBox::Yes;
 }
 } // namespace
@@ -85,7 +96,15 @@ QString DialogPrompts::askSavePath(const FileRequest &request)
     return answeredOnGuiThread([&] {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return QString();
-        return QFileDialog::getSaveFileName(nullptr, request.title, request.proposedPath, request.filter);
+        // The dialog adds the filter's suffix to a name typed without one, so that its question
+        // about replacing an existing file is asked about the file that will be written.
+        QFileDialog dialog(nullptr, request.title, request.proposedPath, request.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(FileNames::filterSuffixes(request.filter).value(0));
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     });
 }
 
@@ -101,6 +120,14 @@ QString DialogPrompts::askOpenPath(const FileRequest &request)
 bool DialogPrompts::ask(const Message &question)
 {
     return answeredOnGuiThread([&] { return execBox(question); });
+}
+
+UserPrompts::Choice DialogPrompts::askSaveDiscardCancel(const Message &question)
+{
+    UserPrompts::Message box = question;
+    box.buttons = Buttons::SaveDiscardCancel;
+    const int chosen = answeredOnGuiThread([&] { return execBoxButton(box); });
+    return chosen == QMessageBox::Save ? Choice::Save : chosen == QMessageBox::Discard ? Choice::Discard : Choice::Cancel;
 }
 
 void DialogPrompts::tell(const Message &message)

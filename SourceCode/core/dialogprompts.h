@@ -19,6 +19,7 @@ public:
     QString askSavePath(const FileRequest &request) override;
     QString askOpenPath(const FileRequest &request) override;
     bool ask(const Message &question) override;
+    Choice askSaveDiscardCancel(const Message &question) override;
     void tell(const Message &message) override;
 
 Q_SIGNALS:

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace FileNames {
 // A name that came from outside (a run file, the unit, a feed) used as a file of one folder:
 // not empty, not "." or "..", no separator, control character or character that no desktop
 // file system accepts.
 bool isBareFileName(const QString &name);
+// The suffixes a file dialog filter names, in its order: "CSV (*.csv)" gives "csv",
+// "Runs (*.jol *.chr)" gives "jol" and "chr"; a pattern without a plain suffix ("*") gives none.
+QStringList filterSuffixes(const QString &filter);
+// The path with its file name ending in a suffix of the filter: kept when it ends in one (one
+// in other letter case is spelled as the filter spells it), else the filter's first suffix is
+// appended. Unchanged when the filter names no suffix.
+QString withFilterSuffix(const QString &path, const QString &filter);
 } // namespace FileNames

@@ -4,6 +4,7 @@
 #include "device/device.h"
 #include "export/exportreport.h"
 #include "export/exportrun.h"
+#include "run/notes.h"
 #include "run/run.h"
 #include "run/rundata.h"
 #include "tools/comparison.h"
@@ -91,10 +92,14 @@ JolUpdater *Jol::updater() const
     return m_updater;
 }
 
-void Jol::openRun(const QUrl &url)
+bool Jol::openRun(const QUrl &url)
 {
     // isOpen never returns to false, so every open after the first closes first.
-    if (m_run->mainData()->isOpen())
+    if (m_run->mainData()->isOpen()) {
+        if (!m_run->mainData()->notes()->settleUnsavedEdits())
+            return false;
         m_run->closeRun();
+    }
     m_run->mainData()->openRunAsync(url);
+    return true;
 }

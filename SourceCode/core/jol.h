@@ -28,7 +28,9 @@ public:
     SpringCalculator *springCalc() const;
     JolUpdater *updater() const;
 
-    Q_INVOKABLE void openRun(const QUrl &url);
+    // Opens a run file as the main run, once the open run's unsaved notes are saved or
+    // discarded; false when the user chose to keep the open run.
+    Q_INVOKABLE bool openRun(const QUrl &url);
 
 Q_SIGNALS:
     // Icon codes: 0 none, 1 information, 2 warning, 3 critical, 4 question.

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "charts/colorpalette.h"
+#include "core/userprompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -91,6 +92,13 @@ void loadApplicationFonts()
 void releaseQmlEngine()
 {
     App::qmlEngine.reset();
+}
+
+void installQuitHandlers(QCoreApplication *app)
+{
+    // The pop-ups go with the engine: their questions are answered first.
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, &FormQuestion::cancelAll, Qt::DirectConnection);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, &releaseQmlEngine, Qt::DirectConnection);
 }
 
 namespace SplashGeometry {

@@ -3,6 +3,7 @@
 #include <QSharedPointer>
 #include <QSize>
 
+class QCoreApplication;
 class QQmlApplicationEngine;
 
 namespace App {
@@ -30,6 +31,9 @@ void loadApplicationFonts();
 void applyPaletteToWidgets();
 // About-to-quit handler: destroys the engine and with it every QML object.
 void releaseQmlEngine();
+// Connects the about-to-quit handlers: every question still waiting for the user is answered
+// as cancelled (a read waiting for it ends, so the process can), then the engine is released.
+void installQuitHandlers(QCoreApplication *app);
 
 namespace SplashGeometry {
 // Height of the splash image: 40 % of the available screen height, truncated.

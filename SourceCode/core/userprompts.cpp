@@ -1,7 +1,12 @@
 #include "core/userprompts.h"
 
+#include "core/filenames.h"
+
 #include <QAtomicPointer>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QSet>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -32,11 +37,51 @@ public:
 
 DecliningPrompts s_declining;
 QAtomicPointer<UserPrompts> s_installed;
+
+// Every form question, for the quit to answer them.
+QMutex &formsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+QSet<FormQuestion *> &forms()
+{
+    static QSet<FormQuestion *> all;
+    return all;
+}
+QAtomicInt s_quitting;
 } // namespace
 
 FormQuestion::FormQuestion(std::function<void(const QVariantMap &)> show)
     : m_show(std::move(show))
 {
+    QMutexLocker lock(&formsLock());
+    forms().insert(this);
+}
+
+FormQuestion::~FormQuestion()
+{
+    QMutexLocker lock(&formsLock());
+    forms().remove(this);
+}
+
+void FormQuestion::cancelAll()
+{
+    QMutexLocker lock(&formsLock());
+    s_quitting.storeRelease(1);
+    for (FormQuestion *form : qAsConst(forms()))
+        form->cancelForQuit();
+}
+
+void FormQuestion::cancelForQuit()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_outcome = Outcome::Canceled;
+    m_values.clear();
+    m_answered.wakeAll();
 }
 
 void FormQuestion::delivered()
@@ -83,6 +128,9 @@ FormQuestion::Outcome FormQuestion::showAndWait(const QVariantMap &values, const
     QMutexLocker lock(&m_mutex);
     if (abandoned && abandoned())
         return Outcome::Withdrawn;
+    // Nobody is left to answer.
+    if (s_quitting.loadAcquire())
+        return Outcome::Canceled;
     m_waiting = true;
     ++m_asked;
     m_show(values);
@@ -102,6 +150,31 @@ UserPrompts::FormAnswer UserPrompts::askForm(const FormRequest &request)
         return answer;
     answer.outcome = request.form->showAndWait(request.values, request.abandoned, &answer.values);
     return answer;
+}
+
+UserPrompts::Choice UserPrompts::askSaveDiscardCancel(const Message &question)
+{
+    qInfo().noquote() << "No user to ask:" << question.title << question.text;
+    return Choice::Cancel;
+}
+
+QString UserPrompts::askSaveFile(const FileRequest &request)
+{
+    const QString chosen = askSavePath(request);
+    if (chosen.isEmpty())
+        return chosen;
+    const QString path = FileNames::withFilterSuffix(chosen, request.filter);
+    if (path != chosen && QFileInfo::exists(path)) {
+        Message question;
+        question.title = request.title;
+        question.text = QCoreApplication::translate("UserPrompts", "%1 already exists.\nDo you want to replace it?")
+                            .arg(QFileInfo(path).fileName());
+        question.icon = Icon::Warning;
+        question.buttons = Buttons::YesNo;
+        if (!ask(question))
+            return QString();
+    }
+    return path;
 }
 
 bool UserPrompts::askYesNo(const QString &title, const QString &text)

@@ -19,6 +19,13 @@ public:
 
     // show: hands the values to the pop-up (a queued signal); it must never wait.
     explicit FormQuestion(std::function<void(const QVariantMap &values)> show);
+    ~FormQuestion();
+    FormQuestion(const FormQuestion &) = delete;
+    FormQuestion &operator=(const FormQuestion &) = delete;
+
+    // The program quits: every question waiting is answered as cancelled, and every question
+    // asked later at once, so that no worker waits for a pop-up that is gone.
+    static void cancelAll();
 
     // The pop-up has received the question now asked (GUI thread, before it can answer).
     void delivered();
@@ -35,6 +42,7 @@ public:
 
 private:
     void answer(Outcome outcome, const QVariantMap &values);
+    void cancelForQuit();
 
     std::function<void(const QVariantMap &)> m_show;
     QMutex m_mutex;
@@ -67,7 +75,9 @@ public:
     // Same codes as the message icons of the main window.
     enum class Icon { None = 0, Information = 1, Warning = 2, Critical = 3, Question = 4 };
     // The buttons of a message: Ok or Close for what is told, OkCancel or YesNo for questions.
-    enum class Buttons { Ok, Close, OkCancel, YesNo };
+    enum class Buttons { Ok, Close, OkCancel, YesNo, SaveDiscardCancel };
+    // The answers to a question with the buttons SaveDiscardCancel.
+    enum class Choice { Save, Discard, Cancel };
 
     struct FileRequest
     {
@@ -118,11 +128,22 @@ public:
     virtual QString askOpenPath(const FileRequest &request) = 0;
     // A question (buttons OkCancel or YesNo): true for OK or Yes.
     virtual bool ask(const Message &question) = 0;
+    // Unsaved work: save it, discard it, or cancel what was about to happen (the buttons are
+    // SaveDiscardCancel whatever the message says). Without an implementation: Cancel, which
+    // keeps everything as it is.
+    virtual Choice askSaveDiscardCancel(const Message &question);
     virtual void tell(const Message &message) = 0;
     // A form shows on the asker's pop-up, which the interface provides with or without an
     // installed implementation: by default it is shown there and the asking thread waits for
     // its answer. Never asked from the GUI thread, nor from a task the GUI thread waits for.
     virtual FormAnswer askForm(const FormRequest &request);
+
+    // The path to save a file to: askSavePath, with the name ending in a suffix of the request's
+    // filter ("Name (*.ext)"), the first one added when the user typed none of them, and one
+    // typed in other letter case spelled as the filter spells it (the program opens run files
+    // by their exact suffix). A name changed that way which already exists is replaced only
+    // when the user says so. Empty when cancelled.
+    QString askSaveFile(const FileRequest &request);
 
     // The common forms: a yes/no question with No as the default answer, and a plain message.
     bool askYesNo(const QString &title, const QString &text);

@@ -131,7 +131,9 @@ bool ExportRun::writeDataCsv(const QString &path, int type, QString *error)
     LineWriter line(out);
     const HeaderDataManager *header = data.header()->headerData();
     line.raw("Acquisition timestamp;");
-    line.raw(QStringLiteral("%1; %2").arg(header->fullDate(), header->fullTime()).toUtf8().constData());
+    line.text(header->fullDate());
+    line.raw(" ");
+    line.cell(header->fullTime());
     line.endLine();
 
     QVector<CsvColumn> columns{{&store.channel(RunController::Time)}};

@@ -1,5 +1,7 @@
 #include "export/csvtext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -274,10 +276,31 @@ void LineWriter::integer(qint64 value)
     m_used += int(end - p);
 }
 
+QByteArray textCell(const QString &value)
+{
+    // A plain number ("-3", "+2.5e-3") is a number to a spreadsheet, never a formula.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    QByteArray cell = value.toUtf8();
+    // A text that starts like a formula would be run as one: the apostrophe makes it text.
+    if (!cell.isEmpty() && QByteArray("=+-@").contains(cell.at(0)) && !number.match(value).hasMatch())
+        cell.prepend('\'');
+    if (cell.contains(';') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
+        cell.replace("\"", "\"\"");
+        cell.prepend('"');
+        cell.append('"');
+    }
+    return cell;
+}
+
+void LineWriter::cell(const QString &value)
+{
+    const QByteArray bytes = textCell(value);
+    raw(bytes.constData(), bytes.size());
+}
+
 void LineWriter::text(const QString &value)
 {
-    const QByteArray bytes = value.toUtf8();
-    raw(bytes.constData(), bytes.size());
+    cell(value);
     raw(";", 1);
 }
 

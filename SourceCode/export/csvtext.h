@@ -20,6 +20,11 @@ int formatSignificant6(double value, char *out);
 // QString::number(value, 'f', 7).
 int formatFixed7(double value, char *out);
 
+// A text as one CSV cell, UTF-8: between double quotes (doubled inside) when it holds the
+// separator, a quote or a line break, and behind an apostrophe when a spreadsheet would take it
+// for a formula (it starts with =, +, - or @ and is not a number).
+QByteArray textCell(const QString &value);
+
 // The platform's line end.
 #ifdef Q_OS_WIN
 constexpr const char LineEnd[] = "\r\n";
@@ -47,8 +52,10 @@ public:
         m_line[m_used++] = ';';
     }
     void integer(qint64 value);
-    // UTF-8 text followed by ";".
+    // A text cell followed by ";" (see textCell).
     void text(const QString &value);
+    // A text cell alone, no ";".
+    void cell(const QString &value);
     // Bytes as they are, no ";".
     void raw(const char *bytes, int size)
     {

@@ -214,7 +214,7 @@ void ExportReport::invokeExport(bool useDefaultPath)
     const QString proposed = QDir(m_defaultExportDir).filePath(reportFileName());
     const QString outputPath = useDefaultPath
                                    ? proposed
-                                   : UserPrompts::current().askSavePath(
+                                   : UserPrompts::current().askSaveFile(
                                          {tr("Save Report"), proposed, QStringLiteral("PDF (*.pdf)")});
     if (outputPath.isEmpty())
         return;
@@ -708,7 +708,7 @@ void ExportReport::importNewTemplate()
 void ExportReport::exportCurrentTemplate()
 {
     const QString source = templateFilePath();
-    const QString chosen = UserPrompts::current().askSavePath(
+    const QString chosen = UserPrompts::current().askSaveFile(
         {tr("Export template"), QStringLiteral("%1/%2.xml").arg(desktopFolder(), m_currentTemplate),
          QStringLiteral("Report Template (*.xml)")});
     if (chosen.isEmpty())

@@ -152,7 +152,7 @@ void ExportRun::invokeExport(int type)
     UserPrompts::FileRequest request;
     if (!fileRequest(type, root, runName, ui->deviceType(), ui->customRunType(), &request))
         return;
-    const QString path = UserPrompts::current().askSavePath(request);
+    const QString path = UserPrompts::current().askSaveFile(request);
     if (path.isEmpty())
         return;
     if (!canWrite(path)) {

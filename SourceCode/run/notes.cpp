@@ -363,13 +363,18 @@ void Notes::readNotesV2(const NotesStruct_v2 &notes)
     // A cancelled or replaced read leaves the notes of the run on screen as they are.
     if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
         return;
+    fillModel(notes, !isMissingNotes());
+}
+
+void Notes::fillModel(const NotesStruct_v2 &notes, bool withNumbers)
+{
     NotesStruct_v2 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
     NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
     for (int i = 0; i < 2; ++i)
         NotesFields::forEachSectionText(record.section[i], NotesFields::section(d, i), ReadText());
-    if (!isMissingNotes()) {
+    if (withNumbers) {
         NotesFields::section(d, 0).m_suspTravel = number(record.suspTravel1);
         NotesFields::section(d, 0).m_wheelSize = number(record.wheelSize);
         NotesFields::section(d, 1).m_suspTravel = number(record.suspTravel2);
@@ -382,6 +387,11 @@ void Notes::readNotesV3(const NotesStruct_v3 &notes)
     checkMissingNotes(QVariant::fromValue(notes));
     if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
         return;
+    fillModel(notes, !isMissingNotes());
+}
+
+void Notes::fillModel(const NotesStruct_v3 &notes, bool withNumbers)
+{
     NotesStruct_v3 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
@@ -390,7 +400,7 @@ void Notes::readNotesV3(const NotesStruct_v3 &notes)
     for (int i = 0; i < 4; ++i) {
         SuspWheelSectionData &section = NotesFields::section(d, i);
         NotesFields::forEachSectionText(record.section[i], section, ReadText());
-        if (!isMissingNotes()) {
+        if (withNumbers) {
             section.m_suspSensorLength = number(record.sensorLength[i]);
             section.m_suspTravel = number(record.suspTravel[i]);
             section.m_wheelTravel = number(record.wheelTravel[i]);
@@ -561,7 +571,9 @@ QByteArray Notes::blockFor(const QByteArray &read) const
             same = before == now;
             break;
         case FieldKind::Number:
-            same = parseNumber(before) == parseNumber(now);
+            // A value read with more digits than a save writes is unchanged while the model
+            // still holds it.
+            same = parseNumber(before) == parseNumber(now) || numberText(parseNumber(before)) == now;
             break;
         case FieldKind::Integer:
             same = parseInteger(before) == parseInteger(now);
@@ -608,8 +620,11 @@ bool Notes::writeBlock(BlockOrigin &origin)
         return refuse(tr("The notes block of this run was not read completely."));
     }
     QFile file(origin.path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    // Never creates a file: a run moved or deleted since it was read is not re-created empty.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         qDebug() << "Could not open file";
+        if (!QFileInfo::exists(origin.path))
+            return refuse(tr("The run file has changed since it was read. Open it again to edit its notes."));
         return refuse(file.errorString());
     }
     // The file must still be the one that was read: same size and time, the end marker just
@@ -634,4 +649,66 @@ bool Notes::writeBlock(BlockOrigin &origin)
     const QFileInfo written(origin.path);
     origin.modified = written.lastModified();
     return true;
+}
+
+bool Notes::hasUnsavedEdits()
+{
+    {
+        QMutexLocker lock(&m_originLock);
+        if (m_readInProgress || m_shown.bytes.isEmpty())
+            return false;
+    }
+    Q_EMIT collectEdits();
+    return modelDiffersFromFile();
+}
+
+bool Notes::modelDiffersFromFile() const
+{
+    QMutexLocker lock(&m_originLock);
+    // While a read fills the model, what it holds is the read's, not the user's.
+    if (m_readInProgress || m_shown.bytes.isEmpty())
+        return false;
+    return blockFor(m_shown.bytes) != m_shown.bytes;
+}
+
+void Notes::discardEdits()
+{
+    QMutexLocker lock(&m_originLock);
+    if (m_readInProgress || m_shown.bytes.isEmpty())
+        return;
+    const QByteArray block = m_shown.bytes;
+    lock.unlock();
+    if (block.size() == int(sizeof(NotesStruct_v2)))
+        fillModel(RunFileRecords::fromBytes<NotesStruct_v2>(block), true);
+    else
+        fillModel(RunFileRecords::fromBytes<NotesStruct_v3>(block), true);
+    Q_EMIT notesDataChanged();
+}
+
+bool Notes::settleUnsavedEdits()
+{
+    {
+        QMutexLocker lock(&m_originLock);
+        if (m_readInProgress || m_shown.bytes.isEmpty())
+            return true;
+    }
+    if (!hasUnsavedEdits())
+        return true;
+    UserPrompts::Message question;
+    question.title = tr("Unsaved notes");
+    question.text = tr("The notes of this run have changes that are not saved.");
+    question.informativeText = tr("Save them into the run file?");
+    question.icon = UserPrompts::Icon::Warning;
+    question.buttons = UserPrompts::Buttons::SaveDiscardCancel;
+    switch (UserPrompts::current().askSaveDiscardCancel(question)) {
+    case UserPrompts::Choice::Save:
+        // A refused save has told why; the run and the edits stay.
+        return saveNotes();
+    case UserPrompts::Choice::Discard:
+        discardEdits();
+        return true;
+    case UserPrompts::Choice::Cancel:
+        break;
+    }
+    return false;
 }

@@ -49,6 +49,17 @@ public:
     // was read. Returns whether it was written; a refusal or a failed write is told to the user.
     Q_INVOKABLE bool saveNotes();
 
+    // Whether the model holds values the notes block of the open run does not: the user's
+    // edits, which the notes view hands over first (GUI thread).
+    Q_INVOKABLE bool hasUnsavedEdits();
+    // Puts the values of the open run's notes block back into the model.
+    Q_INVOKABLE void discardEdits();
+    // Before the open run is replaced or the program quits (GUI thread): edits not saved are
+    // saved, discarded or kept as the user answers. True when the caller may go on: nothing
+    // was unsaved, the edits were saved or discarded; false when the user cancelled or the save
+    // was refused (the run and the edits stay).
+    Q_INVOKABLE bool settleUnsavedEdits();
+
     NotesStruct_v2 toNotesStructV2() const;
     NotesStruct_v3 toNotesStructV3() const;
 
@@ -63,11 +74,18 @@ Q_SIGNALS:
     void triggerMissingNotes(const QVariantMap &missing);
     void missingNotesFilled(const QVariantMap &values);
     void missingNotesCanceled();
+    // Asks the notes view to write what its fields hold into the model (emitted on the GUI
+    // thread, handled before the emit returns).
+    void collectEdits();
 
 private:
     // Puts the question to the user and waits on the loading thread for one answer.
     void askUser(const QVariantMap &missing);
     bool canWaitForAnswer() const;
+    bool modelDiffersFromFile() const;
+    // Stores a record's values into the model; the section numbers only when withNumbers.
+    void fillModel(const NotesStruct_v2 &notes, bool withNumbers);
+    void fillModel(const NotesStruct_v3 &notes, bool withNumbers);
 
     // Where the notes of the model came from, and what the file held there.
     struct BlockOrigin

@@ -165,7 +165,7 @@ void RunMode_Open::writeCsv(const Layout &layout)
     // The interface leaves its loading state before the question is asked.
     Q_EMIT controller->stoppedLoading();
     // On the reader's worker: the prompt waits for the answer on the GUI thread.
-    const QString path = UserPrompts::current().askSavePath({QString(), proposedName, QStringLiteral("CSV (*.csv)")});
+    const QString path = UserPrompts::current().askSaveFile({QString(), proposedName, QStringLiteral("CSV (*.csv)")});
     if (path.isEmpty())
         return;
 

@@ -222,7 +222,7 @@ void LapFinder::saveDataValues()
     request.title = m_isOpenLap ? tr("Save splits data table") : tr("Save laps data table");
     request.proposedPath = QStringLiteral("%1/%2").arg(folder, name);
     request.filter = QStringLiteral("LapFinder File (*.jolLap)");
-    const QString path = UserPrompts::current().askSavePath(request);
+    const QString path = UserPrompts::current().askSaveFile(request);
     if (path.isEmpty())
         return;
     qDebug() << "saving lap info to " << path;

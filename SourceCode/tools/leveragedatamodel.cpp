@@ -436,7 +436,7 @@ bool LeverageDataModel::saveValues()
             qInfo().noquote() << "Bike model is not a file name; proposing a leverage file name of its own:" << name;
         name = QStringLiteral("Leverage_%1").arg(QDateTime::currentSecsSinceEpoch());
     }
-    const QString path = UserPrompts::current().askSavePath(
+    const QString path = UserPrompts::current().askSaveFile(
         {tr("Save Leverage data table"), QStringLiteral("%1/%2").arg(leverageFolder(), name),
          QStringLiteral("Leverage File (*.jolLeverage)")});
     if (path.isEmpty())

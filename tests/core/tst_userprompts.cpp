@@ -2,6 +2,8 @@
 #include "core/userprompts.h"
 #include "support/scriptedprompts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -16,6 +18,84 @@ private Q_SLOTS:
         QVERIFY(prompts.askSavePath({QStringLiteral("Save"), QStringLiteral("/tmp/x"), QString()}).isEmpty());
         QVERIFY(prompts.askOpenPath({QStringLiteral("Open"), QStringLiteral("/tmp"), QString()}).isEmpty());
         QVERIFY(!prompts.askYesNo(QStringLiteral("Q"), QStringLiteral("Sure?")));
+    }
+
+    // A name chosen in a save dialog ends in the suffix of the dialog's filter.
+    void saveFileEndsInTheFilterSuffix_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("path");
+        const QString csv = QStringLiteral("CSV files (*.csv)");
+        const QString runs = QStringLiteral("JOL Runs (*.jol)");
+        QTest::newRow("typed without suffix") << csv << "/d/run_summary" << "/d/run_summary.csv";
+        QTest::newRow("typed with it") << csv << "/d/run.csv" << "/d/run.csv";
+        QTest::newRow("other letter case") << runs << "/d/run.JOL" << "/d/run.jol";
+        QTest::newRow("another suffix") << runs << "/d/run.txt" << "/d/run.txt.jol";
+        QTest::newRow("dots in the folder") << QStringLiteral("PDF (*.pdf)") << "/d.v2/report" << "/d.v2/report.pdf";
+        QTest::newRow("dots in the name") << runs << "/d/2024.05.01_selection" << "/d/2024.05.01_selection.jol";
+        QTest::newRow("trailing dot") << csv << "/d/x." << "/d/x.csv";
+        QTest::newRow("suffix alone") << csv << "/d/.csv" << "/d/.csv.csv";
+        QTest::newRow("second suffix of the filter") << QStringLiteral("Runs (*.jol *.chr)") << "/d/x.chr" << "/d/x.chr";
+        QTest::newRow("mixed-case suffix") << QStringLiteral("JOL Runs (*.jolV)") << "/d/x.JOLV" << "/d/x.jolV";
+        QTest::newRow("any file") << QStringLiteral("All files (*)") << "/d/x" << "/d/x";
+        QTest::newRow("cancelled") << csv << "" << "";
+    }
+    void saveFileEndsInTheFilterSuffix()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, answer);
+        QFETCH(QString, path);
+        ScriptedPrompts script;
+        script.expectSavePath(answer);
+        QCOMPARE(UserPrompts::current().askSaveFile({QStringLiteral("Save"), QStringLiteral("/d/x"), filter}), path);
+        QVERIFY(script.allAnswered());
+    }
+
+    // The dialog asked about the name it returned: a file of the completed name is replaced
+    // only when the user says so.
+    void completedNameOfAnExistingFileIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("kept") << false;
+        QTest::newRow("replaced") << true;
+    }
+    void completedNameOfAnExistingFileIsAskedFor()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        QFile existing(dir.filePath(QStringLiteral("data.csv")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        ScriptedPrompts script;
+        script.expectSavePath(dir.filePath(QStringLiteral("data")));
+        script.expectYesNo(replace);
+        const QString chosen = UserPrompts::current().askSaveFile({QStringLiteral("Save"), dir.path(), QStringLiteral("CSV (*.csv)")});
+        QCOMPARE(chosen, replace ? existing.fileName() : QString());
+        QVERIFY(script.allAnswered());
+        QVERIFY(script.asked().at(1).text.startsWith(QStringLiteral("data.csv already exists.")));
+    }
+
+    void saveDiscardCancelIsAnsweredFromTheScript_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("save") << int(UserPrompts::Choice::Save);
+        QTest::newRow("discard") << int(UserPrompts::Choice::Discard);
+        QTest::newRow("cancel") << int(UserPrompts::Choice::Cancel);
+    }
+    void saveDiscardCancelIsAnsweredFromTheScript()
+    {
+        QFETCH(int, choice);
+        {
+            ScriptedPrompts script;
+            script.expectChoice(UserPrompts::Choice(choice));
+            UserPrompts::Message question;
+            question.text = QStringLiteral("Unsaved");
+            QCOMPARE(int(UserPrompts::current().askSaveDiscardCancel(question)), choice);
+            QCOMPARE(script.asked().at(0).kind, ScriptedPrompts::Kind::Choice);
+        }
+        // Nobody to ask: nothing is thrown away.
+        QCOMPARE(UserPrompts::current().askSaveDiscardCancel(UserPrompts::Message()), UserPrompts::Choice::Cancel);
     }
 
     void scriptedAnswersInOrderAndRestoresPrevious()

@@ -277,6 +277,21 @@ private Q_SLOTS:
         QCOMPARE(lines.at(1), QByteArray("Run name;\xc3\x9c" "bung;"));
     }
 
+    // A run name is text from outside: a separator, a quote or a formula in it stays one text
+    // cell that a spreadsheet shows as text.
+    void runNameIsOneTextCell()
+    {
+        const QString name = QStringLiteral("=HYPERLINK(\"http:\";\"x\"); wet run");
+        QVERIFY(openMain(ramp(QStringLiteral("v3-mtb"), 100), name));
+        QCOMPARE(Jol::instance()->run()->name(), name);
+        const QString path = outPath();
+        QVERIFY(exporter()->writeSummaryCsv(path));
+        const QList<QByteArray> lines = linesOf(path);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.at(1), QByteArray("Run name;\"'=HYPERLINK(\"\"http:\"\";\"\"x\"\"); wet run\";"));
+        QCOMPARE(lines.at(2).left(19), QByteArray("Total run time (s);"));
+    }
+
     // Blocks and rows of the summary for each vehicle, and the customer mode's extra rows.
     void summaryBlocks_data()
     {

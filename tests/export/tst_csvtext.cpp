@@ -1,5 +1,7 @@
 #include "export/csvtext.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -28,6 +30,49 @@ class TestCsvText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Text cells: quoted where they hold the separator, a quote or a line break; a text that a
+    // spreadsheet would take for a formula starts with an apostrophe; numbers stay numbers.
+    void textCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("plain") << QStringLiteral("wet run") << QByteArray("wet run;");
+        QTest::newRow("empty") << QString() << QByteArray(";");
+        QTest::newRow("separator") << QStringLiteral("a;b") << QByteArray("\"a;b\";");
+        QTest::newRow("quote") << QStringLiteral("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\";");
+        QTest::newRow("line break") << QStringLiteral("one\ntwo") << QByteArray("\"one\ntwo\";");
+        QTest::newRow("carriage return") << QStringLiteral("one\rtwo") << QByteArray("\"one\rtwo\";");
+        QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("'=1+1;");
+        QTest::newRow("plus text") << QStringLiteral("+x") << QByteArray("'+x;");
+        QTest::newRow("minus text") << QStringLiteral("-") << QByteArray("'-;");
+        QTest::newRow("at") << QStringLiteral("@x") << QByteArray("'@x;");
+        QTest::newRow("negative number") << QStringLiteral("-3") << QByteArray("-3;");
+        QTest::newRow("signed decimal") << QStringLiteral("+2.5e-3") << QByteArray("+2.5e-3;");
+        QTest::newRow("minus infinity is text") << QStringLiteral("-inf") << QByteArray("'-inf;");
+        QTest::newRow("formula with separator")
+            << QStringLiteral("=HYPERLINK(\"http:\";\"x\"); wet run.jol")
+            << QByteArray("\"'=HYPERLINK(\"\"http:\"\";\"\"x\"\"); wet run.jol\";");
+        QTest::newRow("utf-8") << QStringLiteral("\u00dcbung") << QByteArray("\xc3\x9c" "bung;");
+    }
+    void textCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, cell);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("cells.csv"));
+        RecordSink sink(path);
+        QString error;
+        QVERIFY2(sink.open(&error), qPrintable(error));
+        CsvText::LineWriter line(sink);
+        line.text(text);
+        line.endLine();
+        QVERIFY2(sink.commit(&error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), cell + QByteArray(CsvText::LineEnd));
+    }
+
     void examples_data()
     {
         QTest::addColumn<double>("value");

@@ -1,5 +1,6 @@
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
+#include "core/filenames.h"
 #include "core/globalconstants.h"
 #include "core/jol.h"
 #include "core/settings.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -245,7 +247,42 @@ private Q_SLOTS:
         QCOMPARE(busy.states.at(0), qMakePair(true, QStringLiteral("Exporting ...")));
         QCOMPARE(busy.states.at(1), qMakePair(true, label));
         QCOMPARE(busy.states.at(2).first, false);
-        QVERIFY(QFile(path).size() > 0);
+        // The name chosen gets the suffix of the dialog's filter.
+        QVERIFY(QFile(FileNames::withFilterSuffix(path, prompts.asked().at(0).file.filter)).size() > 0);
+    }
+
+    // A name typed without a suffix ends in the suffix of the dialog's filter; a run file saved
+    // that way is one the program opens.
+    void chosenNameEndsInTheFilterSuffix_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("selection") << int(SelectionOnly) << ".jol";
+        QTest::newRow("selection without stops") << int(SelectionWithoutStops) << ".jol";
+        QTest::newRow("raw CSV") << int(AsCSV) << ".csv";
+        QTest::newRow("selection CSV") << int(SelectionAsCSV) << ".csv";
+        QTest::newRow("overlay") << int(VideoOverlayData) << ".csv";
+        QTest::newRow("linkage") << int(SelectionForLinkage) << ".jolLinkage";
+        QTest::newRow("summary") << int(SummaryOnlyAsCSV) << ".csv";
+    }
+    void chosenNameEndsInTheFilterSuffix()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, suffix);
+        if (main()->controller()->channel(RunController::Time).size() != 300)
+            QVERIFY(!openMain(300).isEmpty());
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("suffix-XXXXXX")));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(folder.filePath(QStringLiteral("named")));
+        BusyLog busy(exporter());
+        exporter()->invokeExport(type);
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
+        QVERIFY(prompts.allAnswered());
+        const QString written = QStringLiteral("named") + suffix;
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        QVERIFY(QFileInfo(folder.filePath(written)).size() > 0);
+        if (type == SelectionOnly || type == SelectionWithoutStops)
+            QVERIFY(TestRun::openMain(folder.filePath(written)));
     }
 
     // A writer that fails after the probe: the message, and the existing file byte for byte;

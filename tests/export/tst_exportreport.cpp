@@ -784,6 +784,38 @@ private Q_SLOTS:
         QCOMPARE(readFile(target), QByteArray("<Reports><!-- race --></Reports>"));
     }
 
+    // Names typed without a suffix end in the suffix of the dialog's filter: the report is a
+    // ".pdf", an exported template a ".xml" the import dialog lists.
+    void chosenNamesEndInTheirSuffix()
+    {
+        ExportReport *exporter = report();
+        exporter->setDefaultExportDir(m_dir.path());
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, false);
+        QTemporaryDir folder;
+        m_opened.clear();
+        {
+            ScriptedPrompts prompts;
+            prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("typed")));
+            exporter->invokeExport();
+            QVERIFY(prompts.allAnswered());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
+        const QString pdf = QDir(folder.path()).filePath(QStringLiteral("typed.pdf"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typed.pdf")});
+
+        resetPreferences();
+        auto fresh = freshWithTemplates({QStringLiteral("Race")});
+        QVERIFY(writeFile(templateFile(QStringLiteral("Race")), "<Reports><!-- race --></Reports>"));
+        fresh->setCurrentTemplate(QStringLiteral("Race"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("race template")));
+        fresh->exportCurrentTemplate();
+        QCOMPARE(readFile(QDir(folder.path()).filePath(QStringLiteral("race template.xml"))),
+                 QByteArray("<Reports><!-- race --></Reports>"));
+    }
+
     void designerStartsOnlyWhenPresent()
     {
         resetPreferences();

@@ -355,6 +355,8 @@ public Q_SLOTS:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A test closes the main window it made (as the user closes the program's): the tests go on.
+    app.setQuitOnLastWindowClosed(false);
     // Before the program's objects exist: the unit's address is read once, when they are made.
     TestSupport::reserveUnitAddress();
     Setup setup;

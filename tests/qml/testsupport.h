@@ -133,6 +133,10 @@ public:
     Q_INVOKABLE void expectSavePath(const QString &path);
     // Whether every expected prompt has been asked.
     Q_INVOKABLE bool promptsAnswered() const;
+    // The answer to the next save, discard or cancel question: "save", "discard" or "cancel".
+    Q_INVOKABLE void expectChoice(const QString &answer);
+    // The save, discard or cancel questions asked so far.
+    Q_INVOKABLE int choiceCount() const;
     // Forgets both, and expects no question until the next answerQuestions().
     Q_INVOKABLE void clearQuestionsAndMessages();
     // Whether the live-data poll runs.

@@ -237,6 +237,23 @@ bool TestSupport::promptsAnswered() const
     return m_prompts->allAnswered();
 }
 
+void TestSupport::expectChoice(const QString &answer)
+{
+    m_prompts->expectChoice(answer == QLatin1String("save")      ? UserPrompts::Choice::Save
+                            : answer == QLatin1String("discard") ? UserPrompts::Choice::Discard
+                                                                 : UserPrompts::Choice::Cancel);
+}
+
+int TestSupport::choiceCount() const
+{
+    int count = 0;
+    for (const ScriptedPrompts::Asked &a : m_prompts->asked()) {
+        if (a.kind == ScriptedPrompts::Kind::Choice)
+            ++count;
+    }
+    return count;
+}
+
 void TestSupport::clearQuestionsAndMessages()
 {
     m_prompts->stopAnsweringYesNo();

@@ -1,5 +1,6 @@
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "core/startup.h"
 #include "jolgen/jolgen.h"
 #include "run/fileheaders.h"
 #include "run/notes.h"
@@ -14,9 +15,14 @@
 #include "support/scriptedprompts.h"
 #include "support/queuedspy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
 
 using namespace jolgen;
@@ -76,6 +82,22 @@ class TestNotes : public QObject
         if (loaded)
             *loaded = done.count() > 0;
         return ended;
+    }
+
+    // The child of quitDuringTheQuestionEndsTheProcess: opens the run as the program does,
+    // waits for the question to reach its pop-up, and quits as the program quits.
+    void quitAsTheChild(const QString &path)
+    {
+        installQuitHandlers(qApp);
+        QueuedSpy asked(main()->notes(), &Notes::triggerMissingNotes);
+        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
+        QVERIFY(Jol::instance()->openRun(QUrl::fromLocalFile(path)));
+        QVERIFY(QTest::qWaitFor([&] { return asked.count() > 0; }, 60000));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QVERIFY(QTest::qWaitFor([&] { return stopped.count() > 0; }, 60000));
+        std::puts("question answered as cancelled");
+        std::fflush(stdout);
     }
 
 private Q_SLOTS:
@@ -572,6 +594,185 @@ private Q_SLOTS:
         QVERIFY(!compar()->notes()->saveNotes());
         QCOMPARE(prompts.told().count(), 1);
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // Edits not saved are settled before the run is replaced or the program quits: saved,
+    // discarded or kept (the caller does not go on); nothing is asked when nothing changed.
+    void unsavedEditsAreSettledBeforeGoingOn_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("save") << int(UserPrompts::Choice::Save) << true;
+        QTest::newRow("discard") << int(UserPrompts::Choice::Discard) << true;
+        QTest::newRow("cancel") << int(UserPrompts::Choice::Cancel) << false;
+    }
+    void unsavedEditsAreSettledBeforeGoingOn()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, goOn);
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 60;
+        spec.notes.riderName = QStringLiteral("Ada");
+        WriteResult result;
+        const QString path = write(spec, &result);
+        const QString other = write(spec);
+        bool loaded = false;
+        QVERIFY(openMain(path, &loaded));
+        QVERIFY(loaded);
+        const QByteArray before = fileBytes(path);
+        Notes *notes = main()->notes();
+        QVERIFY(!notes->hasUnsavedEdits());
+        {
+            ScriptedPrompts none;
+            QVERIFY(notes->settleUnsavedEdits());
+            QVERIFY(none.asked().isEmpty());
+        }
+
+        notes->notesData()->setRiderName(QStringLiteral("Edited"));
+        QVERIFY(notes->hasUnsavedEdits());
+        ScriptedPrompts prompts;
+        prompts.expectChoice(UserPrompts::Choice(choice));
+        // Opening another run asks first, and opens only when the user goes on.
+        QCOMPARE(Jol::instance()->openRun(QUrl::fromLocalFile(other)), goOn);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().at(0).kind, ScriptedPrompts::Kind::Choice);
+        QCOMPARE(prompts.asked().at(0).message.icon, UserPrompts::Icon::Warning);
+        const QByteArray after = fileBytes(path);
+        if (UserPrompts::Choice(choice) == UserPrompts::Choice::Save) {
+            QCOMPARE(fieldText(after, result.notesOffset, 30), QStringLiteral("Edited"));
+            QCOMPARE(after.size(), before.size());
+        } else {
+            QCOMPARE(after, before);
+        }
+        if (goOn) {
+            QueuedSpy done(main()->controller(), &RunController::allCalculationsFinished);
+            QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 10000));
+            QCOMPARE(main()->runPath(), QUrl::fromLocalFile(other));
+            QCOMPARE(notes->notesData()->riderName(), QStringLiteral("Ada"));
+        } else {
+            QCOMPARE(main()->runPath(), QUrl::fromLocalFile(path));
+            QCOMPARE(notes->notesData()->riderName(), QStringLiteral("Edited"));
+            QVERIFY(notes->hasUnsavedEdits());
+            notes->discardEdits();
+            QCOMPARE(notes->notesData()->riderName(), QStringLiteral("Ada"));
+            QVERIFY(!notes->hasUnsavedEdits());
+        }
+    }
+
+    // Quitting while the missing-notes question is open: the quit answers it as cancelled, the
+    // read ends and the process with it. The quit runs in a process of its own (this program,
+    // asked to run this test as that process).
+    void quitDuringTheQuestionEndsTheProcess()
+    {
+        const QByteArray childRun = qgetenv("JOL_QUIT_CHILD_RUN");
+        if (!childRun.isEmpty()) {
+            quitAsTheChild(QString::fromLocal8Bit(childRun));
+            return;
+        }
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 50;
+        spec.damage = Damage::ZeroTravels;
+        const QString path = write(spec);
+        const QByteArray before = fileBytes(path);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("JOL_QUIT_CHILD_RUN"), path);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // A batch program names the test program first; a program of its own does not.
+        QStringList arguments;
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString testProgram = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+        if (QFileInfo(self).fileName() != testProgram)
+            arguments << testProgram;
+        arguments << QStringLiteral("quitDuringTheQuestionEndsTheProcess");
+        child.start(self, arguments);
+        QVERIFY(child.waitForStarted());
+        // The child's own waits are bounded; a process that hangs on its way out never ends.
+        const bool ended = child.waitForFinished(120000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(ended, qPrintable(QStringLiteral("the process did not end:\n") + output));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("question answered as cancelled")), qPrintable(output));
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // The run was deleted or moved after it was read: the save is refused and creates no file,
+    // neither at the old path nor anywhere else in its folder.
+    void saveNeverCreatesAFile_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("moved") << true;
+    }
+    void saveNeverCreatesAFile()
+    {
+        QFETCH(bool, moved);
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("gone%1").arg(++m_index));
+        QVERIFY(QDir().mkpath(folder));
+        RunSpec spec;
+        spec.generation = Generation::V3;
+        spec.samples = 80;
+        const QString path = writeFixture(folder, QStringLiteral("gone"), spec);
+        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(compar()->controller()->notesBlockComplete());
+        if (moved)
+            QVERIFY(QFile::rename(path, QDir(folder).filePath(QStringLiteral("elsewhere.jol"))));
+        else
+            QVERIFY(QFile::remove(path));
+        const QStringList listing = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        compar()->notes()->notesData()->setRiderName(QStringLiteral("Must not land"));
+        QVERIFY(!compar()->notes()->saveNotes());
+        QCOMPARE(prompts.told().count(), 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), listing);
+    }
+
+    // The reader writes the answers to the missing-notes question back into the run; a run moved
+    // away while the question was open is not re-created empty at its old path.
+    void missingNotesWriteBackCreatesNoFile()
+    {
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("moved%1").arg(++m_index));
+        QVERIFY(QDir().mkpath(folder));
+        RunSpec spec;
+        spec.generation = Generation::V2;
+        spec.samples = 50;
+        spec.notes.wheelTravel[1] = 0;
+        const QString path = writeFixture(folder, QStringLiteral("moving"), spec);
+        const QString movedTo = QDir(folder).filePath(QStringLiteral("moved.jol"));
+        const QByteArray before = fileBytes(path);
+
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
+        Notes *notes = main()->notes();
+        connect(notes, &Notes::triggerMissingNotes, this, [notes, path, movedTo](const QVariantMap &missing) {
+            QVERIFY(QFile::rename(path, movedTo));
+            QVariantMap answer = missing;
+            answer["WheelTravel2"] = 145.0;
+            Q_EMIT notes->missingNotesFilled(answer);
+        });
+        prompts.showEveryForm();
+        openMain(path);
+        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("moved.jol")});
+        QCOMPARE(fileBytes(movedTo), before);
+        QCOMPARE(prompts.told().count(), 1);
+        // The answers are in no file: they are unsaved until the user drops them.
+        QVERIFY(notes->hasUnsavedEdits());
+        notes->discardEdits();
+        QVERIFY(!notes->hasUnsavedEdits());
     }
 
     // A customer file whose header is a V3 record carries a V2 notes block: it is checked and

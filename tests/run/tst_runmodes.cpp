@@ -1033,6 +1033,20 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir.path()).entryList({"*.csv.*"}, QDir::Files), QStringList());
     }
 
+    // The CSV of an open-mode file ends in ".csv" when the name was typed without it.
+    void openCsvNameEndsInItsSuffix()
+    {
+        RunSpec spec = preset(QStringLiteral("open-v2"));
+        spec.samples = 5;
+        const QString path = write(spec);
+        QTemporaryDir folder;
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("converted")));
+        readOnPool(path);
+        QVERIFY(m_prompts.allAnswered());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("converted.csv")});
+    }
+
     void openUnwritablePathIsReported()
     {
         RunSpec spec = preset(QStringLiteral("open-v2"));

@@ -16,7 +16,7 @@
 class ScriptedPrompts final : public UserPrompts
 {
 public:
-    enum class Kind { SavePath, OpenPath, YesNo, Tell, Form };
+    enum class Kind { SavePath, OpenPath, YesNo, Tell, Form, Choice };
 
     struct Asked
     {
@@ -50,6 +50,8 @@ public:
     void expectOpenPath(const QString &answer) { push({Kind::OpenPath, answer, false}); }
     void expectYesNo(bool yes) { push({Kind::YesNo, {}, yes}); }
     void expectTell() { push({Kind::Tell, {}, false}); }
+    // The answer to the next save, discard or cancel question.
+    void expectChoice(Choice choice) { push({Kind::Choice, {}, false, {}, choice}); }
     // A form filled in: the values put up with `changes` applied; or a form cancelled.
     void expectFormFilled(const QVariantMap &changes) { push({Kind::Form, {}, true, changes}); }
     void expectFormCanceled() { push({Kind::Form, {}, false, {}}); }
@@ -65,6 +67,18 @@ public:
         QMutexLocker lock(&m_mutex);
         m_standingSavePath = path;
         m_hasStandingSavePath = true;
+    }
+    // Every save, discard or cancel question not answered from the queue gets this answer.
+    void answerEveryChoice(Choice choice)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_standingChoice = int(choice);
+    }
+    // Such questions are unexpected again.
+    void stopAnsweringChoices()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_standingChoice = -1;
     }
     // Every message not expected through the queue is accepted.
     void acceptEveryTell()
@@ -130,6 +144,10 @@ public:
         return next(Asked{Kind::OpenPath, request, {}, {}, Icon::None, {}, {}}).path;
     }
     using UserPrompts::tell;
+    Choice askSaveDiscardCancel(const Message &question) override
+    {
+        return next(Asked{Kind::Choice, {}, question.title, question.text, question.icon, question, {}}).choice;
+    }
     bool ask(const Message &question) override
     {
         return next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question, {}}).yes;
@@ -178,6 +196,7 @@ private:
         QString path;
         bool yes;
         QVariantMap changes = {}; // forms
+        Choice choice = Choice::Cancel;
     };
 
     void push(const Answer &answer)
@@ -197,6 +216,8 @@ private:
                 return {asked.kind, m_standingSavePath, false};
             if (asked.kind == Kind::Tell && m_acceptEveryTell)
                 return {asked.kind, {}, true};
+            if (asked.kind == Kind::Choice && m_standingChoice >= 0)
+                return {asked.kind, {}, false, {}, Choice(m_standingChoice)};
             const QByteArray what = "Unexpected prompt: " + (asked.file.title + asked.title + asked.text).toUtf8();
             failureReport()(what.constData(), __FILE__, __LINE__);
             return {asked.kind, {}, false};
@@ -209,6 +230,7 @@ private:
     QQueue<Answer> m_answers;
     QList<Asked> m_asked;
     int m_standingYesNo = -1; // -1: none
+    int m_standingChoice = -1; // -1: none
     bool m_acceptEveryTell = false;
     bool m_showEveryForm = false;
     QString m_standingSavePath;

@@ -471,6 +471,19 @@ private Q_SLOTS:
         QFile::remove(path);
     }
 
+    // A name typed without a suffix is saved as a lap file the open dialog lists.
+    void savedNameEndsInTheLapSuffix()
+    {
+        m_finder->setStartP1(m_startA);
+        m_finder->setStartP2(m_startB);
+        QTemporaryDir folder;
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QDir(folder.path()).filePath("stage"));
+        m_finder->saveDataValues();
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stage.jolLap"});
+    }
+
     void failedSaveIsReported()
     {
         m_finder->setStartP1(m_startA);

@@ -148,6 +148,19 @@ private Q_SLOTS:
         QVERIFY(asked.first().file.proposedPath.startsWith(folder() + QStringLiteral("/Leverage_")));
     }
 
+    // A name typed without a suffix is saved as a leverage file the open dialog lists.
+    void savedNameEndsInTheLeverageSuffix()
+    {
+        LeverageDataModel table;
+        fill(table, Rows{{0, 0}, {10, 20}});
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(QDir(dir.path()).filePath(QStringLiteral("linkage")));
+        QVERIFY(table.saveValues());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("linkage.jolLeverage")});
+        QCOMPARE(readAll(QDir(dir.path()).filePath(QStringLiteral("linkage.jolLeverage"))), QByteArray("0,0\n10,20\n"));
+    }
+
     void saveCancelledWritesNothing()
     {
         LeverageDataModel table;

@@ -20,6 +20,7 @@
 #include "core/qmlregistration.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/userprompts.h"
 #include "devicemode.h"
 #include "glmode.h"
 #include "reportmode.h"
@@ -270,6 +271,12 @@ int main(int argc, char *argv[])
     {
         ~EngineRelease() { App::qmlEngine.reset(); }
     } engineRelease;
+    // On every way out, a question nobody will answer (the missing-notes pop-up) is answered as
+    // cancelled before the application waits for the read that asked it.
+    struct AnswerQuestionsOnExit
+    {
+        ~AnswerQuestionsOnExit() { FormQuestion::cancelAll(); }
+    } answerQuestionsOnExit;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Screenshots of the main window for a run file."));

@@ -53,7 +53,8 @@ Item {
                 text: qsTranslate("top-menu-bar", "Quit")
                 shortcut: StandardKey.Quit
                 role: Platform.MenuItem.QuitRole
-                onTriggered: Qt.quit()
+                // Quitting closes the window, which asks about unsaved notes first.
+                onTriggered: rootTelemetry.close()
             }
         }
 

@@ -68,7 +68,8 @@ C_MenuBar {
             text: qsTranslate("top-menu-bar", "Quit")
             shortcut: "Ctrl+Q"
             svgIcon: "exit"
-            onTriggered: Qt.quit()
+            // Quitting closes the window, which asks about unsaved notes first.
+            onTriggered: rootTelemetry.close()
         }
     }
 

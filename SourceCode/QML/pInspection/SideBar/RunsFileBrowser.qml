@@ -49,8 +49,11 @@ Rectangle {
     }
 
     function openJolRun(fileUrl) {
+        var before = triggeredOpenRun
         triggeredOpenRun = true
-        Jol.openRun(fileUrl)
+        // The user kept the open run (its notes edits not saved): nothing is read.
+        if (!Jol.openRun(fileUrl))
+            triggeredOpenRun = before
     }
 
     color: Palette.secondBackground

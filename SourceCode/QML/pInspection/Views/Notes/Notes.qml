@@ -50,18 +50,66 @@ ViewContainer {
             }
         }
 
-        C_Button {
-            id: saveButton
-            objectName: "notesSaveButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 0.15 * UiSettings.screenWidth
-            height: Math.max(0.7 * UiSettings.unitHeight, 25)
-            text: qsTr("Save")
-            enabled: jolMainRun.isOpen
-            onClicked: {
-                UiLogic.savingNotes()
-                jolNotes.saveNotes()
+        Item {
+            id: saveRow
+            width: parent.width
+            height: saveButton.height
+
+            C_Button {
+                id: saveButton
+                objectName: "notesSaveButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 0.15 * UiSettings.screenWidth
+                height: Math.max(0.7 * UiSettings.unitHeight, 25)
+                text: qsTr("Save")
+                enabled: jolMainRun.isOpen
+                onClicked: notesView.save()
+            }
+
+            // Says that the notes were written; it goes with the next change of the notes.
+            C_Text {
+                id: savedMessage
+                objectName: "notesSavedMessage"
+                anchors.left: saveButton.right
+                anchors.leftMargin: UiSettings.spacing
+                anchors.right: parent.right
+                anchors.verticalCenter: saveButton.verticalCenter
+                text: qsTr("The notes were saved into the run file.")
+                elide: Text.ElideRight
+                visible: notesView.savedMessageShown
             }
         }
+    }
+
+    property bool savedMessageShown: false
+
+    Timer {
+        id: savedMessageTimer
+        interval: 5000
+        onTriggered: notesView.savedMessageShown = false
+    }
+
+    // Every field writes its text into its value, then the block is written into the run file.
+    function save() {
+        savedMessageShown = false
+        UiLogic.savingNotes()
+        if (jolNotes.saveNotes()) {
+            savedMessageShown = true
+            savedMessageTimer.restart()
+        }
+    }
+
+    Shortcut {
+        sequence: StandardKey.Save
+        enabled: UiLogic.currentView === JolViews.NotesView && jolMainRun.isOpen
+        onActivated: notesView.save()
+    }
+
+    Connections {
+        target: jolNotes
+        // Before the run is replaced or the program quits, the edits in the fields are compared
+        // with the file's notes.
+        function onCollectEdits() { UiLogic.savingNotes() }
+        function onNotesDataChanged() { notesView.savedMessageShown = false }
     }
 }
