@@ -32,8 +32,6 @@ namespace {
 
 // Marks a reply that a newer request of the same endpoint aborted.
 const char kSuperseded[] = "jolSuperseded";
-// Marks a reply aborted because its whole time-out had passed.
-const char kTimedOut[] = "jolTimedOut";
 // Marks a reply cut off because its answer was longer than its kind allows (the bound).
 const char kTooLarge[] = "jolTooLarge";
 
@@ -240,11 +238,10 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
     if (timeoutMs > 0) {
         auto *deadline = new QTimer(reply);
         deadline->setSingleShot(true);
+        // Aborted like a silent unit's request: no HTTP answer, the link counts as lost.
         connect(deadline, &QTimer::timeout, reply, [reply]() {
-            if (!reply->isRunning())
-                return;
-            reply->setProperty(kTimedOut, true);
-            reply->abort();
+            if (reply->isRunning())
+                reply->abort();
         });
         deadline->start(timeout(timeoutMs));
     }
