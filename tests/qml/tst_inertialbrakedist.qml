@@ -573,7 +573,9 @@ TestCase {
         chart.series[0][key] = top + 10.3
         compare(chart.axis.axisMaxVal, top + 11)
         verify(close(chart.axis.axisMax, top + data.yStep))
-        for (i = 0; i < 400; ++i)
+        // As many steps as bring the top down to the floor (the percentages reach 100).
+        var steps = Math.ceil((top + 11) / data.yStep) + 5
+        for (i = 0; i < steps; ++i)
             zoom.yZoomPlus()
         verify(chart.axis.axisMax > 0, "y never reaches 0")
         verify(chart.axis.axisMax <= data.yStep + 1e-9)
