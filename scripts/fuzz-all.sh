@@ -113,8 +113,13 @@ for target in "${targets[@]}"; do
         limits=(-max_total_time="$mode")
     fi
     mkdir -p "$corpus"
+    # The JSON readers go through Qt's parser, which leaks on repeated keys (tests/fuzz/lsan.supp):
+    # their allocations are traced frame by frame through Qt's own code, which keeps no frame
+    # pointers, so that the suppression sees the parser's frame.
+    asan="$ASAN_OPTIONS"
+    case "$target" in lapfile|unit|update) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
     status=0
-    "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
+    ASAN_OPTIONS="$asan" "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
         -dict="$fuzz/dict/${dict[$target]}.dict" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" >"$log" 2>&1 || status=$?
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
