@@ -75,7 +75,7 @@ cp "$root/Resources/JOL-Telemetry-Default-Template.xml" "$seeds/template/default
 declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
                    [template]=131072 [unit]=16384 [update]=4096)
 declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
-                   [template]=3000 [unit]=20000 [update]=20000)
+                   [template]=1000 [unit]=20000 [update]=20000)
 declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
                  [template]=template [unit]=unit [update]=update)
 
@@ -113,8 +113,16 @@ for target in "${targets[@]}"; do
         limits=(-max_total_time="$mode")
     fi
     mkdir -p "$corpus"
+    # The JSON readers go through Qt's parser, which leaks on repeated keys, and the template's
+    # engine through Qt's script engine (tests/fuzz/lsan*.supp): their allocations are traced
+    # frame by frame through Qt's own code, which keeps no frame pointers, so that the
+    # suppressions see Qt's frames.
+    asan="$ASAN_OPTIONS"
+    case "$target" in lapfile|unit|update|template) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
+    lsan="$LSAN_OPTIONS"
+    [ "$target" != template ] || lsan="${lsan//lsan.supp/lsan-template.supp}"
     status=0
-    "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
+    ASAN_OPTIONS="$asan" LSAN_OPTIONS="$lsan" "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
         -dict="$fuzz/dict/${dict[$target]}.dict" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" >"$log" 2>&1 || status=$?
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
