@@ -26,9 +26,10 @@ if [ "$step" != test ]; then
 fi
 if [ "$step" != build ]; then
   status=0
-  (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
+  # The fuzz targets first, so that CTest's summary closes the output.
   if [ "$fuzz" = 1 ]; then
     JOL_FUZZ_STEP=run bash "$root/scripts/fuzz-all.sh" --ci || status=1
   fi
+  (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
   exit "$status"
 fi
