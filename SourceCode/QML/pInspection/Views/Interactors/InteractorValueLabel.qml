@@ -18,6 +18,8 @@ Item {
     property real plotWidth: 0
     property real plotHeight: 0
     property color indicatorColor: Palette.interIndicator
+    // The label's top when the interactor stacks it clear of its neighbours; else at its value.
+    property real placedY: NaN
 
     // A label no one sees (its series hidden, or its view's page) reads nothing: every window
     // change would otherwise look up a row for each series of every view. It reads the value
@@ -67,7 +69,8 @@ Item {
         opacity: 0.7
         x: valueLabel.onLeft ? valueLabel.barX - valueLabel.slotWidth
                              : valueLabel.barX + valueLabel.barWidth + valueLabel.slotWidth - width
-        y: Math.max(0, Math.min(valueLabel.rawY, valueLabel.plotHeight - height))
+        y: isFinite(valueLabel.placedY) ? valueLabel.placedY
+                                        : Math.max(0, Math.min(valueLabel.rawY, valueLabel.plotHeight - height))
     }
 
     C_Text {
