@@ -10,6 +10,9 @@
 //   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
 //   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
 //   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view, its tabs)
+//   jol-shots --all-sizes --run FILE --out DIR [...]            (the same pictures at 1366 x 768,
+//       1600 x 900 and 1920 x 1080, each at the screen's font dpi and at 120 dpi, in DIR/WxH
+//       and DIR/WxH-120dpi)
 //
 // The interface takes its metrics (side bar width, unit height, fonts) from the screen, and the
 // offscreen platform's screen is 800 x 600: the window is laid out as on a screen of the window's
@@ -40,6 +43,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMetaProperty>
+#include <QProcess>
+#include <QScreen>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -61,15 +66,17 @@ using JolShots::evaluate;
 using JolShots::settle;
 using JolShots::waitFor;
 
-// A view shows the run once the state machine has finished its cycle (the charts are drawn)
-// and the page exchange of the view stack is over; what is left are the short colour and size
-// animations, given time to end.
+// A view shows the run once the state machine has finished its cycle (the charts are drawn),
+// the page exchange of the view stack is over and the spectra a shown frequency chart waits
+// for have arrived; what is left are the short colour and size animations, given time to end.
 bool waitForViews(QObject *page, int timeoutMs)
 {
     const bool ready = waitFor(
         [page] {
             return evaluate(page, QStringLiteral("JolSM.activeState === \"idle\" && !viewStack.busy"
-                                                 " && !loadingPanel.visible"))
+                                                 " && !loadingPanel.visible"
+                                                 " && !Jol.run.mainData.fastFourierTransform.computing()"
+                                                 " && !Jol.run.comparData.fastFourierTransform.computing()"))
                 .toBool();
         },
         timeoutMs);
@@ -246,6 +253,51 @@ bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, c
     return comparisonTabPictures(window, page, outDir, timeoutMs) && ok;
 }
 
+// The pictures at each screen size the interface is checked on, at the screen's own font dpi and
+// at 120 dpi (where the start-up scale turns small), each run of this program in a folder of
+// its own; the other options are passed on.
+int allSizes(const QStringList &arguments, const QString &outDir)
+{
+    QStringList passed;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--all-sizes"))
+            continue;
+        if (a == QLatin1String("--out") || a == QLatin1String("--width") || a == QLatin1String("--height")) {
+            ++i;
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--out=")) || a.startsWith(QLatin1String("--width="))
+            || a.startsWith(QLatin1String("--height=")))
+            continue;
+        passed << a;
+    }
+    const QSize sizes[] = {{1366, 768}, {1600, 900}, {1920, 1080}};
+    bool ok = true;
+    for (const QSize &size : sizes) {
+        for (const int dpi : {0, 120}) {
+            const QString name = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height())
+                                     .arg(dpi ? QStringLiteral("-%1dpi").arg(dpi) : QString());
+            QProcess shots;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (dpi)
+                env.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
+            shots.setProcessEnvironment(env);
+            shots.setProcessChannelMode(QProcess::ForwardedChannels);
+            shots.start(arguments.first(), passed + QStringList{QStringLiteral("--out"), QDir(outDir).filePath(name),
+                                                                 QStringLiteral("--width"), QString::number(size.width()),
+                                                                 QStringLiteral("--height"), QString::number(size.height())});
+            // The child has its own timeout for every step it waits on.
+            const bool done = shots.waitForFinished(-1) && shots.exitStatus() == QProcess::NormalExit
+                              && shots.exitCode() == 0;
+            if (!done)
+                std::fprintf(stderr, "jol-shots: the pictures at %s failed\n", qPrintable(name));
+            ok = done && ok;
+        }
+    }
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -290,7 +342,18 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("report"), QStringLiteral("Export the PDF report of the run to this file, nothing else."), QStringLiteral("pdf")});
     parser.addOption({QStringLiteral("comparison"), QStringLiteral("Comparison run: the comparison view's pictures (with --gl its map)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("all-sizes"), QStringLiteral("The pictures at 1366x768, 1600x900 and 1920x1080, each also at 120 dpi, in sub-folders of --out.")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("all-sizes"))) {
+        if (parser.value(QStringLiteral("out")).isEmpty()) {
+            std::fputs("jol-shots: --all-sizes needs an --out DIR\n", stderr);
+            return 2;
+        }
+        return allSizes(QCoreApplication::arguments(), parser.value(QStringLiteral("out")));
+    }
+    if (QGuiApplication::primaryScreen())
+        std::fprintf(stderr, "jol-shots: screen at %.0f dpi\n", QGuiApplication::primaryScreen()->logicalDotsPerInch());
 
     if (parser.isSet(QStringLiteral("device")))
         return JolShots::runDeviceMode(parser.value(QStringLiteral("device")), parser.value(QStringLiteral("out")),
@@ -440,7 +503,20 @@ int main(int argc, char *argv[])
     QObject *tune = findByObjectName(window, QStringLiteral("tuneButton"));
     if (auto *button = qobject_cast<QQuickItem *>(tuningButton.value<QObject *>()); button && button->isEnabled() && tune) {
         button->setProperty("checked", true);
+        // The tuning view on screen first, then its advice graded: every grade in -2 .. 2.
+        ok = waitForViews(page, timeoutMs) && ok;
+        evaluate(page, QStringLiteral("jolAutoTune.valuesList = jolAutoTune.valuesList.map(function () { return -3 })"));
         QMetaObject::invokeMethod(tune, "clicked");
+        const bool graded = waitFor(
+            [page] {
+                return evaluate(page, QStringLiteral("jolAutoTune.valuesList.length > 0 && jolAutoTune.valuesList"
+                                                     ".every(function (g) { return g >= -2 && g <= 2 })"))
+                    .toBool();
+            },
+            timeoutMs);
+        if (!graded)
+            std::fputs("jol-shots: the tuning advice was not graded in time\n", stderr);
+        ok = waitForViews(page, timeoutMs) && graded && ok;
         ok = save(window, QDir(outDir).filePath(QStringLiteral("autotuning-tuned.png"))) && ok;
     }
 

@@ -13,7 +13,7 @@ Row {
     property bool fullWidth: false
 
     width: parent ? parent.width : 0
-    height: 1.5 * label.implicitHeight
+    height: 1.5 * oneLine.implicitHeight
     Layout.fillWidth: true
     spacing: 0
 
@@ -26,7 +26,19 @@ Row {
         text: row.labelTxt
         color: row.labelColor
         font.bold: true
+        // A label longer than its half goes to two lines and shrinks rather than lose its end.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         clip: true
+    }
+    // The height of one line of the label's font: the row is one and a half of them.
+    Text {
+        id: oneLine
+        visible: false
+        width: 0
+        font: label.font
+        text: "Xg"
     }
 }

@@ -14,6 +14,9 @@ Base_LabeledItem {
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignLeft
         text: row.dataTxt
+        // A value shrinks to its cell rather than lose its end.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         clip: true
     }

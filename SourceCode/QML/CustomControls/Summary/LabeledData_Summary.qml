@@ -45,6 +45,10 @@ Base_LabeledItem {
 
         height: row.height
         verticalAlignment: Text.AlignVCenter
+        // A value shrinks to its cell, on two lines if need be, rather than lose its end.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 9
         elide: Text.ElideRight
 
         MouseArea {

@@ -186,6 +186,8 @@ ViewContainer {
                     objectName: "compTabBar"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // The tabs share the whole bar: a long title gets what the short ones leave.
+                    contentWidth: availableWidth
 
                     Repeater {
                         model: page.tabTable.length

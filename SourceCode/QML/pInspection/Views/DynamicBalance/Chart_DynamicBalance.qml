@@ -28,21 +28,28 @@ BalanceChart {
 
     // One label per half and run. Beside a second run the labels name their run, in its
     // colour, run 1's above its rear lines and run 2's below, each pair shown while both of
-    // its run's lines are switched on; run 2's moves clear of run 1's (clearOf) where the
-    // lines lie so close that the two would cover each other.
+    // its run's lines are switched on; a label moves clear of the ones placed before it
+    // (clearOf) where the lines lie so close that they would cover each other.
     component BalanceLabel: BestFitLineChartLabel {
         property int run: 1
         property bool upper: true
-        property Item clearOf: null
+        property var clearOf: []
         readonly property bool compared: root.runData2 !== null
         readonly property real placedY: plotArea.y + positionInPlot(axis.axisMin, axis.axisMax, plotArea.height)
 
         y: {
-            var other = clearOf
-            if (!other || !other.visible || placedY >= other.y + other.height || placedY + height <= other.y)
-                return placedY
-            var below = other.y + other.height + 1
-            return below + height <= plotArea.y + plotArea.height ? below : Math.max(plotArea.y, other.y - height - 1)
+            var y = placedY
+            // Twice over: a move clear of one label may land on another.
+            for (var pass = 0; pass < 2; ++pass) {
+                for (var i = 0; i < clearOf.length; ++i) {
+                    var other = clearOf[i]
+                    if (!other || !other.visible || y >= other.y + other.height || y + height <= other.y)
+                        continue
+                    var below = other.y + other.height + 1
+                    y = below + height <= plotArea.y + plotArea.height ? below : Math.max(plotArea.y, other.y - height - 1)
+                }
+            }
+            return y
         }
 
         labelInTopSide: compared ? run === 1 : upper
@@ -56,7 +63,12 @@ BalanceChart {
     }
 
     BalanceLabel { id: topLabel1; objectName: "balanceTopLabel"; run: 1; upper: true }
-    BalanceLabel { id: bottomLabel1; objectName: "balanceBottomLabel"; run: 1; upper: false }
-    BalanceLabel { objectName: "balanceTopLabel2"; run: 2; upper: true; clearOf: topLabel1 }
-    BalanceLabel { objectName: "balanceBottomLabel2"; run: 2; upper: false; clearOf: bottomLabel1 }
+    BalanceLabel { id: bottomLabel1; objectName: "balanceBottomLabel"; run: 1; upper: false; clearOf: [topLabel1] }
+    BalanceLabel { id: topLabel2; objectName: "balanceTopLabel2"; run: 2; upper: true; clearOf: [topLabel1, bottomLabel1] }
+    BalanceLabel {
+        objectName: "balanceBottomLabel2"
+        run: 2
+        upper: false
+        clearOf: [bottomLabel1, topLabel1, topLabel2]
+    }
 }

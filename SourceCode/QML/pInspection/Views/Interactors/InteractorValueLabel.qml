@@ -18,6 +18,8 @@ Item {
     property real plotWidth: 0
     property real plotHeight: 0
     property color indicatorColor: Palette.interIndicator
+    // The label's top when the interactor stacks it clear of its neighbours; else at its value.
+    property real placedY: NaN
 
     // Moves at every repaint of the chart: a run opened, a zero applied or removed, a unit or
     // travel type switched or a comparison loaded changes the series under an unmoved bar.
@@ -77,7 +79,8 @@ Item {
         opacity: 0.7
         x: valueLabel.onLeft ? valueLabel.barX - valueLabel.slotWidth
                              : valueLabel.barX + valueLabel.barWidth + valueLabel.slotWidth - width
-        y: Math.max(0, Math.min(valueLabel.rawY, valueLabel.plotHeight - height))
+        y: isFinite(valueLabel.placedY) ? valueLabel.placedY
+                                        : Math.max(0, Math.min(valueLabel.rawY, valueLabel.plotHeight - height))
     }
 
     C_Text {

@@ -43,6 +43,32 @@ Item {
     readonly property bool showsLabels: interactionType === JolInteractor.Type.XAxisOnly
     readonly property real barWidth: UiSettings.lowerDensityScreen ? 1 : 2
     readonly property real barX: SelecMgr.currentIndexPosition * width
+    // The tops of the value labels of each repeater, by index: labels of close values are
+    // stacked in value order instead of being drawn over each other, and kept in the plot.
+    readonly property var valuePlacement: stackLabels(valueLabels, valueLabels.count)
+    readonly property var comparisonPlacement: stackLabels(comparisonLabels, comparisonLabels.count)
+
+    function stackLabels(repeater, count) {
+        var labels = []
+        for (var i = 0; i < count; ++i) {
+            var label = repeater.itemAt(i)
+            if (label && label.visible)
+                labels.push({ index: i, y: Math.max(0, Math.min(label.rawY, label.plotHeight - label.box.height)),
+                              h: label.box.height })
+        }
+        labels.sort(function (a, b) { return a.y - b.y || a.index - b.index })
+        for (var k = 1; k < labels.length; ++k)
+            labels[k].y = Math.max(labels[k].y, labels[k - 1].y + labels[k - 1].h)
+        // A stack pushed past the bottom moves up as far as the top allows.
+        for (k = labels.length - 1; k >= 0; --k) {
+            var limit = k === labels.length - 1 ? interactor.height : labels[k + 1].y
+            labels[k].y = Math.max(0, Math.min(labels[k].y, limit - labels[k].h))
+        }
+        var placed = []
+        for (k = 0; k < labels.length; ++k)
+            placed[labels[k].index] = labels[k].y
+        return placed
+    }
     // Where the clicked point's time label is anchored (BothAxis).
     property point anchorPoint: Qt.point(0, 0)
     property alias mouseArea: mouseArea
@@ -265,6 +291,7 @@ Item {
             series: modelData
             chart: interactor.chart
             comparison: true
+            placedY: interactor.comparisonPlacement[index] !== undefined ? interactor.comparisonPlacement[index] : NaN
             barX: interactor.barX
             barWidth: interactor.barWidth
             plotWidth: interactor.width
@@ -280,6 +307,7 @@ Item {
             objectName: "valueLabel"
             series: modelData
             chart: interactor.chart
+            placedY: interactor.valuePlacement[index] !== undefined ? interactor.valuePlacement[index] : NaN
             barX: interactor.barX
             barWidth: interactor.barWidth
             plotWidth: interactor.width

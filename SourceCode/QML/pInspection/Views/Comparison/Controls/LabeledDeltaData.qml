@@ -21,6 +21,8 @@ Item {
         width: 0.7 * line.width
         height: line.height
         verticalAlignment: Text.AlignVCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         font.bold: true
     }
@@ -37,6 +39,9 @@ Item {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            // A figure shrinks to its box rather than lose its end.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
             elide: Text.ElideRight
         }
     }

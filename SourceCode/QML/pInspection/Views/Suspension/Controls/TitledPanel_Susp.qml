@@ -29,11 +29,12 @@ C_Container {
 
         // The left edge of the first caption shown; the title stops before it.
         readonly property real captionsX: (1 - (panel.txt1 !== "" ? 2 : panel.txt2 !== "" ? 1 : 0) * panel.cellRatio) * panel.width
-        // A title too long for the space before the captions gets a line of its own, the
-        // captions a second line below it, so that it is never cut while the panel is wide
-        // enough for it.
+        // A title too long for the space before the captions first shrinks (to three quarters
+        // of its size at most); longer still, it gets a line of its own, the captions a second
+        // line below it, so that it is never cut while the panel is wide enough for it.
         readonly property bool twoLines: captionsX < panel.width
-                                         && titleText.implicitWidth > captionsX - titleText.x - UiSettings.spacing / 2
+                                         && titleMetrics.advanceWidth * titleText.minimumPixelSize / titleText.font.pixelSize
+                                            > captionsX - titleText.x - UiSettings.spacing / 2
         readonly property real lineHeight: 1.5 * titleText.implicitHeight
 
         width: panel.width
@@ -57,6 +58,8 @@ C_Container {
             width: Math.max(0, (header.twoLines ? header.width - UiSettings.spacing : header.captionsX - UiSettings.spacing / 2) - x)
             text: panel.title
             fontSize: 15
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.max(9, Math.round(0.75 * font.pixelSize))
             elide: Text.ElideRight
 
             MouseArea {
@@ -70,6 +73,12 @@ C_Container {
                 visible: titleHover.containsMouse && titleText.truncated
                 delay: 100
             }
+        }
+
+        TextMetrics {
+            id: titleMetrics
+            font: titleText.font
+            text: panel.title
         }
 
         Caption {

@@ -40,9 +40,12 @@ MouseArea {
         id: label
         objectName: "valueText"
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, cell.width)
+        width: cell.width
         text: cell.text
         fontSize: 13
+        // A figure shrinks to its cell rather than lose its end.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         color: cell.lit ? Palette.background : Palette.foreground
