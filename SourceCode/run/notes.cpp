@@ -665,8 +665,9 @@ bool Notes::hasUnsavedEdits()
 bool Notes::modelDiffersFromFile() const
 {
     QMutexLocker lock(&m_originLock);
-    // While a read fills the model, what it holds is the read's, not the user's.
-    if (m_readInProgress || m_shown.bytes.isEmpty())
+    // While a read fills the model, what it holds is the read's, not the user's; a block not
+    // read whole is never written, so there is nothing to save.
+    if (m_readInProgress || m_shown.bytes.isEmpty() || !m_shown.complete || m_shown.offset < 2)
         return false;
     return blockFor(m_shown.bytes) != m_shown.bytes;
 }
