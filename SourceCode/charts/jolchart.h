@@ -69,7 +69,7 @@ public:
     // Whether the last layout pass drew the series as they stand now: the chart is not dirty
     // and no series was shown, hidden, given another model or resized since, nor a range of
     // the chart or of its axes changed.
-    bool drawnCurrent() const;
+    Q_INVOKABLE bool drawnCurrent() const;
 
     void setXMin(double value);
     void setXMax(double value);

@@ -376,6 +376,8 @@ TestCase {
         tryCompare(c.chart, "syncSelection", true)
         tryVerify(function () { return JolSM.activeState === "idle" })
         c.updateJolChart()
+        // The plot is painted off the GUI thread: the picture waits for the chart's repaint.
+        tryVerify(function () { return c.chart.drawnCurrent() })
         waitForRendering(window.contentItem)
         path = TestSupport.artifactDir + "/scatter-sync-on.png"
         verify(TestSupport.grabWindow(window, path))
@@ -387,6 +389,8 @@ TestCase {
         UiLogic.pDistRBrakeChecked = false
         s.visible = false
         c.updateJolChart()
+        // The plot is painted off the GUI thread: the picture waits for the chart's repaint.
+        tryVerify(function () { return c.chart.drawnCurrent() })
         waitForRendering(window.contentItem)
         path = TestSupport.artifactDir + "/scatter-no-dots.png"
         verify(TestSupport.grabWindow(window, path))
