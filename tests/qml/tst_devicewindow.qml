@@ -467,6 +467,9 @@ TestCase {
         var apply = Fixture.byName(deviceWindow.deviceConfigPage, "deviceApplyButton")
         verify(apply)
         verify(!apply.enabled)
+        // The read that meets the garbled answer may still be under way once the page is idle.
+        tryVerify(function () { return TestSupport.messages().length > 0 })
+        verify(!apply.enabled)
         compare(TestSupport.messages(),
                 ["The unit's answer could not be read as a configuration; the configuration shown was kept."])
         compare(TestSupport.lastMessageWindow(), deviceWindow)
