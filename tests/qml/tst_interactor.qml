@@ -558,7 +558,16 @@ TestCase {
             compare(box.y, 0)
             verify(label.dot.y < 0)
         } else {
-            compare(box.y, h - box.height)
+            // Labels clamped to the bottom are stacked clear of each other, the last one on
+            // the plot's lower edge.
+            var lowest = 0
+            var shown = labels("valueLabel")
+            for (var i = 0; i < shown.length; ++i) {
+                if (shown[i].visible)
+                    lowest = Math.max(lowest, shown[i].box.y + shown[i].box.height)
+            }
+            compare(lowest, h)
+            verify(box.y + box.height <= h)
             verify(label.dot.y >= h - 2)
         }
         // Near the right edge the label sits left of the bar.
