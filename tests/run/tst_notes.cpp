@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
@@ -107,6 +108,9 @@ private Q_SLOTS:
         TestApp::initApp();
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
+    // A test's ignored messages are forgotten when it ends: calculations it started must not
+    // still be logging from the pool while the test log drops them.
+    void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 120000); }
 
     void numberFields_data()
     {
