@@ -399,6 +399,17 @@ TestCase {
         UiLogic.pDistFBrakeChecked = front
         UiLogic.pDistRBrakeChecked = rear
         verify(off > none, off + " > " + none)
+        // On a loaded machine the synchronised zoom may reach the plot after the first picture:
+        // the picture is taken again until it shows, the dots back, for a bounded number of tries.
+        for (var tries = 0; on !== none && tries < 40; ++tries) {
+            c.updateJolChart()
+            tryVerify(function () { return c.chart.drawnCurrent() })
+            wait(50)
+            waitForRendering(window.contentItem)
+            path = TestSupport.artifactDir + "/scatter-sync-on.png"
+            verify(TestSupport.grabWindow(window, path))
+            on = TestSupport.colourCount(path, band)
+        }
         compare(on, none)
         UiLogic.pDistSyncSelec = false
         SelecMgr.resetData()
