@@ -21,6 +21,7 @@
 #include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace jolgen;
@@ -190,6 +191,9 @@ private Q_SLOTS:
     {
         TestApp::releaseApp();
     }
+    // Calculations a test started must not log from the pool once the test has ended: the test
+    // log reads the current test for every message.
+    void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 120000); }
 
     // ---- Z3 ADO data section ------------------------------------------------------------
 
