@@ -238,23 +238,24 @@ QString RecordedRequest::logLine() const
 }
 
 namespace {
+// The value of a request's parameter, or null when the request has none of that name.
+const QString *paramOf(const QList<QPair<QString, QString>> &params, const char *key)
+{
+    for (const auto &p : params) {
+        if (p.first == QLatin1String(key))
+            return &p.second;
+    }
+    return nullptr;
+}
+
 // The command a request carries, named as the unit's handlers below understand it.
 QString commandOf(const QString &method, const QString &route, const QList<QPair<QString, QString>> &params,
                   bool isForm)
 {
-    auto has = [&](const char *key) {
-        for (const auto &p : params) {
-            if (p.first == QLatin1String(key))
-                return true;
-        }
-        return false;
-    };
+    auto has = [&](const char *key) { return paramOf(params, key) != nullptr; };
     auto value = [&](const char *key) {
-        for (const auto &p : params) {
-            if (p.first == QLatin1String(key))
-                return p.second;
-        }
-        return QString();
+        const QString *found = paramOf(params, key);
+        return found ? *found : QString();
     };
     const bool get = method == QLatin1String("GET");
     if (get && route.isEmpty())
@@ -636,19 +637,10 @@ bool Simulator::Private::findRun(const QString &name, QByteArray *content, QStri
 void Simulator::Private::handleConfig(const QList<QPair<QString, QString>> &params,
                                       httplib::Response &res)
 {
-    auto has = [&](const char *key) {
-        for (const auto &p : params) {
-            if (p.first == QLatin1String(key))
-                return true;
-        }
-        return false;
-    };
+    auto has = [&](const char *key) { return paramOf(params, key) != nullptr; };
     auto value = [&](const char *key) {
-        for (const auto &p : params) {
-            if (p.first == QLatin1String(key))
-                return p.second;
-        }
-        return QString();
+        const QString *found = paramOf(params, key);
+        return found ? *found : QString();
     };
     res.status = 200;
     res.set_content("OK", "text/plain");
