@@ -7,6 +7,7 @@
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QSemaphore>
@@ -258,6 +259,72 @@ void PixelColumnDecimator::flush()
         m_out->append(QPointF(centre, b->y));
     if (m_last.seq != m_first.seq)
         m_out->append(QPointF(m_last.x, m_last.y));
+}
+
+PixelHits::PixelHits(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = painter->device();
+    // The raster engine paints a point of a pen at most 1 px wide, under a transform that only
+    // shifts, as the one pixel its mapped position rounds to, at full coverage: the same
+    // blend of the same colour on that pixel each time.
+    m_active = engine && engine->type() == QPaintEngine::Raster && device && device->devType() == QInternal::Image
+               && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
+               && painter->opacity() == 1.0 && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+               && !painter->hasClipping() && painter->deviceTransform().type() <= QTransform::TxTranslate;
+    if (!m_active)
+        return;
+    m_hints = painter->renderHints();
+    m_transform = painter->deviceTransform();
+    m_width = device->width();
+    m_height = device->height();
+    m_hits.assign(size_t(m_width) * size_t(m_height), 0);
+}
+
+int PixelHits::settlesAfter(const QPen &pen) const
+{
+    if (!m_active || pen.style() == Qt::NoPen || !(pen.widthF() <= 1.0) || pen.brush().style() != Qt::SolidPattern)
+        return -1;
+    // Every value a channel can hold, blended again and again as the pixels of the plot
+    // would be, until one more round changes none of them.
+    QImage probe(256, 2, QImage::Format_ARGB32_Premultiplied);
+    QVector<QPointF> points;
+    for (int v = 0; v < 256; ++v) {
+        probe.setPixel(v, 0, qRgba(v, v, v, 255));
+        probe.setPixel(v, 1, qRgba(0, 0, 0, v));
+        points << QPointF(v, 0) << QPointF(v, 1);
+    }
+    constexpr int MostRounds = 64;
+    for (int rounds = 0; rounds <= MostRounds; ++rounds) {
+        const QImage before = probe.copy();
+        QPainter painter(&probe);
+        painter.setRenderHints(m_hints);
+        painter.setPen(pen);
+        painter.drawPoints(points.constData(), points.size());
+        painter.end();
+        if (probe == before)
+            return rounds;
+    }
+    return -1;
+}
+
+void PixelHits::clear()
+{
+    std::fill(m_hits.begin(), m_hits.end(), quint8(0));
+}
+
+bool PixelHits::take(const QPointF &point, int limit)
+{
+    // The very mapping and rounding the engine applies; a point off the device (or not a
+    // number) is left to the engine.
+    const QPointF d = m_transform.map(point);
+    if (!(d.x() > -0.5 && d.x() < m_width - 0.5 && d.y() > -0.5 && d.y() < m_height - 0.5))
+        return true;
+    quint8 &hits = m_hits[size_t(qRound(d.y())) * size_t(m_width) + size_t(qRound(d.x()))];
+    if (hits >= limit)
+        return false;
+    ++hits;
+    return true;
 }
 
 bool KeptGeometry::matches(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k) const
@@ -563,8 +630,31 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     const ColumnCursor mask(reader, item->maskYColumn());
 
     // Points of one pen go to the painter together, every one of them: translucent dots
-    // that overlap must still add up.
+    // that overlap must still add up. Points of a pen on one pixel past the count after which
+    // another one changes nothing (one for an opaque colour) are left out: a whole run falls
+    // on far fewer pixels than it has rows.
     PointBatcher batch(painter);
+    PixelHits hits(painter);
+    const int seriesLimit = hits.settlesAfter(seriesPen);
+    const int yellowLimit = canHighlight ? hits.settlesAfter(highlightPen) : -1;
+    int lastKey = -1;
+    const auto add = [&](int i) {
+        const bool yellow = canHighlight && S < i && i < E;
+        const int key = yellow ? 1 : 0;
+        const int limit = yellow ? yellowLimit : seriesLimit;
+        const QPointF point(px(xs(i)), py(ys(i)));
+        if (limit >= 0) {
+            // Another pen in between may have painted over the pixels of this one.
+            if (key != lastKey)
+                hits.clear();
+            lastKey = key;
+            if (!hits.take(point, limit))
+                return;
+        } else {
+            lastKey = -1;
+        }
+        batch.add(point, yellow ? highlightPen : seriesPen, key);
+    };
     for (int i = rows.first; i < rows.second; ++i) {
         if (masked) {
             // 64 bits: a whole-run row times a long mask column overflows an int.
@@ -572,8 +662,7 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
             if (mask(int(maskRow)) <= 0.0)
                 continue;
         }
-        const bool yellow = canHighlight && S < i && i < E;
-        batch.add(QPointF(px(xs(i)), py(ys(i))), yellow ? highlightPen : seriesPen, yellow ? 1 : 0);
+        add(i);
     }
     batch.flush();
     painter->restore();

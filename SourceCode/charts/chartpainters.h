@@ -2,14 +2,22 @@
 
 #include "channels/storedseries.h"
 
+#include <QPair>
+#include <QPainter>
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
+#include <QTransform>
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
-class QPainter;
+
+namespace chartpaint {
+// Rows a painter visits: [from, to) cut to the series' rows.
+QPair<int, int> rowsWithin(qint64 from, qint64 to, int size);
+} // namespace chartpaint
 
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
@@ -77,6 +85,29 @@ struct KeptGeometry
 
     bool matches(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k) const;
     void keep(const SeriesRef &x, const SeriesRef &y, const QVector<double> &k);
+};
+
+// The points a painter's pen put on each pixel, where past some count another point of the
+// pen changes nothing: on the raster engine, into an image, with a transform that only shifts.
+class PixelHits
+{
+public:
+    explicit PixelHits(const QPainter *painter);
+    // The count of points of a pen on one pixel after which another one leaves it as it is,
+    // whatever it held (found by painting them); -1 when unknown.
+    int settlesAfter(const QPen &pen) const;
+    // Whether the point must be painted: fewer than `limit` points fell on its pixel since the
+    // last clear(). Counts it.
+    bool take(const QPointF &point, int limit);
+    void clear();
+
+private:
+    bool m_active = false;
+    QPainter::RenderHints m_hints;
+    QTransform m_transform;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<quint8> m_hits;
 };
 
 // Hands runs of points drawn with the same pen to the painter in one call.

@@ -56,6 +56,11 @@ JolChart::JolChart(QQuickItem *parent)
     m_plotImage.fill(Qt::transparent);
     connect(this, &QQuickItem::widthChanged, this, &JolChart::relayout, Qt::DirectConnection);
     connect(this, &QQuickItem::heightChanged, this, &JolChart::relayout, Qt::DirectConnection);
+    // A hidden chart keeps no series alive for its picture (another run may replace them).
+    connect(this, &QQuickItem::visibleChanged, this, [this] {
+        if (!isVisible())
+            forgetPicture();
+    });
 }
 
 // The item base class takes the children down after this part of the chart is gone, and a
@@ -241,6 +246,19 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     // A new image of the plot size; the buffer of the last pass serves again when it fits.
     const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
+    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
+    // A picture painted from the very same drawing is the one a new pass would paint: the
+    // scatters' millions of points are not painted again (a selection that moves nothing).
+    PaintedFrom drawing;
+    if (!updateAgregate && !updateRangeAgregate)
+        drawing = paintedFrom(items, imageSize);
+    if (drawing.valid && drawing == m_paintedFrom && m_plotImage.size() == imageSize
+        && m_plotImage.format() == QImage::Format_ARGB32_Premultiplied) {
+        update(bounds.toAlignedRect());
+        markDrawn();
+        return;
+    }
+    m_paintedFrom = PaintedFrom();
     if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
         m_plotImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
     m_plotImage.fill(Qt::transparent);
@@ -251,7 +269,6 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(0.0, m_plotHeight);
-    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
     // Without figures to update first, the lines are planned before any painting and the
     // chunks over columns in memory of all of them decimated side by side; each is then
     // painted in its turn as alone.
@@ -286,7 +303,108 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     update(bounds.toAlignedRect());
     painter.end();
+    m_paintedFrom = drawing;
     markDrawn();
+}
+
+bool JolChart::PaintedFrom::operator==(const PaintedFrom &other) const
+{
+    if (!valid || !other.valid || numbers.size() != other.numbers.size() || series.size() != other.series.size())
+        return false;
+    // Bit for bit: a not-a-number never matches by accident of ==, -0 differs from +0.
+    if (std::memcmp(numbers.constData(), other.numbers.constData(), sizeof(double) * size_t(numbers.size())) != 0)
+        return false;
+    for (int i = 0; i < series.size(); ++i) {
+        if (!series.at(i).isSharedWith(other.series.at(i)))
+            return false;
+    }
+    return true;
+}
+
+JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, const QSize &imageSize) const
+{
+    PaintedFrom out;
+    QVector<double> &n = out.numbers;
+    n << imageSize.width() << imageSize.height() << m_plotWidth << m_plotHeight << m_xMin << m_xMax
+      << m_rangeBehavior << m_syncSelection << items.size();
+    const auto colour = [&](const QColor &c) {
+        const QRgba64 rgba = c.rgba64();
+        n << c.spec() << rgba.red() << rgba.green() << rgba.blue() << rgba.alpha();
+    };
+    // Rows [from, to) of a column: its series and the rows held in memory when it reads from
+    // memory, else the few values themselves; false when neither tells what is drawn.
+    const auto rows = [&](const JolChartItem *item, int column, int from, int to) {
+        n << column << from << to;
+        if (from >= to)
+            return true;
+        const ColumnReader reader = item->reader();
+        ColumnSpan span;
+        const ChartColumnSource *source = reader.source();
+        if (source && reader.span(column, &span)) {
+            const SeriesRef series = source->columnSeries(column);
+            if (series.isNull())
+                return false;
+            out.series << series.shared();
+            n << span.lo << span.hi << source->rowShift();
+            return true;
+        }
+        constexpr int FewRows = 64;
+        if (to - from > FewRows)
+            return false;
+        for (int row = from; row < to; ++row)
+            n << reader.value(row, column);
+        return true;
+    };
+    bool anyScatter = false;
+    for (JolChartItem *item : items) {
+        if (!item->isVisible())
+            continue;
+        // What the painting loop hands the item before it draws.
+        item->setSyncSelection(m_syncSelection);
+        const int type = item->chartType();
+        const JolAxis *axis = item->axis();
+        const int size = item->dataSize();
+        const QPair<int, int> range = visibleIndexRange(item);
+        n << type << size << range.first << range.second << item->selectedRangeStart() << item->selectedRangeEnd()
+          << bool(axis) << (axis ? axis->axisMin() : 0.0) << (axis ? axis->axisMax() : 0.0) << item->penWidth()
+          << item->penStyle();
+        colour(item->chartColor());
+        if (type == JolChartItem::ScatteredPoints) {
+            anyScatter = true;
+            if (size <= 0)
+                continue;
+            const QPair<int, int> drawn = chartpaint::rowsWithin(range.first, range.second, size);
+            if (!rows(item, item->xColumn(), drawn.first, drawn.second)
+                || !rows(item, item->yColumn(), drawn.first, drawn.second))
+                return PaintedFrom();
+            n << item->isMasked();
+            if (item->isMasked()) {
+                const int maskSize = item->maskDataSize();
+                if (!rows(item, item->maskYColumn(), 0, maskSize))
+                    return PaintedFrom();
+            }
+        } else if (type == JolChartItem::LineSeries) {
+            if (item->showAvgLineChart() || item->showMaxPointChart() || item->showMinPointChart()
+                || item->showPosAvgLineChart() || item->showNegAvgLineChart())
+                return PaintedFrom();
+            if (size <= 0)
+                continue;
+            const int margin = item->displayMargin() ? 3 : 0;
+            const QPair<int, int> drawn =
+                chartpaint::rowsWithin(qint64(range.first) - margin, qint64(range.second) + margin, size);
+            n << margin;
+            if (!rows(item, item->xColumn(), drawn.first, drawn.second)
+                || !rows(item, item->yColumn(), drawn.first, drawn.second))
+                return PaintedFrom();
+            // The x origin of a line may be its first row's x, which may lie outside its rows.
+            if (!(m_xMin <= 0))
+                n << item->reader().value(range.first, item->xColumn());
+        } else {
+            return PaintedFrom();
+        }
+    }
+    out.valid = anyScatter;
+    return out;
 }
 
 QVector<JolChart::DrawnSeries> JolChart::shownSeries() const

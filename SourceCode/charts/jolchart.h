@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -126,6 +128,8 @@ public:
     double plotWidth() const { return m_plotWidth; }
     double plotHeight() const { return m_plotHeight; }
     const QImage &plotImage() const { return m_plotImage; }
+    // Drops what the plot image was painted from: the next layout pass paints every series.
+    void forgetPicture() { m_paintedFrom = PaintedFrom(); }
     QList<JolAxis *> leftAxes() const;
     QList<JolAxis *> rightAxes() const;
     double labelPixelSize() const { return m_labelPixelSize; }
@@ -186,6 +190,20 @@ private:
     static void decimateLine(LinePlan &plan, int chunk);
     void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
 
+    // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
+    // and the series read, kept shared (a rewritten series never looks unchanged).
+    struct PaintedFrom
+    {
+        bool valid = false;
+        QVector<double> numbers;
+        QVector<StoredSeries> series;
+        bool operator==(const PaintedFrom &other) const;
+    };
+    // The drawing of the visible series when every one of them is a scatter or a plain line
+    // whose inputs are all known here; not valid otherwise (or without a scatter, whose every
+    // row is painted: lines keep their own geometry).
+    PaintedFrom paintedFrom(const QList<JolChartItem *> &items, const QSize &imageSize) const;
+
     void relayout();
     // The shown series with what they draw, as a layout pass sees them.
     struct DrawnSeries
@@ -233,6 +251,7 @@ private:
     double m_plotWidth = 100.0;
     double m_plotHeight = 50.0;
     QImage m_plotImage;
+    PaintedFrom m_paintedFrom;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
 };

@@ -307,6 +307,14 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
     QVector<Window> windows;
     windows.reserve(items.size());
     QVector<int> direct;
+    // Windows over the same memory and rows (the IMU charts draw each channel against eight
+    // travels) are scanned once: the scan reads nothing else.
+    QVector<int> scannedAs;
+    const auto sameRows = [](const Window &a, const Window &b) {
+        return a.from == b.from && a.to == b.to && a.span.lo == b.span.lo && a.span.hi == b.span.hi
+               && a.span.base == b.span.base && a.span.series.vector() == b.span.series.vector()
+               && a.span.series.stored() == b.span.series.stored();
+    };
     for (JolChartItem *item : items) {
         const ChartColumnSource *source = item ? item->columnSource() : nullptr;
         if (!source)
@@ -320,10 +328,20 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         if (w.from == 0 && w.to == rows && item->wholeColumnCached(source, rows)) {
             w.scan = item->m_cache.scan;
         } else if (w.from < w.to && item->reader().span(item->m_yColumn, &w.span)) {
-            direct.append(windows.size());
+            int first = -1;
+            for (int d = 0; d < direct.size() && first < 0; ++d) {
+                if (sameRows(windows.at(direct.at(d)), w))
+                    first = direct.at(d);
+            }
+            if (first < 0)
+                direct.append(windows.size());
+            scannedAs.append(first < 0 ? windows.size() : first);
+            windows.append(w);
+            continue;
         } else {
             w.scan = scanColumn(item->reader(), item->m_yColumn, w.from, w.to);
         }
+        scannedAs.append(windows.size());
         windows.append(w);
     }
     Window *const shared = windows.data();
@@ -331,7 +349,9 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         Window &w = shared[direct.at(i)];
         w.scan = scanSpan(w.span, w.from, w.to);
     });
-    for (const Window &w : qAsConst(windows)) {
+    for (int i = 0; i < windows.size(); ++i) {
+        Window &w = shared[i];
+        w.scan = shared[scannedAs.at(i)].scan;
         JolChartItem *item = w.item;
         // A figure set before may have led a binding to destroy a later item.
         if (!item)

@@ -140,11 +140,10 @@ AnalysisChartFrame {
     Connections {
         target: JolSM.imuChartsView
         function onApplySelection(name) {
-            // The position chart keeps its series' window figures current.
-            if (!base.velocity) {
-                for (var i = 0; i < seriesInstantiator.count; ++i)
-                    seriesInstantiator.objectAt(i).updateRangeAgregate()
-            }
+            // The position chart keeps its series' window figures current: scanned side by
+            // side, each channel's window once for all the travels it is drawn against.
+            if (!base.velocity)
+                chart.updateRangeAgregates()
             base.writeOrigin()
             chart.dirty = true
         }

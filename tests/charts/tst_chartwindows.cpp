@@ -1,0 +1,459 @@
+#include "chartoracle/chartoracle.h"
+#include "charts/datafields.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "charts/rundatamodel.h"
+#include "core/cppuilogic.h"
+#include "core/jol.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "support/appfixture.h"
+#include "support/mainrun.h"
+
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using ChartOracle::VectorColumnsModel;
+using F = DataFields;
+
+namespace {
+bool sameFigure(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// What a picture test changes between the first layout pass and the second.
+enum class PictureChange {
+    SelectionMoved,
+    SameSelection,
+    SelectionMovedSynchronised,
+    SeriesRewritten,
+    MaskRewritten,
+    OriginRowsRewritten,
+    Colour,
+    PenWidth,
+    AxisRange,
+    XRange,
+    SeriesHidden,
+    MarkerShown,
+    Highlight,
+    Resized,
+};
+} // namespace
+
+Q_DECLARE_METATYPE(PictureChange)
+
+// The window figures of many series scanned side by side, on generated runs of every kind,
+// against each series scanned alone and the literal scan; and the plot picture a layout pass
+// keeps only while nothing it was painted from has changed.
+class TestChartWindows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static RunDataModel *model() { return Jol::instance()->run()->mainData()->model(); }
+
+    // A series as the IMU position chart declares them: channel c against travel variant v.
+    static void declareImuSeries(std::vector<std::unique_ptr<JolChartItem>> *owned, QList<JolChartItem *> *items)
+    {
+        const int channels[] = {F::InternalAccX,  F::InternalAccY,  F::InternalAccZ,
+                                F::InternalGyroX, F::InternalGyroY, F::InternalGyroZ,
+                                F::ExternalAcc1_100g, F::ExternalAcc2_100g, F::ExternalAcc3_100g};
+        const int travels[] = {F::Suspension1, F::Suspension1_mm, F::Suspension1_Wheel, F::Suspension1_Wheel_mm,
+                               F::Suspension2, F::Suspension2_mm, F::Suspension2_Wheel, F::Suspension2_Wheel_mm};
+        for (int y : channels) {
+            for (int x : travels) {
+                owned->emplace_back(new JolChartItem);
+                owned->back()->setModel(model());
+                owned->back()->setXColumn(x);
+                owned->back()->setYColumn(y);
+                items->append(owned->back().get());
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestApp::initApp();
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanup()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        TestRun::select(0.0, 1.0);
+    }
+    void cleanupTestCase() { TestApp::releaseApp(); }
+
+    // The 72 series of the IMU position chart (nine channels, each against eight travels)
+    // scanned side by side: every one gets the figures of its own window scanned alone, row for
+    // row the literal scan's, over odd lengths, empty windows and windows at either end.
+    void imuWindowsMatchEachAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("v3-mtb, odd length") << "v3-mtb" << 4097;
+        QTest::newRow("v3-car") << "v3-car" << 3001;
+        QTest::newRow("v3-quad") << "v3-quad" << 2000;
+        QTest::newRow("pro8") << "pro8" << 2049;
+        QTest::newRow("pro-car") << "pro-car" << 1999;
+        QTest::newRow("v2-mtb") << "v2-mtb" << 999;
+        QTest::newRow("calderun") << "calderun" << 1501;
+        QTest::newRow("v3-lite") << "v3-lite" << 1203;
+        QTest::newRow("chr-v11") << "chr-v11" << 777;
+        QTest::newRow("one sample") << "v3-mtb" << 1;
+    }
+    void imuWindowsMatchEachAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        bool known = false;
+        jolgen::RunSpec spec = jolgen::preset(kind, &known);
+        QVERIFY(known);
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ride;
+        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
+                                                      .remove(','), spec);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(TestRun::openMain(path));
+
+        std::vector<std::unique_ptr<JolChartItem>> owned;
+        QList<JolChartItem *> items;
+        declareImuSeries(&owned, &items);
+        bool anyRows = false;
+        for (const QPair<double, double> &w : {qMakePair(0.0, 1.0), qMakePair(0.25, 0.5), qMakePair(0.333, 0.3347),
+                                               qMakePair(0.5, 0.5), qMakePair(0.999, 1.0), qMakePair(0.0, 0.0001)}) {
+            TestRun::select(w.first, w.second);
+            JolChartItem::updateRangeAgregates(items);
+            for (JolChartItem *item : qAsConst(items)) {
+                JolChartItem alone;
+                alone.setModel(model());
+                alone.setXColumn(item->xColumn());
+                alone.setYColumn(item->yColumn());
+                alone.updateRangeAgregate();
+                const int n = model()->getColumnLimit(item->yColumn());
+                const int from = int(n * w.first);
+                const int to = int(n * w.second);
+                anyRows = anyRows || from < to;
+                const ChartOracle::LiteralScan literal = ChartOracle::literalScan(model(), item->yColumn(), from, to);
+                const QByteArray where = QByteArray::number(item->yColumn()) + " against "
+                                         + QByteArray::number(item->xColumn()) + ", window "
+                                         + QByteArray::number(w.first) + ".." + QByteArray::number(w.second);
+                QVERIFY2(item->maxValueInRange() == alone.maxValueInRange(), where);
+                QVERIFY2(item->minValueInRange() == alone.minValueInRange(), where);
+                QVERIFY2(sameFigure(item->avgValueInRange(), alone.avgValueInRange()), where);
+                QVERIFY2(sameFigure(item->totalValueInRange(), alone.totalValueInRange()), where);
+                // An empty window finds no extreme and leaves the rows of the last one.
+                if (from < to)
+                    QVERIFY2(item->maxRow() == alone.maxRow() && item->minRow() == alone.minRow(), where);
+                QVERIFY2(item->maxValueInRange() == literal.max && item->minValueInRange() == literal.min, where);
+                QVERIFY2(sameFigure(item->totalValueInRange(), literal.sum), where);
+                if (literal.maxRow >= 0)
+                    QVERIFY2(item->maxRow() == literal.maxRow && item->minRow() == literal.minRow, where);
+            }
+        }
+        if (samples > 100)
+            QVERIFY(anyRows);
+    }
+
+    // Series of one column index but of different tables, or of one table whose column was
+    // replaced between two scans, never share a scan.
+    void windowsOfOtherDataAreScannedApart()
+    {
+        VectorColumnsModel first, second;
+        QVector<double> a(3001), b(3001);
+        for (int i = 0; i < a.size(); ++i) {
+            a[i] = std::sin(i * 0.01) * 10;
+            b[i] = std::cos(i * 0.02) * 7;
+        }
+        first.setColumn(0, QVector<double>(3001, 0.0));
+        second.setColumn(0, QVector<double>(3001, 0.0));
+        first.setColumn(1, a);
+        second.setColumn(1, b);
+        JolChartItem onFirst, againOnFirst, onSecond;
+        onFirst.setModel(&first);
+        againOnFirst.setModel(&first);
+        onSecond.setModel(&second);
+        for (JolChartItem *item : {&onFirst, &againOnFirst, &onSecond})
+            item->setYColumn(1);
+        TestRun::select(0.1, 0.7);
+        JolChartItem::updateRangeAgregates({&onFirst, &onSecond, &againOnFirst});
+        const ChartOracle::LiteralScan fromFirst = ChartOracle::literalScan(&first, 1, 300, 2100);
+        const ChartOracle::LiteralScan fromSecond = ChartOracle::literalScan(&second, 1, 300, 2100);
+        QCOMPARE(onFirst.maxValueInRange(), fromFirst.max);
+        QCOMPARE(againOnFirst.maxValueInRange(), fromFirst.max);
+        QCOMPARE(againOnFirst.totalValueInRange(), fromFirst.sum);
+        QCOMPARE(onSecond.maxValueInRange(), fromSecond.max);
+        QCOMPARE(onSecond.minValueInRange(), fromSecond.min);
+        QCOMPARE(onSecond.totalValueInRange(), fromSecond.sum);
+        QCOMPARE(onSecond.maxRow(), fromSecond.maxRow);
+    }
+
+    // Points that fall on a pixel their pen already painted are left out where that changes
+    // nothing: the picture stays bit for bit the one of a drawPoint call per sample.
+    void scatterPaintsAsEverySample_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<double>("axisMax");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        const QColor cyan(0, 200, 230);
+        QTest::newRow("opaque, every row") << 60001 << cyan << 1 << false << false << 5.0 << 0.0 << 1.0;
+        QTest::newRow("odd length") << 4097 << cyan << 1 << false << false << 5.0 << 0.0 << 1.0;
+        QTest::newRow("highlighted window") << 60001 << cyan << 1 << true << false << 5.0 << 0.3 << 0.55;
+        QTest::newRow("masked rows") << 60001 << cyan << 1 << false << true << 5.0 << 0.0 << 1.0;
+        QTest::newRow("points off the plot") << 60001 << cyan << 1 << true << false << 1.5 << 0.1 << 0.2;
+        QTest::newRow("translucent colour") << 20001 << QColor(255, 0, 0, 90) << 1 << false << false << 5.0 << 0.0 << 1.0;
+        QTest::newRow("cosmetic pen") << 20001 << cyan << 0 << false << false << 5.0 << 0.0 << 1.0;
+        QTest::newRow("empty window") << 20001 << cyan << 1 << false << false << 5.0 << 0.5 << 0.5;
+        QTest::newRow("one row") << 1 << cyan << 1 << false << false << 5.0 << 0.0 << 1.0;
+    }
+    void scatterPaintsAsEverySample()
+    {
+        QFETCH(int, rows);
+        QFETCH(QColor, colour);
+        QFETCH(int, penWidth);
+        QFETCH(bool, highlight);
+        QFETCH(bool, masked);
+        QFETCH(double, axisMax);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        VectorColumnsModel data;
+        QVector<double> xs(rows), ys(rows), mask(997);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = 50 + 48 * std::sin(i * 0.0021) + 0.3 * std::sin(i * 1.7);
+            ys[i] = 3 * std::sin(i * 0.013) + std::cos(i * 0.29);
+        }
+        if (rows > 100)
+            ys[77] = std::numeric_limits<double>::quiet_NaN();
+        for (int j = 0; j < mask.size(); ++j)
+            mask[j] = j % 3 == 0 ? 0.0 : 1.0;
+        data.setColumn(0, xs);
+        data.setColumn(1, ys);
+        data.setColumn(2, mask);
+        JolAxis axis;
+        axis.setAxisMin(-axisMax);
+        axis.setAxisMax(axisMax);
+        JolChart chart;
+        chart.setXMin(0);
+        chart.setXMax(100);
+        chart.setTicksCount(0);
+        chart.setSyncSelection(true);
+        auto *item = new JolChartItem(&chart);
+        item->setChartType(JolChartItem::ScatteredPoints);
+        item->setModel(&data);
+        item->setAxis(&axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(colour);
+        item->setPenWidth(penWidth);
+        item->setIsMasked(masked);
+        item->setMaskYColumn(2);
+        if (highlight)
+            chart.setRangeBehavior(JolChart::HighlightRange);
+        TestRun::select(from, to);
+        item->setSyncSelection(true);
+        chart.setSize(QSizeF(610, 340));
+        const QImage fast = ChartOracle::paintSeries(chart, [&](QPainter *p) { chart.drawScatteredPoints(item, p); });
+        QImage literal;
+        if (masked) {
+            // The literal painter knows no mask: the rows the mask keeps, as their own series.
+            VectorColumnsModel kept;
+            QVector<double> kx, ky;
+            for (int i = 0; i < rows; ++i) {
+                if (mask[int(qint64(i) * mask.size() / rows)] > 0.0) {
+                    kx << xs[i];
+                    ky << ys[i];
+                }
+            }
+            kept.setColumn(0, kx);
+            kept.setColumn(1, ky);
+            item->setIsMasked(false);
+            item->setModel(&kept);
+            literal = ChartOracle::paintSeries(chart, [&](QPainter *p) { ChartOracle::literalScatteredPoints(chart, item, p); });
+        } else {
+            literal = ChartOracle::paintSeries(chart, [&](QPainter *p) { ChartOracle::literalScatteredPoints(chart, item, p); });
+        }
+        int inked = 0;
+        for (int y = 0; y < literal.height(); ++y)
+            for (int x = 0; x < literal.width(); ++x)
+                inked += qAlpha(literal.pixel(x, y)) != 0;
+        if (rows > 1 && from < to)
+            QVERIFY(inked > 100);
+        QCOMPARE(fast, literal);
+    }
+
+    // A second layout pass keeps the picture only when everything it was painted from is as
+    // it was; whatever it draws equals a picture painted afresh.
+    void pictureKeptOnlyForTheSameDrawing_data()
+    {
+        QTest::addColumn<PictureChange>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("selection moved, not synchronised") << PictureChange::SelectionMoved << true;
+        QTest::newRow("same selection") << PictureChange::SameSelection << true;
+        QTest::newRow("selection moved, synchronised") << PictureChange::SelectionMovedSynchronised << false;
+        QTest::newRow("series rewritten in place") << PictureChange::SeriesRewritten << false;
+        QTest::newRow("mask rewritten in place") << PictureChange::MaskRewritten << false;
+        QTest::newRow("origin rows rewritten") << PictureChange::OriginRowsRewritten << false;
+        QTest::newRow("colour") << PictureChange::Colour << false;
+        QTest::newRow("pen width") << PictureChange::PenWidth << false;
+        QTest::newRow("axis range") << PictureChange::AxisRange << false;
+        QTest::newRow("x range") << PictureChange::XRange << false;
+        QTest::newRow("series hidden") << PictureChange::SeriesHidden << false;
+        QTest::newRow("line marker shown") << PictureChange::MarkerShown << false;
+        QTest::newRow("highlighted range") << PictureChange::Highlight << false;
+        QTest::newRow("resized") << PictureChange::Resized << false;
+    }
+    void pictureKeptOnlyForTheSameDrawing()
+    {
+        QFETCH(PictureChange, change);
+        QFETCH(bool, kept);
+        TestRun::select(0.0, 1.0);
+        VectorColumnsModel data;
+        const int n = 5001;
+        QVector<double> travel(n), acc(n), gyro(n), mask(n);
+        for (int i = 0; i < n; ++i) {
+            travel[i] = 50 + 45 * std::sin(i * 0.013);
+            acc[i] = 3 * std::sin(i * 0.07) + std::cos(i * 0.31);
+            gyro[i] = 2 * std::cos(i * 0.05);
+            mask[i] = (i / 500) % 2;
+        }
+        data.setColumn(0, QVector<double>(n, 0.0));
+        data.setColumn(1, travel);
+        data.setColumn(2, acc);
+        data.setColumn(3, gyro);
+        data.setColumn(4, mask);
+        QStandardItemModel origin(2, 2);
+        origin.setData(origin.index(0, 0), -1000.0);
+        origin.setData(origin.index(1, 0), 1000.0);
+        origin.setData(origin.index(0, 1), 0.0);
+        origin.setData(origin.index(1, 1), 0.0);
+
+        JolChart chart;
+        // Synchronised from the first pass where the selection's move is what must show.
+        chart.setSyncSelection(change == PictureChange::SelectionMovedSynchronised || change == PictureChange::Highlight);
+        if (change == PictureChange::Highlight)
+            chart.setRangeBehavior(JolChart::HighlightRange);
+        chart.setLabelShift(30);
+        auto *axis = new JolAxis(&chart);
+        axis->setAxisMin(-5);
+        axis->setAxisMax(5);
+        chart.setXMin(0);
+        chart.setXMax(100);
+        auto *scatter = new JolChartItem(&chart);
+        auto *masked = new JolChartItem(&chart);
+        auto *line = new JolChartItem(&chart);
+        for (JolChartItem *item : {scatter, masked}) {
+            item->setChartType(JolChartItem::ScatteredPoints);
+            item->setModel(&data);
+            item->setXColumn(1);
+            item->setAxis(axis);
+        }
+        scatter->setYColumn(2);
+        scatter->setChartColor(Qt::cyan);
+        masked->setYColumn(3);
+        masked->setChartColor(QColor(255, 0, 0, 128));
+        masked->setIsMasked(true);
+        masked->setMaskYColumn(4);
+        line->setChartType(JolChartItem::LineSeries);
+        line->setModel(&origin);
+        line->setAxis(axis);
+        line->setXColumn(0);
+        line->setYColumn(1);
+        line->setDataSize(2);
+        line->setDisplayMargin(false);
+        line->setSelectedRangeStart(0);
+        line->setSelectedRangeEnd(2);
+        line->setChartColor(Qt::red);
+        chart.setSize(QSizeF(400, 200));
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(!chart.plotImage().isNull());
+        const qint64 before = chart.plotImage().cacheKey();
+
+        switch (change) {
+        case PictureChange::SelectionMoved:
+            TestRun::select(0.2, 0.4);
+            break;
+        case PictureChange::SameSelection:
+            break;
+        case PictureChange::SelectionMovedSynchronised:
+        case PictureChange::Highlight:
+            TestRun::select(0.2, 0.4);
+            break;
+        case PictureChange::SeriesRewritten:
+            for (double &v : data.column(2))
+                v = -v;
+            break;
+        case PictureChange::MaskRewritten:
+            for (double &v : data.column(4))
+                v = 1 - v;
+            break;
+        case PictureChange::OriginRowsRewritten:
+            origin.setData(origin.index(0, 1), 2.0);
+            origin.setData(origin.index(1, 1), 2.0);
+            break;
+        case PictureChange::Colour:
+            scatter->setChartColor(Qt::green);
+            break;
+        case PictureChange::PenWidth:
+            scatter->setPenWidth(3);
+            break;
+        case PictureChange::AxisRange:
+            axis->setAxisMax(8);
+            break;
+        case PictureChange::XRange:
+            chart.setXMax(80);
+            break;
+        case PictureChange::SeriesHidden:
+            masked->setVisible(false);
+            break;
+        case PictureChange::MarkerShown:
+            line->setShowAvgLineChart(true);
+            line->setAvgValueInRange(3.0);
+            break;
+        case PictureChange::Resized:
+            chart.setSize(QSizeF(400, 220));
+            break;
+        }
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.plotImage().cacheKey() == before, kept);
+        const QImage drawn = chart.plotImage().copy();
+
+        chart.forgetPicture();
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(chart.plotImage().cacheKey() != before);
+        QCOMPARE(drawn, chart.plotImage());
+        // Painted afresh, the picture is kept again for the same drawing (a line's markers
+        // read figures the drawing does not hold: with them, every pass paints) ...
+        const qint64 fresh = chart.plotImage().cacheKey();
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.plotImage().cacheKey() == fresh, change != PictureChange::MarkerShown);
+        // ... but not across a time hidden, which lets go of the series it was painted from.
+        chart.setVisible(false);
+        chart.setVisible(true);
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(chart.plotImage().cacheKey() != fresh);
+    }
+};
+
+QTEST_MAIN(TestChartWindows)
+#include "tst_chartwindows.moc"
