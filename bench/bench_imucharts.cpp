@@ -6,11 +6,16 @@
 // Run: build-bench/bench/bench_imucharts (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
 // BM_PositionRepaint, arg 0: synchronisation off (every row), 1: on, over a window of a tenth
-// of the run. One iteration marks the chart dirty and lays it out again (its drawn series into
-// the plot image). Counters: points (drawn per repaint), series (drawn).
+// of the run; painted 0: the picture of the unchanged drawing is kept (a selection's repaint),
+// 1: every point painted again. One iteration marks the chart dirty and lays it out again (its
+// drawn series into the plot image). Counters: points (drawn per repaint), series (drawn).
 // BM_PositionSelection: the view's reaction to a selection, the 72 series' window figures and
-// the repaint, on the whole run. BM_FirstTouch256MiB: the machine's price of fresh memory, for
-// comparing figures taken under different loads.
+// the repaint, on the whole run; BM_PositionSelectionLiteral the same reaction the literal
+// way: each series' window scanned alone, in turn, and every point painted again.
+// BM_PositionWindowChange, arg 0: synchronisation off, 1: on: a window of a tenth of the run
+// moved between two places through the selection manager, as a drag does (the models'
+// statistics, the view's figures and the repaint). BM_FirstTouch256MiB: the machine's price of
+// fresh memory, for comparing figures taken under different loads.
 
 #include "bench/support/benchapp.h"
 #include "charts/jolaxis.h"
@@ -85,7 +90,10 @@ void BM_PositionRepaint(benchmark::State &state)
             points += rows.second - rows.first;
         }
     }
+    const bool painted = state.range(1) == 1;
     for (auto _ : state) {
+        if (painted)
+            chart->forgetPicture();
         chart->setDirty(true);
         chart->updateChart();
     }
@@ -93,7 +101,7 @@ void BM_PositionRepaint(benchmark::State &state)
     state.counters["series"] = series;
     setSync(false, 0.0, 1.0);
 }
-BENCHMARK(BM_PositionRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionRepaint)->ArgNames({"sync", "painted"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 void BM_PositionSelection(benchmark::State &state)
 {
@@ -102,6 +110,33 @@ void BM_PositionSelection(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PositionSelection)->Unit(benchmark::kMillisecond);
+
+void BM_PositionSelectionLiteral(benchmark::State &state)
+{
+    JolChart *chart = positionChart();
+    const QList<JolChartItem *> items = chart->findChildren<JolChartItem *>();
+    for (auto _ : state) {
+        for (JolChartItem *item : items)
+            item->updateRangeAgregate();
+        chart->forgetPicture();
+        chart->setDirty(true);
+        chart->updateChart();
+    }
+}
+BENCHMARK(BM_PositionSelectionLiteral)->Unit(benchmark::kMillisecond);
+
+void BM_PositionWindowChange(benchmark::State &state)
+{
+    const bool sync = state.range(0) == 1;
+    setSync(sync, 0.0, 1.0);
+    int step = 0;
+    for (auto _ : state) {
+        const double from = step++ % 2 == 0 ? 0.3 : 0.6;
+        evaluate(s_page, BenchApp::selectionWindow(from, from + 0.1));
+    }
+    setSync(false, 0.0, 1.0);
+}
+BENCHMARK(BM_PositionWindowChange)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What this machine charges for fresh memory, to judge the figures above on a loaded machine.
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);

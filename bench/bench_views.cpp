@@ -1,0 +1,184 @@
+// Every view's reaction to a selection change on the reference workload, a generated one-hour
+// 1000 Hz bike run: the real main window offscreen at 1600 x 900, the view shown through its
+// side bar button, and a change of the time window through the selection manager, as a drag
+// does. Target: from the selection to the last visible chart's repaint, at most 50 ms.
+//
+// Run: build-bench/bench/bench_views (a Release build configured with -DJOL_BUILD_BENCH=ON)
+//      add --benchmark_filter=ImuCharts to measure one view.
+//
+// BM_View/<view>/<window>: window 0 moves a tenth of the run between two places, 1 selects the
+// whole run each time. Time: the manual time of the change until the last visible chart of the
+// window is drawn (queued repaints included). Counters: total_ms (the same, the fastest
+// iteration), stats_ms (the models' selection statistics, inside the selection manager's
+// call), charts_ms (from their end to the end of the rendering), charts and series (visible),
+// and literal_ms with ratio_literal (window 0 only): the visible series' window scans and
+// drawings the literal way (every row through data() and a QVariant; one polyline vertex or one
+// drawPoint call per row; areas drawn as lines), once, over total_ms.
+
+#include "bench/support/benchapp.h"
+#include "bench/support/selectionstamps.h"
+#include "chartoracle/chartoracle.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
+#include "core/globalconstants.h"
+
+#include <QApplication>
+#include <QMetaEnum>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+using BenchApp::evaluate;
+using BenchApp::settle;
+
+BenchApp::SelectionStamps *s_stamps = nullptr;
+QQuickWindow *s_window = nullptr;
+QQuickItem *s_page = nullptr;
+
+// The charts of the window a user sees: shown, with a plot.
+QList<JolChart *> visibleCharts()
+{
+    QList<JolChart *> charts;
+    for (JolChart *chart : s_window->findChildren<JolChart *>()) {
+        if (chart->isVisible() && chart->plotWidth() >= 1 && chart->plotHeight() >= 1)
+            charts.append(chart);
+    }
+    return charts;
+}
+
+// Lets queued work run until no visible chart waits for its repaint (a bounded number of
+// rounds: a chart that never gets drawn must not hang the bench).
+void drainRepaints()
+{
+    for (int round = 0; round < 50; ++round) {
+        settle();
+        const QList<JolChart *> charts = visibleCharts();
+        if (std::none_of(charts.begin(), charts.end(), [](JolChart *c) { return c->dirty(); }))
+            return;
+    }
+}
+
+bool showView(int view)
+{
+    const QString name = QString::fromLatin1(QMetaEnum::fromType<GlobalEnums::JolViews>().valueToKey(view));
+    evaluate(s_page, QStringLiteral("var b = sideBar.viewButton(JolViews.%1); if (b) b.checked = true").arg(name));
+    s_window->grabWindow();
+    drainRepaints();
+    return evaluate(s_page, QStringLiteral("JolSM.currentView === JolSM._viewModelFor(JolViews.%1)").arg(name)).toBool();
+}
+
+bool loadWindow()
+{
+    s_window = BenchApp::showMainWindow(&s_page);
+    if (!s_window)
+        return false;
+    s_window->grabWindow();
+    settle();
+    auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
+    if (!sm)
+        return false;
+    s_stamps = new BenchApp::SelectionStamps;
+    s_stamps->watch(sm);
+    return true;
+}
+
+void BM_View(benchmark::State &state)
+{
+    const int view = int(state.range(0));
+    const bool whole = state.range(1) == 1;
+    if (!showView(view)) {
+        state.SkipWithError("the view did not show");
+        return;
+    }
+    double best = std::numeric_limits<double>::infinity();
+    double statsMs = 0, chartsMs = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const double from = whole ? 0.0 : (step++ % 2 == 0 ? 0.3 : 0.6);
+        const QString change = BenchApp::selectionWindow(from, whole ? 1.0 : from + 0.1);
+        const double ms = s_stamps->time([&] {
+            evaluate(s_page, change);
+            drainRepaints();
+        });
+        statsMs = s_stamps->statsMs();
+        chartsMs = s_stamps->chartsMs();
+        state.SetIterationTime(ms / 1000.0);
+        best = std::min(best, ms);
+    }
+    double literalMs = 0;
+    int series = 0;
+    const QList<JolChart *> charts = visibleCharts();
+    for (JolChart *chart : charts) {
+        for (JolChartItem *item : chart->findChildren<JolChartItem *>()) {
+            if (!item->isVisible() || !item->model())
+                continue;
+            ++series;
+            // Once per view, over the moved window: the literal way takes seconds a series.
+            if (whole)
+                continue;
+            literalMs += BenchApp::msOf([&] {
+                benchmark::DoNotOptimize(ChartOracle::literalScan(item->model(), item->yColumn(),
+                                                                  item->selectedRangeStart(), item->selectedRangeEnd()));
+                ChartOracle::paintSeries(*chart, [&](QPainter *p) {
+                    if (item->chartType() == JolChartItem::ScatteredPoints)
+                        ChartOracle::literalScatteredPoints(*chart, item, p);
+                    else
+                        ChartOracle::literalLineSeries(*chart, item, p);
+                });
+            });
+        }
+    }
+    state.counters["total_ms"] = best;
+    state.counters["stats_ms"] = statsMs;
+    state.counters["charts_ms"] = chartsMs;
+    state.counters["charts"] = charts.size();
+    state.counters["series"] = series;
+    state.counters["literal_ms"] = literalMs;
+    state.counters["ratio_literal"] = best > 0 ? literalMs / best : 0.0;
+    evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
+    drainRepaints();
+}
+
+// Every view with charts that follow the selection (the notes have none).
+void viewArgs(benchmark::internal::Benchmark *b)
+{
+    using namespace GlobalEnums;
+    for (int view : {StackView, SuspensionView, PositionDistView, VelocityDistView, DynamicBalanceView,
+                     StrokeLengthView, ImuDistView, AccelerometerDistView, BrakesSpeedDistView, PosVsVeloView,
+                     IncremChartsView, ImuChartsView, SummaryView, ComparisonView, AutoTuningView, PressureDistView,
+                     FrequencyAnalysisView}) {
+        for (int window : {0, 1})
+            b->Args({view, window});
+    }
+    b->ArgNames({"view", "whole"});
+}
+BENCHMARK(BM_View)->Apply(viewArgs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// What this machine charges for fresh memory, to judge the figures above on a loaded machine.
+BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return BenchApp::runWindowed(
+        argc, argv,
+        [] {
+            bool ok = BenchApp::openHourRun() && loadWindow();
+            if (ok) {
+                // The run's first render, as opening it from the runs browser ends.
+                evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
+                s_window->grabWindow();
+                drainRepaints();
+            }
+            if (!ok)
+                std::fputs("bench_views: the hour run or the main window did not load\n", stderr);
+            return ok;
+        },
+        [] { delete s_window; });
+}
