@@ -40,12 +40,15 @@ BenchApp::SelectionStamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-// The charts of the window a user sees: shown, with a plot.
+// The charts of the window a user sees: shown, with a plot, inside the window (the report
+// pages hold charts of every view beyond its edges).
 QList<JolChart *> visibleCharts()
 {
     QList<JolChart *> charts;
+    const QRectF window(0, 0, s_window->width(), s_window->height());
     for (JolChart *chart : s_window->findChildren<JolChart *>()) {
-        if (chart->isVisible() && chart->plotWidth() >= 1 && chart->plotHeight() >= 1)
+        if (chart->isVisible() && chart->plotWidth() >= 1 && chart->plotHeight() >= 1
+            && window.intersects(chart->mapRectToScene(chart->boundingRect())))
             charts.append(chart);
     }
     return charts;
