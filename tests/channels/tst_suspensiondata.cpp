@@ -2,6 +2,7 @@
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "core/relativerange.h"
 #include "core/settings.h"
 #include "jolgen/jolgen.h"
 #include "run/headerdatamanager.h"
@@ -15,6 +16,7 @@
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/samebits.h"
 #include "tools/interpolationmodel.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
@@ -458,6 +460,76 @@ private Q_SLOTS:
         susp()->rangeStatistics(0.3, 0.35);
         susp()->velocityStatsInRange(0.5, 1.0, 1);
         susp()->accelerationStatsInRange(0.9, 0.1, 2);
+    }
+
+    // The compression and rebound figures of every suspension over a range, the suspensions
+    // read side by side: each slot holds its own series' figures, the averages summed in sample
+    // order, bit for bit; whole runs, odd ranges and an empty one.
+    void signedStatsOfEverySuspension_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        for (const char *mode : {"MTB", "QUAD", "CAR"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, whole run").arg(mode))) << mode << 0.0 << 1.0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, odd range").arg(mode))) << mode << 0.137 << 0.871;
+            QTest::newRow(qPrintable(QStringLiteral("%1, empty range").arg(mode))) << mode << 0.5 << 0.5;
+        }
+    }
+    void signedStatsOfEverySuspension()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const int n = 2001;
+        load(mode, V3_X, n, mode == "MTB" ? BikeGeometry : CornerGeometry);
+        runBothLayers();
+        const int count = kindCount(mode);
+        const RelativeRange range = RelativeRange::of(n, from, to);
+        for (int travelType : {1, 2}) {
+            for (bool acceleration : {false, true}) {
+                const auto &series = acceleration ? (travelType == 1 ? susp()->acceleration : susp()->wheelAcceleration)
+                                                  : (travelType == 1 ? susp()->velocity : susp()->wheelVelocity);
+                if (acceleration)
+                    susp()->accelerationStatsInRange(from, to, travelType);
+                else
+                    susp()->velocityStatsInRange(from, to, travelType);
+                const SuspensionData::Four &positiveAvg = acceleration ? susp()->compressionAccAvg : susp()->compressionAvg;
+                const SuspensionData::Four &max = acceleration ? susp()->compressionAccMax : susp()->compressionMax;
+                const SuspensionData::Four &negativeAvg = acceleration ? susp()->reboundAccAvg : susp()->reboundAvg;
+                const SuspensionData::Four &min = acceleration ? susp()->reboundAccMax : susp()->reboundMax;
+                for (int i = 0; i < count; ++i) {
+                    const QVector<double> &v = series[size_t(i)];
+                    const long long end = std::min<long long>(range.end, v.size());
+                    double positive = 0, negative = 0, hi = 0, lo = 0;
+                    long long positives = 0, negatives = 0;
+                    if (range.start < v.size())
+                        hi = lo = v[int(range.start)];
+                    for (long long k = range.start; k < end; ++k) {
+                        const double x = v[int(k)];
+                        if (x > 0) {
+                            positive += x;
+                            ++positives;
+                        } else if (x < 0) {
+                            negative += x;
+                            ++negatives;
+                        }
+                        hi = std::max(hi, x);
+                        lo = std::min(lo, x);
+                    }
+                    const QString where = QStringLiteral("travel %1, %2, suspension %3")
+                                              .arg(travelType)
+                                              .arg(acceleration ? "acceleration" : "velocity")
+                                              .arg(i + 1);
+                    if (v.isEmpty())
+                        continue; // a quad's or car's wheel acceleration: nothing to read
+                    QVERIFY2(sameBits(Vec{positiveAvg[i]}, Vec{positive / double(positives)}), qPrintable(where));
+                    QVERIFY2(sameBits(Vec{negativeAvg[i]}, Vec{negative / double(negatives)}), qPrintable(where));
+                    QVERIFY2(sameBits(Vec{max[i]}, Vec{hi}), qPrintable(where));
+                    QVERIFY2(sameBits(Vec{min[i]}, Vec{lo}), qPrintable(where));
+                }
+            }
+        }
     }
 
     void statisticsOfARun()
