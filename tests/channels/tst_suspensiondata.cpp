@@ -1,5 +1,6 @@
 #include "channels/functions.h"
 #include "channels/suspensiondata.h"
+#include "channels/suspensionstatistics.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
 #include "core/relativerange.h"
@@ -463,8 +464,8 @@ private Q_SLOTS:
     }
 
     // The compression and rebound figures of every suspension over a range, the suspensions
-    // read side by side: each slot holds its own series' figures, the averages summed in sample
-    // order, bit for bit; whole runs, odd ranges and an empty one.
+    // read side by side: each slot holds, bit for bit, the figures of its own series taken
+    // alone; whole runs, odd ranges and an empty one, every vehicle kind.
     void signedStatsOfEverySuspension_data()
     {
         QTest::addColumn<QString>("mode");
@@ -500,33 +501,17 @@ private Q_SLOTS:
                 const SuspensionData::Four &min = acceleration ? susp()->reboundAccMax : susp()->reboundMax;
                 for (int i = 0; i < count; ++i) {
                     const QVector<double> &v = series[size_t(i)];
-                    const long long end = std::min<long long>(range.end, v.size());
-                    double positive = 0, negative = 0, hi = 0, lo = 0;
-                    long long positives = 0, negatives = 0;
-                    if (range.start < v.size())
-                        hi = lo = v[int(range.start)];
-                    for (long long k = range.start; k < end; ++k) {
-                        const double x = v[int(k)];
-                        if (x > 0) {
-                            positive += x;
-                            ++positives;
-                        } else if (x < 0) {
-                            negative += x;
-                            ++negatives;
-                        }
-                        hi = std::max(hi, x);
-                        lo = std::min(lo, x);
-                    }
+                    if (v.isEmpty())
+                        continue; // a quad's or car's wheel acceleration: nothing to read
+                    // The figures of this suspension's series alone, one after the other.
+                    const SuspensionStatistics::SignedFigures f = SuspensionStatistics::signedFigures(v, range);
                     const QString where = QStringLiteral("travel %1, %2, suspension %3")
                                               .arg(travelType)
                                               .arg(acceleration ? "acceleration" : "velocity")
                                               .arg(i + 1);
-                    if (v.isEmpty())
-                        continue; // a quad's or car's wheel acceleration: nothing to read
-                    QVERIFY2(sameBits(Vec{positiveAvg[i]}, Vec{positive / double(positives)}), qPrintable(where));
-                    QVERIFY2(sameBits(Vec{negativeAvg[i]}, Vec{negative / double(negatives)}), qPrintable(where));
-                    QVERIFY2(sameBits(Vec{max[i]}, Vec{hi}), qPrintable(where));
-                    QVERIFY2(sameBits(Vec{min[i]}, Vec{lo}), qPrintable(where));
+                    QVERIFY2(sameBits(Vec{positiveAvg[i], negativeAvg[i], max[i], min[i]},
+                                      Vec{f.positiveAvg, f.negativeAvg, f.max, f.min}),
+                             qPrintable(where));
                 }
             }
         }
