@@ -532,15 +532,26 @@ void SuspensionData::signedStatsInRange(double from, double to, int travelType, 
     positiveAvg = max = negativeAvg = min = Four(4, 0.0);
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
-    for (int i = 0; i < suspCount(); ++i) {
-        const size_t s = size_t(i);
-        const QVector<double> &series = suspensionSeriesFor(travelType) ? suspension[s] : wheel[s];
-        const bool whole = range.start == 0 && range.end >= series.size();
-        const SuspensionStatistics::SignedFigures *known = whole ? kept[s].find({&series}, 0, series.size()) : nullptr;
-        const SuspensionStatistics::SignedFigures f =
-            known ? *known : SuspensionStatistics::signedFigures(series, range);
-        if (whole && !known)
-            kept[s].keep({&series}, 0, series.size(), f);
+    const bool atSensor = suspensionSeriesFor(travelType);
+    const int count = std::min(suspCount(), 4);
+    // Each suspension's series is read by its own job, which writes only its own slots.
+    std::array<SuspensionStatistics::SignedFigures, 4> figures;
+    Functions::Jobs jobs;
+    for (int i = 0; i < count; ++i) {
+        jobs.emplace_back([&, i] {
+            const size_t s = size_t(i);
+            const QVector<double> &series = atSensor ? suspension[s] : wheel[s];
+            const bool whole = range.start == 0 && range.end >= series.size();
+            const SuspensionStatistics::SignedFigures *known =
+                whole ? kept[s].find({&series}, 0, series.size()) : nullptr;
+            figures[s] = known ? *known : SuspensionStatistics::signedFigures(series, range);
+            if (whole && !known)
+                kept[s].keep({&series}, 0, series.size(), figures[s]);
+        });
+    }
+    Functions::runJobs(jobs);
+    for (int i = 0; i < count; ++i) {
+        const SuspensionStatistics::SignedFigures &f = figures[size_t(i)];
         positiveAvg[i] = f.positiveAvg;
         max[i] = f.max;
         negativeAvg[i] = f.negativeAvg;

@@ -343,12 +343,13 @@ void RunDataModel::updateRangeStatistics(QObject *second)
 
 QVector<std::function<void()>> RunDataModel::rangeWork(const RangeInputs &in)
 {
-    // The three figure groups together (a few milliseconds), then the distributions one by one.
-    QVector<std::function<void()>> pieces = {[this, in] {
-        computeSuspensionsRange(in);
-        computeBrakesRange(in);
-        computeImuRange(in);
-    }};
+    // The three figure groups (each reads only its own channel object), then the distributions
+    // one by one.
+    QVector<std::function<void()>> pieces = {
+        [this, in] { computeSuspensionsRange(in); },
+        [this, in] { computeBrakesRange(in); },
+        [this, in] { computeImuRange(in); },
+    };
     pieces += distributionWork(in);
     return pieces;
 }

@@ -234,6 +234,94 @@ void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *c
     }
 }
 
+// Layouts with more bins than this keep no blocks (a hostile file's layout must not make the
+// kept counts huge).
+constexpr int MaxBlockBins = 4096;
+
+bool keepsBlocks(const Job &job)
+{
+    return job.family->bins >= 1 && job.family->bins <= MaxBlockBins;
+}
+
+// The counts and hits of every job (keepsBlocks) block by block, blocks of
+// RunResults::BlockSamples from the job's start (the last may be shorter), and each job's
+// totals, the sums of its blocks. The blocks of all jobs are shared out over the threads; each
+// writes only its own blocks.
+void countBlocks(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *counts, std::vector<quint64> *hits,
+                 std::vector<RunResults::Blocks> *blocks)
+{
+    constexpr qsizetype B = RunResults::BlockSamples;
+    struct Piece
+    {
+        size_t job;
+        qsizetype block;
+    };
+    std::vector<Prepared> prepared(jobs.size());
+    std::vector<Piece> pieces;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job &job = jobs[k];
+        const size_t bins = size_t(std::max(job.family->bins, 0));
+        (*counts)[k].assign(bins, 0);
+        (*hits)[k] = 0;
+        RunResults::Blocks &b = (*blocks)[k];
+        b = RunResults::Blocks();
+        if (bins < 1 || (!job.samples && !job.stored) || job.to <= job.from)
+            continue;
+        Prepared &p = prepared[k];
+        p.edges = edgesOf(*job.family);
+        p.lookup = rises(p.edges.lo) && rises(p.edges.hi);
+        p.length = job.to - job.from;
+        const qsizetype n = (p.length + B - 1) / B;
+        b.counts.assign(size_t(n) * bins, 0);
+        b.hits.assign(size_t(n), 0);
+        for (qsizetype i = 0; i < n; ++i)
+            pieces.push_back({k, i});
+    }
+    const auto countRun = [&](size_t start, size_t end) {
+        std::vector<quint64> scratch;
+        for (size_t i = start; i < end; ++i) {
+            const Piece &piece = pieces[i];
+            const Job &job = jobs[piece.job];
+            const size_t bins = size_t(job.family->bins);
+            const qsizetype a = job.from + piece.block * B;
+            const qsizetype e = std::min(job.to, a + B);
+            scratch.assign(bins, 0);
+            RunResults::Blocks &b = (*blocks)[piece.job];
+            b.hits[size_t(piece.block)] = countPart(job, prepared[piece.job], a, e, scratch.data());
+            quint32 *out = b.counts.data() + size_t(piece.block) * bins;
+            for (size_t j = 0; j < bins; ++j)
+                out[j] = quint32(scratch[j]);
+        }
+    };
+    QThreadPool *threads = pool();
+    const size_t parts = size_t(std::max<qsizetype>(
+        1, std::min<qsizetype>(threads->maxThreadCount(), qsizetype(pieces.size()) * B / ChunkSamples)));
+    if (parts < 2) {
+        countRun(0, pieces.size());
+    } else {
+        QVector<QFuture<void>> running;
+        running.reserve(int(parts) - 1);
+        for (size_t part = 1; part < parts; ++part)
+            running.append(QtConcurrent::run(threads, [&countRun, &pieces, part, parts] {
+                countRun(pieces.size() * part / parts, pieces.size() * (part + 1) / parts);
+            }));
+        countRun(0, pieces.size() / parts);
+        for (QFuture<void> &future : running)
+            future.waitForFinished();
+    }
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const RunResults::Blocks &b = (*blocks)[k];
+        std::vector<quint64> &total = (*counts)[k];
+        const size_t bins = total.size();
+        for (size_t i = 0; i < b.hits.size(); ++i) {
+            (*hits)[k] += b.hits[i];
+            const quint32 *in = b.counts.data() + i * bins;
+            for (size_t j = 0; j < bins; ++j)
+                total[j] += in[j];
+        }
+    }
+}
+
 } // namespace
 
 quint64 count(const double *samples, qsizetype from, qsizetype to, const Family &family, quint64 *counts)
@@ -354,33 +442,84 @@ const RunResults::Kept *RunResults::findCovering(const Job &job) const
     return nullptr;
 }
 
+const RunResults::Kept *RunResults::findBlocked(const Job &job) const
+{
+    StoredSeries input;
+    if (!keptInput(job, &input))
+        return nullptr;
+    for (const Kept &kept : m_kept) {
+        if (kept.blocks.isEmpty() || !kept.series.isSharedWith(input) || job.from < kept.from || kept.to < job.to
+            || kept.family != *job.family)
+            continue;
+        const qsizetype first = (job.from - kept.from + BlockSamples - 1) / BlockSamples;
+        const qsizetype last = (job.to - kept.from) / BlockSamples;
+        if (last > first)
+            return &kept;
+    }
+    return nullptr;
+}
+
 void RunResults::compute(const std::vector<Job> &jobs, bool selection)
 {
     if (!selection) {
         // The inputs are replaced even when the new count fails half-way: nothing stale stays.
         m_kept.clear();
-        std::vector<std::vector<quint64>> counts(jobs.size());
-        std::vector<quint64> hits(jobs.size(), 0);
-        countAll(jobs, &counts, &hits);
+        // The jobs that are kept count block by block, the others as computeAll() does.
+        std::vector<Job> blocked, plain;
+        std::vector<std::pair<bool, size_t>> where(jobs.size());
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            StoredSeries input;
+            const bool kept = keptInput(jobs[k], &input) && keepsBlocks(jobs[k]);
+            where[k] = {kept, kept ? blocked.size() : plain.size()};
+            (kept ? blocked : plain).push_back(jobs[k]);
+        }
+        std::vector<std::vector<quint64>> blockedCounts(blocked.size()), plainCounts(plain.size());
+        std::vector<quint64> blockedHits(blocked.size(), 0), plainHits(plain.size(), 0);
+        std::vector<Blocks> blocks(blocked.size());
+        countBlocks(blocked, &blockedCounts, &blockedHits, &blocks);
+        countAll(plain, &plainCounts, &plainHits);
         for (size_t k = 0; k < jobs.size(); ++k) {
             const Job &job = jobs[k];
-            finish(job, counts[k], hits[k]);
+            const size_t i = where[k].second;
+            std::vector<quint64> &counts = where[k].first ? blockedCounts[i] : plainCounts[i];
+            const quint64 hits = where[k].first ? blockedHits[i] : plainHits[i];
+            finish(job, counts, hits);
             StoredSeries input;
             if (keptInput(job, &input))
                 m_kept.push_back({input, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
-                                  std::move(counts[k]), hits[k]});
+                                  std::move(counts), hits, where[k].first ? std::move(blocks[i]) : Blocks()});
         }
         return;
     }
     std::vector<Job> counted;
-    // A selection that covers most of a kept range counts only the samples outside it and
-    // takes them from the kept counts: counts are whole numbers, so the difference is exact.
+    // A selection inside a kept range with blocks adds the whole blocks it covers and counts
+    // its two ends; one that covers most of a kept range counts only the samples outside it and
+    // takes them from the kept counts: counts are whole numbers, so both are exact.
+    struct FromBlocks
+    {
+        const Job *job;
+        const Kept *kept;
+        qsizetype first; // the whole blocks first .. last - 1
+        qsizetype last;
+    };
+    std::vector<FromBlocks> fromBlocks;
+    std::vector<Job> ends;
     std::vector<Job> outside;
     std::vector<std::pair<const Job *, const Kept *>> fromKept;
     for (const Job &job : jobs) {
         if (const Kept *kept = find(job)) {
             *job.values = kept->values;
             *job.xAxis = kept->xAxis;
+        } else if (const Kept *blocked = findBlocked(job)) {
+            const qsizetype first = (job.from - blocked->from + BlockSamples - 1) / BlockSamples;
+            const qsizetype last = (job.to - blocked->from) / BlockSamples;
+            Job head = job;
+            head.to = blocked->from + first * BlockSamples;
+            Job tail = job;
+            tail.from = blocked->from + last * BlockSamples;
+            ends.push_back(head);
+            ends.push_back(tail);
+            fromBlocks.push_back({&job, blocked, first, last});
         } else if (const Kept *covering = findCovering(job)) {
             Job before = job;
             before.from = covering->from;
@@ -405,6 +544,26 @@ void RunResults::compute(const std::vector<Job> &jobs, bool selection)
             for (size_t j = 0; j < inside.size(); ++j)
                 inside[j] -= counts[2 * k][j] + counts[2 * k + 1][j];
             finish(*fromKept[k].first, inside, kept.hits - hits[2 * k] - hits[2 * k + 1]);
+        }
+    }
+    if (!fromBlocks.empty()) {
+        std::vector<std::vector<quint64>> counts(ends.size());
+        std::vector<quint64> hits(ends.size(), 0);
+        countAll(ends, &counts, &hits);
+        for (size_t k = 0; k < fromBlocks.size(); ++k) {
+            const FromBlocks &f = fromBlocks[k];
+            std::vector<quint64> inside = counts[2 * k];
+            quint64 insideHits = hits[2 * k] + hits[2 * k + 1];
+            const size_t bins = inside.size();
+            for (size_t j = 0; j < bins; ++j)
+                inside[j] += counts[2 * k + 1][j];
+            for (qsizetype b = f.first; b < f.last; ++b) {
+                insideHits += f.kept->blocks.hits[size_t(b)];
+                const quint32 *in = f.kept->blocks.counts.data() + size_t(b) * bins;
+                for (size_t j = 0; j < bins; ++j)
+                    inside[j] += in[j];
+            }
+            finish(*f.job, inside, insideHits);
         }
     }
     if (!counted.empty())

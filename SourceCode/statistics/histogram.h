@@ -100,11 +100,26 @@ class RunResults
 {
 public:
     // Whole run (selection false): counts the jobs as computeAll() does and keeps the inputs,
-    // counts and results of those with a series. Selection: counts the jobs, except those whose
-    // input a kept result had, which take its heights and x positions, and those inside a kept
-    // range over more than half of it, which count the samples outside and subtract them.
+    // counts and results of those with a series, with the counts of every block of
+    // BlockSamples samples. Selection: counts the jobs, except those whose input a kept result
+    // had, which take its heights and x positions, and those inside a kept range: they add the
+    // kept counts of the whole blocks they cover and count only the samples at their two ends
+    // (or, without blocks, count the samples outside and subtract them when those are fewer).
+    // Counts are whole numbers, so every way gives the counts of a fresh count.
     void compute(const std::vector<Job> &jobs, bool selection);
     void clear() { m_kept.clear(); }
+
+    // Samples per kept block: an hour at 1000 Hz is some 440 blocks.
+    static constexpr qsizetype BlockSamples = 8192;
+
+    // The counts of bins per block: bin j of block b at b * bins + j (a block's sample hits a
+    // bin at most once, so BlockSamples fits), and the hits of each block.
+    struct Blocks
+    {
+        std::vector<quint32> counts;
+        std::vector<quint64> hits;
+        bool isEmpty() const { return hits.empty(); }
+    };
 
 private:
     struct Kept
@@ -118,9 +133,12 @@ private:
         QVector<double> xAxis;
         std::vector<quint64> counts;
         quint64 hits = 0;
+        Blocks blocks;
     };
     const Kept *find(const Job &job) const;
     const Kept *findCovering(const Job &job) const;
+    // A kept range with blocks that holds the job's range and at least one whole block of it.
+    const Kept *findBlocked(const Job &job) const;
     std::vector<Kept> m_kept;
 };
 

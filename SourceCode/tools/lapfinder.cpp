@@ -1,6 +1,8 @@
 #include "tools/lapfinder.h"
 
 #include "channels/gpsdata.h"
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/propertyassign.h"
 #include "core/settings.h"
@@ -302,4 +304,23 @@ void LapFinder::clearData()
     Q_EMIT splitsChanged();
     m_laps = lapwalk::placeholderRows();
     Q_EMIT lapsChanged();
+}
+
+QGeoPath LapFinder::wholeTrack() const
+{
+    const RunDataModel *model = m_mainData ? m_mainData->model() : nullptr;
+    if (!model)
+        return QGeoPath();
+    const int count = model->getColumnLimit(DataFields::Latitude);
+    QList<QGeoCoordinate> positions;
+    positions.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i) {
+        const QPointF p = model->getGpsCoordinatesAt(i);
+        const QGeoCoordinate position(p.x(), p.y());
+        // The map takes no path with a position off the globe: the caller sees a short path.
+        if (!position.isValid())
+            break;
+        positions.append(position);
+    }
+    return QGeoPath(positions);
 }

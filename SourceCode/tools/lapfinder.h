@@ -3,6 +3,7 @@
 #include "tools/lapwalk.h"
 
 #include <QGeoCoordinate>
+#include <QGeoPath>
 #include <QObject>
 #include <QPointF>
 #include <QVariantList>
@@ -80,6 +81,12 @@ public:
     const QVector<QLineF> &splitLines() const { return m_splitLines; }
     Q_INVOKABLE QGeoCoordinate splitPointP1(int index) const;
     Q_INVOKABLE QGeoCoordinate splitPointP2(int index) const;
+    // The main run's track for the lap manager's map in one call: position i, for every row
+    // below the model's Latitude limit, is the model's getGpsCoordinatesAt(i) (latitude,
+    // longitude). It ends before the first position that is no valid coordinate (the map would
+    // refuse the path). Built here because a script loop over an hour's positions costs a selection
+    // of the whole run a tenth of a second.
+    Q_INVOKABLE QGeoPath wholeTrack() const;
 
     // The lap files' folder inside the runs folder, created when missing (a failure is left to
     // the save dialog, where the user can pick another folder).

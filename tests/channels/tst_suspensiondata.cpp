@@ -1,7 +1,9 @@
 #include "channels/functions.h"
 #include "channels/suspensiondata.h"
+#include "channels/suspensionstatistics.h"
 #include "core/cppuilogic.h"
 #include "core/jol.h"
+#include "core/relativerange.h"
 #include "core/settings.h"
 #include "jolgen/jolgen.h"
 #include "run/headerdatamanager.h"
@@ -15,6 +17,7 @@
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/samebits.h"
 #include "tools/interpolationmodel.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
@@ -458,6 +461,60 @@ private Q_SLOTS:
         susp()->rangeStatistics(0.3, 0.35);
         susp()->velocityStatsInRange(0.5, 1.0, 1);
         susp()->accelerationStatsInRange(0.9, 0.1, 2);
+    }
+
+    // The compression and rebound figures of every suspension over a range, the suspensions
+    // read side by side: each slot holds, bit for bit, the figures of its own series taken
+    // alone; whole runs, odd ranges and an empty one, every vehicle kind.
+    void signedStatsOfEverySuspension_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        for (const char *mode : {"MTB", "QUAD", "CAR"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, whole run").arg(mode))) << mode << 0.0 << 1.0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, odd range").arg(mode))) << mode << 0.137 << 0.871;
+            QTest::newRow(qPrintable(QStringLiteral("%1, empty range").arg(mode))) << mode << 0.5 << 0.5;
+        }
+    }
+    void signedStatsOfEverySuspension()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const int n = 2001;
+        load(mode, V3_X, n, mode == "MTB" ? BikeGeometry : CornerGeometry);
+        runBothLayers();
+        const int count = kindCount(mode);
+        const RelativeRange range = RelativeRange::of(n, from, to);
+        for (int travelType : {1, 2}) {
+            for (bool acceleration : {false, true}) {
+                const auto &series = acceleration ? (travelType == 1 ? susp()->acceleration : susp()->wheelAcceleration)
+                                                  : (travelType == 1 ? susp()->velocity : susp()->wheelVelocity);
+                if (acceleration)
+                    susp()->accelerationStatsInRange(from, to, travelType);
+                else
+                    susp()->velocityStatsInRange(from, to, travelType);
+                const SuspensionData::Four &positiveAvg = acceleration ? susp()->compressionAccAvg : susp()->compressionAvg;
+                const SuspensionData::Four &max = acceleration ? susp()->compressionAccMax : susp()->compressionMax;
+                const SuspensionData::Four &negativeAvg = acceleration ? susp()->reboundAccAvg : susp()->reboundAvg;
+                const SuspensionData::Four &min = acceleration ? susp()->reboundAccMax : susp()->reboundMax;
+                for (int i = 0; i < count; ++i) {
+                    const QVector<double> &v = series[size_t(i)];
+                    if (v.isEmpty())
+                        continue; // a quad's or car's wheel acceleration: nothing to read
+                    // The figures of this suspension's series alone, one after the other.
+                    const SuspensionStatistics::SignedFigures f = SuspensionStatistics::signedFigures(v, range);
+                    const QString where = QStringLiteral("travel %1, %2, suspension %3")
+                                              .arg(travelType)
+                                              .arg(acceleration ? "acceleration" : "velocity")
+                                              .arg(i + 1);
+                    QVERIFY2(sameBits(Vec{positiveAvg[i], negativeAvg[i], max[i], min[i]},
+                                      Vec{f.positiveAvg, f.negativeAvg, f.max, f.min}),
+                             qPrintable(where));
+                }
+            }
+        }
     }
 
     void statisticsOfARun()

@@ -180,6 +180,69 @@ private Q_SLOTS:
         }
     }
 
+    // A selection inside a kept whole-run result that adds the kept counts of the whole blocks
+    // it covers and counts only its two ends gives the bits of a fresh count and of the literal
+    // rule: ranges on, just before and just after block edges, one block, less than one,
+    // empty, ending at the kept end; a kept range that starts off a block edge; lengths that
+    // are not a whole number of blocks; hide zero on either side.
+    void selectionFromKeptBlocks_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("keptFrom");
+        const int block = int(Histogram::RunResults::BlockSamples);
+        for (const QString &name : Families::names()) {
+            for (int length : {3 * block + 5, 2 * block, block - 1}) {
+                for (int keptFrom : {0, 3}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2 samples, kept from %3").arg(name).arg(length).arg(keptFrom)))
+                        << name << length << keptFrom;
+                }
+            }
+        }
+    }
+    void selectionFromKeptBlocks()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, length);
+        QFETCH(int, keptFrom);
+        const int block = int(Histogram::RunResults::BlockSamples);
+        const Families::Entry e = Families::entry(family);
+        std::mt19937 random(uint(qHash(family)) ^ uint(length) ^ uint(keptFrom) ^ 0xb10cu);
+        const QVector<double> series = hostileSeries(e.expected, length, random);
+        const int k = keptFrom;
+        QVector<QPair<int, int>> ranges{{k + block, k + 2 * block},     {k + block - 1, k + 2 * block + 1},
+                                        {k + block + 1, k + 2 * block - 1}, {k + 1, length - 1},
+                                        {k, k + block},                     {k + block, length},
+                                        {length / 2, length / 2},           {length - 1, length},
+                                        {k + 1, length},                    {0, length}};
+        std::uniform_int_distribution<int> index(k, length);
+        for (int r = 0; r < 4; ++r) {
+            const int a = index(random);
+            const int b = index(random);
+            ranges << qMakePair(std::min(a, b), std::max(a, b));
+        }
+        for (bool runHideZero : {false, true}) {
+            Histogram::RunResults kept;
+            QVector<double> runValues, runX;
+            kept.compute({{series.constData(), k, length, &e.product, runHideZero, &runValues, &runX, &series}}, false);
+            QVERIFY(sameBits(runValues, Literal::histogram(series, k, length, e.expected, runHideZero).values));
+            for (const auto &range : ranges) {
+                const int from = std::min(range.first, length);
+                const int to = std::max(from, std::min(range.second, length));
+                for (bool hideZero : {false, true}) {
+                    QVector<double> values, xAxis, freshValues, freshX;
+                    kept.compute({{series.constData(), from, to, &e.product, hideZero, &values, &xAxis, &series}}, true);
+                    Histogram::compute(series.constData(), from, to, e.product, hideZero, &freshValues, &freshX);
+                    const Literal::Result literal = Literal::histogram(series, from, to, e.expected, hideZero);
+                    const QString where = QStringLiteral("%1..%2: ").arg(from).arg(to);
+                    QVERIFY2(sameBits(values, freshValues), qPrintable(where + firstDifference(values, freshValues)));
+                    QVERIFY2(sameBits(values, literal.values), qPrintable(where + firstDifference(values, literal.values)));
+                    QVERIFY(sameBits(xAxis, literal.xAxis));
+                }
+            }
+        }
+    }
+
     // The examples of the distributions, per member and resolution.
     void examples_data()
     {

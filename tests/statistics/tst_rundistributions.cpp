@@ -59,10 +59,11 @@ class TestRunDistributions : public QObject
     RunData *run() const { return Jol::instance()->run()->comparData(); }
     CppUiLogic *ui() const { return CppUiLogic::instance(); }
 
-    QString write(const QString &name, const QString &kind, const QString &samplingMode = QString())
+    QString write(const QString &name, const QString &kind, const QString &samplingMode = QString(),
+                  int samples = 6000)
     {
         jolgen::RunSpec spec = jolgen::preset(kind);
-        spec.samples = 6000;
+        spec.samples = samples;
         spec.signal = jolgen::Signal::Ride;
         if (!samplingMode.isEmpty())
             spec.samplingMode = samplingMode;
@@ -87,6 +88,12 @@ private Q_SLOTS:
         m_files.insert("pro8", write("pro8", "pro8"));
         m_files.insert("pro5", write("pro5", "pro5"));
         m_files.insert("calderun", write("calderun", "calderun"));
+        // Longer than three blocks of kept counts and not a whole number of them: a selection
+        // adds whole kept blocks and counts its two ends.
+        const int longRun = 3 * int(Histogram::RunResults::BlockSamples) + 777;
+        m_files.insert("mtb-pressure-long", write("mtbpressurelong", "v3-mtb", "PRESSURE", longRun));
+        m_files.insert("pro8-long", write("pro8long", "pro8", QString(), longRun));
+        m_files.insert("calderun-long", write("calderunlong", "calderun", QString(), longRun));
         for (const QString &path : m_files)
             QVERIFY(!path.isEmpty());
         // Missing notes would ask the user: the generated notes are complete.
@@ -101,7 +108,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("fine");
         QTest::addColumn<bool>("hideZero");
-        for (const char *file : {"mtb", "mtb-analog", "mtb-pressure", "pro8", "calderun"}) {
+        for (const char *file : {"mtb", "mtb-analog", "mtb-pressure", "pro8", "calderun", "mtb-pressure-long", "pro8-long",
+                                 "calderun-long"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, fine").arg(file))) << file << true << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, coarse, hide zero").arg(file))) << file << false << true;
         }
@@ -217,7 +225,7 @@ private Q_SLOTS:
         pressure->computeHistogram(int(indexAt(pressureSamples, u)), int(indexAt(pressureSamples, v)));
         const Literal::Layout bar = Families::entry("pressure").expected;
         const int pressures = c->count(RunController::PressureCount);
-        QCOMPARE(pressures, file == "calderun" ? 2 : 0);
+        QCOMPARE(pressures, file.startsWith("calderun") ? 2 : 0);
         for (int i = 0; i < pressures; ++i) {
             const QVector<double> &s = p.getPressure(i);
             QVERIFY(sameBits(pressure->runValues(i), Literal::histogram(s, 0, s.size(), bar, false).values));

@@ -7,6 +7,8 @@
 #include "run/run.h"
 #include "run/runcontroller.h"
 #include "run/rundata.h"
+#include "charts/datafields.h"
+#include "charts/rundatamodel.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 #include "support/peakmemory.h"
@@ -497,6 +499,27 @@ private Q_SLOTS:
         m_finder->saveDataValues();
         QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Critical);
         QVERIFY(!QFileInfo::exists(m_dir.filePath("not-a-folder/lap.jolLap")));
+    }
+
+    // The lap manager's track in one call holds, in order, exactly the positions the model
+    // answers one by one, latitude first.
+    void wholeTrackIsEveryModelPosition()
+    {
+        const RunDataModel *model = m_data->model();
+        const int count = model->getColumnLimit(DataFields::Latitude);
+        QVERIFY(count > 100);
+        const QGeoPath path = m_finder->wholeTrack();
+        QCOMPARE(path.size(), count);
+        int differing = 0;
+        for (int i = 0; i < count; ++i) {
+            const QPointF p = model->getGpsCoordinatesAt(i);
+            const QGeoCoordinate c = path.coordinateAt(i);
+            if (c.latitude() != p.x() || c.longitude() != p.y())
+                ++differing;
+        }
+        QCOMPARE(differing, 0);
+        // Not merely the first fix repeated: the track moves.
+        QVERIFY(path.coordinateAt(0) != path.coordinateAt(count - 1));
     }
 };
 

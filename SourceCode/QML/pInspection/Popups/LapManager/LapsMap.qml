@@ -11,7 +11,7 @@ Map {
 
     property Item lapsView: null
     // The view's state, or what an empty map shows until the view is given.
-    readonly property var lapState: lapsView ? lapsView : ({ "mapTool": 0, "navigation": 0, "trackPath": [],
+    readonly property var lapState: lapsView ? lapsView : ({ "mapTool": 0, "navigation": 0, "trackPath": QtPositioning.path(),
                                                         "openLap": true, "startEdge1": origin, "startEdge2": origin,
                                                         "finishEdge1": origin, "finishEdge2": origin,
                                                         "splitEdges1": [], "splitEdges2": [] })
@@ -46,10 +46,15 @@ Map {
     onMapReadyChanged: showRegion()
 
     MapPolyline {
+        id: lapTrack
+        // The view's path, a QGeoPath taken over as it is (no round through a script array).
+        readonly property var trackPath: map.lapState.trackPath
+
         objectName: "lapTrack"
         line.width: 4
         line.color: Palette.accent
-        path: map.lapState.trackPath
+        onTrackPathChanged: setPath(trackPath)
+        Component.onCompleted: setPath(trackPath)
     }
 
     CheckPointMapItem {

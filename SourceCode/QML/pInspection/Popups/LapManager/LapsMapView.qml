@@ -31,7 +31,7 @@ Item {
     property var splitEdges1: emptySplits()
     property var splitEdges2: emptySplits()
     // The track's path, rebuilt when a selection of the whole run is applied.
-    property var trackPath: []
+    property var trackPath: QtPositioning.path()
 
     readonly property alias map: mapLoader.item
     readonly property bool openLap: jolLapFinder.isOpenLap
@@ -57,14 +57,12 @@ Item {
             splitEdges2 = ends
     }
 
+    // Every GPS position of the model, as one path built by the lap finder; a path cut short by
+    // a position off the globe leaves the track as it was, as the map would.
     function rebuildTrack() {
-        var path = []
-        var count = jolModel.getColumnLimit(DataFields.Latitude)
-        for (var i = 0; i < count; ++i) {
-            var point = jolModel.getGpsCoordinatesAt(i)
-            path.push({ "latitude": point.x, "longitude": point.y })
-        }
-        trackPath = path
+        var path = jolLapFinder.wholeTrack()
+        if (path.size() === jolModel.getColumnLimit(DataFields.Latitude))
+            trackPath = path
     }
 
     // Drawing: the press places both ends, the second follows the mouse, the release hands
