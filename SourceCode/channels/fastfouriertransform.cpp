@@ -44,6 +44,28 @@ constexpr int BackgroundTransforms = 2;
 // such stretch (or for the transform proper).
 constexpr int WindowStretch = 1 << 16;
 
+// Fresh memory costs a page fault per page on first touch, on some machines as much as the
+// transform itself: buffers made ready ahead have their pages touched in stretches of this
+// many bytes, on whichever pool threads are free.
+constexpr size_t PageBytes = 4096;
+constexpr size_t TouchStretch = size_t(1) << 22;
+
+void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atomic<bool> *stopped)
+{
+    char *const base = static_cast<char *>(data);
+    if (!base)
+        return;
+    for (size_t from = 0; from < bytes; from += TouchStretch) {
+        const size_t to = std::min(bytes, from + TouchStretch);
+        jobs.emplace_back([base, from, to, stopped] {
+            if (stopped && stopped->load(std::memory_order_relaxed))
+                return;
+            for (size_t b = from; b < to; b += PageBytes)
+                base[b] = 0;
+        });
+    }
+}
+
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
 {
     return a.size() == b.size()
@@ -130,12 +152,13 @@ private:
 };
 
 // The shapes of a set of lengths, planned and windowed together: the plans one after the other
-// (the planner takes one at a time) beside the windows' parts on the free pool threads. A stop,
-// when given, ends the windows early; the transforms then give nothing anyway.
+// (the planner takes one at a time) beside the windows' parts and the `alongside` jobs on the
+// free pool threads. A stop, when given, ends the windows early; the transforms then give
+// nothing anyway.
 class TransformShapes
 {
 public:
-    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped)
+    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {})
     {
         for (const int n : lengths) {
             if (n >= MinimumSamples && !shapeOf(n))
@@ -146,6 +169,8 @@ public:
             TransformShape *s = shape.get();
             jobs.emplace_back([s] { s->plan(); });
         }
+        for (auto &job : alongside)
+            jobs.push_back(std::move(job));
         for (const auto &shape : m_shapes) {
             TransformShape *s = shape.get();
             if (!s->window())
@@ -211,6 +236,20 @@ public:
     BufferShelf(const BufferShelf &) = delete;
     BufferShelf &operator=(const BufferShelf &) = delete;
 
+    // Makes `sets` sets of n samples ready, their pages touched by the jobs appended to `jobs`.
+    void stock(int n, int sets, Functions::Jobs &jobs, const std::atomic<bool> *stopped)
+    {
+        const int bins = n / 2 + 1;
+        for (int k = 0; k < sets; ++k) {
+            const TransformBuffers buffers{n, fftw_alloc_real(size_t(n)), fftw_alloc_complex(size_t(bins))};
+            m_all.push_back(buffers);
+            if (!buffers.in || !buffers.out)
+                continue;
+            m_free.push_back(buffers);
+            touchPages(jobs, buffers.in, size_t(n) * sizeof(double), stopped);
+            touchPages(jobs, buffers.out, size_t(bins) * sizeof(fftw_complex), stopped);
+        }
+    }
     // A free set of that length, or a new one (null buffers when they could not be had).
     TransformBuffers take(const TransformShape &shape)
     {
@@ -274,18 +313,19 @@ public:
         }
     }
 
-    FastFourierTransform::Series amplitudes()
+    // Written into `spectrum` when it has the size of the spectrum already.
+    FastFourierTransform::Series amplitudes(FastFourierTransform::Series spectrum = {})
     {
-        FastFourierTransform::Series spectrum;
         if (!allocated() || stop())
-            return spectrum;
+            return {};
         fftw_execute_dft_r2c(m_shape.fftwPlan(), m_buffers.in, m_buffers.out);
         if (stop())
-            return spectrum;
+            return {};
         const int bins = m_shape.bins();
         const double windowSum = m_shape.windowSum();
         const fftw_complex *out = m_buffers.out;
-        spectrum = Functions::seriesToWrite(bins);
+        if (spectrum.size() != bins)
+            spectrum = Functions::seriesToWrite(bins);
         double *value = spectrum.data();
         for (int k = 0; k < bins; ++k) {
             const double re = out[k][0];
@@ -587,12 +627,31 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     // Detached here, once: the jobs write their own elements only.
     Job *const batchJobs = batch.jobs.data();
     Series *const results = spectra.data();
-    // The spectra of a run mostly share one length: its plan and window are made once.
+    // The spectra of a run mostly share one length: its plan and window are made once. While
+    // the planner works, the free pool threads touch the memory the transforms will write: the
+    // spectra's, and with a limit on the transforms at once, as many sets of buffers.
     QVector<int> lengths;
     for (const Job &job : qAsConst(batch.jobs))
         lengths.append(int(job.end - job.start));
-    const TransformShapes shapes(lengths, stopped);
+    Functions::Jobs alongside;
     BufferShelf shelf;
+    if (threads > 0) {
+        QHash<int, int> counts;
+        for (const int n : qAsConst(lengths)) {
+            if (n >= MinimumSamples)
+                ++counts[n];
+        }
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            shelf.stock(count.key(), std::min(count.value(), threads), alongside, stopped);
+    }
+    for (int k = 0; k < batch.jobs.size(); ++k) {
+        const int n = lengths[k];
+        if (n < MinimumSamples)
+            continue;
+        results[k] = Functions::seriesToWrite(n / 2 + 1);
+        touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
+    }
+    const TransformShapes shapes(lengths, stopped, std::move(alongside));
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, &shapes, &shelf] {
@@ -606,8 +665,10 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
             Series input;
             if (!flight)
                 input = std::exchange(job.input, Series());
-            else if (!flight->take(job, input))
+            else if (!flight->take(job, input)) {
+                results[k] = Series();
                 return;
+            }
             if (hook)
                 hook([flight] { flight->untilStopped(); });
             if (transform && transform->allocated())
@@ -615,7 +676,7 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
             if (flight)
                 flight->letGo(input);
             input = Series();
-            Series spectrum = transform ? transform->amplitudes() : Series();
+            Series spectrum = transform ? transform->amplitudes(std::exchange(results[k], Series())) : Series();
             // Its buffers go to the next transform.
             transform.reset();
             if (job.kind == Travel) {
