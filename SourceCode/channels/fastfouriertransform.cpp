@@ -192,7 +192,7 @@ public:
                 shape->sumWindow();
         }
     }
-    // Null below the minimum length or when its buffers could not be had.
+    // Null below the minimum length or when its plan or window could not be had.
     const TransformShape *find(int n) const
     {
         const TransformShape *shape = shapeOf(n);
