@@ -22,7 +22,10 @@
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 // FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
@@ -40,6 +43,28 @@ constexpr int BackgroundTransforms = 2;
 // Samples windowed between two looks at the stop request: a stop waits at most for one
 // such stretch (or for the transform proper).
 constexpr int WindowStretch = 1 << 16;
+
+// Fresh memory costs a page fault per page on first touch, on some machines as much as the
+// transform itself: buffers made ready ahead have their pages touched in stretches of this
+// many bytes, on whichever pool threads are free.
+constexpr size_t PageBytes = 4096;
+constexpr size_t TouchStretch = size_t(1) << 22;
+
+void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atomic<bool> *stopped)
+{
+    char *const base = static_cast<char *>(data);
+    if (!base)
+        return;
+    for (size_t from = 0; from < bytes; from += TouchStretch) {
+        const size_t to = std::min(bytes, from + TouchStretch);
+        jobs.emplace_back([base, from, to, stopped] {
+            if (stopped && stopped->load(std::memory_order_relaxed))
+                return;
+            for (size_t b = from; b < to; b += PageBytes)
+                base[b] = 0;
+        });
+    }
+}
 
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
 {
@@ -60,90 +85,263 @@ HookSlot &inFlightHook()
     return slot;
 }
 
-// One amplitude spectrum of n samples in its stages: buffers and plan, the Hann window over
-// the samples, the transform and the amplitudes. `stopped`, when given, is asked between the
-// stages and while the samples are windowed: a stopped transform gives an empty spectrum.
+// What the transforms of one length share, made once for all of them: the plan (FFTW's
+// planner computes the twiddle factors of a long transform, as costly as the transform itself)
+// and the Hann window with its sum. The plan is made on scratch arrays of FFTW's alignment, which
+// every transform's own buffers have, and executed on those buffers (thread-safe).
+class TransformShape
+{
+public:
+    explicit TransformShape(int n)
+        : m_n(n)
+        , m_bins(n / 2 + 1)
+        , m_window(new (std::nothrow) double[size_t(n)])
+    {
+    }
+    ~TransformShape()
+    {
+        if (!m_plan)
+            return;
+        QMutexLocker lock(&plannerLock());
+        fftw_destroy_plan(m_plan);
+    }
+    TransformShape(const TransformShape &) = delete;
+    TransformShape &operator=(const TransformShape &) = delete;
+
+    int length() const { return m_n; }
+    int bins() const { return m_bins; }
+    // The plan needs no samples: the scratch arrays are never touched.
+    void plan()
+    {
+        double *in = fftw_alloc_real(size_t(m_n));
+        fftw_complex *out = fftw_alloc_complex(size_t(m_bins));
+        if (in && out && m_window) {
+            QMutexLocker lock(&plannerLock());
+            m_plan = fftw_plan_dft_r2c_1d(m_n, in, out, FFTW_ESTIMATE);
+        }
+        fftw_free(in);
+        fftw_free(out);
+    }
+    // Window values from..to - 1; parts may be filled at once on several threads.
+    void fillWindow(int from, int to)
+    {
+        const double last = double(m_n - 1);
+        double *w = m_window.get();
+        for (int i = from; i < to; ++i)
+            w[i] = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
+    }
+    // Once the whole window is filled: its sum, added in index order.
+    void sumWindow()
+    {
+        double sum = 0.0;
+        for (int i = 0; i < m_n; ++i)
+            sum += m_window[size_t(i)];
+        m_windowSum = sum;
+    }
+    bool ready() const { return m_plan != nullptr; }
+    fftw_plan fftwPlan() const { return m_plan; }
+    const double *window() const { return m_window.get(); }
+    double windowSum() const { return m_windowSum; }
+
+private:
+    const int m_n;
+    const int m_bins;
+    std::unique_ptr<double[]> m_window;
+    fftw_plan m_plan = nullptr;
+    double m_windowSum = 0.0;
+};
+
+// The shapes of a set of lengths, planned and windowed together: the plans one after the other
+// (the planner takes one at a time) beside the windows' parts and the `alongside` jobs on the
+// free pool threads. A stop, when given, ends the windows early; the transforms then give
+// nothing anyway.
+class TransformShapes
+{
+public:
+    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {})
+    {
+        for (const int n : lengths) {
+            if (n >= MinimumSamples && !shapeOf(n))
+                m_shapes.push_back(std::make_unique<TransformShape>(n));
+        }
+        Functions::Jobs jobs;
+        for (const auto &shape : m_shapes) {
+            TransformShape *s = shape.get();
+            jobs.emplace_back([s] { s->plan(); });
+        }
+        for (auto &job : alongside)
+            jobs.push_back(std::move(job));
+        for (const auto &shape : m_shapes) {
+            TransformShape *s = shape.get();
+            if (!s->window())
+                continue;
+            for (int from = 0; from < s->length(); from += WindowStretch) {
+                const int to = std::min(s->length(), from + WindowStretch);
+                jobs.emplace_back([s, from, to, stopped] {
+                    if (!stopped || !stopped->load(std::memory_order_relaxed))
+                        s->fillWindow(from, to);
+                });
+            }
+        }
+        Functions::runJobs(jobs, true);
+        // A stopped batch's windows may be partly filled: nobody reads them.
+        if (stopped && stopped->load(std::memory_order_relaxed))
+            return;
+        for (const auto &shape : m_shapes) {
+            if (shape->ready())
+                shape->sumWindow();
+        }
+    }
+    // Null below the minimum length or when its plan or window could not be had.
+    const TransformShape *find(int n) const
+    {
+        const TransformShape *shape = shapeOf(n);
+        return shape && shape->ready() ? shape : nullptr;
+    }
+
+private:
+    TransformShape *shapeOf(int n) const
+    {
+        for (const auto &shape : m_shapes) {
+            if (shape->length() == n)
+                return shape.get();
+        }
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<TransformShape>> m_shapes;
+};
+
+// A transform's two buffers, handed from one transform to the next of the same length: memory
+// fresh from the system costs about as much to touch as the transform takes.
+struct TransformBuffers
+{
+    int n = 0;
+    double *in = nullptr;
+    fftw_complex *out = nullptr;
+};
+
+// The buffers of a batch: as many sets as transforms run at once, freed with the batch.
+class BufferShelf
+{
+public:
+    BufferShelf() = default;
+    ~BufferShelf()
+    {
+        for (const TransformBuffers &buffers : m_all) {
+            fftw_free(buffers.in);
+            fftw_free(buffers.out);
+        }
+    }
+    BufferShelf(const BufferShelf &) = delete;
+    BufferShelf &operator=(const BufferShelf &) = delete;
+
+    // Makes `sets` sets of n samples ready, their pages touched by the jobs appended to `jobs`.
+    void stock(int n, int sets, Functions::Jobs &jobs, const std::atomic<bool> *stopped)
+    {
+        const int bins = n / 2 + 1;
+        for (int k = 0; k < sets; ++k) {
+            const TransformBuffers buffers{n, fftw_alloc_real(size_t(n)), fftw_alloc_complex(size_t(bins))};
+            m_all.push_back(buffers);
+            if (!buffers.in || !buffers.out)
+                continue;
+            m_free.push_back(buffers);
+            touchPages(jobs, buffers.in, size_t(n) * sizeof(double), stopped);
+            touchPages(jobs, buffers.out, size_t(bins) * sizeof(fftw_complex), stopped);
+        }
+    }
+    // A free set of that length, or a new one (null buffers when they could not be had).
+    TransformBuffers take(const TransformShape &shape)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            for (size_t k = 0; k < m_free.size(); ++k) {
+                if (m_free[k].n == shape.length()) {
+                    const TransformBuffers buffers = m_free[k];
+                    m_free.erase(m_free.begin() + std::ptrdiff_t(k));
+                    return buffers;
+                }
+            }
+        }
+        TransformBuffers buffers{shape.length(), fftw_alloc_real(size_t(shape.length())),
+                                 fftw_alloc_complex(size_t(shape.bins()))};
+        QMutexLocker lock(&m_mutex);
+        m_all.push_back(buffers);
+        return buffers;
+    }
+    void putBack(const TransformBuffers &buffers)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_free.push_back(buffers);
+    }
+
+private:
+    QMutex m_mutex;
+    std::vector<TransformBuffers> m_all;
+    std::vector<TransformBuffers> m_free;
+};
+
+// One amplitude spectrum in its stages, on buffers taken from the shelf until it ends: the
+// window over the samples, the transform and the amplitudes. `stopped`, when given, is asked
+// between the stages and while the samples are windowed: a stopped transform gives an empty
+// spectrum.
 class Transform
 {
 public:
-    Transform(int n, const std::atomic<bool> *stopped)
-        : m_n(n)
-        , m_bins(n / 2 + 1)
+    Transform(const TransformShape &shape, BufferShelf &shelf, const std::atomic<bool> *stopped)
+        : m_shape(shape)
+        , m_shelf(shelf)
         , m_stopped(stopped)
-        , m_in(fftw_alloc_real(size_t(n)))
-        , m_out(fftw_alloc_complex(size_t(m_bins)))
+        , m_buffers(shelf.take(shape))
     {
-        // The plan needs no samples: a transform in flight takes its input after it.
-        if (m_in && m_out && !stop()) {
-            QMutexLocker lock(&plannerLock());
-            m_plan = fftw_plan_dft_r2c_1d(n, m_in, m_out, FFTW_ESTIMATE);
-        }
     }
-    ~Transform()
-    {
-        destroyPlan();
-        fftw_free(m_in);
-        fftw_free(m_out);
-    }
+    ~Transform() { m_shelf.putBack(m_buffers); }
     Transform(const Transform &) = delete;
     Transform &operator=(const Transform &) = delete;
 
-    bool planned() const { return m_plan != nullptr; }
+    bool allocated() const { return m_buffers.in && m_buffers.out; }
 
-    // Hann window; the amplitudes are normalised by the window's sum. The samples are not read
-    // once it returns.
+    // The samples times the window. They are not read once it returns.
     void window(const double *samples)
     {
-        const double last = double(m_n - 1);
-        for (int i = 0; i < m_n && !stop();) {
-            for (const int end = std::min(m_n, i + WindowStretch); i < end; ++i) {
-                const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
-                m_in[i] = w * samples[i];
-                m_windowSum += w;
-            }
+        const int n = m_shape.length();
+        const double *w = m_shape.window();
+        double *in = m_buffers.in;
+        for (int i = 0; i < n && !stop();) {
+            for (const int end = std::min(n, i + WindowStretch); i < end; ++i)
+                in[i] = w[i] * samples[i];
         }
     }
 
-    FastFourierTransform::Series amplitudes()
+    // Written into `spectrum` when it has the size of the spectrum already.
+    FastFourierTransform::Series amplitudes(FastFourierTransform::Series spectrum = {})
     {
-        FastFourierTransform::Series spectrum;
-        if (!m_plan || stop())
-            return spectrum;
-        fftw_execute(m_plan);
-        destroyPlan();
-        // The windowed input is done with: the spectrum takes its memory's place.
-        fftw_free(m_in);
-        m_in = nullptr;
+        if (!allocated() || stop())
+            return {};
+        fftw_execute_dft_r2c(m_shape.fftwPlan(), m_buffers.in, m_buffers.out);
         if (stop())
-            return spectrum;
-        spectrum = Functions::seriesToWrite(m_bins);
+            return {};
+        const int bins = m_shape.bins();
+        const double windowSum = m_shape.windowSum();
+        const fftw_complex *out = m_buffers.out;
+        if (spectrum.size() != bins)
+            spectrum = Functions::seriesToWrite(bins);
         double *value = spectrum.data();
-        for (int k = 0; k < m_bins; ++k) {
-            const double re = m_out[k][0];
-            const double im = m_out[k][1];
-            value[k] = std::sqrt(re * re + im * im) / m_windowSum;
+        for (int k = 0; k < bins; ++k) {
+            const double re = out[k][0];
+            const double im = out[k][1];
+            value[k] = std::sqrt(re * re + im * im) / windowSum;
         }
         return spectrum;
     }
 
 private:
     bool stop() const { return m_stopped && m_stopped->load(std::memory_order_relaxed); }
-    void destroyPlan()
-    {
-        if (!m_plan)
-            return;
-        QMutexLocker lock(&plannerLock());
-        fftw_destroy_plan(m_plan);
-        m_plan = nullptr;
-    }
 
-    const int m_n;
-    const int m_bins;
+    const TransformShape &m_shape;
+    BufferShelf &m_shelf;
     const std::atomic<bool> *const m_stopped;
-    double *m_in = nullptr;
-    fftw_complex *m_out = nullptr;
-    fftw_plan m_plan = nullptr;
-    double m_windowSum = 0.0;
+    const TransformBuffers m_buffers;
 };
 } // namespace
 
@@ -223,8 +421,13 @@ FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const doubl
 {
     if (n < MinimumSamples || !samples)
         return {};
-    Transform transform(n, nullptr);
-    if (!transform.planned())
+    const TransformShapes shapes({n}, nullptr);
+    const TransformShape *shape = shapes.find(n);
+    if (!shape)
+        return {};
+    BufferShelf shelf;
+    Transform transform(*shape, shelf, nullptr);
+    if (!transform.allocated())
         return {};
     transform.window(samples);
     return transform.amplitudes();
@@ -424,29 +627,58 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     // Detached here, once: the jobs write their own elements only.
     Job *const batchJobs = batch.jobs.data();
     Series *const results = spectra.data();
+    // The spectra of a run mostly share one length: its plan and window are made once. While
+    // the planner works, the free pool threads touch the memory the transforms will write: the
+    // spectra's, and with a limit on the transforms at once, as many sets of buffers.
+    QVector<int> lengths;
+    for (const Job &job : qAsConst(batch.jobs))
+        lengths.append(int(job.end - job.start));
+    Functions::Jobs alongside;
+    BufferShelf shelf;
+    if (threads > 0) {
+        QHash<int, int> counts;
+        for (const int n : qAsConst(lengths)) {
+            if (n >= MinimumSamples)
+                ++counts[n];
+        }
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            shelf.stock(count.key(), std::min(count.value(), threads), alongside, stopped);
+    }
+    for (int k = 0; k < batch.jobs.size(); ++k) {
+        const int n = lengths[k];
+        if (n < MinimumSamples)
+            continue;
+        results[k] = Functions::seriesToWrite(n / 2 + 1);
+        touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
+    }
+    const TransformShapes shapes(lengths, stopped, std::move(alongside));
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
-        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook] {
+        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, &shapes, &shelf] {
             Job &job = batchJobs[k];
-            const int n = int(job.end - job.start);
+            const TransformShape *shape = shapes.find(int(job.end - job.start));
             std::unique_ptr<Transform> transform;
-            if (n >= MinimumSamples)
-                transform = std::make_unique<Transform>(n, stopped);
+            if (shape)
+                transform = std::make_unique<Transform>(*shape, shelf, stopped);
             // The job holds its input only while it windows it (or until it is stopped): a run
             // closed meanwhile is not held by it.
             Series input;
             if (!flight)
                 input = std::exchange(job.input, Series());
-            else if (!flight->take(job, input))
+            else if (!flight->take(job, input)) {
+                results[k] = Series();
                 return;
+            }
             if (hook)
                 hook([flight] { flight->untilStopped(); });
-            if (transform && transform->planned())
+            if (transform && transform->allocated())
                 transform->window(input.constData() + job.start);
             if (flight)
                 flight->letGo(input);
             input = Series();
-            Series spectrum = transform ? transform->amplitudes() : Series();
+            Series spectrum = transform ? transform->amplitudes(std::exchange(results[k], Series())) : Series();
+            // Its buffers go to the next transform.
+            transform.reset();
             if (job.kind == Travel) {
                 // The lowest bins hold the mean travel, not motion.
                 for (int b = 0; b < 3 && b < spectrum.size(); ++b)

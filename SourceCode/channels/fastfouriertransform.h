@@ -152,8 +152,9 @@ private:
     // current input, so an older copy of it is released.
     static bool unchanged(Source &kept, const Series &input, long long start, long long end, double samplingRate);
     // At most `threads` transforms at once when positive: each holds two buffers of its
-    // input's length. Each job lets go of its input as soon as it has read it; a stopped
-    // flight's jobs give empty spectra.
+    // input's length, which the next transform of that length takes over; the transforms of
+    // one length share their plan and window. Each job lets go of its input as soon as it has
+    // read it; a stopped flight's jobs give empty spectra.
     static QVector<Series> compute(Batch &batch, int threads = 0, Flight *flight = nullptr);
     void apply(const Batch &batch, const QVector<Series> &spectra);
     // Stops the transforms in flight: none holds its input once it returns.

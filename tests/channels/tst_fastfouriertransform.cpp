@@ -1,18 +1,26 @@
 #include "run/runfacts.h"
 #include "channels/fastfouriertransform.h"
 #include "charts/datafields.h"
+#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
+#include "core/jol.h"
+#include "core/relativerange.h"
+#include "jolgen/jolgen.h"
+#include "run/run.h"
 #include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
+#include "support/mainrun.h"
 #include "support/samebits.h"
 
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <fftw3.h>
 #include <random>
 
 using Series = QVector<double>;
@@ -36,6 +44,37 @@ Series referenceSpectrum(const Series &x)
         out.append(std::abs(acc) / sum);
     }
     return out;
+}
+
+// The amplitude spectrum as the application first computed it, kept as the figures the faster
+// path must give bit for bit: a plan of its own per transform, the window computed per sample
+// as it is applied.
+Series plainPlanSpectrum(const double *samples, int n)
+{
+    if (n < 4)
+        return {};
+    const int bins = n / 2 + 1;
+    double *in = fftw_alloc_real(size_t(n));
+    fftw_complex *out = fftw_alloc_complex(size_t(bins));
+    const fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    const double last = double(n - 1);
+    double windowSum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double w = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
+        in[i] = w * samples[i];
+        windowSum += w;
+    }
+    fftw_execute(plan);
+    Series spectrum(bins);
+    for (int k = 0; k < bins; ++k) {
+        const double re = out[k][0];
+        const double im = out[k][1];
+        spectrum[k] = std::sqrt(re * re + im * im) / windowSum;
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+    return spectrum;
 }
 
 Series randomSeries(int n, unsigned seed)
@@ -118,6 +157,48 @@ private Q_SLOTS:
         for (int k = 0; k < want.size(); ++k) {
             if (std::abs(got[k] - want[k]) > 1e-9 * (1.0 + std::abs(want[k])))
                 QFAIL(qPrintable(QStringLiteral("bin %1: %2, expected %3").arg(k).arg(got[k], 0, 'g', 17).arg(want[k], 0, 'g', 17)));
+        }
+    }
+
+    // Lengths around the windowing stretch, primes and odd ones: the shared plan and window
+    // give exactly the figures of a transform planned and windowed on its own.
+    void sameFiguresAsOwnPlan_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {4, 5, 7, 97, 1000, 65535, 65536, 65537, 131073, 200003})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void sameFiguresAsOwnPlan()
+    {
+        QFETCH(int, n);
+        const Series x = randomSeries(n, unsigned(n) * 7u);
+        const Series want = plainPlanSpectrum(x.constData(), n);
+        QVERIFY(sameBits(FastFourierTransform::amplitudeSpectrum(x.constData(), n), want));
+
+        // Through a batch: twelve transforms, most of one length, one shorter and one a bit
+        // longer, computed at once on the pool, the background ones two or more at a time.
+        const Series shorter = x.mid(0, n - 1);
+        const Series longer = x + Series{0.25};
+        auto in = inputsFor(&x, &x, &x, 4);
+        in.velocity[1] = &shorter;
+        in.acceleration[3] = &longer;
+        FastFourierTransform eager(nullptr);
+        eager.update(in);
+        FastFourierTransform background(nullptr);
+        QSignalSpy arrived(&background, &FastFourierTransform::spectraChanged);
+        background.updateInBackground(in);
+        QVERIFY(arrived.wait(60000));
+        for (const FastFourierTransform *fft : {&eager, &background}) {
+            for (size_t i = 0; i < 4; ++i) {
+                Series travel = want;
+                for (int b = 0; b < 3 && b < travel.size(); ++b)
+                    travel[b] = 0.0;
+                QVERIFY2(sameBits(fft->travelSpectrum()[i], travel), qPrintable(QString::number(i)));
+                QVERIFY(sameBits(fft->velocitySpectrum()[i],
+                                 i == 1 ? plainPlanSpectrum(shorter.constData(), n - 1) : want));
+                QVERIFY(sameBits(fft->accelerationSpectrum()[i],
+                                 i == 3 ? plainPlanSpectrum(longer.constData(), n + 1) : want));
+            }
         }
     }
 
@@ -488,6 +569,92 @@ private Q_SLOTS:
         eager.update(inputsFor(&x, &x, &x, 2));
         const QString difference = firstDifference(fft, eager, 2);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Generated runs of every kind with suspensions (and one without), whole and selected,
+    // odd lengths and empty selections included, every travel type and unit: each spectrum the
+    // run shows is the one its input series gives on its own plan.
+    void runSpectraSameAsOwnPlan_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("travelType");
+        QTest::addColumn<int>("travelUnit");
+        // Some spectrum at all: none without suspensions or below four samples.
+        QTest::addColumn<bool>("spectra");
+        using namespace SuspensionTravel_NS;
+        QTest::newRow("v3-mtb whole, mm") << "v3-mtb" << 20001 << 0.0 << 1.0 << int(Suspension) << int(Millim) << true;
+        QTest::newRow("v3-mtb whole, wheel %") << "v3-mtb" << 20001 << 0.0 << 1.0 << int(Wheel) << int(Percent) << true;
+        QTest::newRow("v3-mtb odd selection, wheel mm")
+            << "v3-mtb" << 20001 << 0.1 << 0.70003 << int(Wheel) << int(Millim) << true;
+        QTest::newRow("v3-mtb empty selection") << "v3-mtb" << 20001 << 0.4 << 0.4 << int(Suspension) << int(Percent) << false;
+        QTest::newRow("v3-mtb three-sample selection")
+            << "v3-mtb" << 20000 << 0.5 << 0.50015 << int(Suspension) << int(Percent) << false;
+        QTest::newRow("v2-car four suspensions") << "v2-car" << 12345 << 0.0 << 1.0 << int(Wheel) << int(Millim) << true;
+        QTest::newRow("v3-quad selection") << "v3-quad" << 9999 << 0.2 << 0.9 << int(Suspension) << int(Millim) << true;
+        QTest::newRow("pro8") << "pro8" << 10001 << 0.0 << 1.0 << int(Suspension) << int(Millim) << true;
+        QTest::newRow("pro-car") << "pro-car" << 8191 << 0.0 << 1.0 << int(Wheel) << int(Percent) << true;
+        QTest::newRow("customer file") << "calderun" << 7777 << 0.0 << 1.0 << int(Suspension) << int(Millim) << true;
+        QTest::newRow("v2-quad three suspensions") << "v2-quad" << 6001 << 0.0 << 1.0 << int(Wheel) << int(Percent) << true;
+        QTest::newRow("timing device") << "chr-v11" << 5001 << 0.0 << 1.0 << int(Suspension) << int(Millim) << false;
+    }
+    void runSpectraSameAsOwnPlan()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, travelType);
+        QFETCH(int, travelUnit);
+        QFETCH(bool, spectra);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        bool known = false;
+        jolgen::RunSpec spec = jolgen::preset(kind, &known);
+        QVERIFY(known);
+        spec.signal = jolgen::Signal::Ride;
+        spec.samples = samples;
+        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("run"), spec);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(TestRun::openMain(path));
+        CppUiLogic *ui = CppUiLogic::instance();
+        ui->setSuspTravelType(travelType);
+        ui->setSuspTravelUnit(travelUnit);
+        ui->setFreqAnalysisSyncSelec(true);
+        TestRun::select(from, to);
+
+        FastFourierTransform *fft = Jol::instance()->run()->mainData()->fastFourierTransform();
+        const FastFourierTransform::Inputs in = fft->runInputs();
+        fft->update(in);
+        const int count = std::min(in.suspCount, 4);
+        int computed = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::array<const Series *, 3> inputs = {in.travel[size_t(i)], in.velocity[size_t(i)],
+                                                          in.acceleration[size_t(i)]};
+            const std::array<const Series *, 3> spectra = {&fft->travelSpectrum()[size_t(i)],
+                                                           &fft->velocitySpectrum()[size_t(i)],
+                                                           &fft->accelerationSpectrum()[size_t(i)]};
+            for (size_t f = 0; f < 3; ++f) {
+                const Series input = inputs[f] ? *inputs[f] : Series();
+                const RelativeRange range = RelativeRange::of(input.size(), from, to);
+                Series want = plainPlanSpectrum(input.constData() + range.start, int(range.end - range.start));
+                if (f == 0) {
+                    for (int b = 0; b < 3 && b < want.size(); ++b)
+                        want[b] = 0.0;
+                }
+                QVERIFY2(sameBits(*spectra[f], want),
+                         qPrintable(QStringLiteral("suspension %1, family %2: %3 values, expected %4")
+                                        .arg(i + 1)
+                                        .arg(f)
+                                        .arg(spectra[f]->size())
+                                        .arg(want.size())));
+                computed += want.isEmpty() ? 0 : 1;
+            }
+        }
+        QCOMPARE(computed > 0, spectra);
+        fft->releaseInputs();
     }
 
     void inputColumns_data()
