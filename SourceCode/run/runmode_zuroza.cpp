@@ -146,6 +146,10 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
         expected = pos + 4;
     }
     const qint64 n = records.records;
+    // A file that shrank under the scan is read again by the walk: no filler may have been
+    // drawn for it, so that the walk draws the very values a read of the shrunk file draws.
+    if (mappedRestLost())
+        return false;
 
     // Every channel grows by one sample per record, after what it held before.
     constexpr size_t Fed = sizeof FedChannels / sizeof FedChannels[0];

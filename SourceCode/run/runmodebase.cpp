@@ -551,7 +551,14 @@ RunModeBase::MappedRest RunModeBase::useMappedRest(const std::function<void(cons
     mappedGuard = -1;
     const bool lost = releaseGuard(guard);
     file->unmap(data);
-    return lost ? MappedRest::Lost : MappedRest::Used;
+    if (!lost)
+        return MappedRest::Used;
+    // The file's own read buffer may still hold bytes from before it shrank: opened again, the
+    // file is read as it has become.
+    const QIODevice::OpenMode mode = file->openMode();
+    file->close();
+    file->open(mode);
+    return MappedRest::Lost;
 }
 
 bool RunModeBase::mappedRestLost() const

@@ -19,6 +19,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -1234,6 +1235,73 @@ private Q_SLOTS:
             QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
                      qPrintable(QStringLiteral("channel %1").arg(number)));
         }
+    }
+
+    // A file that shrinks while it is read over its mapping (copied over, a card pulled) reads
+    // as the file it has become: the CSV and the timing device's samples are those of the file
+    // cut beforehand, never a fault on the pages that are gone.
+    void fileShrinkingDuringTheRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("recordBytes"); // with its marker or tag
+        QTest::addColumn<int>("keptRecords"); // -1: cut where the data starts
+        QTest::newRow("Z3 ADO CSV, cut in a record") << "open-pro" << 64 << 5000;
+        QTest::newRow("V2 CSV, cut where the data starts") << "open-v2" << 56 << -1;
+        QTest::newRow("timing device, cut in a record") << "chr-v11" << 48 << 5000;
+        QTest::newRow("timing device, cut where the data starts") << "chr-v11" << 48 << -1;
+    }
+    void fileShrinkingDuringTheRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, recordBytes);
+        QFETCH(int, keptRecords);
+        RunSpec spec = preset(kind);
+        spec.signal = Signal::Ride;
+        spec.samples = 3 * 8192 + 1237;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        const qint64 cut = keptRecords < 0 ? written.dataStart : written.dataStart + qint64(keptRecords) * recordBytes + 7;
+        QVERIFY(cut < QFileInfo(path).size());
+        const bool csv = kind.startsWith(QLatin1String("open"));
+        // The CSV, or the timing device's samples, of one read of file.
+        const auto readNow = [&](const QString &file) {
+            QByteArray out;
+            if (csv) {
+                const QString target = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+                m_prompts.clearAsked();
+                m_prompts.expectSavePath(target);
+                readOnPool(file);
+                QFile result(target);
+                if (result.open(QIODevice::ReadOnly))
+                    out = result.readAll();
+                return out;
+            }
+            QThreadPool::globalInstance()->waitForDone();
+            std::srand(99);
+            read(file);
+            for (int number = 0; number < C::ChannelCount; ++number) {
+                const QVector<double> samples = controller()->channel(number).toVector();
+                out.append(reinterpret_cast<const char *>(samples.constData()), int(samples.size() * sizeof(double)));
+                out.append('|');
+            }
+            return out;
+        };
+        const QString cutCopy = path + QStringLiteral(".cut") + QFileInfo(path).suffix().prepend(QLatin1Char('.'));
+        QVERIFY(QFile::copy(path, cutCopy));
+        QVERIFY(QFile::resize(cutCopy, cut));
+        const QByteArray expected = readNow(cutCopy);
+        QVERIFY(!expected.isEmpty());
+
+        int calls = 0;
+        RunModeBase::setDataSectionSized([&] {
+            ++calls;
+            QFile::resize(path, cut);
+        });
+        const QByteArray shrunk = readNow(path);
+        RunModeBase::setDataSectionSized(nullptr);
+        QVERIFY(calls >= 1);
+        QCOMPARE(shrunk.size(), expected.size());
+        QVERIFY(shrunk == expected);
     }
 
     // Every mode opened as the main run goes through both calculation layers.
