@@ -2,14 +2,17 @@
 
 #include "core/cppuilogic.h"
 #include "core/userprompts.h"
+#include "run/decimaltext.h"
 #include "run/runcontroller.h"
 #include "run/runrecord.h"
 #include "run/runinformations.h"
+#include "run/runstream.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtConcurrent>
 
 // Record layout and CSV columns of one generation.
 struct RunMode_Open::Layout
@@ -102,6 +105,36 @@ void appendRecord(QByteArray &line, const RunMode_Open::Layout &layout, const uc
     line += '\n';
 }
 
+// The line appendRecord writes, written at out (room for MaxLineBytes); returns its end.
+constexpr int MaxFields = 1 + 10 + 10 + 3;
+constexpr int MaxLineBytes = MaxFields * (DecimalText::MaxChars + 2);
+
+char *writeRecord(char *out, const RunMode_Open::Layout &layout, const uchar *r)
+{
+    const auto separated = [](char *end) {
+        end[0] = ';';
+        end[1] = ' ';
+        return end + 2;
+    };
+    out = separated(DecimalText::significant6(out, number<qint32>(r, 0) / 1000.0));
+    for (int ch = 0; ch < layout.connectors; ++ch)
+        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 4 + 2 * ch)));
+    for (int axis = 0; axis < 6; ++axis)
+        out = separated(DecimalText::significant6(
+            out, number<qint16>(r, layout.imuOffset + 2 * axis) / (axis < 3 ? layout.accDivisor : layout.gyroDivisor)));
+    out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset)));
+    out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset + 4)));
+    out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 8)));
+    out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 12)));
+    if (layout.cyclingFields) {
+        out = separated(DecimalText::unsignedInteger(out, r[49]));
+        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 50)));
+        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 52)));
+    }
+    out[-1] = '\n';
+    return out;
+}
+
 void reportWriteError(const QString &path, const QString &reason)
 {
     qWarning().noquote() << "CSV file not written:" << path << reason;
@@ -175,25 +208,91 @@ void RunMode_Open::writeCsv(const Layout &layout)
         uiLogic->setProductName(QString::fromLatin1(layout.productName));
         return;
     }
-    QByteArray out = headerLine(layout);
-    out.reserve(FlushBytes + 4096);
+    const qint64 start = stream->position();
     bool written = true;
-    qint64 records = 0;
-    walkDataSection(layout.recordSize, [&](const uchar *r) {
-        if (records++ < SkippedRecords || !written)
-            return;
-        appendRecord(out, layout, r);
-        if (out.size() >= FlushBytes) {
-            written = file.write(out) == out.size();
-            out.clear();
-        }
+    MappedRest mapped = useMappedRest([&](const uchar *data, qint64 size) {
+        written = writeMapped(file, layout, data, size);
     });
-    if (written && !out.isEmpty())
-        written = file.write(out) == out.size();
+    if (mapped == MappedRest::Lost) {
+        // The file shrank while it was converted: convert it again as the file it has become.
+        file.cancelWriting();
+        file.commit();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            reportWriteError(path, file.errorString());
+            uiLogic->setProductName(QString::fromLatin1(layout.productName));
+            return;
+        }
+        stream->seek(start);
+        written = true;
+    }
+    if (mapped != MappedRest::Used) {
+        QByteArray out = headerLine(layout);
+        out.reserve(FlushBytes + 4096);
+        qint64 records = 0;
+        walkDataSection(layout.recordSize, [&](const uchar *r) {
+            if (records++ < SkippedRecords || !written)
+                return;
+            appendRecord(out, layout, r);
+            if (out.size() >= FlushBytes) {
+                written = file.write(out) == out.size();
+                out.clear();
+            }
+        });
+        if (written && !out.isEmpty())
+            written = file.write(out) == out.size();
+    }
     uiLogic->setProductName(QString::fromLatin1(layout.productName));
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         reportWriteError(path, reason);
     }
+}
+
+bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size)
+{
+    const qint64 start = stream->position();
+    const QByteArray header = headerLine(layout);
+    if (file.write(header) != header.size())
+        return false;
+    if (refuseOversizedRun(layout.recordSize))
+        return true;
+    endMarkerSeen = false;
+    const MappedRecords records = scanMappedRecords(data, size, layout.recordSize);
+    if (records.abandoned)
+        return true;
+    // Blocks of records are written to text side by side, then to the file in their order.
+    struct Block
+    {
+        qint64 first;
+        qint64 last;
+        QByteArray text;
+    };
+    constexpr qint64 BlockRecords = 8192;
+    constexpr qint64 BatchBlocks = 16;
+    std::vector<Block> blocks;
+    for (qint64 batch = SkippedRecords; batch < records.records; batch += BatchBlocks * BlockRecords) {
+        blocks.clear();
+        const qint64 batchEnd = std::min(records.records, batch + BatchBlocks * BlockRecords);
+        for (qint64 first = batch; first < batchEnd; first += BlockRecords)
+            blocks.push_back({first, std::min(batchEnd, first + BlockRecords), QByteArray()});
+        QtConcurrent::blockingMap(blocks, [&](Block &block) {
+            block.text.resize(int((block.last - block.first) * MaxLineBytes));
+            char *out = block.text.data();
+            records.forRuns(block.first, block.last, [&](const uchar *bytes, qint64, qint64 count) {
+                for (qint64 i = 0; i < count; ++i)
+                    out = writeRecord(out, layout, bytes + i * records.spacing);
+            });
+            block.text.resize(int(out - block.text.constData()));
+        });
+        // Text read from pages of a file that shrank, or for a read that is given up, is not kept.
+        if (mappedRestLost() || controller->readAbandoned())
+            return true;
+        for (const Block &block : blocks) {
+            if (file.write(block.text) != block.text.size())
+                return false;
+        }
+    }
+    leaveStreamAfter(records, start, size);
+    return true;
 }

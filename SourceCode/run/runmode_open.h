@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class QSaveFile;
+
 // Decoder of open-mode runs (".jolOpen"): the run is not shown; its data section is written
 // to a CSV file the user names, and the load ends without a loaded run.
 class RunMode_Open : public QObject, public RunModeBase
@@ -23,4 +25,7 @@ public:
 
 private:
     void writeCsv(const Layout &layout);
+    // The CSV of the data section mapped at data, written side by side over record blocks;
+    // false when the file could not be written.
+    bool writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size);
 };

@@ -2,13 +2,17 @@
 
 #include "charts/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "channels/functions.h"
 #include "run/headerdatamanager.h"
+#include "run/largepages.h"
 #include "run/runcontroller.h"
 #include "run/runinformations.h"
 #include "run/runstream.h"
 
+#include <QtConcurrent>
 #include <QtEndian>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr quint32 RecordTag = 0xFFFFFFFFu;
@@ -19,6 +23,15 @@ double fillerValue()
 {
     return double(std::rand() % 2 + 1);
 }
+
+using C = RunController;
+// The channels a record feeds, in the order the walk appends them: the fillers take their
+// values in this order, record by record.
+constexpr int FillerChannels[] = {C::Suspension1, C::Suspension1 + 1, C::Brake1, C::Brake1 + 1};
+constexpr int FedChannels[] = {C::Time,     C::Suspension1, C::Suspension1 + 1, C::Brake1,      C::Brake1 + 1,
+                               C::Speed1,   C::AccX,        C::AccX + 1,        C::AccX + 2,    C::AccX + 3,
+                               C::AccX + 4, C::AccX + 5,    C::Latitude,        C::Longitude,   C::Altitude,
+                               C::GpsSpeed, C::ExternalTrigger, C::HeartRate,   C::CyclingPower, C::Cadence};
 } // namespace
 
 RunMode_Zuroza::RunMode_Zuroza(RunStream *stream, RunController *controller)
@@ -44,9 +57,24 @@ void RunMode_Zuroza::readRecords()
     const HeaderValues header = headerData()->values();
     c->setImuChip(header.hardwareVersion == 1.0 ? QStringLiteral("MPU6050") : QStringLiteral("LSM6DSO"));
 
+    // The records mapped and decoded side by side where the file allows it, walked otherwise.
+    const qint64 start = stream->position();
+    std::vector<int> sizesBefore;
+    for (int channel : FedChannels)
+        sizesBefore.push_back(c->decodeChannel(channel).size());
+    bool decoded = false;
+    if (useMappedRest([&](const uchar *data, qint64 size) { decoded = decodeMapped(data, size); })
+        == MappedRest::Lost) {
+        // The file shrank while it was read: read it again as the file it has become.
+        for (size_t i = 0; i < sizesBefore.size(); ++i)
+            c->decodeChannel(FedChannels[i]).resize(sizesBefore[i]);
+        stream->seek(start);
+        decoded = false;
+    }
+
     uchar tagBytes[4];
     uchar record[RecordSize];
-    while (!stream->atEnd()) {
+    while (!decoded && !stream->atEnd()) {
         if (!stream->read(reinterpret_cast<char *>(tagBytes), 4))
             break;
         m_tag = qFromLittleEndian<quint32>(tagBytes);
@@ -91,4 +119,97 @@ void RunMode_Zuroza::readRecords()
         }
     }
     Q_EMIT charts->visibilityChanged();
+}
+
+bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
+{
+    RunController *c = controller;
+    const qint64 start = stream->position();
+    // Where the walk finds its records: 32-bit words up to a record tag, then the record,
+    // dropped whole when the end of the file cuts it.
+    MappedRecords records;
+    records.data = data;
+    records.spacing = 4 + RecordSize;
+    qint64 pos = 0;
+    qint64 expected = -1;
+    while (pos + 4 <= size) {
+        const quint32 word = qFromLittleEndian<quint32>(data + pos);
+        pos += 4;
+        if (word != RecordTag)
+            continue;
+        if (pos + RecordSize > size)
+            break;
+        if (pos != expected)
+            records.segments.push_back({records.records, pos});
+        ++records.records;
+        pos += RecordSize;
+        expected = pos + 4;
+    }
+    const qint64 n = records.records;
+    // A file that shrank under the scan is read again by the walk: no filler may have been
+    // drawn for it, so that the walk draws the very values a read of the shrunk file draws.
+    if (mappedRestLost())
+        return false;
+
+    // Every channel grows by one sample per record, after what it held before.
+    constexpr size_t Fed = sizeof FedChannels / sizeof FedChannels[0];
+    std::array<double *, Fed> out{};
+    std::vector<QVector<double>> grown;
+    for (size_t i = 0; i < Fed; ++i) {
+        QVector<double> &channel = c->decodeChannel(FedChannels[i]);
+        QVector<double> series = Functions::seriesToWrite(channel.size() + n);
+        if (n > 0 && series.isEmpty())
+            return false;
+        adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
+        if (!channel.isEmpty())
+            std::memcpy(series.data(), channel.constData(), sizeof(double) * size_t(channel.size()));
+        grown.push_back(std::move(series));
+    }
+    for (size_t i = 0; i < Fed; ++i) {
+        const int before = c->decodeChannel(FedChannels[i]).size();
+        c->decodeChannel(FedChannels[i]) = std::move(grown[i]);
+        out[i] = c->decodeChannel(FedChannels[i]).data() + before;
+    }
+    // The fillers draw from the shared generator in the walk's order, one record after another.
+    {
+        double *fillers[4] = {out[1], out[2], out[3], out[4]};
+        static_assert(sizeof FillerChannels / sizeof FillerChannels[0] == 4, "four fillers");
+        for (qint64 k = 0; k < n; ++k) {
+            for (double *filler : fillers)
+                filler[k] = fillerValue();
+        }
+    }
+
+    using RecordField::float32;
+    using RecordField::number;
+    constexpr qint64 Block = 4096;
+    std::vector<qint64> blocks;
+    for (qint64 first = 0; first < n; first += Block)
+        blocks.push_back(first);
+    const auto decodeRange = [&](const qint64 &first) {
+        records.forRuns(first, std::min(n, first + Block), [&](const uchar *bytes, qint64 firstRecord, qint64 count) {
+            for (qint64 i = 0; i < count; ++i) {
+                const uchar *r = bytes + i * records.spacing;
+                const qint64 k = firstRecord + i;
+                out[0][k] = number<quint32>(r, 0) / 1000.0;
+                out[5][k] = float32(r, 32);
+                for (int axis = 0; axis < 6; ++axis)
+                    out[size_t(6 + axis)][k] = number<qint16>(r, 4 + 2 * axis);
+                out[12][k] = number<qint32>(r, 16);
+                out[13][k] = number<qint32>(r, 20);
+                out[14][k] = float32(r, 24);
+                out[15][k] = float32(r, 28);
+                out[16][k] = number<qint8>(r, 36);
+                out[17][k] = number<quint8>(r, 37);
+                out[18][k] = number<quint16>(r, 38);
+                out[19][k] = number<quint16>(r, 40);
+            }
+        });
+    };
+    if (blocks.size() > 1)
+        QtConcurrent::blockingMap(blocks, decodeRange);
+    else if (!blocks.empty())
+        decodeRange(blocks.front());
+    leaveStreamAfter(records, start, size);
+    return true;
 }

@@ -20,5 +20,9 @@ public:
     void readRecords();
 
 private:
+    // The records of the rest of the file mapped at data, decoded side by side; false when the
+    // channels cannot grow to their full size at once (nothing is decoded then).
+    bool decodeMapped(const uchar *data, qint64 size);
+
     quint32 m_tag = 0;
 };

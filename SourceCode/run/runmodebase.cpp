@@ -357,23 +357,8 @@ using RecordField::Kind;
 using RecordField::Route;
 using RecordField::Routes;
 
-// A run of records that follow one another at the fixed spacing: the first record's number
-// and the offset of its bytes in the mapped data section.
-struct Segment
-{
-    qint64 firstRecord;
-    qint64 offset;
-};
-
-// Where the walk over the data section finds its records, found without decoding them.
-struct RecordScan
-{
-    std::vector<Segment> segments;
-    qint64 records = 0;
-    qint64 end = 0;      // offset after the end marker
-    bool endMarker = false;
-    bool abandoned = false;
-};
+using Segment = RunModeBase::MappedRecords::Segment;
+using RecordScan = RunModeBase::MappedRecords;
 
 inline quint16 wordAt(const uchar *data, qint64 offset)
 {
@@ -423,6 +408,8 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
 {
     RecordScan scan;
     const qint64 spacing = recordSize + 4;
+    scan.data = data;
+    scan.spacing = spacing;
     qint64 pos = 0;
     qint64 expected = -1;
     bool stepped = false;
@@ -544,6 +531,60 @@ void RunModeBase::setDataSectionSized(std::function<void()> hook)
     g_dataSectionSized = std::move(hook);
 }
 
+RunModeBase::MappedRest RunModeBase::useMappedRest(const std::function<void(const uchar *, qint64)> &use)
+{
+    QFile *file = qobject_cast<QFile *>(stream->device());
+    const qint64 start = stream->position();
+    const qint64 size = file ? file->size() - start : 0;
+    uchar *data = parallelDecoding() && file && start >= 0 && size > 0 ? file->map(start, size) : nullptr;
+    if (!data)
+        return MappedRest::NotMapped;
+    const int guard = guardMapping(data, size);
+    if (guard < 0) {
+        file->unmap(data);
+        return MappedRest::NotMapped;
+    }
+    if (g_dataSectionSized)
+        g_dataSectionSized();
+    mappedGuard = guard;
+    use(data, size);
+    mappedGuard = -1;
+    const bool lost = releaseGuard(guard);
+    file->unmap(data);
+    if (!lost)
+        return MappedRest::Used;
+    // The file's own read buffer may still hold bytes from before it shrank: opened again, the
+    // file is read as it has become.
+    const QIODevice::OpenMode mode = file->openMode();
+    file->close();
+    file->open(mode);
+    return MappedRest::Lost;
+}
+
+bool RunModeBase::mappedRestLost() const
+{
+    return mappedGuard >= 0 && g_guarded[mappedGuard].lost.load();
+}
+
+RunModeBase::MappedRecords RunModeBase::scanMappedRecords(const uchar *data, qint64 size, int recordSize)
+{
+    return scanRecords(data, size, recordSize, [this] { return controller->readAbandoned(); });
+}
+
+void RunModeBase::leaveStreamAfter(const MappedRecords &records, qint64 start, qint64 size)
+{
+    // Where the walk leaves it: behind the end marker, or failed at the end.
+    if (records.endMarker) {
+        endMarkerSeen = true;
+        tag = DataEndMarker;
+        stream->seek(start + records.end);
+    } else {
+        stream->seek(start + size);
+        char none;
+        stream->read(&none, 1);
+    }
+}
+
 bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &routes)
 {
     const auto serially = [this, recordSize, &routes] {
@@ -552,7 +593,6 @@ bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &route
                 route.target->append(RecordField::value(route.kind, r, route.offset));
         });
     };
-    QFile *file = qobject_cast<QFile *>(stream->device());
     const qint64 start = stream->position();
     // What the routes' channels held before, for a read that starts again.
     std::vector<std::pair<QVector<double> *, int>> held;
@@ -560,22 +600,14 @@ bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &route
         held.emplace_back(route.target, route.target->size());
     // A file that keeps shrinking is left to the walk, which reads through the file's reads.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const qint64 size = file ? file->size() - start : 0;
-        uchar *data = parallelDecoding() && file && start >= 0 && size > 0 ? file->map(start, size) : nullptr;
-        if (!data)
-            return serially();
-        const int guard = guardMapping(data, size);
-        if (guard < 0) {
-            file->unmap(data);
-            return serially();
-        }
-        if (g_dataSectionSized)
-            g_dataSectionSized();
         bool walkInstead = false;
-        const bool ended = decodeMapped(data, size, recordSize, routes, walkInstead);
-        const bool lost = releaseGuard(guard);
-        file->unmap(data);
-        if (lost) {
+        bool ended = false;
+        const MappedRest mapped = useMappedRest([&](const uchar *data, qint64 size) {
+            ended = decodeMapped(data, size, recordSize, routes, walkInstead);
+        });
+        if (mapped == MappedRest::NotMapped)
+            return serially();
+        if (mapped == MappedRest::Lost) {
             // The file shrank while it was read: read it again as the file it has become.
             for (const auto &channel : held)
                 channel.first->resize(channel.second);
@@ -598,7 +630,7 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
     if (refuseOversizedRun(recordSize))
         return false;
     endMarkerSeen = false;
-    const RecordScan scan = scanRecords(data, size, recordSize, [this] { return controller->readAbandoned(); });
+    const MappedRecords scan = scanMappedRecords(data, size, recordSize);
     if (scan.abandoned)
         return false;
 
@@ -631,7 +663,6 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
 
     // Record ranges of a few thousand records, decoded field by field while they sit in cache.
     constexpr qint64 Block = 4096;
-    const qint64 spacing = recordSize + 4;
     std::vector<qint64> blocks;
     for (qint64 first = 0; first < scan.records; first += Block)
         blocks.push_back(first);
@@ -643,19 +674,11 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
             stopped = true;
             return;
         }
-        const qint64 last = std::min(scan.records, first + Block);
-        // The segment holding record `first`, then the ones the range runs into.
-        auto segment = std::upper_bound(scan.segments.begin(), scan.segments.end(), first,
-                                        [](qint64 record, const Segment &s) { return record < s.firstRecord; })
-                       - 1;
-        for (qint64 record = first; record < last; ++segment) {
-            const qint64 segmentEnd = segment + 1 == scan.segments.end() ? scan.records : (segment + 1)->firstRecord;
-            const qint64 count = std::min(last, segmentEnd) - record;
-            const uchar *bytes = data + segment->offset + (record - segment->firstRecord) * spacing;
-            for (const Column &column : columns)
-                decodeBlock(column, bytes, spacing, record, count);
-            record += count;
-        }
+        scan.forRuns(first, std::min(scan.records, first + Block),
+                     [&](const uchar *bytes, qint64 record, qint64 count) {
+                         for (const Column &column : columns)
+                             decodeBlock(column, bytes, scan.spacing, record, count);
+                     });
     };
     if (blocks.size() > 1)
         QtConcurrent::blockingMap(blocks, decodeRange);
@@ -664,16 +687,7 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
     if (stopped)
         return false;
 
-    // The stream where the walk leaves it: behind the end marker, or failed at the end.
-    if (scan.endMarker) {
-        endMarkerSeen = true;
-        tag = DataEndMarker;
-        stream->seek(start + scan.end);
-    } else {
-        stream->seek(start + size);
-        char none;
-        stream->read(&none, 1);
-    }
+    leaveStreamAfter(scan, start, size);
     return endMarkerSeen;
 }
 

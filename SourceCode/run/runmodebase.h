@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QtEndian>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -142,6 +143,42 @@ public:
     // before its bytes are read (tests change the file there; null: nothing is called).
     static void setDataSectionSized(std::function<void()> hook);
 
+    // Where walkDataSection finds the records of a data section in memory, found without
+    // decoding them: runs of records that follow one another at the fixed spacing.
+    struct MappedRecords
+    {
+        struct Segment
+        {
+            qint64 firstRecord;
+            qint64 offset; // of the record's bytes in data
+        };
+        const uchar *data = nullptr;
+        qint64 spacing = 0;
+        std::vector<Segment> segments;
+        qint64 records = 0;
+        qint64 end = 0; // offset after the end marker
+        bool endMarker = false;
+        bool abandoned = false;
+
+        // f(bytes of the first record, its number, count) for each run of records in first..last-1,
+        // in order; the records of a run are `spacing` bytes apart.
+        template<typename F>
+        void forRuns(qint64 first, qint64 last, F &&f) const
+        {
+            if (first >= last)
+                return;
+            auto segment = std::upper_bound(segments.begin(), segments.end(), first,
+                                            [](qint64 record, const Segment &s) { return record < s.firstRecord; })
+                           - 1;
+            for (qint64 record = first; record < last; ++segment) {
+                const qint64 segmentEnd = segment + 1 == segments.end() ? records : (segment + 1)->firstRecord;
+                const qint64 count = std::min(last, segmentEnd) - record;
+                f(data + segment->offset + (record - segment->firstRecord) * spacing, record, count);
+                record += count;
+            }
+        }
+    };
+
     int fwVersion() const;
     QString jolMode() const;
     RunMode runMode() const;
@@ -188,6 +225,19 @@ protected:
     // Switches chart flags on (no signal per flag) and announces the change once.
     void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
 
+    // The rest of the file from the stream's position, mapped for `use` while a file that
+    // shrinks meanwhile cannot fault the read: NotMapped when no mapping could be had (or
+    // parallel decoding is off; `use` is not called), Lost when the file shrank while `use`
+    // read it (what it read may hold zeros instead of the file's bytes).
+    enum class MappedRest { Used, NotMapped, Lost };
+    MappedRest useMappedRest(const std::function<void(const uchar *, qint64)> &use);
+    // Within useMappedRest: whether the mapping has lost a page to a file that shrank so far.
+    bool mappedRestLost() const;
+    // The records of the data section mapped at data, size bytes from the stream's position.
+    MappedRecords scanMappedRecords(const uchar *data, qint64 size, int recordSize);
+    // Leaves the stream (and the end-marker state) where walkDataSection would after these records.
+    void leaveStreamAfter(const MappedRecords &records, qint64 start, qint64 size);
+
 private:
     // decodeRecords over the data section mapped at data (size bytes from the stream's
     // position); walkInstead when the series cannot be had at their full size at once.
@@ -204,4 +254,8 @@ protected:
     std::map<quint16, QVector<double> *> channelMap;
     // Whether the last walk ended at the end marker (the notes block then follows it).
     bool endMarkerSeen = false;
+
+private:
+    int mappedGuard = -1; // the guard slot of the mapping useMappedRest lends out
+
 };

@@ -13,16 +13,22 @@
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runmode_open.h"
+#include "run/runmodebase.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
 
 using namespace jolgen;
 using C = RunController;
@@ -1124,6 +1130,178 @@ private Q_SLOTS:
         QVERIFY(m_prompts.told().at(0).contains(QStringLiteral("comparison")));
         QCOMPARE(lastToldIcon(), 3);
         QVERIFY(proposedCsvNames().isEmpty());
+    }
+
+    // The conversion over the mapped file, written side by side, is the record-by-record
+    // conversion to the byte: every layout, short and odd lengths, damaged data sections.
+    void openConversionMatchesTheWalk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("damage");
+        const int ride = int(Signal::Ride), sine = int(Signal::Sine), none = int(Damage::None);
+        QTest::newRow("V2 ride") << "open-v2" << 3 * 8192 + 1237 << ride << none;
+        QTest::newRow("V3 ride") << "open-v3" << 3 * 8192 + 1237 << ride << none;
+        QTest::newRow("Z3 ADO ride") << "open-pro" << 17 * 8192 + 5 << ride << none;
+        QTest::newRow("Z3 ADO sine") << "open-pro" << 2 * 8192 + 2 << sine << none;
+        QTest::newRow("Z3 ADO ramp") << "open-pro" << 9001 << int(Signal::Ramp) << none;
+        QTest::newRow("Z3 ADO pulses") << "open-pro" << 9001 << int(Signal::Pulses) << none;
+        QTest::newRow("no record") << "open-v3" << 0 << ride << none;
+        QTest::newRow("one record") << "open-v3" << 1 << ride << none;
+        QTest::newRow("three records") << "open-pro" << 3 << ride << none;
+        QTest::newRow("one block and two") << "open-v2" << 8192 + 2 << ride << none;
+        QTest::newRow("stray words") << "open-v3" << 20001 << ride << int(Damage::StrayWords);
+        QTest::newRow("V2 stray words") << "open-v2" << 20001 << ride << int(Damage::StrayWords);
+        QTest::newRow("last record cut") << "open-pro" << 20001 << ride << int(Damage::TruncatedLastRecord);
+        QTest::newRow("no end marker") << "open-v3" << 20001 << ride << int(Damage::MissingEndMarker);
+    }
+    void openConversionMatchesTheWalk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(int, signal);
+        QFETCH(int, damage);
+        RunSpec spec = preset(kind);
+        spec.samples = samples;
+        spec.signal = Signal(signal);
+        spec.damage = Damage(damage);
+        const QString path = write(spec);
+        const auto convertWith = [&](bool parallel) {
+            const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+            m_prompts.clearAsked();
+            m_prompts.expectSavePath(csv);
+            RunModeBase::setParallelDecoding(parallel);
+            readOnPool(path);
+            RunModeBase::setParallelDecoding(true);
+            QFile file(csv);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray walked = convertWith(false);
+        const QByteArray mapped = convertWith(true);
+        QVERIFY(walked.startsWith("Time; "));
+        QCOMPARE(walked.count('\n'), qMax(0, samples - (damage == int(Damage::TruncatedLastRecord) ? 3 : 2)) + 1);
+        QCOMPARE(mapped.size(), walked.size());
+        QVERIFY(mapped == walked);
+    }
+
+    // The timing device's records decoded over the mapped file side by side are the walk's,
+    // sample for sample, the fillers drawn in the walk's order included.
+    void timingDeviceDecodingMatchesTheWalk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("signal");
+        const int ride = int(Signal::Ride);
+        QTest::newRow("1.1 ride") << "chr-v11" << 3 * 4096 + 1237 << ride;
+        QTest::newRow("1.0 ride") << "chr-v10" << 3 * 4096 + 1237 << ride;
+        QTest::newRow("1.1 sine") << "chr-v11" << 9001 << int(Signal::Sine);
+        QTest::newRow("1.1 steps") << "chr-v11" << 4096 << int(Signal::Steps);
+        QTest::newRow("no record") << "chr-v11" << 0 << ride;
+        QTest::newRow("one record") << "chr-v11" << 1 << ride;
+        QTest::newRow("foreign words between records") << "bad-chr-stray-words" << 10001 << ride;
+        QTest::newRow("last record cut") << "bad-chr-truncated-record" << 10001 << ride;
+        QTest::newRow("sensors without data") << "bad-chr-sensors" << 5003 << ride;
+    }
+    void timingDeviceDecodingMatchesTheWalk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(int, signal);
+        RunSpec spec = preset(kind);
+        spec.samples = samples;
+        spec.signal = Signal(signal);
+        const QString path = write(spec);
+        const auto readWith = [&](bool parallel) {
+            // Nothing else draws from the shared generator meanwhile.
+            QThreadPool::globalInstance()->waitForDone();
+            std::srand(1234);
+            RunModeBase::setParallelDecoding(parallel);
+            read(path);
+            RunModeBase::setParallelDecoding(true);
+            std::array<QVector<double>, C::ChannelCount> channels;
+            for (int number = 0; number < C::ChannelCount; ++number)
+                channels[size_t(number)] = controller()->channel(number).toVector();
+            return channels;
+        };
+        const auto walked = readWith(false);
+        const auto mapped = readWith(true);
+        const int expected = samples - (kind == QLatin1String("bad-chr-truncated-record") ? 1 : 0);
+        QCOMPARE(walked[C::Time].size(), expected);
+        for (int number = 0; number < C::ChannelCount; ++number) {
+            const QVector<double> &a = walked[size_t(number)];
+            const QVector<double> &b = mapped[size_t(number)];
+            QVERIFY2(a.size() == b.size(), qPrintable(QStringLiteral("channel %1").arg(number)));
+            QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
+                     qPrintable(QStringLiteral("channel %1").arg(number)));
+        }
+    }
+
+    // A file that shrinks while it is read over its mapping (copied over, a card pulled) reads
+    // as the file it has become: the CSV and the timing device's samples are those of the file
+    // cut beforehand, never a fault on the pages that are gone.
+    void fileShrinkingDuringTheRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("recordBytes"); // with its marker or tag
+        QTest::addColumn<int>("keptRecords"); // -1: cut where the data starts
+        QTest::newRow("Z3 ADO CSV, cut in a record") << "open-pro" << 64 << 5000;
+        QTest::newRow("V2 CSV, cut where the data starts") << "open-v2" << 56 << -1;
+        QTest::newRow("timing device, cut in a record") << "chr-v11" << 48 << 5000;
+        QTest::newRow("timing device, cut where the data starts") << "chr-v11" << 48 << -1;
+    }
+    void fileShrinkingDuringTheRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, recordBytes);
+        QFETCH(int, keptRecords);
+        RunSpec spec = preset(kind);
+        spec.signal = Signal::Ride;
+        spec.samples = 3 * 8192 + 1237;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        const qint64 cut = keptRecords < 0 ? written.dataStart : written.dataStart + qint64(keptRecords) * recordBytes + 7;
+        QVERIFY(cut < QFileInfo(path).size());
+        const bool csv = kind.startsWith(QLatin1String("open"));
+        // The CSV, or the timing device's samples, of one read of file.
+        const auto readNow = [&](const QString &file) {
+            QByteArray out;
+            if (csv) {
+                const QString target = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+                m_prompts.clearAsked();
+                m_prompts.expectSavePath(target);
+                readOnPool(file);
+                QFile result(target);
+                if (result.open(QIODevice::ReadOnly))
+                    out = result.readAll();
+                return out;
+            }
+            QThreadPool::globalInstance()->waitForDone();
+            std::srand(99);
+            read(file);
+            for (int number = 0; number < C::ChannelCount; ++number) {
+                const QVector<double> samples = controller()->channel(number).toVector();
+                out.append(reinterpret_cast<const char *>(samples.constData()), int(samples.size() * sizeof(double)));
+                out.append('|');
+            }
+            return out;
+        };
+        const QString cutCopy = path + QStringLiteral(".cut") + QFileInfo(path).suffix().prepend(QLatin1Char('.'));
+        QVERIFY(QFile::copy(path, cutCopy));
+        QVERIFY(QFile::resize(cutCopy, cut));
+        const QByteArray expected = readNow(cutCopy);
+        QVERIFY(!expected.isEmpty());
+
+        int calls = 0;
+        RunModeBase::setDataSectionSized([&] {
+            ++calls;
+            QFile::resize(path, cut);
+        });
+        const QByteArray shrunk = readNow(path);
+        RunModeBase::setDataSectionSized(nullptr);
+        QVERIFY(calls >= 1);
+        QCOMPARE(shrunk.size(), expected.size());
+        QVERIFY(shrunk == expected);
     }
 
     // Every mode opened as the main run goes through both calculation layers.

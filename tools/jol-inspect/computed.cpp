@@ -18,6 +18,7 @@
 #include "run/runheader.h"
 
 #include <QJsonArray>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -37,29 +38,64 @@ QJsonValue figure(double value)
 
 QJsonObject seriesSummary(const QVector<double> &series)
 {
+    return seriesSummary(StoredSeries(series));
+}
+
+QJsonObject seriesSummary(const StoredSeries &series)
+{
     QJsonObject out;
-    out.insert("length", series.size());
-    if (series.isEmpty())
+    const int n = series.size();
+    out.insert("length", n);
+    if (n == 0)
         return out;
     double minimum = std::numeric_limits<double>::infinity();
     double maximum = -minimum;
     double sum = 0;
     int nonFinite = 0;
-    for (double v : series) {
-        if (!std::isfinite(v)) {
-            ++nonFinite;
-            continue;
+    // Read in place, in sample order: the figures of a copy of the samples, without the copy.
+    series.read([&](auto r) {
+        for (int i = 0; i < n; ++i) {
+            const double v = r[i];
+            if (!std::isfinite(v)) {
+                ++nonFinite;
+                continue;
+            }
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
+            sum += v;
         }
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-        sum += v;
-    }
+    });
     out.insert("first", figure(series.first()));
     out.insert("nonFinite", nonFinite);
-    const int finite = series.size() - nonFinite;
+    const int finite = n - nonFinite;
     out.insert("min", finite ? QJsonValue(minimum) : QJsonValue());
     out.insert("max", finite ? QJsonValue(maximum) : QJsonValue());
     out.insert("mean", finite ? QJsonValue(sum / finite) : QJsonValue());
+    return out;
+}
+
+QJsonArray summaries(const std::vector<StoredSeries> &series)
+{
+    std::vector<QJsonObject> figures(series.size());
+    std::vector<size_t> indices(series.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = i;
+    QtConcurrent::blockingMap(indices, [&](size_t i) { figures[i] = seriesSummary(series[i]); });
+    QJsonArray out;
+    for (const QJsonObject &f : figures)
+        out.append(f);
+    return out;
+}
+
+QJsonObject summaries(const std::vector<NamedSeries> &series)
+{
+    std::vector<StoredSeries> values;
+    for (const NamedSeries &s : series)
+        values.push_back(s.second);
+    const QJsonArray figures = summaries(values);
+    QJsonObject out;
+    for (size_t i = 0; i < series.size(); ++i)
+        out.insert(series[i].first, figures.at(int(i)));
     return out;
 }
 
@@ -73,7 +109,7 @@ struct SeriesRow
 {
     const char *name;
     int count;
-    Series (*get)(const RunData &data, int slot);
+    StoredSeries (*get)(const RunData &data, int slot);
 };
 
 Series toSeries(const QVariantList &list)
@@ -96,104 +132,104 @@ const FastFourierTransform &fft(const RunData &d) { return *d.fastFourierTransfo
 
 const SeriesRow kSeries[] = {
     // Suspensions: first layer, then travel at the sensor and at the wheel and its derivatives.
-    {"suspension.layerOneTime", 4, [](const RunData &d, int i) { return susp(d).layerOneTime[size_t(i)]; }},
-    {"suspension.normalizedTravel", 4, [](const RunData &d, int i) { return susp(d).normalizedTravel[size_t(i)].toVector(); }},
-    {"suspension.smoothedTravel", 4, [](const RunData &d, int i) { return susp(d).smoothedTravel[size_t(i)]; }},
-    {"suspension.suspTime", 4, [](const RunData &d, int i) { return susp(d).suspTime[size_t(i)]; }},
-    {"suspension.travelPercent", 4, [](const RunData &d, int i) { return susp(d).travelPercent[size_t(i)]; }},
-    {"suspension.travelMm", 4, [](const RunData &d, int i) { return susp(d).travelMm[size_t(i)].toVector(); }},
-    {"suspension.wheelPercent", 4, [](const RunData &d, int i) { return susp(d).wheelPercent[size_t(i)].toVector(); }},
-    {"suspension.wheelMm", 4, [](const RunData &d, int i) { return susp(d).wheelMm[size_t(i)].toVector(); }},
-    {"suspension.velocityTime", 4, [](const RunData &d, int i) { return susp(d).velocityTime[size_t(i)]; }},
-    {"suspension.velocity", 4, [](const RunData &d, int i) { return susp(d).velocity[size_t(i)]; }},
-    {"suspension.wheelVelocity", 4, [](const RunData &d, int i) { return susp(d).wheelVelocity[size_t(i)]; }},
-    {"suspension.accelerationTime", 4, [](const RunData &d, int i) { return susp(d).accelerationTime[size_t(i)]; }},
-    {"suspension.acceleration", 4, [](const RunData &d, int i) { return susp(d).acceleration[size_t(i)]; }},
-    {"suspension.wheelAcceleration", 4, [](const RunData &d, int i) { return susp(d).wheelAcceleration[size_t(i)]; }},
+    {"suspension.layerOneTime", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).layerOneTime[size_t(i)]; }},
+    {"suspension.normalizedTravel", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).normalizedTravel[size_t(i)]; }},
+    {"suspension.smoothedTravel", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).smoothedTravel[size_t(i)]; }},
+    {"suspension.suspTime", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).suspTime[size_t(i)]; }},
+    {"suspension.travelPercent", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).travelPercent[size_t(i)]; }},
+    {"suspension.travelMm", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).travelMm[size_t(i)]; }},
+    {"suspension.wheelPercent", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).wheelPercent[size_t(i)]; }},
+    {"suspension.wheelMm", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).wheelMm[size_t(i)]; }},
+    {"suspension.velocityTime", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).velocityTime[size_t(i)]; }},
+    {"suspension.velocity", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).velocity[size_t(i)]; }},
+    {"suspension.wheelVelocity", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).wheelVelocity[size_t(i)]; }},
+    {"suspension.accelerationTime", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).accelerationTime[size_t(i)]; }},
+    {"suspension.acceleration", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).acceleration[size_t(i)]; }},
+    {"suspension.wheelAcceleration", 4, [](const RunData &d, int i) -> StoredSeries { return susp(d).wheelAcceleration[size_t(i)]; }},
 
     // Spectra of the suspensions (travel % at the sensor, velocity, acceleration).
-    {"fft.travelSpectrum", 4, [](const RunData &d, int i) { return fft(d).travelSpectrum()[size_t(i)]; }},
-    {"fft.travelAxis", 4, [](const RunData &d, int i) { return fft(d).travelAxis()[size_t(i)]; }},
-    {"fft.velocitySpectrum", 4, [](const RunData &d, int i) { return fft(d).velocitySpectrum()[size_t(i)]; }},
-    {"fft.velocityAxis", 4, [](const RunData &d, int i) { return fft(d).velocityAxis()[size_t(i)]; }},
-    {"fft.accelerationSpectrum", 4, [](const RunData &d, int i) { return fft(d).accelerationSpectrum()[size_t(i)]; }},
-    {"fft.accelerationAxis", 4, [](const RunData &d, int i) { return fft(d).accelerationAxis()[size_t(i)]; }},
+    {"fft.travelSpectrum", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).travelSpectrum()[size_t(i)]; }},
+    {"fft.travelAxis", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).travelAxis()[size_t(i)]; }},
+    {"fft.velocitySpectrum", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).velocitySpectrum()[size_t(i)]; }},
+    {"fft.velocityAxis", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).velocityAxis()[size_t(i)]; }},
+    {"fft.accelerationSpectrum", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).accelerationSpectrum()[size_t(i)]; }},
+    {"fft.accelerationAxis", 4, [](const RunData &d, int i) -> StoredSeries { return fft(d).accelerationAxis()[size_t(i)]; }},
 
     // The unit's IMU: scaled, smoothed, totals and leaning angle.
-    {"accelerometer.scaledTime", 1, [](const RunData &d, int) { return acc(d).scaledTime(); }},
-    {"accelerometer.scaledAccX", 1, [](const RunData &d, int) { return acc(d).scaledAccX().toVector(); }},
-    {"accelerometer.scaledAccY", 1, [](const RunData &d, int) { return acc(d).scaledAccY().toVector(); }},
-    {"accelerometer.scaledAccZ", 1, [](const RunData &d, int) { return acc(d).scaledAccZ().toVector(); }},
-    {"accelerometer.scaledGyroX", 1, [](const RunData &d, int) { return acc(d).scaledGyroX().toVector(); }},
-    {"accelerometer.scaledGyroY", 1, [](const RunData &d, int) { return acc(d).scaledGyroY().toVector(); }},
-    {"accelerometer.scaledGyroZ", 1, [](const RunData &d, int) { return acc(d).scaledGyroZ().toVector(); }},
-    {"accelerometer.internalAccTime", 1, [](const RunData &d, int) { return acc(d).internalAccTime(); }},
-    {"accelerometer.internalAccX", 1, [](const RunData &d, int) { return acc(d).internalAccX(); }},
-    {"accelerometer.internalAccY", 1, [](const RunData &d, int) { return acc(d).internalAccY(); }},
-    {"accelerometer.internalAccZ", 1, [](const RunData &d, int) { return acc(d).internalAccZ(); }},
-    {"accelerometer.internalGyroX", 1, [](const RunData &d, int) { return acc(d).internalGyroX(); }},
-    {"accelerometer.internalGyroY", 1, [](const RunData &d, int) { return acc(d).internalGyroY(); }},
-    {"accelerometer.internalGyroZ", 1, [](const RunData &d, int) { return acc(d).internalGyroZ(); }},
-    {"accelerometer.internalAccTotal", 1, [](const RunData &d, int) { return acc(d).internalAccTotal(); }},
-    {"accelerometer.leaningAngleTime", 1, [](const RunData &d, int) { return acc(d).leaningAngleTime(); }},
-    {"accelerometer.leaningAngle", 1, [](const RunData &d, int) { return acc(d).leaningAngle(); }},
+    {"accelerometer.scaledTime", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledTime(); }},
+    {"accelerometer.scaledAccX", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledAccX(); }},
+    {"accelerometer.scaledAccY", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledAccY(); }},
+    {"accelerometer.scaledAccZ", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledAccZ(); }},
+    {"accelerometer.scaledGyroX", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledGyroX(); }},
+    {"accelerometer.scaledGyroY", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledGyroY(); }},
+    {"accelerometer.scaledGyroZ", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).scaledGyroZ(); }},
+    {"accelerometer.internalAccTime", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalAccTime(); }},
+    {"accelerometer.internalAccX", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalAccX(); }},
+    {"accelerometer.internalAccY", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalAccY(); }},
+    {"accelerometer.internalAccZ", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalAccZ(); }},
+    {"accelerometer.internalGyroX", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalGyroX(); }},
+    {"accelerometer.internalGyroY", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalGyroY(); }},
+    {"accelerometer.internalGyroZ", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalGyroZ(); }},
+    {"accelerometer.internalAccTotal", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).internalAccTotal(); }},
+    {"accelerometer.leaningAngleTime", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).leaningAngleTime(); }},
+    {"accelerometer.leaningAngle", 1, [](const RunData &d, int) -> StoredSeries { return acc(d).leaningAngle(); }},
     // External accelerometers and the customer unit's two IMUs.
-    {"accelerometer.externalAcc100g", 8, [](const RunData &d, int i) { return acc(d).externalAcc100g()[size_t(i)]; }},
-    {"accelerometer.externalAcc200g", 8, [](const RunData &d, int i) { return acc(d).externalAcc200g()[size_t(i)]; }},
-    {"accelerometer.externalImuTime", 2, [](const RunData &d, int i) { return acc(d).externalAccTime()[size_t(i)]; }},
-    {"accelerometer.externalImuAccX", 2, [](const RunData &d, int i) { return acc(d).externalAccX()[size_t(i)]; }},
-    {"accelerometer.externalImuAccY", 2, [](const RunData &d, int i) { return acc(d).externalAccY()[size_t(i)]; }},
-    {"accelerometer.externalImuAccZ", 2, [](const RunData &d, int i) { return acc(d).externalAccZ()[size_t(i)]; }},
-    {"accelerometer.externalImuGyroX", 2, [](const RunData &d, int i) { return acc(d).externalGyroX()[size_t(i)]; }},
-    {"accelerometer.externalImuGyroY", 2, [](const RunData &d, int i) { return acc(d).externalGyroY()[size_t(i)]; }},
-    {"accelerometer.externalImuGyroZ", 2, [](const RunData &d, int i) { return acc(d).externalGyroZ()[size_t(i)]; }},
-    {"accelerometer.externalImuAccTotal", 2, [](const RunData &d, int i) { return acc(d).externalAccTotal()[size_t(i)]; }},
+    {"accelerometer.externalAcc100g", 8, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAcc100g()[size_t(i)]; }},
+    {"accelerometer.externalAcc200g", 8, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAcc200g()[size_t(i)]; }},
+    {"accelerometer.externalImuTime", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAccTime()[size_t(i)]; }},
+    {"accelerometer.externalImuAccX", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAccX()[size_t(i)]; }},
+    {"accelerometer.externalImuAccY", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAccY()[size_t(i)]; }},
+    {"accelerometer.externalImuAccZ", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAccZ()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroX", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalGyroX()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroY", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalGyroY()[size_t(i)]; }},
+    {"accelerometer.externalImuGyroZ", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalGyroZ()[size_t(i)]; }},
+    {"accelerometer.externalImuAccTotal", 2, [](const RunData &d, int i) -> StoredSeries { return acc(d).externalAccTotal()[size_t(i)]; }},
 
-    {"brakes.time", 4, [](const RunData &d, int i) { return brakes(d).brakeTime(i); }},
-    {"brakes.raw", 4, [](const RunData &d, int i) { return brakes(d).brakeRaw(i).toVector(); }},
-    {"brakes.convTime", 4, [](const RunData &d, int i) { return brakes(d).brakeConvTime(i); }},
-    {"brakes.conv", 4, [](const RunData &d, int i) { return brakes(d).brakeConv(i).toVector(); }},
-    {"brakes.chartTime", 4, [](const RunData &d, int i) { return brakes(d).brakeChartTime(i); }},
-    {"brakes.chart", 4, [](const RunData &d, int i) { return brakes(d).brakeChart(i).toVector(); }},
+    {"brakes.time", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeTime(i); }},
+    {"brakes.raw", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeRaw(i); }},
+    {"brakes.convTime", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeConvTime(i); }},
+    {"brakes.conv", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeConv(i); }},
+    {"brakes.chartTime", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeChartTime(i); }},
+    {"brakes.chart", 4, [](const RunData &d, int i) -> StoredSeries { return brakes(d).brakeChart(i); }},
 
-    {"trigger.signal", 1, [](const RunData &d, int) { return d.externalTrigger()->signal(); }},
-    {"trigger.times", 1, [](const RunData &d, int) { return toSeries(d.externalTrigger()->getTriggerTime()); }},
-    {"trigger.laps", 1, [](const RunData &d, int) { return toSeries(d.externalTrigger()->getLaps()); }},
+    {"trigger.signal", 1, [](const RunData &d, int) -> StoredSeries { return d.externalTrigger()->signal(); }},
+    {"trigger.times", 1, [](const RunData &d, int) -> StoredSeries { return toSeries(d.externalTrigger()->getTriggerTime()); }},
+    {"trigger.laps", 1, [](const RunData &d, int) -> StoredSeries { return toSeries(d.externalTrigger()->getLaps()); }},
 
-    {"heartRate", 1, [](const RunData &d, int) { return d.heartRateData()->series(); }},
-    {"cyclingPower", 1, [](const RunData &d, int) { return d.cyclingPowerData()->series(); }},
-    {"cyclingCadence", 1, [](const RunData &d, int) { return d.cyclingCadenceData()->series(); }},
+    {"heartRate", 1, [](const RunData &d, int) -> StoredSeries { return d.heartRateData()->series(); }},
+    {"cyclingPower", 1, [](const RunData &d, int) -> StoredSeries { return d.cyclingPowerData()->series(); }},
+    {"cyclingCadence", 1, [](const RunData &d, int) -> StoredSeries { return d.cyclingCadenceData()->series(); }},
 
-    {"speed.rawSpeed", 4, [](const RunData &d, int i) { return speed(d).getRawSpeed(i).toVector(); }},
-    {"speed.workTime", 4, [](const RunData &d, int i) { return speed(d).getWorkTime(i); }},
-    {"speed.workSpeed", 4, [](const RunData &d, int i) { return speed(d).getWorkSpeed(i); }},
-    {"speed.workDistance", 4, [](const RunData &d, int i) { return speed(d).getWorkDistance(i); }},
-    {"speed.time", 4, [](const RunData &d, int i) { return speed(d).getSpeedTime(i); }},
-    {"speed.speed", 4, [](const RunData &d, int i) { return speed(d).getSpeed(i); }},
-    {"speed.distance", 4, [](const RunData &d, int i) { return speed(d).getDistance(i); }},
+    {"speed.rawSpeed", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getRawSpeed(i); }},
+    {"speed.workTime", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getWorkTime(i); }},
+    {"speed.workSpeed", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getWorkSpeed(i); }},
+    {"speed.workDistance", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getWorkDistance(i); }},
+    {"speed.time", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getSpeedTime(i); }},
+    {"speed.speed", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getSpeed(i); }},
+    {"speed.distance", 4, [](const RunData &d, int i) -> StoredSeries { return speed(d).getDistance(i); }},
 
-    {"gps.fullTime", 1, [](const RunData &d, int) { return gps(d).getFullTime(); }},
-    {"gps.fullLatitude", 1, [](const RunData &d, int) { return gps(d).getFullLatitude().toVector(); }},
-    {"gps.fullLongitude", 1, [](const RunData &d, int) { return gps(d).getFullLongitude().toVector(); }},
-    {"gps.fullAltitude", 1, [](const RunData &d, int) { return gps(d).getFullAltitude().toVector(); }},
-    {"gps.fullSpeed", 1, [](const RunData &d, int) { return gps(d).getFullSpeed(); }},
-    {"gps.fullSteepness", 1, [](const RunData &d, int) { return gps(d).getFullSteepness(); }},
-    {"gps.fullDistance", 1, [](const RunData &d, int) { return gps(d).getFullDistance(); }},
-    {"gps.rangeDistance", 1, [](const RunData &d, int) { return gps(d).getRangeDistance(); }},
-    {"gps.time", 1, [](const RunData &d, int) { return gps(d).getTime(); }},
-    {"gps.latitude", 1, [](const RunData &d, int) { return gps(d).getLatitude(); }},
-    {"gps.longitude", 1, [](const RunData &d, int) { return gps(d).getLongitude(); }},
-    {"gps.altitude", 1, [](const RunData &d, int) { return gps(d).getAltitude(); }},
-    {"gps.speed", 1, [](const RunData &d, int) { return gps(d).getSpeed(); }},
-    {"gps.steepness", 1, [](const RunData &d, int) { return gps(d).getSteepness(); }},
-    {"gps.distance", 1, [](const RunData &d, int) { return gps(d).getDistance(); }},
+    {"gps.fullTime", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullTime(); }},
+    {"gps.fullLatitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullLatitude(); }},
+    {"gps.fullLongitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullLongitude(); }},
+    {"gps.fullAltitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullAltitude(); }},
+    {"gps.fullSpeed", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullSpeed(); }},
+    {"gps.fullSteepness", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullSteepness(); }},
+    {"gps.fullDistance", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getFullDistance(); }},
+    {"gps.rangeDistance", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getRangeDistance(); }},
+    {"gps.time", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getTime(); }},
+    {"gps.latitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getLatitude(); }},
+    {"gps.longitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getLongitude(); }},
+    {"gps.altitude", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getAltitude(); }},
+    {"gps.speed", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getSpeed(); }},
+    {"gps.steepness", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getSteepness(); }},
+    {"gps.distance", 1, [](const RunData &d, int) -> StoredSeries { return gps(d).getDistance(); }},
 
-    {"steering.time", 4, [](const RunData &d, int i) { return steering(d).getSteeringTime(i); }},
-    {"steering.angle", 4, [](const RunData &d, int i) { return steering(d).getSteering(i); }},
-    {"steering.velocity", 4, [](const RunData &d, int i) { return steering(d).getSteeringVelocity(i); }},
+    {"steering.time", 4, [](const RunData &d, int i) -> StoredSeries { return steering(d).getSteeringTime(i); }},
+    {"steering.angle", 4, [](const RunData &d, int i) -> StoredSeries { return steering(d).getSteering(i); }},
+    {"steering.velocity", 4, [](const RunData &d, int i) -> StoredSeries { return steering(d).getSteeringVelocity(i); }},
 
-    {"pressure.time", 4, [](const RunData &d, int i) { return pressure(d).getPressureTime(i); }},
-    {"pressure.pressure", 4, [](const RunData &d, int i) { return pressure(d).getPressure(i); }},
+    {"pressure.time", 4, [](const RunData &d, int i) -> StoredSeries { return pressure(d).getPressureTime(i); }},
+    {"pressure.pressure", 4, [](const RunData &d, int i) -> StoredSeries { return pressure(d).getPressure(i); }},
 };
 
 template <typename Values>
@@ -386,13 +422,14 @@ QJsonObject wholeRunStatistics(RunData &data)
 
 QJsonObject computedSeries(const RunData &data)
 {
-    QJsonObject out;
+    // The series are taken here, on the calling thread; only their summaries run side by side.
+    std::vector<NamedSeries> series;
     for (const SeriesRow &row : kSeries) {
         const QString name = QString::fromLatin1(row.name);
         for (int slot = 0; slot < row.count; ++slot)
-            out.insert(row.count == 1 ? name : name + QString::number(slot + 1), seriesSummary(row.get(data, slot)));
+            series.emplace_back(row.count == 1 ? name : name + QString::number(slot + 1), row.get(data, slot));
     }
-    return out;
+    return summaries(series);
 }
 
 } // namespace inspect
@@ -564,12 +601,13 @@ QJsonObject distributions(RunData &data, bool selection, double from, double to)
         ratios = QJsonArray{figure(from), figure(to)};
     }
 
-    QJsonObject series;
+    std::vector<NamedSeries> named;
     for (const DistributionRow &row : kDistributions) {
         const QString name = QString::fromLatin1(row.name);
         for (int slot = 0; slot < row.count; ++slot)
-            series.insert(row.count == 1 ? name : name + QString::number(slot + 1), seriesSummary(row.get(data, slot)));
+            named.emplace_back(row.count == 1 ? name : name + QString::number(slot + 1), row.get(data, slot));
     }
+    const QJsonObject series = summaries(named);
     // The table columns these objects serve, from the model's column map.
     QJsonObject columns;
     for (int key = 0; key < RunColumns::Count; ++key) {

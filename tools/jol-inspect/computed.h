@@ -1,8 +1,15 @@
 #pragma once
 
+#include "channels/storedseries.h"
+
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QString>
 #include <QVector>
+
+#include <utility>
+#include <vector>
 
 class RunData;
 
@@ -15,6 +22,13 @@ QJsonValue figure(double value);
 // length, first, min, max, mean and nonFinite of a series. The figures are taken over the
 // finite samples; nonFinite counts the others (NaN, infinities).
 QJsonObject seriesSummary(const QVector<double> &series);
+QJsonObject seriesSummary(const StoredSeries &series);
+
+// The summaries of many series, each by its name (or, in an array, in order), computed side
+// by side: each is a pass over up to an hour of samples.
+using NamedSeries = std::pair<QString, StoredSeries>;
+QJsonObject summaries(const std::vector<NamedSeries> &series);
+QJsonArray summaries(const std::vector<StoredSeries> &series);
 
 // Runs the whole-run figures of every channel class as the statistics views ask for them
 // (range statistics over 0..1, brake usage, spectra of the suspensions) and returns them.

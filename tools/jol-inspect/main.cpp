@@ -401,10 +401,10 @@ int main(int argc, char *argv[])
     document.insert("counts", counts);
     document.insert("charts", properties(ChartsVisibMgr::instance()));
 
-    QJsonArray channels;
+    std::vector<StoredSeries> channels;
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
-        channels.append(inspect::seriesSummary(controller->channel(channel).toVector()));
-    document.insert("channels", channels);
+        channels.push_back(controller->channel(channel));
+    document.insert("channels", inspect::summaries(channels));
 
     // Read before the statistics below run their own range operations.
     document.insert("summary", summaryRecord(data->summary()->summaryData()));

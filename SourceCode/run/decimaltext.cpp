@@ -1,0 +1,114 @@
+#include "run/decimaltext.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <cstring>
+
+namespace DecimalText {
+
+namespace {
+char *copied(char *out, const QByteArray &text)
+{
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
+}
+} // namespace
+
+char *significant6(char *out, double value)
+{
+    // Plain decimal notation covers 1e-4 up to a million; zero, exponents, infinities and NaN
+    // are left to Qt's own conversion.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0001e-4 && magnitude < 999999.0))
+        return copied(out, QByteArray::number(value, 'g', 6));
+    // 10^(5 - e) for e = -4 .. 5: the magnitude scaled to six digits before the point. Each
+    // factor is exact, so the product is the exact scaled value rounded once.
+    static const double Scales[] = {1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
+    static const double Powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+    int e = 5;
+    while (e > -4 && magnitude < Powers[e + 4])
+        --e;
+    double scaled = magnitude * Scales[e + 4];
+    if (scaled < 99999.5) {
+        if (e == -4)
+            return copied(out, QByteArray::number(value, 'g', 6));
+        --e;
+        scaled = magnitude * Scales[e + 4];
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The product is off the exact value by far less than 1e-9: only a value that close to
+    // halfway needs the exact decimal expansion, and Qt's conversion has it.
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return copied(out, QByteArray::number(value, 'g', 6));
+    quint32 digits = quint32(whole) + (fraction > 0.5 ? 1u : 0u);
+    if (digits >= 1000000u) {
+        digits /= 10u;
+        if (++e > 5)
+            return copied(out, QByteArray::number(value, 'g', 6));
+    }
+    char text[6];
+    for (int i = 5; i >= 0; --i) {
+        text[i] = char('0' + digits % 10u);
+        digits /= 10u;
+    }
+    int count = 6;
+    while (count > 1 && text[count - 1] == '0')
+        --count;
+    const int point = e + 1; // digits before the decimal point
+    if (value < 0)
+        *out++ = '-';
+    if (point <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = point; i < 0; ++i)
+            *out++ = '0';
+        std::memcpy(out, text, size_t(count));
+        return out + count;
+    }
+    if (point >= count) {
+        std::memcpy(out, text, size_t(count));
+        out += count;
+        for (int i = count; i < point; ++i)
+            *out++ = '0';
+        return out;
+    }
+    std::memcpy(out, text, size_t(point));
+    out += point;
+    *out++ = '.';
+    std::memcpy(out, text + point, size_t(count - point));
+    return out + (count - point);
+}
+
+char *fixed7(char *out, qint32 raw)
+{
+    // raw / 1e7 lies within far less than half a unit of the seventh decimal of the exact
+    // quotient, so its seven decimals are the integer's own digits.
+    quint64 magnitude = raw < 0 ? quint64(-qint64(raw)) : quint64(raw);
+    if (raw < 0)
+        *out++ = '-';
+    out = unsignedInteger(out, magnitude / 10000000u);
+    *out++ = '.';
+    quint64 fraction = magnitude % 10000000u;
+    for (int i = 6; i >= 0; --i) {
+        out[i] = char('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    return out + 7;
+}
+
+char *unsignedInteger(char *out, quint64 value)
+{
+    char text[20];
+    int count = 0;
+    do {
+        text[count++] = char('0' + value % 10u);
+        value /= 10u;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = text[--count];
+    return out;
+}
+
+} // namespace DecimalText
