@@ -1,14 +1,16 @@
 // libFuzzer target of the program's own settings file: the input is the application's settings
 // store on disk (the native INI file of "JOL-Tech"/"JOL-Telemetry"), read as a start reads it,
-// by constructing the user settings (the legacy group moved, then Settings::loadSettings).
+// by constructing the user settings (the legacy group moved, then Settings::loadSettings). Qt
+// decodes every stored variant of the file, images among them, so a GUI application object
+// stands as the program's does.
 #include "core/globalconstants.h"
 #include "core/settings.h"
 #include "fuzzsupport.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 namespace {
 QString g_storePath;
@@ -18,7 +20,7 @@ qint64 g_stamp = 0;
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
     fuzzsupport::prepareEnvironment();
-    fuzzsupport::application<QCoreApplication>((*argv)[0]);
+    fuzzsupport::application<QGuiApplication>((*argv)[0]);
     QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
     QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
     const QString folder = fuzzsupport::workDir().path();
