@@ -46,6 +46,9 @@ public:
     QString askSavePath(const FileRequest &) override { return workDir->filePath(QStringLiteral("open.csv")); }
     QString askOpenPath(const FileRequest &) override { return QString(); }
     bool ask(const Message &) override { return false; }
+    // Answered missing notes are edits of the open run: the next input's open discards them,
+    // as a user closing without saving would, instead of staying on this run.
+    Choice askSaveDiscardCancel(const Message &) override { return Choice::Discard; }
     void tell(const Message &) override {}
 };
 
@@ -93,7 +96,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // libFuzzer ends the process with exit(): the QML engine, held by a static shared pointer,
     // would then be torn down after Qt's own statics and crash inside Qt. Like the application
     // object, it is left to the operating system.
-    std::atexit([] { new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
+    // The extra reference is held by a global, so that the leak check at exit sees it reachable.
+    static QSharedPointer<QQmlApplicationEngine> *keptEngine = nullptr;
+    std::atexit([] { keptEngine = new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
     workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
     context = new QObject;
     static FuzzPrompts prompts;
@@ -136,8 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     answered = 0;
     if (comparison)
         run->comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
-    else
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    else if (!Jol::instance()->openRun(QUrl::fromLocalFile(path))) {
+        std::fprintf(stderr, "the open was declined: no load started\n");
+        std::abort();
+    }
     // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
     while (stopped[read] + finished[read] == 0)
         drainPool();
