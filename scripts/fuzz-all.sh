@@ -4,7 +4,7 @@
 #     bash scripts/fuzz-all.sh SECONDS [TARGET...]   every target (or the ones named) for SECONDS each
 #     bash scripts/fuzz-all.sh --ci [TARGET...]      each over its seeds plus a fixed number of
 #                                                    mutations (-runs, -seed=1), as CI does
-# Targets: runheader runmodes opencsv lapfile leverage template unit update. Builds its own
+# Targets: runheader runmodes opencsv lapfile leverage template unit update settings. Builds its own
 # clang configuration in build-fuzz/ (JOL_FUZZ_BUILD_DIR), only the libraries the targets
 # link. Each target keeps what it finds in build-fuzz/corpus/TARGET; a crash, leak or hang
 # leaves its input in build-fuzz/artifacts/TARGET/. Prints executions, edges and findings per
@@ -22,7 +22,7 @@ elif ! [[ "$mode" =~ ^[0-9]+$ ]]; then
     echo "usage: fuzz-all.sh SECONDS|--ci [TARGET...]" >&2
     exit 2
 fi
-all=(runheader runmodes opencsv lapfile leverage template unit update)
+all=(runheader runmodes opencsv lapfile leverage template unit update settings)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 jobs="${JOL_JOBS:-$(nproc)}"
@@ -65,7 +65,7 @@ for file in "$seeds/kinds"/* "$seeds/long"/*; do
     { printf "\\x$(printf '%02x' "$selector")"; cat "$file"; } > "$seeds/runmodes/$(basename "$(dirname "$file")")-$name"
     head -c 4096 "$file" > "$seeds/runheader/$name"
 done
-for target in lapfile leverage template unit update; do
+for target in lapfile leverage template unit update settings; do
     mkdir -p "$seeds/$target"
     cp "$fuzz/seeds/$target"/* "$seeds/$target/"
 done
@@ -73,11 +73,11 @@ cp "$root/Resources/JOL-Telemetry-Default-Template.xml" "$seeds/template/default
 
 # Per target: longest input, mutations in CI, options.
 declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
-                   [template]=131072 [unit]=16384 [update]=4096)
+                   [template]=131072 [unit]=16384 [update]=4096 [settings]=16384)
 declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
-                   [template]=1000 [unit]=20000 [update]=20000)
+                   [template]=1000 [unit]=20000 [update]=20000 [settings]=3000)
 declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
-                 [template]=template [unit]=unit [update]=update)
+                 [template]=template [unit]=unit [update]=update [settings]=settings)
 
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
 export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data" XDG_CACHE_HOME="$build/cache"
@@ -113,12 +113,12 @@ for target in "${targets[@]}"; do
         limits=(-max_total_time="$mode")
     fi
     mkdir -p "$corpus"
-    # The JSON readers go through Qt's parser, which leaks on repeated keys, and the template's
-    # engine through Qt's script engine (tests/fuzz/lsan*.supp): their allocations are traced
-    # frame by frame through Qt's own code, which keeps no frame pointers, so that the
-    # suppressions see Qt's frames.
+    # The JSON readers (and the settings file, whose stored JSON values Qt's parser reads) go
+    # through Qt's parser, which leaks on repeated keys, and the template's engine through Qt's
+    # script engine (tests/fuzz/lsan*.supp): their allocations are traced frame by frame through
+    # Qt's own code, which keeps no frame pointers, so that the suppressions see Qt's frames.
     asan="$ASAN_OPTIONS"
-    case "$target" in lapfile|unit|update|template) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
+    case "$target" in lapfile|unit|update|template|settings) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
     lsan="$LSAN_OPTIONS"
     [ "$target" != template ] || lsan="${lsan//lsan.supp/lsan-template.supp}"
     status=0

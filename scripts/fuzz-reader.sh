@@ -42,8 +42,11 @@ rm -rf "$seeds/kinds"
 
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
 export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0}"
+# The whole pipeline runs the interface's QML engine, whose JavaScript heap the leak check does
+# not scan (tests/fuzz/lsan-template.supp): allocations are traced frame by frame through Qt's
+# own code, which keeps no frame pointers, so that the suppressions see Qt's frames.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0:malloc_context_size=64}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/lsan-template.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 "$build/tests/fuzz/jol-fuzz-reader" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
     -max_len=65536 -artifact_prefix="$build/artifacts/" "$@" "$corpus" "$seeds"

@@ -35,6 +35,7 @@ using RecordField::number;
 
 constexpr int SkippedRecords = 2; // the unit's first two records are not exported
 constexpr int FlushBytes = 1 << 20;
+constexpr qint64 CsvBytesPerRecordByte = 8;
 
 const char *const V2Columns[] = {"AccX", "AccY", "AccZ", "GyroX", "GyroY", "GyroZ",
                                  "Latitude", "Longitude", "Altitude", "gpsSpeed", nullptr};
@@ -227,7 +228,10 @@ void RunMode_Open::writeCsv(const Layout &layout)
     }
     if (mapped != MappedRest::Used) {
         QByteArray out = headerLine(layout);
-        out.reserve(FlushBytes + 4096);
+        // Room for what this file can fill, up to one flush: a short file takes no megabyte it
+        // never writes (a line of text is a few times its record's bytes; more grows as needed).
+        const qint64 left = stream->device() ? stream->device()->size() - start : 0;
+        out.reserve(int(qBound<qint64>(0, left * CsvBytesPerRecordByte, FlushBytes)) + 4096);
         qint64 records = 0;
         walkDataSection(layout.recordSize, [&](const uchar *r) {
             if (records++ < SkippedRecords || !written)

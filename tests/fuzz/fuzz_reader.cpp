@@ -4,7 +4,9 @@
 // through the whole load: read, both calculation layers and the announcement, with missing
 // notes answered, and must end exactly once: loaded (allCalculationsFinished) or refused
 // (stoppedLoading), where a refused read may be followed by the one recompute of the run
-// on screen that it brings back. scripts/fuzz-reader.sh builds and runs it.
+// on screen that it brings back; a load whose missing notes were answered may recompute once
+// more with them. The other run may recompute once beside it (a comparison
+// run loaded next to the main one) but never stops. scripts/fuzz-reader.sh builds and runs it.
 #include "core/jol.h"
 #include "core/startup.h"
 #include "core/userprompts.h"
@@ -30,8 +32,10 @@
 namespace {
 QTemporaryDir *workDir = nullptr;
 QObject *context = nullptr;
-int stopped = 0;
-int finished = 0;
+// Ends of loads per run: 0 the main run, 1 the comparison run.
+int stopped[2] = {0, 0};
+int finished[2] = {0, 0};
+int answered = 0; // missing-notes questions answered during the input
 
 // The open-mode save dialog is answered with a file of the work folder; nothing else is
 // asked, and messages are dropped.
@@ -42,6 +46,9 @@ public:
     QString askSavePath(const FileRequest &) override { return workDir->filePath(QStringLiteral("open.csv")); }
     QString askOpenPath(const FileRequest &) override { return QString(); }
     bool ask(const Message &) override { return false; }
+    // Answered missing notes are edits of the open run: the next input's open discards them,
+    // as a user closing without saving would, instead of staying on this run.
+    Choice askSaveDiscardCancel(const Message &) override { return Choice::Discard; }
     void tell(const Message &) override {}
 };
 
@@ -65,10 +72,11 @@ void drainPool()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void watch(RunController *controller)
+void watch(RunController *controller, int which)
 {
-    QObject::connect(controller, &RunController::stoppedLoading, context, [] { ++stopped; }, Qt::QueuedConnection);
-    QObject::connect(controller, &RunController::allCalculationsFinished, context, [] { ++finished; },
+    QObject::connect(controller, &RunController::stoppedLoading, context, [which] { ++stopped[which]; },
+                     Qt::QueuedConnection);
+    QObject::connect(controller, &RunController::allCalculationsFinished, context, [which] { ++finished[which]; },
                      Qt::QueuedConnection);
 }
 } // namespace
@@ -88,17 +96,20 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // libFuzzer ends the process with exit(): the QML engine, held by a static shared pointer,
     // would then be torn down after Qt's own statics and crash inside Qt. Like the application
     // object, it is left to the operating system.
-    std::atexit([] { new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
+    // The extra reference is held by a global, so that the leak check at exit sees it reachable.
+    static QSharedPointer<QQmlApplicationEngine> *keptEngine = nullptr;
+    std::atexit([] { keptEngine = new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
     workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
     context = new QObject;
     static FuzzPrompts prompts;
     UserPrompts::install(&prompts);
 
     Run *run = Jol::instance()->run();
-    watch(run->mainData()->controller());
-    watch(run->comparData()->controller());
+    watch(run->mainData()->controller(), 0);
+    watch(run->comparData()->controller(), 1);
     Notes *notes = run->mainData()->notes();
     QObject::connect(notes, &Notes::triggerMissingNotes, context, [notes](const QVariantMap &missing) {
+        ++answered;
         QVariantMap answer = missing;
         for (auto it = answer.begin(); it != answer.end(); ++it)
             it.value() = 150.0;
@@ -123,20 +134,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     Run *run = Jol::instance()->run();
-    stopped = 0;
-    finished = 0;
+    const int read = comparison ? 1 : 0;
+    const int other = 1 - read;
+    stopped[0] = stopped[1] = 0;
+    finished[0] = finished[1] = 0;
+    answered = 0;
     if (comparison)
         run->comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
-    else
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    else if (!Jol::instance()->openRun(QUrl::fromLocalFile(path))) {
+        std::fprintf(stderr, "the open was declined: no load started\n");
+        std::abort();
+    }
     // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
-    while (stopped + finished == 0)
+    while (stopped[read] + finished[read] == 0)
         drainPool();
     drainPool();
-    const bool once = (stopped == 0 && finished == 1) || (stopped == 1 && finished <= 1);
-    if (!once) {
-        std::fprintf(stderr, "a load ended %d times (%d stopped, %d finished)\n", stopped + finished, stopped,
-                     finished);
+    const bool once = (stopped[read] == 0 && finished[read] >= 1 && finished[read] <= 1 + answered)
+                      || (stopped[read] == 1 && finished[read] <= 1);
+    const bool otherQuiet = stopped[other] == 0 && finished[other] <= 1;
+    if (!once || !otherQuiet) {
+        std::fprintf(stderr, "a load ended %d times (%d stopped, %d finished); the other run %d stopped, %d finished\n",
+                     stopped[read] + finished[read], stopped[read], finished[read], stopped[other], finished[other]);
         std::abort();
     }
     QFile::remove(workDir->filePath(QStringLiteral("open.csv")));

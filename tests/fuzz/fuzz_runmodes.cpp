@@ -8,7 +8,6 @@
 #include "fuzzsupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 fuzzsupport::ReadOnlyRun *g_run = nullptr;
@@ -46,8 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Every input is a new load, as every open is.
     controller->setReadEpoch(controller->readEpoch() + 1);
     controller->readRunFile(QUrl::fromLocalFile(path));
-#ifdef JOL_FUZZ_OPEN_MODE
-    QFile::remove(g_prompts->savePath);
-#endif
+    // The store this read filled goes with its input: an input then frees what it allocated,
+    // so libFuzzer's leak check (a whole-heap scan, run when an input ends with more
+    // allocations than frees) runs only where memory is really lost.
+    controller->clearChannels();
+    // What the read left to the event loop (queued hand-overs, objects it replaced and let go
+    // with deleteLater) happens now, as the application's loop does after a read.
+    fuzzsupport::deliverPostedEvents();
     return 0;
 }

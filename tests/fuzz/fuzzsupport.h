@@ -4,6 +4,7 @@
 // work folder on tmpfs where one is mounted, for targets whose parser takes a path.
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -52,6 +53,14 @@ inline void serialWork()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->reserveThread();
+}
+
+// Delivers the events posted during an input, deferred deletions included: the targets run no
+// event loop, and what waits for one would otherwise pile up from input to input.
+inline void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 inline QTemporaryDir &workDir()
