@@ -14,6 +14,8 @@
 //                             the plot images the window's charts hold, and how many charts
 //                             hold one, of charts_total
 // The peaks are the process's (VmHWM) since its start: the data's own peak included.
+// With JOL_BENCH_PER_VIEW set, the resident memory, heap and chart images after each view are
+// printed as the views are visited (which view's first showing adds what).
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory (the load indicator).
 
 #include "charts/jolchart.h"
@@ -164,6 +166,12 @@ bool visitEveryView()
             continue;
         button->setProperty("checked", true);
         ok = waitForViews() && ok;
+        if (qEnvironmentVariableIsSet("JOL_BENCH_PER_VIEW")) {
+            const Step step = measure();
+            std::fprintf(stderr, "%-28s rss %7.1f MB  heap %7.1f MB  chart images %6.1f MB (%d)\n",
+                         qPrintable(entry.toMap().value(QStringLiteral("key")).toString()), step.rss / 1e6,
+                         step.heap / 1e6, step.chartImages / 1e6, step.chartsWithImage);
+        }
     }
     return ok;
 }
