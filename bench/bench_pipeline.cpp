@@ -80,6 +80,7 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 #include "support/benchapp.h"
+#include "support/processmemory.h"
 #include "seriesaccount/seriesaccount.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +112,10 @@
 #include <unistd.h>
 
 namespace {
+
+using BenchApp::heapInUse;
+using BenchApp::resetPeakRss;
+using BenchApp::statusBytes;
 
 constexpr double MiB = 1024.0 * 1024.0;
 
@@ -144,27 +149,6 @@ QString hourRun()
     return rideFile(60);
 }
 
-// A field of /proc/self/status in kB, as bytes; -1 where it cannot be read.
-double statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    }
-    return -1;
-}
-
-// Bytes the allocator has handed out and not taken back (all arenas, mapped blocks included).
-double heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
-}
-
 // Page faults of the whole process so far, in thousands: unlike times, they hardly vary from
 // one run to the next, and on a virtual machine each one is dear.
 double minorFaultsK()
@@ -172,14 +156,6 @@ double minorFaultsK()
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt / 1000.0;
-}
-
-// Starts a new peak of the resident memory (VmHWM) from the memory resident now, so that the
-// peak of one open is seen apart from the ones before it. False where the kernel refuses.
-bool resetPeakRss()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 // Samples the resident memory every two milliseconds while it lives: the time of the

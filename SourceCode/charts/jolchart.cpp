@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QScreen>
 
 #include <cstring>
@@ -49,11 +50,11 @@ constexpr int MaxMeasuredTicks = 100000;
 JolChart::JolChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_labelPixelSize(labelPixelSizeFor(CppUiLogic::instance()->uiScale))
-    , m_plotImage(2000, 500, QImage::Format_ARGB32_Premultiplied)
 {
+    // No plot image until a layout pass draws one of the plot's size: a chart nobody shows
+    // holds no pixels.
     m_labelFont.setFamily(QStringLiteral("jost"));
     m_labelFont.setPixelSize(qMax(1, int(m_labelPixelSize)));
-    m_plotImage.fill(Qt::transparent);
     connect(this, &QQuickItem::widthChanged, this, &JolChart::relayout, Qt::DirectConnection);
     connect(this, &QQuickItem::heightChanged, this, &JolChart::relayout, Qt::DirectConnection);
     // A hidden chart keeps no series alive for its picture (another run may replace them).
@@ -61,6 +62,10 @@ JolChart::JolChart(QQuickItem *parent)
         if (!isVisible())
             forgetPicture();
     });
+    // Given a parent at construction, the chart entered its window before its own itemChange
+    // could hear it.
+    if (QQuickWindow *shownIn = window())
+        m_windowShown = connect(shownIn, &QWindow::visibilityChanged, this, &JolChart::followScreen);
 }
 
 // The item base class takes the children down after this part of the chart is gone, and a
@@ -80,6 +85,67 @@ void JolChart::relayout()
 {
     m_dirty = true;
     updateChart();
+}
+
+bool JolChart::onScreen() const
+{
+    const QQuickWindow *shownIn = window();
+    return isVisible() && (!shownIn || (shownIn->isVisible() && shownIn->visibility() != QWindow::Minimized));
+}
+
+void JolChart::followScreen()
+{
+    if (onScreen()) {
+        // Drawn before the next frame, unless the view's own update draws it first.
+        if (m_drawPending) {
+            if (window())
+                polish();
+            else
+                updatePolish();
+        }
+        return;
+    }
+    if (!m_plotImage.isNull()) {
+        m_plotImage = QImage();
+        m_drawPending = true;
+    }
+    // The scene graph's picture of a hidden chart goes with the next frame.
+    if (!isVisible())
+        update();
+}
+
+void JolChart::updatePolish()
+{
+    if (!m_drawPending || !onScreen())
+        return;
+    // A chart marked dirty while off screen still waits for the pass its view asks for.
+    const bool wasDirty = m_dirty;
+    m_dirty = true;
+    updateChart();
+    m_dirty = m_dirty || wasDirty;
+}
+
+void JolChart::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        disconnect(m_windowShown);
+        if (value.window)
+            m_windowShown = connect(value.window, &QWindow::visibilityChanged, this, &JolChart::followScreen);
+        followScreen();
+    } else if (change == ItemVisibleHasChanged) {
+        followScreen();
+    }
+}
+
+QSGNode *JolChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // A hidden chart keeps no picture in the scene graph (it would be painted for nothing).
+    if (!isVisible()) {
+        delete oldNode;
+        return nullptr;
+    }
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
 
 void JolChart::componentComplete()
@@ -241,12 +307,29 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         return;
     if (!(m_plotWidth > 0.0) || !(m_plotHeight > 0.0)) {
         m_plotImage = QImage();
+        m_drawPending = false;
         markDrawn();
+        return;
+    }
+    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
+    // Off screen (a window not shown or minimised) the series' figures follow now and the
+    // pixels wait until the chart is shown.
+    if (!onScreen()) {
+        for (JolChartItem *item : items) {
+            if (updateAgregate)
+                item->updateAgregate(true);
+            if (updateRangeAgregate)
+                item->updateRangeAgregate();
+            if (item->isVisible())
+                item->setSyncSelection(m_syncSelection);
+        }
+        m_plotImage = QImage();
+        m_drawPending = true;
+        m_dirty = false;
         return;
     }
     // A new image of the plot size; the buffer of the last pass serves again when it fits.
     const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
-    const QList<JolChartItem *> items = findChildren<JolChartItem *>();
     // A picture painted from the very same drawing is the one a new pass would paint: the
     // scatters' millions of points are not painted again (a selection that moves nothing).
     PaintedFrom drawing;
@@ -264,6 +347,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     m_plotImage.fill(Qt::transparent);
     QPainter painter(&m_plotImage);
     if (!painter.isActive()) {
+        m_drawPending = false;
         markDrawn();
         return;
     }
@@ -304,6 +388,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     update(bounds.toAlignedRect());
     painter.end();
     m_paintedFrom = drawing;
+    m_drawPending = false;
     markDrawn();
 }
 
@@ -439,7 +524,7 @@ bool JolChart::drawnCurrent() const
 {
     // NaN ranges compare unequal to themselves: compared bit for bit.
     const QVector<double> now = ranges();
-    return !m_dirty && m_drawn == shownSeries() && now.size() == m_drawnRanges.size()
+    return !m_dirty && !m_drawPending && m_drawn == shownSeries() && now.size() == m_drawnRanges.size()
            && std::memcmp(now.constData(), m_drawnRanges.constData(), sizeof(double) * size_t(now.size())) == 0;
 }
 

@@ -179,6 +179,11 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    // The chart's pixels live only while it is on screen: hidden, in a hidden or minimised
+    // window, it lets its plot image and its scene-graph picture go and draws again when shown.
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void updatePolish() override;
 
 private:
     // A line drawing in three steps: planned on this thread, its chunks over columns in
@@ -205,6 +210,10 @@ private:
     PaintedFrom paintedFrom(const QList<JolChartItem *> &items, const QSize &imageSize) const;
 
     void relayout();
+    // Whether the chart can be seen: shown itself, and its window (if any) shown and not minimised.
+    bool onScreen() const;
+    // Lets the pixels go when the chart leaves the screen, draws them again when it comes back.
+    void followScreen();
     // The shown series with what they draw, as a layout pass sees them.
     struct DrawnSeries
     {
@@ -252,6 +261,10 @@ private:
     double m_plotHeight = 50.0;
     QImage m_plotImage;
     PaintedFrom m_paintedFrom;
+    // The last pass laid the chart out without its pixels (it was off screen), or they were
+    // let go since: the next time it is on screen it draws them.
+    bool m_drawPending = false;
+    QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
 };

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 using ChartOracle::VectorColumnsModel;
@@ -204,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(chart.dirty());
         QVERIFY(chart.syncSelection());
         QVERIFY(chart.showXLabel());
-        QCOMPARE(chart.plotImage().size(), QSize(2000, 500));
+        // No pixels before a pass draws the plot.
+        QVERIFY(chart.plotImage().isNull());
         QCOMPARE(chart.labelFont().family(), QStringLiteral("jost"));
         QCOMPARE(chart.labelFont().pixelSize(), int(JolChart::labelPixelSizeFor(CppUiLogic::instance()->uiScale)));
         JolAxis axis;
@@ -338,6 +341,99 @@ private Q_SLOTS:
         QVERIFY(!chart.dirty());
         QVERIFY(chart.plotImage().isNull());
         QCOMPARE(chart.plotArea().height(), 0.0);
+    }
+
+    // A chart holds its plot image only while it is on screen, of the plot's size: laid out in
+    // a window not yet shown it has none, it draws once shown, lets the image go when it leaves
+    // the screen (hidden itself, its window hidden or minimised) and draws the same picture
+    // when it comes back.
+    void plotImageOnlyOnScreen_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("chart hidden") << QStringLiteral("chart");
+        QTest::newRow("window hidden") << QStringLiteral("window");
+        QTest::newRow("window minimised") << QStringLiteral("minimise");
+    }
+    void plotImageOnlyOnScreen()
+    {
+        QFETCH(QString, leave);
+        const int rows = 5000;
+        VectorColumnsModel model;
+        QVector<double> x(rows), y(rows);
+        for (int i = 0; i < rows; ++i) {
+            x[i] = i;
+            y[i] = 50 + 40 * std::sin(i / 300.0);
+        }
+        model.setColumn(0, x);
+        model.setColumn(1, y);
+        QQuickWindow window;
+        window.resize(700, 400);
+        JolChart chart(window.contentItem());
+        chart.setXMin(0);
+        chart.setXMax(rows);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
+        auto *item = new JolChartItem(&chart);
+        item->setModel(&model);
+        item->setAxis(axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(Qt::yellow);
+        item->setSelectedRangeStart(0);
+        item->setSelectedRangeEnd(rows);
+        layOut(&chart, 640, 360);
+        // Laid out, but the window is not on screen: no pixels yet.
+        QVERIFY(chart.plotArea().width() > 0);
+        QVERIFY(chart.plotImage().isNull());
+        QVERIFY(!chart.drawnCurrent());
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!chart.plotImage().isNull());
+        const QSize drawn(int(chart.plotArea().width()), int(chart.plotArea().height()));
+        QCOMPARE(chart.plotImage().size(), drawn);
+        QVERIFY(chart.drawnCurrent());
+        const QImage shown = chart.plotImage().copy();
+        int inked = 0;
+        for (int px = 0; px < shown.width(); ++px)
+            inked += qAlpha(shown.pixel(px, shown.height() / 2)) > 0 ? 1 : 0;
+        QVERIFY(inked > 0);
+
+        if (leave == QLatin1String("chart"))
+            chart.setVisible(false);
+        else if (leave == QLatin1String("window"))
+            window.hide();
+        else
+            window.showMinimized();
+        QTRY_VERIFY(chart.plotImage().isNull());
+        QVERIFY(!chart.drawnCurrent());
+
+        if (leave == QLatin1String("chart"))
+            chart.setVisible(true);
+        else
+            window.showNormal();
+        QTRY_VERIFY(!chart.plotImage().isNull());
+        QCOMPARE(chart.plotImage().size(), drawn);
+        QCOMPARE(chart.plotImage(), shown);
+        QVERIFY(chart.drawnCurrent());
+    }
+
+    // A chart that is hidden before it was ever drawn, then shown, stays without pixels until
+    // a pass asks for them, as it showed nothing before.
+    void neverDrawnChartWaitsForItsPass()
+    {
+        QQuickWindow window;
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        JolChart chart(window.contentItem());
+        chart.setVisible(false);
+        layOut(&chart, 640, 360);
+        chart.setVisible(true);
+        QCoreApplication::processEvents();
+        QVERIFY(chart.plotImage().isNull());
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.plotImage().size(), QSize(int(chart.plotArea().width()), int(chart.plotArea().height())));
     }
 
     void onlyDirtyVisibleChartsLayOut()
