@@ -44,16 +44,29 @@ double firstScreenWidth()
 
 // Guards a tick count that the formulas would otherwise turn into a hang or unreadable ink.
 constexpr int MaxMeasuredTicks = 100000;
+
+// The transparent 2000 x 500 plot image of a chart not laid out yet. Every new chart holds this
+// one image (QImage is shared until written) instead of allocating and filling 4 MB of its own,
+// which the first layout pass then replaces: a window creates hundreds of charts. A pass that
+// keeps the size detaches the chart's copy before it fills and paints it.
+const QImage &blankPlotImage()
+{
+    static const QImage blank = [] {
+        QImage image(2000, 500, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return blank;
+}
 } // namespace
 
 JolChart::JolChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_labelPixelSize(labelPixelSizeFor(CppUiLogic::instance()->uiScale))
-    , m_plotImage(2000, 500, QImage::Format_ARGB32_Premultiplied)
+    , m_plotImage(blankPlotImage())
 {
     m_labelFont.setFamily(QStringLiteral("jost"));
     m_labelFont.setPixelSize(qMax(1, int(m_labelPixelSize)));
-    m_plotImage.fill(Qt::transparent);
     connect(this, &QQuickItem::widthChanged, this, &JolChart::relayout, Qt::DirectConnection);
     connect(this, &QQuickItem::heightChanged, this, &JolChart::relayout, Qt::DirectConnection);
 }

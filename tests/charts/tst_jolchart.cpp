@@ -115,6 +115,42 @@ private Q_SLOTS:
         QCOMPARE(item->maxValue(), 0.0); // no run model, no statistics
     }
 
+    // New charts share one transparent 2000 x 500 image until their first pass (a window makes
+    // hundreds of charts): a pass at exactly that plot size paints its own copy, never the
+    // image of the charts that are not laid out yet.
+    void blankPlotImageIsSharedNotPainted()
+    {
+        QImage transparent(2000, 500, QImage::Format_ARGB32_Premultiplied);
+        transparent.fill(Qt::transparent);
+        JolChart waiting;
+        QCOMPARE(waiting.plotImage(), transparent);
+
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0;"
+                          " JolChart { width: 2010; height: 540; xMin: -10; xMax: 10; ticksCount: 0;"
+                          " JolAxis { id: ax; axisMin: -10; axisMax: 10; visible: false }"
+                          " JolChartItem { axis: ax; displayMargin: false; xColumn: 0; yColumn: 1;"
+                          "  dataSize: 2; selectedRangeStart: 0; selectedRangeEnd: 2;"
+                          "  model: TableModel { TableModelColumn { display: \"x\" } TableModelColumn { display: \"y\" }"
+                          "   rows: [{ \"x\": -100000, \"y\": 0 }, { \"x\": 100000, \"y\": 0 }] } } }",
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *chart = qobject_cast<JolChart *>(object.data());
+        chart->setDirty(true);
+        chart->updateChart(true, true);
+        const QImage &image = chart->plotImage();
+        QCOMPARE(image.size(), QSize(2000, 500));
+        QVERIFY(qAlpha(image.pixel(1000, 250)) > 0 || qAlpha(image.pixel(1000, 249)) > 0);
+        QVERIFY(image.constBits() != waiting.plotImage().constBits());
+
+        QCOMPARE(waiting.plotImage(), transparent);
+        JolChart later;
+        QCOMPARE(later.plotImage(), transparent);
+        QCOMPARE(later.plotImage().constBits(), waiting.plotImage().constBits());
+    }
+
     // Lines over columns in memory are planned, then thinned all at once (many chunks of many
     // series side by side), then painted in their turn: the picture is the one of painting
     // each series alone, the way a pass that first updates the figures does. Long columns
