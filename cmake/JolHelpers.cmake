@@ -170,3 +170,18 @@ function(jol_add_folder_tests)
     _jol_test_options(${_target})
   endforeach()
 endfunction()
+
+# The start order of a folder's long tests: jol_test_costs(tst_x SECONDS tst_y SECONDS ...).
+# Without times of its own (a new build folder, as on CI) CTest starts the tests of the highest
+# COST first and the others in the order they were added. A test of minutes given about its
+# seconds starts among the QML tests (COST 100 and up) instead of after them, where it would run
+# alone on one core at the end while the other cores idle. Once CTest has measured the tests,
+# its own times decide.
+function(jol_test_costs)
+  get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  set(_args ${ARGN})
+  while(_args)
+    list(POP_FRONT _args _name _cost)
+    set_tests_properties("${_folder}/${_name}" PROPERTIES COST ${_cost})
+  endwhile()
+endfunction()

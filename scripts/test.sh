@@ -3,13 +3,27 @@
 # UndefinedBehaviorSanitizer) and runs the whole suite through CTest.
 # Arguments go to ctest. JOL_JOBS sets the parallel jobs (default: all cores),
 # JOL_BUILD_DIR the build folder (default build-test), JOL_TEST_STEP=build|test runs one half
-# (scripts/ci-time.sh times them apart).
+# (scripts/ci-time.sh times them apart). With JOL_TIME_LOG set, each part's wall, user and
+# system seconds are appended to that file, one line per part.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${JOL_JOBS:-$(nproc)}"
 build="${JOL_BUILD_DIR:-$root/build-test}"
 step="${JOL_TEST_STEP:-all}"
 fuzz="${JOL_FUZZ_CI:-1}"
+
+# timed NAME COMMAND...: runs the command; with JOL_TIME_LOG, appends "NAME wall user system".
+timed() {
+  local name="$1"
+  shift
+  if [ -z "${JOL_TIME_LOG:-}" ]; then
+    "$@"
+    return
+  fi
+  local TIMEFORMAT="$name %R %U %S"
+  { time "$@" 2>&3 3>&-; } 3>&2 2>>"$JOL_TIME_LOG"
+}
+
 if [ "$step" != test ]; then
   bash "$root/scripts/install-deps.sh"
   # Ninja for a new build folder; a folder made earlier keeps its generator.
@@ -17,19 +31,34 @@ if [ "$step" != test ]; then
   if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
     gen=(-G Ninja)
   fi
-  cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON \
+  timed configure cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON \
         -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF
-  cmake --build "$build" -j "$jobs"
+  timed build cmake --build "$build" -j "$jobs"
   if [ "$fuzz" = 1 ]; then
-    JOL_JOBS="$jobs" JOL_FUZZ_STEP=build bash "$root/scripts/fuzz-all.sh" --ci
+    JOL_JOBS="$jobs" JOL_FUZZ_STEP=build timed fuzz-build bash "$root/scripts/fuzz-all.sh" --ci
   fi
 fi
 if [ "$step" != build ]; then
   status=0
-  # The fuzz targets first, so that CTest's summary closes the output.
+  fuzz_pid=""
   if [ "$fuzz" = 1 ]; then
-    JOL_FUZZ_STEP=run bash "$root/scripts/fuzz-all.sh" --ci || status=1
+    # The fuzz targets run one at a time on one core: beside the suite they fill a core that
+    # would otherwise idle while they run alone. Their summary is printed once the suite is done.
+    fuzz_log="$build/fuzz-ci.log"
+    ( JOL_FUZZ_STEP=run timed fuzz-runs bash "$root/scripts/fuzz-all.sh" --ci ) >"$fuzz_log" 2>&1 &
+    fuzz_pid=$!
   fi
-  (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
+  ctest_log="$build/ctest-summary.log"
+  (cd "$build" && timed ctest ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$ctest_log" \
+    || status=$?
+  if [ -n "$fuzz_pid" ]; then
+    wait "$fuzz_pid" || { [ "$status" != 0 ] || status=1; }
+    echo
+    echo "Fuzz targets (scripts/fuzz-all.sh --ci):"
+    cat "$fuzz_log"
+    # CTest's summary again, so that it closes the output.
+    echo
+    sed -n '/^[0-9]*% tests passed, /,$p' "$ctest_log"
+  fi
   exit "$status"
 fi

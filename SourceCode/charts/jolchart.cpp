@@ -109,6 +109,7 @@ void JolChart::followScreen()
         m_plotImage = QImage();
         m_drawPending = true;
     }
+    forgetPicture();
     // The scene graph's picture of a hidden chart goes with the next frame.
     if (!isVisible())
         update();

@@ -61,6 +61,21 @@ class TestJolChart : public QObject
 {
     Q_OBJECT
 
+    // A chart declared in QML, of the given size, whose one series (`line`) is the horizontal
+    // origin over a QML table model of two rows, far beyond both sides of the x range.
+    static QByteArray originLineChart(int width, int height)
+    {
+        return QByteArray("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0;"
+                          " JolChart { width: ") + QByteArray::number(width) + " ; height: " + QByteArray::number(height)
+               + "; xMin: -10; xMax: 10; ticksCount: 0;"
+                 " property alias line: origin;"
+                 " JolAxis { id: ax; axisMin: -10; axisMax: 10; visible: false }"
+                 " JolChartItem { id: origin; axis: ax; displayMargin: false; xColumn: 0; yColumn: 1;"
+                 "  dataSize: 2; selectedRangeStart: 0; selectedRangeEnd: 2;"
+                 "  model: TableModel { TableModelColumn { display: \"x\" } TableModelColumn { display: \"y\" }"
+                 "   rows: [{ \"x\": -100000, \"y\": 0 }, { \"x\": 100000, \"y\": 0 }] } } }";
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -93,15 +108,7 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0;"
-                          " JolChart { width: 210; height: 140; xMin: -10; xMax: 10; ticksCount: 0;"
-                          " property alias line: origin;"
-                          " JolAxis { id: ax; axisMin: -10; axisMax: 10; visible: false }"
-                          " JolChartItem { id: origin; axis: ax; displayMargin: false; xColumn: 0; yColumn: 1;"
-                          "  dataSize: 2; selectedRangeStart: 0; selectedRangeEnd: 2;"
-                          "  model: TableModel { TableModelColumn { display: \"x\" } TableModelColumn { display: \"y\" }"
-                          "   rows: [{ \"x\": -100000, \"y\": 0 }, { \"x\": 100000, \"y\": 0 }] } } }",
-                          QUrl());
+        component.setData(originLineChart(210, 140), QUrl());
         QScopedPointer<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         auto *chart = qobject_cast<JolChart *>(object.data());
