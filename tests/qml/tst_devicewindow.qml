@@ -681,9 +681,9 @@ TestCase {
         if (data.shown) {
             tryVerify(function () { return statusPanel.visible })
         } else {
-            compare(statusPanel.underDeviceWindow, true)
             waitForRendering(window.contentItem)
             compare(statusPanel.visible, false)
+            compare(statusPanel.opacity, 0)
             deviceWindow.close()
             tryVerify(function () { return statusPanel.visible })
         }
