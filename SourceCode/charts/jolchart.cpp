@@ -45,6 +45,8 @@ double firstScreenWidth()
 
 // Guards a tick count that the formulas would otherwise turn into a hang or unreadable ink.
 constexpr int MaxMeasuredTicks = 100000;
+// Space between a left label and its tick line, and the least a right label keeps from the edge.
+constexpr int LabelGap = 5;
 } // namespace
 
 JolChart::JolChart(QQuickItem *parent)
@@ -228,10 +230,25 @@ int JolChart::axisLabelWidth(const JolAxis *axis)
 int JolChart::drawnLabelWidth(const JolAxis *axis) const
 {
     const QFontMetrics metrics(QGuiApplication::font());
+    // The labels are drawn in their own font: the room is the wider of the two measures.
+    const QFontMetricsF drawn(m_labelFont);
     int widest = axisLabelWidth(axis);
     for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
-        widest = qMax(widest, metrics.horizontalAdvance(tick.text));
+        widest = qMax(widest, qMax(metrics.horizontalAdvance(tick.text), int(std::ceil(drawn.horizontalAdvance(tick.text)))));
     return widest;
+}
+
+double JolChart::labelRoom(const JolAxis *axis) const
+{
+    // A fixed shift aligns charts; a label wider than it widens its own chart's margin
+    // rather than lose its first digits.
+    if (m_labelShift == -1)
+        return drawnLabelWidth(axis);
+    const QFontMetricsF drawn(m_labelFont);
+    double ink = 0.0;
+    for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
+        ink = qMax(ink, std::ceil(drawn.horizontalAdvance(tick.text)));
+    return qMax(double(m_labelShift), ink + LabelGap);
 }
 
 double JolChart::labelPixelSizeFor(double uiScale)
@@ -263,7 +280,70 @@ QVariantMap JolChart::tickLabels() const
     for (const QPointer<JolAxis> &axis : m_rightAxes)
         if (axis)
             addAxis(axis);
-    return QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}};
+    return QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("cut"), cutTickLabels()}};
+}
+
+int JolChart::tickLabelRoom() const
+{
+    const QFontMetricsF drawn(m_labelFont);
+    double ink = 0.0;
+    const auto measure = [&](const QList<QPointer<JolAxis>> &axes) {
+        for (const QPointer<JolAxis> &axis : axes)
+            if (axis && axis->isVisible())
+                for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
+                    ink = qMax(ink, std::ceil(drawn.horizontalAdvance(tick.text)));
+    };
+    measure(m_leftAxes);
+    measure(m_rightAxes);
+    return ink > 0.0 ? int(ink) + LabelGap : 0;
+}
+
+QStringList JolChart::cutTickLabels() const
+{
+    // Where the paint puts each label (drawYAxes, drawXAxis): a label wider than its room, or
+    // reaching past the item's edge, loses letters.
+    QStringList cut;
+    const QFontMetricsF metrics(m_labelFont);
+    const double width = boundingRect().width();
+    const auto check = [&](const QString &text, double left, double room) {
+        const double w = metrics.horizontalAdvance(text);
+        if (w > room + 0.5 || left < -0.5 || left + w > width + 0.5)
+            cut << text;
+    };
+    double offset = 0.0;
+    const JolAxis *previous = nullptr;
+    for (const QPointer<JolAxis> &axis : m_leftAxes) {
+        if (!axis || !axis->isVisible())
+            continue;
+        if (previous)
+            offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+        const double room = labelRoom(axis);
+        for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight())) {
+            const double right = m_leftMargin - offset - LabelGap;
+            check(tick.text, right - qMin(room, metrics.horizontalAdvance(tick.text)), room);
+        }
+        previous = axis;
+    }
+    offset = 0.0;
+    previous = nullptr;
+    for (const QPointer<JolAxis> &axis : m_rightAxes) {
+        if (!axis)
+            continue;
+        if (previous)
+            offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
+        const double room = labelRoom(axis);
+        for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
+            check(tick.text, m_leftMargin + m_plotWidth + offset + LabelGap, room);
+        previous = axis;
+    }
+    double s = 0.0;
+    for (const XTick &tick : xTicks(firstScreenWidth(), &s)) {
+        const double w = metrics.horizontalAdvance(tick.text);
+        const double left = m_leftMargin + (tick.alignRight ? tick.x - w : tick.x - w / 2);
+        // x labels are never cut to their row: only the item's edges cut them.
+        check(tick.text, left, w);
+    }
+    return cut;
 }
 
 QPair<int, int> JolChart::visibleIndexRange(const JolChartItem *item) const
@@ -289,7 +369,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         if (!axis->isVisible())
             continue;
         const bool left = axis->axisPosition() == JolAxis::AxisLeft;
-        double share = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis) + (left ? 10 : 0);
+        double share = m_labelShift != -1 ? labelRoom(axis) : drawnLabelWidth(axis) + (left ? 10 : 0);
         if (axis->showLabel())
             share += 20;
         if (left) {
@@ -694,7 +774,7 @@ void JolChart::drawYAxes(QPainter *painter) const
     for (const QPointer<JolAxis> &axis : m_leftAxes) {
         if (!axis || !axis->isVisible())
             continue;
-        const double W = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis);
+        const double W = labelRoom(axis);
         if (previous) {
             const double d = drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
             painter->translate(-d, 0);
@@ -716,7 +796,7 @@ void JolChart::drawYAxes(QPainter *painter) const
     for (const QPointer<JolAxis> &axis : m_rightAxes) {
         if (!axis)
             continue;
-        const double W = m_labelShift != -1 ? m_labelShift : drawnLabelWidth(axis);
+        const double W = labelRoom(axis);
         if (previous) {
             const double d = drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
             painter->translate(d, 0);

@@ -112,6 +112,8 @@ public:
     // The room an axis' labels take: the width above, or the width of the labels it draws
     // at the current plot height when they are wider.
     int drawnLabelWidth(const JolAxis *axis) const;
+    // The width given to an axis' tick labels: the fixed shift, or more when a label needs it.
+    double labelRoom(const JolAxis *axis) const;
     // The pixel size of the axis texts for a UI scale: the start-up scale may shrink the
     // interface, but chart labels are never below 9 logical px.
     static double labelPixelSizeFor(double uiScale);
@@ -156,6 +158,11 @@ public:
     // The labels the last paint would draw: "x" the x tick labels, "y" a list of lists, one
     // per visible y axis (left ones first).
     Q_INVOKABLE QVariantMap tickLabels() const;
+    // The least label shift that holds every tick label of the laid-out axes whole (0 without
+    // labels): charts that share one shift to line up take the largest of theirs.
+    Q_INVOKABLE int tickLabelRoom() const;
+    // The tick labels the paint would cut: wider than their room or past the chart's edges.
+    QStringList cutTickLabels() const;
 
 Q_SIGNALS:
     void xMinChanged();

@@ -42,6 +42,8 @@ const QString kExportFName = QStringLiteral("DefaultExportFName");
 const QString kViews = QStringLiteral("ViewsVisibility");
 const QString kCurrentTemplate = QStringLiteral("CurrentTemplate");
 const QString kSuffix = QStringLiteral(".xml");
+// The longest the pages' refresh waits for the progress dialog to be drawn.
+constexpr int kFirstPaintBoundMs = 300;
 const QString kTemplateResource = QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml");
 
 // The page flags as stored: a JSON object, kept as its compact text.
@@ -239,19 +241,69 @@ void ExportReport::invokeExport(bool useDefaultPath)
         m_progressDialog->setWindowTitle(tr("Exporting PDF Report"));
         m_progressDialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         m_progressDialog->setCancelButtonText(tr("Cancel"));
-        m_progressDialog->show();
     }
+    // Its text is in place before the dialog first draws itself.
     onUpdateProgress(tr("Preparing"), 5);
+    if (m_progressDialog)
+        m_progressDialog->show();
 
-    // The pages are grabbed only once they are whole: made, refreshed and drawn.
-    whenViewsReady(wantedViews(), [this, outputPath](const QString &failure) {
-        if (!m_generatingPDF)
+    // The pages' refresh holds the GUI thread for a while: it starts once the dialog (and the
+    // window under it) has been drawn, never leaving a blank dialog over a stale window.
+    m_startPending = true;
+    afterFirstPaint(m_progressDialog.get(), [this, outputPath, stop = m_stop] {
+        if (!m_startPending || m_stop != stop)
             return;
-        if (!failure.isEmpty()) {
-            exportFinished(outputPath, false, failure);
-            return;
+        m_startPending = false;
+        // The pages are grabbed only once they are whole: made, refreshed and drawn.
+        whenViewsReady(wantedViews(), [this, outputPath](const QString &failure) {
+            if (!m_generatingPDF)
+                return;
+            if (!failure.isEmpty()) {
+                exportFinished(outputPath, false, failure);
+                return;
+            }
+            startWorker(outputPath);
+        });
+    });
+}
+
+void ExportReport::afterFirstPaint(QWidget *widget, std::function<void()> then)
+{
+    // Runs `then` once, from the event loop, after the widget's first paint, or after a short
+    // bound when the platform never shows it (no display, minimised).
+    struct FirstPaint : QObject
+    {
+        std::function<void()> then;
+        bool done = false;
+        void fire()
+        {
+            if (done)
+                return;
+            done = true;
+            QTimer::singleShot(0, parent(), then);
+            deleteLater();
         }
-        startWorker(outputPath);
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched == target)
+                fire();
+            return false;
+        }
+        QObject *target = nullptr;
+    };
+    auto *watch = new FirstPaint;
+    watch->setParent(this);
+    watch->then = std::move(then);
+    if (!widget || !widget->isVisible()) {
+        watch->fire();
+        return;
+    }
+    watch->target = widget;
+    widget->installEventFilter(watch);
+    QPointer<FirstPaint> guard(watch);
+    QTimer::singleShot(kFirstPaintBoundMs, this, [guard] {
+        if (guard)
+            guard->fire();
     });
 }
 
@@ -284,7 +336,12 @@ void ExportReport::cancelExport()
     if (!m_generatingPDF || !m_stop)
         return;
     m_stop->stop();
-    // Still waiting for the pages: nothing runs yet, the export ends here.
+    // Still waiting for the dialog or the pages: nothing runs yet, the export ends here.
+    if (m_startPending) {
+        m_startPending = false;
+        exportFinished(QString(), false, QString());
+        return;
+    }
     if (m_readyWait) {
         m_readyWait->over = true;
         m_readyWait.reset();
@@ -296,6 +353,7 @@ void ExportReport::exportFinished(const QString &outputPath, bool written, const
 {
     m_thread = nullptr;
     m_readyWait.reset();
+    m_startPending = false;
     const bool stopped = m_stop && m_stop->stopped();
     setGeneratingPDF(false);
     if (m_progressDialog)

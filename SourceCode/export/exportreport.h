@@ -15,6 +15,7 @@
 #include <memory>
 
 class QProgressDialog;
+class QWidget;
 class QQmlEngine;
 class QQuickItem;
 class QThread;
@@ -194,6 +195,7 @@ private:
     void checkReady(const std::shared_ptr<ReadyWait> &wait);
     // Starts the worker of an export whose pages are complete.
     void startWorker(const QString &outputPath);
+    void afterFirstPaint(QWidget *widget, std::function<void()> then);
     // The templates folder, made with its parents, with the default template in it; false when
     // that fails, which is told to the user with the folder and the reason (now, or with tell
     // false once the event loop runs).
@@ -230,4 +232,6 @@ private:
     // The export under way: its wait for complete pages (while it lasts) and its stop.
     std::shared_ptr<ReadyWait> m_readyWait;
     std::shared_ptr<ExportStop> m_stop;
+    // The export waits for its progress dialog to be drawn before its pages are refreshed.
+    bool m_startPending = false;
 };

@@ -27,28 +27,28 @@ speedSensor1 #00BFFF #C5E5F0
 speedSensor2 #FFFF00 #FF0000
 internalAccTotal,external1AccTotal,external2AccTotal #FFAA00 #0000FF
 internalAccX,external1AccX,external2AccX #FFF600 #EE00FF
-internalAccY,external1AccY,external2AccY #FFAA00 #0000FF
+internalAccY,external1AccY,external2AccY #FFAA00 #1E90FF
 internalAccZ,external1AccZ,external2AccZ #CB3234 #00FF00
-internalGyroX,external1GyroX,external2GyroX #FFF600 #EE00FF
-internalGyroY,external1GyroY,external2GyroY #FFAA00 #0000FF
-internalGyroZ,external1GyroZ,external2GyroZ #CB3234 #00FF00
-externalAcc1_100g #FFF600 #EE00FF
-externalAcc1_200g #FF66CC #EE00FF
-externalAcc2_100g #FFAA00 #00FF00
-externalAcc2_200g #FF7F50 #00FF00
-externalAcc3_100g #CB3234 #0000FF
-externalAcc3_200g #9ACD32 #0000FF
+internalGyroX,external1GyroX,external2GyroX #FFF600 #FF1493
+internalGyroY,external1GyroY,external2GyroY #FFAA00 #8A2BE2
+internalGyroZ,external1GyroZ,external2GyroZ #CB3234 #ADFF2F
+externalAcc1_100g #FFF600 #BA55D3
+externalAcc1_200g #FF66CC #FF6347
+externalAcc2_100g #FFAA00 #20B2AA
+externalAcc2_200g #FF7F50 #00FA9A
+externalAcc3_100g #CB3234 #4169E1
+externalAcc3_200g #9ACD32 #6495ED
 externalAcc4_100g #00FF66 #EE00FF
-externalAcc4_200g #7FFFD4 #EE00FF
+externalAcc4_200g #7FFFD4 #DDA0DD
 externalAcc5_100g #C36DC8 #00FF00
-externalAcc5_200g #6A8CFF #00FF00
+externalAcc5_200g #6A8CFF #F4A460
 externalAcc6_100g #FFFFFF #0000FF
-externalAcc6_200g #D2A679 #0000FF
-externalAcc7_100g #00BFFF #EE00FF
-externalAcc7_200g #B0B000 #EE00FF
-externalAcc8_100g #CCCCCC #00FF00
-externalAcc8_200g #E0B0FF #00FF00
-steeringPos1 #FFAA00 #CB3234
+externalAcc6_200g #D2A679 #48D1CC
+externalAcc7_100g #00BFFF #FF69B4
+externalAcc7_200g #B0B000 #CD853F
+externalAcc8_100g #CCCCCC #7CFC00
+externalAcc8_200g #E0B0FF #9932CC
+steeringPos1 #FFAA00 #F08080
 steeringVelo1 #FFF600 #CB3234
 pressure1 #A8F5FD #FFF600
 pressure2 #00BFFF #0000FF
@@ -292,6 +292,63 @@ private Q_SLOTS:
                 QVERIFY2(!seen.contains(colour), qPrintable(role + " repeats " + colour));
                 seen << colour;
             }
+        }
+    }
+
+    // The comparison run's series of one chart, each with a colour of its own, none of them
+    // the colour of a main-run series the chart draws beside it.
+    void comparisonSeriesColoursDistinct_data()
+    {
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<QStringList>("mainRoles");
+        QStringList acc100, acc200, compAcc;
+        for (int i = 1; i <= 8; ++i) {
+            acc100 << QStringLiteral("externalAcc%1_100g").arg(i);
+            acc200 << QStringLiteral("externalAcc%1_200g").arg(i);
+        }
+        for (const QString &role : acc100 + acc200)
+            compAcc << QStringLiteral("comp_") + role;
+        QTest::newRow("external accelerometers of both ranges") << compAcc << (acc100 + acc200);
+        const QStringList channels{"susp1", "susp2", "speedSensor1", "speedSensor2", "gpsSpeed",
+                                   "internalAccTotal", "internalAccX", "internalAccY", "internalAccZ",
+                                   "internalGyroX", "internalGyroY", "internalGyroZ", "externalAcc1_100g",
+                                   "externalAcc2_100g", "externalAcc3_100g", "steeringPos1"};
+        QStringList compChannels;
+        for (const QString &role : channels)
+            compChannels << QStringLiteral("comp_") + role;
+        // The main run's brakes are drawn as translucent areas, the comparison's as lines.
+        compChannels << "comp_brake1" << "comp_brake2";
+        QTest::newRow("comparison channels over distance") << compChannels
+                                                           << (channels + QStringList{"brake1_t", "brake2_t"});
+        for (const QString &family : {QStringLiteral("internal"), QStringLiteral("external1"),
+                                      QStringLiteral("external2")}) {
+            QStringList imu, mainImu;
+            for (const QString &axis : {QStringLiteral("AccTotal"), QStringLiteral("AccX"), QStringLiteral("AccY"),
+                                        QStringLiteral("AccZ"), QStringLiteral("GyroX"), QStringLiteral("GyroY"),
+                                        QStringLiteral("GyroZ")}) {
+                imu << QStringLiteral("comp_") + family + axis;
+                mainImu << family + axis;
+            }
+            QTest::newRow(qPrintable(family + " IMU of both runs")) << imu << mainImu;
+        }
+    }
+    void comparisonSeriesColoursDistinct()
+    {
+        QFETCH(QStringList, roles);
+        QFETCH(QStringList, mainRoles);
+        ColorPalette palette;
+        QHash<QRgb, QString> used;
+        for (const QString &role : mainRoles)
+            used.insert(colorOf(&palette, role).rgba(), role);
+        QHash<QRgb, QString> compUsed;
+        for (const QString &role : roles) {
+            const QColor colour = colorOf(&palette, role);
+            QVERIFY2(colour.isValid(), qPrintable(role));
+            QVERIFY2(!compUsed.contains(colour.rgba()),
+                     qPrintable(role + " repeats " + compUsed.value(colour.rgba()) + "'s " + colour.name()));
+            QVERIFY2(!used.contains(colour.rgba()),
+                     qPrintable(role + " repeats " + used.value(colour.rgba()) + "'s " + colour.name()));
+            compUsed.insert(colour.rgba(), role);
         }
     }
 

@@ -621,6 +621,64 @@ private Q_SLOTS:
         }
     }
 
+    // However the margin is set, every tick label is drawn whole inside the chart: a fixed
+    // shift that is too narrow for a label widens to it, one that is wide enough stays.
+    void labelsFitTheirMargin_data()
+    {
+        QTest::addColumn<int>("labelShift");
+        QTest::addColumn<double>("axisMax");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("showLabel");
+        QTest::addColumn<double>("fixedMargin"); // the margin the shift keeps, 0 when it must grow
+        const int left = JolAxis::AxisLeft, right = JolAxis::AxisRight;
+        QTest::newRow("fixed shift, five digits, left") << 30 << 20000.0 << left << false << 0.0;
+        QTest::newRow("fixed shift, five digits, titled") << 30 << 20000.0 << left << true << 0.0;
+        QTest::newRow("fixed shift, five digits, right") << 30 << 20000.0 << right << false << 0.0;
+        QTest::newRow("fixed shift, negative decimals") << 30 << -0.0125 << left << false << 0.0;
+        QTest::newRow("fixed shift, short labels") << 30 << 100.0 << left << false << 30.0;
+        QTest::newRow("measured, five digits") << -1 << 20000.0 << left << false << 0.0;
+    }
+    void labelsFitTheirMargin()
+    {
+        QFETCH(int, labelShift);
+        QFETCH(double, axisMax);
+        QFETCH(int, side);
+        QFETCH(bool, showLabel);
+        QFETCH(double, fixedMargin);
+        JolChart chart;
+        chart.setTicksCount(0);
+        chart.setLabelShift(labelShift);
+        JolAxis *axis = addAxis(&chart, JolAxis::YAxisPosition(side), showLabel);
+        axis->setTickCount(5);
+        axis->setAxisMin(axisMax < 0 ? -0.0525 : 0);
+        axis->setAxisMax(axisMax);
+        axis->setDecimalNumbers(axisMax < 0 ? 4 : 0);
+        const double width = 600;
+        layOut(&chart, width, 300);
+        Painted painted;
+        paintInto(&chart, &painted);
+        int labels = 0;
+        // The ink of each label lies between its axis title's band and the plot: the labels
+        // are drawn in a box as wide as their room, which cuts what reaches past it.
+        const double title = showLabel ? 20 : 0;
+        for (const Recorded &t : painted.device.of(Recorded::Text)) {
+            if (t.text.trimmed().isEmpty())
+                continue;
+            ++labels;
+            if (side == JolAxis::AxisLeft) {
+                QVERIFY2(t.textRect.left() >= title - 0.5, qPrintable(t.text + " cut on the left"));
+                QVERIFY(t.textRect.right() <= chart.leftMargin() + 0.5);
+            } else {
+                QVERIFY(t.textRect.left() >= chart.leftMargin() + chart.plotWidth() - 0.5);
+                QVERIFY2(t.textRect.right() <= width - 10 - title + 0.5, qPrintable(t.text + " cut on the right"));
+            }
+        }
+        QVERIFY(labels >= 5);
+        QCOMPARE(chart.cutTickLabels(), QStringList());
+        if (fixedMargin > 0)
+            QCOMPARE(side == JolAxis::AxisLeft ? chart.leftMargin() : chart.rightMargin() - 10, fixedMargin);
+    }
+
     void twoLeftAxesAndARightOne()
     {
         JolChart chart;
@@ -633,7 +691,11 @@ private Q_SLOTS:
         JolAxis *right = addAxis(&chart, JolAxis::AxisRight, false);
         right->setLabel("right");
         layOut(&chart, 600, 300);
-        QCOMPARE(chart.leftMargin(), 100.0);
+        // The inner labels keep 5 px from their axis within their room: "1000" widens the
+        // fixed 30 px when it needs more.
+        const double innerRoom = qMax(30.0, std::ceil(QFontMetricsF(chart.labelFont()).horizontalAdvance("1000")) + 5);
+        const double left = innerRoom + 20 + 30 + 20;
+        QCOMPARE(chart.leftMargin(), left);
         QCOMPARE(chart.leftAxes(), QList<JolAxis *>({inner, outer}));
         QCOMPARE(chart.rightAxes(), QList<JolAxis *>({right}));
         Painted painted;
@@ -647,13 +709,13 @@ private Q_SLOTS:
                 verticals << line.points[0].x();
         const double innerWidth = JolChart::axisLabelWidth(inner);
         QCOMPARE(innerWidth, double(advance("1000")));
-        QCOMPARE(verticals, QVector<double>({100.0, 100.0 - innerWidth - 20, 100.0 + chart.plotWidth()}));
+        QCOMPARE(verticals, QVector<double>({left, left - innerWidth - 20, left + chart.plotWidth()}));
         // Titles lie in a 20 px band outside the tick labels, reading along the axis.
         for (const Recorded &t : painted.device.of(Recorded::Text)) {
             if (t.text == "outer")
-                QVERIFY(t.textRect.right() <= 100.0 - innerWidth - 20 - 30 + 1);
+                QVERIFY(t.textRect.right() <= left - innerWidth - 20 - 30 + 1);
             if (t.text == "right")
-                QVERIFY(t.textRect.left() >= 100.0 + chart.plotWidth() + 30 - 1);
+                QVERIFY(t.textRect.left() >= left + chart.plotWidth() + 30 - 1);
         }
     }
 

@@ -195,7 +195,9 @@ private Q_SLOTS:
         // A second command during the export does nothing.
         exporter->invokeExport(true);
         exporter->invokeExport(false);
-        QCOMPARE(rendering.count(), 1);
+        // The pages refresh once the progress dialog has been drawn.
+        QCOMPARE(rendering.count(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return rendering.count() > 0; }, 60000));
         QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
         QCOMPARE(generating.count(), 2);
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
@@ -244,6 +246,69 @@ private Q_SLOTS:
         QCOMPARE(dialog->labelText(), QStringLiteral("Capturing Views ..."));
         QCOMPARE(dialog->isVisible(), open);
         dialog->hide();
+    }
+
+    // The progress dialog shows its text before the pages' refresh holds the GUI thread, and
+    // a Cancel before that ends the export at once.
+    void progressDialogIsDrawnFirst_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("export") << false;
+        QTest::newRow("cancelled before the pages") << true;
+    }
+    void progressDialogIsDrawnFirst()
+    {
+        QFETCH(bool, cancel);
+        ExportReport *exporter = report();
+        QProgressDialog *dialog = exporter->progressDialog();
+        QVERIFY(dialog);
+        exporter->setDefaultExportDir(m_dir.path());
+        exporter->setDefaultExportFName(QStringLiteral("drawn"));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            exporter->setPageVisible(page, page == 0);
+        m_opened.clear();
+
+        struct PaintWatch : QObject
+        {
+            QProgressDialog *dialog = nullptr;
+            int paints = 0;
+            QString firstText;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (watched == dialog && event->type() == QEvent::Paint && paints++ == 0)
+                    firstText = dialog->labelText();
+                return false;
+            }
+        } watch;
+        watch.dialog = dialog;
+        dialog->installEventFilter(&watch);
+        auto removeWatch = qScopeGuard([&] { dialog->removeEventFilter(&watch); });
+        int renders = 0;
+        int paintsAtFirstRender = -1;
+        const QMetaObject::Connection connection = connect(exporter, &ExportReport::startRendering, this, [&] {
+            if (renders++ == 0)
+                paintsAtFirstRender = watch.paints;
+        });
+        auto disconnectRender = qScopeGuard([&] { disconnect(connection); });
+
+        exporter->invokeExport(true);
+        QVERIFY(exporter->generatingPDF());
+        if (cancel) {
+            auto *button = dialog->findChild<QPushButton *>();
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!exporter->generatingPDF());
+            QVERIFY(!dialog->isVisible());
+            // The next export runs whole.
+            QVERIFY(exportNow(exporter, true));
+            QCOMPARE(m_opened.size(), 1);
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(renders > 0);
+        QVERIFY2(paintsAtFirstRender > 0, "the pages were refreshed before the dialog was drawn");
+        QCOMPARE(watch.firstText, QStringLiteral("Preparing ..."));
     }
 
     void saveDialog_data()

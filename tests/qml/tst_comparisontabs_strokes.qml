@@ -381,7 +381,9 @@ TestCase {
         return [
             { tag: "run 2 line just above", rear1: 1.0, rear2: 1.05 },
             { tag: "same line", rear1: 1.0, rear2: 1.0 },
-            { tag: "run 2 line far below", rear1: 1.0, rear2: -20 }
+            { tag: "run 2 line far below", rear1: 1.0, rear2: -20 },
+            { tag: "both lines far below", rear1: -20, rear2: -20 },
+            { tag: "both lines far above", rear1: 20, rear2: 20 }
         ]
     }
     function test_06_balanceLabelsApart(data) {
@@ -397,9 +399,22 @@ TestCase {
         verify(one.visible && two.visible)
         verify(two.y >= one.y + one.height || two.y + two.height <= one.y,
                "run 1 " + one.y + "+" + one.height + ", run 2 " + two.y + "+" + two.height)
-        // Both stay inside the plot.
+        // Every label stays inside the plot, clear of the x axis' last tick label (the "100"
+        // ending at the plot's right edge, on the row below it).
         var plot = chart.plotArea
-        verify(two.y >= plot.y && two.y + two.height <= plot.y + plot.height + 0.5, String(two.y))
+        var labels = ["balanceTopLabel", "balanceBottomLabel", "balanceTopLabel2", "balanceBottomLabel2"]
+        verify(chart.tickLabels().x.length > 2)
+        var tickRow = { x: plot.x + plot.width - 30, y: plot.y + plot.height + 1, w: 30, h: 20 }
+        for (var l = 0; l < labels.length; ++l) {
+            var label = item(chart, labels[l])
+            if (!label.visible)
+                continue
+            verify(label.y >= plot.y - 0.5 && label.y + label.height <= plot.y + plot.height + 0.5,
+                   labels[l] + " at " + label.y + "+" + label.height + " in " + plot.y + "+" + plot.height)
+            verify(label.x >= plot.x - 0.5 && label.x + label.width <= plot.x + plot.width + 0.5, labels[l])
+            var clear = label.y + label.height <= tickRow.y || label.x + label.width <= tickRow.x
+            verify(clear, labels[l] + " covers the last x tick label")
+        }
         chart.renderJolChart()
     }
 

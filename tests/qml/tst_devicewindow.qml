@@ -143,7 +143,19 @@ TestCase {
         // The overlay takes the clicks until it has faded out.
         tryVerify(function () { return !deviceWindow.busyOverlay.visible })
     }
+    // Where the status panel shows, in screen coordinates.
+    function panelPlace() {
+        var p = statusPanel.parent.mapToGlobal(statusPanel.x, statusPanel.y)
+        return { x: p.x, y: p.y, width: statusPanel.width, height: statusPanel.height }
+    }
     function hover() {
+        // An open device window lies above the main window: it is moved clear of the panel.
+        if (deviceWindow.visible) {
+            var place = panelPlace()
+            var aside = Math.ceil(place.x + place.width + 20)
+            deviceWindow.x = aside
+            tryCompare(deviceWindow, "x", aside)
+        }
         mouseMove(deviceButton, deviceButton.width / 2, deviceButton.height / 2)
         tryVerify(function () { return statusPanel.visible })
     }
@@ -640,5 +652,41 @@ TestCase {
         compare(bar.barColor, data.colour)
         compare(String(statusPanel.unitImage.source), UiSettings.imgPath + data.picture)
         shot(window, "status-panel-" + data.tag)
+    }
+
+    function test_statusPanelNeverUnderTheDeviceWindow_data() {
+        return [
+            { tag: "window over the panel", dx: 0, shown: false },
+            { tag: "window beside the panel", dx: 1, shown: true }
+        ]
+    }
+    // The device window lies above the main window: where it covers the panel's place the
+    // panel is not shown under it, and it comes back once the window is closed.
+    function test_statusPanelNeverUnderTheDeviceWindow(data) {
+        connectTo("pro5")
+        openWindow()
+        var place = panelPlace()
+        verify(place.width > 0 && place.height > 0)
+        deviceWindow.width = 300
+        deviceWindow.height = 200
+        // Over the panel's middle, or wholly to the right of it.
+        var x = Math.ceil(data.dx === 0 ? place.x + place.width / 2 - 150 : place.x + place.width + 20)
+        var y = Math.ceil(place.y + place.height / 2 - 100)
+        deviceWindow.x = x
+        deviceWindow.y = y
+        tryCompare(deviceWindow, "x", x)
+        tryCompare(deviceWindow, "y", y)
+        mouseMove(deviceButton, deviceButton.width / 2, deviceButton.height / 2)
+        tryVerify(function () { return sideBar.deviceBtnHovered })
+        if (data.shown) {
+            tryVerify(function () { return statusPanel.visible })
+        } else {
+            waitForRendering(window.contentItem)
+            compare(statusPanel.visible, false)
+            compare(statusPanel.opacity, 0)
+            deviceWindow.close()
+            tryVerify(function () { return statusPanel.visible })
+        }
+        tryCompare(statusPanel, "opacity", 1)
     }
 }

@@ -420,14 +420,15 @@ TestCase {
 
     // Where the map draws a corner of a region, and whether the region lies whole in the map,
     // below the controls laid over it, and takes a fair part of it.
-    function fitProblem(region) {
-        var map = gpsView.map
+    function fitProblem(region, view) {
+        var map = (view || gpsView).map
         if (!map || !(map.width > 0))
             return "no map"
         var tl = map.fromCoordinate(region.topLeft, false)
         var br = map.fromCoordinate(region.bottomRight, false)
-        var controls = Fixture.byName(panel, "mapControls")
-        var top = controls.visible ? controls.mapToItem(map, 0, controls.height).y : 0
+        // The report's map is pictured whole, with no control over it.
+        var controls = view ? null : Fixture.byName(panel, "mapControls")
+        var top = controls && controls.visible ? controls.mapToItem(map, 0, controls.height).y : 0
         var where = "track " + [tl.x, tl.y, br.x, br.y].map(Math.round) + " in " + [map.width, map.height]
                 + " below " + top
         if (!(tl.x >= -1 && br.x <= map.width + 1 && tl.y >= top - 0.5 && br.y <= map.height + 1))
@@ -436,11 +437,37 @@ TestCase {
             return "too small: " + where
         return ""
     }
-    function checkFit(what, region) {
+    function checkFit(what, region, view) {
         var problem = ""
-        tryVerify(function () { problem = fitProblem(region || gpsView.region); return problem === "" }, 5000,
-                  what + ": " + problem)
+        tryVerify(function () { problem = fitProblem(region || (view || gpsView).region, view); return problem === "" },
+                  5000, what + ": " + problem)
     }
+
+    // The report's GPS image: the map it pictures holds the whole track, and a fair part of
+    // it, whatever the window's size; the comparison track is left out of the report.
+    function test_b_reportMapFitsTheTrack() {
+        var components = Fixture.byName(window.contentItem, "exportReportComponents")
+        verify(components)
+        tryVerify(function () { return Fixture.byName(components, "GpsView") !== null }, 30000)
+        var report = Fixture.byName(components, "GpsView")
+        if (!jolOpen())
+            openRun("v3-mtb", 60000)
+        tryVerify(function () { return report.map !== null && report.map.mapReady }, 30000)
+        compare(report.showAllDots, false)
+        var sizes = [[1366, 768], [1920, 1080], [1600, 900]]
+        for (var i = 0; i < sizes.length; ++i) {
+            window.width = sizes[i][0]
+            window.height = sizes[i][1]
+            UiSettings.screenWidth = sizes[i][0]
+            UiSettings.screenHeight = sizes[i][1]
+            checkFit("report image at " + sizes[i], report.region, report)
+            // Only the main run's track, even beside a comparison run.
+            var own = QtPositioning.rectangle(QtPositioning.coordinate(model.gpsLatMax, model.gpsLonMin),
+                                              QtPositioning.coordinate(model.gpsLatMin, model.gpsLonMax))
+            checkFit("report image's own track at " + sizes[i], own, report)
+        }
+    }
+    function jolOpen() { return Jol.run.mainData.isOpen }
 
     // The map fits the whole track below its controls when the run opens, when the window is
     // resized, after another view was shown and after the side bar was folded; in the

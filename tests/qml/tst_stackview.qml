@@ -604,6 +604,19 @@ TestCase {
         JolSM.stackView.updateCharts("")
         verify(shown.length > 5)
         shown.forEach(function (s) { verify(!isNaN(s.avgValueInRange) || s.dataSize === 0, "series " + s.yColumn) })
+        // Every y label whole (the ramp's speeds reach five digits), and the plots of all rows
+        // still start at one x: the time axes line up.
+        var plotLeft = null
+        for (n = 1; n <= 32; ++n) {
+            if (!row(n).visible)
+                continue
+            c = chart(n)
+            compare(c.chart.tickLabels().cut, [], "row " + n + " " + JSON.stringify(c.chart.tickLabels().y))
+            var left = c.chart.mapToItem(view, c.chart.plotArea.x, 0).x
+            if (plotLeft === null)
+                plotLeft = left
+            compare(left, plotLeft, "row " + n + "'s plot")
+        }
         if (data.kind === "v3-haltrive") {
             compare(row(8).panel.title, "Haltrive")
             verify(row(8).panel.leftColText.indexOf(" Nm") > 0)

@@ -11,7 +11,8 @@ import "MainWindowFixture.js" as Fixture
 // 1920 x 1080 (the window full screen; run at the screen's font dpi and, as a second test, at
 // 120 dpi): every single-line field shows its whole text line, the palette page's captions and
 // the side bar's texts are not cut, and on every view, tab and report page no shown text is cut
-// or lies over another, and every chart's labels are at least 9 px, distinct and never "-0".
+// or lies over another, and every chart's labels are at least 9 px, distinct, never "-0" and
+// whole inside the chart.
 TestCase {
     id: testCase
     name: "WindowFit"
@@ -162,6 +163,9 @@ TestCase {
             if (c.labelPixelSize < 9)
                 problems.push(name + ": labels of " + c.labelPixelSize + " px")
             var labels = c.tickLabels()
+            // Every label whole inside the chart: its margin fits the widest one.
+            if (labels.cut.length > 0)
+                problems.push(name + ": labels cut " + JSON.stringify(labels.cut))
             var axes = [labels.x].concat(labels.y)
             for (var a = 0; a < axes.length; ++a) {
                 var seen = {}
@@ -285,9 +289,6 @@ TestCase {
         tabBar.currentIndex = 0
         sideBar.viewButton(JolViews.StackView).checked = true
         tryCompare(UiLogic, "currentView", JolViews.StackView)
-        // Known: the comparison summary's travel values ("91.1 % - 145.8 mm") do not fit their
-        // cell at 1366 x 768 even on two lines at 9 px.
-        expectFail("1366x768", "comparison summary travel values cut at 1366 x 768")
         compare(problems, [])
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import JolTypes 1.0
 import "../CustomControls/Basics"
 import "../CustomControls/Custom"
@@ -24,6 +25,23 @@ Rectangle {
     readonly property var sideBarItem: typeof sideBar !== "undefined" ? sideBar : null
     readonly property bool isNewFwV3: deviceWin ? deviceWin.isNewFwV3 : false
     readonly property bool isFwV3Pro: deviceWin ? deviceWin.isFwV3Pro : false
+
+    // The device window is a window of its own, always above this one: where it lies over the
+    // panel's place the panel would be drawn under it, so it stays hidden there.
+    readonly property bool underDeviceWindow: {
+        var win = deviceWin
+        var own = panel.Window.window
+        if (!win || !own || !win.visible || win.visibility === Window.Minimized)
+            return false
+        var left = own.x + panel.x, top = own.y + panel.y
+        if (panel.parent) {
+            var origin = panel.parent.mapToItem(null, 0, 0)
+            left += origin.x
+            top += origin.y
+        }
+        var right = left + panel.width, bottom = top + panel.height
+        return left < win.x + win.width && win.x < right && top < win.y + win.height && win.y < bottom
+    }
 
     property string statusText: qsTr("Connecting") + " ..."
     property bool waiting: false
@@ -63,7 +81,7 @@ Rectangle {
     width: content.width + 20
     height: content.height + 20
     // Opaque once faded in, so that no text of the view below shows through its values.
-    opacity: hovered ? 1 : 0
+    opacity: hovered && !underDeviceWindow ? 1 : 0
     visible: opacity > 0
     color: Palette.secondBackground
     radius: UiSettings.radiusH

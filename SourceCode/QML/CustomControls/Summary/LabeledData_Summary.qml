@@ -17,8 +17,12 @@ Base_LabeledItem {
         return dataUnit !== "" ? value + " " + dataUnit : value
     }
 
+    // Beside a second run the two values take three fifths of the row, so that a travel pair
+    // ("91.1 % - 145.8 mm") stays whole; the label wraps or shrinks into the rest.
+    label.width: isComparison ? Math.round(0.4 * width) : width / 2
+
     Row {
-        width: row.width / 2
+        width: row.width - row.label.width
         height: row.height
 
         // The main value fills what the comparison value and the rule leave.

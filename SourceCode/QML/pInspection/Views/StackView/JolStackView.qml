@@ -110,6 +110,26 @@ Item {
             if (c)
                 c.chart.updateChart(true, true)
         }
+        shareLabelShift()
+    }
+
+    // One label room for every row, the widest labels' ("20000" km/h), so that no label is cut
+    // and the time axes still line up; rows laid out with another room are laid out again.
+    function shareLabelShift() {
+        var shift = 30
+        for (var i = 0; i < rowRepeater.count; ++i) {
+            var c = chartAt(i)
+            if (c && c.chart.visible)
+                shift = Math.max(shift, c.chart.tickLabelRoom())
+        }
+        for (i = 0; i < rowRepeater.count; ++i) {
+            c = chartAt(i)
+            if (!c || c.labelShift === shift)
+                continue
+            c.labelShift = shift
+            c.chart.dirty = true
+            c.chart.updateChart(false, false)
+        }
     }
 
     Connections {

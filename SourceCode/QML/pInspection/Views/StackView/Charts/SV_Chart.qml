@@ -23,6 +23,8 @@ C_Container {
     readonly property var series: twoSeries ? [firstSeries, secondSeries] : [firstSeries]
     // The page's flickable when the chart sits in the stacked view, else none.
     property Flickable parentFlickable: null
+    // Room for the y labels, the same in every row so that the time axes line up.
+    property int labelShift: 30
     // Opened at the pointer by a right click on the plot; none by default.
     property QtObject contextMenu: null
     // Drawn over the plot's top-left corner, above the interactor; none by default.
@@ -65,7 +67,7 @@ C_Container {
     JolChart {
         id: chart
         anchors.fill: parent
-        labelShift: 30
+        labelShift: base.labelShift
         decimalNumbers: 0
         showXLabel: false
         syncSelection: true
