@@ -2,6 +2,7 @@
 #include "core/jol.h"
 #include "core/jolsplashscreen.h"
 #include "core/qmlregistration.h"
+#include "core/settings.h"
 #include "core/startup.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     // Questions and messages of the whole program go through these dialogs; tests install their own.
     static DialogPrompts dialogPrompts;
     UserPrompts::install(&dialogPrompts);
+    const QString unreadableSettings = Settings::setAsideUnreadableStore();
 
     QPixmap splashImage(QStringLiteral(":/Resources/Images/splash-screen.png"));
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -56,5 +58,11 @@ int main(int argc, char *argv[])
 
     splash.finish(nullptr);
     App::qmlEngine->retranslate();
+    if (!unreadableSettings.isEmpty()) {
+        UserPrompts::current().tell(
+            {QObject::tr("The settings file could not be read. It was kept as %1 and the default settings are used.")
+                 .arg(unreadableSettings),
+             UserPrompts::Icon::Warning});
+    }
     return app.exec();
 }

@@ -3,10 +3,14 @@
 #include "core/globalconstants.h"
 #include "core/propertyassign.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <exception>
 
 namespace {
 const QString GeneralGroup = QStringLiteral("General");
@@ -94,6 +98,29 @@ Settings *Settings::instance()
 {
     static Settings *const theInstance = new Settings(nullptr);
     return theInstance;
+}
+
+QString Settings::setAsideUnreadableStore()
+{
+    QString path;
+    try {
+        QSettings store;
+        path = store.fileName();
+        // Every section and value is parsed here, as later reads would.
+        const QStringList keys = store.allKeys();
+        for (const QString &key : keys)
+            store.value(key);
+        return QString();
+    } catch (const std::exception &) {
+    }
+    const QString aside = path + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    if (!QFile::rename(path, aside)) {
+        qWarning().noquote() << "The settings file" << path << "cannot be read nor moved aside";
+        return QString();
+    }
+    qWarning().noquote() << "The settings file could not be read; it was moved to" << aside;
+    return aside;
 }
 
 Settings::Settings(QObject *parent)

@@ -53,6 +53,10 @@ class Settings : public QObject
 public:
     // Created and loaded from the store on the first call, never deleted.
     static Settings *instance();
+    // A settings file that cannot be read (a stored value claiming billions of entries makes
+    // the reader throw) would end every start: it is renamed to "<file>.unreadable" so that the
+    // program starts from its defaults. Returns that new name, or nothing when the file reads.
+    static QString setAsideUnreadableStore();
 
     explicit Settings(QObject *parent = nullptr);
 

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                               QFileDevice::FileModificationTime))
             std::abort();
     }
+    // As a start does: a file the reader cannot take is set aside before anything reads it.
+    Settings::setAsideUnreadableStore();
     const Settings settings;
     // What the readers of the values rely on: a stroke is never 0 and the language indexes the list.
     const int lengths[] = {settings.forkSensorLength_MTB(),        settings.shockSensorLength_MTB(),
