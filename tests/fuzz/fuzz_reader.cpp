@@ -36,6 +36,8 @@ QObject *context = nullptr;
 int stopped[2] = {0, 0};
 int finished[2] = {0, 0};
 int answered = 0; // missing-notes questions answered during the input
+class FuzzPrompts;
+FuzzPrompts *prompts = nullptr;
 
 // The open-mode save dialog is answered with a file of the work folder; nothing else is
 // asked, and messages are dropped.
@@ -46,9 +48,11 @@ public:
     QString askSavePath(const FileRequest &) override { return workDir->filePath(QStringLiteral("open.csv")); }
     QString askOpenPath(const FileRequest &) override { return QString(); }
     bool ask(const Message &) override { return false; }
-    // Answered missing notes are edits of the open run: the next input's open discards them,
-    // as a user closing without saving would, instead of staying on this run.
-    Choice askSaveDiscardCancel(const Message &) override { return Choice::Discard; }
+    // Answered missing notes are edits of the open run: the next input's open saves them into
+    // that input's own copy and goes on, instead of staying on this run. Where the file takes
+    // no notes, the open is asked again and discards them.
+    Choice askSaveDiscardCancel(const Message &) override { return discard ? Choice::Discard : Choice::Save; }
+    bool discard = false;
     void tell(const Message &) override {}
 };
 
@@ -101,8 +105,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     std::atexit([] { keptEngine = new QSharedPointer<QQmlApplicationEngine>(App::qmlEngine); });
     workDir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("jol-fuzz-XXXXXX")));
     context = new QObject;
-    static FuzzPrompts prompts;
-    UserPrompts::install(&prompts);
+    static FuzzPrompts installed;
+    prompts = &installed;
+    UserPrompts::install(prompts);
 
     Run *run = Jol::instance()->run();
     watch(run->mainData()->controller(), 0);
@@ -142,8 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (comparison)
         run->comparData()->controller()->invokeRead(QUrl::fromLocalFile(path));
     else if (!Jol::instance()->openRun(QUrl::fromLocalFile(path))) {
-        std::fprintf(stderr, "the open was declined: no load started\n");
-        std::abort();
+        prompts->discard = true;
+        const bool opened = Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        prompts->discard = false;
+        if (!opened) {
+            std::fprintf(stderr, "the open was declined: no load started\n");
+            std::abort();
+        }
     }
     // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
     while (stopped[read] + finished[read] == 0)
