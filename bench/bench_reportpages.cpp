@@ -87,12 +87,8 @@ bool loadWindow()
         return false;
     s_loader = s_report->parentItem();
     settle();
-    auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
-    if (!sm)
-        return false;
-    s_stamps = new BenchApp::SelectionStamps;
-    s_stamps->watch(sm);
-    return true;
+    s_stamps = BenchApp::watchStateMachine(s_page);
+    return s_stamps != nullptr;
 }
 
 // Shows view 0 (stacked charts) or 1 (suspension) and lets its first rendering end.

@@ -54,12 +54,8 @@ bool loadWindow()
     // The offscreen window is laid out (polished) when it renders; a grab renders it once.
     s_window->grabWindow();
     settle();
-    auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
-    if (!sm)
-        return false;
-    s_stamps = new BenchApp::SelectionStamps;
-    s_stamps->watch(sm);
-    return true;
+    s_stamps = BenchApp::watchStateMachine(s_page);
+    return s_stamps != nullptr;
 }
 
 // The visible charts of the page, in row order.

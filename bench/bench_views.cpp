@@ -82,12 +82,8 @@ bool loadWindow()
         return false;
     s_window->grabWindow();
     settle();
-    auto *sm = evaluate(s_page, QStringLiteral("JolSM")).value<QObject *>();
-    if (!sm)
-        return false;
-    s_stamps = new BenchApp::SelectionStamps;
-    s_stamps->watch(sm);
-    return true;
+    s_stamps = BenchApp::watchStateMachine(s_page);
+    return s_stamps != nullptr;
 }
 
 void BM_View(benchmark::State &state)

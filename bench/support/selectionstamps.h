@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/benchapp.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -41,5 +43,16 @@ public Q_SLOTS:
     void selectionApplied() { applied = clock.nsecsElapsed(); }
     void renderingFinished() { rendered = clock.nsecsElapsed(); }
 };
+
+// Stamps of the state machine that `page` reaches; null when it reaches none.
+inline SelectionStamps *watchStateMachine(QObject *page)
+{
+    auto *sm = evaluate(page, QStringLiteral("JolSM")).value<QObject *>();
+    if (!sm)
+        return nullptr;
+    auto *stamps = new SelectionStamps;
+    stamps->watch(sm);
+    return stamps;
+}
 
 } // namespace BenchApp
