@@ -14,6 +14,9 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <array>
+#include <vector>
+
 // Record layout and CSV columns of one generation.
 struct RunMode_Open::Layout
 {
@@ -265,37 +268,78 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     const MappedRecords records = scanMappedRecords(data, size, layout.recordSize);
     if (records.abandoned)
         return true;
-    // Blocks of records are written to text side by side, then to the file in their order.
+    // Blocks of records are written to text side by side, then to the file in their order. The
+    // text of one batch goes to the file while the next batch is being written to text, so the
+    // file's writes and the conversion overlap; the two sets of blocks keep their memory from
+    // batch to batch (fresh pages cost about as much as the conversion itself).
     struct Block
     {
-        qint64 first;
-        qint64 last;
+        qint64 first = 0;
+        qint64 last = 0;
         QByteArray text;
     };
     constexpr qint64 BlockRecords = 8192;
     constexpr qint64 BatchBlocks = 16;
-    std::vector<Block> blocks;
-    for (qint64 batch = SkippedRecords; batch < records.records; batch += BatchBlocks * BlockRecords) {
-        blocks.clear();
-        const qint64 batchEnd = std::min(records.records, batch + BatchBlocks * BlockRecords);
-        for (qint64 first = batch; first < batchEnd; first += BlockRecords)
-            blocks.push_back({first, std::min(batchEnd, first + BlockRecords), QByteArray()});
-        QtConcurrent::blockingMap(blocks, [&](Block &block) {
-            block.text.resize(int((block.last - block.first) * MaxLineBytes));
-            char *out = block.text.data();
-            records.forRuns(block.first, block.last, [&](const uchar *bytes, qint64, qint64 count) {
-                for (qint64 i = 0; i < count; ++i)
-                    out = writeRecord(out, layout, bytes + i * records.spacing);
-            });
-            block.text.resize(int(out - block.text.constData()));
+    constexpr qint64 BatchRecords = BlockRecords * BatchBlocks;
+    std::array<std::vector<Block>, 2> sets;
+    const auto convert = [&](Block &block) {
+        const int room = int((block.last - block.first) * MaxLineBytes);
+        if (block.text.capacity() < room)
+            block.text.reserve(room);
+        block.text.resize(room);
+        char *out = block.text.data();
+        records.forRuns(block.first, block.last, [&](const uchar *bytes, qint64, qint64 count) {
+            for (qint64 i = 0; i < count; ++i)
+                out = writeRecord(out, layout, bytes + i * records.spacing);
         });
-        // Text read from pages of a file that shrank, or for a read that is given up, is not kept.
-        if (mappedRestLost() || controller->readAbandoned())
-            return true;
-        for (const Block &block : blocks) {
+        block.text.resize(int(out - block.text.constData()));
+    };
+    const auto writeSet = [&file](const std::vector<Block> &set) {
+        for (const Block &block : set) {
             if (file.write(block.text) != block.text.size())
                 return false;
         }
+        return true;
+    };
+    // The batch's blocks, their records from `batch` on; false when none is left.
+    const auto layOut = [&](std::vector<Block> &set, qint64 batch) {
+        const qint64 batchEnd = std::min(records.records, batch + BatchRecords);
+        size_t count = 0;
+        for (qint64 first = batch; first < batchEnd; first += BlockRecords, ++count) {
+            if (set.size() <= count)
+                set.emplace_back();
+            set[count].first = first;
+            set[count].last = std::min(batchEnd, first + BlockRecords);
+        }
+        set.resize(count);
+        return count > 0;
+    };
+    // Job -1 writes the previous batch's text while jobs 0.. convert this batch's blocks.
+    std::vector<int> jobs;
+    bool written = true;
+    int current = 0;
+    bool pending = false; // the other set holds converted text not yet written
+    for (qint64 batch = SkippedRecords; layOut(sets[current], batch) || pending; batch += BatchRecords) {
+        std::vector<Block> &converting = sets[current];
+        std::vector<Block> &finished = sets[1 - current];
+        jobs.clear();
+        if (pending)
+            jobs.push_back(-1);
+        for (int k = 0; k < int(converting.size()); ++k)
+            jobs.push_back(k);
+        QtConcurrent::blockingMap(jobs, [&](int job) {
+            if (job < 0)
+                written = writeSet(finished);
+            else
+                convert(converting[size_t(job)]);
+        });
+        if (!written)
+            return false;
+        // Text read from pages of a file that shrank, or for a read that is given up, is not kept.
+        if (mappedRestLost() || controller->readAbandoned())
+            return true;
+        pending = !converting.empty();
+        current = 1 - current;
     }
     leaveStreamAfter(records, start, size);
     return true;

@@ -1151,6 +1151,9 @@ private Q_SLOTS:
         QTest::newRow("one record") << "open-v3" << 1 << ride << none;
         QTest::newRow("three records") << "open-pro" << 3 << ride << none;
         QTest::newRow("one block and two") << "open-v2" << 8192 + 2 << ride << none;
+        // The text of a batch of 16 blocks is written while the next one is converted.
+        QTest::newRow("one batch and two") << "open-v2" << 16 * 8192 + 2 << ride << none;
+        QTest::newRow("three batches, the last short") << "open-v3" << 2 * 16 * 8192 + 4099 + 2 << sine << none;
         QTest::newRow("stray words") << "open-v3" << 20001 << ride << int(Damage::StrayWords);
         QTest::newRow("V2 stray words") << "open-v2" << 20001 << ride << int(Damage::StrayWords);
         QTest::newRow("last record cut") << "open-pro" << 20001 << ride << int(Damage::TruncatedLastRecord);
