@@ -287,7 +287,7 @@ QString toHex4(const int &value)
     return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
 }
 
-void runJobs(const Jobs &jobs, bool parallel, int threads)
+void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
 {
     std::atomic<size_t> next{0};
     const auto work = [&jobs, &next] {
@@ -300,7 +300,9 @@ void runJobs(const Jobs &jobs, bool parallel, int threads)
     int helpers = 0;
     if (parallel) {
         QThreadPool *pool = QThreadPool::globalInstance();
-        for (size_t k = 1; k < jobs.size() && (threads <= 0 || helpers + 1 < threads); ++k) {
+        // The caller starts with its own work: one more helper takes its place meanwhile.
+        const size_t firstHelper = callerFirst ? 0 : 1;
+        for (size_t k = firstHelper; k < jobs.size() && (threads <= 0 || helpers + 1 < threads); ++k) {
             if (!pool->tryStart([&work, &done] {
                     work();
                     done.release();
@@ -309,6 +311,8 @@ void runJobs(const Jobs &jobs, bool parallel, int threads)
             ++helpers;
         }
     }
+    if (callerFirst)
+        callerFirst();
     work();
     // The helpers read the caller's jobs: they must have returned.
     done.acquire(helpers);

@@ -82,7 +82,9 @@ using Jobs = std::vector<std::function<void()>>;
 // Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
 // now; returns when all have run. Never waits for a task queued behind others, so it may be
 // called while the pool is full of tasks that wait for the caller. At most `threads` run at
-// once when it is positive (jobs that each hold much memory).
-void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0);
+// once when it is positive (jobs that each hold much memory). `callerFirst`, when given, runs
+// on the calling thread before it takes jobs, while the helpers already run them (work that
+// must stay on that thread).
+void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0, const std::function<void()> &callerFirst = {});
 
 } // namespace Functions

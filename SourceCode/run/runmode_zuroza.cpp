@@ -171,22 +171,20 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
         out[i] = c->decodeChannel(FedChannels[i]).data() + before;
     }
     // The fillers draw from the shared generator in the walk's order, one record after another.
-    {
+    const auto drawFillers = [&out, n] {
         double *fillers[4] = {out[1], out[2], out[3], out[4]};
         static_assert(sizeof FillerChannels / sizeof FillerChannels[0] == 4, "four fillers");
         for (qint64 k = 0; k < n; ++k) {
             for (double *filler : fillers)
                 filler[k] = fillerValue();
         }
-    }
+    };
 
     using RecordField::float32;
     using RecordField::number;
     constexpr qint64 Block = 4096;
-    std::vector<qint64> blocks;
-    for (qint64 first = 0; first < n; first += Block)
-        blocks.push_back(first);
-    const auto decodeRange = [&](const qint64 &first) {
+    Functions::Jobs blocks;
+    const auto decodeRange = [&](qint64 first) {
         records.forRuns(first, std::min(n, first + Block), [&](const uchar *bytes, qint64 firstRecord, qint64 count) {
             for (qint64 i = 0; i < count; ++i) {
                 const uchar *r = bytes + i * records.spacing;
@@ -206,10 +204,11 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
             }
         });
     };
-    if (blocks.size() > 1)
-        QtConcurrent::blockingMap(blocks, decodeRange);
-    else if (!blocks.empty())
-        decodeRange(blocks.front());
+    for (qint64 first = 0; first < n; first += Block)
+        blocks.emplace_back([&decodeRange, first] { decodeRange(first); });
+    // The fillers are drawn on this thread (where the walk draws them: a generator may be the
+    // thread's own) while the pool decodes the other channels.
+    Functions::runJobs(blocks, true, 0, drawFillers);
     leaveStreamAfter(records, start, size);
     return true;
 }

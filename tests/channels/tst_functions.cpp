@@ -4,8 +4,12 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -460,6 +464,71 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(Functions::toHex4(value), expected);
         QCOMPARE(Functions::hexToInt(Functions::toHex4(value).mid(2)), value);
+    }
+
+    // Work that must stay on the calling thread runs there, once, before the caller takes any
+    // job, while free pool threads already run the jobs; a full pool leaves every job to the
+    // caller instead of making it wait.
+    void runJobsCallerFirst_data()
+    {
+        QTest::addColumn<int>("jobCount");
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<bool>("poolFull");
+        QTest::newRow("no job") << 0 << true << false;
+        QTest::newRow("one job") << 1 << true << false;
+        QTest::newRow("many jobs") << 200 << true << false;
+        QTest::newRow("many jobs, full pool") << 200 << true << true;
+        QTest::newRow("many jobs, not parallel") << 200 << false << false;
+    }
+    void runJobsCallerFirst()
+    {
+        QFETCH(int, jobCount);
+        QFETCH(bool, parallel);
+        QFETCH(bool, poolFull);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore release;
+        QSemaphore occupied;
+        if (poolFull) {
+            for (int k = 0; k < pool->maxThreadCount(); ++k) {
+                pool->start([&release, &occupied] {
+                    occupied.release();
+                    release.acquire();
+                });
+            }
+            occupied.acquire(pool->maxThreadCount());
+        }
+        QThread *const caller = QThread::currentThread();
+        std::atomic<int> order{0};
+        std::vector<int> ranAt(size_t(jobCount), -1);
+        std::vector<QThread *> ranOn(size_t(jobCount), nullptr);
+        Functions::Jobs jobs;
+        for (int k = 0; k < jobCount; ++k) {
+            jobs.emplace_back([&, k] {
+                ranOn[size_t(k)] = QThread::currentThread();
+                ranAt[size_t(k)] = order++;
+            });
+        }
+        int callerFirstAt = -1;
+        int callerFirstRuns = 0;
+        QThread *callerFirstOn = nullptr;
+        Functions::runJobs(jobs, parallel, 0, [&] {
+            callerFirstOn = QThread::currentThread();
+            ++callerFirstRuns;
+            callerFirstAt = order++;
+        });
+        release.release(poolFull ? pool->maxThreadCount() : 0);
+        pool->waitForDone();
+
+        QCOMPARE(callerFirstRuns, 1);
+        QCOMPARE(callerFirstOn, caller);
+        QCOMPARE(order.load(), jobCount + 1);
+        for (int k = 0; k < jobCount; ++k) {
+            QVERIFY2(ranAt[size_t(k)] >= 0, qPrintable(QStringLiteral("job %1 never ran").arg(k)));
+            if (ranOn[size_t(k)] == caller)
+                QVERIFY2(ranAt[size_t(k)] > callerFirstAt, qPrintable(QStringLiteral("job %1 ran first").arg(k)));
+            if (!parallel || poolFull)
+                QCOMPARE(ranOn[size_t(k)], caller);
+        }
     }
 };
 
