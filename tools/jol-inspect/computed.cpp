@@ -17,6 +17,7 @@
 #include "run/rundata.h"
 #include "run/runheader.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QtConcurrent>
 
@@ -76,14 +77,29 @@ QJsonObject seriesSummary(const StoredSeries &series)
 
 QJsonArray summaries(const std::vector<StoredSeries> &series)
 {
+    // Many series share one buffer read the same way (the time axes of most classes, a
+    // converted series that equals its source): each such buffer is summarised once.
     std::vector<QJsonObject> figures(series.size());
-    std::vector<size_t> indices(series.size());
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = i;
+    std::vector<size_t> sameAs(series.size());
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < series.size(); ++i) {
+        sameAs[i] = i;
+        for (const size_t j : indices) {
+            if (series[j].isSharedWith(series[i])) {
+                sameAs[i] = j;
+                break;
+            }
+        }
+        if (sameAs[i] == i)
+            indices.push_back(i);
+    }
+    // The longest first, so that no long pass is left alone at the end.
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&series](size_t a, size_t b) { return series[a].size() > series[b].size(); });
     QtConcurrent::blockingMap(indices, [&](size_t i) { figures[i] = seriesSummary(series[i]); });
     QJsonArray out;
-    for (const QJsonObject &f : figures)
-        out.append(f);
+    for (size_t i = 0; i < series.size(); ++i)
+        out.append(figures[sameAs[i]]);
     return out;
 }
 
@@ -399,7 +415,19 @@ QJsonObject computeSpectra(RunData &data)
         inputs.velocity[i] = &s.velocity[i];
         inputs.acceleration[i] = &s.acceleration[i];
     }
-    data.fastFourierTransform()->update(inputs);
+    // Off this thread, a bounded number of transforms at once: all twelve of an hour-long run
+    // side by side would take a dozen fresh buffers of its length, and filling new pages costs
+    // more than the transforms. This thread only waits for them (same spectra, bit for bit).
+    FastFourierTransform *transform = data.fastFourierTransform();
+    transform->updateInBackground(inputs);
+    if (transform->computing()) {
+        QEventLoop wait;
+        QObject::connect(transform, &FastFourierTransform::busyChanged, &wait, [&wait, transform] {
+            if (!transform->computing())
+                wait.quit();
+        });
+        wait.exec();
+    }
     QJsonObject out;
     out.insert("suspCount", inputs.suspCount);
     out.insert("samplingRate", figure(inputs.samplingRate));
