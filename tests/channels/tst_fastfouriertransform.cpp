@@ -132,6 +132,18 @@ QString firstDifference(const FastFourierTransform &a, const FastFourierTransfor
     return {};
 }
 
+// Writes a generated ride of that kind into folder and opens it as the main run; false when
+// the kind is unknown or the run did not open.
+bool openSpectrumRide(const QString &folder, const QString &kind, int samples)
+{
+    bool known = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &known);
+    spec.signal = jolgen::Signal::Ride;
+    spec.samples = samples;
+    const QString path = known ? jolgen::writeFixture(folder, QStringLiteral("run"), spec) : QString();
+    return !path.isEmpty() && TestRun::openMain(path);
+}
+
 } // namespace
 
 // Amplitude spectra and frequency axes of the suspension series.
@@ -613,14 +625,7 @@ private Q_SLOTS:
         QFETCH(bool, spectra);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.signal = jolgen::Signal::Ride;
-        spec.samples = samples;
-        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("run"), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openSpectrumRide(dir.path(), kind, samples));
         CppUiLogic *ui = CppUiLogic::instance();
         ui->setSuspTravelType(travelType);
         ui->setSuspTravelUnit(travelUnit);
@@ -679,14 +684,7 @@ private Q_SLOTS:
         QFETCH(int, travelUnit);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.signal = jolgen::Signal::Ride;
-        spec.samples = 4001;
-        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("run"), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openSpectrumRide(dir.path(), kind, 4001));
         RunData *run = Jol::instance()->run()->mainData();
         const std::array<int, 3> columns = FastFourierTransform::inputColumns(travelType, travelUnit);
         int compared = 0;
