@@ -26,8 +26,8 @@ namespace {
 using Vec = QVector<double>;
 using C = RunController;
 
-// The run's table as the charts could answer it while a view rebuilds: no column and a row
-// that is no row. A channel that read its inputs back through the table would take these.
+// A run table that answers nothing a channel could use: no column and a row that is no row.
+// A channel that read its inputs back through the table would take these.
 class UnreadableTable final : public RunTable
 {
 public:
