@@ -3,8 +3,7 @@
 #include "channels/fastfouriertransform.h"
 #include "channels/functions.h"
 #include "channels/imualignment.h"
-#include "charts/datafields.h"
-#include "channels/runtable.h"
+#include "channels/suspensiondata.h"
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
@@ -560,7 +559,7 @@ int AccelerometerData::rowForRatio(double ratio) const
 {
     // May lie outside the series (one past its end at the window's right edge): the
     // conversion takes such a row at the nearest sample.
-    return m_runData->table()->rowForRatio(ratio, DataFields::SuspensionTime);
+    return m_runData->suspensionData()->rowForRatio(ratio);
 }
 
 void AccelerometerData::releaseSeries()

@@ -4,7 +4,7 @@
 
 #include "channels/functions.h"
 #include "charts/datafields.h"
-#include "channels/runtable.h"
+#include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/relativerange.h"
@@ -455,6 +455,18 @@ std::array<int, 3> FastFourierTransform::inputColumns(int travelType, int travel
     return {travel, velocity, acceleration};
 }
 
+std::array<SeriesRef, 3> FastFourierTransform::inputSeries(const SuspensionSeries &suspension, int travelType,
+                                                           int travelUnit, int i)
+{
+    const size_t k = size_t(i);
+    const bool atSensor = travelType == SuspensionTravel_NS::Suspension;
+    const bool mm = travelUnit == SuspensionTravel_NS::Millim;
+    const SeriesRef travel = atSensor ? (mm ? SeriesRef(suspension.travelMm[k]) : SeriesRef(suspension.travelPercent[k]))
+                                      : (mm ? SeriesRef(suspension.wheelMm[k]) : SeriesRef(suspension.wheelPercent[k]));
+    return {travel, atSensor ? suspension.velocity[k] : suspension.wheelVelocity[k],
+            atSensor ? suspension.acceleration[k] : suspension.wheelAcceleration[k]};
+}
+
 void FastFourierTransform::updateFastFourierTransform()
 {
     // Nobody showing the spectra, nothing is copied: a refresh only tells kept spectra whose
@@ -485,23 +497,23 @@ FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
 {
     Inputs inputs;
     inputs.suspCount = 0;
-    if (!m_runData || !m_runData->table())
+    const SuspensionSeries *suspension = m_runData ? m_runData->suspensionData() : nullptr;
+    if (!suspension)
         return inputs;
     const CppUiLogic *ui = CppUiLogic::instance();
     inputs.suspCount = m_runData->header()->suspCount();
-    const std::array<int, 3> columns = inputColumns(ui->suspTravelType(), ui->suspTravelUnit());
+    const int travelType = ui->suspTravelType();
+    const int travelUnit = ui->suspTravelUnit();
     inputs.syncSelection = ui->freqAnalysisSyncSelec();
     inputs.from = ui->selectionFromAxis();
     inputs.to = ui->selectionToAxis();
     inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
-    // The series behind the table model's suspension columns. The transforms read doubles: a
-    // series held in another form (travel in mm, read from the percentages) is copied once and
-    // the copy kept while its source is unchanged, so the kept spectra still recognise it. Without
-    // `copy` a changed source gives no input: its kept spectrum, of other samples, goes.
-    const RunTable *model = m_runData->table();
-    const auto input = [&](int column, size_t k) -> const Series * {
-        const SeriesRef series = model->columnSeries(column);
+    // The suspension channel's own series. The transforms read doubles: a series held in
+    // another form (travel in mm, read from the percentages) is copied once and the copy kept
+    // while its source is unchanged, so the kept spectra still recognise it. Without `copy` a
+    // changed source gives no input: its kept spectrum, of other samples, goes.
+    const auto input = [&](const SeriesRef &series, size_t k) -> const Series * {
         if (series.isNull() || series.vector()) {
             m_copies[k] = Series();
             m_copiedFrom[k] = StoredSeries();
@@ -518,9 +530,10 @@ FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
         return &m_copies[k];
     };
     for (int i = 0; i < 4; ++i) {
-        inputs.travel[size_t(i)] = input(columns[0] + i, size_t(i));
-        inputs.velocity[size_t(i)] = input(columns[1] + i, size_t(4 + i));
-        inputs.acceleration[size_t(i)] = input(columns[2] + i, size_t(8 + i));
+        const std::array<SeriesRef, 3> series = inputSeries(*suspension, travelType, travelUnit, i);
+        inputs.travel[size_t(i)] = input(series[0], size_t(i));
+        inputs.velocity[size_t(i)] = input(series[1], size_t(4 + i));
+        inputs.acceleration[size_t(i)] = input(series[2], size_t(8 + i));
     }
     return inputs;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class RunChannels;
+struct SuspensionSeries;
 
 // Amplitude spectra of the suspension motion for the frequency-analysis view: per
 // suspension, the spectrum of its travel, velocity and acceleration with their frequency
@@ -54,7 +55,7 @@ public:
     // series chosen by the travel type and unit of the run controls (refresh). GUI thread;
     // returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
-    // What updateFastFourierTransform reads now; no suspension without a run and its table.
+    // What updateFastFourierTransform reads now; no suspension without a run.
     // The pointers stay valid until the next call or a release.
     Inputs runInputs() const;
     // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
@@ -89,6 +90,10 @@ public:
     // Table-model columns of suspension 1's travel, velocity and acceleration inputs for a
     // travel type and unit of the run controls; suspensions 2 to 4 follow each.
     static std::array<int, 3> inputColumns(int travelType, int travelUnit);
+    // The series behind those columns for suspension i (0 to 3), taken from the suspension
+    // channel itself: travel, velocity and acceleration.
+    static std::array<SeriesRef, 3> inputSeries(const SuspensionSeries &suspension, int travelType, int travelUnit,
+                                                int i);
 
     // For tests: called by each transform computed off the GUI thread, on its pool thread,
     // holding its input before it reads it; the argument returns once the transform has been

@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -316,6 +317,19 @@ void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<v
     work();
     // The helpers read the caller's jobs: they must have returned.
     done.acquire(helpers);
+}
+
+int windowRow(int rows, double from, double to, double x)
+{
+    const double first = rows * from;
+    const double row = first + x * (rows * to - first);
+    if (std::isnan(row))
+        return 0;
+    if (row >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (row <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(row);
 }
 
 } // namespace Functions

@@ -77,6 +77,10 @@ int hexToInt(const QString &text);
 // "0x" and the value in lower-case base 16, zero-padded to at least four digits.
 QString toHex4(const int &value);
 
+// The row at ratio x of the window from..to (ratios of a series of `rows` rows), truncated
+// towards zero and not clamped; NaN gives 0, a row past the int range the range's end.
+int windowRow(int rows, double from, double to, double x);
+
 // Independent pieces of work, each writing only its own results.
 using Jobs = std::vector<std::function<void()>>;
 // Runs the jobs on the calling thread and, when parallel, on the pool threads that are free

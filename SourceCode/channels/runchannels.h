@@ -11,7 +11,6 @@ class AccelerometerData;
 class BrakesData;
 class SuspensionData;
 class PressureData;
-class RunTable;
 class LeverageCurve;
 
 // One run's channels as the statistics read them: the run data of the pipeline implements
@@ -28,8 +27,6 @@ public:
     // A series of the run's table by its key (DataFields), as its owner holds it; null for an
     // unknown key.
     virtual SeriesRef tableColumn(int key) const = 0;
-    // The run's table (the charts' model of it); null when the run has none.
-    virtual const RunTable *table() const = 0;
     // The leverage table the run's wheel values follow; null when none is given.
     virtual const LeverageCurve *leverageCurve() const = 0;
     // Before series a reading task may read are rewritten outside a read (a manual zero).

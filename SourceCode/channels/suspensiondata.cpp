@@ -2,9 +2,7 @@
 
 #include "channels/functions.h"
 #include "channels/suspensionstatistics.h"
-#include "charts/datafields.h"
 #include "channels/leveragecurve.h"
-#include "channels/runtable.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
@@ -192,6 +190,12 @@ bool SuspensionData::takeOver(const SuspensionSeries &value, quint64 number)
     return true;
 }
 
+int SuspensionData::rowForRatio(double x) const
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    return Functions::windowRow(suspTime[0].size(), ui->selectionFromAxis(), ui->selectionToAxis(), x);
+}
+
 void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
 {
     if (x == -1.0) {
@@ -200,10 +204,9 @@ void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
     }
     if (std::isnan(x))
         return;
-    const RunTable *model = m_owner->table();
-    int row = model->rowForRatio(x, DataFields::SuspensionTime);
+    int row = rowForRatio(x);
     // The right edge of a window that ends with the run designates the row count itself.
-    const int n = model->getColumnLimit(DataFields::SuspensionTime);
+    const int n = suspTime[0].size();
     if (n > 0)
         row = std::clamp(row, 0, n - 1);
     setManualZero(suspIdx, row);

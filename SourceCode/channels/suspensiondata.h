@@ -98,6 +98,9 @@ public:
     // suspension and recalculates. A position at or past the end of the run is its last
     // sample; NaN changes nothing.
     Q_INVOKABLE void setSuspFromRelativeX(int suspIdx, double x);
+    // The row at ratio x of the current selection window over suspension 1's time base, not
+    // clamped: the row the chart shows there. GUI thread.
+    int rowForRatio(double x) const;
 
     // Range statistics over the ratios from..to of the run (0 and 1: the whole run).
     // travelType 0 takes the user's choice, 1 the suspension series, any other the wheel's.

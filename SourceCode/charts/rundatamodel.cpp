@@ -2,6 +2,7 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
+#include "channels/functions.h"
 #include "channels/gpsdata.h"
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
@@ -33,16 +34,6 @@ double sampleAt(const SeriesRef &series, qint64 i)
     return i >= 0 && i < series.size() ? series.at(int(i)) : 0.0;
 }
 
-int saturatedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
 } // namespace
 
 RunDataModel::RunDataModel(RunData *parent)
@@ -216,11 +207,8 @@ int RunDataModel::bisectColumn(double value, int column, double low, double high
 
 int RunDataModel::rowForRatio(double x, int column) const
 {
-    const double n = getColumnLimit(column);
     const CppUiLogic *ui = CppUiLogic::instance();
-    const double from = n * ui->selectionFromAxis();
-    const double to = n * ui->selectionToAxis();
-    return saturatedInt(from + x * (to - from));
+    return Functions::windowRow(getColumnLimit(column), ui->selectionFromAxis(), ui->selectionToAxis(), x);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class RunHeader;
 class Notes;
 class Summary;
 class RunDataModel;
+class RunTable;
 
 // One recorded run: its reader, per-sensor results, header, notes, summary and table model,
 // and the two-layer calculation pipeline every opened run goes through.
@@ -101,7 +102,8 @@ public:
     Summary *summary() const { return m_summary; }
     RunDataModel *model() const { return m_model; }
     SeriesRef tableColumn(int key) const override;
-    const RunTable *table() const override { return m_table; }
+    // The run's table (the charts' model of it); null when the run has none.
+    const RunTable *table() const { return m_table; }
     const LeverageCurve *leverageCurve() const override { return m_leverageCurve; }
     // The leverage tables of the run container; given by the application before any read.
     void setLeverageCurve(const LeverageCurve *curve) { m_leverageCurve = curve; }

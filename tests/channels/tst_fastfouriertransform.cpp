@@ -1,5 +1,6 @@
 #include "run/runfacts.h"
 #include "channels/fastfouriertransform.h"
+#include "channels/suspensiondata.h"
 #include "charts/datafields.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
@@ -8,6 +9,7 @@
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "run/rundata.h"
+#include "run/runheader.h"
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
 #include "support/mainrun.h"
@@ -128,6 +130,18 @@ QString firstDifference(const FastFourierTransform &a, const FastFourierTransfor
         }
     }
     return {};
+}
+
+// Writes a generated ride of that kind into folder and opens it as the main run; false when
+// the kind is unknown or the run did not open.
+bool openSpectrumRide(const QString &folder, const QString &kind, int samples)
+{
+    bool known = false;
+    jolgen::RunSpec spec = jolgen::preset(kind, &known);
+    spec.signal = jolgen::Signal::Ride;
+    spec.samples = samples;
+    const QString path = known ? jolgen::writeFixture(folder, QStringLiteral("run"), spec) : QString();
+    return !path.isEmpty() && TestRun::openMain(path);
 }
 
 } // namespace
@@ -611,14 +625,7 @@ private Q_SLOTS:
         QFETCH(bool, spectra);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.signal = jolgen::Signal::Ride;
-        spec.samples = samples;
-        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("run"), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openSpectrumRide(dir.path(), kind, samples));
         CppUiLogic *ui = CppUiLogic::instance();
         ui->setSuspTravelType(travelType);
         ui->setSuspTravelUnit(travelUnit);
@@ -655,6 +662,46 @@ private Q_SLOTS:
         }
         QCOMPARE(computed > 0, spectra);
         fft->releaseInputs();
+    }
+
+    void inputsAreTheTableColumns_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("travelType");
+        QTest::addColumn<int>("travelUnit");
+        using namespace SuspensionTravel_NS;
+        QTest::newRow("v3-mtb sensor %") << "v3-mtb" << int(Suspension) << int(Percent);
+        QTest::newRow("v3-mtb sensor mm") << "v3-mtb" << int(Suspension) << int(Millim);
+        QTest::newRow("v2-car wheel %") << "v2-car" << int(Wheel) << int(Percent);
+        QTest::newRow("v2-car wheel mm") << "v2-car" << int(Wheel) << int(Millim);
+    }
+    // The suspension channel's series the spectra read are the very series the chart table
+    // shows in the input columns, so the spectra describe what the charts draw.
+    void inputsAreTheTableColumns()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, travelType);
+        QFETCH(int, travelUnit);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(openSpectrumRide(dir.path(), kind, 4001));
+        RunData *run = Jol::instance()->run()->mainData();
+        const std::array<int, 3> columns = FastFourierTransform::inputColumns(travelType, travelUnit);
+        int compared = 0;
+        for (int i = 0; i < run->header()->suspCount() && i < 4; ++i) {
+            const std::array<SeriesRef, 3> series =
+                FastFourierTransform::inputSeries(*run->suspensionData(), travelType, travelUnit, i);
+            for (size_t k = 0; k < 3; ++k) {
+                const SeriesRef column = run->tableColumn(columns[k] + i);
+                QVERIFY(!column.isNull());
+                QCOMPARE(series[k].vector(), column.vector());
+                QCOMPARE(series[k].stored(), column.stored());
+                QVERIFY(sameBits(series[k].toVector(), column.toVector()));
+                compared += column.isEmpty() ? 0 : 1;
+            }
+        }
+        QVERIFY(compared >= 6);
+        Jol::instance()->run()->mainData()->fastFourierTransform()->releaseInputs();
     }
 
     void inputColumns_data()

@@ -61,6 +61,39 @@ class TestFunctions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void windowRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("row");
+        const int most = std::numeric_limits<int>::max();
+        const int least = std::numeric_limits<int>::min();
+        QTest::newRow("whole run, middle") << 1000 << 0.0 << 1.0 << 0.5 << 500;
+        QTest::newRow("window, quarter") << 1000 << 0.2 << 0.6 << 0.25 << 300;
+        QTest::newRow("truncated down") << 3 << 0.0 << 1.0 << 0.999 << 2;
+        QTest::newRow("right edge is the row count") << 1000 << 0.5 << 1.0 << 1.0 << 1000;
+        QTest::newRow("left of the window, towards zero") << 1000 << 0.0 << 1.0 << -0.0004 << 0;
+        QTest::newRow("left of the window") << 1000 << 0.0 << 1.0 << -0.0015 << -1;
+        QTest::newRow("no rows") << 0 << 0.2 << 0.6 << 0.5 << 0;
+        QTest::newRow("NaN ratio") << 1000 << 0.0 << 1.0 << qQNaN() << 0;
+        QTest::newRow("NaN window") << 1000 << qQNaN() << 1.0 << 0.5 << 0;
+        QTest::newRow("past the int range") << 1000 << 0.0 << 1.0 << 1e300 << most;
+        QTest::newRow("below the int range") << 1000 << 0.0 << 1.0 << -1e300 << least;
+        QTest::newRow("infinite") << 1000 << 0.0 << 1.0 << qInf() << most;
+    }
+    // The row a ratio of the selection window designates, as the charts and the zeros take it.
+    void windowRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, x);
+        QFETCH(int, row);
+        QCOMPARE(Functions::windowRow(rows, from, to, x), row);
+    }
+
     void movingAverageExamples_data()
     {
         QTest::addColumn<QVector<double>>("input");

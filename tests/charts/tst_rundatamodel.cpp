@@ -555,6 +555,8 @@ private Q_SLOTS:
         susp()->suspTime[0] = ramp(1000);
         setWindow(from, to);
         QCOMPARE(model()->rowForRatio(x, F::SuspensionTime), row);
+        // The suspension channel, which sets its zeros without the table, takes the same row.
+        QCOMPARE(susp()->rowForRatio(x), row);
     }
 
     void accelerometerZeroUsesTheModelsRow()

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import Qt.labs.platform 1.1 as Platform
 import JolTypes 1.0
 import JolEnums 1.0
@@ -28,148 +29,218 @@ Item {
     readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
     readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
     readonly property string brakesType: CppUiLogic.brakesType
+
+    // The series, one row each in painting order (the brake areas first, under every line):
+    // object name, x and y columns (DataFields keys), axis, colour (palette role) and the check
+    // flag of UiLogic that draws it; `visib` adds the ChartsVisibMgr flag of the run's channel,
+    // `percent` and `wheel` the travel unit and type it belongs to; `area` fills it, `dash` draws
+    // it dashed with the compression and rebound averages of the model figures `pos` and `neg`.
+    readonly property var seriesTable: {
+        var rows = []
+        var add = function (name, x, y, axis, colour, flag, extra) {
+            var row = { name: name, x: x, y: y, axis: axis, colour: colour, flag: flag }
+            for (var k in extra || {})
+                row[k] = extra[k]
+            rows.push(row)
+        }
+        add("brakefChartItem", "BrakeTime", "Brake1", brakeAxis, "brake1_t", "sFBrakeChecked", { area: true })
+        add("brakeRChartItem", "BrakeTime", "Brake2", brakeAxis, "brake2_t", "sRBrakeChecked", { area: true })
+        var n
+        for (n = 1; n <= 4; ++n) {
+            // Suspensions 1 and 2 are drawn only where the run carries them.
+            var visib = n <= 2 ? "susp" + n : ""
+            var flag = "stSusp" + n + "Checked"
+            add("susp" + n + "ChartItem", "SuspensionTime", "Suspension" + n, suspAxis, "susp" + n, flag,
+                { visib: visib, percent: true, wheel: false })
+            add("susp" + n + "mmChartItem", "SuspensionTime", "Suspension" + n + "_mm", suspAxismm, "susp" + n, flag,
+                { visib: visib, percent: false, wheel: false })
+            add("susp" + n + "ChartItemWheel", "SuspensionTime", "Suspension" + n + "_Wheel", suspAxis, "susp" + n, flag,
+                { visib: visib, percent: true, wheel: true })
+            add("susp" + n + "mmChartItemWheel", "SuspensionTime", "Suspension" + n + "_Wheel_mm", suspAxismm, "susp" + n,
+                flag, { visib: visib, percent: false, wheel: true })
+        }
+        var dynamics = [{ kind: "Velocity", time: "SuspensionTime", y: "SuspensionVelocity", axis: suspVelocityAxis,
+                          flag: "svSusp", figure: "" },
+                        { kind: "Acceleration", time: "SuspensionAccelerationTime", y: "SuspensionAcceleration",
+                          axis: suspAccelerationAxis, flag: "saSusp", figure: "Acc" }]
+        dynamics.forEach(function (d) {
+            for (var n = 1; n <= 4; ++n) {
+                var averages = { dash: true, pos: "susp" + n + "Compression" + d.figure + "Avg",
+                                 neg: "susp" + n + "Rebound" + d.figure + "Avg" }
+                add("susp" + n + d.kind + "ChartItem", d.time, d.y + n, d.axis, "susp" + n, d.flag + n + "Checked",
+                    Object.assign({ wheel: false }, averages))
+                add("susp" + n + d.kind + "WheelChartItem", d.time, d.y + n + "_Wheel", d.axis, "susp" + n,
+                    d.flag + n + "Checked", Object.assign({ wheel: true }, averages))
+            }
+        })
+        add("speedChartItem", "SuspensionTime", "SensorSpeed1", gpsSpeedAxis, "speedSensor1", "sSpeedSensor1Checked")
+        add("speed2ChartItem", "SuspensionTime", "SensorSpeed2", gpsSpeedAxis, "speedSensor2", "sSpeedSensor2Checked")
+        add("gpsSpeedChartItem", "SuspensionTime", "GpsSpeed", gpsSpeedAxis, "gpsSpeed", "sSpeedGpsChecked")
+        // The internal IMU, then the external IMUs 1 and 2: total, accelerations, rates.
+        ;[{ name: "imu", time: "InternalAccTime", column: "Internal", suffix: "", colour: "internal", flag: "sImu" },
+          { name: "imuExt1", time: "ExternalAccTime1", column: "External", suffix: "1", colour: "external1",
+            flag: "sImuExt1" },
+          { name: "imuExt2", time: "ExternalAccTime2", column: "External", suffix: "2", colour: "external2",
+            flag: "sImuExt2" }].forEach(function (u) {
+            add(u.name + "ChartItem", u.time, u.column + "AccTotal" + u.suffix, imuAxis, u.colour + "AccTotal",
+                u.flag + "AccTotChecked")
+            ;["X", "Y", "Z"].forEach(function (c) {
+                add(u.name + "ChartItem" + c, u.time, u.column + "Acc" + c + u.suffix, imuAxisXYZ, u.colour + "Acc" + c,
+                    u.flag + "Acc" + c + "Checked")
+            })
+            ;["X", "Y", "Z"].forEach(function (c) {
+                add(u.name + "ChartItemGyro" + c, u.time, u.column + "Gyro" + c + u.suffix, imuAxisGyro,
+                    u.colour + "Gyro" + c, u.flag + "Gyro" + c + "Checked")
+            })
+            // The pressures come after the internal IMU.
+            if (u.name === "imu") {
+                add("pressure1ChartItem", "PressureTime1", "Pressure1", pressureAxis, "pressure1", "sPressure1Checked")
+                add("pressure2ChartItem", "PressureTime2", "Pressure2", pressureAxis, "pressure2", "sPressure2Checked")
+            }
+        })
+        add("leaningAngleChartItem", "LeaningAngleTime", "LeaningAngle", leaningAngleAxis, "leaningAngle",
+            "leaningAngleChecked")
+        add("steeringChartItem", "SteeringTime", "Steering", steeringAxis, "steeringPos1", "steering1Checked")
+        add("steeringVelocityChartItem", "SteeringTime", "SteeringVelocity", steeringVelocityAxis, "steeringVelo1",
+            "steeringVelocity1Checked")
+        ;[[100, externalAcc100gAxis], [200, externalAcc200gAxis]].forEach(function (g) {
+            for (var k = 1; k <= 8; ++k)
+                add("externalAcc" + g[0] + "gChartItem" + k, "InternalAccTime", "ExternalAcc" + k + "_" + g[0] + "g",
+                    g[1], "externalAcc" + k + "_" + g[0] + "g", "sExternalAcc" + g[0] + "g" + k + "Checked")
+        })
+        return rows
+    }
+
+    // Whether a row's series is drawn: its check flag, and the run's channel, travel unit and
+    // travel type where the row names them.
+    function seriesShown(spec) {
+        return UiLogic[spec.flag] === true && (!spec.visib || ChartsVisibMgr[spec.visib] === true)
+                && (spec.percent === undefined || root.percent === spec.percent)
+                && (spec.wheel === undefined || root.wheel === spec.wheel)
+    }
+
+    // Every series in painting order (empty until the instantiator made them), each by its
+    // name, and the series of each axis.
+    readonly property var allSeries: {
+        var list = []
+        for (var i = 0; i < seriesInstantiator.count; ++i)
+            list.push(seriesInstantiator.objectAt(i))
+        return list
+    }
+    readonly property var seriesByName: {
+        var map = {}
+        allSeries.forEach(function (s) { map[s.objectName] = s })
+        return map
+    }
+    function seriesOn(axis) {
+        return allSeries.filter(function (s) { return s.spec.axis === axis })
+    }
+    readonly property var brakeAxisSeries: seriesOn(brakeAxis)
+    readonly property var suspAxisSeries: seriesOn(suspAxis)
+    readonly property var suspAxismmSeries: seriesOn(suspAxismm)
+    readonly property var suspVelocityAxisSeries: seriesOn(suspVelocityAxis)
+    readonly property var suspAccelerationAxisSeries: seriesOn(suspAccelerationAxis)
+    readonly property var gpsSpeedAxisSeries: seriesOn(gpsSpeedAxis)
+    readonly property var imuAxisSeries: seriesOn(imuAxis)
+    readonly property var imuAxisXYZSeries: seriesOn(imuAxisXYZ)
+    readonly property var imuAxisGyroSeries: seriesOn(imuAxisGyro)
+    readonly property var pressureAxisSeries: seriesOn(pressureAxis)
+    readonly property var leaningAngleAxisSeries: seriesOn(leaningAngleAxis)
+    readonly property var steeringAxisSeries: seriesOn(steeringAxis)
+    readonly property var steeringVelocityAxisSeries: seriesOn(steeringVelocityAxis)
+    readonly property var externalAcc100gAxisSeries: seriesOn(externalAcc100gAxis)
+    readonly property var externalAcc200gAxisSeries: seriesOn(externalAcc200gAxis)
+
     // The series whose whole-run figures are refreshed on a new configuration, and the one on
     // a new selection; every other series refreshes its window figures. The steering velocity
     // refreshes its window figures on a new selection as well: its legend row shows them, and
     // they would otherwise never follow the window.
-    readonly property var wholeRunOnConfigure: [steeringChartItem_, steeringVelocityChartItem_]
-        .concat(externalAcc100gAxisSeries, externalAcc200gAxisSeries)
-    readonly property var wholeRunOnSelection: [steeringVelocityChartItem_]
+    readonly property var wholeRunOnConfigure: steeringAxisSeries.concat(steeringVelocityAxisSeries,
+                                                                         externalAcc100gAxisSeries,
+                                                                         externalAcc200gAxisSeries)
+    readonly property var wholeRunOnSelection: steeringVelocityAxisSeries
 
-    // Every series in declaration order, and the series of each axis.
-    readonly property var allSeries: [brakefChartItem_, brakeRChartItem_, susp1ChartItem_, susp1mmChartItem_,
-        susp1ChartItemWheel_, susp1mmChartItemWheel_, susp2ChartItem_, susp2mmChartItem_,
-        susp2ChartItemWheel_, susp2mmChartItemWheel_, susp3ChartItem_, susp3mmChartItem_,
-        susp3ChartItemWheel_, susp3mmChartItemWheel_, susp4ChartItem_, susp4mmChartItem_,
-        susp4ChartItemWheel_, susp4mmChartItemWheel_, susp1VelocityChartItem_, susp1VelocityWheelChartItem_,
-        susp2VelocityChartItem_, susp2VelocityWheelChartItem_, susp3VelocityChartItem_,
-        susp3VelocityWheelChartItem_, susp4VelocityChartItem_, susp4VelocityWheelChartItem_,
-        susp1AccelerationChartItem_, susp1AccelerationWheelChartItem_, susp2AccelerationChartItem_,
-        susp2AccelerationWheelChartItem_, susp3AccelerationChartItem_, susp3AccelerationWheelChartItem_,
-        susp4AccelerationChartItem_, susp4AccelerationWheelChartItem_, speedChartItem_, speed2ChartItem_,
-        gpsSpeedChartItem_, imuChartItem_, imuChartItemX_, imuChartItemY_, imuChartItemZ_,
-        imuChartItemGyroX_, imuChartItemGyroY_, imuChartItemGyroZ_, pressure1ChartItem_, pressure2ChartItem_,
-        imuExt1ChartItem_, imuExt1ChartItemX_, imuExt1ChartItemY_, imuExt1ChartItemZ_,
-        imuExt1ChartItemGyroX_, imuExt1ChartItemGyroY_, imuExt1ChartItemGyroZ_, imuExt2ChartItem_,
-        imuExt2ChartItemX_, imuExt2ChartItemY_, imuExt2ChartItemZ_, imuExt2ChartItemGyroX_,
-        imuExt2ChartItemGyroY_, imuExt2ChartItemGyroZ_, leaningAngleChartItem_, steeringChartItem_,
-        steeringVelocityChartItem_, externalAcc100gChartItem1_, externalAcc100gChartItem2_,
-        externalAcc100gChartItem3_, externalAcc100gChartItem4_, externalAcc100gChartItem5_,
-        externalAcc100gChartItem6_, externalAcc100gChartItem7_, externalAcc100gChartItem8_,
-        externalAcc200gChartItem1_, externalAcc200gChartItem2_, externalAcc200gChartItem3_,
-        externalAcc200gChartItem4_, externalAcc200gChartItem5_, externalAcc200gChartItem6_,
-        externalAcc200gChartItem7_, externalAcc200gChartItem8_]
-    readonly property var brakeAxisSeries: [brakefChartItem_, brakeRChartItem_]
-    readonly property var suspAxisSeries: [susp1ChartItem_, susp1ChartItemWheel_, susp2ChartItem_,
-        susp2ChartItemWheel_, susp3ChartItem_, susp3ChartItemWheel_, susp4ChartItem_, susp4ChartItemWheel_]
-    readonly property var suspAxismmSeries: [susp1mmChartItem_, susp1mmChartItemWheel_, susp2mmChartItem_,
-        susp2mmChartItemWheel_, susp3mmChartItem_, susp3mmChartItemWheel_, susp4mmChartItem_,
-        susp4mmChartItemWheel_]
-    readonly property var suspVelocityAxisSeries: [susp1VelocityChartItem_, susp1VelocityWheelChartItem_,
-        susp2VelocityChartItem_, susp2VelocityWheelChartItem_, susp3VelocityChartItem_,
-        susp3VelocityWheelChartItem_, susp4VelocityChartItem_, susp4VelocityWheelChartItem_]
-    readonly property var suspAccelerationAxisSeries: [susp1AccelerationChartItem_,
-        susp1AccelerationWheelChartItem_, susp2AccelerationChartItem_, susp2AccelerationWheelChartItem_,
-        susp3AccelerationChartItem_, susp3AccelerationWheelChartItem_, susp4AccelerationChartItem_,
-        susp4AccelerationWheelChartItem_]
-    readonly property var gpsSpeedAxisSeries: [speedChartItem_, speed2ChartItem_, gpsSpeedChartItem_]
-    readonly property var imuAxisSeries: [imuChartItem_, imuExt1ChartItem_, imuExt2ChartItem_]
-    readonly property var imuAxisXYZSeries: [imuChartItemX_, imuChartItemY_, imuChartItemZ_,
-        imuExt1ChartItemX_, imuExt1ChartItemY_, imuExt1ChartItemZ_, imuExt2ChartItemX_, imuExt2ChartItemY_,
-        imuExt2ChartItemZ_]
-    readonly property var imuAxisGyroSeries: [imuChartItemGyroX_, imuChartItemGyroY_, imuChartItemGyroZ_,
-        imuExt1ChartItemGyroX_, imuExt1ChartItemGyroY_, imuExt1ChartItemGyroZ_, imuExt2ChartItemGyroX_,
-        imuExt2ChartItemGyroY_, imuExt2ChartItemGyroZ_]
-    readonly property var pressureAxisSeries: [pressure1ChartItem_, pressure2ChartItem_]
-    readonly property var leaningAngleAxisSeries: [leaningAngleChartItem_]
-    readonly property var steeringAxisSeries: [steeringChartItem_]
-    readonly property var steeringVelocityAxisSeries: [steeringVelocityChartItem_]
-    readonly property var externalAcc100gAxisSeries: [externalAcc100gChartItem1_, externalAcc100gChartItem2_,
-        externalAcc100gChartItem3_, externalAcc100gChartItem4_, externalAcc100gChartItem5_,
-        externalAcc100gChartItem6_, externalAcc100gChartItem7_, externalAcc100gChartItem8_]
-    readonly property var externalAcc200gAxisSeries: [externalAcc200gChartItem1_, externalAcc200gChartItem2_,
-        externalAcc200gChartItem3_, externalAcc200gChartItem4_, externalAcc200gChartItem5_,
-        externalAcc200gChartItem6_, externalAcc200gChartItem7_, externalAcc200gChartItem8_]
+    // Each series as a property of its name, which the side panel reads (null until made).
 
-    property alias brakefChartItem: brakefChartItem_
-    property alias brakeRChartItem: brakeRChartItem_
-    property alias susp1ChartItem: susp1ChartItem_
-    property alias susp1mmChartItem: susp1mmChartItem_
-    property alias susp1ChartItemWheel: susp1ChartItemWheel_
-    property alias susp1mmChartItemWheel: susp1mmChartItemWheel_
-    property alias susp2ChartItem: susp2ChartItem_
-    property alias susp2mmChartItem: susp2mmChartItem_
-    property alias susp2ChartItemWheel: susp2ChartItemWheel_
-    property alias susp2mmChartItemWheel: susp2mmChartItemWheel_
-    property alias susp3ChartItem: susp3ChartItem_
-    property alias susp3mmChartItem: susp3mmChartItem_
-    property alias susp3ChartItemWheel: susp3ChartItemWheel_
-    property alias susp3mmChartItemWheel: susp3mmChartItemWheel_
-    property alias susp4ChartItem: susp4ChartItem_
-    property alias susp4mmChartItem: susp4mmChartItem_
-    property alias susp4ChartItemWheel: susp4ChartItemWheel_
-    property alias susp4mmChartItemWheel: susp4mmChartItemWheel_
-    property alias susp1VelocityChartItem: susp1VelocityChartItem_
-    property alias susp1VelocityWheelChartItem: susp1VelocityWheelChartItem_
-    property alias susp2VelocityChartItem: susp2VelocityChartItem_
-    property alias susp2VelocityWheelChartItem: susp2VelocityWheelChartItem_
-    property alias susp3VelocityChartItem: susp3VelocityChartItem_
-    property alias susp3VelocityWheelChartItem: susp3VelocityWheelChartItem_
-    property alias susp4VelocityChartItem: susp4VelocityChartItem_
-    property alias susp4VelocityWheelChartItem: susp4VelocityWheelChartItem_
-    property alias susp1AccelerationChartItem: susp1AccelerationChartItem_
-    property alias susp1AccelerationWheelChartItem: susp1AccelerationWheelChartItem_
-    property alias susp2AccelerationChartItem: susp2AccelerationChartItem_
-    property alias susp2AccelerationWheelChartItem: susp2AccelerationWheelChartItem_
-    property alias susp3AccelerationChartItem: susp3AccelerationChartItem_
-    property alias susp3AccelerationWheelChartItem: susp3AccelerationWheelChartItem_
-    property alias susp4AccelerationChartItem: susp4AccelerationChartItem_
-    property alias susp4AccelerationWheelChartItem: susp4AccelerationWheelChartItem_
-    property alias speedChartItem: speedChartItem_
-    property alias speed2ChartItem: speed2ChartItem_
-    property alias gpsSpeedChartItem: gpsSpeedChartItem_
-    property alias imuChartItem: imuChartItem_
-    property alias imuChartItemX: imuChartItemX_
-    property alias imuChartItemY: imuChartItemY_
-    property alias imuChartItemZ: imuChartItemZ_
-    property alias imuChartItemGyroX: imuChartItemGyroX_
-    property alias imuChartItemGyroY: imuChartItemGyroY_
-    property alias imuChartItemGyroZ: imuChartItemGyroZ_
-    property alias pressure1ChartItem: pressure1ChartItem_
-    property alias pressure2ChartItem: pressure2ChartItem_
-    property alias imuExt1ChartItem: imuExt1ChartItem_
-    property alias imuExt1ChartItemX: imuExt1ChartItemX_
-    property alias imuExt1ChartItemY: imuExt1ChartItemY_
-    property alias imuExt1ChartItemZ: imuExt1ChartItemZ_
-    property alias imuExt1ChartItemGyroX: imuExt1ChartItemGyroX_
-    property alias imuExt1ChartItemGyroY: imuExt1ChartItemGyroY_
-    property alias imuExt1ChartItemGyroZ: imuExt1ChartItemGyroZ_
-    property alias imuExt2ChartItem: imuExt2ChartItem_
-    property alias imuExt2ChartItemX: imuExt2ChartItemX_
-    property alias imuExt2ChartItemY: imuExt2ChartItemY_
-    property alias imuExt2ChartItemZ: imuExt2ChartItemZ_
-    property alias imuExt2ChartItemGyroX: imuExt2ChartItemGyroX_
-    property alias imuExt2ChartItemGyroY: imuExt2ChartItemGyroY_
-    property alias imuExt2ChartItemGyroZ: imuExt2ChartItemGyroZ_
-    property alias leaningAngleChartItem: leaningAngleChartItem_
-    property alias steeringChartItem: steeringChartItem_
-    property alias steeringVelocityChartItem: steeringVelocityChartItem_
-    property alias externalAcc100gChartItem1: externalAcc100gChartItem1_
-    property alias externalAcc100gChartItem2: externalAcc100gChartItem2_
-    property alias externalAcc100gChartItem3: externalAcc100gChartItem3_
-    property alias externalAcc100gChartItem4: externalAcc100gChartItem4_
-    property alias externalAcc100gChartItem5: externalAcc100gChartItem5_
-    property alias externalAcc100gChartItem6: externalAcc100gChartItem6_
-    property alias externalAcc100gChartItem7: externalAcc100gChartItem7_
-    property alias externalAcc100gChartItem8: externalAcc100gChartItem8_
-    property alias externalAcc200gChartItem1: externalAcc200gChartItem1_
-    property alias externalAcc200gChartItem2: externalAcc200gChartItem2_
-    property alias externalAcc200gChartItem3: externalAcc200gChartItem3_
-    property alias externalAcc200gChartItem4: externalAcc200gChartItem4_
-    property alias externalAcc200gChartItem5: externalAcc200gChartItem5_
-    property alias externalAcc200gChartItem6: externalAcc200gChartItem6_
-    property alias externalAcc200gChartItem7: externalAcc200gChartItem7_
-    property alias externalAcc200gChartItem8: externalAcc200gChartItem8_
+    readonly property QtObject brakefChartItem: seriesByName.brakefChartItem || null
+    readonly property QtObject brakeRChartItem: seriesByName.brakeRChartItem || null
+    readonly property QtObject susp1ChartItem: seriesByName.susp1ChartItem || null
+    readonly property QtObject susp1mmChartItem: seriesByName.susp1mmChartItem || null
+    readonly property QtObject susp1ChartItemWheel: seriesByName.susp1ChartItemWheel || null
+    readonly property QtObject susp1mmChartItemWheel: seriesByName.susp1mmChartItemWheel || null
+    readonly property QtObject susp2ChartItem: seriesByName.susp2ChartItem || null
+    readonly property QtObject susp2mmChartItem: seriesByName.susp2mmChartItem || null
+    readonly property QtObject susp2ChartItemWheel: seriesByName.susp2ChartItemWheel || null
+    readonly property QtObject susp2mmChartItemWheel: seriesByName.susp2mmChartItemWheel || null
+    readonly property QtObject susp3ChartItem: seriesByName.susp3ChartItem || null
+    readonly property QtObject susp3mmChartItem: seriesByName.susp3mmChartItem || null
+    readonly property QtObject susp3ChartItemWheel: seriesByName.susp3ChartItemWheel || null
+    readonly property QtObject susp3mmChartItemWheel: seriesByName.susp3mmChartItemWheel || null
+    readonly property QtObject susp4ChartItem: seriesByName.susp4ChartItem || null
+    readonly property QtObject susp4mmChartItem: seriesByName.susp4mmChartItem || null
+    readonly property QtObject susp4ChartItemWheel: seriesByName.susp4ChartItemWheel || null
+    readonly property QtObject susp4mmChartItemWheel: seriesByName.susp4mmChartItemWheel || null
+    readonly property QtObject susp1VelocityChartItem: seriesByName.susp1VelocityChartItem || null
+    readonly property QtObject susp1VelocityWheelChartItem: seriesByName.susp1VelocityWheelChartItem || null
+    readonly property QtObject susp2VelocityChartItem: seriesByName.susp2VelocityChartItem || null
+    readonly property QtObject susp2VelocityWheelChartItem: seriesByName.susp2VelocityWheelChartItem || null
+    readonly property QtObject susp3VelocityChartItem: seriesByName.susp3VelocityChartItem || null
+    readonly property QtObject susp3VelocityWheelChartItem: seriesByName.susp3VelocityWheelChartItem || null
+    readonly property QtObject susp4VelocityChartItem: seriesByName.susp4VelocityChartItem || null
+    readonly property QtObject susp4VelocityWheelChartItem: seriesByName.susp4VelocityWheelChartItem || null
+    readonly property QtObject susp1AccelerationChartItem: seriesByName.susp1AccelerationChartItem || null
+    readonly property QtObject susp1AccelerationWheelChartItem: seriesByName.susp1AccelerationWheelChartItem || null
+    readonly property QtObject susp2AccelerationChartItem: seriesByName.susp2AccelerationChartItem || null
+    readonly property QtObject susp2AccelerationWheelChartItem: seriesByName.susp2AccelerationWheelChartItem || null
+    readonly property QtObject susp3AccelerationChartItem: seriesByName.susp3AccelerationChartItem || null
+    readonly property QtObject susp3AccelerationWheelChartItem: seriesByName.susp3AccelerationWheelChartItem || null
+    readonly property QtObject susp4AccelerationChartItem: seriesByName.susp4AccelerationChartItem || null
+    readonly property QtObject susp4AccelerationWheelChartItem: seriesByName.susp4AccelerationWheelChartItem || null
+    readonly property QtObject speedChartItem: seriesByName.speedChartItem || null
+    readonly property QtObject speed2ChartItem: seriesByName.speed2ChartItem || null
+    readonly property QtObject gpsSpeedChartItem: seriesByName.gpsSpeedChartItem || null
+    readonly property QtObject imuChartItem: seriesByName.imuChartItem || null
+    readonly property QtObject imuChartItemX: seriesByName.imuChartItemX || null
+    readonly property QtObject imuChartItemY: seriesByName.imuChartItemY || null
+    readonly property QtObject imuChartItemZ: seriesByName.imuChartItemZ || null
+    readonly property QtObject imuChartItemGyroX: seriesByName.imuChartItemGyroX || null
+    readonly property QtObject imuChartItemGyroY: seriesByName.imuChartItemGyroY || null
+    readonly property QtObject imuChartItemGyroZ: seriesByName.imuChartItemGyroZ || null
+    readonly property QtObject pressure1ChartItem: seriesByName.pressure1ChartItem || null
+    readonly property QtObject pressure2ChartItem: seriesByName.pressure2ChartItem || null
+    readonly property QtObject imuExt1ChartItem: seriesByName.imuExt1ChartItem || null
+    readonly property QtObject imuExt1ChartItemX: seriesByName.imuExt1ChartItemX || null
+    readonly property QtObject imuExt1ChartItemY: seriesByName.imuExt1ChartItemY || null
+    readonly property QtObject imuExt1ChartItemZ: seriesByName.imuExt1ChartItemZ || null
+    readonly property QtObject imuExt1ChartItemGyroX: seriesByName.imuExt1ChartItemGyroX || null
+    readonly property QtObject imuExt1ChartItemGyroY: seriesByName.imuExt1ChartItemGyroY || null
+    readonly property QtObject imuExt1ChartItemGyroZ: seriesByName.imuExt1ChartItemGyroZ || null
+    readonly property QtObject imuExt2ChartItem: seriesByName.imuExt2ChartItem || null
+    readonly property QtObject imuExt2ChartItemX: seriesByName.imuExt2ChartItemX || null
+    readonly property QtObject imuExt2ChartItemY: seriesByName.imuExt2ChartItemY || null
+    readonly property QtObject imuExt2ChartItemZ: seriesByName.imuExt2ChartItemZ || null
+    readonly property QtObject imuExt2ChartItemGyroX: seriesByName.imuExt2ChartItemGyroX || null
+    readonly property QtObject imuExt2ChartItemGyroY: seriesByName.imuExt2ChartItemGyroY || null
+    readonly property QtObject imuExt2ChartItemGyroZ: seriesByName.imuExt2ChartItemGyroZ || null
+    readonly property QtObject leaningAngleChartItem: seriesByName.leaningAngleChartItem || null
+    readonly property QtObject steeringChartItem: seriesByName.steeringChartItem || null
+    readonly property QtObject steeringVelocityChartItem: seriesByName.steeringVelocityChartItem || null
+    readonly property QtObject externalAcc100gChartItem1: seriesByName.externalAcc100gChartItem1 || null
+    readonly property QtObject externalAcc100gChartItem2: seriesByName.externalAcc100gChartItem2 || null
+    readonly property QtObject externalAcc100gChartItem3: seriesByName.externalAcc100gChartItem3 || null
+    readonly property QtObject externalAcc100gChartItem4: seriesByName.externalAcc100gChartItem4 || null
+    readonly property QtObject externalAcc100gChartItem5: seriesByName.externalAcc100gChartItem5 || null
+    readonly property QtObject externalAcc100gChartItem6: seriesByName.externalAcc100gChartItem6 || null
+    readonly property QtObject externalAcc100gChartItem7: seriesByName.externalAcc100gChartItem7 || null
+    readonly property QtObject externalAcc100gChartItem8: seriesByName.externalAcc100gChartItem8 || null
+    readonly property QtObject externalAcc200gChartItem1: seriesByName.externalAcc200gChartItem1 || null
+    readonly property QtObject externalAcc200gChartItem2: seriesByName.externalAcc200gChartItem2 || null
+    readonly property QtObject externalAcc200gChartItem3: seriesByName.externalAcc200gChartItem3 || null
+    readonly property QtObject externalAcc200gChartItem4: seriesByName.externalAcc200gChartItem4 || null
+    readonly property QtObject externalAcc200gChartItem5: seriesByName.externalAcc200gChartItem5 || null
+    readonly property QtObject externalAcc200gChartItem6: seriesByName.externalAcc200gChartItem6 || null
+    readonly property QtObject externalAcc200gChartItem7: seriesByName.externalAcc200gChartItem7 || null
+    readonly property QtObject externalAcc200gChartItem8: seriesByName.externalAcc200gChartItem8 || null
 
     // A statistic of the run model by name, 0 while there is none.
     function modelFigure(name) {
@@ -368,7 +439,8 @@ Item {
             label: root.brakesType === UiLogic._PRESSURE ? qsTr("Brake pressure (bar)")
                  : root.brakesType === UiLogic._HALTRIVE ? qsTr("Haltrive (Nm)") : qsTr("Brakes")
             axisMin: 0
-            axisMax: measured ? Math.max(brakefChartItem_.maxValueInRange, brakeRChartItem_.maxValueInRange) : 1
+            axisMax: !measured ? 1 : root.brakeAxisSeries.length === 2
+                     ? Math.max(root.brakeAxisSeries[0].maxValueInRange, root.brakeAxisSeries[1].maxValueInRange) : 0
             axisUnit: root.brakesType === UiLogic._PRESSURE ? " bar" : root.brakesType === UiLogic._HALTRIVE ? " Nm" : ""
             tickCount: 2
             visible: root.anyShown(root.brakeAxisSeries)
@@ -444,766 +516,27 @@ Item {
             visible: root.anyShown(root.externalAcc200gAxisSeries)
         }
 
-        SuspensionSeries {
-            id: brakefChartItem_
-            objectName: "brakefChartItem"
-            xColumn: DataFields.BrakeTime
-            yColumn: DataFields.Brake1
-            axis: brakeAxis
-            chartColor: Palette.brake1_t
-            chartType: JolChartItem.AreaSeries
-            shown: UiLogic.sFBrakeChecked
-        }
-        SuspensionSeries {
-            id: brakeRChartItem_
-            objectName: "brakeRChartItem"
-            xColumn: DataFields.BrakeTime
-            yColumn: DataFields.Brake2
-            axis: brakeAxis
-            chartColor: Palette.brake2_t
-            chartType: JolChartItem.AreaSeries
-            shown: UiLogic.sRBrakeChecked
-        }
-        SuspensionSeries {
-            id: susp1ChartItem_
-            objectName: "susp1ChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension1
-            axis: suspAxis
-            chartColor: Palette.susp1
-            shown: UiLogic.stSusp1Checked && ChartsVisibMgr.susp1 && root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp1mmChartItem_
-            objectName: "susp1mmChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension1_mm
-            axis: suspAxismm
-            chartColor: Palette.susp1
-            shown: UiLogic.stSusp1Checked && ChartsVisibMgr.susp1 && !root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp1ChartItemWheel_
-            objectName: "susp1ChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension1_Wheel
-            axis: suspAxis
-            chartColor: Palette.susp1
-            shown: UiLogic.stSusp1Checked && ChartsVisibMgr.susp1 && root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp1mmChartItemWheel_
-            objectName: "susp1mmChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension1_Wheel_mm
-            axis: suspAxismm
-            chartColor: Palette.susp1
-            shown: UiLogic.stSusp1Checked && ChartsVisibMgr.susp1 && !root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp2ChartItem_
-            objectName: "susp2ChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension2
-            axis: suspAxis
-            chartColor: Palette.susp2
-            shown: UiLogic.stSusp2Checked && ChartsVisibMgr.susp2 && root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp2mmChartItem_
-            objectName: "susp2mmChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension2_mm
-            axis: suspAxismm
-            chartColor: Palette.susp2
-            shown: UiLogic.stSusp2Checked && ChartsVisibMgr.susp2 && !root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp2ChartItemWheel_
-            objectName: "susp2ChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension2_Wheel
-            axis: suspAxis
-            chartColor: Palette.susp2
-            shown: UiLogic.stSusp2Checked && ChartsVisibMgr.susp2 && root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp2mmChartItemWheel_
-            objectName: "susp2mmChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension2_Wheel_mm
-            axis: suspAxismm
-            chartColor: Palette.susp2
-            shown: UiLogic.stSusp2Checked && ChartsVisibMgr.susp2 && !root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp3ChartItem_
-            objectName: "susp3ChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension3
-            axis: suspAxis
-            chartColor: Palette.susp3
-            shown: UiLogic.stSusp3Checked && root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp3mmChartItem_
-            objectName: "susp3mmChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension3_mm
-            axis: suspAxismm
-            chartColor: Palette.susp3
-            shown: UiLogic.stSusp3Checked && !root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp3ChartItemWheel_
-            objectName: "susp3ChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension3_Wheel
-            axis: suspAxis
-            chartColor: Palette.susp3
-            shown: UiLogic.stSusp3Checked && root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp3mmChartItemWheel_
-            objectName: "susp3mmChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension3_Wheel_mm
-            axis: suspAxismm
-            chartColor: Palette.susp3
-            shown: UiLogic.stSusp3Checked && !root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp4ChartItem_
-            objectName: "susp4ChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension4
-            axis: suspAxis
-            chartColor: Palette.susp4
-            shown: UiLogic.stSusp4Checked && root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp4mmChartItem_
-            objectName: "susp4mmChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension4_mm
-            axis: suspAxismm
-            chartColor: Palette.susp4
-            shown: UiLogic.stSusp4Checked && !root.percent && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp4ChartItemWheel_
-            objectName: "susp4ChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension4_Wheel
-            axis: suspAxis
-            chartColor: Palette.susp4
-            shown: UiLogic.stSusp4Checked && root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp4mmChartItemWheel_
-            objectName: "susp4mmChartItemWheel"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.Suspension4_Wheel_mm
-            axis: suspAxismm
-            chartColor: Palette.susp4
-            shown: UiLogic.stSusp4Checked && !root.percent && root.wheel
-        }
-        SuspensionSeries {
-            id: susp1VelocityChartItem_
-            objectName: "susp1VelocityChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity1
-            axis: suspVelocityAxis
-            chartColor: Palette.susp1
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp1CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp1ReboundAvg")
-            shown: UiLogic.svSusp1Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp1VelocityWheelChartItem_
-            objectName: "susp1VelocityWheelChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity1_Wheel
-            axis: suspVelocityAxis
-            chartColor: Palette.susp1
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp1CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp1ReboundAvg")
-            shown: UiLogic.svSusp1Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp2VelocityChartItem_
-            objectName: "susp2VelocityChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity2
-            axis: suspVelocityAxis
-            chartColor: Palette.susp2
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp2CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp2ReboundAvg")
-            shown: UiLogic.svSusp2Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp2VelocityWheelChartItem_
-            objectName: "susp2VelocityWheelChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity2_Wheel
-            axis: suspVelocityAxis
-            chartColor: Palette.susp2
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp2CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp2ReboundAvg")
-            shown: UiLogic.svSusp2Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp3VelocityChartItem_
-            objectName: "susp3VelocityChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity3
-            axis: suspVelocityAxis
-            chartColor: Palette.susp3
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp3CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp3ReboundAvg")
-            shown: UiLogic.svSusp3Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp3VelocityWheelChartItem_
-            objectName: "susp3VelocityWheelChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity3_Wheel
-            axis: suspVelocityAxis
-            chartColor: Palette.susp3
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp3CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp3ReboundAvg")
-            shown: UiLogic.svSusp3Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp4VelocityChartItem_
-            objectName: "susp4VelocityChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity4
-            axis: suspVelocityAxis
-            chartColor: Palette.susp4
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp4CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp4ReboundAvg")
-            shown: UiLogic.svSusp4Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp4VelocityWheelChartItem_
-            objectName: "susp4VelocityWheelChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SuspensionVelocity4_Wheel
-            axis: suspVelocityAxis
-            chartColor: Palette.susp4
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp4CompressionAvg")
-            overrideNegAvg: root.modelFigure("susp4ReboundAvg")
-            shown: UiLogic.svSusp4Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp1AccelerationChartItem_
-            objectName: "susp1AccelerationChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration1
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp1
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp1CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp1ReboundAccAvg")
-            shown: UiLogic.saSusp1Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp1AccelerationWheelChartItem_
-            objectName: "susp1AccelerationWheelChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration1_Wheel
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp1
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp1CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp1ReboundAccAvg")
-            shown: UiLogic.saSusp1Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp2AccelerationChartItem_
-            objectName: "susp2AccelerationChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration2
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp2
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp2CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp2ReboundAccAvg")
-            shown: UiLogic.saSusp2Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp2AccelerationWheelChartItem_
-            objectName: "susp2AccelerationWheelChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration2_Wheel
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp2
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp2CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp2ReboundAccAvg")
-            shown: UiLogic.saSusp2Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp3AccelerationChartItem_
-            objectName: "susp3AccelerationChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration3
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp3
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp3CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp3ReboundAccAvg")
-            shown: UiLogic.saSusp3Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp3AccelerationWheelChartItem_
-            objectName: "susp3AccelerationWheelChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration3_Wheel
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp3
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp3CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp3ReboundAccAvg")
-            shown: UiLogic.saSusp3Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: susp4AccelerationChartItem_
-            objectName: "susp4AccelerationChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration4
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp4
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp4CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp4ReboundAccAvg")
-            shown: UiLogic.saSusp4Checked && !root.wheel
-        }
-        SuspensionSeries {
-            id: susp4AccelerationWheelChartItem_
-            objectName: "susp4AccelerationWheelChartItem"
-            xColumn: DataFields.SuspensionAccelerationTime
-            yColumn: DataFields.SuspensionAcceleration4_Wheel
-            axis: suspAccelerationAxis
-            chartColor: Palette.susp4
-            penStyle: Qt.CustomDashLine
-            overridePosAvg: root.modelFigure("susp4CompressionAccAvg")
-            overrideNegAvg: root.modelFigure("susp4ReboundAccAvg")
-            shown: UiLogic.saSusp4Checked && root.wheel
-        }
-        SuspensionSeries {
-            id: speedChartItem_
-            objectName: "speedChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SensorSpeed1
-            axis: gpsSpeedAxis
-            chartColor: Palette.speedSensor1
-            shown: UiLogic.sSpeedSensor1Checked
-        }
-        SuspensionSeries {
-            id: speed2ChartItem_
-            objectName: "speed2ChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.SensorSpeed2
-            axis: gpsSpeedAxis
-            chartColor: Palette.speedSensor2
-            shown: UiLogic.sSpeedSensor2Checked
-        }
-        SuspensionSeries {
-            id: gpsSpeedChartItem_
-            objectName: "gpsSpeedChartItem"
-            xColumn: DataFields.SuspensionTime
-            yColumn: DataFields.GpsSpeed
-            axis: gpsSpeedAxis
-            chartColor: Palette.gpsSpeed
-            shown: UiLogic.sSpeedGpsChecked
-        }
-        SuspensionSeries {
-            id: imuChartItem_
-            objectName: "imuChartItem"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalAccTotal
-            axis: imuAxis
-            chartColor: Palette.internalAccTotal
-            shown: UiLogic.sImuAccTotChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemX_
-            objectName: "imuChartItemX"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalAccX
-            axis: imuAxisXYZ
-            chartColor: Palette.internalAccX
-            shown: UiLogic.sImuAccXChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemY_
-            objectName: "imuChartItemY"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalAccY
-            axis: imuAxisXYZ
-            chartColor: Palette.internalAccY
-            shown: UiLogic.sImuAccYChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemZ_
-            objectName: "imuChartItemZ"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalAccZ
-            axis: imuAxisXYZ
-            chartColor: Palette.internalAccZ
-            shown: UiLogic.sImuAccZChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemGyroX_
-            objectName: "imuChartItemGyroX"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalGyroX
-            axis: imuAxisGyro
-            chartColor: Palette.internalGyroX
-            shown: UiLogic.sImuGyroXChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemGyroY_
-            objectName: "imuChartItemGyroY"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalGyroY
-            axis: imuAxisGyro
-            chartColor: Palette.internalGyroY
-            shown: UiLogic.sImuGyroYChecked
-        }
-        SuspensionSeries {
-            id: imuChartItemGyroZ_
-            objectName: "imuChartItemGyroZ"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.InternalGyroZ
-            axis: imuAxisGyro
-            chartColor: Palette.internalGyroZ
-            shown: UiLogic.sImuGyroZChecked
-        }
-        SuspensionSeries {
-            id: pressure1ChartItem_
-            objectName: "pressure1ChartItem"
-            xColumn: DataFields.PressureTime1
-            yColumn: DataFields.Pressure1
-            axis: pressureAxis
-            chartColor: Palette.pressure1
-            shown: UiLogic.sPressure1Checked
-        }
-        SuspensionSeries {
-            id: pressure2ChartItem_
-            objectName: "pressure2ChartItem"
-            xColumn: DataFields.PressureTime2
-            yColumn: DataFields.Pressure2
-            axis: pressureAxis
-            chartColor: Palette.pressure2
-            shown: UiLogic.sPressure2Checked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItem_
-            objectName: "imuExt1ChartItem"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalAccTotal1
-            axis: imuAxis
-            chartColor: Palette.external1AccTotal
-            shown: UiLogic.sImuExt1AccTotChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemX_
-            objectName: "imuExt1ChartItemX"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalAccX1
-            axis: imuAxisXYZ
-            chartColor: Palette.external1AccX
-            shown: UiLogic.sImuExt1AccXChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemY_
-            objectName: "imuExt1ChartItemY"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalAccY1
-            axis: imuAxisXYZ
-            chartColor: Palette.external1AccY
-            shown: UiLogic.sImuExt1AccYChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemZ_
-            objectName: "imuExt1ChartItemZ"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalAccZ1
-            axis: imuAxisXYZ
-            chartColor: Palette.external1AccZ
-            shown: UiLogic.sImuExt1AccZChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemGyroX_
-            objectName: "imuExt1ChartItemGyroX"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalGyroX1
-            axis: imuAxisGyro
-            chartColor: Palette.external1GyroX
-            shown: UiLogic.sImuExt1GyroXChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemGyroY_
-            objectName: "imuExt1ChartItemGyroY"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalGyroY1
-            axis: imuAxisGyro
-            chartColor: Palette.external1GyroY
-            shown: UiLogic.sImuExt1GyroYChecked
-        }
-        SuspensionSeries {
-            id: imuExt1ChartItemGyroZ_
-            objectName: "imuExt1ChartItemGyroZ"
-            xColumn: DataFields.ExternalAccTime1
-            yColumn: DataFields.ExternalGyroZ1
-            axis: imuAxisGyro
-            chartColor: Palette.external1GyroZ
-            shown: UiLogic.sImuExt1GyroZChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItem_
-            objectName: "imuExt2ChartItem"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalAccTotal2
-            axis: imuAxis
-            chartColor: Palette.external2AccTotal
-            shown: UiLogic.sImuExt2AccTotChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemX_
-            objectName: "imuExt2ChartItemX"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalAccX2
-            axis: imuAxisXYZ
-            chartColor: Palette.external2AccX
-            shown: UiLogic.sImuExt2AccXChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemY_
-            objectName: "imuExt2ChartItemY"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalAccY2
-            axis: imuAxisXYZ
-            chartColor: Palette.external2AccY
-            shown: UiLogic.sImuExt2AccYChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemZ_
-            objectName: "imuExt2ChartItemZ"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalAccZ2
-            axis: imuAxisXYZ
-            chartColor: Palette.external2AccZ
-            shown: UiLogic.sImuExt2AccZChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemGyroX_
-            objectName: "imuExt2ChartItemGyroX"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalGyroX2
-            axis: imuAxisGyro
-            chartColor: Palette.external2GyroX
-            shown: UiLogic.sImuExt2GyroXChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemGyroY_
-            objectName: "imuExt2ChartItemGyroY"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalGyroY2
-            axis: imuAxisGyro
-            chartColor: Palette.external2GyroY
-            shown: UiLogic.sImuExt2GyroYChecked
-        }
-        SuspensionSeries {
-            id: imuExt2ChartItemGyroZ_
-            objectName: "imuExt2ChartItemGyroZ"
-            xColumn: DataFields.ExternalAccTime2
-            yColumn: DataFields.ExternalGyroZ2
-            axis: imuAxisGyro
-            chartColor: Palette.external2GyroZ
-            shown: UiLogic.sImuExt2GyroZChecked
-        }
-        SuspensionSeries {
-            id: leaningAngleChartItem_
-            objectName: "leaningAngleChartItem"
-            xColumn: DataFields.LeaningAngleTime
-            yColumn: DataFields.LeaningAngle
-            axis: leaningAngleAxis
-            chartColor: Palette.leaningAngle
-            shown: UiLogic.leaningAngleChecked
-        }
-        SuspensionSeries {
-            id: steeringChartItem_
-            objectName: "steeringChartItem"
-            xColumn: DataFields.SteeringTime
-            yColumn: DataFields.Steering
-            axis: steeringAxis
-            chartColor: Palette.steeringPos1
-            shown: UiLogic.steering1Checked
-        }
-        SuspensionSeries {
-            id: steeringVelocityChartItem_
-            objectName: "steeringVelocityChartItem"
-            xColumn: DataFields.SteeringTime
-            yColumn: DataFields.SteeringVelocity
-            axis: steeringVelocityAxis
-            chartColor: Palette.steeringVelo1
-            shown: UiLogic.steeringVelocity1Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem1_
-            objectName: "externalAcc100gChartItem1"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc1_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc1_100g
-            shown: UiLogic.sExternalAcc100g1Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem2_
-            objectName: "externalAcc100gChartItem2"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc2_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc2_100g
-            shown: UiLogic.sExternalAcc100g2Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem3_
-            objectName: "externalAcc100gChartItem3"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc3_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc3_100g
-            shown: UiLogic.sExternalAcc100g3Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem4_
-            objectName: "externalAcc100gChartItem4"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc4_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc4_100g
-            shown: UiLogic.sExternalAcc100g4Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem5_
-            objectName: "externalAcc100gChartItem5"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc5_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc5_100g
-            shown: UiLogic.sExternalAcc100g5Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem6_
-            objectName: "externalAcc100gChartItem6"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc6_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc6_100g
-            shown: UiLogic.sExternalAcc100g6Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem7_
-            objectName: "externalAcc100gChartItem7"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc7_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc7_100g
-            shown: UiLogic.sExternalAcc100g7Checked
-        }
-        SuspensionSeries {
-            id: externalAcc100gChartItem8_
-            objectName: "externalAcc100gChartItem8"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc8_100g
-            axis: externalAcc100gAxis
-            chartColor: Palette.externalAcc8_100g
-            shown: UiLogic.sExternalAcc100g8Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem1_
-            objectName: "externalAcc200gChartItem1"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc1_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc1_200g
-            shown: UiLogic.sExternalAcc200g1Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem2_
-            objectName: "externalAcc200gChartItem2"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc2_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc2_200g
-            shown: UiLogic.sExternalAcc200g2Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem3_
-            objectName: "externalAcc200gChartItem3"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc3_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc3_200g
-            shown: UiLogic.sExternalAcc200g3Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem4_
-            objectName: "externalAcc200gChartItem4"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc4_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc4_200g
-            shown: UiLogic.sExternalAcc200g4Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem5_
-            objectName: "externalAcc200gChartItem5"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc5_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc5_200g
-            shown: UiLogic.sExternalAcc200g5Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem6_
-            objectName: "externalAcc200gChartItem6"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc6_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc6_200g
-            shown: UiLogic.sExternalAcc200g6Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem7_
-            objectName: "externalAcc200gChartItem7"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc7_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc7_200g
-            shown: UiLogic.sExternalAcc200g7Checked
-        }
-        SuspensionSeries {
-            id: externalAcc200gChartItem8_
-            objectName: "externalAcc200gChartItem8"
-            xColumn: DataFields.InternalAccTime
-            yColumn: DataFields.ExternalAcc8_200g
-            axis: externalAcc200gAxis
-            chartColor: Palette.externalAcc8_200g
-            shown: UiLogic.sExternalAcc200g8Checked
+        // An instantiator, not a repeater: its objects are its QObject children, so the chart
+        // finds them among its descendants; each is placed in the chart, in table order.
+        Instantiator {
+            id: seriesInstantiator
+            model: root.seriesTable.length
+
+            delegate: SuspensionSeries {
+                readonly property var spec: root.seriesTable[index]
+
+                parent: chart
+                objectName: spec.name
+                xColumn: DataFields[spec.x]
+                yColumn: DataFields[spec.y]
+                axis: spec.axis
+                chartColor: Palette[spec.colour]
+                chartType: spec.area ? JolChartItem.AreaSeries : JolChartItem.LineSeries
+                penStyle: spec.dash ? Qt.CustomDashLine : Qt.SolidLine
+                overridePosAvg: spec.pos ? root.modelFigure(spec.pos) : 0
+                overrideNegAvg: spec.neg ? root.modelFigure(spec.neg) : 0
+                shown: root.seriesShown(spec)
+            }
         }
     }
 

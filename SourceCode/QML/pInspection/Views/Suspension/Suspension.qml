@@ -61,7 +61,10 @@ ViewContainer {
         function modelFigure(name) {
             return figure(jolModel ? jolModel[name] : undefined)
         }
+        // The series are null until the chart has made them.
         function brakeText(series, totalTime) {
+            if (!series)
+                return ""
             if (brakesType === UiLogic._PRESSURE)
                 return figure(series.avgValueInRange) + " bar"
             if (brakesType === UiLogic._HALTRIVE)
@@ -70,6 +73,8 @@ ViewContainer {
         }
         // The larger of the absolute window maximum and minimum, each rounded to one decimal.
         function steeringReach(series) {
+            if (!series)
+                return ""
             return figure(Math.max(Math.abs(Number(series.maxValueInRange.toFixed(1))),
                                    Math.abs(Number(series.minValueInRange.toFixed(1)))))
         }
