@@ -79,7 +79,7 @@ sed -E 's/picture="[A-Za-z0-9+\/=]{64,}"/picture="iVBORw0KGgo="/g' \
 declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
                    [template]=32768 [unit]=16384 [update]=4096 [settings]=4096)
 declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
-                   [template]=1000 [unit]=20000 [update]=20000 [settings]=3000)
+                   [template]=5000 [unit]=20000 [update]=20000 [settings]=3000)
 declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
                  [template]=template [unit]=unit [update]=update [settings]=settings)
 
@@ -120,8 +120,8 @@ for target in "${targets[@]}"; do
     # The lap file and update feed readers parse JSON with Qt's parser inside the product's own
     # code, and that parser leaks on repeated keys (tests/fuzz/lsan.supp): their allocations are
     # traced frame by frame through Qt's own code, which keeps no frame pointers, so that the
-    # suppression sees Qt's frames. That tracing costs more than the parse: the unit and template
-    # targets leave Qt's part out of the leak check instead (fuzzsupport::leakCheckOff).
+    # suppression sees Qt's frames. That tracing costs more than the parse: the unit, template and
+    # settings targets leave Qt's part out of the leak check instead (fuzzsupport::leakCheckOff).
     asan="$ASAN_OPTIONS"
     case "$target" in lapfile|update) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
     lsan="$LSAN_OPTIONS"
