@@ -69,13 +69,17 @@ for target in lapfile leverage template unit update settings; do
     mkdir -p "$seeds/$target"
     cp "$fuzz/seeds/$target"/* "$seeds/$target/"
 done
-cp "$root/Resources/JOL-Telemetry-Default-Template.xml" "$seeds/template/default.xml"
+# The program's default template as a seed, its inline pictures cut to a few bytes: a load keeps
+# pictures as Base64 without decoding them, and 76 KB of picture text would make every input
+# of the target eight times longer to parse for no other path.
+sed -E 's/picture="[A-Za-z0-9+\/=]{64,}"/picture="iVBORw0KGgo="/g' \
+    "$root/Resources/JOL-Telemetry-Default-Template.xml" > "$seeds/template/default.xml"
 
 # Per target: longest input, mutations in CI, options.
 declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
-                   [template]=131072 [unit]=16384 [update]=4096 [settings]=16384)
+                   [template]=32768 [unit]=16384 [update]=4096 [settings]=4096)
 declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
-                   [template]=1000 [unit]=20000 [update]=20000 [settings]=3000)
+                   [template]=5000 [unit]=20000 [update]=20000 [settings]=3000)
 declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
                  [template]=template [unit]=unit [update]=update [settings]=settings)
 
@@ -113,12 +117,13 @@ for target in "${targets[@]}"; do
         limits=(-max_total_time="$mode")
     fi
     mkdir -p "$corpus"
-    # The JSON readers (and the settings file, whose stored JSON values Qt's parser reads) go
-    # through Qt's parser, which leaks on repeated keys, and the template's engine through Qt's
-    # script engine (tests/fuzz/lsan*.supp): their allocations are traced frame by frame through
-    # Qt's own code, which keeps no frame pointers, so that the suppressions see Qt's frames.
+    # The lap file and update feed readers parse JSON with Qt's parser inside the product's own
+    # code, and that parser leaks on repeated keys (tests/fuzz/lsan.supp): their allocations are
+    # traced frame by frame through Qt's own code, which keeps no frame pointers, so that the
+    # suppression sees Qt's frames. That tracing costs more than the parse: the unit, template and
+    # settings targets leave Qt's part out of the leak check instead (fuzzsupport::leakCheckOff).
     asan="$ASAN_OPTIONS"
-    case "$target" in lapfile|unit|update|template|settings) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
+    case "$target" in lapfile|update) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
     lsan="$LSAN_OPTIONS"
     [ "$target" != template ] || lsan="${lsan//lsan.supp/lsan-template.supp}"
     status=0

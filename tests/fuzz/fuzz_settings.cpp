@@ -45,8 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                               QFileDevice::FileModificationTime))
             std::abort();
     }
-    // As a start does: a file the reader cannot take is set aside before anything reads it.
-    Settings::setAsideUnreadableStore();
+    // As a start does: a file the reader cannot take is set aside before anything reads it. That
+    // check is where Qt parses the file, stored JSON values among them, and Qt's JSON parser
+    // leaks the value a repeated key replaces: the check runs outside the leak check, and what
+    // the user settings then read from Qt's parsed copy is checked. No allocation then has to
+    // be unwound through Qt's frames for a suppression to find Qt's parser in its stack.
+    fuzzsupport::leakCheckOff([] { return Settings::setAsideUnreadableStore(); });
     const Settings settings;
     // What the readers of the values rely on: a stroke is never 0 and the language indexes the list.
     const int lengths[] = {settings.forkSensorLength_MTB(),        settings.shockSensorLength_MTB(),

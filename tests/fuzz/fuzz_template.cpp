@@ -8,7 +8,9 @@
 
 namespace {
 // One engine for every input (a load starts from a clear engine: its values and objects are
-// cleared), so that the script engines it holds are made once.
+// cleared), so that the script engines it holds are made once. What Qt's script engines keep
+// in memory they map themselves is out of the leak check's sight: the engine's set-up is left
+// out of it, and every input's allocations are checked.
 RptEngine *g_engine = nullptr;
 }
 
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
     fuzzsupport::prepareEnvironment();
     fuzzsupport::application<QApplication>((*argv)[0]);
-    g_engine = new RptEngine;
+    g_engine = fuzzsupport::leakCheckOff([] { return new RptEngine; });
     return 0;
 }
 

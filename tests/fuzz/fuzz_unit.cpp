@@ -17,6 +17,13 @@
 
 namespace {
 Device *g_device = nullptr;
+
+// The document's root as the link reads it; Qt's JSON parser leaks the value a repeated key
+// replaces, which is Qt's and left out of the leak check.
+QJsonObject root(const QByteArray &body)
+{
+    return fuzzsupport::leakCheckOff([&] { return QJsonDocument::fromJson(body).object(); });
+}
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
@@ -34,21 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray body(reinterpret_cast<const char *>(data + 1), int(size - 1));
     switch (data[0] % 4) {
     case 0:
-        g_device->confData()->fromJson(QJsonDocument::fromJson(body).object().value(QStringLiteral("config")).toObject());
+        g_device->confData()->fromJson(root(body).value(QStringLiteral("config")).toObject());
         break;
     case 1:
         g_device->bikeRiderData()->fromJson(
-            QJsonDocument::fromJson(body).object().value(QStringLiteral("bikeConfig")).toObject());
+            root(body).value(QStringLiteral("bikeConfig")).toObject());
         break;
     case 2:
         g_device->runsListData()->fromJson(
-            QJsonDocument::fromJson(body).object().value(QStringLiteral("fileList")).toArray());
+            root(body).value(QStringLiteral("fileList")).toArray());
         break;
     default: {
-        QJsonParseError error;
-        const QJsonDocument live = QJsonDocument::fromJson(body, &error);
-        if (error.error == QJsonParseError::NoError)
-            (void)live.object();
+        fuzzsupport::leakCheckOff([&] {
+            QJsonParseError error;
+            const QJsonDocument live = QJsonDocument::fromJson(body, &error);
+            if (error.error == QJsonParseError::NoError)
+                (void)live.object();
+            return 0;
+        });
         break;
     }
     }

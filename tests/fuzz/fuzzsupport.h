@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,17 @@ inline void deliverPostedEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs f with its allocations left out of the leak check, for what Qt's own code keeps or leaks
+// (the JSON parser on repeated keys, the script engines' tables): no suppression has to find a
+// Qt frame in the allocation's stack, so allocations are traced by the fast frame-pointer walk
+// instead of unwinding through Qt's frames, which cost most of an input's time.
+template<typename F>
+auto leakCheckOff(F &&f)
+{
+    const __lsan::ScopedDisabler disabled;
+    return f();
 }
 
 inline QTemporaryDir &workDir()
