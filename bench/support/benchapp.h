@@ -146,8 +146,10 @@ inline QQuickWindow *showMainWindow(QQuickItem **inspection)
         return nullptr;
     }
     evaluate(*inspection, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
+    // The window opens full screen: leaving that state afterwards brings back the size it had
+    // before it (none), so it leaves it first and is sized after.
+    window->showNormal();
     window->resize(1600, 900);
-    window->show();
     return window;
 }
 
