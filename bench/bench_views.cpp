@@ -93,7 +93,7 @@ bool loadWindow()
     if (!s_window)
         return false;
     s_window->grabWindow();
-    settle();
+    BenchApp::finishIncubation(s_window);
     s_stamps = BenchApp::watchStateMachine(s_page);
     return s_stamps != nullptr;
 }

@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQmlExpression>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -151,6 +152,16 @@ inline QQuickWindow *showMainWindow(QQuickItem **inspection)
     window->showNormal();
     window->resize(1600, 900);
     return window;
+}
+
+// Lets the window create what its asynchronous loaders still build (the report pages): their
+// charts would otherwise be laid out and painted inside the figures of the first steps.
+inline void finishIncubation(QQuickWindow *window)
+{
+    QQmlIncubationController *controller = window->incubationController();
+    while (controller && controller->incubatingObjectCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
 }
 
 // The expression that sets the time window to [from, to] (shares of the run) through the
