@@ -40,13 +40,25 @@ BenchApp::SelectionStamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
+// Every chart of the window's item tree (views loaded by a Loader or a stack view are
+// children of no window object).
+void collectCharts(QQuickItem *item, QList<JolChart *> *charts)
+{
+    if (auto *chart = qobject_cast<JolChart *>(item))
+        charts->append(chart);
+    for (QQuickItem *child : item->childItems())
+        collectCharts(child, charts);
+}
+
 // The charts of the window a user sees: shown, with a plot, inside the window (the report
 // pages hold charts of every view beyond its edges).
 QList<JolChart *> visibleCharts()
 {
     QList<JolChart *> charts;
     const QRectF window(0, 0, s_window->width(), s_window->height());
-    for (JolChart *chart : s_window->findChildren<JolChart *>()) {
+    QList<JolChart *> all;
+    collectCharts(s_window->contentItem(), &all);
+    for (JolChart *chart : all) {
         if (chart->isVisible() && chart->plotWidth() >= 1 && chart->plotHeight() >= 1
             && window.intersects(chart->mapRectToScene(chart->boundingRect())))
             charts.append(chart);
@@ -61,7 +73,7 @@ void drainRepaints()
     for (int round = 0; round < 50; ++round) {
         settle();
         const QList<JolChart *> charts = visibleCharts();
-        if (std::none_of(charts.begin(), charts.end(), [](JolChart *c) { return c->dirty(); }))
+        if (std::all_of(charts.begin(), charts.end(), [](JolChart *c) { return c->drawnCurrent(); }))
             return;
     }
 }
@@ -81,7 +93,7 @@ bool loadWindow()
     if (!s_window)
         return false;
     s_window->grabWindow();
-    settle();
+    BenchApp::finishIncubation(s_window);
     s_stamps = BenchApp::watchStateMachine(s_page);
     return s_stamps != nullptr;
 }
@@ -90,6 +102,7 @@ void BM_View(benchmark::State &state)
 {
     const int view = int(state.range(0));
     const bool whole = state.range(1) == 1;
+    state.SetLabel(QMetaEnum::fromType<GlobalEnums::JolViews>().valueToKey(view));
     if (!showView(view)) {
         state.SkipWithError("the view did not show");
         return;

@@ -521,7 +521,6 @@ JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, 
             n << reader.value(row, column);
         return true;
     };
-    bool anyScatter = false;
     for (JolChartItem *item : items) {
         if (!item->isVisible())
             continue;
@@ -536,7 +535,6 @@ JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, 
           << item->penStyle();
         colour(item->chartColor());
         if (type == JolChartItem::ScatteredPoints) {
-            anyScatter = true;
             if (size <= 0)
                 continue;
             const QPair<int, int> drawn = chartpaint::rowsWithin(range.first, range.second, size);
@@ -569,7 +567,7 @@ JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, 
             return PaintedFrom();
         }
     }
-    out.valid = anyScatter;
+    out.valid = true;
     return out;
 }
 

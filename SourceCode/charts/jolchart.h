@@ -212,8 +212,8 @@ private:
         bool operator==(const PaintedFrom &other) const;
     };
     // The drawing of the visible series when every one of them is a scatter or a plain line
-    // whose inputs are all known here; not valid otherwise (or without a scatter, whose every
-    // row is painted: lines keep their own geometry).
+    // whose inputs are all known here; not valid otherwise. Lines count too: a line whose x
+    // is no time (position against velocity) keeps nearly every row in its geometry.
     PaintedFrom paintedFrom(const QList<JolChartItem *> &items, const QSize &imageSize) const;
 
     void relayout();

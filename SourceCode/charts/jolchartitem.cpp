@@ -258,29 +258,32 @@ void JolChartItem::updateAgregate(bool fullRange)
         return;
     const int rows = source->columnLimit(m_yColumn);
     const ColumnReader columns = reader();
-    const int shift = source->rowShift();
-    const int rowLimit = source->rowLimit();
-    const SeriesRef series = source->columnSeries(m_yColumn);
     const int xRows = source->columnLimit(m_xColumn);
     Scan scan;
     if (wholeColumnCached(source, rows)) {
         scan = m_cache.scan;
     } else {
         scan = scanColumn(columns, m_yColumn, 0, rows);
-        m_cache.valid = !series.isNull();
-        m_cache.model = m_model.data();
-        m_cache.yColumn = m_yColumn;
-        m_cache.rows = rows;
-        m_cache.shift = shift;
-        m_cache.rowLimit = rowLimit;
-        m_cache.series = series.shared();
-        m_cache.scan = scan;
+        keepWholeColumn(source, rows, scan);
     }
     keepRows(scan);
     setMaxValue(scan.max);
     setMinValue(scan.min);
     setAvgValue(xRows != 0 ? scan.sum / xRows : 0.0);
     setTotalValue(scan.sum);
+}
+
+void JolChartItem::keepWholeColumn(const ChartColumnSource *source, int rows, const Scan &scan)
+{
+    const SeriesRef series = source->columnSeries(m_yColumn);
+    m_cache.valid = !series.isNull();
+    m_cache.model = m_model.data();
+    m_cache.yColumn = m_yColumn;
+    m_cache.rows = rows;
+    m_cache.shift = source->rowShift();
+    m_cache.rowLimit = source->rowLimit();
+    m_cache.series = series.shared();
+    m_cache.scan = scan;
 }
 
 bool JolChartItem::wholeColumnCached(const ChartColumnSource *source, int rows) const
@@ -300,6 +303,7 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         QPointer<JolChartItem> item;
         int from = 0;
         int to = 0;
+        int rows = 0;
         ColumnSpan span;
         Scan scan;
     };
@@ -322,6 +326,7 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         Window w;
         w.item = item;
         const int rows = source->columnLimit(item->m_yColumn);
+        w.rows = rows;
         w.from = qBound(0, truncated(rows * logic->selectionFromAxis()), rows);
         w.to = qBound(0, truncated(rows * logic->selectionToAxis()), rows);
         // A window over the whole column scans what the whole-column statistics scanned.
@@ -356,6 +361,14 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         // A figure set before may have led a binding to destroy a later item.
         if (!item)
             continue;
+        // A window over the whole column in memory scanned what the whole-column statistics
+        // scan: the next whole window (or whole-column figures) reads it back.
+        if (w.from == 0 && w.to == w.rows && !w.span.series.isNull()) {
+            if (const ChartColumnSource *source = item->columnSource()) {
+                if (source->columnLimit(item->m_yColumn) == w.rows && !item->wholeColumnCached(source, w.rows))
+                    item->keepWholeColumn(source, w.rows, w.scan);
+            }
+        }
         item->keepRows(w.scan);
         item->setMaxValueInRange(w.scan.max);
         item->setMinValueInRange(w.scan.min);

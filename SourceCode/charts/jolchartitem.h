@@ -251,6 +251,8 @@ private:
     void keepRows(const Scan &scan);
     // Whether the whole-column statistics were computed from the column as it is now.
     bool wholeColumnCached(const ChartColumnSource *source, int rows) const;
+    // Keeps scan as the whole-column statistics of the column as it is now.
+    void keepWholeColumn(const ChartColumnSource *source, int rows, const Scan &scan);
 
     // What the whole-column statistics were computed from: the y series is kept shared, so
     // an unchanged series is recognised at once and a rewritten one never looks unchanged.

@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQmlExpression>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -146,9 +147,21 @@ inline QQuickWindow *showMainWindow(QQuickItem **inspection)
         return nullptr;
     }
     evaluate(*inspection, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
+    // The window opens full screen: leaving that state afterwards brings back the size it had
+    // before it (none), so it leaves it first and is sized after.
+    window->showNormal();
     window->resize(1600, 900);
-    window->show();
     return window;
+}
+
+// Lets the window create what its asynchronous loaders still build (the report pages): their
+// charts would otherwise be laid out and painted inside the figures of the first steps.
+inline void finishIncubation(QQuickWindow *window)
+{
+    QQmlIncubationController *controller = window->incubationController();
+    while (controller && controller->incubatingObjectCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
 }
 
 // The expression that sets the time window to [from, to] (shares of the run) through the

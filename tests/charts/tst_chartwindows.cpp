@@ -199,6 +199,64 @@ private Q_SLOTS:
         QCOMPARE(onSecond.maxRow(), fromSecond.maxRow);
     }
 
+    // A window over the whole column keeps its scan as the whole-column figures (and reads
+    // them back) only while the column is the one scanned: every step gives the literal scan's
+    // figures, whatever came before it.
+    void wholeWindowFiguresFollowTheColumn_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList again{"whole", "whole", "column", "whole"};
+        const QStringList rewritten{"whole", "rewrite", "whole", "column", "rewrite", "column", "whole"};
+        const QStringList mixed{"column", "tenth", "whole", "tenth", "rewrite", "tenth", "whole", "whole"};
+        QTest::newRow("whole twice, odd length") << 4097 << again;
+        QTest::newRow("rewritten between wholes") << 3001 << rewritten;
+        QTest::newRow("tenths between wholes") << 2000 << mixed;
+        QTest::newRow("one row") << 1 << rewritten;
+        QTest::newRow("no rows") << 0 << mixed;
+    }
+    void wholeWindowFiguresFollowTheColumn()
+    {
+        QFETCH(int, rows);
+        QFETCH(QStringList, steps);
+        VectorColumnsModel data;
+        QVector<double> values(rows);
+        for (int i = 0; i < rows; ++i)
+            values[i] = 12 * std::sin(i * 0.011) + std::cos(i * 0.37);
+        data.setColumn(0, QVector<double>(rows, 0.0));
+        data.setColumn(1, values);
+        JolChartItem item;
+        item.setModel(&data);
+        item.setYColumn(1);
+        int round = 0;
+        for (const QString &step : qAsConst(steps)) {
+            ++round;
+            const QByteArray where = QByteArray::number(round) + ": " + step.toLatin1();
+            if (step == QLatin1String("rewrite")) {
+                for (double &v : data.column(1))
+                    v = v * -1.5 + round;
+                continue;
+            }
+            if (step == QLatin1String("column")) {
+                item.updateAgregate();
+                const ChartOracle::LiteralScan literal = ChartOracle::literalScan(&data, 1, 0, rows);
+                QVERIFY2(item.maxValue() == literal.max && item.minValue() == literal.min, where);
+                QVERIFY2(sameFigure(item.totalValue(), literal.sum), where);
+                continue;
+            }
+            const bool whole = step == QLatin1String("whole");
+            TestRun::select(whole ? 0.0 : 0.4, whole ? 1.0 : 0.5);
+            JolChartItem::updateRangeAgregates({&item});
+            const int from = whole ? 0 : int(rows * 0.4);
+            const int to = whole ? rows : int(rows * 0.5);
+            const ChartOracle::LiteralScan literal = ChartOracle::literalScan(&data, 1, from, to);
+            QVERIFY2(item.maxValueInRange() == literal.max && item.minValueInRange() == literal.min, where);
+            QVERIFY2(sameFigure(item.totalValueInRange(), literal.sum), where);
+            if (literal.maxRow >= 0)
+                QVERIFY2(item.maxRow() == literal.maxRow && item.minRow() == literal.minRow, where);
+        }
+    }
+
     // Points that fall on a pixel their pen already painted are left out where that changes
     // nothing: the picture stays bit for bit the one of a drawPoint call per sample.
     void scatterPaintsAsEverySample_data()
@@ -303,25 +361,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<PictureChange>("change");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("selection moved, not synchronised") << PictureChange::SelectionMoved << true;
-        QTest::newRow("same selection") << PictureChange::SameSelection << true;
-        QTest::newRow("selection moved, synchronised") << PictureChange::SelectionMovedSynchronised << false;
-        QTest::newRow("series rewritten in place") << PictureChange::SeriesRewritten << false;
-        QTest::newRow("mask rewritten in place") << PictureChange::MaskRewritten << false;
-        QTest::newRow("origin rows rewritten") << PictureChange::OriginRowsRewritten << false;
-        QTest::newRow("colour") << PictureChange::Colour << false;
-        QTest::newRow("pen width") << PictureChange::PenWidth << false;
-        QTest::newRow("axis range") << PictureChange::AxisRange << false;
-        QTest::newRow("x range") << PictureChange::XRange << false;
-        QTest::newRow("series hidden") << PictureChange::SeriesHidden << false;
-        QTest::newRow("line marker shown") << PictureChange::MarkerShown << false;
-        QTest::newRow("highlighted range") << PictureChange::Highlight << false;
-        QTest::newRow("resized") << PictureChange::Resized << false;
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("selection moved, not synchronised") << PictureChange::SelectionMoved << true << false;
+        QTest::newRow("same selection") << PictureChange::SameSelection << true << false;
+        QTest::newRow("selection moved, synchronised") << PictureChange::SelectionMovedSynchronised << false << false;
+        QTest::newRow("series rewritten in place") << PictureChange::SeriesRewritten << false << false;
+        QTest::newRow("mask rewritten in place") << PictureChange::MaskRewritten << false << false;
+        QTest::newRow("origin rows rewritten") << PictureChange::OriginRowsRewritten << false << false;
+        QTest::newRow("colour") << PictureChange::Colour << false << false;
+        QTest::newRow("pen width") << PictureChange::PenWidth << false << false;
+        QTest::newRow("axis range") << PictureChange::AxisRange << false << false;
+        QTest::newRow("x range") << PictureChange::XRange << false << false;
+        QTest::newRow("series hidden") << PictureChange::SeriesHidden << false << false;
+        QTest::newRow("line marker shown") << PictureChange::MarkerShown << false << false;
+        QTest::newRow("highlighted range") << PictureChange::Highlight << false << false;
+        QTest::newRow("resized") << PictureChange::Resized << false << false;
+        // The same series drawn as lines, as the position against velocity chart draws them.
+        QTest::newRow("lines: selection moved, not synchronised") << PictureChange::SelectionMoved << true << true;
+        QTest::newRow("lines: same selection") << PictureChange::SameSelection << true << true;
+        QTest::newRow("lines: selection moved, synchronised") << PictureChange::SelectionMovedSynchronised << false << true;
+        QTest::newRow("lines: series rewritten in place") << PictureChange::SeriesRewritten << false << true;
+        QTest::newRow("lines: origin rows rewritten") << PictureChange::OriginRowsRewritten << false << true;
+        QTest::newRow("lines: colour") << PictureChange::Colour << false << true;
+        QTest::newRow("lines: pen width") << PictureChange::PenWidth << false << true;
+        QTest::newRow("lines: axis range") << PictureChange::AxisRange << false << true;
+        QTest::newRow("lines: x range") << PictureChange::XRange << false << true;
+        QTest::newRow("lines: series hidden") << PictureChange::SeriesHidden << false << true;
+        QTest::newRow("lines: line marker shown") << PictureChange::MarkerShown << false << true;
+        QTest::newRow("lines: highlighted range") << PictureChange::Highlight << false << true;
+        QTest::newRow("lines: resized") << PictureChange::Resized << false << true;
     }
     void pictureKeptOnlyForTheSameDrawing()
     {
         QFETCH(PictureChange, change);
         QFETCH(bool, kept);
+        QFETCH(bool, lines);
         TestRun::select(0.0, 1.0);
         VectorColumnsModel data;
         const int n = 5001;
@@ -358,7 +432,7 @@ private Q_SLOTS:
         auto *masked = new JolChartItem(&chart);
         auto *line = new JolChartItem(&chart);
         for (JolChartItem *item : {scatter, masked}) {
-            item->setChartType(JolChartItem::ScatteredPoints);
+            item->setChartType(lines ? JolChartItem::LineSeries : JolChartItem::ScatteredPoints);
             item->setModel(&data);
             item->setXColumn(1);
             item->setAxis(axis);
