@@ -516,37 +516,16 @@ bool RunController::readRunFile(const QUrl &url)
         return false;
     }
 
-    const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
-    m_deviceType.storeRelease(recognised.deviceType);
-    uiLogic->setDeviceType(recognised.deviceType);
-    m_rawHeader = recognised.record;
-    setFwVersion_E(recognised.fwVersion);
-    m_runData->header()->setHeader(recognised.record, recognised.fwVersion);
-
+    takeHeaderRecord(file);
     RunStream stream(&file);
-    std::unique_ptr<RunModeBase> decoder;
-    if (m_suffix == runFileSuffixes().at(0)) {
-        const RunMode mode = m_runData->header()->runMode();
-        if (isBikeMode(mode))
-            decoder = std::make_unique<RunMode_Bike>(&stream, this);
-        else if (mode == RunMode::Car)
-            decoder = std::make_unique<RunMode_Car>(&stream, this);
-        else if (mode == RunMode::Quad)
-            decoder = std::make_unique<RunMode_Quad>(&stream, this);
-        if (!decoder) {
-            file.close();
-            // The message goes first so that whoever stops waiting on stoppedLoading has it.
-            UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
-            stop(true);
-            qInfo().noquote() << "Decoder Null, filecheck : " + jolMode();
-            return false;
-        }
-    } else if (m_suffix == runFileSuffixes().at(1)) {
-        decoder = std::make_unique<RunMode_Open>(&stream, this);
-    } else if (m_suffix == runFileSuffixes().at(2)) {
-        decoder = std::make_unique<CustomRunMode_Calderun>(&stream, this);
-    } else {
-        decoder = std::make_unique<RunMode_Zuroza>(&stream, this);
+    std::unique_ptr<RunModeBase> decoder = decoderFor(m_suffix, &stream);
+    if (!decoder) {
+        file.close();
+        // The message goes first so that whoever stops waiting on stoppedLoading has it.
+        UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
+        stop(true);
+        qInfo().noquote() << "Decoder Null, filecheck : " + jolMode();
+        return false;
     }
 
     decoder->decode();
@@ -576,6 +555,35 @@ bool RunController::readRunFile(const QUrl &url)
     sealChannels();
     Q_EMIT fileLoaded();
     return true;
+}
+
+void RunController::takeHeaderRecord(QIODevice &file)
+{
+    const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
+    m_deviceType.storeRelease(recognised.deviceType);
+    CppUiLogic::instance()->setDeviceType(recognised.deviceType);
+    m_rawHeader = recognised.record;
+    setFwVersion_E(recognised.fwVersion);
+    m_runData->header()->setHeader(recognised.record, recognised.fwVersion);
+}
+
+std::unique_ptr<RunModeBase> RunController::decoderFor(const QString &suffix, RunStream *stream)
+{
+    if (suffix == runFileSuffixes().at(0)) {
+        const RunMode mode = m_runData->header()->runMode();
+        if (isBikeMode(mode))
+            return std::make_unique<RunMode_Bike>(stream, this);
+        if (mode == RunMode::Car)
+            return std::make_unique<RunMode_Car>(stream, this);
+        if (mode == RunMode::Quad)
+            return std::make_unique<RunMode_Quad>(stream, this);
+        return nullptr;
+    }
+    if (suffix == runFileSuffixes().at(1))
+        return std::make_unique<RunMode_Open>(stream, this);
+    if (suffix == runFileSuffixes().at(2))
+        return std::make_unique<CustomRunMode_Calderun>(stream, this);
+    return std::make_unique<RunMode_Zuroza>(stream, this);
 }
 
 void RunController::invokeRead(const QUrl &fileUrl)

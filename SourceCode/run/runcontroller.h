@@ -8,8 +8,12 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <memory>
 
+class QIODevice;
+class RunModeBase;
 class RunRecord;
+class RunStream;
 
 // Run-file reader and raw channel store. A read runs as a task on the global thread pool:
 // it checks the suffix, recognises the header record, lets the run-mode decoder fill the
@@ -97,6 +101,13 @@ public:
 
     // The read task; runs on a pool thread. True when a decoder ran.
     bool readRunFile(const QUrl &url);
+    // The read's two steps between opening a file and decoding its data section (the fuzz
+    // target of the decoders takes them too): takeHeaderRecord reads the header record at the
+    // file's start into the run (header, firmware generation, device type); decoderFor gives
+    // the decoder that suffix and the header's run mode select for the data section that
+    // follows, or null when a ".jol" header names no run mode the program decodes.
+    void takeHeaderRecord(QIODevice &file);
+    std::unique_ptr<RunModeBase> decoderFor(const QString &suffix, RunStream *stream);
     // Reads on the pool and blocks the caller until the read has ended (comparison run).
     Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
 

@@ -17,6 +17,7 @@
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,19 @@ void drainPool()
         QThread::yieldCurrentThread();
     } while (pool->activeThreadCount() > 0);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Handles events and waits for the pool until the program is quiet: no task running and no
+// event posted. What the last events handled set going (the next layer of a recompute, the
+// queued announcement of its end) belongs to the input that caused it: left for the next
+// input, it would be counted as an end of that input's load.
+void settle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    do {
+        drainPool();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (QThreadPool::globalInstance()->activeThreadCount() > 0 || dispatcher->hasPendingEvents());
 }
 
 void watch(RunController *controller, int which)
@@ -158,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Every accepted suffix starts a load, and every load ends: a hang is libFuzzer's timeout.
     while (stopped[read] + finished[read] == 0)
         drainPool();
-    drainPool();
+    settle();
     const bool once = (stopped[read] == 0 && finished[read] >= 1 && finished[read] <= 1 + answered)
                       || (stopped[read] == 1 && finished[read] <= 1);
     const bool otherQuiet = stopped[other] == 0 && finished[other] <= 1;

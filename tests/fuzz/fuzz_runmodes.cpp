@@ -1,17 +1,23 @@
-// libFuzzer target of the run modes' decoders: one input is a whole run file, read by the
-// reader a user's open runs (RunController::readRunFile), header, data section and notes, on
-// the calling thread and without the calculation layers. The first byte chooses the suffix and
-// so the decoder: 0 ".jol" (bike, quad and car modes by the header's run mode), 1 ".jolV"
-// (customer runs), 2 ".chr" (timing device). Built with JOL_FUZZ_OPEN_MODE, every input is an
-// open-mode file (".jolOpen") converted into a CSV file, as opening one does.
+// libFuzzer target of the run modes' decoders: one input is a whole run file, of which the
+// reader's own steps (RunController::takeHeaderRecord, RunController::decoderFor) take the
+// header record and pick the decoder, which then decodes the data section and hands the notes
+// over, on the calling thread. Nothing the reader does around the decoder runs (the snapshot
+// of the run on screen, the store's sealing, the calculation layers): the whole read is the
+// whole-pipeline target's. The first byte chooses the suffix and so the decoder: 0 ".jol"
+// (bike, quad and car modes by the header's run mode), 1 ".jolV" (customer runs), 2 ".chr"
+// (timing device). Built with JOL_FUZZ_OPEN_MODE, every input is an open-mode file
+// (".jolOpen") converted into a CSV file, as opening one does.
 #include "fuzzrun.h"
 #include "fuzzsupport.h"
+#include "run/runmodebase.h"
+#include "run/runstream.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
-fuzzsupport::ReadOnlyRun *g_run = nullptr;
 fuzzsupport::SilentPrompts *g_prompts = nullptr;
+fuzzsupport::SharedState *g_shared = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
@@ -19,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     fuzzsupport::prepareEnvironment();
     fuzzsupport::application<QCoreApplication>((*argv)[0]);
     fuzzsupport::serialWork();
-    g_run = new fuzzsupport::ReadOnlyRun;
+    g_shared = new fuzzsupport::SharedState;
     g_prompts = new fuzzsupport::SilentPrompts;
 #ifdef JOL_FUZZ_OPEN_MODE
     g_prompts->savePath = fuzzsupport::workDir().filePath(QStringLiteral("open.csv"));
@@ -41,16 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     --size;
 #endif
     const QString path = fuzzsupport::writeInput(QStringLiteral("input") + suffix, data, size);
-    RunController *controller = g_run->controller();
-    // Every input is a new load, as every open is.
-    controller->setReadEpoch(controller->readEpoch() + 1);
-    controller->readRunFile(QUrl::fromLocalFile(path));
-    // The store this read filled goes with its input: an input then frees what it allocated,
-    // so libFuzzer's leak check (a whole-heap scan, run when an input ends with more
-    // allocations than frees) runs only where memory is really lost.
+    // Every input is a new run of a file of its own, as every open is, and the run goes with
+    // its input: what the read kept of the file (header texts, notes, calibrations) is freed
+    // with it, so that an input frees what it allocated.
+    fuzzsupport::ReadOnlyRun run;
+    RunController *controller = run.controller();
+    run.setRunPath(QUrl::fromLocalFile(path));
+    // The reader's stream buffers the file itself: QFile's own buffer would only copy.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        std::abort();
+    controller->takeHeaderRecord(file);
+    RunStream stream(&file);
+    if (const std::unique_ptr<RunModeBase> decoder = controller->decoderFor(suffix, &stream))
+        decoder->decode();
+    file.close();
     controller->clearChannels();
-    // What the read left to the event loop (queued hand-overs, objects it replaced and let go
-    // with deleteLater) happens now, as the application's loop does after a read.
+    // What the decoder left to the event loop happens now, as the application's loop does.
     fuzzsupport::deliverPostedEvents();
+    g_shared->restore();
     return 0;
 }

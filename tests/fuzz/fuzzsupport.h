@@ -47,14 +47,15 @@ App *application(char *program)
     return new App(argc, argv);
 }
 
-// Work that the product splits over the thread pool when a thread is free (record ranges,
-// channel jobs) runs on the calling thread: the pool's one thread is held. An input then costs
-// its parse, not the wake-ups of a machine's worth of threads, and every range still runs.
-// Only for targets whose parsers never wait for a task they start on the pool.
+// Work that the product splits over the thread pool (record ranges, channel jobs) gets one pool
+// thread beside the calling one, and that thread never expires: an input then costs its parse,
+// not the wake-ups of a machine's worth of threads, and every range still runs. The thread is
+// not held back: a parser that waits for the tasks it starts (a mapped decode of more than one
+// range of records) would otherwise wait for ever once the pool's last thread had expired.
 inline void serialWork()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->reserveThread();
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 // Delivers the events posted during an input, deferred deletions included: the targets run no
