@@ -112,6 +112,9 @@ void JolChart::followScreen()
         m_drawPending = true;
     }
     forgetPicture();
+    // The series' kept geometry goes with the pixels: drawn again when the chart comes back.
+    for (const JolChartItem *item : findChildren<JolChartItem *>())
+        item->letGoOfGeometry();
     // The scene graph's picture of a hidden chart goes with the next frame.
     if (!isVisible())
         update();

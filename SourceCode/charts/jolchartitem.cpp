@@ -85,6 +85,8 @@ JolChartItem::~JolChartItem() = default;
 // Showing or hiding a series repaints its chart without recomputing statistics.
 void JolChartItem::onVisibleChanged()
 {
+    if (!isVisible())
+        letGoOfGeometry();
     if (auto *chart = qobject_cast<JolChart *>(parentItem())) {
         chart->setDirty(true);
         chart->updateChart(false, false);

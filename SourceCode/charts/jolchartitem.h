@@ -184,6 +184,9 @@ public:
     int maxRow() const { return m_maxRow; }
     // The painters' geometry of the item over its whole columns (they are const: a cache).
     KeptGeometry &keptGeometry() const { return m_geometry; }
+    // Lets go of that geometry and of the series it holds: a series nobody sees costs no
+    // points (a whole-run scatter-like line keeps a point per sample).
+    void letGoOfGeometry() const { m_geometry = KeptGeometry(); }
     int minRow() const { return m_minRow; }
 
     // The run model's columns, or null when the model is no run model (or there is none).

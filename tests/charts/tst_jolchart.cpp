@@ -424,6 +424,81 @@ private Q_SLOTS:
         QVERIFY(chart.drawnCurrent());
     }
 
+    // The geometry a series keeps of its whole columns (a point per sample where x goes back
+    // and forth) lives only while it can be seen: leaving the screen, the chart lets it go
+    // with the columns it shares, and draws the very same picture when it comes back.
+    void keptGeometryOnlyOnScreen_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("chart hidden") << QStringLiteral("chart");
+        QTest::newRow("series hidden") << QStringLiteral("series");
+        QTest::newRow("window hidden") << QStringLiteral("window");
+        QTest::newRow("window minimised") << QStringLiteral("minimise");
+    }
+    void keptGeometryOnlyOnScreen()
+    {
+        QFETCH(QString, leave);
+        // Position against velocity: x runs back and forth, so most samples stay points.
+        const int rows = 20000;
+        VectorColumnsModel model;
+        QVector<double> x(rows), y(rows);
+        for (int i = 0; i < rows; ++i) {
+            x[i] = 50 + 45 * std::sin(i / 7.0);
+            y[i] = 40 * std::cos(i / 7.0) + 10 * std::sin(i / 901.0);
+        }
+        model.setColumn(0, x);
+        model.setColumn(1, y);
+        x = QVector<double>();
+        y = QVector<double>();
+        QQuickWindow window;
+        window.resize(700, 400);
+        JolChart chart(window.contentItem());
+        chart.setXMin(0);
+        chart.setXMax(100);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
+        axis->setAxisMin(-60);
+        axis->setAxisMax(60);
+        auto *item = new JolChartItem(&chart);
+        item->setModel(&model);
+        item->setAxis(axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(Qt::yellow);
+        layOut(&chart, 640, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!chart.plotImage().isNull());
+        const QImage shown = chart.plotImage().copy();
+        QVERIFY(item->keptGeometry().valid);
+        QVERIFY(!item->keptGeometry().polygons.isEmpty());
+        // The kept drawing shares the model's columns.
+        QVERIFY(!model.column(0).isDetached());
+        QVERIFY(!model.column(1).isDetached());
+
+        if (leave == QLatin1String("chart"))
+            chart.setVisible(false);
+        else if (leave == QLatin1String("series"))
+            item->setVisible(false);
+        else if (leave == QLatin1String("window"))
+            window.hide();
+        else
+            window.showMinimized();
+        QTRY_VERIFY(!item->keptGeometry().valid);
+        QVERIFY(item->keptGeometry().polygons.isEmpty());
+        QVERIFY(item->keptGeometry().xSeries.isEmpty());
+        QVERIFY(item->keptGeometry().ySeries.isEmpty());
+        QVERIFY(model.column(0).isDetached());
+
+        if (leave == QLatin1String("chart"))
+            chart.setVisible(true);
+        else if (leave == QLatin1String("series"))
+            item->setVisible(true);
+        else
+            window.showNormal();
+        QTRY_VERIFY(item->keptGeometry().valid);
+        QTRY_COMPARE(chart.plotImage(), shown);
+    }
+
     // A chart that is hidden before it was ever drawn, then shown, stays without pixels until
     // a pass asks for them, as it showed nothing before.
     void neverDrawnChartWaitsForItsPass()
