@@ -40,10 +40,26 @@ void ChartsVisibMgr::setFlag(Flag which, bool value)
 
 void ChartsVisibMgr::resetForRun(bool ordinaryLoader)
 {
+    const Flags flags = flagsAtRunStart(ordinaryLoader);
     QMutexLocker lock(&m_mutex);
-    std::fill(std::begin(m_flags), std::end(m_flags), false);
+    std::copy(flags.begin(), flags.end(), m_flags);
+}
+
+ChartsVisibMgr::Flags ChartsVisibMgr::flagsAtRunStart(bool ordinaryLoader)
+{
+    Flags flags{};
     for (Flag base : {InternalImu, InternalGPS, Susp1, Susp2, Brake1, Speed1})
-        m_flags[base] = ordinaryLoader;
+        flags[size_t(base)] = ordinaryLoader;
+    return flags;
+}
+
+void ChartsVisibMgr::takeFlags(const Flags &flags)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        std::copy(flags.begin(), flags.end(), m_flags);
+    }
+    Q_EMIT visibilityChanged();
 }
 
 bool ChartsVisibMgr::anyOf(Flag first, int count) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <array>
 #include <QObject>
 
 // Which channels the loaded run carries, one flag per channel family and index. The decoders
@@ -81,6 +82,11 @@ public:
     // internal IMU, GPS, suspensions 1-2, brake 1 and speed 1 for the ordinary loaders (none of
     // them for the self-describing PRO data section), every other flag cleared. Emits nothing.
     void resetForRun(bool ordinaryLoader);
+    // The flags resetForRun starts a run from, as a value a read fills before it is shown.
+    using Flags = std::array<bool, FlagCount>;
+    static Flags flagsAtRunStart(bool ordinaryLoader);
+    // Every flag at once, then one visibilityChanged: the GUI thread takes a read's flags over.
+    void takeFlags(const Flags &flags);
 
     bool anyExtAcc100g() const;
     bool anyExtAcc200g() const;

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QUrl>
 
-// UI state shared by the object model and QML: facts about the run read last (written by the
-// reader and the decoders on a pool thread), the user's display choices and the selection
-// ratios (written by QML), plus constant identifier texts for QML comparisons.
+// UI state shared by the object model and QML: facts about the run read last (written on the
+// GUI thread when it takes a read over), the user's display choices and the selection ratios
+// (written by QML), plus constant identifier texts for QML comparisons.
 //
 // Values are guarded by one mutex; a setter stores under the lock and emits its change signal
 // on the writer's thread after releasing it, so QML receives pool-thread writes queued.

@@ -3,8 +3,7 @@
 #include "charts/chartsvisibmgr.h"
 
 #include "channels/functions.h"
-#include "core/cppuilogic.h"
-#include "core/featuresmanager.h"
+#include "run/readfacts.h"
 #include "run/calderun.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
@@ -43,7 +42,7 @@ CustomRunMode_Calderun::CustomRunMode_Calderun(RunStream *stream, RunController 
 {
     setSuspCount(2);
     // The customer's views; menu and run controls stay with the product name.
-    FeaturesManager::instance()->selectViews(QStringLiteral("CALDERUN"));
+    readFacts->selectViews(QStringLiteral("CALDERUN"));
 }
 
 void CustomRunMode_Calderun::decode()
@@ -78,8 +77,8 @@ void CustomRunMode_Calderun::decode()
 
     qDebug() << "Calderun data decoded";
     passNotes(notesRecord);
-    uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
-    uiLogic->setCustomRunType(QStringLiteral("CALDERUN"));
+    readFacts->setProductName(QStringLiteral("KORVEN-V2"));
+    readFacts->setCustomRunType(QStringLiteral("CALDERUN"));
 
     // Raised whether or not packets of a sensor were found.
     showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtImu1, ChartsVisibMgr::ExtImu2,

@@ -24,7 +24,6 @@
 #include <vector>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonObject>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -137,6 +136,51 @@ void RunController::resetChartsVisibility(bool proMode)
     ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     charts->resetForRun(!proMode);
     Q_EMIT charts->visibilityChanged();
+}
+
+void RunController::handOverFacts(bool showsRun)
+{
+    {
+        QMutexLocker lock(&m_handedLock);
+        m_handed.pending = true;
+        m_handed.showsRun = showsRun;
+        m_handed.epoch = readEpoch();
+        m_handed.facts = m_readFacts;
+    }
+    if (QThread::currentThread() == thread())
+        takeOverRead();
+    else
+        QMetaObject::invokeMethod(this, &RunController::takeOverRead, Qt::QueuedConnection);
+}
+
+void RunController::takeOverRead()
+{
+    HandedFacts handed;
+    {
+        QMutexLocker lock(&m_handedLock);
+        if (!m_handed.pending)
+            return;
+        handed = std::move(m_handed);
+        m_handed = HandedFacts();
+    }
+    // A read that a newer load replaced tells the singletons nothing.
+    if (handed.epoch != m_runData->loadEpoch())
+        return;
+    const ReadFacts &facts = handed.facts;
+    CppUiLogic *uiLogic = CppUiLogic::instance();
+    uiLogic->setDeviceType(facts.deviceType);
+    uiLogic->setCustomRunType(facts.customRunType);
+    uiLogic->setProductName(facts.productName);
+    m_runData->header()->mirrorIntoUiLogic();
+    if (!handed.showsRun)
+        return;
+    if (facts.chartsSet)
+        ChartsVisibMgr::instance()->takeFlags(facts.charts);
+    FeaturesManager *features = FeaturesManager::instance();
+    if (facts.featuresSet)
+        features->selectFor(facts.featuresFor);
+    if (!facts.viewsFor.isEmpty())
+        features->selectViews(facts.viewsFor);
 }
 
 void RunController::presetMtb()
@@ -368,13 +412,7 @@ struct RunController::Snapshot {
     int runStartTime = 0;
     int customStartTime = 0;
     quint32 customStartMillis = 0;
-    // The shared singletons as the run on screen set them.
-    int uiDeviceType = 0;
     RunFacts facts;
-    QString customRunType;
-    QString productName;
-    std::array<bool, ChartsVisibMgr::FlagCount> charts{};
-    QJsonObject views, menu, controls;
 };
 
 void RunController::takeSnapshot(Snapshot &before)
@@ -399,22 +437,10 @@ void RunController::takeSnapshot(Snapshot &before)
     before.runStartTime = runStartTime;
     before.customStartTime = customStartTime;
     before.customStartMillis = customStartMillis;
-
-    const CppUiLogic *uiLogic = CppUiLogic::instance();
-    before.uiDeviceType = uiLogic->deviceType();
     before.facts = m_runData->header()->facts();
-    before.customRunType = uiLogic->customRunType();
-    before.productName = uiLogic->productName();
-    const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    for (int flag = 0; flag < ChartsVisibMgr::FlagCount; ++flag)
-        before.charts[size_t(flag)] = charts->flag(ChartsVisibMgr::Flag(flag));
-    const FeaturesManager *features = FeaturesManager::instance();
-    before.views = features->views();
-    before.menu = features->menu();
-    before.controls = features->controls();
 }
 
-void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
+void RunController::restoreSnapshot(Snapshot &before, bool runFacts)
 {
     releaseDecoded();
     for (size_t i = 0; i < m_channels.size(); ++i)
@@ -439,30 +465,9 @@ void RunController::restoreSnapshot(Snapshot &before, bool uiFacts)
     setFwVersion_E(before.fwVersion);
     // A run that was never read has no header to go back to.
     if (headerChanged && before.rawHeader.isValid())
-        m_runData->header()->setHeader(before.rawHeader, before.fwVersion);
-
-    ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    bool chartsChanged = false;
-    for (int flag = 0; flag < ChartsVisibMgr::FlagCount; ++flag) {
-        const ChartsVisibMgr::Flag which = ChartsVisibMgr::Flag(flag);
-        if (charts->flag(which) != before.charts[size_t(flag)]) {
-            charts->setFlag(which, before.charts[size_t(flag)]);
-            chartsChanged = true;
-        }
-    }
-    if (chartsChanged)
-        Q_EMIT charts->visibilityChanged();
-    FeaturesManager *features = FeaturesManager::instance();
-    features->setViews(before.views);
-    features->setMenu(before.menu);
-    features->setControls(before.controls);
-    if (!uiFacts)
-        return;
-    CppUiLogic *uiLogic = CppUiLogic::instance();
-    uiLogic->setDeviceType(before.uiDeviceType);
-    m_runData->header()->restoreFacts(before.facts);
-    uiLogic->setCustomRunType(before.customRunType);
-    uiLogic->setProductName(before.productName);
+        m_runData->header()->loadHeader(before.rawHeader, before.fwVersion);
+    if (runFacts)
+        m_runData->header()->restoreFacts(before.facts);
 }
 
 bool RunController::readAbandoned() const
@@ -486,6 +491,7 @@ bool RunController::readRunFile(const QUrl &url)
     clearChannelPresence();
     m_notesHandedOver = false;
     m_notesBlockComplete = false;
+    m_readFacts = ReadFacts();
 
     m_runData->setRunPath(url);
     m_suffix = fileSuffix(url);
@@ -498,16 +504,12 @@ bool RunController::readRunFile(const QUrl &url)
         return false;
     }
     Q_EMIT startLoadingFile();
-    const auto stop = [this, &before](bool uiFacts) {
-        restoreSnapshot(before, uiFacts);
+    const auto stop = [this, &before](bool runFacts) {
+        restoreSnapshot(before, runFacts);
         Q_EMIT stoppedLoading();
         // The store is the run on screen again; its series, let go before the read, return.
         m_runData->closedRunReturns();
     };
-
-    CppUiLogic *uiLogic = CppUiLogic::instance();
-    uiLogic->setCustomRunType(QString());
-    uiLogic->setProductName(QString());
 
     QFile file(m_runData->localRunPath());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -536,6 +538,7 @@ bool RunController::readRunFile(const QUrl &url)
         // An open-mode file is converted, not shown: the run on screen keeps its data. The
         // decoder has ended the load itself; its product name and suspension count stay.
         restoreSnapshot(before, false);
+        handOverFacts(false);
         return true;
     }
     if (m_stopFlag || readAbandoned()) {
@@ -553,6 +556,7 @@ bool RunController::readRunFile(const QUrl &url)
     rebaseTime();
     shareEqualChannels();
     sealChannels();
+    handOverFacts(true);
     Q_EMIT fileLoaded();
     return true;
 }
@@ -561,10 +565,10 @@ void RunController::takeHeaderRecord(QIODevice &file)
 {
     const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
     m_deviceType.storeRelease(recognised.deviceType);
-    CppUiLogic::instance()->setDeviceType(recognised.deviceType);
+    m_readFacts.deviceType = recognised.deviceType;
     m_rawHeader = recognised.record;
     setFwVersion_E(recognised.fwVersion);
-    m_runData->header()->setHeader(recognised.record, recognised.fwVersion);
+    m_runData->header()->loadHeader(recognised.record, recognised.fwVersion);
 }
 
 std::unique_ptr<RunModeBase> RunController::decoderFor(const QString &suffix, RunStream *stream)
@@ -607,4 +611,5 @@ void RunController::invokeRead(const QUrl &fileUrl)
                                            [this, fileUrl] { return readRunFile(fileUrl); });
     read.waitForFinished();
     m_blockingRead.storeRelease(0);
+    takeOverRead();
 }

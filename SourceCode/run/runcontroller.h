@@ -1,7 +1,9 @@
 #pragma once
 
 #include "channels/storedseries.h"
+#include "run/readfacts.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -110,6 +112,12 @@ public:
     std::unique_ptr<RunModeBase> decoderFor(const QString &suffix, RunStream *stream);
     // Reads on the pool and blocks the caller until the read has ended (comparison run).
     Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
+    // What the read in progress tells the shared singletons; the reading thread's alone.
+    ReadFacts &readFacts() { return m_readFacts; }
+    // On the GUI thread: takes over what the read that loaded last told the shared singletons,
+    // unless a newer load has replaced it. A read queues this itself; a caller that waited for
+    // the read on the GUI thread may take it over at once.
+    void takeOverRead();
 
     QString jolMode() const;
     QString samplingMode() const;
@@ -210,10 +218,14 @@ Q_SIGNALS:
 
 private:
     // What a read replaces of the run on screen: taken before the read writes anything and
-    // put back when the read does not end with a loaded file.
+    // put back when the read does not end with a loaded file (runFacts: with the header's
+    // suspension count and brakes type).
     struct Snapshot;
     void takeSnapshot(Snapshot &before);
-    void restoreSnapshot(Snapshot &before, bool uiFacts);
+    void restoreSnapshot(Snapshot &before, bool runFacts);
+    // Leaves the read's facts for the GUI thread to take over; showsRun: the read replaces the
+    // run on screen (a converted file keeps the chart flags and features of the run on screen).
+    void handOverFacts(bool showsRun);
     void rebaseTime();
     // Store channels with the same samples share one buffer.
     void shareEqualChannels();
@@ -240,4 +252,15 @@ private:
     std::array<int, CountCount> m_counts{};
     bool m_notesBlockComplete = false;
     bool m_notesHandedOver = false;
+    ReadFacts m_readFacts;
+    // The facts a read handed over, until the GUI thread takes them.
+    struct HandedFacts
+    {
+        bool pending = false;
+        bool showsRun = false;
+        quint64 epoch = 0;
+        ReadFacts facts;
+    };
+    QMutex m_handedLock;
+    HandedFacts m_handed;
 };

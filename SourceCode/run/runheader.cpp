@@ -106,6 +106,13 @@ void RunHeader::setHeader(const QVariant &record)
 
 void RunHeader::setHeader(const QVariant &record, int fwVersion)
 {
+    loadHeader(record, fwVersion);
+    if (m_mirrorsUiLogic)
+        m_uiLogic->setRunType(m_headerData ? m_headerData->jolMode() : QString());
+}
+
+void RunHeader::loadHeader(const QVariant &record, int fwVersion)
+{
     using namespace RunInformations_NS;
     using RunFileRecords::fromVariant;
 
@@ -135,8 +142,6 @@ void RunHeader::setHeader(const QVariant &record, int fwVersion)
 
     if (m_headerData)
         m_headerData->replaceValues(values);
-    if (m_mirrorsUiLogic)
-        m_uiLogic->setRunType(values.jolMode);
     Q_EMIT headerDataChanged();
 }
 
@@ -177,6 +182,21 @@ void RunHeader::setSuspCount(int count)
         m_uiLogic->setSuspCount(count);
 }
 
+void RunHeader::loadSuspCount(int count)
+{
+    QMutexLocker lock(&m_factsLock);
+    m_suspCount = count;
+}
+
+void RunHeader::mirrorIntoUiLogic()
+{
+    if (!m_mirrorsUiLogic)
+        return;
+    if (m_headerData)
+        m_uiLogic->setRunType(m_headerData->jolMode());
+    m_uiLogic->setSuspCount(suspCount());
+}
+
 void RunHeader::setBrakesType(const QString &type)
 {
     {
@@ -194,8 +214,6 @@ void RunHeader::restoreFacts(const RunFacts &facts)
         m_suspCount = facts.suspCount;
         m_brakesType = facts.brakesType;
     }
-    if (m_mirrorsUiLogic)
-        m_uiLogic->setSuspCount(facts.suspCount);
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)

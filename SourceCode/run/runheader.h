@@ -35,22 +35,31 @@ public:
     void setHeader(const QVariant &record);
     // Copies a header record read as the given generation (RunInformations_NS::FwVersion);
     // another value copies nothing. Then publishes the run mode to the UI logic and emits
-    // headerDataChanged. Runs on the reader's thread.
+    // headerDataChanged.
     void setHeader(const QVariant &record, int fwVersion);
+    // setHeader for a read on the reader's thread: the UI logic learns the run mode when the
+    // GUI thread takes the read over (mirrorIntoUiLogic).
+    void loadHeader(const QVariant &record, int fwVersion);
 
     // The facts of this run (see run/runfacts.h). Read from any thread. The mode and the
     // sampling rate are the header's; the suspension count is written by the run-mode decoder
-    // on the reading thread, the brakes type by the brakes calculation. The main run's header mirrors each change into
-    // the UI logic through its setters, at the moment it changes; a comparison run's does not.
+    // on the reading thread, the brakes type by the brakes calculation. The main run's header
+    // mirrors the brakes type and a count set by setSuspCount into the UI logic at once, a read's
+    // mode and count when the GUI thread takes the read over; a comparison run's mirrors nothing.
     RunFacts facts() const;
     RunMode runMode() const;
     int suspCount() const;
     void setSuspCount(int count);
+    // The count a decoder finds, on the reading thread; mirrored when the read is taken over.
+    void loadSuspCount(int count);
     void setBrakesType(const QString &type);
     // A failed read puts back the count and brakes type of the run still on screen (its header
     // is put back with the header record).
     void restoreFacts(const RunFacts &facts);
     void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
+    // On the GUI thread, as it takes a read over: the run mode and the suspension count of the
+    // main run reach the UI logic.
+    void mirrorIntoUiLogic();
 
     // The copy of each record kind into header values.
     static void fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values);

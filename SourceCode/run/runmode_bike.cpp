@@ -1,7 +1,7 @@
 #include "run/runmode_bike.h"
 
 #include "charts/chartsvisibmgr.h"
-#include "core/cppuilogic.h"
+#include "run/readfacts.h"
 #include "core/userprompts.h"
 #include "channels/functions.h"
 #include "run/fileheaders.h"
@@ -178,7 +178,7 @@ void RunMode_Bike::decodeV2(bool floatPosition)
     addV2Routes(controller, routes, floatPosition);
     decodeRecords(RecordSizeV2, routes);
     handOverNotes(NotesSizeV2, true);
-    uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
+    readFacts->setProductName(QStringLiteral("KORVEN-V2"));
     controller->setImuChip(QStringLiteral("MPU6050"));
     if (floatPosition)
         showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1});
@@ -257,7 +257,7 @@ void RunMode_Bike::decodeV3XPro()
     }
 
     RunController *c = controller;
-    c->resetChartsVisibility(true);
+    readFacts->resetCharts(false);
     c->clearChannelPresence();
     c->setCount(RunController::SuspensionCount, 0);
     bool suspension = false;
@@ -268,7 +268,6 @@ void RunMode_Bike::decodeV3XPro()
     }
     // A family never counts more sensors than it has.
     c->boundCounts();
-    Q_EMIT chartsVisibility->visibilityChanged();
 
     InputTargets targets{};
     for (int ch = 0; ch < inputs; ++ch)
@@ -299,25 +298,24 @@ void RunMode_Bike::decodeV3XPro()
 
     handOverNotes(NotesSizeV3, true);
 
-    uiLogic->setProductName(model);
+    readFacts->setProductName(model);
     c->setImuChip(QStringLiteral("LSM6DSO"));
     const QString customer = headerData()->secondaryProductName();
     for (const char *mpuCustomer : {"TORVANESK-0", "QUILMARET-0"}) {
         if (customer == QLatin1String(mpuCustomer)) {
-            uiLogic->setCustomRunType(customer);
+            readFacts->setCustomRunType(customer);
             c->setImuChip(QStringLiteral("MPU6050"));
         }
     }
 
-    chartsVisibility->setInternalImu(true);
-    chartsVisibility->setInternalGPS(true);
+    readFacts->setFlag(ChartsVisibMgr::InternalImu, true);
+    readFacts->setFlag(ChartsVisibMgr::InternalGPS, true);
     if (headerData()->heartRateSensor() != 0)
-        chartsVisibility->setHeartRate(true);
+        readFacts->setFlag(ChartsVisibMgr::HeartRate, true);
     if (headerData()->powerSensor() != 0) {
-        chartsVisibility->setCyclingCadence(true);
-        chartsVisibility->setCyclingPower(true);
+        readFacts->setFlag(ChartsVisibMgr::CyclingCadence, true);
+        readFacts->setFlag(ChartsVisibMgr::CyclingPower, true);
     }
-    Q_EMIT chartsVisibility->visibilityChanged();
 }
 
 void RunMode_Bike::loadV3(const V3Wiring &wiring)
@@ -346,8 +344,8 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
             c->brakeCalibration()[i] = double(calibrationOf(values, wiring.brakeCalibration[size_t(i)]));
     }
     if (wiring.customRunType)
-        uiLogic->setCustomRunType(QString::fromLatin1(wiring.customRunType));
-    uiLogic->setProductName(QString::fromLatin1(wiring.productName));
+        readFacts->setCustomRunType(QString::fromLatin1(wiring.customRunType));
+    readFacts->setProductName(QString::fromLatin1(wiring.productName));
     c->setImuChip(QString::fromLatin1(wiring.imuChip));
     switch (wiring.preset) {
     case V3Wiring::TwoConn:

@@ -1,6 +1,6 @@
 #include "run/runmode_open.h"
 
-#include "core/cppuilogic.h"
+#include "run/readfacts.h"
 #include "core/userprompts.h"
 #include "run/decimaltext.h"
 #include "run/runcontroller.h"
@@ -209,7 +209,7 @@ void RunMode_Open::writeCsv(const Layout &layout)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         reportWriteError(path, file.errorString());
-        uiLogic->setProductName(QString::fromLatin1(layout.productName));
+        readFacts->setProductName(QString::fromLatin1(layout.productName));
         return;
     }
     const qint64 start = stream->position();
@@ -223,7 +223,7 @@ void RunMode_Open::writeCsv(const Layout &layout)
         file.commit();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             reportWriteError(path, file.errorString());
-            uiLogic->setProductName(QString::fromLatin1(layout.productName));
+            readFacts->setProductName(QString::fromLatin1(layout.productName));
             return;
         }
         stream->seek(start);
@@ -248,7 +248,7 @@ void RunMode_Open::writeCsv(const Layout &layout)
         if (written && !out.isEmpty())
             written = file.write(out) == out.size();
     }
-    uiLogic->setProductName(QString::fromLatin1(layout.productName));
+    readFacts->setProductName(QString::fromLatin1(layout.productName));
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();

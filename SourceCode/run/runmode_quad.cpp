@@ -1,7 +1,7 @@
 #include "run/runmode_quad.h"
 
 #include "charts/chartsvisibmgr.h"
-#include "core/cppuilogic.h"
+#include "run/readfacts.h"
 #include "run/runcontroller.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "run/runmode_vehicle.h"
 
-#include "core/cppuilogic.h"
+#include "run/readfacts.h"
 #include "run/runcontroller.h"
 #include "run/runinformations.h"
 
@@ -59,7 +59,7 @@ void VehicleRunMode::decodeV2X()
     routes.push_back({40, K::Float32, &c->decodeChannel(C::GpsSpeed)});
     decodeRecords(RecordSizeV2, routes);
     handOverNotes(NotesSizeV2, m_layout.logNotesPositionV2);
-    uiLogic->setProductName(QStringLiteral("KORVEN-V2"));
+    readFacts->setProductName(QStringLiteral("KORVEN-V2"));
     c->setImuChip(QStringLiteral("MPU6050"));
     showCharts(m_layout.charts);
 }
@@ -81,7 +81,7 @@ void VehicleRunMode::decodeV3X()
     }
     decodeRecords(recordSize, routes);
     handOverNotes(NotesSizeV3, false);
-    uiLogic->setProductName(QStringLiteral("KORVEN-V3"));
+    readFacts->setProductName(QStringLiteral("KORVEN-V3"));
     c->setImuChip(QStringLiteral("LSM6DSO"));
     showCharts(m_layout.charts);
 }

@@ -1,7 +1,7 @@
 #include "run/runmode_zuroza.h"
 
 #include "charts/chartsvisibmgr.h"
-#include "core/cppuilogic.h"
+#include "run/readfacts.h"
 #include "channels/functions.h"
 #include "run/headerdatamanager.h"
 #include "run/largepages.h"
@@ -99,26 +99,25 @@ void RunMode_Zuroza::readRecords()
         c->decodeChannel(C::Cadence).append(number<quint16>(record, 40));
     }
 
-    uiLogic->setProductName(QStringLiteral("PELDRIN-0"));
+    readFacts->setProductName(QStringLiteral("PELDRIN-0"));
 
-    ChartsVisibMgr *charts = chartsVisibility;
-    charts->setSusp1(false);
-    charts->setSusp2(false);
-    charts->setBrake1(false);
-    charts->setBrake2(false);
-    charts->setInternalImu(true);
-    charts->setInternalGPS(true);
+    using F = ChartsVisibMgr;
+    readFacts->setFlag(F::Susp1, false);
+    readFacts->setFlag(F::Susp2, false);
+    readFacts->setFlag(F::Brake1, false);
+    readFacts->setFlag(F::Brake2, false);
+    readFacts->setFlag(F::InternalImu, true);
+    readFacts->setFlag(F::InternalGPS, true);
     if (header.speedSensor)
-        charts->setSpeed1(true);
+        readFacts->setFlag(F::Speed1, true);
     if (fwVersion() == RunInformations_NS::ZurozaV1_1) {
         if (header.heartRateSensor != 0)
-            charts->setHeartRate(true);
+            readFacts->setFlag(F::HeartRate, true);
         if (header.powerSensor != 0) {
-            charts->setCyclingPower(true);
-            charts->setCyclingCadence(true);
+            readFacts->setFlag(F::CyclingPower, true);
+            readFacts->setFlag(F::CyclingCadence, true);
         }
     }
-    Q_EMIT charts->visibilityChanged();
 }
 
 bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)

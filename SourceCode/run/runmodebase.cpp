@@ -2,8 +2,7 @@
 
 #include "channels/functions.h"
 #include "charts/chartsvisibmgr.h"
-#include "core/cppuilogic.h"
-#include "core/featuresmanager.h"
+#include "run/readfacts.h"
 #include "run/headerdatamanager.h"
 #include "run/largepages.h"
 #include "run/notes.h"
@@ -38,8 +37,7 @@ const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
 }
 
 RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
-    : uiLogic(CppUiLogic::instance())
-    , chartsVisibility(ChartsVisibMgr::instance())
+    : readFacts(&controller->readFacts())
     , controller(controller)
     , stream(stream)
 {
@@ -64,8 +62,8 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
                       << headerData()->jolMode() << headerData()->samplingMode();
 
     if (runMode() != RunMode::Open)
-        controller->resetChartsVisibility(false);
-    FeaturesManager::instance()->selectFor(headerData()->primaryProductName());
+        readFacts->resetCharts(true);
+    readFacts->selectFeatures(headerData()->primaryProductName());
 }
 
 QVector<double> *RunModeBase::storeSlot(quint16 id) const
@@ -87,7 +85,7 @@ void RunModeBase::configureChannel(unsigned sensorType)
     using C = RunController;
     // The flags of a family are consecutive: the first one plus the index.
     const auto flag = [this](ChartsVisibMgr::Flag first, int index) {
-        chartsVisibility->setFlag(ChartsVisibMgr::Flag(first + index), true);
+        readFacts->setFlag(ChartsVisibMgr::Flag(first + index), true);
     };
     if (sensorType == ProSensorType::Unassigned) {
         qInfo() << "Nothing to configure (Unassigned)";
@@ -145,7 +143,7 @@ RunMode RunModeBase::runMode() const
 
 void RunModeBase::setSuspCount(int count)
 {
-    controller->runData()->header()->setSuspCount(count);
+    controller->runData()->header()->loadSuspCount(count);
 }
 
 Notes *RunModeBase::notes() const
@@ -761,6 +759,5 @@ void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<b
 void RunModeBase::showCharts(const std::vector<ChartsVisibMgr::Flag> &flags)
 {
     for (ChartsVisibMgr::Flag flag : flags)
-        chartsVisibility->setFlag(flag, true);
-    Q_EMIT chartsVisibility->visibilityChanged();
+        readFacts->setFlag(flag, true);
 }

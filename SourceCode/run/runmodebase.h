@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-class CppUiLogic;
+struct ReadFacts;
 class RunController;
 class RunStream;
 class Notes;
@@ -107,7 +107,7 @@ using Routes = std::vector<Route>;
 
 // Interface and shared state of every run-mode decoder. A decoder serves one read on the
 // reader's pool thread: it fills the controller's raw channel store from the data section,
-// tells the shared singletons what the run carries and hands the notes block over.
+// notes in the read's facts what the run carries and hands the notes block over.
 class RunModeBase
 {
 public:
@@ -222,7 +222,7 @@ protected:
     // The run's suspension count (mirrored into the UI logic for the main run; its setter
     // writes the labels and signals only when the count changes).
     void setSuspCount(int count);
-    // Switches chart flags on (no signal per flag) and announces the change once.
+    // Switches chart flags of the run on.
     void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
 
     // The rest of the file from the stream's position, mapped for `use` while a file that
@@ -246,8 +246,8 @@ private:
 
 protected:
 
-    CppUiLogic *uiLogic = nullptr;
-    ChartsVisibMgr *chartsVisibility = nullptr;
+    // What the read tells the shared singletons, taken over when the file has loaded.
+    ReadFacts *readFacts = nullptr;
     RunController *controller = nullptr;
     RunStream *stream = nullptr;
     quint16 tag = 0;

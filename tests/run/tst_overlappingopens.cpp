@@ -81,6 +81,31 @@ struct ShownRun
         return s;
     }
 };
+
+// Counts every change signal of the objects it watches, by name, on the GUI thread.
+class ChangeCounter : public QObject
+{
+    Q_OBJECT
+public:
+    void watch(QObject *object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        const QMetaMethod hit = staticMetaObject.method(staticMetaObject.indexOfSlot("hit()"));
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                connect(object, method, this, hit, Qt::QueuedConnection);
+        }
+    }
+    QStringList changes;
+
+public Q_SLOTS:
+    void hit()
+    {
+        changes << QString::fromLatin1(sender()->metaObject()->className()) + QLatin1String("::")
+                       + QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
+    }
+};
 } // namespace
 
 // Opens that overlap a running read, completions of replaced loads, reads that fail while a
@@ -326,6 +351,78 @@ private Q_SLOTS:
         QCOMPARE(after.customRunType, before.customRunType);
         QCOMPARE(after.deviceType, before.deviceType);
         QVERIFY(after.views == before.views);
+    }
+
+    // A read that fails never writes the shared singletons in the first place: not one of
+    // their change signals fires while it reads, fails and the run on screen comes back.
+    void failedReadChangesNoSingleton_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("file missing") << "missing";
+        QTest::newRow("notes question cancelled") << "cancel";
+        QTest::newRow("unknown unit model") << "unknown-model";
+    }
+    void failedReadChangesNoSingleton()
+    {
+        QFETCH(QString, shape);
+
+        RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
+        shownSpec.samples = 2000;
+        shownSpec.signal = Signal::Ride;
+        openMain(fixture(QStringLiteral("kept-") + shape, shownSpec));
+        const ShownRun before = ShownRun::of(mainData());
+        const RunFacts factsBefore = mainData()->header()->facts();
+
+        QString path;
+        if (shape == QLatin1String("random")) {
+            path = m_dir.filePath(QStringLiteral("noise-") + shape + QStringLiteral(".jol"));
+            QVERIFY(TestRun::writeRandomBytes(path));
+        } else if (shape == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("nowhere.jol"));
+        } else {
+            // A car: another run mode, suspension count, product and chart flags than the
+            // run on screen, so that anything it wrote would show.
+            RunSpec spec = preset(QStringLiteral("v2-car"));
+            spec.samples = 400;
+            spec.damage = Damage::ZeroTravels;
+            if (shape == QLatin1String("unknown-model")) {
+                spec = preset(QStringLiteral("v3-mtb"));
+                spec.samples = 400;
+                spec.damage = Damage::UnknownModel;
+            }
+            path = fixture(QStringLiteral("failing-quiet-") + shape, spec);
+        }
+        QVERIFY(!path.isEmpty());
+
+        ChangeCounter counter;
+        counter.watch(CppUiLogic::instance());
+        counter.watch(ChartsVisibMgr::instance());
+        counter.watch(FeaturesManager::instance());
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
+        if (shape == QLatin1String("cancel"))
+            prompts.expectFormCanceled();
+        QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
+        QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(waitUntil([&] { return stopped.count() == 1 && finished.count() == 1; }, 60000));
+        QVERIFY(settle());
+        QVERIFY(prompts.allAnswered());
+
+        QCOMPARE(counter.changes, QStringList());
+        const ShownRun after = ShownRun::of(mainData());
+        QCOMPARE(after.charts, before.charts);
+        QCOMPARE(after.suspCount, before.suspCount);
+        QCOMPARE(after.productName, before.productName);
+        QCOMPARE(after.customRunType, before.customRunType);
+        QCOMPARE(after.deviceType, before.deviceType);
+        QVERIFY(after.views == before.views);
+        const RunFacts factsAfter = mainData()->header()->facts();
+        QCOMPARE(int(factsAfter.mode), int(factsBefore.mode));
+        QCOMPARE(factsAfter.suspCount, factsBefore.suspCount);
+        QCOMPARE(factsAfter.brakesType, factsBefore.brakesType);
+        QCOMPARE(factsAfter.samplingRate, factsBefore.samplingRate);
     }
 
     // A valid header and a few records followed by 2 GiB of zeros (a sparse file): the store

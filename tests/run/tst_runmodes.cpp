@@ -145,7 +145,10 @@ class TestRunModes : public QObject
         const QUrl url = QUrl::fromLocalFile(path);
         // As the application does before every read of a run.
         c->runData()->prepareRead();
-        return QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
+        const bool decoded = QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
+        // As the GUI thread does when the read's hand-over arrives.
+        c->takeOverRead();
+        return decoded;
     }
 
     QString readCsv(const QString &path)
