@@ -3,7 +3,7 @@
 // plain per-window algorithm they must match bit for bit.
 
 #include "../tests/channels/referencefilters.h"
-#include "channels/functions.h"
+#include "core/functions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "channels/accelerometerdata.h"
 #include "channels/fastfouriertransform.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // the direct column reader, and, for scale, straight from the vector.
 #include "bench/support/benchapp.h"
 #include "channels/suspensiondata.h"
-#include "charts/datafields.h"
+#include "core/datafields.h"
 #include "charts/rundatamodel.h"
-#include "core/jol.h"
-#include "core/qmlregistration.h"
-#include "core/startup.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "app/jol.h"
+#include "app/qmlregistration.h"
+#include "app/startup.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // other than the bike's: car (V3), Z3 ADO bike, timing device, customer file with its packets,
 // and the open mode's CSV conversion of a Z3 ADO file.
 
-#include "core/jol.h"
-#include "core/qmlregistration.h"
+#include "app/jol.h"
+#include "app/qmlregistration.h"
 #include "core/userprompts.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "jolgen/jolgen.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 
 #include <benchmark/benchmark.h>
 

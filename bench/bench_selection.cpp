@@ -21,10 +21,10 @@
 #include "channels/fastfouriertransform.h"
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
-#include "core/jol.h"
+#include "app/jol.h"
 #include "run/headerdatamanager.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "statistics/strokelength.h"
 

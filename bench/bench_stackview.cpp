@@ -20,9 +20,9 @@
 #include "chartoracle/chartoracle.h"
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
-#include "core/jol.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "app/jol.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

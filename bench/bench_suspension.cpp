@@ -8,7 +8,7 @@
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"

@@ -20,12 +20,12 @@
 
 #include "charts/jolchart.h"
 #include "core/globalconstants.h"
-#include "core/jol.h"
+#include "app/jol.h"
 #include "jol-shots/reportmode.h"
 #include "jol-shots/windowgrab.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "support/benchapp.h"
 #include "support/processmemory.h"
 

@@ -40,6 +40,11 @@ def read_table():
             else:
                 sys.exit(f"{TABLE}:{number}: cannot read: {line.rstrip()}")
     rank = {lib: i for i, (_, libs) in enumerate(layers) for lib in libs}
+    for path in src:
+        # Each folder is one library: a file placed in another layer's library would hide the
+        # layering from a reader of the tree.
+        if not os.path.isdir(os.path.join(SRC, path)):
+            sys.exit(f"{TABLE}: {path} is not a folder of SourceCode/; the table maps folders only")
     for path, lib in src.items():
         if lib not in rank:
             sys.exit(f"{TABLE}: {path} goes into {lib}, which no layer names")

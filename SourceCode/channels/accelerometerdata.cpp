@@ -1,7 +1,7 @@
 #include "channels/accelerometerdata.h"
 
 #include "channels/fastfouriertransform.h"
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "channels/imualignment.h"
 #include "channels/suspensiondata.h"
 #include "core/relativerange.h"

@@ -1,6 +1,6 @@
 #include "channels/brakesdata.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"

@@ -2,8 +2,8 @@
 
 #include <QSignalBlocker>
 
-#include "channels/functions.h"
-#include "charts/datafields.h"
+#include "core/functions.h"
+#include "core/datafields.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QVector>
 
-#include "channels/storedseries.h"
+#include "core/storedseries.h"
 
 #include <array>
 #include <functional>

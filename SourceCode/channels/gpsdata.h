@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
-#include "channels/storedseries.h"
+#include "core/storedseries.h"
 
 #include <QMutex>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "channels/optionalsensorseries.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
 

@@ -1,7 +1,7 @@
 #include "channels/pressuredata.h"
 
 #include "channels/fastfouriertransform.h"
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/headerdatamanager.h"
 #include "run/runheader.h"
 #include "run/runcontroller.h"

@@ -1,6 +1,6 @@
 #include "channels/speeddata.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "channels/rangestatistics.h"
 #include "core/relativerange.h"
 #include "run/notes.h"

@@ -1,6 +1,6 @@
 #include "channels/suspensioncalc.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "core/settings.h"
 #include "run/runinformations.h"
 

@@ -1,6 +1,6 @@
 #include "channels/suspensiondata.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "channels/suspensionstatistics.h"
 #include "channels/leveragecurve.h"
 #include "core/cppuilogic.h"

@@ -1,6 +1,6 @@
 #include "channels/suspensionstatistics.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 
 #include <algorithm>
 #include <cmath>

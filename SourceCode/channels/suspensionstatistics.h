@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channels/functions.h"
-#include "channels/storedseries.h"
+#include "core/functions.h"
+#include "core/storedseries.h"
 #include "core/relativerange.h"
 
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "charts/colorpalette.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/storedseries.h"
+#include "core/storedseries.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "device/configdata.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "core/globalconstants.h"
 #include "device/bikeriderdata.h"
 #include "device/device.h"

@@ -6,8 +6,8 @@
 #include "core/propertyassign.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,9 +3,9 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runinformations.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
 

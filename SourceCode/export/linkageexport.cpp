@@ -11,7 +11,7 @@
 #include "channels/suspensiondata.h"
 #include "run/fileheaders.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runinformations.h"
 
 namespace {

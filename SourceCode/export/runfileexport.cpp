@@ -11,7 +11,7 @@
 #include "run/notes.h"
 #include "run/notesrecords.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runmodebase.h"

@@ -1,8 +1,8 @@
 #include "run/customrunmode_calderun.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/readfacts.h"
 #include "run/calderun.h"
 #include "run/fileheaders.h"

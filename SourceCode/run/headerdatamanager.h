@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/calderun.h"
 
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "run/runcontroller.h"
 
-#include "channels/functions.h"
-#include "charts/chartsvisibmgr.h"
+#include "core/functions.h"
+#include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "core/userprompts.h"

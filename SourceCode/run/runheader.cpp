@@ -1,6 +1,6 @@
 #include "run/runheader.h"
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "core/cppuilogic.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"

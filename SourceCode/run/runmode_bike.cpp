@@ -1,9 +1,9 @@
 #include "run/runmode_bike.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "core/userprompts.h"
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"

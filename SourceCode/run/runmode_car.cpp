@@ -1,6 +1,6 @@
 #include "run/runmode_car.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
 

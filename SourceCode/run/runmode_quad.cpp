@@ -1,6 +1,6 @@
 #include "run/runmode_quad.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
 

@@ -1,8 +1,8 @@
 #include "run/runmode_zuroza.h"
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "run/headerdatamanager.h"
 #include "run/largepages.h"
 #include "run/runcontroller.h"

@@ -1,7 +1,7 @@
 #include "run/runmodebase.h"
 
-#include "channels/functions.h"
-#include "charts/chartsvisibmgr.h"
+#include "core/functions.h"
+#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/headerdatamanager.h"
 #include "run/largepages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "run/runfacts.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
-#include "charts/chartsvisibmgr.h"
-#include "charts/datafields.h"
+#include "core/chartsvisibmgr.h"
+#include "core/datafields.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/propertyassign.h"

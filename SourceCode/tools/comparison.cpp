@@ -4,8 +4,8 @@
 
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "charts/rundatamodel.h"
 
 #include <QDebug>

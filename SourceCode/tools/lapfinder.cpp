@@ -1,15 +1,15 @@
 #include "tools/lapfinder.h"
 
 #include "channels/gpsdata.h"
-#include "charts/datafields.h"
+#include "core/datafields.h"
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "core/propertyassign.h"
 #include "core/settings.h"
 #include "core/userprompts.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "tools/lapfile.h"
 
 #include <QDebug>

@@ -8,8 +8,8 @@
 #include "core/userprompts.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "tools/boundedfile.h"
 #include "tools/interpolationmodel.h"
 

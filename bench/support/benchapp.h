@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/jol.h"
-#include "core/qmlregistration.h"
-#include "core/startup.h"
+#include "app/jol.h"
+#include "app/qmlregistration.h"
+#include "app/startup.h"
 #include "jolgen/jolgen.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 
 #include <benchmark/benchmark.h>
 

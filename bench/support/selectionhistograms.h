@@ -8,7 +8,7 @@
 #include "core/cppuilogic.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"

@@ -3,7 +3,7 @@
 // The range figures as they were first written, kept word for word: the benchmarks print the
 // faster paths beside them, and the tests check that both give the same bits.
 
-#include "channels/functions.h"
+#include "core/functions.h"
 #include "channels/suspensionstatistics.h"
 #include "core/relativerange.h"
 

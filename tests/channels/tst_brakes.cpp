@@ -2,7 +2,7 @@
 #include "core/cppuilogic.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "channels/seriestestdata.h"

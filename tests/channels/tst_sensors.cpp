@@ -10,7 +10,7 @@
 #include "run/notesdatamanager.h"
 #include "run/runcontroller.h"
 #include "run/suspwheelsectiondata.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runinformations.h"
 #include "channels/seriestestdata.h"
 #include "support/appfixture.h"

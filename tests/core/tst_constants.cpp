@@ -1,9 +1,9 @@
-#include "charts/datafields.h"
+#include "core/datafields.h"
 #include "core/globalconstants.h"
-#include "core/jol.h"
+#include "app/jol.h"
 #include "support/appfixture.h"
-#include "core/qmlregistration.h"
-#include "core/startup.h"
+#include "app/qmlregistration.h"
+#include "app/startup.h"
 #include "run/runinformations.h"
 
 #include <QMetaEnum>

@@ -1,4 +1,4 @@
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "charts/colorpalette.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"

@@ -1,4 +1,4 @@
-#include "core/dialogprompts.h"
+#include "app/dialogprompts.h"
 #include "core/userprompts.h"
 #include "support/scriptedprompts.h"
 

@@ -1,4 +1,4 @@
-#include "core/jol.h"
+#include "app/jol.h"
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
 #include "device/connectionmanager.h"

@@ -7,13 +7,13 @@
 // on screen that it brings back; a load whose missing notes were answered may recompute once
 // more with them. The other run may recompute once beside it (a comparison
 // run loaded next to the main one) but never stops. scripts/fuzz-reader.sh builds and runs it.
-#include "core/jol.h"
-#include "core/startup.h"
+#include "app/jol.h"
+#include "app/startup.h"
 #include "core/userprompts.h"
 #include "run/notes.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runmode_open.h"
 #include "support/appfixture.h"
 

@@ -1,8 +1,8 @@
 // The simulated unit and the connection manager's prompts, as the QML tests drive them.
 #include "testsupport.h"
 
-#include "core/dialogprompts.h"
-#include "core/jol.h"
+#include "app/dialogprompts.h"
+#include "app/jol.h"
 #include "support/scriptedprompts.h"
 #include "device/connectionmanager.h"
 #include "device/device.h"

@@ -1,6 +1,6 @@
 #include "jol-inspect/computed.h"
 
-#include "charts/datafields.h"
+#include "core/datafields.h"
 #include "jolgen/jolgen.h"
 #include "run/runinformations.h"
 

@@ -4,7 +4,7 @@
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 
 #include <QMetaProperty>

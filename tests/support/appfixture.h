@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/qmlregistration.h"
-#include "core/startup.h"
+#include "app/qmlregistration.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>

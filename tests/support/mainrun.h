@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/cppuilogic.h"
-#include "core/jol.h"
-#include "run/run.h"
+#include "app/jol.h"
+#include "pipeline/run.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "support/queuedspy.h"
 
 #include <QFile>

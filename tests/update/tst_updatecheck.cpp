@@ -1,6 +1,6 @@
 #include "updatetestsupport.h"
 
-#include "core/dialogprompts.h"
+#include "app/dialogprompts.h"
 #include "update/downloader.h"
 #include "update/jolupdater.h"
 #include "update/updatefeed.h"

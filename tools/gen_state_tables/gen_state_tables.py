@@ -5,7 +5,7 @@ moc must see every Q_PROPERTY, signal and invokable method spelled out in the he
 declarations that follow one row per table entry are generated from the tables the C++ code
 expands as X-macros:
 
-    SourceCode/charts/chartsvisibflags.def -> SourceCode/charts/chartsvisibmgr.h
+    SourceCode/core/chartsvisibflags.def -> SourceCode/core/chartsvisibmgr.h
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
     SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
@@ -32,6 +32,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CHARTS = ROOT / "SourceCode" / "charts"
+CORE = ROOT / "SourceCode" / "core"
 INDENT = "    "
 
 
@@ -74,7 +75,7 @@ def check_capitalised(path, name, capitalised):
 
 
 def visibility_regions():
-    path = CHARTS / "chartsvisibflags.def"
+    path = CORE / "chartsvisibflags.def"
     lines = []
     for macro, (name, capitalised, _initial) in read_table(path):
         assert macro == "JOL_VISIB_FLAG", macro
@@ -190,7 +191,7 @@ def fill(header, regions):
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for header, regions in ((CHARTS / "chartsvisibmgr.h", visibility_regions()),
+    for header, regions in ((CORE / "chartsvisibmgr.h", visibility_regions()),
                             (CHARTS / "colorpalette.h", palette_regions()),
                             (ROOT / "SourceCode" / "statistics" / "summarydatamanager.h",
                              summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),

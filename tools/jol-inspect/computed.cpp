@@ -14,7 +14,7 @@
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "run/headerdatamanager.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 
 #include <QEventLoop>
@@ -464,7 +464,7 @@ QJsonObject computedSeries(const RunData &data)
 
 // The distribution objects ---------------------------------------------------------------------
 
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 #include "charts/rundatamodel.h"
 #include "charts/rundatamodelcolumns.h"
 #include "statistics/accelerationdistribution.h"

@@ -3,10 +3,10 @@
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
 #include "computed.h"
-#include "core/jol.h"
+#include "app/jol.h"
 #include "core/userprompts.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "tools/comparison.h"
 #include "tools/lapfinder.h"
 

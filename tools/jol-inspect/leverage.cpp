@@ -2,9 +2,9 @@
 
 #include "channels/suspensiondata.h"
 #include "computed.h"
-#include "core/jol.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "app/jol.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "tools/interpolationmodel.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"

@@ -4,7 +4,7 @@
 
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

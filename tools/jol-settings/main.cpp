@@ -7,7 +7,7 @@
 // demo runs). Prints the folder the store names afterwards.
 
 #include "core/settings.h"
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "devicemode.h"
 
-#include "core/dialogprompts.h"
-#include "core/jol.h"
-#include "core/startup.h"
+#include "app/dialogprompts.h"
+#include "app/jol.h"
+#include "app/startup.h"
 #include "device/connectionmanager.h"
 #include "device/device.h"
 #include "unit-sim/unitsimulator.h"

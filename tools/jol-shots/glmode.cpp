@@ -3,9 +3,9 @@
 #include "channels/externaltrigger.h"
 #include "channels/gpsdata.h"
 #include "core/globalconstants.h"
-#include "core/jol.h"
-#include "run/run.h"
-#include "run/rundata.h"
+#include "app/jol.h"
+#include "pipeline/run.h"
+#include "pipeline/rundata.h"
 #include "tools/lapfinder.h"
 #include "windowgrab.h"
 

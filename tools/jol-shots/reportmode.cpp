@@ -1,10 +1,10 @@
 #include "reportmode.h"
 
-#include "core/jol.h"
+#include "app/jol.h"
 #include "core/userprompts.h"
 #include "export/exportreport.h"
 #include "export/reportpages.h"
-#include "run/run.h"
+#include "pipeline/run.h"
 #include "windowgrab.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "windowgrab.h"
 
-#include "core/qmlregistration.h"
-#include "core/startup.h"
+#include "app/qmlregistration.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

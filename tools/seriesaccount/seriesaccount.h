@@ -11,10 +11,10 @@
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
-#include "channels/storedseries.h"
+#include "core/storedseries.h"
 #include "channels/suspensiondata.h"
 #include "run/runcontroller.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "statistics/incrementalcharts.h"
 
 #include <QHash>

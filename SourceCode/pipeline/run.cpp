@@ -1,7 +1,7 @@
-#include "run/run.h"
+#include "pipeline/run.h"
 
 #include "channels/suspensiondata.h"
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "statistics/autotuning.h"
 #include "statistics/selecpreviewcontroller.h"

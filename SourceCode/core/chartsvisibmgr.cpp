@@ -1,11 +1,11 @@
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 
 #include <QMutexLocker>
 
 namespace {
 constexpr bool InitialFlags[ChartsVisibMgr::FlagCount] = {
 #define JOL_VISIB_FLAG(name, Name, initial) initial,
-#include "charts/chartsvisibflags.def"
+#include "core/chartsvisibflags.def"
 #undef JOL_VISIB_FLAG
 };
 } // namespace

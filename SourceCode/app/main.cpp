@@ -1,9 +1,9 @@
-#include "core/dialogprompts.h"
-#include "core/jol.h"
-#include "core/jolsplashscreen.h"
-#include "core/qmlregistration.h"
+#include "app/dialogprompts.h"
+#include "app/jol.h"
+#include "app/jolsplashscreen.h"
+#include "app/qmlregistration.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "charts/colorpalette.h"
 #include "core/userprompts.h"

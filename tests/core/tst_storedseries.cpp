@@ -1,4 +1,4 @@
-#include "channels/storedseries.h"
+#include "core/storedseries.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "core/jolsplashscreen.h"
+#include "app/jolsplashscreen.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,5 +1,5 @@
-#include "channels/functions.h"
-#include "referencefilters.h"
+#include "core/functions.h"
+#include "channels/referencefilters.h"
 #include "support/samebits.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "channels/functions.h"
+#include "core/functions.h"
 
 #include <QDate>
 #include <QSemaphore>

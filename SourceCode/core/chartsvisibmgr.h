@@ -66,7 +66,7 @@ public:
     enum Flag {
         NoFlag = -1,
 #define JOL_VISIB_FLAG(name, Name, initial) Name,
-#include "charts/chartsvisibflags.def"
+#include "core/chartsvisibflags.def"
 #undef JOL_VISIB_FLAG
         FlagCount
     };
@@ -94,7 +94,7 @@ public:
 #define JOL_VISIB_FLAG(name, Name, initial)                                                     \
     bool name() const { return flag(Name); }                                                    \
     void set##Name(bool value) { setFlag(Name, value); }
-#include "charts/chartsvisibflags.def"
+#include "core/chartsvisibflags.def"
 #undef JOL_VISIB_FLAG
 
 Q_SIGNALS:

@@ -1,4 +1,4 @@
-#include "charts/chartsvisibmgr.h"
+#include "core/chartsvisibmgr.h"
 
 #include <QMetaProperty>
 #include <QThreadPool>

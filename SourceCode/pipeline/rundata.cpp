@@ -1,4 +1,4 @@
-#include "run/rundata.h"
+#include "pipeline/rundata.h"
 
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
