@@ -103,16 +103,37 @@ Settings *Settings::instance()
 QString Settings::setAsideUnreadableStore()
 {
     QString path;
-    try {
-        QSettings store;
+    bool unreadable = false;
+    {
+        // Qt only loads the file's lines here; the stored values are decoded when first read.
+        const QSettings store;
         path = store.fileName();
-        // Every section and value is parsed here, as later reads would.
-        const QStringList keys = store.allKeys();
-        for (const QString &key : keys)
-            store.value(key);
-        return QString();
-    } catch (const std::exception &) {
     }
+    // Some damaged values crash Qt's reader, or make it run for ever, instead of throwing: the
+    // marker is left behind then, and the next start sets the file aside without reading it. The
+    // marker's name comes from the store's own, in its folder.
+    const QString marker = path + QStringLiteral(".reading");
+    if (QFile::exists(marker)) {
+        qWarning().noquote() << "The previous start did not finish reading the settings file" << path;
+        unreadable = QFile::exists(path);
+    } else if (QFile::exists(path)) {
+        QFile guard(marker);
+        if (!guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qWarning().noquote() << "The settings file is read without a guard:" << marker << "cannot be written";
+        guard.close();
+        try {
+            QSettings store;
+            // Every section and value is parsed here, as later reads would.
+            const QStringList keys = store.allKeys();
+            for (const QString &key : keys)
+                store.value(key);
+        } catch (const std::exception &) {
+            unreadable = true;
+        }
+    }
+    QFile::remove(marker);
+    if (!unreadable)
+        return QString();
     const QString aside = path + QStringLiteral(".unreadable");
     QFile::remove(aside);
     if (!QFile::rename(path, aside)) {

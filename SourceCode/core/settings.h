@@ -54,8 +54,10 @@ public:
     // Created and loaded from the store on the first call, never deleted.
     static Settings *instance();
     // A settings file that cannot be read (a stored value claiming billions of entries makes
-    // the reader throw) would end every start: it is renamed to "<file>.unreadable" so that the
-    // program starts from its defaults. Returns that new name, or nothing when the file reads.
+    // the reader throw, crash or run for ever) would end every start: it is renamed to
+    // "<file>.unreadable" so that the program starts from its defaults. A crash or a kill is
+    // caught at the next start, by the "<file>.reading" marker written while the file is read.
+    // Returns that new name, or nothing when the file reads.
     static QString setAsideUnreadableStore();
 
     explicit Settings(QObject *parent = nullptr);

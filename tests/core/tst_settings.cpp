@@ -503,6 +503,52 @@ private Q_SLOTS:
         QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map_cache");
     }
 
+    // A start that crashed or was killed while reading the settings file leaves the marker beside
+    // it: the next start sets the file aside instead of reading it again, whatever the file holds.
+    void interruptedReadSetsStoreAside_data()
+    {
+        QTest::addColumn<bool>("markerLeft");
+        QTest::addColumn<bool>("storeExists");
+        QTest::addColumn<bool>("setAside");
+
+        QTest::newRow("marker left by a start that died") << true << true << true;
+        QTest::newRow("clean previous start") << false << true << false;
+        QTest::newRow("marker but no settings file") << true << false << false;
+    }
+
+    void interruptedReadSetsStoreAside()
+    {
+        QFETCH(bool, markerLeft);
+        QFETCH(bool, storeExists);
+        QFETCH(bool, setAside);
+
+        const QString path = QSettings().fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (storeExists)
+            store(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB"), 321);
+        QCOMPARE(QFile::exists(path), storeExists);
+        const QString marker = path + QStringLiteral(".reading");
+        if (markerLeft) {
+            QFile file(marker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString aside = path + QStringLiteral(".unreadable");
+        if (setAside) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
+                                            + aside));
+        }
+
+        // A non-empty answer is what makes the start tell the user.
+        QCOMPARE(Settings::setAsideUnreadableStore(), setAside ? aside : QString());
+        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(QFile::exists(aside), setAside);
+        QCOMPARE(QFile::exists(path), storeExists && !setAside);
+
+        const Settings settings;
+        QCOMPARE(settings.forkSensorLength_MTB(), storeExists && !setAside ? 321 : 210);
+    }
+
     void instanceIsUnique()
     {
         Settings *settings = Settings::instance();

@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // the user settings then read from Qt's parsed copy is checked. No allocation then has to
     // be unwound through Qt's frames for a suppression to find Qt's parser in its stack.
     fuzzsupport::leakCheckOff([] { return Settings::setAsideUnreadableStore(); });
+    // The check's guard against a read that never ends is gone once the read ended, or the next
+    // input would be set aside unread.
+    if (QFile::exists(g_storePath + QStringLiteral(".reading")))
+        std::abort();
     const Settings settings;
     // What the readers of the values rely on: a stroke is never 0 and the language indexes the list.
     const int lengths[] = {settings.forkSensorLength_MTB(),        settings.shockSensorLength_MTB(),
