@@ -77,14 +77,16 @@ auto leakCheckOff(F &&f)
     return f();
 }
 
+// A static object, not a leaked one: the folder goes when the fuzzer exits, so runs leave
+// nothing in /dev/shm (a crash keeps it, with the input that crashed).
 inline QTemporaryDir &workDir()
 {
-    static QTemporaryDir *dir = [] {
+    static QTemporaryDir dir([] {
         const QString shm = QStringLiteral("/dev/shm");
         const QString base = QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-        return new QTemporaryDir(QDir(base).filePath(QStringLiteral("jol-fuzz-XXXXXX")));
-    }();
-    return *dir;
+        return QDir(base).filePath(QStringLiteral("jol-fuzz-XXXXXX"));
+    }());
+    return dir;
 }
 
 // Writes bytes to a file of the work folder and returns its path; aborts when it cannot.
