@@ -271,9 +271,12 @@ private Q_SLOTS:
         QVector<double> scaledValues;
         for (double v : values)
             scaledValues.append(v * 3.0 / 7.0);
-        for (const auto &[ref, expected] :
+        for (const auto &pair :
              {std::make_pair(SeriesRef(values), values), std::make_pair(SeriesRef(narrow), values),
               std::make_pair(SeriesRef(scaled), scaledValues)}) {
+            // Named copies, not a structured binding: lambdas may not capture bindings before C++20.
+            const SeriesRef &ref = pair.first;
+            const QVector<double> &expected = pair.second;
             QVERIFY(!ref.isNull());
             QCOMPARE(ref.size(), expected.size());
             const QString difference = differenceFrom(ref.shared(), expected);
