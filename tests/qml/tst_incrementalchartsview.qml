@@ -71,6 +71,51 @@ TestCase {
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/" + name + ".png"))
     }
 
+    // A dialog never opened holds no chart, so nothing of the run is read or kept for it,
+    // through the view's cycles too; opened, its chart is made with the page chart's figures
+    // and drawn, and it stays, zoom and all, when the dialog is closed and opened again.
+    function test_0_dialogChartMadeWhenOpened_data() {
+        return [
+            { tag: "suspension", dialog: "suspensionDialog", chart: "totalSuspensionChart", axis: "yAxis" },
+            { tag: "imu", dialog: "imuDialog", chart: "totalImuChart", axis: "accAxis" }
+        ]
+    }
+
+    function test_0_dialogChartMadeWhenOpened(data) {
+        var dialog = view[data.dialog]
+        compare(dialog.chart, null)
+        SelecMgr.selectionFrom = 0.25
+        SelecMgr.selectionTo = 0.5
+        SelecMgr.updateModelsRanges()
+        tryCompare(JolSM, "activeState", "idle")
+        SelecMgr.resetData()
+        tryCompare(JolSM, "activeState", "idle")
+        compare(dialog.chart, null)
+
+        dialog.open()
+        tryVerify(function () { return dialog.chart !== null && dialog.chart.visible && dialog.chart.drawnCurrent() })
+        var chart = dialog.chart
+        var page = pageChart(data.chart)
+        var figures = function (c) {
+            return c.series.map(function (s) { return [s.dataSize, s.maxValue] })
+        }
+        verify(figures(page).some(function (f) { return f[0] > 0 && f[1] > 0 }), "the page chart has figures")
+        compare(figures(chart), figures(page))
+        compare(chart[data.axis].axisMax, page[data.axis].axisMax)
+
+        var zoom = Fixture.byName(dialog.contentItem, "zoomPanel")
+        zoom.yZoomMinus()
+        var zoomed = chart[data.axis].axisMax
+        verify(zoomed > page[data.axis].axisMax)
+        dialog.close()
+        dialog.open()
+        tryVerify(function () { return dialog.chart.visible && dialog.chart.drawnCurrent() })
+        compare(dialog.chart, chart)
+        compare(chart[data.axis].axisMax, zoomed)
+        zoom.yZoomReset()
+        dialog.close()
+    }
+
     function test_1_timeAxisAndSync_data() {
         return [
             { tag: "suspension", chart: "totalSuspensionChart", flag: "incSuspSyncSelec" },

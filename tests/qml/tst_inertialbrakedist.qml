@@ -495,6 +495,48 @@ TestCase {
         speed.renderJolChart()
     }
 
+    // An enlarged window never opened holds no chart, through the view's cycles too, so
+    // nothing of the run is read or kept for it; opened, its chart is made with the figures
+    // and axes of the page's chart, and stays with its zoom when the window opens again.
+    function test_h2_windowChartMadeWhenOpened_data() {
+        return test_i_zoomTables_data()
+    }
+
+    function test_h2_windowChartMadeWhenOpened(data) {
+        openRun("pro8")
+        CppUiLogic.brakesType = "DIGITAL"
+        var view = showView(data.view, data.name)
+        var pageChart = item(view, data.chart)
+        var dialog = item(view, data.window)
+        compare(dialog.chart, null)
+        select(0.2, 0.6)
+        compare(dialog.chart, null)
+
+        dialog.open()
+        try {
+            tryVerify(function () { return dialog.chart !== null && dialog.chart.chart.drawnCurrent() })
+            var chart = dialog.chart
+            var figures = function (c) {
+                return c.series.map(function (s) { return [s.shown, s.dataSize, s.maxValue, s.maxValueInRange] })
+            }
+            verify(figures(pageChart).some(function (f) { return f[1] > 0 }), "the page chart has rows")
+            compare(figures(chart), figures(pageChart))
+            compare(chart.axis.axisMax, pageChart.axis.axisMax)
+            compare([chart.chart.xMin, chart.chart.xMax], [pageChart.chart.xMin, pageChart.chart.xMax])
+
+            dialog.zoomPanel.yZoomMinus()
+            var zoomed = chart.axis.axisMax
+            verify(zoomed > pageChart.axis.axisMax)
+            dialog.visible = false
+            dialog.open()
+            compare(dialog.chart, chart)
+            compare(chart.axis.axisMax, zoomed)
+            dialog.zoomPanel.yZoomReset()
+        } finally {
+            dialog.visible = false
+        }
+    }
+
     // Every enlarged window: opened from its chart, zoomed by its own steps on its own chart,
     // a zoom replacing the bound value until the reset binds it again.
     function test_i_zoomTables_data() {

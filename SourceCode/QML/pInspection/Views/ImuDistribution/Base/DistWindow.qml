@@ -5,7 +5,9 @@ import "../../../../CustomControls/Containers"
 
 // The enlarged window of a distribution chart: its control column (the page's panels, then
 // the zoom panel) and its own instance of the chart, which the zoom buttons alone change. The
-// x steps act on xMin for a chart symmetric about 0, else on xMax.
+// x steps act on xMin for a chart symmetric about 0, else on xMax. The chart is made when the
+// window first opens, its figures computed then, so a window never opened holds no chart nor
+// what its series read; it is kept from then on with its zoom.
 DialogWindow {
     id: window
 
@@ -16,6 +18,11 @@ DialogWindow {
     readonly property Item chart: chartLoader.item
     readonly property Item controlColumn: controlsLoader.item
     property alias zoomPanel: zoomPanel
+
+    onVisibleChanged: {
+        if (visible)
+            chartLoader.active = true
+    }
 
     Row {
         anchors.fill: parent
@@ -48,10 +55,12 @@ DialogWindow {
             id: chartLoader
             width: parent.width - column.width - parent.spacing
             height: parent.height
+            active: false
             sourceComponent: window.chartComponent
             onLoaded: {
                 item.runsSequences = false
                 item.openFullVisible = false
+                item.renderJolChart()
             }
         }
     }

@@ -6,8 +6,10 @@ import "../../../../CustomControls/Containers"
 
 // The full-size window of a chart: its legend panels (the dialog's own children) and, with
 // zoomShown, the zoom panel under them on the left; the chart (chartComponent, created in the
-// dialog) fills the rest. The chart is recomputed and drawn each time the window opens; the
-// zoom buttons call its zoomX and zoomY with +1 (narrower), -1 (wider) or 0 (reset).
+// dialog) fills the rest. The chart is made when the window first opens, so a window never
+// opened holds no chart nor what its series read, and is kept from then on with its zoom; it is
+// recomputed and drawn each time the window opens. The zoom buttons call its zoomX and zoomY
+// with +1 (narrower), -1 (wider) or 0 (reset).
 DialogWindow {
     id: dialog
 
@@ -18,7 +20,10 @@ DialogWindow {
     property alias zoomPanel: zoomPanel
 
     onVisibleChanged: {
-        if (visible && chart)
+        if (!visible)
+            return
+        chartLoader.active = true
+        if (chart)
             chart.renderJolChart()
     }
 
@@ -56,6 +61,7 @@ DialogWindow {
             id: chartLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
+            active: false
             sourceComponent: dialog.chartComponent
         }
     }
