@@ -401,6 +401,8 @@ int main(int argc, char *argv[])
     document.insert("counts", counts);
     document.insert("charts", properties(ChartsVisibMgr::instance()));
 
+    // The spectra are computed on the pool while the figures up to the computed series are.
+    const QJsonObject spectra = loaded ? inspect::startSpectra(*data) : QJsonObject();
     std::vector<StoredSeries> channels;
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
         channels.push_back(controller->channel(channel));
@@ -410,7 +412,9 @@ int main(int argc, char *argv[])
     document.insert("summary", summaryRecord(data->summary()->summaryData()));
 
     // The range operations run on a loaded run only; a refused one has nothing to measure.
-    document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
+    document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data, spectra)) : QJsonValue());
+    if (loaded)
+        inspect::waitForSpectra(*data);
     document.insert("series", inspect::computedSeries(*data));
     document.insert("csv", chooser->report());
     document.insert("distributions",
