@@ -459,11 +459,14 @@ QJsonObject wholeRunStatistics(RunData &data)
     return out;
 }
 
-QJsonObject computedSeries(const RunData &data)
+QJsonObject computedSeries(const RunData &data, SeriesPart part)
 {
     // The series are taken here, on the calling thread; only their summaries run side by side.
     std::vector<NamedSeries> series;
     for (const SeriesRow &row : kSeries) {
+        const bool spectrum = QByteArray(row.name).startsWith("fft.");
+        if ((part == SeriesPart::Spectra && !spectrum) || (part == SeriesPart::ButSpectra && spectrum))
+            continue;
         const QString name = QString::fromLatin1(row.name);
         for (int slot = 0; slot < row.count; ++slot)
             series.emplace_back(row.count == 1 ? name : name + QString::number(slot + 1), row.get(data, slot));

@@ -46,9 +46,10 @@ QJsonObject wholeRunStatistics(RunData &data, const QJsonObject &spectra);
 // The same with the spectra started and waited for.
 QJsonObject wholeRunStatistics(RunData &data);
 
-// Every computed series of the channel classes, "<class>.<series><slot>" -> seriesSummary.
-// Wait for the spectra first: they are among the series.
-QJsonObject computedSeries(const RunData &data);
+// Every computed series of the channel classes, "<class>.<series><slot>" -> seriesSummary, or
+// only the spectra ("fft.*"), or all but them. Wait for the spectra before reading them.
+enum class SeriesPart { All, Spectra, ButSpectra };
+QJsonObject computedSeries(const RunData &data, SeriesPart part = SeriesPart::All);
 
 // The distribution objects driven as the run model drives them: every whole-run computation,
 // then, when selection is true, the selection computations over the ratios from, to of the
