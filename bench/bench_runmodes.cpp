@@ -1,6 +1,7 @@
 // Reading one hour at 1000 Hz (3.6 million records) through the real reader in each run mode
 // other than the bike's: car (V3), Z3 ADO bike, timing device, customer file with its packets,
-// and the open mode's CSV conversion of a Z3 ADO file.
+// and the open mode's CSV conversion of a Z3 ADO file. The conversion's figure holds the disk
+// writes of its CSV file (the commit syncs the file), so it follows the disk's load as well.
 
 #include "app/jol.h"
 #include "app/qmlregistration.h"
@@ -61,6 +62,9 @@ void readKind(benchmark::State &state, const char *kind)
         // The calculations the previous read started end first, outside the measurement.
         state.PauseTiming();
         controller->runData()->prepareRead();
+        // A conversion writes a new file: replacing the previous iteration's would add the
+        // release of its blocks to the commit.
+        QFile::remove(workDir()->filePath(QStringLiteral("out.csv")));
         state.ResumeTiming();
         controller->readRunFile(url);
         benchmark::DoNotOptimize(controller->channel(RunController::Time).size());

@@ -17,6 +17,10 @@
 #include <array>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 // Record layout and CSV columns of one generation.
 struct RunMode_Open::Layout
 {
@@ -137,6 +141,21 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const uchar *r)
     }
     out[-1] = '\n';
     return out;
+}
+
+// Starts the disk writes of what the file holds so far without waiting for them: the commit's
+// sync then waits only for the last part, instead of the whole file's writes starting there,
+// after the conversion. Nothing is lost where the system has no such call; the commit syncs.
+bool startWriteback(QSaveFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_LINUX
+    const int fd = file.handle();
+    if (fd >= 0)
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
 }
 
 void reportWriteError(const QString &path, const QString &reason)
@@ -299,7 +318,7 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
             if (file.write(block.text) != block.text.size())
                 return false;
         }
-        return true;
+        return startWriteback(file);
     };
     // The batch's blocks, their records from `batch` on; false when none is left.
     const auto layOut = [&](std::vector<Block> &set, qint64 batch) {

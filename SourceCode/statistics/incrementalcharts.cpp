@@ -99,10 +99,26 @@ void IncrementalCharts::computeImuIncrements()
 const QVector<double> &IncrementalCharts::made(Sum &sum) const
 {
     QMutexLocker lock(&m_making);
+    // A reader of a sum being made waits for it; readers of different sums make them side by side.
+    while (sum.maker != 0)
+        m_made.wait(&m_making);
     if (sum.pending) {
-        sum.values = sum.source.read([&](auto x) { return runningSumOf(x, sum.length); });
-        sum.source = StoredSeries();
-        sum.pending = false;
+        const quint64 me = ++m_makers;
+        sum.maker = me;
+        const StoredSeries source = sum.source;
+        const qsizetype length = sum.length;
+        lock.unlock();
+        QVector<double> values = source.read([&](auto x) { return runningSumOf(x, length); });
+        lock.relock();
+        // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
+        if (sum.pending && sum.length == length && sum.source.isSharedWith(source)) {
+            sum.values = std::move(values);
+            sum.source = StoredSeries();
+            sum.pending = false;
+        }
+        if (sum.maker == me)
+            sum.maker = 0;
+        m_made.wakeAll();
     }
     return sum.values;
 }

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QVector>
+#include <QWaitCondition>
 
 #include <array>
 
@@ -52,6 +53,7 @@ private:
         StoredSeries source;
         qsizetype length = 0;
         bool pending = false;
+        quint64 maker = 0; // the reader making it outside the lock, 0 when none
     };
     // accX, accY, accZ, gyroX, gyroY, gyroZ
     const QVector<double> &imuIncrements(int axis) const;
@@ -60,6 +62,8 @@ private:
     RunChannels *m_runData = nullptr;
     // Made on a reader's first call, whichever thread it is on.
     mutable QMutex m_making;
+    mutable QWaitCondition m_made;
+    mutable quint64 m_makers = 0;
     mutable std::array<Sum, Channels> m_suspensionIncrements;
     mutable std::array<Sum, 6> m_imu;
 };

@@ -20,6 +20,7 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <cmath>
@@ -629,6 +630,47 @@ private Q_SLOTS:
                 expected << sum;
             }
             QVERIFY2(sameBits(inc->suspensionIncrements(i), expected), qPrintable(name));
+        }
+    }
+
+    // Sums read from many threads at once, several readers per sum, equal the in-order running
+    // sum of the series taken, bit for bit, for every reader; so do those made again after the
+    // series are taken again.
+    void suspensionIncrementsReadSideBySide_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one sample") << 1;
+        QTest::newRow("two samples") << 2;
+        QTest::newRow("odd length") << 4999;
+        QTest::newRow("long") << 100003;
+    }
+    void suspensionIncrementsReadSideBySide()
+    {
+        QFETCH(int, length);
+        fillSuspensions(length);
+        run()->header()->setSuspCount(4);
+        IncrementalCharts *inc = run()->incrementalCharts();
+        const SuspensionData &s = susp();
+        for (int round = 0; round < 2; ++round) {
+            inc->computeSuspensionIncrements();
+            // Four readers for each suspension, each keeping what it read.
+            std::vector<std::pair<int, QVector<double>>> readers;
+            for (int k = 0; k < 16; ++k)
+                readers.emplace_back(k % 4, QVector<double>());
+            QtConcurrent::blockingMap(readers, [inc](std::pair<int, QVector<double>> &reader) {
+                reader.second = inc->suspensionIncrements(reader.first);
+            });
+            for (size_t k = 0; k < readers.size(); ++k) {
+                const int channel = readers[k].first;
+                const QVector<double> &read = readers[k].second;
+                // MTB: the first two follow the choice (suspension, percent), the others use percent too.
+                const QVector<double> &source = s.travelPercent[size_t(channel)];
+                const QVector<double> expected = IncrementalCharts::runningSum(source.constData(), source.size());
+                QCOMPARE(read.size(), std::max(0, length - 1));
+                QVERIFY2(sameBits(read, expected), qPrintable(QStringLiteral("reader %1, round %2").arg(k).arg(round)));
+                QVERIFY(sameBits(inc->heldSuspensionIncrements(channel), expected));
+            }
         }
     }
 

@@ -402,9 +402,9 @@ QJsonObject gpsStatistics(const GpsData &g)
     return out;
 }
 
-// The spectra the frequency view shows by default: travel in percent at the sensor, its
-// velocity and acceleration, over the whole run at the run's sampling rate.
-QJsonObject computeSpectra(RunData &data)
+} // namespace
+
+QJsonObject startSpectra(RunData &data)
 {
     const SuspensionData &s = *data.suspensionData();
     FastFourierTransform::Inputs inputs;
@@ -417,30 +417,33 @@ QJsonObject computeSpectra(RunData &data)
     }
     // Off this thread, a bounded number of transforms at once: all twelve of an hour-long run
     // side by side would take a dozen fresh buffers of its length, and filling new pages costs
-    // more than the transforms. This thread only waits for them (same spectra, bit for bit).
-    FastFourierTransform *transform = data.fastFourierTransform();
-    transform->updateInBackground(inputs);
-    if (transform->computing()) {
-        QEventLoop wait;
-        QObject::connect(transform, &FastFourierTransform::busyChanged, &wait, [&wait, transform] {
-            if (!transform->computing())
-                wait.quit();
-        });
-        wait.exec();
-    }
+    // more than the transforms (same spectra, bit for bit).
+    data.fastFourierTransform()->updateInBackground(inputs);
     QJsonObject out;
     out.insert("suspCount", inputs.suspCount);
     out.insert("samplingRate", figure(inputs.samplingRate));
     return out;
 }
 
-} // namespace
+void waitForSpectra(RunData &data)
+{
+    // The transforms hand their results over on this thread, when its events run.
+    FastFourierTransform *transform = data.fastFourierTransform();
+    if (!transform->computing())
+        return;
+    QEventLoop wait;
+    QObject::connect(transform, &FastFourierTransform::busyChanged, &wait, [&wait, transform] {
+        if (!transform->computing())
+            wait.quit();
+    });
+    wait.exec();
+}
 
-QJsonObject wholeRunStatistics(RunData &data)
+QJsonObject wholeRunStatistics(RunData &data, const QJsonObject &spectra)
 {
     QJsonObject out;
     out.insert("suspension", suspensionStatistics(*data.suspensionData()));
-    out.insert("fft", computeSpectra(data));
+    out.insert("fft", spectra);
     out.insert("accelerometer", accelerometerStatistics(*data.accelerometerData()));
     out.insert("brakes", brakesStatistics(*data.brakesData()));
     out.insert("speed", speedStatistics(*data.speedData()));
@@ -448,11 +451,22 @@ QJsonObject wholeRunStatistics(RunData &data)
     return out;
 }
 
-QJsonObject computedSeries(const RunData &data)
+QJsonObject wholeRunStatistics(RunData &data)
+{
+    const QJsonObject spectra = startSpectra(data);
+    const QJsonObject out = wholeRunStatistics(data, spectra);
+    waitForSpectra(data);
+    return out;
+}
+
+QJsonObject computedSeries(const RunData &data, SeriesPart part)
 {
     // The series are taken here, on the calling thread; only their summaries run side by side.
     std::vector<NamedSeries> series;
     for (const SeriesRow &row : kSeries) {
+        const bool spectrum = QByteArray(row.name).startsWith("fft.");
+        if ((part == SeriesPart::Spectra && !spectrum) || (part == SeriesPart::ButSpectra && spectrum))
+            continue;
         const QString name = QString::fromLatin1(row.name);
         for (int slot = 0; slot < row.count; ++slot)
             series.emplace_back(row.count == 1 ? name : name + QString::number(slot + 1), row.get(data, slot));
@@ -629,6 +643,18 @@ QJsonObject distributions(RunData &data, bool selection, double from, double to)
         ratios = QJsonArray{figure(from), figure(to)};
     }
 
+    // The incremental view's sums are made when first read, each a pass over the run into a
+    // fresh series: made side by side here instead of one after the other below.
+    std::vector<std::pair<const DistributionRow *, int>> made;
+    for (const DistributionRow &row : kDistributions) {
+        if (QByteArray(row.name).startsWith("incremental.")) {
+            for (int slot = 0; slot < row.count; ++slot)
+                made.emplace_back(&row, slot);
+        }
+    }
+    QtConcurrent::blockingMap(made, [&data](const std::pair<const DistributionRow *, int> &row) {
+        row.first->get(data, row.second);
+    });
     std::vector<NamedSeries> named;
     for (const DistributionRow &row : kDistributions) {
         const QString name = QString::fromLatin1(row.name);

@@ -30,14 +30,26 @@ using NamedSeries = std::pair<QString, StoredSeries>;
 QJsonObject summaries(const std::vector<NamedSeries> &series);
 QJsonArray summaries(const std::vector<StoredSeries> &series);
 
-// Runs the whole-run figures of every channel class as the statistics views ask for them
-// (range statistics over 0..1, brake usage, spectra of the suspensions) and returns them.
+// Starts the spectra the frequency view shows by default (travel in percent at the sensor, its
+// velocity and acceleration, over the whole run at the run's sampling rate) on the pool, and
+// returns their inputs' figures (suspCount, samplingRate). The figures that only read the run
+// can be computed meanwhile, up to waitForSpectra.
 // Call on the GUI thread once the run's calculations are finished.
+QJsonObject startSpectra(RunData &data);
+// Runs this thread's events until the spectra started are handed over.
+void waitForSpectra(RunData &data);
+
+// Runs the whole-run figures of every channel class as the statistics views ask for them
+// (range statistics over 0..1, brake usage) and returns them, with spectra (startSpectra's
+// figures) as "fft". Call on the GUI thread once the run's calculations are finished.
+QJsonObject wholeRunStatistics(RunData &data, const QJsonObject &spectra);
+// The same with the spectra started and waited for.
 QJsonObject wholeRunStatistics(RunData &data);
 
-// Every computed series of the channel classes, "<class>.<series><slot>" -> seriesSummary.
-// Run wholeRunStatistics first: the spectra are among the series.
-QJsonObject computedSeries(const RunData &data);
+// Every computed series of the channel classes, "<class>.<series><slot>" -> seriesSummary, or
+// only the spectra ("fft.*"), or all but them. Wait for the spectra before reading them.
+enum class SeriesPart { All, Spectra, ButSpectra };
+QJsonObject computedSeries(const RunData &data, SeriesPart part = SeriesPart::All);
 
 // The distribution objects driven as the run model drives them: every whole-run computation,
 // then, when selection is true, the selection computations over the ratios from, to of the

@@ -401,6 +401,8 @@ int main(int argc, char *argv[])
     document.insert("counts", counts);
     document.insert("charts", properties(ChartsVisibMgr::instance()));
 
+    // The spectra are computed on the pool while the figures up to their own series are.
+    const QJsonObject spectra = loaded ? inspect::startSpectra(*data) : QJsonObject();
     std::vector<StoredSeries> channels;
     for (int channel = 0; channel < RunController::ChannelCount; ++channel)
         channels.push_back(controller->channel(channel));
@@ -410,8 +412,14 @@ int main(int argc, char *argv[])
     document.insert("summary", summaryRecord(data->summary()->summaryData()));
 
     // The range operations run on a loaded run only; a refused one has nothing to measure.
-    document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data)) : QJsonValue());
-    document.insert("series", inspect::computedSeries(*data));
+    document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data, spectra)) : QJsonValue());
+    QJsonObject series = inspect::computedSeries(*data, inspect::SeriesPart::ButSpectra);
+    if (loaded)
+        inspect::waitForSpectra(*data);
+    const QJsonObject spectraSeries = inspect::computedSeries(*data, inspect::SeriesPart::Spectra);
+    for (auto it = spectraSeries.begin(); it != spectraSeries.end(); ++it)
+        series.insert(it.key(), it.value());
+    document.insert("series", series);
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
