@@ -100,9 +100,12 @@ const QVector<double> &IncrementalCharts::made(Sum &sum) const
 {
     QMutexLocker lock(&m_making);
     // A reader of a sum being made waits for it; readers of different sums make them side by side.
-    while (sum.maker != 0)
-        m_made.wait(&m_making);
-    if (sum.pending) {
+    // A sum taken again while it was made is made again, so no reader gets the old one.
+    for (;;) {
+        while (sum.maker != 0)
+            m_made.wait(&m_making);
+        if (!sum.pending)
+            break;
         const quint64 me = ++m_makers;
         sum.maker = me;
         const StoredSeries source = sum.source;
