@@ -14,6 +14,10 @@ namespace TestApp {
 inline void initApp()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // A test run by hand, outside CTest's environment, must not ask the real update feed at the
+    // program's start: an empty address turns that check off (tests of the check set their own).
+    if (!qEnvironmentVariableIsSet("JOL_UPDATE_FEED_URL"))
+        qputenv("JOL_UPDATE_FEED_URL", QByteArray());
     QCoreApplication::setOrganizationName(QStringLiteral("JOL-Tech"));
     QCoreApplication::setApplicationName(QStringLiteral("JOL-Telemetry"));
     QCoreApplication::setApplicationVersion(QStringLiteral(JOL_VERSION));
