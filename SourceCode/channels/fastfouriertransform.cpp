@@ -119,7 +119,7 @@ private:
 // The plans of the lengths transformed last, kept for the next transforms of those lengths: the
 // planner computes the twiddle factors of a long transform, which costs several times the
 // transform itself, and lets them go with the last plan that uses them. A plan holds about
-// a double per sample; the least recently used go beyond a few lengths.
+// a double per sample; the least recently used go beyond a few lengths or samples.
 class PlanCache
 {
 public:
@@ -153,7 +153,13 @@ public:
             made = std::make_shared<const TransformPlan>(n, plan);
             QMutexLocker lock(&m_mutex);
             m_plans.push_back(made);
-            while (m_plans.size() > KeptLengths) {
+            const auto keptSamples = [this] {
+                qint64 samples = 0;
+                for (const auto &kept : m_plans)
+                    samples += kept->length();
+                return samples;
+            };
+            while (m_plans.size() > 1 && (m_plans.size() > KeptLengths || keptSamples() > KeptSamples)) {
                 evicted.push_back(std::move(m_plans.front()));
                 m_plans.erase(m_plans.begin());
             }
@@ -189,6 +195,8 @@ public:
 
 private:
     static constexpr size_t KeptLengths = 3;
+    // About two hour-long runs at 1000 Hz: the newest plan stays whatever its length.
+    static constexpr qint64 KeptSamples = qint64(1) << 23;
 
     PlanCache() = default;
 
