@@ -10,14 +10,17 @@
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
 #include "channels/runchannels.h"
+#include "run/largepages.h"
 #include "run/runheader.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -55,6 +58,9 @@ void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atom
     char *const base = static_cast<char *>(data);
     if (!base)
         return;
+    // FFTW's aligned blocks bypass the allocator that asks for large pages: asked here, before
+    // the first touch, a whole-run buffer faults in a few dozen large pages.
+    adviseLargePages(base, bytes);
     for (size_t from = 0; from < bytes; from += TouchStretch) {
         const size_t to = std::min(bytes, from + TouchStretch);
         jobs.emplace_back([base, from, to, stopped] {
@@ -85,10 +91,140 @@ HookSlot &inFlightHook()
     return slot;
 }
 
-// What the transforms of one length share, made once for all of them: the plan (FFTW's
-// planner computes the twiddle factors of a long transform, as costly as the transform itself)
-// and the Hann window with its sum. The plan is made on scratch arrays of FFTW's alignment, which
-// every transform's own buffers have, and executed on those buffers (thread-safe).
+// A plan of FFTW's for one length, destroyed under the planner's lock once nobody holds it.
+class TransformPlan
+{
+public:
+    TransformPlan(int n, fftw_plan plan)
+        : m_n(n)
+        , m_plan(plan)
+    {
+    }
+    ~TransformPlan()
+    {
+        QMutexLocker lock(&plannerLock());
+        fftw_destroy_plan(m_plan);
+    }
+    TransformPlan(const TransformPlan &) = delete;
+    TransformPlan &operator=(const TransformPlan &) = delete;
+
+    int length() const { return m_n; }
+    fftw_plan get() const { return m_plan; }
+
+private:
+    const int m_n;
+    const fftw_plan m_plan;
+};
+
+// The plans of the lengths transformed last, kept for the next transforms of those lengths: the
+// planner computes the twiddle factors of a long transform, which costs several times the
+// transform itself, and lets them go with the last plan that uses them. A plan holds about
+// a double per sample; the least recently used go beyond a few lengths or samples.
+class PlanCache
+{
+public:
+    // Never destroyed: a pool thread may still be planning as the program ends.
+    static PlanCache &instance()
+    {
+        static PlanCache *const cache = new PlanCache;
+        return *cache;
+    }
+
+    // The kept plan of that length, or one made now (null when FFTW could not make it). Plans
+    // are made one at a time: a caller asking for a length in the making gets that plan.
+    std::shared_ptr<const TransformPlan> plan(int n)
+    {
+        if (std::shared_ptr<const TransformPlan> kept = find(n))
+            return kept;
+        // Let go of after both locks (a plan's end takes the planner's lock).
+        std::vector<std::shared_ptr<const TransformPlan>> evicted;
+        std::shared_ptr<const TransformPlan> made;
+        {
+            QMutexLocker planner(&plannerLock());
+            if (std::shared_ptr<const TransformPlan> kept = find(n))
+                return kept;
+            double *in = fftw_alloc_real(size_t(n));
+            fftw_complex *out = fftw_alloc_complex(size_t(n / 2 + 1));
+            const fftw_plan plan = in && out ? fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE) : nullptr;
+            fftw_free(in);
+            fftw_free(out);
+            if (!plan)
+                return nullptr;
+            made = std::make_shared<const TransformPlan>(n, plan);
+            QMutexLocker lock(&m_mutex);
+            m_plans.push_back(made);
+            const auto keptSamples = [this] {
+                qint64 samples = 0;
+                for (const auto &kept : m_plans)
+                    samples += kept->length();
+                return samples;
+            };
+            while (m_plans.size() > 1 && (m_plans.size() > KeptLengths || keptSamples() > KeptSamples)) {
+                evicted.push_back(std::move(m_plans.front()));
+                m_plans.erase(m_plans.begin());
+            }
+        }
+        return made;
+    }
+
+    // True when a plan of that length is kept.
+    bool holds(int n)
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::any_of(m_plans.cbegin(), m_plans.cend(),
+                           [n](const std::shared_ptr<const TransformPlan> &plan) { return plan->length() == n; });
+    }
+
+    // Makes the plans of those lengths not kept yet on a pool thread, unless such work is under
+    // way already (a later call asks again).
+    void planAhead(const QVector<int> &lengths)
+    {
+        QVector<int> missing;
+        for (const int n : lengths) {
+            if (n >= MinimumSamples && !missing.contains(n) && !holds(n))
+                missing.append(n);
+        }
+        if (missing.isEmpty() || m_planningAhead.exchange(true))
+            return;
+        QThreadPool::globalInstance()->start([this, missing] {
+            for (const int n : missing)
+                plan(n);
+            m_planningAhead.store(false);
+        });
+    }
+
+private:
+    static constexpr size_t KeptLengths = 3;
+    // About two hour-long runs at 1000 Hz: the newest plan stays whatever its length.
+    static constexpr qint64 KeptSamples = qint64(1) << 23;
+
+    PlanCache() = default;
+
+    // Moves a kept plan to the most recently used end.
+    std::shared_ptr<const TransformPlan> find(int n)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (size_t k = 0; k < m_plans.size(); ++k) {
+            if (m_plans[k]->length() == n) {
+                std::shared_ptr<const TransformPlan> plan = m_plans[k];
+                m_plans.erase(m_plans.begin() + std::ptrdiff_t(k));
+                m_plans.push_back(plan);
+                return plan;
+            }
+        }
+        return nullptr;
+    }
+
+    QMutex m_mutex;
+    // Least recently used first.
+    std::vector<std::shared_ptr<const TransformPlan>> m_plans;
+    std::atomic<bool> m_planningAhead{false};
+};
+
+// What the transforms of one length share, made once for all of them: the plan (kept across
+// batches by the plan cache) and the Hann window with its sum. The plan is made on scratch
+// arrays of FFTW's alignment, which every transform's own buffers have, and executed on those
+// buffers (thread-safe).
 class TransformShape
 {
 public:
@@ -98,29 +234,16 @@ public:
         , m_window(new (std::nothrow) double[size_t(n)])
     {
     }
-    ~TransformShape()
-    {
-        if (!m_plan)
-            return;
-        QMutexLocker lock(&plannerLock());
-        fftw_destroy_plan(m_plan);
-    }
     TransformShape(const TransformShape &) = delete;
     TransformShape &operator=(const TransformShape &) = delete;
 
     int length() const { return m_n; }
     int bins() const { return m_bins; }
-    // The plan needs no samples: the scratch arrays are never touched.
+    // The plan needs no samples.
     void plan()
     {
-        double *in = fftw_alloc_real(size_t(m_n));
-        fftw_complex *out = fftw_alloc_complex(size_t(m_bins));
-        if (in && out && m_window) {
-            QMutexLocker lock(&plannerLock());
-            m_plan = fftw_plan_dft_r2c_1d(m_n, in, out, FFTW_ESTIMATE);
-        }
-        fftw_free(in);
-        fftw_free(out);
+        if (m_window)
+            m_plan = PlanCache::instance().plan(m_n);
     }
     // Window values from..to - 1; parts may be filled at once on several threads.
     void fillWindow(int from, int to)
@@ -139,7 +262,7 @@ public:
         m_windowSum = sum;
     }
     bool ready() const { return m_plan != nullptr; }
-    fftw_plan fftwPlan() const { return m_plan; }
+    fftw_plan fftwPlan() const { return m_plan->get(); }
     const double *window() const { return m_window.get(); }
     double windowSum() const { return m_windowSum; }
 
@@ -147,7 +270,7 @@ private:
     const int m_n;
     const int m_bins;
     std::unique_ptr<double[]> m_window;
-    fftw_plan m_plan = nullptr;
+    std::shared_ptr<const TransformPlan> m_plan;
     double m_windowSum = 0.0;
 };
 
@@ -417,6 +540,11 @@ void FastFourierTransform::setInFlightHook(InFlightHook hook)
     slot.hook = std::move(hook);
 }
 
+bool FastFourierTransform::planKept(int n)
+{
+    return PlanCache::instance().holds(n);
+}
+
 FastFourierTransform::Series FastFourierTransform::amplitudeSpectrum(const double *samples, int n)
 {
     if (n < MinimumSamples || !samples)
@@ -554,6 +682,16 @@ void FastFourierTransform::refresh(const Inputs &inputs)
         m_spectrum[kind][i] = Series();
         m_axis[kind][i] = Series();
     });
+    // The whole-run spectra's plans are made meanwhile, off the GUI thread: the first viewer then
+    // waits for the transforms alone. A selection's lengths change with every drag: those are
+    // planned when shown.
+    if (inputs.syncSelection)
+        return;
+    QVector<int> lengths;
+    forEachInput(inputs, [&lengths](Kind, int, const Series &, RelativeRange range, double) {
+        lengths.append(int(range.end - range.start));
+    });
+    PlanCache::instance().planAhead(lengths);
 }
 
 void FastFourierTransform::setWanted(QObject *viewer, bool wanted)

@@ -59,7 +59,8 @@ public:
     // The pointers stay valid until the next call or a release.
     Inputs runInputs() const;
     // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
-    // each spectrum whose input, range or rate changed (and of its input) and computes nothing.
+    // each spectrum whose input, range or rate changed (and of its input) and computes nothing
+    // but, over the whole run, the transforms' plans (off the GUI thread, holding no input).
     void refresh(const Inputs &inputs);
     // A viewer (the frequency view while it is on screen) says whether it shows the spectra;
     // the first one brings them up to date off the GUI thread. A destroyed viewer wants none.
@@ -100,6 +101,8 @@ public:
     // stopped.
     using InFlightHook = std::function<void(const std::function<void()> &untilStopped)>;
     static void setInFlightHook(InFlightHook hook);
+    // For tests: true when a plan of n samples is kept for the next transforms of that length.
+    static bool planKept(int n);
 
     const std::array<Series, 4> &travelSpectrum() const { return m_spectrum[Travel]; }
     const std::array<Series, 4> &travelAxis() const { return m_axis[Travel]; }

@@ -153,6 +153,8 @@ class TestFastFourierTransform : public QObject
 
 private Q_SLOTS:
     void initTestCase() { TestApp::initApp(); }
+    // Plans made ahead on the pool end before the next test.
+    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
     void cleanupTestCase() { TestApp::releaseApp(); }
 
     void matchesPlainDft_data()
@@ -548,6 +550,104 @@ private Q_SLOTS:
             QVERIFY(fft.wanted());
         }
         QVERIFY(!fft.wanted());
+    }
+
+    // Nobody showing the spectra, the whole run's transforms are planned ahead (a plan of a long
+    // transform costs several times the transform), holding no input and computing no
+    // spectrum; a selection's length, which every drag changes, is not.
+    void plannedAheadOverTheWholeRun_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("syncSelection");
+        QTest::addColumn<bool>("planned");
+        QTest::newRow("whole run, even") << 36006 << false << true;
+        QTest::newRow("whole run, odd") << 36011 << false << true;
+        QTest::newRow("selection") << 36014 << true << false;
+        QTest::newRow("too short") << 3 << false << false;
+    }
+    void plannedAheadOverTheWholeRun()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, syncSelection);
+        QFETCH(bool, planned);
+        QThreadPool::globalInstance()->waitForDone();
+        const Series x = randomSeries(n, unsigned(n));
+        auto in = inputsFor(&x, &x, &x, 2);
+        in.syncSelection = syncSelection;
+        in.from = 0.25;
+        in.to = 0.75;
+        const RelativeRange range = syncSelection ? RelativeRange::of(n, in.from, in.to) : RelativeRange{0, n};
+        const int length = int(range.end - range.start);
+        QVERIFY(!FastFourierTransform::planKept(length));
+        FastFourierTransform fft(nullptr);
+        fft.refresh(in);
+        QVERIFY(!fft.computing());
+        QVERIFY(fft.travelSpectrum()[0].isEmpty());
+        QVERIFY2(x.isDetached(), "an input is held with nobody showing the spectra");
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(FastFourierTransform::planKept(length), planned);
+        QCOMPARE(FastFourierTransform::planKept(n), planned);
+        QVERIFY(!fft.computing());
+
+        // Shown then, the spectra are those of a plan of their own.
+        QObject viewer;
+        QSignalSpy arrived(&fft, &FastFourierTransform::spectraChanged);
+        fft.setWanted(&viewer, true);
+        fft.refresh(in);
+        if (length >= 4)
+            QVERIFY(arrived.count() > 0 || arrived.wait(60000));
+        const Series want = plainPlanSpectrum(x.constData() + range.start, length);
+        QVERIFY(sameBits(fft.velocitySpectrum()[1], want));
+    }
+
+    // Plans are kept for a few lengths: a batch of more lengths than that, some odd and some
+    // empty, lets plans go while its transforms still use them, and each spectrum is still
+    // that of a plan of its own.
+    void spectraOfManyLengths_data()
+    {
+        QTest::addColumn<QVector<int>>("lengths");
+        QTest::newRow("six lengths") << QVector<int>{4096, 97, 1001, 65537, 1000, 2048};
+        QTest::newRow("empty and short") << QVector<int>{0, 3, 4, 5, 2049, 0};
+        QTest::newRow("twelve lengths") << QVector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+        QTest::newRow("one length") << QVector<int>{4097};
+    }
+    void spectraOfManyLengths()
+    {
+        QFETCH(QVector<int>, lengths);
+        std::vector<Series> series;
+        for (int k = 0; k < 12; ++k) {
+            const int n = lengths[k % lengths.size()];
+            series.push_back(randomSeries(n, unsigned(k + 11)));
+        }
+        FastFourierTransform::Inputs in;
+        in.suspCount = 4;
+        for (size_t i = 0; i < 4; ++i) {
+            in.travel[i] = &series[i];
+            in.velocity[i] = &series[4 + i];
+            in.acceleration[i] = &series[8 + i];
+        }
+        FastFourierTransform eager(nullptr);
+        eager.update(in);
+        FastFourierTransform background(nullptr);
+        QSignalSpy arrived(&background, &FastFourierTransform::spectraChanged);
+        background.updateInBackground(in);
+        if (background.computing())
+            QVERIFY(arrived.wait(60000));
+        for (const FastFourierTransform *fft : {&eager, &background}) {
+            for (size_t i = 0; i < 4; ++i) {
+                Series travel = plainPlanSpectrum(series[i].constData(), series[i].size());
+                for (int b = 0; b < 3 && b < travel.size(); ++b)
+                    travel[b] = 0.0;
+                const QByteArray which = QByteArray::number(int(i + 1));
+                QVERIFY2(sameBits(fft->travelSpectrum()[i], travel), which.constData());
+                QVERIFY2(sameBits(fft->velocitySpectrum()[i],
+                                  plainPlanSpectrum(series[4 + i].constData(), series[4 + i].size())),
+                         which.constData());
+                QVERIFY2(sameBits(fft->accelerationSpectrum()[i],
+                                  plainPlanSpectrum(series[8 + i].constData(), series[8 + i].size())),
+                         which.constData());
+            }
+        }
     }
 
     // A release stops the transforms in flight: it returns once none of them holds its input,
