@@ -282,6 +282,21 @@ void RunData::runReadingTask(std::function<void()> task)
     });
 }
 
+void RunData::runCalculation(std::function<TakeOverStep()> task)
+{
+    const quint64 epoch = m_loadEpoch.loadAcquire();
+    runTask(epoch, [this, epoch, task = std::move(task)] {
+        TakeOverStep step = task();
+        QMetaObject::invokeMethod(
+            this,
+            [this, epoch, step = std::move(step)] {
+                if (epoch == m_loadEpoch.loadAcquire())
+                    step();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void RunData::waitForReadingTasks()
 {
     QMutexLocker lock(&m_tasksMutex);

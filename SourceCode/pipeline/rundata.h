@@ -168,6 +168,7 @@ public:
     void runReadingTask(std::function<void()> task);
     // Before series a reading task may read are rewritten outside a read (a manual zero).
     void waitForReadingTasks() override;
+    void runCalculation(std::function<TakeOverStep()> task) override;
 
     int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
     int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
