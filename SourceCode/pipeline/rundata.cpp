@@ -364,13 +364,14 @@ QString RunData::localRunPath() const
     return path.isLocalFile() ? path.toLocalFile() : QString();
 }
 
-void RunData::openRunAsync(const QUrl &url)
+void RunData::openRunAsync(const QUrl &url, bool asksQuestions)
 {
     // From here on nothing of the replaced load is announced; a read of it ends at its next
     // check of the stop request, a question it waits on included.
     m_loadEpoch.fetchAndAddOrdered(1);
     m_controller->requestStop();
     m_pendingUrl = url;
+    m_pendingAsks = asksQuestions;
     m_openPending = true;
     startPendingRead();
 }
@@ -390,6 +391,7 @@ void RunData::startPendingRead()
     RunController *controller = m_controller;
     const QUrl url = m_pendingUrl;
     releaseBeforeRead(url);
+    controller->setAsksQuestions(m_pendingAsks);
     runTask(epoch, [controller, url] { controller->readRunFile(url); });
 }
 
