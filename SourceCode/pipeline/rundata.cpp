@@ -231,6 +231,19 @@ RunData::RunData(QObject *parent)
 namespace {
 // The load a pipeline task of this thread belongs to; 0 outside the pipeline's tasks.
 thread_local quint64 t_taskEpoch = 0;
+
+// Queues a task's take-over step on the run's (GUI) thread, where it runs only while the load
+// numbered epoch is still the current one.
+void queueTakeOver(RunData *run, quint64 epoch, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        run,
+        [run, epoch, step = std::move(step)] {
+            if (epoch == run->loadEpoch())
+                step();
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 void RunData::stepIfCurrent(quint64 epoch, void (RunData::*step)())
@@ -285,16 +298,7 @@ void RunData::runReadingTask(std::function<void()> task)
 void RunData::runCalculation(std::function<TakeOverStep()> task)
 {
     const quint64 epoch = m_loadEpoch.loadAcquire();
-    runTask(epoch, [this, epoch, task = std::move(task)] {
-        TakeOverStep step = task();
-        QMetaObject::invokeMethod(
-            this,
-            [this, epoch, step = std::move(step)] {
-                if (epoch == m_loadEpoch.loadAcquire())
-                    step();
-            },
-            Qt::QueuedConnection);
-    });
+    runTask(epoch, [this, epoch, task = std::move(task)] { queueTakeOver(this, epoch, task()); });
 }
 
 void RunData::waitForReadingTasks()
@@ -572,13 +576,7 @@ void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
             TakeOver takeOver = task();
             // Queued before the count-down, so before the step that follows the layer.
             if (takeOver)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, epoch, takeOver = std::move(takeOver)] {
-                        if (epoch == m_loadEpoch.loadAcquire())
-                            takeOver();
-                    },
-                    Qt::QueuedConnection);
+                queueTakeOver(this, epoch, std::move(takeOver));
             layerTaskReturned(layer);
         });
     }
