@@ -394,7 +394,7 @@ void BM_MainAndComparison(benchmark::State &state)
         resetPeakRss();
         QElapsedTimer clock;
         clock.start();
-        // As the comparison view loads it: the read holds this thread, the layers follow.
+        // As the comparison view loads it: the read and then the layers on the pool.
         comparison->controller()->invokeRead(QUrl::fromLocalFile(path));
         if (!done)
             loop.exec();

@@ -17,6 +17,8 @@
 #include "channels/suspensiondata.h"
 #include "tests/channels/rangeoracles.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSignalBlocker>
 #include <QVector>
 
@@ -126,6 +128,16 @@ void Oracle_GpsDistance(benchmark::State &state)
         benchmark::DoNotOptimize(RangeOracles::gpsDistance(g->fullTime, g->fullSpeed, from, to, &out));
 }
 
+// Moves the fork's zero and handles events until its recalculation is taken over (the fork's
+// travel is a new series then), announced or not.
+void zeroAndWait(SuspensionData *s, int index)
+{
+    const QVector<double> before = s->travelPercent[0];
+    s->setManualZero(0, index);
+    while (s->travelPercent[0].isSharedWith(before))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // A manual zero on the fork, moved between two places so that every iteration recalculates.
 void BM_SuspensionManualZero(benchmark::State &state)
 {
@@ -133,8 +145,8 @@ void BM_SuspensionManualZero(benchmark::State &state)
     const int n = s->suspTime[0].size();
     int k = 0;
     for (auto _ : state)
-        s->setManualZero(0, (k++ % 2) ? n / 3 : n / 2);
-    s->setManualZero(0, -1);
+        zeroAndWait(s, (k++ % 2) ? n / 3 : n / 2);
+    zeroAndWait(s, -1);
 }
 
 // The same without its receivers (distributions, spectra, summary): the recalculation of the

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class GpsData;
 class SpeedData;
 class AccelerometerData;
@@ -31,6 +33,11 @@ public:
     virtual const LeverageCurve *leverageCurve() const = 0;
     // Before series a reading task may read are rewritten outside a read (a manual zero).
     virtual void waitForReadingTasks() = 0;
+    // A calculation outside the layers (a manual zero): task computes its value on the thread
+    // pool, counted with the run's calculation tasks, and the step it returns runs later on
+    // the GUI thread, unless a newer read has replaced the run by then. The caller never waits.
+    using TakeOverStep = std::function<void()>;
+    virtual void runCalculation(std::function<TakeOverStep()> task) = 0;
 
 protected:
     ~RunChannels() = default;

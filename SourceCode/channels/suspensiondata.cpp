@@ -17,8 +17,6 @@
 
 #include <QMutexLocker>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 #include <QtDebug>
 
 #include <algorithm>
@@ -147,14 +145,15 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
             m_manualMin[size_t(i)].store(normalizedAt(*this, i, sampleIndex));
     }
     announceManualZero(i);
-    // An export still reading the travel series finishes before they are rewritten.
-    if (m_owner)
-        m_owner->waitForReadingTasks();
-    // result() runs the task on this thread when no pool thread has taken it yet, so a pool
-    // busy with tasks that wait for this thread cannot hold the recalculation back.
-    const TakeOver takeOverPass =
-        QtConcurrent::run(QThreadPool::globalInstance(), [this, i] { return secondLayerPass(true, i); }).result();
-    takeOverPass();
+    // The recalculation is a task: the caller goes on and the series arrive when it returns.
+    m_owner->runCalculation([this, i] {
+        const TakeOver takeOverPass = secondLayerPass(true, i);
+        return [this, takeOverPass] {
+            // An export still reading the travel series finishes before they are rewritten.
+            m_owner->waitForReadingTasks();
+            takeOverPass();
+        };
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -90,8 +90,9 @@ public:
 
     // Clears the manual zeros of suspensions 0 and 1, without recalculating.
     void resetManualZeros();
-    // Stores a manual zero (-1 removes it) and recalculates the second layer on the pool while
-    // the caller waits. Indices past the series designate its last sample.
+    // Stores a manual zero (-1 removes it) and recalculates the second layer as a pool task; the
+    // series are taken over and announced (notifyFinishSuspCalculation) when it returns, unless
+    // a newer read replaced the run. Indices past the series designate its last sample.
     void setManualZero(int i, int sampleIndex);
     int manualZeroIndex(int i) const;
     // Sets (x: a ratio of the current chart window) or removes (x = -1) the manual zero of a

@@ -68,7 +68,7 @@ private:
 // - A question asked off the GUI thread is marshalled to the GUI thread and the asking thread
 //   waits there for the answer. That is the only way a worker waits for the user: no private
 //   wait conditions or blocking calls of its own. A worker the GUI thread is itself waiting for
-//   (the blocking read of a comparison run) must therefore not ask; it takes the default answer.
+//   must therefore not ask; it takes the default answer.
 class UserPrompts
 {
 public:

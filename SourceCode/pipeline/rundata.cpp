@@ -231,6 +231,19 @@ RunData::RunData(QObject *parent)
 namespace {
 // The load a pipeline task of this thread belongs to; 0 outside the pipeline's tasks.
 thread_local quint64 t_taskEpoch = 0;
+
+// Queues a task's take-over step on the run's (GUI) thread, where it runs only while the load
+// numbered epoch is still the current one.
+void queueTakeOver(RunData *run, quint64 epoch, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        run,
+        [run, epoch, step = std::move(step)] {
+            if (epoch == run->loadEpoch())
+                step();
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 void RunData::stepIfCurrent(quint64 epoch, void (RunData::*step)())
@@ -280,6 +293,12 @@ void RunData::runReadingTask(std::function<void()> task)
         if (--m_readingTasks == 0)
             m_readersIdle.wakeAll();
     });
+}
+
+void RunData::runCalculation(std::function<TakeOverStep()> task)
+{
+    const quint64 epoch = m_loadEpoch.loadAcquire();
+    runTask(epoch, [this, epoch, task = std::move(task)] { queueTakeOver(this, epoch, task()); });
 }
 
 void RunData::waitForReadingTasks()
@@ -349,13 +368,14 @@ QString RunData::localRunPath() const
     return path.isLocalFile() ? path.toLocalFile() : QString();
 }
 
-void RunData::openRunAsync(const QUrl &url)
+void RunData::openRunAsync(const QUrl &url, bool asksQuestions)
 {
     // From here on nothing of the replaced load is announced; a read of it ends at its next
     // check of the stop request, a question it waits on included.
     m_loadEpoch.fetchAndAddOrdered(1);
     m_controller->requestStop();
     m_pendingUrl = url;
+    m_pendingAsks = asksQuestions;
     m_openPending = true;
     startPendingRead();
 }
@@ -375,6 +395,7 @@ void RunData::startPendingRead()
     RunController *controller = m_controller;
     const QUrl url = m_pendingUrl;
     releaseBeforeRead(url);
+    controller->setAsksQuestions(m_pendingAsks);
     runTask(epoch, [controller, url] { controller->readRunFile(url); });
 }
 
@@ -555,13 +576,7 @@ void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
             TakeOver takeOver = task();
             // Queued before the count-down, so before the step that follows the layer.
             if (takeOver)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, epoch, takeOver = std::move(takeOver)] {
-                        if (epoch == m_loadEpoch.loadAcquire())
-                            takeOver();
-                    },
-                    Qt::QueuedConnection);
+                queueTakeOver(this, epoch, std::move(takeOver));
             layerTaskReturned(layer);
         });
     }

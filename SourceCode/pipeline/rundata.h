@@ -115,12 +115,13 @@ public:
     // runPath as a local file path, empty when it is not a local file address.
     QString localRunPath() const override;
 
-    // Starts the read of the main run on the thread pool and returns at once. An open while
-    // an earlier read or its calculations still run stops that read (it ends with
+    // Starts the read of this run (main or comparison) on the thread pool and returns at once;
+    // asksQuestions: whether it may ask for missing notes (a comparison run's may not). An
+    // open while an earlier read or its calculations still run stops that read (it ends with
     // stoppedLoading and leaves the run on screen as it was), drops every completion of it
     // and starts the new read once its tasks have returned; of several opens in a row only
     // the last one is read. The GUI thread never waits for this.
-    void openRunAsync(const QUrl &url);
+    void openRunAsync(const QUrl &url, bool asksQuestions = true) override;
 
     // Before a new read of this run, on the GUI thread: the completions still to come from
     // the previous file become stale, and the calculation tasks already started are waited
@@ -168,6 +169,7 @@ public:
     void runReadingTask(std::function<void()> task);
     // Before series a reading task may read are rewritten outside a read (a manual zero).
     void waitForReadingTasks() override;
+    void runCalculation(std::function<TakeOverStep()> task) override;
 
     int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
     int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
@@ -257,6 +259,7 @@ private:
     // GUI thread only: an open that waits for the tasks of the replaced load to return.
     bool m_openPending = false;
     QUrl m_pendingUrl;
+    bool m_pendingAsks = true;
     QMutex m_tasksMutex;
     QWaitCondition m_tasksIdle;
     int m_runningTasks = 0;

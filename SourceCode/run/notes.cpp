@@ -473,9 +473,9 @@ void Notes::checkMissingNotes(const QVariant &notes)
 
 bool Notes::canWaitForAnswer() const
 {
-    // Nobody can answer while the GUI thread itself runs the read or waits for it (the
-    // blocking read of a comparison run).
-    return QThread::currentThread() != thread() && !m_runData->controller()->isBlockingRead();
+    // Nobody can answer while the GUI thread itself runs the read, and a comparison run's read
+    // asks nothing.
+    return QThread::currentThread() != thread() && m_runData->controller()->asksQuestions();
 }
 
 void Notes::askUser(const QVariantMap &missing)

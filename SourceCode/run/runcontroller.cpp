@@ -25,8 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -592,8 +590,8 @@ std::unique_ptr<RunModeBase> RunController::decoderFor(const QString &suffix, Ru
 
 void RunController::invokeRead(const QUrl &fileUrl)
 {
-    // An open-mode read asks the GUI thread for a CSV path, and this call holds the GUI thread
-    // until the read ends: such a file can only be opened as the main run.
+    // An open-mode file is converted into a CSV file the user names, which a comparison run's
+    // read does not ask for: such a file can only be opened as the main run.
     if (fileSuffix(fileUrl) == runFileSuffixes().at(1)) {
         qInfo() << "Open-mode run refused as a comparison run";
         UserPrompts::current().tell(
@@ -602,14 +600,5 @@ void RunController::invokeRead(const QUrl &fileUrl)
             UserPrompts::Icon::Critical);
         return;
     }
-    qInfo().noquote() << "Launching this function on the main thread : "
-                      << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-    m_runData->prepareRead();
-    m_runData->releaseBeforeRead(fileUrl);
-    m_blockingRead.storeRelease(1);
-    QFuture<bool> read = QtConcurrent::run(QThreadPool::globalInstance(),
-                                           [this, fileUrl] { return readRunFile(fileUrl); });
-    read.waitForFinished();
-    m_blockingRead.storeRelease(0);
-    takeOverRead();
+    m_runData->openRunAsync(fileUrl, false);
 }

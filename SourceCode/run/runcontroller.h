@@ -110,13 +110,13 @@ public:
     // follows, or null when a ".jol" header names no run mode the program decodes.
     void takeHeaderRecord(QIODevice &file);
     std::unique_ptr<RunModeBase> decoderFor(const QString &suffix, RunStream *stream);
-    // Reads on the pool and blocks the caller until the read has ended (comparison run).
+    // Starts the read of a comparison run on the pool and returns at once; the read asks no
+    // question and announces its end as every read does (fileLoaded or stoppedLoading).
     Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
     // What the read in progress tells the shared singletons; the reading thread's alone.
     ReadFacts &readFacts() { return m_readFacts; }
     // On the GUI thread: takes over what the read that loaded last told the shared singletons,
-    // unless a newer load has replaced it. A read queues this itself; a caller that waited for
-    // the read on the GUI thread may take it over at once.
+    // unless a newer load has replaced it. A read queues this itself.
     void takeOverRead();
 
     QString jolMode() const;
@@ -198,8 +198,10 @@ public:
     // Asks the running read to stop (a newer open replaces it) and wakes it when it waits for
     // the missing-notes answer. The replacing open has already made the read stale.
     void requestStop();
-    // True while invokeRead holds its caller (the GUI thread) until the read ends.
-    bool isBlockingRead() const { return m_blockingRead.loadAcquire() != 0; }
+    // Whether the read about to start, or running, may ask the user (a comparison run's does
+    // not); set on the GUI thread before the read starts.
+    bool asksQuestions() const { return m_asksQuestions.loadAcquire() != 0; }
+    void setAsksQuestions(bool asks) { m_asksQuestions.storeRelease(asks ? 1 : 0); }
     void setStopFlag(bool stop) { m_stopFlag = stop; }
 
     QVariant rawHeader() const { return m_rawHeader; }
@@ -236,7 +238,7 @@ private:
     RunRecord *m_runData = nullptr;
     qint64 m_notesOffset = 0;
     bool m_stopFlag = false;
-    QAtomicInt m_blockingRead = 0;
+    QAtomicInt m_asksQuestions = 1;
     QAtomicInteger<quint64> m_readEpoch = 1;
     QAtomicInt m_fwVersion = 0;
     QAtomicInt m_deviceType = 0;

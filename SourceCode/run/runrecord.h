@@ -28,6 +28,9 @@ public:
     // Before a new read, on the GUI thread: completions of the previous file become stale and
     // the calculation tasks already started are waited for.
     virtual void prepareRead() = 0;
+    // Starts a read of url on the thread pool and returns at once; the read replaces any read
+    // of this run still running. asksQuestions: whether it may ask the user for missing notes.
+    virtual void openRunAsync(const QUrl &url, bool asksQuestions = true) = 0;
     // Empties the results of the optional sensors before every read.
     virtual void clearOptionalSensors() = 0;
     // The run mode tells which sensor a brake input (1 or 2) carries.

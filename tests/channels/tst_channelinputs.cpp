@@ -14,6 +14,7 @@
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
+#include "support/queuedspy.h"
 
 #include <QtTest>
 
@@ -139,8 +140,12 @@ private Q_SLOTS:
         const int row = Functions::windowRow(n, from, to, x);
         QCOMPARE(susp->rowForRatio(x), row);
 
+        QueuedSpy recalculated(susp, &SuspensionData::notifyFinishSuspCalculation);
         susp->setSuspFromRelativeX(0, x);
         QCOMPARE(susp->manualZeroIndex(0), std::clamp(row, 0, n - 1));
+        // The recalculation is the run's task: it returns before the run goes.
+        QTRY_COMPARE(recalculated.count(), 1);
+        QThreadPool::globalInstance()->waitForDone();
 
         AccelerometerData *acc = run->accelerometerData();
         acc->setExtAcc100gApplyZero(0, x);

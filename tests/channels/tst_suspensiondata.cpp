@@ -16,6 +16,7 @@
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
+#include "support/busypool.h"
 #include "support/queuedspy.h"
 #include "support/samebits.h"
 #include "tools/interpolationmodel.h"
@@ -401,25 +402,23 @@ private Q_SLOTS:
 
     void manualZeroWithABusyPool()
     {
-        // Every pool thread is held by a task that waits for this thread: the recalculation
-        // must still run (on this thread) instead of waiting behind them for ever.
+        // Every pool thread is held until this thread lets it go: setting a zero returns at
+        // once with the series as they were, and the recalculation arrives once the pool frees.
         load("MTB", V3_X, 500, BikeGeometry);
         runBothLayers();
-        QThreadPool *pool = QThreadPool::globalInstance();
-        QSemaphore release;
-        QSemaphore started;
-        const int threads = pool->maxThreadCount();
-        for (int k = 0; k < threads; ++k)
-            pool->start([&release, &started] {
-                started.release();
-                release.acquire();
-            });
-        started.acquire(threads);
+        QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        const Vec before = susp()->travelPercent[1];
+        BusyPool busy;
         susp()->setManualZero(1, 250);
+        QCOMPARE(susp()->manualZeroIndex(1), 250);
+        QVERIFY(susp()->travelPercent[1].isSharedWith(before));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+        busy.release();
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(susp()->travelPercent[1][250], 0.0);
-        release.release(threads);
-        pool->waitForDone();
         susp()->setManualZero(1, -1);
+        QTRY_COMPARE(finished.count(), 2);
     }
 
     void receiverMayUpdateAgain()

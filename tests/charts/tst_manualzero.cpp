@@ -10,6 +10,7 @@
 #include "run/runcontroller.h"
 #include "pipeline/rundata.h"
 #include "support/appfixture.h"
+#include "support/busypool.h"
 #include "support/queuedspy.h"
 
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ class TestManualZero : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_path;
     static constexpr int Samples = 6000;
 
     RunData *run() const { return Jol::instance()->run()->comparData(); }
@@ -44,6 +46,17 @@ class TestManualZero : public QObject
     {
         CppUiLogic::instance()->setSelectionFromAxis(from);
         CppUiLogic::instance()->setSelectionToAxis(to);
+    }
+
+    // Sets or removes a zero from a chart position and, when that changed the zero, waits for
+    // the recalculation it started to be taken over.
+    void zeroAt(int suspension, double x)
+    {
+        QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        const int before = susp()->manualZeroIndex(suspension);
+        susp()->setSuspFromRelativeX(suspension, x);
+        if (susp()->manualZeroIndex(suspension) != before)
+            QTRY_COMPARE(finished.count(), 1);
     }
 
 private Q_SLOTS:
@@ -59,6 +72,7 @@ private Q_SLOTS:
         QString error;
         const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("ride"), spec, nullptr, &error);
         QVERIFY2(!path.isEmpty(), qPrintable(error));
+        m_path = path;
         QueuedSpy all(run()->controller(), &RunController::allCalculationsFinished);
         run()->controller()->invokeRead(QUrl::fromLocalFile(path));
         QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 60000);
@@ -68,8 +82,8 @@ private Q_SLOTS:
     void init()
     {
         setWindow(0.0, 1.0);
-        susp()->setSuspFromRelativeX(0, -1);
-        susp()->setSuspFromRelativeX(1, -1);
+        zeroAt(0, -1);
+        zeroAt(1, -1);
     }
 
     // A series element over the run's own model: its whole-column figures follow a manual
@@ -95,7 +109,7 @@ private Q_SLOTS:
         const Vec before = figuresOf(kept);
         QCOMPARE(before, fresh());
 
-        susp()->setSuspFromRelativeX(0, 0.5);
+        zeroAt(0, 0.5);
         const Vec zeroed = figuresOf(kept);
         QVERIFY(zeroed != before);
         QCOMPARE(zeroed, fresh());
@@ -164,21 +178,48 @@ private Q_SLOTS:
     {
         const Vec unzeroed = susp()->travelPercent[0];
         const Vec unzeroedWheel = susp()->wheelMm[0].toVector();
-        susp()->setSuspFromRelativeX(0, 0.25);
+        zeroAt(0, 0.25);
         const Vec zeroed = susp()->travelPercent[0];
         const Vec smoothed = susp()->smoothedTravel[0];
         const double zeroValue = susp()->manualSusp1Min();
         QVERIFY(!sameBits(zeroed, unzeroed));
 
-        susp()->setSuspFromRelativeX(0, -1);
+        zeroAt(0, -1);
         QVERIFY(sameBits(susp()->travelPercent[0], unzeroed));
         QVERIFY(sameBits(susp()->wheelMm[0].toVector(), unzeroedWheel));
         QCOMPARE(susp()->manualSusp1Min(), 0.0);
 
-        susp()->setSuspFromRelativeX(0, 0.25);
+        zeroAt(0, 0.25);
         QVERIFY(sameBits(susp()->travelPercent[0], zeroed));
         QVERIFY(sameBits(susp()->smoothedTravel[0], smoothed));
         QCOMPARE(susp()->manualSusp1Min(), zeroValue);
+    }
+
+    // A recalculation whose run a newer read replaced while it waited for the pool is never
+    // taken over: no announcement shows the old run's zero.
+    void zeroOfAReplacedRunIsDropped()
+    {
+        const int row = Samples / 2;
+        QVERIFY(susp()->travelPercent[0][row] != 0.0);
+        QueuedSpy loaded(run()->controller(), &RunController::allCalculationsFinished);
+        int zeroedAnnouncements = 0;
+        const QMetaObject::Connection watch = connect(
+            susp(), &SuspensionData::notifyFinishSuspCalculation, this,
+            [&] {
+                const Vec &travel = susp()->travelPercent[0];
+                if (travel.size() > row && travel[row] == 0.0)
+                    ++zeroedAnnouncements;
+            },
+            Qt::DirectConnection);
+        BusyPool busy;
+        susp()->setManualZero(0, row);
+        run()->openRunAsync(QUrl::fromLocalFile(m_path));
+        busy.release();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
+        disconnect(watch);
+        QCOMPARE(zeroedAnnouncements, 0);
+        QCOMPARE(susp()->manualZeroIndex(0), -1);
+        QVERIFY(susp()->travelPercent[0][row] != 0.0);
     }
 };
 

@@ -147,9 +147,8 @@ private Q_SLOTS:
             QCOMPARE(UserPrompts::current().askOpenPath({}), QStringLiteral("/x"));
     }
 
-    // A message told from a worker never waits for the GUI thread, which may itself be waiting
-    // for that worker (the blocking read of a comparison run): plain messages go straight to
-    // the main window's box.
+    // A message told from a worker never waits for the GUI thread, which may itself be busy
+    // for long: plain messages go straight to the main window's box.
     void dialogMessageFromAWorkerDoesNotWait()
     {
         DialogPrompts dialogs;

@@ -388,16 +388,23 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         prompts.expectSavePath(target(QStringLiteral("overlay.csv")));
         BusyLog busy(exporter());
+        // The zero's series are rewritten when its recalculation is taken over.
+        SuspensionData *suspension = main()->suspensionData();
+        int rewrites = 0;
+        const QMetaObject::Connection rewritten =
+            connect(suspension, &SuspensionData::notifyFinishSuspCalculation, this, [&] {
+                ++rewrites;
+                QMutexLocker lock(&mutex);
+                order << QStringLiteral("zero");
+            });
         exporter()->invokeExport(VideoOverlayData);
-        main()->suspensionData()->setManualZero(0, 5000);
-        {
-            QMutexLocker lock(&mutex);
-            order << QStringLiteral("zero");
-        }
-        QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
-        main()->suspensionData()->setManualZero(0, -1);
+        suspension->setManualZero(0, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed() && rewrites == 1; }, 60000));
+        suspension->setManualZero(0, -1);
+        QVERIFY(QTest::qWaitFor([&] { return rewrites == 2; }, 60000));
+        disconnect(rewritten);
         QMutexLocker lock(&mutex);
-        QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("zero")}));
+        QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("zero"), QStringLiteral("zero")}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "run/runinformations.h"
 #include "channels/suspensiondata.h"
 #include "support/appfixture.h"
+#include "support/readends.h"
 #include "support/queuedspy.h"
 
 #include <QTemporaryDir>
@@ -99,7 +100,7 @@ private Q_SLOTS:
         const int none = int(Damage::None);
         const int zero = int(Damage::ZeroTravels);
         // The main read holds its pool thread until the question that needs the GUI thread is
-        // answered; the comparison read holds the GUI thread meanwhile and must not need it.
+        // answered; the comparison read runs meanwhile and asks nothing.
         QTest::newRow("main waits for its notes question") << "v3-mtb" << zero << "pro8" << none << true;
         QTest::newRow("both read at once") << "pro8" << none << "chr-v11" << none << false;
         // The comparison run lacks notes too: nobody can answer it, it loads as it is.
@@ -141,8 +142,8 @@ private Q_SLOTS:
         Jol::instance()->openRun(QUrl::fromLocalFile(mainPath));
         if (mainAsks)
             QTRY_VERIFY_WITH_TIMEOUT(!m_question.isEmpty(), 60000);
-        // Blocks this (the GUI) thread until the comparison read is done.
-        comparController->invokeRead(QUrl::fromLocalFile(comparPath));
+        // The comparison read ends while the main read may still wait for its answer.
+        QVERIFY(readComparisonRun(comparController, comparPath));
         if (mainAsks) {
             // The main read is still waiting for its answer.
             QCoreApplication::processEvents();

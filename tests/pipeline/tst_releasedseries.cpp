@@ -360,8 +360,10 @@ void TestReleasedSeries::failedReadGivesRunBack()
     // Zeros set by hand belong to the run on screen: they come back with it. (An open of the
     // main run lets go of the suspension's as it closes the run on screen.)
     if (comparison) {
+        QueuedSpy zeroed(data->suspensionData(), &SuspensionData::notifyFinishSuspCalculation);
         data->suspensionData()->setManualZero(0, n / 3);
         QCOMPARE(data->suspensionData()->manualZeroIndex(0), n / 3);
+        QTRY_COMPARE_WITH_TIMEOUT(zeroed.count(), 1, 120000);
     }
     data->brakesData()->setFBrakeFromRelativeX(0.4);
     QTRY_VERIFY_WITH_TIMEOUT(!data->fastFourierTransform()->computing(), 120000);
@@ -488,7 +490,9 @@ void TestReleasedSeries::timeBasesShareTheStoreTime()
 
     SuspensionData *suspension = mainData()->suspensionData();
     if (!suspension->snapshot()->travelPercent[0].isEmpty()) {
+        QueuedSpy zeroed(suspension, &SuspensionData::notifyFinishSuspCalculation);
         suspension->setManualZero(0, time.size() / 3);
+        QTRY_COMPARE_WITH_TIMEOUT(zeroed.count(), 1, 120000);
         failure = check("after a manual zero");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -141,11 +141,14 @@ private Q_SLOTS:
             QVERIFY(consistent(*susp));
             const int n = susp->suspTime[0].size();
             QVERIFY(n > 0);
+            QueuedSpy zeroed(susp, &SuspensionData::notifyFinishSuspCalculation);
             susp->setManualZero(0, n / 2);
+            QTRY_COMPARE(zeroed.count(), 1);
             QVERIFY(consistent(*susp));
             QCOMPARE(susp->travelPercent[0][n / 2], 0.0);
             data->brakesData()->setFBrakeFromRelativeX(0.5);
             susp->setManualZero(0, -1);
+            QTRY_COMPARE(zeroed.count(), 2);
             QVERIFY(consistent(*susp));
         }
         // The reader saw several states, each whole.

@@ -38,6 +38,11 @@ TestCase {
         signalName: "allCalculationsFinished"
     }
     SignalSpy {
+        id: zeroSpy
+        target: Jol.run.mainData.suspensionData
+        signalName: "notifyFinishSuspCalculation"
+    }
+    SignalSpy {
         id: selectionSpy
         target: JolSM
         signalName: "startSelection"
@@ -718,10 +723,14 @@ TestCase {
         fresh("another run")
 
         var susp = Jol.run.mainData.suspensionData
+        zeroSpy.clear()
         susp.setSuspFromRelativeX(0, 0.55)
+        zeroSpy.wait(60000)
         SelecMgr.updateModelsRanges(false)
         fresh("fork zero applied")
+        zeroSpy.clear()
         susp.setSuspFromRelativeX(0, -1)
+        zeroSpy.wait(60000)
         SelecMgr.updateModelsRanges(false)
         fresh("fork zero reset")
 

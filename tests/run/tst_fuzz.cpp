@@ -274,7 +274,7 @@ class TestFuzz : public QObject
         if (m_run == main())
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
         else
-            controller()->invokeRead(QUrl::fromLocalFile(path)); // the GUI thread waits for the read
+            controller()->invokeRead(QUrl::fromLocalFile(path));
         QVERIFY2(waitUntil([&] { return finished.count() + stopped.count() >= 1; }, 60000),
                  qPrintable(what + QStringLiteral(": the load never ended")));
         // Nothing of this read may still run when the next one starts (the open mode goes on
@@ -771,8 +771,8 @@ private Q_SLOTS:
             QCOMPARE(file.write(bytes), qint64(bytes.size()));
             file.close();
 
-            // Some are read as the comparison run, whose read holds the GUI thread (open-mode
-            // files are refused there without a load).
+            // Some are read as the comparison run, whose read asks nothing (open-mode files are
+            // refused there without a load).
             const bool comparison = spec.container != Container::Open && rng.chance(25);
             m_run = comparison ? Jol::instance()->run()->comparData() : main();
             if (comparison)

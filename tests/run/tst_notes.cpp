@@ -12,6 +12,7 @@
 #include "run/runheader.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
+#include "support/readends.h"
 #include "support/scriptedprompts.h"
 #include "support/queuedspy.h"
 
@@ -391,7 +392,7 @@ private Q_SLOTS:
         const QString path = write(spec);
         const QByteArray before = fileBytes(path);
         QSignalSpy loaded(compar()->controller(), &RunController::fileLoaded);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(fileBytes(path), before);
     }
@@ -403,7 +404,7 @@ private Q_SLOTS:
         spec.samples = 50;
         spec.damage = Damage::MissingEndMarker;
         const QString path = write(spec);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         const QByteArray before = fileBytes(path);
         ScriptedPrompts prompts;
         prompts.expectTell();
@@ -432,7 +433,7 @@ private Q_SLOTS:
         const QString path = write(spec, &result);
         if (spec.container == Container::Customer)
             QVERIFY(result.customerHeaderOffset > result.notesOffset && result.imuPackets > 0);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         QVERIFY(compar()->controller()->notesBlockComplete());
         const QByteArray before = fileBytes(path);
         compar()->notes()->notesData()->setRiderName(QStringLiteral("Sam"));
@@ -475,7 +476,7 @@ private Q_SLOTS:
         if (field >= 0)
             QVERIFY(writeBytes(path, withField(fileBytes(path), result.notesOffset + field, width, text)));
         const QByteArray before = fileBytes(path);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         QVERIFY(compar()->notes()->saveNotes());
         QCOMPARE(fileBytes(path), before);
     }
@@ -570,7 +571,7 @@ private Q_SLOTS:
         spec.samples = 80;
         WriteResult result;
         const QString path = write(spec, &result);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         QVERIFY(compar()->controller()->notesBlockComplete());
 
         QByteArray changed = fileBytes(path);
@@ -726,7 +727,7 @@ private Q_SLOTS:
         spec.generation = Generation::V3;
         spec.samples = 80;
         const QString path = writeFixture(folder, QStringLiteral("gone"), spec);
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
         QVERIFY(compar()->controller()->notesBlockComplete());
         if (moved)
             QVERIFY(QFile::rename(path, QDir(folder).filePath(QStringLiteral("elsewhere.jol"))));
@@ -875,11 +876,11 @@ private Q_SLOTS:
         v3.generation = Generation::V3;
         v3.samples = 20;
         v3.notes.wheelMagnets = QStringLiteral("2");
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(write(v3)));
+        QVERIFY(readComparisonRun(compar()->controller(), write(v3)));
         RunSpec v2;
         v2.generation = Generation::V2;
         v2.samples = 20;
-        compar()->controller()->invokeRead(QUrl::fromLocalFile(write(v2)));
+        QVERIFY(readComparisonRun(compar()->controller(), write(v2)));
         NotesDataManager *d = compar()->notes()->notesData();
         QCOMPARE(d->wheelMagnets(), QStringLiteral("2"));
         QCOMPARE(d->section(0)->suspSensorLength(), 200.0);

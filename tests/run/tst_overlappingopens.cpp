@@ -153,7 +153,7 @@ class TestOverlappingOpens : public QObject
         QVERIFY(settle());
     }
 
-    // Reads a run as the comparison run (the GUI thread waits for the read) and its pipeline.
+    // Reads a run as the comparison run and waits for it and its pipeline.
     void readComparison(const QString &path)
     {
         QueuedSpy finished(comparData()->controller(), &RunController::allCalculationsFinished);

@@ -12,6 +12,8 @@
 #include "run/runmodebase.h"
 #include "run/runstream.h"
 #include "support/appfixture.h"
+#include "support/busypool.h"
+#include "support/readends.h"
 #include "support/scriptedprompts.h"
 #include "support/queuedspy.h"
 
@@ -61,8 +63,8 @@ class TestReader : public QObject
         return path;
     }
 
-    // Reads through invokeRead (the blocking read of a comparison run).
-    void read(const QString &path) { controller()->invokeRead(QUrl::fromLocalFile(path)); }
+    // Reads as a comparison run (invokeRead) and waits for the read to end.
+    void read(const QString &path) { QVERIFY(readComparisonRun(controller(), path)); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -836,6 +838,45 @@ private Q_SLOTS:
         QTRY_COMPARE(all.count(), 1);
         QVERIFY(main->isOpen());
         QCOMPARE(Jol::instance()->run()->name(), QStringLiteral("run%1").arg(m_fileIndex));
+    }
+
+    // The comparison read is a task: invokeRead returns while every pool thread is held, and
+    // of two reads started in a row only the second is taken over; the first, replaced, ends
+    // stopped and hands nothing over. Last: it leaves a run loaded as the comparison run.
+    void comparisonReadDoesNotWait()
+    {
+        RunSpec replaced;
+        replaced.generation = Generation::Timing;
+        replaced.samples = 300;
+        RunSpec kept;
+        kept.generation = Generation::V3;
+        kept.samples = 500;
+        const QString replacedPath = write(replaced);
+        const QString keptPath = write(kept);
+        QVERIFY(!replacedPath.isEmpty() && !keptPath.isEmpty());
+        const QUrl before = controller()->runData()->runPath();
+        QueuedSpy loaded(controller(), &RunController::fileLoaded);
+        QueuedSpy stopped(controller(), &RunController::stoppedLoading);
+        QVector<int> deviceTypes;
+        const QMetaObject::Connection watch = connect(CppUiLogic::instance(), &CppUiLogic::deviceTypeChanged, this,
+                                                      [&] { deviceTypes << CppUiLogic::instance()->deviceType(); });
+        {
+            BusyPool busy;
+            controller()->invokeRead(QUrl::fromLocalFile(replacedPath));
+            controller()->invokeRead(QUrl::fromLocalFile(keptPath));
+            QCoreApplication::processEvents();
+            QCOMPARE(loaded.count() + stopped.count(), 0);
+            QCOMPARE(controller()->runData()->runPath(), before);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(controller()->runData()->runPath(), QUrl::fromLocalFile(keptPath));
+        QCOMPARE(controller()->channel(C::Time).size(), 500);
+        QCOMPARE(controller()->deviceType(), 0);
+        disconnect(watch);
+        // The timing device's read never reached the shared singletons.
+        QVERIFY(!deviceTypes.contains(1));
+        QCOMPARE(CppUiLogic::instance()->deviceType(), 0);
     }
 };
 

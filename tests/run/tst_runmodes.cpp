@@ -15,6 +15,7 @@
 #include "run/runmode_open.h"
 #include "run/runmodebase.h"
 #include "support/appfixture.h"
+#include "support/readends.h"
 #include "support/queuedspy.h"
 #include "support/scriptedprompts.h"
 
@@ -134,8 +135,8 @@ class TestRunModes : public QObject
         return path;
     }
 
-    // The blocking read of a comparison run.
-    void read(const QString &path) { controller()->invokeRead(QUrl::fromLocalFile(path)); }
+    // The read of a comparison run, waited for.
+    void read(const QString &path) { QVERIFY(readComparisonRun(controller(), path)); }
 
     // A read on a pool thread that the test waits for (open-mode files, which the comparison
     // read refuses).
@@ -1118,7 +1119,7 @@ private Q_SLOTS:
         QVERIFY(proposedCsvNames().isEmpty());
     }
 
-    // The comparison read holds the GUI thread, which the CSV question needs: refused.
+    // The comparison read asks nothing, and the CSV question is needed: refused.
     void openRefusedAsComparison()
     {
         RunSpec spec = preset(QStringLiteral("open-v2"));
@@ -1127,7 +1128,8 @@ private Q_SLOTS:
         m_prompts.clearAsked();
         m_prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
-        read(path);
+        // Refused at once: no read starts.
+        controller()->invokeRead(QUrl::fromLocalFile(path));
         QCOMPARE(started.count(), 0);
         QCOMPARE(m_prompts.told().count(), 1);
         QVERIFY(m_prompts.told().at(0).contains(QStringLiteral("comparison")));

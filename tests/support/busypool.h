@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <memory>
+
+// Holds every thread of the global pool with a task that waits for release(), so that work
+// started meanwhile stays queued: a caller that waited for that work would not return until
+// the release, which only the caller itself can give.
+class BusyPool
+{
+public:
+    BusyPool()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int k = 0; k < m_threads; ++k) {
+            QThreadPool::globalInstance()->start([started = m_started, gate = m_gate] {
+                started->release();
+                gate->acquire();
+            });
+        }
+        m_started->acquire(m_threads);
+    }
+    ~BusyPool() { release(); }
+    BusyPool(const BusyPool &) = delete;
+    BusyPool &operator=(const BusyPool &) = delete;
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_gate->release(m_threads);
+    }
+
+private:
+    const int m_threads;
+    bool m_released = false;
+    std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
