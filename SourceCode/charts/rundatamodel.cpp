@@ -410,31 +410,28 @@ QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int s
     };
     const ColumnReader xs = reader(xColumn);
     const ColumnReader ys = reader(yColumn);
-    for (int row = startPosition; row < endPosition; ++row) {
-        const double x = xs(row);
-        const double y = ys(row);
-        const int q = quadrant(x, y);
-        if (q < 0)
-            continue;
-        Sums &s = sums[q];
+    const auto eachRow = [&](auto take) {
+        for (int row = startPosition; row < endPosition; ++row) {
+            const double x = xs(row);
+            const double y = ys(row);
+            const int q = quadrant(x, y);
+            if (q >= 0)
+                take(sums[q], x, y);
+        }
+    };
+    eachRow([](Sums &s, double x, double y) {
         s.count += 1.0;
         s.sumX += x;
         s.sumY += y;
-    }
+    });
     for (Sums &s : sums) {
         s.meanX = s.sumX / s.count;
         s.meanY = s.sumY / s.count;
     }
-    for (int row = startPosition; row < endPosition; ++row) {
-        const double x = xs(row);
-        const double y = ys(row);
-        const int q = quadrant(x, y);
-        if (q < 0)
-            continue;
-        Sums &s = sums[q];
+    eachRow([](Sums &s, double x, double y) {
         s.sxx += (x - s.meanX) * (x - s.meanX);
         s.sxy += (y - s.meanY) * (x - s.meanX);
-    }
+    });
     QVariantList lines;
     for (const Sums &s : sums) {
         const double slope = s.sxy / s.sxx;
