@@ -392,6 +392,54 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
     });
 }
 
+QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
+{
+    // Each quadrant's sums take its rows in the same order and the same operations as
+    // bestFit() does, so each line has the bits of its own pass.
+    struct Sums
+    {
+        double count = 0.0, sumX = 0.0, sumY = 0.0, meanX = 0.0, meanY = 0.0, sxx = 0.0, sxy = 0.0;
+    };
+    Sums sums[4];
+    // (+, +) 0, (+, -) 1, (-, +) 2, (-, -) 3; a zero or NaN coordinate belongs to none.
+    const auto quadrant = [](double x, double y) {
+        const int side = x > 0.0 ? 0 : x < 0.0 ? 2 : -1;
+        if (side < 0)
+            return -1;
+        return y > 0.0 ? side : y < 0.0 ? side + 1 : -1;
+    };
+    const ColumnReader xs = reader(xColumn);
+    const ColumnReader ys = reader(yColumn);
+    const auto eachRow = [&](auto take) {
+        for (int row = startPosition; row < endPosition; ++row) {
+            const double x = xs(row);
+            const double y = ys(row);
+            const int q = quadrant(x, y);
+            if (q >= 0)
+                take(sums[q], x, y);
+        }
+    };
+    eachRow([](Sums &s, double x, double y) {
+        s.count += 1.0;
+        s.sumX += x;
+        s.sumY += y;
+    });
+    for (Sums &s : sums) {
+        s.meanX = s.sumX / s.count;
+        s.meanY = s.sumY / s.count;
+    }
+    eachRow([](Sums &s, double x, double y) {
+        s.sxx += (x - s.meanX) * (x - s.meanX);
+        s.sxy += (y - s.meanY) * (x - s.meanX);
+    });
+    QVariantList lines;
+    for (const Sums &s : sums) {
+        const double slope = s.sxy / s.sxx;
+        lines.append(QPointF(slope, s.meanY - slope * s.meanX));
+    }
+    return lines;
+}
+
 QRectF RunDataModel::gpsBox() const
 {
     return QRectF(gpsLonMin(), gpsLatMax(), gpsLonMax() - gpsLonMin(), gpsLatMin() - gpsLatMax());

@@ -152,6 +152,9 @@ public Q_SLOTS:
                                         bool isTopHalf = true) const;
     QPointF getBestFitForColumnsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition,
                                            bool xPos = true, bool yPos = true) const;
+    // The four quadrants' lines of getBestFitForColumnsPerQuarter, (+, +), (+, -), (-, +), (-, -),
+    // bit for bit, from two passes over the rows instead of eight.
+    QVariantList getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const;
 
     // Percent of this run's GPS box covered by b's.
     double getRunOverlap(RunDataModel *b) const;

@@ -37,6 +37,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -630,6 +631,71 @@ private Q_SLOTS:
             else
                 QCOMPARE(got, want);
         }
+    }
+
+    // The four quadrant lines from one call are the lines of the four calls, bit for bit.
+    void bestFitsPerQuarter_data()
+    {
+        QTest::addColumn<Vec>("x");
+        QTest::addColumn<Vec>("y");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("shift");
+        // A noisy scatter over all four quadrants, with zeros on both axes and NaN cells.
+        Vec x, y;
+        quint32 state = 12345;
+        const auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return double(int(state >> 8) % 20001 - 10000) / 7.0;
+        };
+        for (int i = 0; i < 1001; ++i) {
+            x.append(i % 97 == 0 ? 0.0 : i % 89 == 0 ? NaN : next());
+            y.append(i % 83 == 0 ? 0.0 : i % 79 == 0 ? NaN : 0.3 * x.last() + next());
+        }
+        QTest::newRow("whole, odd length") << x << y << 0 << 1001 << 0;
+        QTest::newRow("odd window") << x << y << 37 << 512 << 0;
+        QTest::newRow("one row") << x << y << 5 << 6 << 0;
+        QTest::newRow("empty range") << x << y << 400 << 400 << 0;
+        QTest::newRow("reversed range") << x << y << 600 << 100 << 0;
+        QTest::newRow("rows past the columns") << x << y << 990 << 1013 << 0;
+        QTest::newRow("shifted") << x << y << 0 << 1001 << 3;
+        QTest::newRow("one quadrant only") << Vec{1, 2, 3, 5} << Vec{2, 4, 7, 9} << 0 << 4 << 0;
+        QTest::newRow("two rows a quadrant") << Vec{1, -2, 3, -4, 5, -6, 7, -8} << Vec{1, 1, -2, -2, 3, 3, -4, -4}
+                                             << 0 << 8 << 0;
+        QTest::newRow("zeros only") << Vec{0, 0, 0} << Vec{0, 1, -1} << 0 << 3 << 0;
+    }
+    void bestFitsPerQuarter()
+    {
+        QFETCH(Vec, x);
+        QFETCH(Vec, y);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, shift);
+        susp()->suspTime[0] = ramp(x.size());
+        susp()->travelPercent[0] = x;
+        susp()->velocity[0] = y;
+        model()->setShiftValue(shift);
+        const QVariantList lines = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
+        QCOMPARE(lines.size(), 4);
+        const bool sides[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
+        const auto bits = [](double v) {
+            quint64 b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        };
+        for (int q = 0; q < 4; ++q) {
+            const QPointF want = model()->getBestFitForColumnsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start,
+                                                                         end, sides[q][0], sides[q][1]);
+            const QPointF got = lines[q].toPointF();
+            QVERIFY2(bits(got.x()) == bits(want.x()) && bits(got.y()) == bits(want.y()),
+                     qPrintable(QStringLiteral("quadrant %1: %2, %3 against %4, %5")
+                                    .arg(q)
+                                    .arg(got.x(), 0, 'g', 17)
+                                    .arg(got.y(), 0, 'g', 17)
+                                    .arg(want.x(), 0, 'g', 17)
+                                    .arg(want.y(), 0, 'g', 17)));
+        }
+        model()->setShiftValue(0);
     }
 
     void bestFitFollowsTheShift()

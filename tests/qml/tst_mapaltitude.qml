@@ -74,9 +74,9 @@ TestCase {
         gpsView.showAllDots = true
     }
 
-    function mapItems(name) {
+    function mapItems(name, view) {
         var items = []
-        var all = gpsView.map.mapItems
+        var all = (view || gpsView).map.mapItems
         for (var i = 0; i < all.length; ++i) {
             if (all[i].objectName === name)
                 items.push(all[i])
@@ -441,6 +441,48 @@ TestCase {
         var problem = ""
         tryVerify(function () { problem = fitProblem(region || (view || gpsView).region, view); return problem === "" },
                   5000, what + ": " + problem)
+    }
+
+    // The report's map lies hidden beneath the views: a selection leaves it without a track (it
+    // would remake every segment), and an export gets the track and markers the panel's map shows.
+    function test_b_reportMapDrawsTheTrackForAnExport() {
+        var components = Fixture.byName(window.contentItem, "exportReportComponents")
+        tryVerify(function () { return Fixture.byName(components, "GpsView") !== null }, 30000)
+        var report = Fixture.byName(components, "GpsView")
+        if (!jolOpen())
+            openRun("v3-mtb", 60000)
+        tryVerify(function () { return report.map !== null && report.map.mapReady }, 30000)
+        var exporter = Jol.run.exportReport
+        compare(exporter.generatingPDF, false)
+        choose(MapChars.GpsSpeed)
+        SelecMgr.selectionFromAxis = 0.3
+        SelecMgr.selectionToAxis = 0.4
+        SelecMgr.updateModelsRanges(false)
+        waitForSegments("trackSegment", chars.polylines)
+        compare(mapItems("trackSegment", report).length, 0)
+
+        exporter.generatingPDF = true
+        tryVerify(function () {
+            return String(describeItems(mapItems("trackSegment", report))) === String(describeSegments(chars.polylines))
+        }, 20000)
+        compare(mapItems("compTrackSegment", report).length, 0)
+        exporter.generatingPDF = false
+        tryVerify(function () { return mapItems("trackSegment", report).length === 0 }, 20000)
+
+        choose(MapChars.BottomOut)
+        verify(chars.bottomouts.length > 0)
+        compare(mapItems("bottomOutMarker", report).length, 0)
+        // The generated ride bottoms out at most samples: a few markers stand for them.
+        var track = chars.polylines[1].path.path
+        chars.bottomouts = [
+            { "color": "#00b57F", "latitude": track[0].latitude, "longitude": track[0].longitude },
+            { "color": "white", "latitude": track[1].latitude, "longitude": track[1].longitude }]
+        compare(mapItems("bottomOutMarker", report).length, 0)
+        exporter.generatingPDF = true
+        tryVerify(function () { return mapItems("bottomOutMarker", report).length === chars.bottomouts.length }, 20000)
+        exporter.generatingPDF = false
+        SelecMgr.resetData()
+        choose(MapChars.None)
     }
 
     // The report's GPS image: the map it pictures holds the whole track, and a fair part of

@@ -41,6 +41,10 @@ TestCase {
         signalName: "configureCharts"
     }
     SignalSpy {
+        id: fitSpy
+        signalName: "rowsChanged"
+    }
+    SignalSpy {
         id: endConfigurationSpy
         target: JolSM
         signalName: "endConfiguration"
@@ -558,6 +562,37 @@ TestCase {
             var x1 = quadrants[i][0] ? c.chart.xMax : 0
             compare(line.rows, [{ "x": x0, "y": x0 * fit.x + fit.y }, { "x": x1, "y": x1 * fit.x + fit.y }])
         }
+    }
+
+    // A change of the selection, or a view's return, places each quadrant fit once: every fit is
+    // a pass over the whole run.
+    function test_h_quadrantFitsOncePerChange_data() {
+        return [
+            { tag: "tenth", from: 0.3, to: 0.4 },
+            { tag: "whole run", from: 0, to: 1 }
+        ]
+    }
+    function test_h_quadrantFitsOncePerChange(data) {
+        openRun("v3-mtb")
+        showView(JolViews.VelocityDistView)
+        var c = velocityPage().page.scatterChart
+        tryCompare(JolSM, "activeState", "idle")
+        verify(c.fitLines[0].valid)
+        fitSpy.target = c.fitLines[0]
+        fitSpy.clear()
+        SelecMgr.selectionFromAxis = data.from
+        SelecMgr.selectionToAxis = data.to
+        SelecMgr.updateModelsRanges(false)
+        tryCompare(JolSM, "activeState", "idle")
+        compare(fitSpy.count, 1)
+        showView(JolViews.PositionDistView)
+        SelecMgr.resetData()
+        tryCompare(JolSM, "activeState", "idle")
+        fitSpy.clear()
+        showView(JolViews.VelocityDistView)
+        tryCompare(JolSM, "activeState", "idle")
+        compare(fitSpy.count, 1)
+        fitSpy.target = null
     }
 
     // The series of position versus velocity: the four of the run's travel type and unit, none

@@ -45,6 +45,8 @@ Item {
             width: 900
             height: 510
             showAllDots: false
+            // Pictured only by an export: the hidden map does not remake the track at every selection.
+            drawsTrack: jolExportReport.generatingPDF
         }
         Notes_Page {
             id: notesPage

@@ -14,6 +14,8 @@ Item {
     // Whether the map's zoom decides how finely the comparison tracks are handed over (the
     // panel's map does).
     property bool setsTrackTolerance: false
+    // Whether the main run's track is drawn (the report's map draws it only while it is exported).
+    property bool drawsTrack: true
     readonly property alias useService: pluginChoice.useService
     readonly property alias pluginName: pluginChoice.pluginName
     readonly property alias pluginChoice: pluginChoice
@@ -62,6 +64,7 @@ Item {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
             setsTrackTolerance: gpsView.setsTrackTolerance
+            drawsTrack: gpsView.drawsTrack
             fitMargin: gpsView.fitMargin
             plugin: MapServicePlugin {}
             onErrorChanged: {
@@ -77,6 +80,7 @@ Item {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
             setsTrackTolerance: gpsView.setsTrackTolerance
+            drawsTrack: gpsView.drawsTrack
             fitMargin: gpsView.fitMargin
             plugin: Plugin { name: "itemsoverlay" }
         }

@@ -19,6 +19,9 @@ Map {
     property bool setsTrackTolerance: false
     // Room kept free around the track on every side (the controls over the map lie in it).
     property real fitMargin: 10
+    // Whether the main run's track and markers are drawn: a map nobody looks at (the report's,
+    // between exports) leaves them out, as every selection would remake them.
+    property bool drawsTrack: true
 
     readonly property bool comparison: UiLogic.isComparison
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
@@ -78,7 +81,7 @@ Map {
 
     MapItemView {
         objectName: "trackView"
-        model: jolMapChars.polylines
+        model: map.drawsTrack ? jolMapChars.polylines : []
         delegate: MapPolyline {
             objectName: "trackSegment"
             line.width: 5
@@ -104,7 +107,7 @@ Map {
 
     MapItemView {
         objectName: "bottomOutView"
-        model: jolMapChars.bottomouts
+        model: map.drawsTrack ? jolMapChars.bottomouts : []
         delegate: MapQuickItem {
             objectName: "bottomOutMarker"
             coordinate: QtPositioning.coordinate(modelData.latitude, modelData.longitude)

@@ -37,14 +37,14 @@ Item {
     function refit() {
         if (!runModel)
             return
-        var quadrants = [[true, true], [true, false], [false, true], [false, false]]
+        // The lines of the rear-positive quadrants run from 0 to the right edge, the others from
+        // the left edge to 0.
+        var fits = runModel.getBestFitsPerQuarter(xColumn, yColumn, 0, scatter.dataSize)
         for (var i = 0; i < 4; ++i) {
-            var fit = runModel.getBestFitForColumnsPerQuarter(xColumn, yColumn, 0, scatter.dataSize,
-                                                              quadrants[i][0], quadrants[i][1])
-            if (quadrants[i][0])
-                fitLines[i].place(fit, 0, chart.xMax)
+            if (i < 2)
+                fitLines[i].place(fits[i], 0, chart.xMax)
             else
-                fitLines[i].place(fit, chart.xMin, 0)
+                fitLines[i].place(fits[i], chart.xMin, 0)
         }
     }
     function rebuildOrigin() {
@@ -173,8 +173,9 @@ Item {
             root.refit()
             chart.updateChart()
         }
+        // The state machine follows every applied selection with updateCharts, which refits:
+        // the whole-run fits are not computed twice per change.
         function onApplySelection() {
-            root.refit()
             root.rebuildOrigin()
             chart.dirty = true
         }
