@@ -44,6 +44,8 @@ public:
     QString localRunPath() const override { return m_path.isLocalFile() ? m_path.toLocalFile() : QString(); }
     quint64 loadEpoch() const override { return m_controller->readEpoch(); }
     void prepareRead() override {}
+    // The targets call the reader's steps themselves: nothing here starts a read of its own.
+    void openRunAsync(const QUrl &, bool) override {}
     void clearOptionalSensors() override {}
     void setBrakeSensorKind(int, const QString &) override {}
 
