@@ -116,6 +116,7 @@ class TestOverlappingOpens : public QObject
 
     QTemporaryDir m_dir;
     QList<QVariantMap> m_questions; // missing-notes questions of the main run, in order
+    int m_inputs = 0; // failing inputs written, so that each has a file of its own
 
     RunData *mainData() const { return Jol::instance()->run()->mainData(); }
     RunData *comparData() const { return Jol::instance()->run()->comparData(); }
@@ -124,6 +125,33 @@ class TestOverlappingOpens : public QObject
     {
         const QString path = writeFixture(m_dir.path(), name, spec);
         return path;
+    }
+
+    // The file of a failing read of the row's shape: random bytes, a missing file, an unknown
+    // unit model, a suffix not accepted, or a car run whose notes question gets asked (and
+    // cancelled where the row says so). The car differs from the run on screen in run mode,
+    // suspension count, product, chart flags and rider, so that anything it wrote would show.
+    QString failingInput(const QString &shape)
+    {
+        if (shape == QLatin1String("random")) {
+            const QString path = m_dir.filePath(QStringLiteral("random-%1.jol").arg(++m_inputs));
+            return TestRun::writeRandomBytes(path) ? path : QString();
+        }
+        if (shape == QLatin1String("missing"))
+            return m_dir.filePath(QStringLiteral("absent.jol"));
+        RunSpec spec = preset(QStringLiteral("v2-car"));
+        spec.samples = 500;
+        spec.notes.riderName = QStringLiteral("Other Rider");
+        if (shape == QLatin1String("unknown-model")) {
+            spec = preset(QStringLiteral("v3-mtb"));
+            spec.samples = 500;
+            spec.damage = Damage::UnknownModel;
+        } else if (shape == QLatin1String("suffix")) {
+            spec.damage = Damage::SuffixUnknown;
+        } else {
+            spec.damage = Damage::ZeroTravels;
+        }
+        return fixture(QStringLiteral("failing-") + shape + QString::number(++m_inputs), spec);
     }
 
     static void answer(Notes *notes, const QVariantMap &question, double value)
@@ -282,27 +310,7 @@ private Q_SLOTS:
         QCOMPARE(before.fwVersion, int(RunInformations_NS::V3_X));
         QCOMPARE(before.customRunType, QStringLiteral("TORVANESK-0"));
 
-        QString path;
-        if (shape == QLatin1String("random")) {
-            path = m_dir.filePath(QStringLiteral("random.jol"));
-            QVERIFY(TestRun::writeRandomBytes(path));
-        } else if (shape == QLatin1String("missing")) {
-            path = m_dir.filePath(QStringLiteral("absent.jol"));
-        } else {
-            RunSpec spec = preset(QStringLiteral("v2-car"));
-            spec.samples = 500;
-            spec.notes.riderName = QStringLiteral("Other Rider");
-            if (shape == QLatin1String("unknown-model")) {
-                spec = preset(QStringLiteral("v3-mtb"));
-                spec.samples = 500;
-                spec.damage = Damage::UnknownModel;
-            } else if (shape == QLatin1String("suffix")) {
-                spec.damage = Damage::SuffixUnknown;
-            } else {
-                spec.damage = Damage::ZeroTravels;
-            }
-            path = fixture(QStringLiteral("failing-") + shape, spec);
-        }
+        const QString path = failingInput(shape);
         QVERIFY(!path.isEmpty());
 
         ScriptedPrompts prompts;
@@ -374,25 +382,7 @@ private Q_SLOTS:
         const ShownRun before = ShownRun::of(mainData());
         const RunFacts factsBefore = mainData()->header()->facts();
 
-        QString path;
-        if (shape == QLatin1String("random")) {
-            path = m_dir.filePath(QStringLiteral("noise-") + shape + QStringLiteral(".jol"));
-            QVERIFY(TestRun::writeRandomBytes(path));
-        } else if (shape == QLatin1String("missing")) {
-            path = m_dir.filePath(QStringLiteral("nowhere.jol"));
-        } else {
-            // A car: another run mode, suspension count, product and chart flags than the
-            // run on screen, so that anything it wrote would show.
-            RunSpec spec = preset(QStringLiteral("v2-car"));
-            spec.samples = 400;
-            spec.damage = Damage::ZeroTravels;
-            if (shape == QLatin1String("unknown-model")) {
-                spec = preset(QStringLiteral("v3-mtb"));
-                spec.samples = 400;
-                spec.damage = Damage::UnknownModel;
-            }
-            path = fixture(QStringLiteral("failing-quiet-") + shape, spec);
-        }
+        const QString path = failingInput(shape);
         QVERIFY(!path.isEmpty());
 
         ChangeCounter counter;
