@@ -61,6 +61,23 @@ class TestJolChart : public QObject
 {
     Q_OBJECT
 
+    // Takes a chart off the screen the row's way (the chart hidden, its series hidden, its
+    // window hidden or minimised), or brings it back.
+    static void setOffScreen(const QString &leave, bool off, QQuickWindow &window, JolChart &chart,
+                             JolChartItem *item)
+    {
+        if (leave == QLatin1String("chart"))
+            chart.setVisible(!off);
+        else if (leave == QLatin1String("series"))
+            item->setVisible(!off);
+        else if (!off)
+            window.showNormal();
+        else if (leave == QLatin1String("window"))
+            window.hide();
+        else
+            window.showMinimized();
+    }
+
     // A chart declared in QML, of the given size, whose one series (`line`) is the horizontal
     // origin over a QML table model of two rows, far beyond both sides of the x range.
     static QByteArray originLineChart(int width, int height)
@@ -405,19 +422,11 @@ private Q_SLOTS:
             inked += qAlpha(shown.pixel(px, shown.height() / 2)) > 0 ? 1 : 0;
         QVERIFY(inked > 0);
 
-        if (leave == QLatin1String("chart"))
-            chart.setVisible(false);
-        else if (leave == QLatin1String("window"))
-            window.hide();
-        else
-            window.showMinimized();
+        setOffScreen(leave, true, window, chart, item);
         QTRY_VERIFY(chart.plotImage().isNull());
         QVERIFY(!chart.drawnCurrent());
 
-        if (leave == QLatin1String("chart"))
-            chart.setVisible(true);
-        else
-            window.showNormal();
+        setOffScreen(leave, false, window, chart, item);
         QTRY_VERIFY(!chart.plotImage().isNull());
         QCOMPARE(chart.plotImage().size(), drawn);
         QCOMPARE(chart.plotImage(), shown);
@@ -475,26 +484,14 @@ private Q_SLOTS:
         QVERIFY(!model.column(0).isDetached());
         QVERIFY(!model.column(1).isDetached());
 
-        if (leave == QLatin1String("chart"))
-            chart.setVisible(false);
-        else if (leave == QLatin1String("series"))
-            item->setVisible(false);
-        else if (leave == QLatin1String("window"))
-            window.hide();
-        else
-            window.showMinimized();
+        setOffScreen(leave, true, window, chart, item);
         QTRY_VERIFY(!item->keptGeometry().valid);
         QVERIFY(item->keptGeometry().polygons.isEmpty());
         QVERIFY(item->keptGeometry().xSeries.isEmpty());
         QVERIFY(item->keptGeometry().ySeries.isEmpty());
         QVERIFY(model.column(0).isDetached());
 
-        if (leave == QLatin1String("chart"))
-            chart.setVisible(true);
-        else if (leave == QLatin1String("series"))
-            item->setVisible(true);
-        else
-            window.showNormal();
+        setOffScreen(leave, false, window, chart, item);
         QTRY_VERIFY(item->keptGeometry().valid);
         QTRY_COMPARE(chart.plotImage(), shown);
     }
