@@ -40,6 +40,9 @@ RunDataModel::RunDataModel(RunData *parent)
     : RunModelStatistics(parent)
     , m_runData(parent)
 {
+    // Kept quadrant lines keep their series' buffers: they go when the series are recomputed
+    // (the statistics handlers announce that with layoutChanged).
+    connect(this, &QAbstractItemModel::layoutChanged, this, [this] { m_keptFits = KeptFits(); });
     if (!parent)
         return;
     // The sensor objects announce their ends from pool threads: the handlers run queued, on
@@ -392,8 +395,25 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
     });
 }
 
+QVector<int> RunDataModel::fitsKey(int xColumn, int yColumn, int startPosition, int endPosition,
+                                   const ColumnReader &xs, const ColumnReader &ys) const
+{
+    return {xColumn, yColumn, startPosition, endPosition, xs.m_size, xs.m_rows, xs.m_offset,
+            ys.m_size, ys.m_rows, ys.m_offset};
+}
+
 QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
+    const ColumnReader xs = reader(xColumn);
+    const ColumnReader ys = reader(yColumn);
+    // The same cells as last time: the same series buffers, read through the same rows.
+    const QVector<int> key = fitsKey(xColumn, yColumn, startPosition, endPosition, xs, ys);
+    const StoredSeries xSeries = xs.m_series.shared();
+    const StoredSeries ySeries = ys.m_series.shared();
+    const bool keepable = !xs.m_series.isNull() && !ys.m_series.isNull();
+    if (keepable && m_keptFits.valid && m_keptFits.key == key && m_keptFits.x.isSharedWith(xSeries)
+        && m_keptFits.y.isSharedWith(ySeries))
+        return m_keptFits.lines;
     // Each quadrant's sums take its rows in the same order and the same operations as
     // bestFit() does, so each line has the bits of its own pass.
     struct Sums
@@ -408,8 +428,6 @@ QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int s
             return -1;
         return y > 0.0 ? side : y < 0.0 ? side + 1 : -1;
     };
-    const ColumnReader xs = reader(xColumn);
-    const ColumnReader ys = reader(yColumn);
     const auto eachRow = [&](auto take) {
         for (int row = startPosition; row < endPosition; ++row) {
             const double x = xs(row);
@@ -437,6 +455,9 @@ QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int s
         const double slope = s.sxy / s.sxx;
         lines.append(QPointF(slope, s.meanY - slope * s.meanX));
     }
+    m_keptFits = KeptFits();
+    if (keepable)
+        m_keptFits = {xSeries, ySeries, key, lines, true};
     return lines;
 }
 

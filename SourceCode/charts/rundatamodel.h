@@ -2,6 +2,7 @@
 
 #include "channels/runtable.h"
 #include "charts/rundatamodelstats.h"
+#include "core/storedseries.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -153,7 +154,9 @@ public Q_SLOTS:
     QPointF getBestFitForColumnsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition,
                                            bool xPos = true, bool yPos = true) const;
     // The four quadrants' lines of getBestFitForColumnsPerQuarter, (+, +), (+, -), (-, +), (-, -),
-    // bit for bit, from two passes over the rows instead of eight.
+    // bit for bit, from two passes over the rows instead of eight. The lines of the last call
+    // are kept with what they were found from (the two series, kept shared, and the rows the
+    // readers answer): asked again for unchanged data, as after every selection, no row is read.
     QVariantList getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const;
 
     // Percent of this run's GPS box covered by b's.
@@ -215,7 +218,20 @@ private:
     double distanceRowRatio(double ratio, int run) const;
     QRectF gpsBox() const;
 
+    // The quadrant lines of the last getBestFitsPerQuarter and what they were found from.
+    struct KeptFits
+    {
+        StoredSeries x;
+        StoredSeries y;
+        QVector<int> key;
+        QVariantList lines;
+        bool valid = false;
+    };
+    QVector<int> fitsKey(int xColumn, int yColumn, int startPosition, int endPosition, const ColumnReader &xs,
+                         const ColumnReader &ys) const;
+
     int m_shiftValue = 0;
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
+    mutable KeptFits m_keptFits;
 };

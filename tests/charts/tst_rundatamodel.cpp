@@ -675,8 +675,19 @@ private Q_SLOTS:
         susp()->travelPercent[0] = x;
         susp()->velocity[0] = y;
         model()->setShiftValue(shift);
+        const QString differs = quadrantFitsDiffer(start, end);
+        model()->setShiftValue(0);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // The four lines of getBestFitsPerQuarter over the fork travel and velocity columns
+    // against one getBestFitForColumnsPerQuarter each, bit for bit: empty when equal, else
+    // the first quadrant that differs.
+    QString quadrantFitsDiffer(int start, int end) const
+    {
         const QVariantList lines = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
-        QCOMPARE(lines.size(), 4);
+        if (lines.size() != 4)
+            return QStringLiteral("%1 lines").arg(lines.size());
         const bool sides[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
         const auto bits = [](double v) {
             quint64 b;
@@ -687,15 +698,90 @@ private Q_SLOTS:
             const QPointF want = model()->getBestFitForColumnsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start,
                                                                          end, sides[q][0], sides[q][1]);
             const QPointF got = lines[q].toPointF();
-            QVERIFY2(bits(got.x()) == bits(want.x()) && bits(got.y()) == bits(want.y()),
-                     qPrintable(QStringLiteral("quadrant %1: %2, %3 against %4, %5")
-                                    .arg(q)
-                                    .arg(got.x(), 0, 'g', 17)
-                                    .arg(got.y(), 0, 'g', 17)
-                                    .arg(want.x(), 0, 'g', 17)
-                                    .arg(want.y(), 0, 'g', 17)));
+            if (bits(got.x()) != bits(want.x()) || bits(got.y()) != bits(want.y()))
+                return QStringLiteral("quadrant %1: %2, %3 against %4, %5")
+                    .arg(q)
+                    .arg(got.x(), 0, 'g', 17)
+                    .arg(got.y(), 0, 'g', 17)
+                    .arg(want.x(), 0, 'g', 17)
+                    .arg(want.y(), 0, 'g', 17);
         }
+        return QString();
+    }
+
+    // The lines are kept from one call to the next: what changes in between must reach them.
+    void bestFitsPerQuarterFollowTheData_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
+                                   "velocity sample written in place", "shift", "time column shorter",
+                                   "time column longer", "other window", "emptied", "columns swapped"})
+            QTest::newRow(change) << QString::fromLatin1(change) << 0 << 301;
+        QTest::newRow("nothing, odd window") << QStringLiteral("nothing") << 17 << 254;
+        QTest::newRow("sample written in place, empty window")
+            << QStringLiteral("velocity sample written in place") << 90 << 90;
+    }
+    void bestFitsPerQuarterFollowTheData()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        Vec x, y;
+        for (int i = 0; i < 301; ++i) {
+            x.append(std::sin(i * 0.37) * 800.0 + (i % 7) - 3.0);
+            y.append(std::cos(i * 0.23) * 500.0 + 0.4 * x.last());
+        }
+        susp()->suspTime[0] = ramp(x.size());
+        susp()->travelPercent[0] = x;
+        susp()->velocity[0] = y;
         model()->setShiftValue(0);
+        QString differs = quadrantFitsDiffer(start, end);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        const QVariantList before = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
+
+        if (change == QLatin1String("velocity replaced")) {
+            Vec other = y;
+            std::reverse(other.begin(), other.end());
+            susp()->velocity[0] = other;
+        } else if (change == QLatin1String("travel sample written in place")) {
+            writable(susp()->travelPercent[0])[120] = -950.0;
+        } else if (change == QLatin1String("velocity sample written in place")) {
+            writable(susp()->velocity[0])[start == end ? 90 : 40] = 3000.0;
+        } else if (change == QLatin1String("shift")) {
+            model()->setShiftValue(5);
+        } else if (change == QLatin1String("time column shorter")) {
+            susp()->suspTime[0] = ramp(150);
+        } else if (change == QLatin1String("time column longer")) {
+            // Lines kept over 150 rows, then every row answered again.
+            susp()->suspTime[0] = ramp(150);
+            model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
+            susp()->suspTime[0] = ramp(301);
+        } else if (change == QLatin1String("other window")) {
+            start = 31;
+            end = 180;
+        } else if (change == QLatin1String("emptied")) {
+            susp()->travelPercent[0] = Vec();
+        } else if (change == QLatin1String("columns swapped")) {
+            susp()->travelPercent[0] = y;
+            susp()->velocity[0] = x;
+        }
+        differs = quadrantFitsDiffer(start, end);
+        const QVariantList after = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
+        model()->setShiftValue(0);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        // Every other change above moves a line (the empty window excepted): the kept lines are
+        // not returned for other data.
+        if (change != QLatin1String("nothing") && change != QLatin1String("time column longer") && start != end) {
+            bool moved = false;
+            for (int q = 0; q < 4; ++q) {
+                const QPointF a = after[q].toPointF();
+                const QPointF b = before[q].toPointF();
+                moved = moved || std::memcmp(&a, &b, sizeof a) != 0;
+            }
+            QVERIFY(moved);
+        }
     }
 
     void bestFitFollowsTheShift()
