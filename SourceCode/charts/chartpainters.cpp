@@ -275,7 +275,9 @@ PixelHits::PixelHits(const QPainter *painter)
     if (!m_active)
         return;
     m_hints = painter->renderHints();
-    m_transform = painter->deviceTransform();
+    // A shift only: the engine's mapping of a point is these two additions.
+    m_dx = painter->deviceTransform().dx();
+    m_dy = painter->deviceTransform().dy();
     m_width = device->width();
     m_height = device->height();
     m_hits.assign(size_t(m_width) * size_t(m_height), 0);
@@ -317,10 +319,11 @@ bool PixelHits::take(const QPointF &point, int limit)
 {
     // The very mapping and rounding the engine applies; a point off the device (or not a
     // number) is left to the engine.
-    const QPointF d = m_transform.map(point);
-    if (!(d.x() > -0.5 && d.x() < m_width - 0.5 && d.y() > -0.5 && d.y() < m_height - 0.5))
+    const double x = point.x() + m_dx;
+    const double y = point.y() + m_dy;
+    if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
         return true;
-    quint8 &hits = m_hits[size_t(qRound(d.y())) * size_t(m_width) + size_t(qRound(d.x()))];
+    quint8 &hits = m_hits[size_t(qRound(y)) * size_t(m_width) + size_t(qRound(x))];
     if (hits >= limit)
         return false;
     ++hits;
@@ -668,47 +671,41 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     painter->restore();
 }
 
-void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
+// What drawing one area takes: its scales and figures, read on the painting thread, and its
+// outline, walked from the rows on any thread when both columns are in memory.
+struct JolChart::AreaPlan
 {
-    const int size = item->dataSize();
-    const QPair<int, int> range = visibleIndexRange(item);
-    const int first = range.first;
-    const int end = range.second;
-    const ColumnReader reader = item->reader();
-    const int xColumn = item->xColumn();
-    const XScale px = xScale(*this, m_xMin <= 0 ? m_xMin : reader.value(first, xColumn));
-    const YScale py = yScale(*this, item);
-    if (size <= 0 || !px.valid || !py.valid)
-        return;
-    painter->save();
-    const JolAxis *axis = item->axis();
-    const double yTol = std::fabs(axis->axisMax() - axis->axisMin()) / 20.0;
-    const qint64 n = qint64(end) - first + 6;
-    const qint64 limit = n / 10000;
-    const double origin = item->originValue();
-    const double originPy = py(origin);
-    const bool twoColours = item->highlightPositivity();
-    const bool cascade = item->cascadeEdges();
-
+    bool drawn = false;
+    bool fromKept = false;
+    bool walked = false;
+    int first = 0;
+    int end = 0;
+    int size = 0;
+    XScale px;
+    YScale py;
+    double yTol = 0.0;
+    qint64 n = 0;
+    qint64 limit = 0;
+    double origin = 0.0;
+    double originPy = 0.0;
+    bool twoColours = false;
+    bool cascade = false;
+    double plotWidth = 0.0;
+    ColumnReader reader{nullptr, nullptr};
+    std::unique_ptr<ColumnCursor> xs;
+    std::unique_ptr<ColumnCursor> ys;
+    bool inMemory = false;
+    std::unique_ptr<KeptDrawing> keptDrawing;
     QVector<QPolygonF> positive;
     QVector<QPolygonF> negative;
     QPolygonF current;
-    const ColumnCursor xs(reader, xColumn);
-    const ColumnCursor ys(reader, item->yColumn());
-    // A drawing over the whole of columns in memory is kept (see KeptGeometry); its polygons
-    // are tagged 0 (one colour), 1 (positive) or 2 (negative).
-    const KeptDrawing keptDrawing(item, xs.direct() && ys.direct() && first == 0 && end >= size,
-                                  {double(first), double(end), double(size), px.x0, px.k, py.min, py.k, yTol, origin,
-                                   double(twoColours), double(cascade), double(xs.span().lo), double(xs.span().hi),
-                                   double(ys.span().lo), double(ys.span().hi)});
-    if (const KeptGeometry *kept = keptDrawing.found()) {
-        for (int k = 0; k < kept->polygons.size(); ++k) {
-            if (kept->tags[k] == 0)
-                current = kept->polygons[k];
-            else
-                (kept->tags[k] == 1 ? positive : negative).append(kept->polygons[k]);
-        }
-    } else {
+
+    // The outline from the rows: reads nothing but the columns' memory when `inMemory`.
+    void walk()
+    {
+        walked = true;
+        const ColumnCursor &xs = *this->xs;
+        const ColumnCursor &ys = *this->ys;
         double lastX = -std::numeric_limits<double>::infinity();
         QPointF prevP(-1, -1);
         double prevY = 0.0;
@@ -758,24 +755,101 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
             prevY = y;
         }
         current << QPointF(P.x() + 10, originPy);
-        if (twoColours)
+        if (twoColours) {
             (prevY > origin ? positive : negative).append(current);
-        else
-            thinDenseOutline(current, m_plotWidth);
+            current = QPolygonF();
+        } else {
+            thinDenseOutline(current, plotWidth);
+        }
         for (QPolygonF &polygon : positive)
-            thinDenseOutline(polygon, m_plotWidth);
+            thinDenseOutline(polygon, plotWidth);
         for (QPolygonF &polygon : negative)
-            thinDenseOutline(polygon, m_plotWidth);
-        if (KeptGeometry *kept = keptDrawing.keep()) {
-            if (!twoColours) {
-                kept->polygons.append(current);
+            thinDenseOutline(polygon, plotWidth);
+    }
+};
+
+JolChart::AreaPlanPtr JolChart::planArea(JolChartItem *item) const
+{
+    AreaPlanPtr plan(new AreaPlan, [](AreaPlan *p) { delete p; });
+    AreaPlan &a = *plan;
+    a.size = item->dataSize();
+    const QPair<int, int> range = visibleIndexRange(item);
+    a.first = range.first;
+    a.end = range.second;
+    a.reader = item->reader();
+    const int xColumn = item->xColumn();
+    a.px = xScale(*this, m_xMin <= 0 ? m_xMin : a.reader.value(a.first, xColumn));
+    a.py = yScale(*this, item);
+    if (a.size <= 0 || !a.px.valid || !a.py.valid)
+        return plan;
+    a.drawn = true;
+    const JolAxis *axis = item->axis();
+    a.yTol = std::fabs(axis->axisMax() - axis->axisMin()) / 20.0;
+    a.n = qint64(a.end) - a.first + 6;
+    a.limit = a.n / 10000;
+    a.origin = item->originValue();
+    a.originPy = a.py(a.origin);
+    a.twoColours = item->highlightPositivity();
+    a.cascade = item->cascadeEdges();
+    a.plotWidth = m_plotWidth;
+    a.xs = std::make_unique<ColumnCursor>(a.reader, xColumn);
+    a.ys = std::make_unique<ColumnCursor>(a.reader, item->yColumn());
+    const ColumnCursor &xs = *a.xs;
+    const ColumnCursor &ys = *a.ys;
+    a.inMemory = xs.direct() && ys.direct();
+    // A drawing over the whole of columns in memory is kept (see KeptGeometry); its polygons
+    // are tagged 0 (one colour), 1 (positive) or 2 (negative).
+    a.keptDrawing = std::make_unique<KeptDrawing>(
+        item, a.inMemory && a.first == 0 && a.end >= a.size,
+        QVector<double>{double(a.first), double(a.end), double(a.size), a.px.x0, a.px.k, a.py.min, a.py.k, a.yTol,
+                        a.origin, double(a.twoColours), double(a.cascade), double(xs.span().lo),
+                        double(xs.span().hi), double(ys.span().lo), double(ys.span().hi)});
+    if (const KeptGeometry *kept = a.keptDrawing->found()) {
+        a.fromKept = true;
+        for (int k = 0; k < kept->polygons.size(); ++k) {
+            if (kept->tags[k] == 0)
+                a.current = kept->polygons[k];
+            else
+                (kept->tags[k] == 1 ? a.positive : a.negative).append(kept->polygons[k]);
+        }
+    }
+    return plan;
+}
+
+bool JolChart::walkPending(const AreaPlan &plan)
+{
+    return plan.drawn && !plan.fromKept && !plan.walked && plan.inMemory;
+}
+
+void JolChart::walkArea(AreaPlan &plan)
+{
+    plan.walk();
+}
+
+void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
+{
+    const AreaPlanPtr plan = planArea(item);
+    paintArea(item, *plan, painter);
+}
+
+void JolChart::paintArea(JolChartItem *item, AreaPlan &plan, QPainter *painter) const
+{
+    if (!plan.drawn)
+        return;
+    painter->save();
+    if (!plan.fromKept) {
+        if (!plan.walked)
+            plan.walk();
+        if (KeptGeometry *kept = plan.keptDrawing->keep()) {
+            if (!plan.twoColours) {
+                kept->polygons.append(plan.current);
                 kept->tags.append(0);
             }
-            for (const QPolygonF &polygon : qAsConst(positive)) {
+            for (const QPolygonF &polygon : qAsConst(plan.positive)) {
                 kept->polygons.append(polygon);
                 kept->tags.append(1);
             }
-            for (const QPolygonF &polygon : qAsConst(negative)) {
+            for (const QPolygonF &polygon : qAsConst(plan.negative)) {
                 kept->polygons.append(polygon);
                 kept->tags.append(2);
             }
@@ -783,15 +857,15 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
     }
 
     painter->setPen(QPen(QBrush(item->chartColor()), 1, Qt::SolidLine));
-    if (!twoColours) {
+    if (!plan.twoColours) {
         painter->setBrush(withAlpha(item->chartColor(), 0.4));
-        drawAreaPolygon(painter, current, Qt::OddEvenFill);
+        drawAreaPolygon(painter, plan.current, Qt::OddEvenFill);
     } else {
         painter->setBrush(withAlpha(item->positiveColor(), 0.4));
-        for (const QPolygonF &polygon : qAsConst(positive))
+        for (const QPolygonF &polygon : qAsConst(plan.positive))
             drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
         painter->setBrush(withAlpha(item->negativeColor(), 0.4));
-        for (const QPolygonF &polygon : qAsConst(negative))
+        for (const QPolygonF &polygon : qAsConst(plan.negative))
             drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
     }
     painter->restore();

@@ -104,7 +104,8 @@ public:
 private:
     bool m_active = false;
     QPainter::RenderHints m_hints;
-    QTransform m_transform;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
     int m_width = 0;
     int m_height = 0;
     std::vector<quint8> m_hits;

@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -437,23 +438,48 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(0.0, m_plotHeight);
-    // Without figures to update first, the lines are planned before any painting and the
-    // chunks over columns in memory of all of them decimated side by side; each is then
-    // painted in its turn as alone.
+    // Without figures to update first, the lines and areas are planned before any painting,
+    // and the chunks of lines and the outlines of areas over columns in memory, of all of them,
+    // made side by side; each is then painted in its turn as alone.
     std::vector<LinePlanPtr> plans;
+    std::vector<AreaPlanPtr> areaPlans;
     if (!updateAgregate && !updateRangeAgregate) {
-        std::vector<std::pair<LinePlan *, int>> chunks;
+        // A chunk of a line, or an area's whole outline.
+        struct Work
+        {
+            LinePlan *line;
+            AreaPlan *area;
+            int chunk;
+        };
+        std::vector<Work> work;
         plans.reserve(size_t(items.size()));
+        areaPlans.reserve(size_t(items.size()));
         for (JolChartItem *item : items) {
             plans.emplace_back(nullptr, nullptr);
-            if (!item->isVisible() || item->chartType() != JolChartItem::LineSeries)
+            areaPlans.emplace_back(nullptr, nullptr);
+            const int type = item->chartType();
+            if (!item->isVisible() || (type != JolChartItem::LineSeries && type != JolChartItem::AreaSeries))
                 continue;
             item->setSyncSelection(m_syncSelection);
+            if (type == JolChartItem::AreaSeries) {
+                areaPlans.back() = planArea(item);
+                if (walkPending(*areaPlans.back()))
+                    work.push_back({nullptr, areaPlans.back().get(), -1});
+                continue;
+            }
             plans.back() = planLine(item);
             for (int c = 0; c < pendingChunks(*plans.back()); ++c)
-                chunks.emplace_back(plans.back().get(), c);
+                work.push_back({plans.back().get(), nullptr, c});
         }
-        runChunks(int(chunks.size()), [&](int i) { decimateLine(*chunks[size_t(i)].first, chunks[size_t(i)].second); });
+        // The areas first: each is one piece of work, longer than a line's chunk.
+        std::stable_partition(work.begin(), work.end(), [](const Work &w) { return w.area != nullptr; });
+        runChunks(int(work.size()), [&](int i) {
+            const Work &w = work[size_t(i)];
+            if (w.area)
+                walkArea(*w.area);
+            else
+                decimateLine(*w.line, w.chunk);
+        });
     }
     for (int i = 0; i < items.size(); ++i) {
         JolChartItem *item = items.at(i);
@@ -466,6 +492,8 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         item->setSyncSelection(m_syncSelection);
         if (size_t(i) < plans.size() && plans[size_t(i)])
             paintLine(item, *plans[size_t(i)], &painter);
+        else if (size_t(i) < areaPlans.size() && areaPlans[size_t(i)])
+            paintArea(item, *areaPlans[size_t(i)], &painter);
         else
             drawSeries(item, &painter);
     }

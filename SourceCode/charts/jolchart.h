@@ -201,6 +201,14 @@ private:
     static int pendingChunks(const LinePlan &plan);
     static void decimateLine(LinePlan &plan, int chunk);
     void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
+    // An area drawing the same way: planned here, its outline walked over columns in memory
+    // on any thread, painted here.
+    struct AreaPlan;
+    using AreaPlanPtr = std::unique_ptr<AreaPlan, void (*)(AreaPlan *)>;
+    AreaPlanPtr planArea(JolChartItem *item) const;
+    static bool walkPending(const AreaPlan &plan);
+    static void walkArea(AreaPlan &plan);
+    void paintArea(JolChartItem *item, AreaPlan &plan, QPainter *painter) const;
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).

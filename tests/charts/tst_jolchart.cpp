@@ -151,15 +151,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("behavior");
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
-        QTest::newRow("whole run") << int(JolChart::ZoomToRange) << 0.0 << 1.0;
-        QTest::newRow("window") << int(JolChart::ZoomToRange) << 0.2 << 0.7;
-        QTest::newRow("highlighted window") << int(JolChart::HighlightRange) << 0.3 << 0.45;
+        // Columns drawn as areas, and those of them filled in two colours.
+        QTest::addColumn<QVector<int>>("areas");
+        QTest::addColumn<QVector<int>>("twoColours");
+        const QVector<int> one{3};
+        QTest::newRow("whole run") << int(JolChart::ZoomToRange) << 0.0 << 1.0 << one << QVector<int>();
+        QTest::newRow("window") << int(JolChart::ZoomToRange) << 0.2 << 0.7 << one << QVector<int>();
+        QTest::newRow("highlighted window") << int(JolChart::HighlightRange) << 0.3 << 0.45 << one << QVector<int>();
+        // Areas walked side by side: one with a not-a-number row, a shifted one, a hidden one.
+        const QVector<int> all{1, 2, 3, 4, 5};
+        QTest::newRow("areas, whole run") << int(JolChart::ZoomToRange) << 0.0 << 1.0 << all << QVector<int>();
+        QTest::newRow("areas, odd window") << int(JolChart::ZoomToRange) << 0.1234 << 0.5677 << all << QVector<int>();
+        QTest::newRow("areas, full range") << int(JolChart::FullRange) << 0.2 << 0.3 << all << QVector<int>();
+        QTest::newRow("two-colour areas, whole run") << int(JolChart::ZoomToRange) << 0.0 << 1.0 << all
+                                                     << QVector<int>{1, 3, 5};
+        QTest::newRow("two-colour areas and lines, window") << int(JolChart::ZoomToRange) << 0.35 << 0.9
+                                                            << QVector<int>{2, 3} << QVector<int>{3};
+        QTest::newRow("empty window") << int(JolChart::ZoomToRange) << 0.5 << 0.5 << all << QVector<int>{1};
     }
     void linesThinnedTogetherPaintAsAlone()
     {
         QFETCH(int, behavior);
         QFETCH(double, from);
         QFETCH(double, to);
+        QFETCH(QVector<int>, areas);
+        QFETCH(QVector<int>, twoColours);
         const int rows = 270000; // two chunks
         VectorColumnsModel model;
         QVector<double> x(rows);
@@ -190,7 +206,8 @@ private Q_SLOTS:
             item->setAxis(axis);
             item->setXColumn(0);
             item->setYColumn(c);
-            item->setChartType(c == 3 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setChartType(areas.contains(c) ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setHighlightPositivity(twoColours.contains(c));
             item->setChartColor(QColor::fromHsv(60 * c, 200, 220));
             item->setVisible(c != 4);
             if (behavior == JolChart::HighlightRange) {
