@@ -42,16 +42,6 @@ BrakesData::BrakesData(RunChannels *run, QObject *parent)
     , runData(run)
     , controller(run->controller())
 {
-    // The decoder writes the kinds while it reads; a run that configures fewer brakes than
-    // the previous one must not inherit the rest. A read that stops leaves the run on screen
-    // with its own kinds.
-    connect(controller, &RunController::startLoadingFile, this, [this] {
-        m_keptModes = brakeSamplingModes;
-        for (QString &mode : brakeSamplingModes)
-            mode.clear();
-    }, Qt::DirectConnection);
-    connect(controller, &RunController::stoppedLoading, this, [this] { brakeSamplingModes = m_keptModes; },
-            Qt::DirectConnection);
 }
 
 void BrakesData::setSensorKind(int brake, const QString &kind)

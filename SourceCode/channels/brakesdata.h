@@ -166,7 +166,6 @@ private:
     void writeBrakesType(const QString &type);
 
     std::array<QString, BrakeSlots> brakeSamplingModes;
-    std::array<QString, BrakeSlots> m_keptModes;
     // Serialises the passes, so that each starts from the value of the one before.
     QMutex m_passMutex;
     PublishedValue<BrakesValues> m_snapshot;

@@ -422,8 +422,14 @@ void SuspensionData::clearWheelValues(SuspensionSeries &r, int index)
 
 void SuspensionData::updateWheelValuesUsingLeverage(int index)
 {
+    if (const TakeOver step = leveragePass(index))
+        step();
+}
+
+SuspensionData::TakeOver SuspensionData::leveragePass(int index)
+{
     if (index < 0 || index > 3)
-        return;
+        return TakeOver();
     std::shared_ptr<SuspensionSeries> r;
     quint64 number = 0;
     {
@@ -432,8 +438,10 @@ void SuspensionData::updateWheelValuesUsingLeverage(int index)
         computeWheelValues(*r, index);
         number = publish(r);
     }
-    if (takeOver(*r, number) && suspCount() == index + 1)
-        Q_EMIT notifyFinishSuspCalculation();
+    return [this, r, number, index] {
+        if (takeOver(*r, number) && suspCount() == index + 1)
+            Q_EMIT notifyFinishSuspCalculation();
+    };
 }
 
 void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const

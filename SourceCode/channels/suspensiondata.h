@@ -150,6 +150,10 @@ public:
     // given, is the one suspension whose zero changed.
     TakeOver firstLayerPass();
     TakeOver secondLayerPass(bool updateOnly, int changedSuspension = -1);
+    // updateWheelValuesUsingLeverage as a pass of a task: computes the wheel series of one
+    // suspension through the current leverage curve on any thread; the step it returns takes
+    // them over on the GUI thread (null for an index outside 0..3).
+    TakeOver leveragePass(int index);
 
     // The series of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const SuspensionSeries> snapshot() const;

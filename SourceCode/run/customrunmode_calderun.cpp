@@ -8,6 +8,7 @@
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "run/runmode_bike.h"
 #include "run/runstream.h"
 
@@ -47,9 +48,9 @@ CustomRunMode_Calderun::CustomRunMode_Calderun(RunStream *stream, RunController 
 
 void CustomRunMode_Calderun::decode()
 {
-    RunController *c = controller;
+    RunRead *c = read;
     c->presetMtb();
-    headerData()->setCalderun(new Calderun);
+    read->calderun = true;
     c->setCount(C::PressureCount, 2);
 
     RecordField::Routes routes;
@@ -69,7 +70,7 @@ void CustomRunMode_Calderun::decode()
     c->customStartMillis = customer.startingMillis;
     c->customStartTime =
         localSeconds(customer.year, customer.month, customer.day, customer.hour, customer.minute, customer.second);
-    const HeaderValues run = headerData()->values();
+    const HeaderValues &run = headerValues();
     c->runStartTime = localSeconds(run.gpsYear, run.gpsMonth, run.gpsDay, run.gpsHour, run.gpsMinute, run.gpsSecond);
 
     if (headerComplete)
@@ -88,7 +89,7 @@ void CustomRunMode_Calderun::decode()
 void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
 {
     using RecordField::number;
-    RunController *c = controller;
+    RunRead *c = read;
     uchar head[4];
     uchar body[PacketBodySize];
     while (!stream->atEnd()) {

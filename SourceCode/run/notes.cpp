@@ -9,6 +9,7 @@
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
 #include "run/runrecord.h"
+#include "run/runread.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/suspwheelsectiondata.h"
@@ -196,10 +197,11 @@ Notes::Notes(RunRecord *run, QObject *parent)
     m_notesData->m_suspWheelSection = sections;
 
     RunController *controller = m_runData->controller();
-    // Run on the reading thread, in the order of the read.
-    connect(controller, &RunController::startLoadingFile, this, &Notes::onReadStarted, Qt::DirectConnection);
-    connect(controller, &RunController::fileLoaded, this, &Notes::onReadLoaded, Qt::DirectConnection);
-    connect(controller, &RunController::stoppedLoading, this, &Notes::onReadStopped, Qt::DirectConnection);
+    // Run on the reading thread, in the order of the read; a loaded read ends when the GUI
+    // thread takes it over.
+    connect(controller, &RunController::startLoadingFile, this, [this] { setReadInProgress(true); },
+            Qt::DirectConnection);
+    connect(controller, &RunController::stoppedLoading, this, &Notes::readEnded, Qt::DirectConnection);
 
     // Connected before any pop-up: this runs before the question reaches the pop-up.
     connect(this, &Notes::triggerMissingNotes, this, [this] { m_missingNotes.delivered(); }, Qt::QueuedConnection);
@@ -255,32 +257,71 @@ int Notes::parseInteger(const QString &text)
 
 void Notes::setNotesStruct(const QVariant &notes)
 {
-    const Layout layout = layoutOf(notes, m_runData->controller()->fwVersion_E());
-    if (layout == Layout::V2)
-        readNotesV2(RunFileRecords::fromVariant<NotesStruct_v2>(notes));
-    else if (layout == Layout::V3)
-        readNotesV3(RunFileRecords::fromVariant<NotesStruct_v3>(notes));
-    if (layout != Layout::None) {
-        const BlockOrigin origin = originOf(notes);
-        QMutexLocker lock(&m_originLock);
-        if (m_readInProgress && QThread::currentThread() == m_readThread) {
-            m_reading = origin;
-            m_readHandedOver = true;
-        } else {
-            m_shown = origin;
-        }
-    }
-    Q_EMIT notesDataChanged();
+    // The block of the open run's file, as a read of it would hand it over.
+    const RunController *controller = m_runData->controller();
+    RunRead read;
+    read.url = m_runData->runPath();
+    read.fwVersion = controller->fwVersion_E();
+    read.suspCount = m_runData->header()->suspCount();
+    read.header = m_runData->header()->headerData()->values();
+    read.setNotesOffset(controller->notesOffset());
+    read.setNotesBlockComplete(controller->notesBlockComplete());
+    read.setNotesHandedOver(true);
+    readBlock(read, notes);
+    takeOverBlock(read);
 }
 
-Notes::BlockOrigin Notes::originOf(const QVariant &notes) const
+void Notes::readBlock(RunRead &read, const QVariant &notes)
 {
+    const Layout layout = layoutOf(notes, read.fwVersion);
+    if (layout == Layout::None)
+        return;
+    checkMissingNotes(notes, read);
+    // A cancelled or replaced read leaves the notes of the run on screen as they are.
     const RunController *controller = m_runData->controller();
+    if (controller->stopFlag() || controller->readAbandoned())
+        return;
+    read.notesRecord = notes;
+    read.notesOrigin = originOf(notes, read);
+}
+
+void Notes::takeOverRead(const RunRead &read)
+{
+    takeOverBlock(read);
+    // The answers to a missing-notes question go into the file just read.
+    if (read.notesRecord.isValid() && read.notesMissing)
+        saveNotes();
+}
+
+void Notes::takeOverBlock(const RunRead &read)
+{
+    const bool block = read.notesRecord.isValid();
+    if (block) {
+        if (layoutOf(read.notesRecord, read.fwVersion) == Layout::V2)
+            fillModel(RunFileRecords::fromVariant<NotesStruct_v2>(read.notesRecord), !read.notesMissing);
+        else
+            fillModel(RunFileRecords::fromVariant<NotesStruct_v3>(read.notesRecord), !read.notesMissing);
+        if (!read.notesAnswers.isEmpty())
+            saveMissingNotes(read.notesAnswers);
+        setIsMissingNotes(read.notesMissing);
+    }
+    {
+        QMutexLocker lock(&m_originLock);
+        // The open run is now the file read; one without a notes block has nothing to save.
+        m_shown = block ? read.notesOrigin : BlockOrigin();
+        m_readInProgress = false;
+    }
+    if (read.notesHandedOver())
+        Q_EMIT notesDataChanged();
+}
+
+Notes::BlockOrigin Notes::originOf(const QVariant &notes, const RunRead &read)
+{
     BlockOrigin origin;
-    origin.path = m_runData->localRunPath();
-    origin.offset = controller->notesOffset();
-    origin.complete = controller->notesBlockComplete();
-    origin.bytes = layoutOf(notes, controller->fwVersion_E()) == Layout::V2
+    origin.path = read.url.isLocalFile() ? read.url.toLocalFile() : QString();
+    origin.offset = read.notesOffset();
+    origin.complete = read.notesBlockComplete();
+    origin.bytes = layoutOf(notes, read.fwVersion) == Layout::V2
                        ? RunFileRecords::toBytes(RunFileRecords::fromVariant<NotesStruct_v2>(notes))
                        : RunFileRecords::toBytes(RunFileRecords::fromVariant<NotesStruct_v3>(notes));
     const QFileInfo info(origin.path);
@@ -289,81 +330,15 @@ Notes::BlockOrigin Notes::originOf(const QVariant &notes) const
     return origin;
 }
 
-void Notes::onReadStarted()
+void Notes::setReadInProgress(bool inProgress)
 {
     QMutexLocker lock(&m_originLock);
-    m_readInProgress = true;
-    m_readHandedOver = false;
-    m_readThread = QThread::currentThread();
-    m_reading = BlockOrigin();
-    lock.unlock();
-    m_modelBeforeRead = modelValues();
+    m_readInProgress = inProgress;
 }
 
-void Notes::onReadLoaded()
+void Notes::readEnded()
 {
-    QMutexLocker lock(&m_originLock);
-    if (!m_readInProgress || QThread::currentThread() != m_readThread)
-        return;
-    // The open run is now the file just read; one without a notes block has nothing to save.
-    m_shown = m_readHandedOver ? m_reading : BlockOrigin();
-    m_readInProgress = false;
-    m_readThread = nullptr;
-}
-
-void Notes::onReadStopped()
-{
-    QMutexLocker lock(&m_originLock);
-    if (!m_readInProgress || QThread::currentThread() != m_readThread)
-        return;
-    const bool handedOver = m_readHandedOver;
-    m_readInProgress = false;
-    m_readThread = nullptr;
-    m_reading = BlockOrigin();
-    lock.unlock();
-    if (!handedOver)
-        return;
-    // The run still open keeps its notes on screen: a stopped read must leave nothing of its
-    // own file in the model that a later save would write.
-    restoreModel(m_modelBeforeRead);
-    Q_EMIT notesDataChanged();
-}
-
-QVector<QVariantMap> Notes::modelValues() const
-{
-    QVector<QVariantMap> values;
-    QList<QObject *> objects{m_notesData};
-    objects.append(m_notesData->suspWheelSectionObjects());
-    for (const QObject *object : qAsConst(objects)) {
-        QVariantMap map;
-        const QMetaObject *meta = object->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (property.isWritable())
-                map.insert(QString::fromLatin1(property.name()), property.read(object));
-        }
-        values.append(map);
-    }
-    return values;
-}
-
-void Notes::restoreModel(const QVector<QVariantMap> &values)
-{
-    QList<QObject *> objects{m_notesData};
-    objects.append(m_notesData->suspWheelSectionObjects());
-    for (int i = 0; i < objects.size() && i < values.size(); ++i) {
-        for (auto it = values.at(i).cbegin(); it != values.at(i).cend(); ++it)
-            objects.at(i)->setProperty(it.key().toLatin1().constData(), it.value());
-    }
-}
-
-void Notes::readNotesV2(const NotesStruct_v2 &notes)
-{
-    checkMissingNotes(QVariant::fromValue(notes));
-    // A cancelled or replaced read leaves the notes of the run on screen as they are.
-    if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
-        return;
-    fillModel(notes, !isMissingNotes());
+    setReadInProgress(false);
 }
 
 void Notes::fillModel(const NotesStruct_v2 &notes, bool withNumbers)
@@ -380,14 +355,6 @@ void Notes::fillModel(const NotesStruct_v2 &notes, bool withNumbers)
         NotesFields::section(d, 1).m_suspTravel = number(record.suspTravel2);
         NotesFields::section(d, 1).m_wheelTravel = number(record.wheelTravel);
     }
-}
-
-void Notes::readNotesV3(const NotesStruct_v3 &notes)
-{
-    checkMissingNotes(QVariant::fromValue(notes));
-    if (m_runData->controller()->stopFlag() || m_runData->controller()->readAbandoned())
-        return;
-    fillModel(notes, !isMissingNotes());
 }
 
 void Notes::fillModel(const NotesStruct_v3 &notes, bool withNumbers)
@@ -409,13 +376,13 @@ void Notes::fillModel(const NotesStruct_v3 &notes, bool withNumbers)
     }
 }
 
-void Notes::checkMissingNotes(const QVariant &notes)
+void Notes::checkMissingNotes(const QVariant &notes, RunRead &read)
 {
     RunController *controller = m_runData->controller();
     controller->setStopFlag(false);
-    setIsMissingNotes(false);
+    read.notesMissing = false;
 
-    const Layout layout = layoutOf(notes, controller->fwVersion_E());
+    const Layout layout = layoutOf(notes, read.fwVersion);
     if (layout == Layout::V2) {
         const NotesStruct_v2 record = RunFileRecords::fromVariant<NotesStruct_v2>(notes);
         const double travel1 = number(record.suspTravel1), travel2 = number(record.suspTravel2);
@@ -423,13 +390,14 @@ void Notes::checkMissingNotes(const QVariant &notes)
         if (travel1 != 0 && travel2 != 0 && wheelSize != 0 && wheelTravel != 0)
             return;
         askUser({{"SuspTravel1", travel1}, {"SuspTravel2", travel2}, {"WheelSize1", wheelSize},
-                 {"WheelTravel2", wheelTravel}});
+                 {"WheelTravel2", wheelTravel}},
+                read);
         return;
     }
     if (layout != Layout::V3)
         return;
 
-    qInfo().noquote() << "JOL MODE" << m_runData->header()->headerData()->jolMode();
+    qInfo().noquote() << "JOL MODE" << read.header.jolMode;
     NotesStruct_v3 record = RunFileRecords::fromVariant<NotesStruct_v3>(notes);
     const auto complete = [&record](int i) {
         return number(record.suspTravel[i]) != 0 && number(record.wheelTravel[i]) != 0
@@ -446,7 +414,7 @@ void Notes::checkMissingNotes(const QVariant &notes)
         return map;
     };
 
-    const int count = m_runData->header()->suspCount();
+    const int count = read.suspCount;
     bool isComplete = false;
     if (count == 1) {
         // A unit with one suspension is asked about that one only.
@@ -458,8 +426,8 @@ void Notes::checkMissingNotes(const QVariant &notes)
             && number(record.wheelTravel[0]) == 0) {
             // A front wheel travel left empty is the fork travel: fill it without asking.
             std::memcpy(record.wheelTravel[0], record.suspTravel[0], sizeof record.wheelTravel[0]);
-            saveMissingNotes(sixteenKeys());
-            setIsMissingNotes(true);
+            read.notesAnswers = sixteenKeys();
+            read.notesMissing = true;
             return;
         }
     } else if (count == 3) {
@@ -468,7 +436,7 @@ void Notes::checkMissingNotes(const QVariant &notes)
         isComplete = complete(0) && complete(1) && complete(2) && complete(3);
     }
     if (!isComplete)
-        askUser(sixteenKeys());
+        askUser(sixteenKeys(), read);
 }
 
 bool Notes::canWaitForAnswer() const
@@ -478,13 +446,11 @@ bool Notes::canWaitForAnswer() const
     return QThread::currentThread() != thread() && m_runData->controller()->asksQuestions();
 }
 
-void Notes::askUser(const QVariantMap &missing)
+void Notes::askUser(const QVariantMap &missing, RunRead &read)
 {
-    setIsMissingNotes(true);
     if (!canWaitForAnswer()) {
         // The run loads with the values of its file; nothing is written back.
         qInfo() << "Missing notes cannot be asked for during this read";
-        setIsMissingNotes(false);
         return;
     }
     UserPrompts::FormRequest request;
@@ -495,9 +461,10 @@ void Notes::askUser(const QVariantMap &missing)
     RunController *controller = m_runData->controller();
     request.abandoned = [controller] { return controller->readAbandoned(); };
     const UserPrompts::FormAnswer answer = UserPrompts::current().askForm(request);
-    if (answer.outcome == FormQuestion::Outcome::Filled)
-        saveMissingNotes(answer.values);
-    else if (answer.outcome == FormQuestion::Outcome::Canceled)
+    if (answer.outcome == FormQuestion::Outcome::Filled) {
+        read.notesMissing = true;
+        read.notesAnswers = answer.values;
+    } else if (answer.outcome == FormQuestion::Outcome::Canceled)
         controller->setStopFlag(true);
 }
 
@@ -588,22 +555,17 @@ QByteArray Notes::blockFor(const QByteArray &read) const
 bool Notes::saveNotes()
 {
     QMutexLocker lock(&m_originLock);
-    BlockOrigin *target = &m_shown;
     if (m_readInProgress) {
-        // The reader writes the answers to a missing-notes question into the file it reads;
-        // anyone else would write notes that are being replaced.
-        if (QThread::currentThread() != m_readThread) {
-            UserPrompts::current().tell(
-                tr("The notes could not be saved into the run file.\n%1")
-                    .arg(tr("A run is being read; save the notes once it is open.")),
-                UserPrompts::Icon::Critical);
-            return false;
-        }
-        target = &m_reading;
+        // The notes on screen are about to be replaced by the run being read.
+        UserPrompts::current().tell(
+            tr("The notes could not be saved into the run file.\n%1")
+                .arg(tr("A run is being read; save the notes once it is open.")),
+            UserPrompts::Icon::Critical);
+        return false;
     }
-    if (target->bytes.isEmpty())
+    if (m_shown.bytes.isEmpty())
         return false; // timing-device and open-mode runs carry no notes block
-    return writeBlock(*target);
+    return writeBlock(m_shown);
 }
 
 bool Notes::writeBlock(BlockOrigin &origin)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/notesrecords.h"
+#include "run/runread.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -32,12 +33,19 @@ public:
     bool isMissingNotes() const;
     void setIsMissingNotes(bool missing);
 
-    // Takes the notes block a decoder read (a notes record inside the variant); runs on the
-    // loading thread and may wait there for the user's answer to the missing-notes question.
+    // Takes a notes block (a notes record inside the variant) of the open run's file into the
+    // model at once, as a loaded read of it would (GUI thread; no question is asked).
     void setNotesStruct(const QVariant &notes);
-    void readNotesV2(const NotesStruct_v2 &notes);
-    void readNotesV3(const NotesStruct_v3 &notes);
-    void checkMissingNotes(const QVariant &notes);
+    // On the reading thread: the notes block a decoder read, checked for the values the
+    // suspension calculations need, asking the user when they are missing (the thread waits
+    // for the answer). The block, its origin and the answers go into the read; the model is
+    // not touched.
+    void readBlock(RunRead &read, const QVariant &notes);
+    // On the GUI thread, as it takes a loaded read over: the read's block fills the model and
+    // becomes the open run's, and answers to a missing-notes question are saved into its file.
+    void takeOverRead(const RunRead &read);
+    // A read of the owning run has ended, loaded or not.
+    void readEnded();
 
     Q_INVOKABLE void saveMissingNotes(const QVariantMap &vList);
     // A newer open replaces the read that waits for the missing-notes answer: it stops
@@ -79,8 +87,10 @@ Q_SIGNALS:
     void collectEdits();
 
 private:
+    // Whether the block needs values the user is asked for; the outcome goes into the read.
+    void checkMissingNotes(const QVariant &notes, RunRead &read);
     // Puts the question to the user and waits on the loading thread for one answer.
-    void askUser(const QVariantMap &missing);
+    void askUser(const QVariantMap &missing, RunRead &read);
     bool canWaitForAnswer() const;
     bool modelDiffersFromFile() const;
     // Stores a record's values into the model; the section numbers only when withNumbers.
@@ -88,27 +98,14 @@ private:
     void fillModel(const NotesStruct_v3 &notes, bool withNumbers);
 
     // Where the notes of the model came from, and what the file held there.
-    struct BlockOrigin
-    {
-        QString path;
-        qint64 offset = -1;
-        QByteArray bytes; // the block as read, or as last written; its length is its layout
-        qint64 fileSize = -1;
-        QDateTime modified;
-        bool complete = false; // read whole, right behind the data section's end marker
-    };
-    BlockOrigin originOf(const QVariant &notes) const;
+    using BlockOrigin = NotesBlockOrigin;
+    static BlockOrigin originOf(const QVariant &notes, const RunRead &read);
+    void takeOverBlock(const RunRead &read);
+    void setReadInProgress(bool inProgress);
     bool writeBlock(BlockOrigin &origin);
     // The block to write for the model: fields whose value did not change keep the bytes read.
     QByteArray blockFor(const QByteArray &read) const;
 
-    // A read of the owning run: the notes it hands over become the open run's when it ends
-    // loaded; when it stops, the model gets back the notes of the run still open.
-    void onReadStarted();
-    void onReadLoaded();
-    void onReadStopped();
-    QVector<QVariantMap> modelValues() const;
-    void restoreModel(const QVector<QVariantMap> &values);
 
     RunRecord *m_runData = nullptr;
     NotesDataManager *m_notesData = nullptr;
@@ -119,10 +116,6 @@ private:
     FormQuestion m_missingNotes;
 
     mutable QMutex m_originLock;
-    BlockOrigin m_shown;   // the block of the open run, whose notes the model holds
-    BlockOrigin m_reading; // the block handed over by the read in progress
+    BlockOrigin m_shown; // the block of the open run, whose notes the model holds
     bool m_readInProgress = false;
-    bool m_readHandedOver = false;
-    QThread *m_readThread = nullptr;
-    QVector<QVariantMap> m_modelBeforeRead; // only touched by the reading thread
 };

@@ -17,6 +17,7 @@
 #include "run/runmode_open.h"
 #include "run/runmode_quad.h"
 #include "run/runmode_zuroza.h"
+#include "run/runread.h"
 #include "run/runstream.h"
 
 #include <QDebug>
@@ -45,7 +46,15 @@ const QStringList &RunController::runFileSuffixes()
 RunController::RunController(RunRecord *run, QObject *parent)
     : QObject(parent)
     , m_runData(run)
+    , m_reading(std::make_unique<RunRead>())
 {
+}
+
+RunController::~RunController() = default;
+
+ReadFacts &RunController::readFacts()
+{
+    return m_reading->facts;
 }
 
 int RunController::fwVersion_E() const
@@ -94,39 +103,36 @@ void RunController::clearChannels()
     for (StoredSeries &series : m_channels)
         series.clear();
     releaseDecoded();
+    m_reading->dropDecoded();
 }
 
-void RunController::releaseDecoded()
+void RunStore::releaseDecoded()
 {
     for (QVector<double> &series : m_decoded)
         Functions::clearSeries(series);
 }
 
-void RunController::resetCalibrations()
+void RunStore::resetCalibrations()
 {
     m_hasCalibration = false;
     m_suspensionCalibration.fill(0.0, 4);
     m_brakeCalibration.fill(0.0, 4);
 }
 
-void RunController::clearChannelPresence()
+void RunStore::clearChannelPresence()
 {
+    using C = RunController;
     m_present.fill(false);
-    const int suspensions = m_counts[SuspensionCount];
+    const int suspensions = m_counts[C::SuspensionCount];
     m_counts.fill(0);
-    m_counts[SuspensionCount] = suspensions;
+    m_counts[C::SuspensionCount] = suspensions;
 }
 
-void RunController::boundCounts()
+void RunStore::boundCounts()
 {
-    static constexpr std::array<int, CountCount> Capacity{{4, 4, 4, 2, 8, 8, 4, 4}};
+    static constexpr std::array<int, Counts> Capacity{{4, 4, 4, 2, 8, 8, 4, 4}};
     for (size_t family = 0; family < m_counts.size(); ++family)
         m_counts[family] = qBound(0, m_counts[family], Capacity[family]);
-}
-
-void RunController::setCalibrated()
-{
-    m_hasCalibration = true;
 }
 
 void RunController::resetChartsVisibility(bool proMode)
@@ -136,14 +142,14 @@ void RunController::resetChartsVisibility(bool proMode)
     Q_EMIT charts->visibilityChanged();
 }
 
-void RunController::handOverFacts(bool showsRun)
+void RunController::handOverRead(bool showsRun)
 {
     {
         QMutexLocker lock(&m_handedLock);
-        m_handed.pending = true;
         m_handed.showsRun = showsRun;
         m_handed.epoch = readEpoch();
-        m_handed.facts = m_readFacts;
+        m_handed.read = std::move(m_reading);
+        m_reading = std::make_unique<RunRead>();
     }
     if (QThread::currentThread() == thread())
         takeOverRead();
@@ -153,23 +159,43 @@ void RunController::handOverFacts(bool showsRun)
 
 void RunController::takeOverRead()
 {
-    HandedFacts handed;
+    HandedRead handed;
     {
         QMutexLocker lock(&m_handedLock);
-        if (!m_handed.pending)
+        if (!m_handed.read)
             return;
         handed = std::move(m_handed);
-        m_handed = HandedFacts();
+        m_handed = HandedRead();
     }
-    // A read that a newer load replaced tells the singletons nothing.
+    m_runData->notes()->readEnded();
+    // A read that a newer load replaced changes nothing.
     if (handed.epoch != m_runData->loadEpoch())
         return;
-    const ReadFacts &facts = handed.facts;
+    RunRead &read = *handed.read;
+    RunHeader *header = m_runData->header();
+    if (handed.showsRun) {
+        // Results of an optional sensor never survive into a run that lacks it.
+        m_runData->clearOptionalSensors();
+        static_cast<RunStore &>(*this) = std::move(static_cast<RunStore &>(read));
+        m_rawHeader = read.rawHeader;
+        m_suffix = read.suffix;
+        m_deviceType.storeRelease(read.deviceType);
+        setFwVersion_E(read.fwVersion);
+        header->takeOverRead(read);
+        for (int brake = 1; brake <= int(read.brakeKinds.size()); ++brake)
+            m_runData->setBrakeSensorKind(brake, read.brakeKinds[size_t(brake - 1)]);
+        m_runData->notes()->takeOverRead(read);
+    } else {
+        // A converted file: the run on screen keeps its data; the product name and the
+        // suspension count are the converted file's.
+        header->loadSuspCount(read.suspCount);
+    }
+    const ReadFacts &facts = read.facts;
     CppUiLogic *uiLogic = CppUiLogic::instance();
     uiLogic->setDeviceType(facts.deviceType);
     uiLogic->setCustomRunType(facts.customRunType);
     uiLogic->setProductName(facts.productName);
-    m_runData->header()->mirrorIntoUiLogic();
+    header->mirrorIntoUiLogic();
     if (!handed.showsRun)
         return;
     if (facts.chartsSet)
@@ -181,60 +207,66 @@ void RunController::takeOverRead()
         features->selectViews(facts.viewsFor);
 }
 
-void RunController::presetMtb()
+void RunStore::presetMtb()
 {
-    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentBrake1, PresentBrake1 + 1, PresentSpeed1})
+    using C = RunController;
+    for (int flag : std::initializer_list<int>{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentBrake1, C::PresentBrake1 + 1, C::PresentSpeed1})
         setPresent(flag);
-    setCount(BrakeCount, 2);
-    setCount(SpeedCount, 1);
+    setCount(C::BrakeCount, 2);
+    setCount(C::SpeedCount, 1);
 }
 
-void RunController::presetMx()
+void RunStore::presetMx()
 {
     presetMtb();
 }
 
-void RunController::presetV3Lite()
+void RunStore::presetV3Lite()
 {
-    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSpeed1})
+    using C = RunController;
+    for (int flag : std::initializer_list<int>{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSpeed1})
         setPresent(flag);
-    setPresent(PresentBrake1, false);
-    setPresent(PresentBrake1 + 1, false);
-    setCount(BrakeCount, 0);
-    setCount(SpeedCount, 1);
+    setPresent(C::PresentBrake1, false);
+    setPresent(C::PresentBrake1 + 1, false);
+    setCount(C::BrakeCount, 0);
+    setCount(C::SpeedCount, 1);
 }
 
-void RunController::presetV3TwoConn()
+void RunStore::presetV3TwoConn()
 {
-    setPresent(PresentSusp1);
-    setPresent(PresentSusp1 + 1);
-    setCount(BrakeCount, 0);
-    setCount(SpeedCount, 0);
+    using C = RunController;
+    setPresent(C::PresentSusp1);
+    setPresent(C::PresentSusp1 + 1);
+    setCount(C::BrakeCount, 0);
+    setCount(C::SpeedCount, 0);
 }
 
-void RunController::presetQuad()
+void RunStore::presetQuad()
 {
-    for (int flag : std::initializer_list<int>{PresentSusp1, PresentSusp1 + 1, PresentSusp1 + 2, PresentBrake1, PresentBrake1 + 1})
+    using C = RunController;
+    for (int flag : std::initializer_list<int>{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentBrake1, C::PresentBrake1 + 1})
         setPresent(flag);
-    setCount(BrakeCount, 2);
+    setCount(C::BrakeCount, 2);
 }
 
-void RunController::presetCar()
+void RunStore::presetCar()
 {
+    using C = RunController;
     for (int i = 0; i < 4; ++i)
-        setPresent(PresentSusp1 + i);
+        setPresent(C::PresentSusp1 + i);
 }
 
-void RunController::presetZuroza()
+void RunStore::presetZuroza()
 {
-    setPresent(PresentSpeed1);
+    using C = RunController;
+    setPresent(C::PresentSpeed1);
     for (int i = 3; i < 6; ++i)
-        setPresent(PresentFurther1 + i);
-    setPresent(PresentSusp1, false);
-    setPresent(PresentSusp1 + 1, false);
-    setPresent(PresentBrake1, false);
-    setCount(BrakeCount, 0);
-    setCount(SpeedCount, 1);
+        setPresent(C::PresentFurther1 + i);
+    setPresent(C::PresentSusp1, false);
+    setPresent(C::PresentSusp1 + 1, false);
+    setPresent(C::PresentBrake1, false);
+    setCount(C::BrakeCount, 0);
+    setCount(C::SpeedCount, 1);
 }
 
 namespace {
@@ -269,7 +301,7 @@ const std::vector<CustomerPreset> &customerPresets()
 }
 } // namespace
 
-void RunController::presetCustomer(const QString &customer)
+void RunStore::presetCustomer(const QString &customer)
 {
     for (const CustomerPreset &preset : customerPresets()) {
         if (customer != QLatin1String(preset.id))
@@ -284,9 +316,10 @@ void RunController::presetCustomer(const QString &customer)
     }
 }
 
-void RunController::rebaseTime()
+void RunStore::rebaseTime()
 {
-    QVector<double> &time = m_decoded[Time];
+    using C = RunController;
+    QVector<double> &time = m_decoded[C::Time];
     if (time.isEmpty())
         return;
     const double t0 = time.first();
@@ -294,8 +327,9 @@ void RunController::rebaseTime()
         t -= t0;
 }
 
-void RunController::shareEqualChannels()
+void RunStore::shareEqualChannels()
 {
+    using C = RunController;
     // Unwired inputs of a unit often record the same constant samples: such channels are held
     // once. Bitwise equal only, so every reader sees exactly the numbers it read before. A few
     // spread samples rule out most pairs before the whole comparison.
@@ -313,7 +347,7 @@ void RunController::shareEqualChannels()
         }
         return std::memcmp(x, y, size_t(n) * sizeof(double)) == 0;
     };
-    for (int later = 1; later < ChannelCount; ++later) {
+    for (int later = 1; later < C::ChannelCount; ++later) {
         for (int earlier = 0; earlier < later; ++earlier) {
             if (sameSamples(m_decoded[size_t(earlier)], m_decoded[size_t(later)])) {
                 m_decoded[size_t(later)] = m_decoded[size_t(earlier)];
@@ -337,8 +371,9 @@ void RunController::setNarrowChannels(bool on)
     g_narrowChannels.store(on);
 }
 
-void RunController::sealChannels()
+void RunStore::sealChannels(bool fullRateTrack)
 {
+    using C = RunController;
     // Each channel once, in parallel; a channel that shares its decoded buffer with an earlier
     // one shares that one's store series too. Channels that derived series hold whole as a
     // vector of doubles stay doubles, so that they share the store's buffer instead of copying
@@ -347,15 +382,14 @@ void RunController::sealChannels()
     // full-rate series itself (a timing device), the altitude; so do channels sharing a buffer
     // with one of them, as one buffer costs less than a narrow copy beside it.
     static constexpr std::array<int, 6> KeptAsDoubles{
-        {Time, GpsSpeed, HeartRate, CyclingPower, Cadence, ExternalTrigger}};
-    const bool fullRateTrack = deviceType() == RunInformations_NS::Zuroza;
-    std::array<bool, ChannelCount> kept{};
-    for (int number = 0; number < ChannelCount; ++number)
-        kept[size_t(number)] = !narrowChannels() || (number == Altitude && fullRateTrack)
+        {C::Time, C::GpsSpeed, C::HeartRate, C::CyclingPower, C::Cadence, C::ExternalTrigger}};
+    std::array<bool, C::ChannelCount> kept{};
+    for (int number = 0; number < C::ChannelCount; ++number)
+        kept[size_t(number)] = !RunController::narrowChannels() || (number == C::Altitude && fullRateTrack)
                                || std::find(KeptAsDoubles.begin(), KeptAsDoubles.end(), number) != KeptAsDoubles.end();
-    std::array<int, ChannelCount> sameAs{};
+    std::array<int, C::ChannelCount> sameAs{};
     QVector<int> distinct;
-    for (int number = 0; number < ChannelCount; ++number) {
+    for (int number = 0; number < C::ChannelCount; ++number) {
         sameAs[size_t(number)] = number;
         for (int earlier = 0; earlier < number; ++earlier) {
             if (!m_decoded[size_t(number)].isEmpty()
@@ -368,7 +402,7 @@ void RunController::sealChannels()
         if (sameAs[size_t(number)] == number && !m_decoded[size_t(number)].isEmpty())
             distinct.append(number);
     }
-    for (int number = 0; number < ChannelCount; ++number) {
+    for (int number = 0; number < C::ChannelCount; ++number) {
         if (sameAs[size_t(number)] != number)
             m_decoded[size_t(number)] = QVector<double>();
     }
@@ -382,7 +416,7 @@ void RunController::sealChannels()
         });
     }
     Functions::runJobs(seals);
-    for (int number = 0; number < ChannelCount; ++number) {
+    for (int number = 0; number < C::ChannelCount; ++number) {
         if (sameAs[size_t(number)] != number)
             m_channels[size_t(number)] = m_channels[size_t(sameAs[size_t(number)])];
         else if (!distinct.contains(number))
@@ -391,81 +425,11 @@ void RunController::sealChannels()
     releaseDecoded();
 }
 
-struct RunController::Snapshot {
-    QUrl runPath;
-    std::array<StoredSeries, ChannelCount> channels;
-    std::array<bool, PresenceFlagCount> present{};
-    std::array<int, CountCount> counts{};
-    bool hasCalibration = false;
-    QVector<double> suspensionCalibration;
-    QVector<double> brakeCalibration;
-    QString imuChip;
-    qint64 notesOffset = 0;
-    bool notesBlockComplete = false;
-    bool notesHandedOver = false;
-    QVariant rawHeader;
-    int fwVersion = 0;
-    int deviceType = 0;
-    QString suffix;
-    int runStartTime = 0;
-    int customStartTime = 0;
-    quint32 customStartMillis = 0;
-    RunFacts facts;
-};
-
-void RunController::takeSnapshot(Snapshot &before)
+void RunStore::sealDecoded(bool fullRateTrack)
 {
-    before.runPath = m_runData->runPath();
-    // The store moves out whole (no copy): the read fills an empty one.
-    for (size_t i = 0; i < m_channels.size(); ++i)
-        std::swap(before.channels[i], m_channels[i]);
-    before.present = m_present;
-    before.counts = m_counts;
-    before.hasCalibration = m_hasCalibration;
-    before.suspensionCalibration = m_suspensionCalibration;
-    before.brakeCalibration = m_brakeCalibration;
-    before.imuChip = m_imuChip;
-    before.notesOffset = m_notesOffset;
-    before.notesBlockComplete = m_notesBlockComplete;
-    before.notesHandedOver = m_notesHandedOver;
-    before.rawHeader = m_rawHeader;
-    before.fwVersion = fwVersion_E();
-    before.deviceType = deviceType();
-    before.suffix = m_suffix;
-    before.runStartTime = runStartTime;
-    before.customStartTime = customStartTime;
-    before.customStartMillis = customStartMillis;
-    before.facts = m_runData->header()->facts();
-}
-
-void RunController::restoreSnapshot(Snapshot &before, bool runFacts)
-{
-    releaseDecoded();
-    for (size_t i = 0; i < m_channels.size(); ++i)
-        std::swap(before.channels[i], m_channels[i]);
-    m_present = before.present;
-    m_counts = before.counts;
-    m_hasCalibration = before.hasCalibration;
-    m_suspensionCalibration = before.suspensionCalibration;
-    m_brakeCalibration = before.brakeCalibration;
-    m_imuChip = before.imuChip;
-    m_notesOffset = before.notesOffset;
-    m_notesBlockComplete = before.notesBlockComplete;
-    m_notesHandedOver = before.notesHandedOver;
-    m_suffix = before.suffix;
-    runStartTime = before.runStartTime;
-    customStartTime = before.customStartTime;
-    customStartMillis = before.customStartMillis;
-    m_deviceType.storeRelease(before.deviceType);
-    const bool headerChanged = m_rawHeader.userType() != before.rawHeader.userType()
-                               || fwVersion_E() != before.fwVersion || m_rawHeader != before.rawHeader;
-    m_rawHeader = before.rawHeader;
-    setFwVersion_E(before.fwVersion);
-    // A run that was never read has no header to go back to.
-    if (headerChanged && before.rawHeader.isValid())
-        m_runData->header()->loadHeader(before.rawHeader, before.fwVersion);
-    if (runFacts)
-        m_runData->header()->restoreFacts(before.facts);
+    rebaseTime();
+    shareEqualChannels();
+    sealChannels(fullRateTrack);
 }
 
 bool RunController::readAbandoned() const
@@ -478,53 +442,60 @@ void RunController::requestStop()
     m_runData->notes()->withdrawQuestion();
 }
 
+void RunController::stopRead()
+{
+    m_reading->dropDecoded();
+    Q_EMIT stoppedLoading();
+    // The store is the run on screen still; its series, let go before the read, return.
+    m_runData->closedRunReturns();
+}
+
 bool RunController::readRunFile(const QUrl &url)
 {
     m_stopFlag = false;
-    // A read that does not end with a loaded file leaves the run on screen as it was: its
-    // store, header, flags and notes, and what the shared singletons say about it.
-    Snapshot before;
-    takeSnapshot(before);
-    resetCalibrations();
-    clearChannelPresence();
-    m_notesHandedOver = false;
-    m_notesBlockComplete = false;
-    m_readFacts = ReadFacts();
+    // The read fills a value of its own; the run on screen (store, header, notes, flags and
+    // what the shared singletons say of it) changes only when a loaded read is taken over.
+    m_reading = std::make_unique<RunRead>();
+    RunRead &read = *m_reading;
+    read.url = url;
+    read.suffix = fileSuffix(url);
+    // What a loader does not set stays as the run before had it: the suspension count, the
+    // IMU chip, the notes offset and the customer start times.
+    read.setCount(SuspensionCount, count(SuspensionCount));
+    read.suspCount = m_runData->header()->suspCount();
+    read.setImuChip(imuChip());
+    read.setNotesOffset(notesOffset());
+    read.runStartTime = runStartTime;
+    read.customStartTime = customStartTime;
+    read.customStartMillis = customStartMillis;
 
+    const QUrl shownPath = m_runData->runPath();
     m_runData->setRunPath(url);
-    m_suffix = fileSuffix(url);
-    if (!runFileSuffixes().contains(m_suffix)) {
-        restoreSnapshot(before, true);
+    if (!runFileSuffixes().contains(read.suffix)) {
         // No stoppedLoading follows, on which the main page would clear runPath: the run on
         // screen keeps its address (and its notes are never written into the refused file).
-        m_runData->setRunPath(before.runPath);
+        m_runData->setRunPath(shownPath);
         UserPrompts::current().tell(readErrorText("ERR_003"), UserPrompts::Icon::Critical);
         return false;
     }
     Q_EMIT startLoadingFile();
-    const auto stop = [this, &before](bool runFacts) {
-        restoreSnapshot(before, runFacts);
-        Q_EMIT stoppedLoading();
-        // The store is the run on screen again; its series, let go before the read, return.
-        m_runData->closedRunReturns();
-    };
 
-    QFile file(m_runData->localRunPath());
+    QFile file(url.isLocalFile() ? url.toLocalFile() : QString());
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Run file cannot be opened:" << file.fileName() << file.errorString();
-        stop(true);
+        stopRead();
         return false;
     }
 
     takeHeaderRecord(file);
     RunStream stream(&file);
-    std::unique_ptr<RunModeBase> decoder = decoderFor(m_suffix, &stream);
+    std::unique_ptr<RunModeBase> decoder = decoderFor(read.suffix, &stream);
     if (!decoder) {
         file.close();
         // The message goes first so that whoever stops waiting on stoppedLoading has it.
         UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
-        stop(true);
-        qInfo().noquote() << "Decoder Null, filecheck : " + jolMode();
+        stopRead();
+        qInfo().noquote() << "Decoder Null, filecheck : " + read.header.jolMode;
         return false;
     }
 
@@ -532,29 +503,21 @@ bool RunController::readRunFile(const QUrl &url)
     decoder.reset();
     file.close();
 
-    if (m_suffix == runFileSuffixes().at(1)) {
+    if (read.suffix == runFileSuffixes().at(1)) {
         // An open-mode file is converted, not shown: the run on screen keeps its data. The
-        // decoder has ended the load itself; its product name and suspension count stay.
-        restoreSnapshot(before, false);
-        handOverFacts(false);
+        // decoder has ended the load itself.
+        read.dropDecoded();
+        handOverRead(false);
         return true;
     }
     if (m_stopFlag || readAbandoned()) {
-        stop(true);
+        stopRead();
         return true;
     }
-    Notes *notes = m_runData->notes();
-    if (m_notesHandedOver && notes->isMissingNotes())
-        notes->saveNotes();
-    // Results of an optional sensor never survive into a run that lacks it.
-    m_runData->clearOptionalSensors();
-    // The new file is read whole: the store of the run before goes now, not after the layers.
+    // The new file is read whole: what the run before frees may serve the new run's series.
     m_runData->closedRunGoes();
-    before = Snapshot();
-    rebaseTime();
-    shareEqualChannels();
-    sealChannels();
-    handOverFacts(true);
+    read.seal(read.deviceType == RunInformations_NS::Zuroza);
+    handOverRead(true);
     Q_EMIT fileLoaded();
     return true;
 }
@@ -562,17 +525,18 @@ bool RunController::readRunFile(const QUrl &url)
 void RunController::takeHeaderRecord(QIODevice &file)
 {
     const RunFileRecords::HeaderRecord recognised = RunFileRecords::readHeaderRecord(file);
-    m_deviceType.storeRelease(recognised.deviceType);
-    m_readFacts.deviceType = recognised.deviceType;
-    m_rawHeader = recognised.record;
-    setFwVersion_E(recognised.fwVersion);
-    m_runData->header()->loadHeader(recognised.record, recognised.fwVersion);
+    RunRead &read = *m_reading;
+    read.deviceType = recognised.deviceType;
+    read.facts.deviceType = recognised.deviceType;
+    read.rawHeader = recognised.record;
+    read.fwVersion = recognised.fwVersion;
+    read.header = RunHeader::valuesOf(recognised.record, recognised.fwVersion);
 }
 
 std::unique_ptr<RunModeBase> RunController::decoderFor(const QString &suffix, RunStream *stream)
 {
     if (suffix == runFileSuffixes().at(0)) {
-        const RunMode mode = m_runData->header()->runMode();
+        const RunMode mode = runModeFromText(m_reading->header.jolMode);
         if (isBikeMode(mode))
             return std::make_unique<RunMode_Bike>(stream, this);
         if (mode == RunMode::Car)

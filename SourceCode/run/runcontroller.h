@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/storedseries.h"
-#include "run/readfacts.h"
+#include "run/runstore.h"
 
 #include <QMutex>
 #include <QObject>
@@ -16,12 +15,15 @@ class QIODevice;
 class RunModeBase;
 class RunRecord;
 class RunStream;
+struct ReadFacts;
+struct RunRead;
 
-// Run-file reader and raw channel store. A read runs as a task on the global thread pool:
-// it checks the suffix, recognises the header record, lets the run-mode decoder fill the
-// store and announces the outcome with startLoadingFile and then fileLoaded or
-// stoppedLoading.
-class RunController : public QObject
+// Run-file reader and the raw channel store of the run on screen (RunStore). A read runs as a
+// task on the global thread pool: it checks the suffix, recognises the header record and lets
+// the run-mode decoder fill a value of its own (RunRead), never the run on screen. A loaded
+// read is taken over whole on the GUI thread; the outcome is announced with startLoadingFile
+// and then fileLoaded or stoppedLoading.
+class RunController : public QObject, public RunStore
 {
     Q_OBJECT
     Q_PROPERTY(int fwVersion_E READ fwVersion_E WRITE setFwVersion_E NOTIFY fwVersion_EChanged)
@@ -91,8 +93,12 @@ public:
         CountCount,
     };
 
+    static_assert(ChannelCount == Channels && PresenceFlagCount == PresenceFlags && CountCount == Counts,
+                  "the store holds every channel, presence flag and count");
+
     // run: the run this controller reads (its parent, too).
     RunController(RunRecord *run, QObject *parent);
+    ~RunController() override;
 
     RunRecord *runData() const { return m_runData; }
 
@@ -105,7 +111,7 @@ public:
     bool readRunFile(const QUrl &url);
     // The read's two steps between opening a file and decoding its data section (the fuzz
     // target of the decoders takes them too): takeHeaderRecord reads the header record at the
-    // file's start into the run (header, firmware generation, device type); decoderFor gives
+    // file's start into the read (header, firmware generation, device type); decoderFor gives
     // the decoder that suffix and the header's run mode select for the data section that
     // follows, or null when a ".jol" header names no run mode the program decodes.
     void takeHeaderRecord(QIODevice &file);
@@ -113,10 +119,12 @@ public:
     // Starts the read of a comparison run on the pool and returns at once; the read asks no
     // question and announces its end as every read does (fileLoaded or stoppedLoading).
     Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
-    // What the read in progress tells the shared singletons; the reading thread's alone.
-    ReadFacts &readFacts() { return m_readFacts; }
-    // On the GUI thread: takes over what the read that loaded last told the shared singletons,
-    // unless a newer load has replaced it. A read queues this itself.
+    // The read in progress (or run last): what the decoders fill; the reading thread's alone.
+    RunRead &reading() { return *m_reading; }
+    ReadFacts &readFacts();
+    // On the GUI thread: takes the read that loaded last over in one step (store, header,
+    // notes, facts, and what the shared singletons say of the run), unless a newer load has
+    // replaced it. A read queues this itself.
     void takeOverRead();
 
     QString jolMode() const;
@@ -132,62 +140,13 @@ public:
     QString suffix() const { return m_suffix; }
 
     void clearChannels();
-    void resetCalibrations();
-    void clearChannelPresence();
-    void setCalibrated();
     void resetChartsVisibility(bool proMode);
 
-    void presetMtb();
-    void presetMx();
-    void presetV3Lite();
-    void presetV3TwoConn();
-    void presetQuad();
-    void presetCar();
-    void presetZuroza();
-    void presetCustomer(const QString &customer);
-
-    // The raw store: one series per channel number, each held in the narrowest form that
-    // reads back every sample as the double the decoder wrote. Assigning a whole series (a
-    // fixture) holds it as given.
-    const StoredSeries &channel(int number) const { return m_channels[size_t(number)]; }
-    StoredSeries &channel(int number) { return m_channels[size_t(number)]; }
     // Whether reads narrow the store and the calculations hold their series in narrow or
     // derived forms (on; off holds every channel as decoded and every series as computed, for
     // tests that compare the two).
     static bool narrowChannels();
     static void setNarrowChannels(bool on);
-    // What a decoder appends to: plain doubles, turned into the store once the file is read.
-    QVector<double> &decodeChannel(int number) { return m_decoded[size_t(number)]; }
-    const QVector<double> &decodeChannel(int number) const { return m_decoded[size_t(number)]; }
-
-    bool isPresent(int flag) const { return m_present[size_t(flag)]; }
-    void setPresent(int flag, bool present = true) { m_present[size_t(flag)] = present; }
-    int count(int family) const { return m_counts[size_t(family)]; }
-    void setCount(int family, int value) { m_counts[size_t(family)] = value; }
-    void addToCount(int family) { ++m_counts[size_t(family)]; }
-    // Caps every count at the number of store channels of its family, so that a header
-    // naming one sensor on several inputs never makes a family reach into the next one.
-    void boundCounts();
-
-    bool hasCalibration() const { return m_hasCalibration; }
-    QVector<double> &suspensionCalibration() { return m_suspensionCalibration; }
-    QVector<double> &brakeCalibration() { return m_brakeCalibration; }
-    const QVector<double> &suspensionCalibration() const { return m_suspensionCalibration; }
-    const QVector<double> &brakeCalibration() const { return m_brakeCalibration; }
-
-    QString imuChip() const { return m_imuChip; }
-    void setImuChip(const QString &chip) { m_imuChip = chip; }
-
-    qint64 notesOffset() const { return m_notesOffset; }
-    void setNotesOffset(qint64 offset) { m_notesOffset = offset; }
-    // True when the notes block of the file read last was read whole behind the end marker,
-    // the one case in which it may be rewritten in place.
-    bool notesBlockComplete() const { return m_notesBlockComplete; }
-    void setNotesBlockComplete(bool complete) { m_notesBlockComplete = complete; }
-    // Whether the read handed a notes block over (timing-device and open-mode reads do not).
-    bool notesHandedOver() const { return m_notesHandedOver; }
-    void setNotesHandedOver(bool handedOver) { m_notesHandedOver = handedOver; }
-
     bool stopFlag() const { return m_stopFlag; }
     // The load the read running (or run last) belongs to; set on the GUI thread before the
     // read starts.
@@ -206,11 +165,6 @@ public:
 
     QVariant rawHeader() const { return m_rawHeader; }
 
-    // Customer runs: start of the run and of the customer recording.
-    int runStartTime = 0;
-    int customStartTime = 0;
-    quint32 customStartMillis = 0;
-
 Q_SIGNALS:
     void fwVersion_EChanged();
     void startLoadingFile();
@@ -219,24 +173,14 @@ Q_SIGNALS:
     void allCalculationsFinished();
 
 private:
-    // What a read replaces of the run on screen: taken before the read writes anything and
-    // put back when the read does not end with a loaded file (runFacts: with the header's
-    // suspension count and brakes type).
-    struct Snapshot;
-    void takeSnapshot(Snapshot &before);
-    void restoreSnapshot(Snapshot &before, bool runFacts);
-    // Leaves the read's facts for the GUI thread to take over; showsRun: the read replaces the
-    // run on screen (a converted file keeps the chart flags and features of the run on screen).
-    void handOverFacts(bool showsRun);
-    void rebaseTime();
-    // Store channels with the same samples share one buffer.
-    void shareEqualChannels();
-    // The decoded channels become the store, each as narrow as its samples allow.
-    void sealChannels();
-    void releaseDecoded();
+    // Leaves the read for the GUI thread to take over; showsRun: the read replaces the run on
+    // screen (a converted file keeps the store, header, chart flags and features of the run on
+    // screen).
+    void handOverRead(bool showsRun);
+    // Ends a read that has no file to show: the run on screen is as it was.
+    void stopRead();
 
     RunRecord *m_runData = nullptr;
-    qint64 m_notesOffset = 0;
     bool m_stopFlag = false;
     QAtomicInt m_asksQuestions = 1;
     QAtomicInteger<quint64> m_readEpoch = 1;
@@ -244,25 +188,14 @@ private:
     QAtomicInt m_deviceType = 0;
     QVariant m_rawHeader;
     QString m_suffix;
-    QString m_imuChip = QStringLiteral("MPU6050");
-    bool m_hasCalibration = false;
-    QVector<double> m_suspensionCalibration = QVector<double>(4, 0.0);
-    QVector<double> m_brakeCalibration = QVector<double>(4, 0.0);
-    std::array<StoredSeries, ChannelCount> m_channels;
-    std::array<QVector<double>, ChannelCount> m_decoded;
-    std::array<bool, PresenceFlagCount> m_present{};
-    std::array<int, CountCount> m_counts{};
-    bool m_notesBlockComplete = false;
-    bool m_notesHandedOver = false;
-    ReadFacts m_readFacts;
-    // The facts a read handed over, until the GUI thread takes them.
-    struct HandedFacts
+    std::unique_ptr<RunRead> m_reading;
+    // The read a reading thread handed over, until the GUI thread takes it.
+    struct HandedRead
     {
-        bool pending = false;
         bool showsRun = false;
         quint64 epoch = 0;
-        ReadFacts facts;
+        std::unique_ptr<RunRead> read;
     };
     QMutex m_handedLock;
-    HandedFacts m_handed;
+    HandedRead m_handed;
 };

@@ -7,6 +7,7 @@
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
 #include "run/runrecord.h"
+#include "run/runread.h"
 
 #include <cstring>
 
@@ -113,6 +114,13 @@ void RunHeader::setHeader(const QVariant &record, int fwVersion)
 
 void RunHeader::loadHeader(const QVariant &record, int fwVersion)
 {
+    if (m_headerData)
+        m_headerData->replaceValues(valuesOf(record, fwVersion));
+    Q_EMIT headerDataChanged();
+}
+
+HeaderValues RunHeader::valuesOf(const QVariant &record, int fwVersion)
+{
     using namespace RunInformations_NS;
     using RunFileRecords::fromVariant;
 
@@ -139,9 +147,20 @@ void RunHeader::loadHeader(const QVariant &record, int fwVersion)
     default:
         break;
     }
+    return values;
+}
 
-    if (m_headerData)
-        m_headerData->replaceValues(values);
+void RunHeader::takeOverRead(const RunRead &read)
+{
+    {
+        QMutexLocker lock(&m_factsLock);
+        m_suspCount = read.suspCount;
+    }
+    if (m_headerData) {
+        m_headerData->replaceValues(read.header);
+        if (read.calderun)
+            m_headerData->setCalderun(new Calderun);
+    }
     Q_EMIT headerDataChanged();
 }
 
@@ -205,15 +224,6 @@ void RunHeader::setBrakesType(const QString &type)
     }
     if (m_mirrorsUiLogic)
         m_uiLogic->setBrakesType(type);
-}
-
-void RunHeader::restoreFacts(const RunFacts &facts)
-{
-    {
-        QMutexLocker lock(&m_factsLock);
-        m_suspCount = facts.suspCount;
-        m_brakesType = facts.brakesType;
-    }
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)

@@ -10,6 +10,7 @@ class CppUiLogic;
 class HeaderDataManager;
 class RunRecord;
 struct HeaderValues;
+struct RunRead;
 struct FileHeader_v2;
 struct FileHeader_v3;
 struct FileHeader_v3_Pro;
@@ -37,25 +38,26 @@ public:
     // another value copies nothing. Then publishes the run mode to the UI logic and emits
     // headerDataChanged.
     void setHeader(const QVariant &record, int fwVersion);
-    // setHeader for a read on the reader's thread: the UI logic learns the run mode when the
-    // GUI thread takes the read over (mirrorIntoUiLogic).
+    // setHeader without telling the UI logic the run mode (mirrorIntoUiLogic does).
     void loadHeader(const QVariant &record, int fwVersion);
+    // The header values a record of that generation gives, from the values at construction.
+    static HeaderValues valuesOf(const QVariant &record, int fwVersion);
+    // On the GUI thread, as it takes a loaded read over: the read's header values and
+    // suspension count become this run's (the UI logic learns them with mirrorIntoUiLogic).
+    void takeOverRead(const RunRead &read);
 
     // The facts of this run (see run/runfacts.h). Read from any thread. The mode and the
-    // sampling rate are the header's; the suspension count is written by the run-mode decoder
-    // on the reading thread, the brakes type by the brakes calculation. The main run's header
+    // sampling rate are the header's; the suspension count comes with a loaded read, the
+    // brakes type from the brakes calculation. The main run's header
     // mirrors the brakes type and a count set by setSuspCount into the UI logic at once, a read's
     // mode and count when the GUI thread takes the read over; a comparison run's mirrors nothing.
     RunFacts facts() const;
     RunMode runMode() const;
     int suspCount() const;
     void setSuspCount(int count);
-    // The count a decoder finds, on the reading thread; mirrored when the read is taken over.
+    // setSuspCount without telling the UI logic (mirrorIntoUiLogic does).
     void loadSuspCount(int count);
     void setBrakesType(const QString &type);
-    // A failed read puts back the count and brakes type of the run still on screen (its header
-    // is put back with the header record).
-    void restoreFacts(const RunFacts &facts);
     void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
     // On the GUI thread, as it takes a read over: the run mode and the suspension count of the
     // main run reach the UI logic.

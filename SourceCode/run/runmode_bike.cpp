@@ -8,6 +8,7 @@
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "run/runinformations.h"
 
 #include <QDebug>
@@ -119,9 +120,9 @@ void RunMode_Bike::decode()
 {
     const RunMode mode = runMode();
     if (mode == RunMode::Mtb)
-        controller->presetMtb();
+        read->presetMtb();
     if (mode == RunMode::Mx)
-        controller->presetMx();
+        read->presetMx();
 
     switch (fwVersion()) {
     case RunInformations_NS::V2_0:
@@ -153,7 +154,7 @@ void RunMode_Bike::decodeV2X()
     decodeV2(false);
 }
 
-void RunMode_Bike::addV2Routes(RunController *c, RecordField::Routes &routes, bool floatPosition)
+void RunMode_Bike::addV2Routes(RunStore *c, RecordField::Routes &routes, bool floatPosition)
 {
     using C = RunController;
     using K = RecordField::Kind;
@@ -175,11 +176,11 @@ void RunMode_Bike::addV2Routes(RunController *c, RecordField::Routes &routes, bo
 void RunMode_Bike::decodeV2(bool floatPosition)
 {
     RecordField::Routes routes;
-    addV2Routes(controller, routes, floatPosition);
+    addV2Routes(read, routes, floatPosition);
     decodeRecords(RecordSizeV2, routes);
     handOverNotes(NotesSizeV2, true);
     readFacts->setProductName(QStringLiteral("KORVEN-V2"));
-    controller->setImuChip(QStringLiteral("MPU6050"));
+    read->setImuChip(QStringLiteral("MPU6050"));
     if (floatPosition)
         showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1});
     else
@@ -188,11 +189,10 @@ void RunMode_Bike::decodeV2(bool floatPosition)
 
 void RunMode_Bike::decodeV3X()
 {
-    HeaderDataManager *header = headerData();
-    const HeaderValues values = header->values();
+    const HeaderValues &values = headerValues();
     for (int ch = 1; ch <= 8; ++ch) {
         if (calibrationOf(values, ch) != 0) {
-            controller->setCalibrated();
+            read->setCalibrated();
             break;
         }
     }
@@ -203,18 +203,18 @@ void RunMode_Bike::decodeV3X()
 #include "core/customerbuilds.def"
 #undef JOL_CUSTOMER
     };
-    const QString customer = header->secondaryProductName();
+    const QString customer = values.secondaryProductName;
     for (const auto &entry : customers) {
         if (customer == QLatin1String(entry.first)) {
             (this->*entry.second)();
             return;
         }
     }
-    if (header->samplingMode() == QLatin1String("HALTRIVE")) {
+    if (values.samplingMode == QLatin1String("HALTRIVE")) {
         loadV3Haltrive();
         return;
     }
-    const QString model = header->primaryProductName();
+    const QString model = values.primaryProductName;
     if (model == QLatin1String("KORVEN-V3-LITE")) {
         loadV3Lite();
     } else if (model == QLatin1String("KORVEN-V3")) {
@@ -231,7 +231,7 @@ void RunMode_Bike::decodeV3XPro()
 {
     qDebug() << "Telemetry V3-PRO loading";
     // The header is the wiring: each input names its sensor type.
-    const FileHeader_v3_Pro header = RunFileRecords::fromVariant<FileHeader_v3_Pro>(controller->rawHeader());
+    const FileHeader_v3_Pro header = RunFileRecords::fromVariant<FileHeader_v3_Pro>(read->rawHeader);
     const QString model = RecordText::read(header.deviceModel);
     const int inputs = Functions::proChannelCount(model);
     std::array<quint16, 8> types{};
@@ -256,7 +256,7 @@ void RunMode_Bike::decodeV3XPro()
         }
     }
 
-    RunController *c = controller;
+    RunRead *c = read;
     readFacts->resetCharts(false);
     c->clearChannelPresence();
     c->setCount(RunController::SuspensionCount, 0);
@@ -300,7 +300,7 @@ void RunMode_Bike::decodeV3XPro()
 
     readFacts->setProductName(model);
     c->setImuChip(QStringLiteral("LSM6DSO"));
-    const QString customer = headerData()->secondaryProductName();
+    const QString customer = headerValues().secondaryProductName;
     for (const char *mpuCustomer : {"TORVANESK-0", "QUILMARET-0"}) {
         if (customer == QLatin1String(mpuCustomer)) {
             readFacts->setCustomRunType(customer);
@@ -310,9 +310,9 @@ void RunMode_Bike::decodeV3XPro()
 
     readFacts->setFlag(ChartsVisibMgr::InternalImu, true);
     readFacts->setFlag(ChartsVisibMgr::InternalGPS, true);
-    if (headerData()->heartRateSensor() != 0)
+    if (headerValues().heartRateSensor != 0)
         readFacts->setFlag(ChartsVisibMgr::HeartRate, true);
-    if (headerData()->powerSensor() != 0) {
+    if (headerValues().powerSensor != 0) {
         readFacts->setFlag(ChartsVisibMgr::CyclingCadence, true);
         readFacts->setFlag(ChartsVisibMgr::CyclingPower, true);
     }
@@ -321,7 +321,7 @@ void RunMode_Bike::decodeV3XPro()
 void RunMode_Bike::loadV3(const V3Wiring &wiring)
 {
     qDebug() << wiring.logText;
-    RunController *c = controller;
+    RunRead *c = read;
     InputTargets targets{};
     for (size_t ch = 0; ch < targets.size(); ++ch)
         targets[ch] = wiring.inputs[ch] != NotWired ? &c->decodeChannel(wiring.inputs[ch]) : nullptr;
@@ -336,7 +336,7 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     shareRawInputs(targets, feeds);
     handOverNotes(NotesSizeV3, true);
 
-    const HeaderValues values = headerData()->values();
+    const HeaderValues &values = headerValues();
     for (int i = 0; i < 2; ++i) {
         if (wiring.suspCalibration[size_t(i)] != 0)
             c->suspensionCalibration()[i] = double(calibrationOf(values, wiring.suspCalibration[size_t(i)]));

@@ -32,7 +32,7 @@ public:
 
     // Where the fields of a 44-byte V2 record go as the bike routes them (also the customer
     // run's V2 part).
-    static void addV2Routes(RunController *controller, RecordField::Routes &routes, bool floatPosition);
+    static void addV2Routes(RunStore *store, RecordField::Routes &routes, bool floatPosition);
 
 private:
     void decodeV2(bool floatPosition);

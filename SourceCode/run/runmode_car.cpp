@@ -3,6 +3,7 @@
 #include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 
 namespace {
 using C = RunController;
@@ -26,5 +27,5 @@ RunMode_Car::RunMode_Car(RunStream *stream, RunController *controller)
 
 void RunMode_Car::applyPreset()
 {
-    controller->presetCar();
+    read->presetCar();
 }

@@ -2,6 +2,7 @@
 
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "run/runinformations.h"
 
 #include <QDebug>
@@ -35,7 +36,7 @@ void VehicleRunMode::decodeV2X()
     using C = RunController;
     if (m_layout.v2Log)
         qDebug() << m_layout.v2Log;
-    RunController *c = controller;
+    RunRead *c = read;
     const std::array<int, 3> words = m_layout.v2Words;
     const bool brakeFiller = m_layout.v2BrakeFiller;
     // Latitude and longitude are integers in every V2 car or quad record, firmware 2.0 included.
@@ -68,7 +69,7 @@ void VehicleRunMode::decodeV3X()
 {
     if (m_layout.v3Log)
         qDebug() << m_layout.v3Log;
-    RunController *c = controller;
+    RunRead *c = read;
     const std::array<int, 8> inputs = m_layout.v3Inputs;
     // A Z3 ADO record is a V3 record followed by 12 more bytes: reading it whole keeps its
     // trigger, heart-rate and filler bytes from being taken for markers.

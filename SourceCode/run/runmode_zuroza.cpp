@@ -6,6 +6,7 @@
 #include "run/headerdatamanager.h"
 #include "run/largepages.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "run/runinformations.h"
 #include "run/runstream.h"
 
@@ -42,7 +43,7 @@ RunMode_Zuroza::RunMode_Zuroza(RunStream *stream, RunController *controller)
 
 void RunMode_Zuroza::decode()
 {
-    controller->presetZuroza();
+    read->presetZuroza();
     const int generation = fwVersion();
     if (generation == RunInformations_NS::ZurozaV1_0 || generation == RunInformations_NS::ZurozaV1_1)
         readRecords();
@@ -53,8 +54,8 @@ void RunMode_Zuroza::readRecords()
     using C = RunController;
     using RecordField::float32;
     using RecordField::number;
-    RunController *c = controller;
-    const HeaderValues header = headerData()->values();
+    RunRead *c = read;
+    const HeaderValues &header = headerValues();
     c->setImuChip(header.hardwareVersion == 1.0 ? QStringLiteral("MPU6050") : QStringLiteral("LSM6DSO"));
 
     // The records mapped and decoded side by side where the file allows it, walked otherwise.
@@ -122,7 +123,7 @@ void RunMode_Zuroza::readRecords()
 
 bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
 {
-    RunController *c = controller;
+    RunRead *c = read;
     const qint64 start = stream->position();
     // Where the walk finds its records: 32-bit words up to a record tag, then the record,
     // dropped whole when the end of the file cuts it.

@@ -9,6 +9,7 @@
 #include "run/notesrecords.h"
 #include "run/fileheaders.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "run/runrecord.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
@@ -38,32 +39,33 @@ const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
 
 RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
     : readFacts(&controller->readFacts())
+    , read(&controller->reading())
     , controller(controller)
     , stream(stream)
 {
     using C = RunController;
     channelMap[ProSensorType::Unassigned] = nullptr;
     for (int i = 0; i < 4; ++i) {
-        channelMap[quint16(ProSensorType::Suspension1 + i)] = &controller->decodeChannel(C::Suspension1 + i);
+        channelMap[quint16(ProSensorType::Suspension1 + i)] = &read->decodeChannel(C::Suspension1 + i);
         for (int family = 0; family < 4; ++family)
-            channelMap[quint16(ProSensorType::BrakeDigital1 + 4 * family + i)] = &controller->decodeChannel(C::Brake1 + i);
-        channelMap[quint16(ProSensorType::WheelSpeed1 + i)] = &controller->decodeChannel(C::Speed1 + i);
-        channelMap[quint16(ProSensorType::Steering1 + i)] = &controller->decodeChannel(C::Steering1 + i);
+            channelMap[quint16(ProSensorType::BrakeDigital1 + 4 * family + i)] = &read->decodeChannel(C::Brake1 + i);
+        channelMap[quint16(ProSensorType::WheelSpeed1 + i)] = &read->decodeChannel(C::Speed1 + i);
+        channelMap[quint16(ProSensorType::Steering1 + i)] = &read->decodeChannel(C::Steering1 + i);
     }
     for (int i = 0; i < 8; ++i) {
-        channelMap[quint16(ProSensorType::ExtAcc100g1 + i)] = &controller->decodeChannel(C::ExtAcc100g1 + i);
-        channelMap[quint16(ProSensorType::ExtAcc200g1 + i)] = &controller->decodeChannel(C::ExtAcc200g1 + i);
+        channelMap[quint16(ProSensorType::ExtAcc100g1 + i)] = &read->decodeChannel(C::ExtAcc100g1 + i);
+        channelMap[quint16(ProSensorType::ExtAcc200g1 + i)] = &read->decodeChannel(C::ExtAcc200g1 + i);
     }
     for (quint16 id = 41; id <= 48; ++id)
         channelMap[id] = nullptr;
 
     const QMetaEnum generations = QMetaEnum::fromType<RunInformations_NS::FwVersion>();
     qInfo().noquote() << "Decoding data : " << QString::fromLatin1(generations.valueToKey(fwVersion()))
-                      << headerData()->jolMode() << headerData()->samplingMode();
+                      << headerValues().jolMode << headerValues().samplingMode;
 
     if (runMode() != RunMode::Open)
         readFacts->resetCharts(true);
-    readFacts->selectFeatures(headerData()->primaryProductName());
+    readFacts->selectFeatures(headerValues().primaryProductName);
 }
 
 QVector<double> *RunModeBase::storeSlot(quint16 id) const
@@ -91,34 +93,34 @@ void RunModeBase::configureChannel(unsigned sensorType)
         qInfo() << "Nothing to configure (Unassigned)";
     } else if (sensorType <= 4) {
         const int i = int(sensorType) - 1;
-        controller->setPresent(C::PresentSusp1 + i);
-        controller->addToCount(C::SuspensionCount);
+        read->setPresent(C::PresentSusp1 + i);
+        read->addToCount(C::SuspensionCount);
         flag(ChartsVisibMgr::Susp1, i);
     } else if (sensorType <= 20) {
         const int family = (int(sensorType) - 5) / 4;
         const int i = (int(sensorType) - 5) % 4;
-        controller->setPresent(C::PresentBrake1 + i);
-        controller->addToCount(C::BrakeCount);
+        read->setPresent(C::PresentBrake1 + i);
+        read->addToCount(C::BrakeCount);
         flag(ChartsVisibMgr::Brake1, i);
-        controller->runData()->setBrakeSensorKind(i + 1, QString::fromLatin1(BrakeKinds[family]));
+        read->brakeKinds[size_t(i)] = QString::fromLatin1(BrakeKinds[family]);
     } else if (sensorType <= 24) {
         const int i = int(sensorType) - 21;
-        controller->setPresent(C::PresentSpeed1 + i);
-        controller->addToCount(C::SpeedCount);
+        read->setPresent(C::PresentSpeed1 + i);
+        read->addToCount(C::SpeedCount);
         flag(ChartsVisibMgr::Speed1, i);
     } else if (sensorType <= 32) {
         const int i = int(sensorType) - 25;
-        controller->setPresent(C::PresentExtAcc100g1 + i);
-        controller->addToCount(C::ExtAcc100gCount);
+        read->setPresent(C::PresentExtAcc100g1 + i);
+        read->addToCount(C::ExtAcc100gCount);
         flag(ChartsVisibMgr::ExtAcc100g1, i);
     } else if (sensorType <= 40) {
         const int i = int(sensorType) - 33;
-        controller->setPresent(C::PresentExtAcc200g1 + i);
-        controller->addToCount(C::ExtAcc200gCount);
+        read->setPresent(C::PresentExtAcc200g1 + i);
+        read->addToCount(C::ExtAcc200gCount);
         flag(ChartsVisibMgr::ExtAcc200g1, i);
     } else if (sensorType == ProSensorType::Steering1) {
-        controller->setPresent(C::PresentSteering1);
-        controller->addToCount(C::SteeringCount);
+        read->setPresent(C::PresentSteering1);
+        read->addToCount(C::SteeringCount);
         flag(ChartsVisibMgr::Steering1, 0);
     } else if (sensorType > ProSensorType::Last) {
         qWarning() << "Error while configuring the sensor";
@@ -128,22 +130,22 @@ void RunModeBase::configureChannel(unsigned sensorType)
 
 int RunModeBase::fwVersion() const
 {
-    return controller->fwVersion_E();
+    return read->fwVersion;
 }
 
 QString RunModeBase::jolMode() const
 {
-    return controller->jolMode();
+    return read->header.jolMode;
 }
 
 RunMode RunModeBase::runMode() const
 {
-    return controller->runData()->header()->runMode();
+    return runModeFromText(read->header.jolMode);
 }
 
 void RunModeBase::setSuspCount(int count)
 {
-    controller->runData()->header()->loadSuspCount(count);
+    read->suspCount = count;
 }
 
 Notes *RunModeBase::notes() const
@@ -151,9 +153,9 @@ Notes *RunModeBase::notes() const
     return controller->runData()->notes();
 }
 
-HeaderDataManager *RunModeBase::headerData() const
+const HeaderValues &RunModeBase::headerValues() const
 {
-    return controller->runData()->header()->headerData();
+    return read->header;
 }
 
 void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64 records)
@@ -161,7 +163,7 @@ void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64
     // A QVector holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
     constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
     for (int number = 0; number < RunController::ChannelCount; ++number) {
-        QVector<double> &series = controller->decodeChannel(number);
+        QVector<double> &series = read->decodeChannel(number);
         const qint64 wanted = series.size() + records;
         if (series.size() > sizesBefore[size_t(number)] && wanted <= MaxSamples && series.capacity() < wanted)
             series.reserve(int(wanted));
@@ -259,7 +261,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
                 break;
             if (records == 0) {
                 for (int number = 0; number < RunController::ChannelCount; ++number)
-                    sizesBefore[size_t(number)] = controller->decodeChannel(number).size();
+                    sizesBefore[size_t(number)] = read->decodeChannel(number).size();
             }
             handler(reinterpret_cast<const uchar *>(record.constData()));
             ++records;
@@ -699,11 +701,11 @@ QVariant RunModeBase::readNotes(int blockSize, bool logPosition)
     const qint64 position = stream->position();
     if (logPosition)
         qDebug() << "the position before reading the notes" << position;
-    controller->setNotesOffset(position);
+    read->setNotesOffset(position);
     QByteArray block(blockSize, '\0');
     const bool complete = stream->read(block.data(), blockSize);
     // Only a block read whole right behind the end marker may later be rewritten in place.
-    controller->setNotesBlockComplete(complete && endMarkerSeen);
+    read->setNotesBlockComplete(complete && endMarkerSeen);
     if (blockSize == int(sizeof(NotesStruct_v2)))
         return QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v2>(block));
     return QVariant::fromValue(RunFileRecords::fromBytes<NotesStruct_v3>(block));
@@ -714,11 +716,11 @@ void RunModeBase::passNotes(const QVariant &record)
     // A replaced or refused read leaves the notes of the run on screen alone.
     if (controller->readAbandoned() || controller->stopFlag())
         return;
-    controller->setNotesHandedOver(true);
-    notes()->setNotesStruct(record);
+    read->setNotesHandedOver(true);
+    notes()->readBlock(*read, record);
 }
 
-void RunModeBase::addV3Routes(RunController *c, RecordField::Routes &routes)
+void RunModeBase::addV3Routes(RunStore *c, RecordField::Routes &routes)
 {
     using C = RunController;
     using K = RecordField::Kind;
@@ -742,7 +744,7 @@ std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
             continue;
         const bool alone = std::count(targets.begin(), targets.end(), target) == 1;
         const bool bothEmpty =
-            target->isEmpty() && controller->decodeChannel(RunController::RawCh1 + int(ch)).isEmpty();
+            target->isEmpty() && read->decodeChannel(RunController::RawCh1 + int(ch)).isEmpty();
         feeds[ch] = !(alone && bothEmpty);
     }
     return feeds;
@@ -752,7 +754,7 @@ void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<b
 {
     for (size_t ch = 0; ch < targets.size(); ++ch) {
         if (targets[ch] && !feeds[ch])
-            *targets[ch] = controller->decodeChannel(RunController::RawCh1 + int(ch));
+            *targets[ch] = read->decodeChannel(RunController::RawCh1 + int(ch));
     }
 }
 

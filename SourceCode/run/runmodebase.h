@@ -20,7 +20,9 @@ struct ReadFacts;
 class RunController;
 class RunStream;
 class Notes;
-class HeaderDataManager;
+struct HeaderValues;
+struct RunRead;
+class RunStore;
 
 // Sensor-type ids shared by the Z3 ADO header's channel list and the decoders' channel map.
 namespace ProSensorType {
@@ -183,7 +185,8 @@ public:
     QString jolMode() const;
     RunMode runMode() const;
     Notes *notes() const;
-    HeaderDataManager *headerData() const;
+    // The header values of the file being read.
+    const HeaderValues &headerValues() const;
 
 protected:
     // Walks the data section: records of recordSize bytes behind 0xFFFF markers, up to the
@@ -211,7 +214,7 @@ protected:
     void passNotes(const QVariant &record);
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
-    static void addV3Routes(RunController *controller, RecordField::Routes &routes);
+    static void addV3Routes(RunStore *store, RecordField::Routes &routes);
     // The store channels CH1 to CH8 are wired to (null: not wired). An input whose channel is
     // empty before the read and fed by no other input holds exactly the raw channel's
     // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
@@ -248,6 +251,8 @@ protected:
 
     // What the read tells the shared singletons, taken over when the file has loaded.
     ReadFacts *readFacts = nullptr;
+    // The read this decoder fills, and the controller that runs it.
+    RunRead *read = nullptr;
     RunController *controller = nullptr;
     RunStream *stream = nullptr;
     quint16 tag = 0;

@@ -20,8 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -298,11 +297,7 @@ bool LeverageDataModel::invokeUpdateInterpolation()
         // Past its last row the polynomial is extrapolated and can give any wheel travel.
         if (!reachesAssignedTravel())
             return false;
-        // The GUI thread waits: the table, the curve and the assigned run are not touched by both.
-        const bool fitted = QtConcurrent::run(QThreadPool::globalInstance(), [this, &refused] {
-                                return updateInterpolation(&refused);
-                            }).result();
-        if (fitted)
+        if (updateInterpolation(&refused))
             return true;
     }
     if (refused.refusal == InterpolationModel::Refusal::NotFinite && refused.row >= 0 && refused.row < Rows) {
@@ -323,21 +318,41 @@ bool LeverageDataModel::invokeUpdateInterpolation()
 
 bool LeverageDataModel::updateInterpolation(InterpolationModel::Fit *refused)
 {
+    // The table's few rows are fitted at once; the run's wheel series through the new curve
+    // are a task of the assigned run, taken over when it returns unless a newer fit of this
+    // table (or a newer load of the run) has replaced it.
     if (!m_interpolationModel->fitPolynomial(refused))
         return false;
     updateState();
     RunData *runData = assignedRun();
     if (!runData)
         return true;
-    if (m_assignToSuspIdx != -1)
-        runData->suspensionData()->updateWheelValuesUsingLeverage(m_assignToSuspIdx);
-    m_runModel->updateSusp2VelocityMax();
-    if (runData->isOpen() && m_interpolated) {
-        m_runModel->updateSuspensionsInfo();
-        m_runModel->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);
-        m_runModel->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
-    }
+    const quint64 fit = ++m_fitNumber;
+    const int susp = m_assignToSuspIdx;
+    const QPointer<LeverageDataModel> self(this);
+    runData->runCalculation([self, runData, susp, fit]() -> RunData::TakeOverStep {
+        const SuspensionData::TakeOver wheels =
+            susp != -1 ? runData->suspensionData()->leveragePass(susp) : SuspensionData::TakeOver();
+        return [self, runData, wheels, fit] {
+            if (!self || fit != self->m_fitNumber)
+                return;
+            if (wheels)
+                wheels();
+            self->applyToRun(runData);
+        };
+    });
     return true;
+}
+
+void LeverageDataModel::applyToRun(RunData *runData)
+{
+    RunDataModel *model = runData->model();
+    model->updateSusp2VelocityMax();
+    if (runData->isOpen() && m_interpolated) {
+        model->updateSuspensionsInfo();
+        model->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);
+        model->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -83,7 +83,8 @@ public Q_SLOTS:
     void assignToSusp(int suspIndex);
     void plot();
     void clearTable();
-    // Fits on the thread pool and waits. False when the table was empty or the fit refused.
+    // Fits the table and returns at once; the assigned run takes the new curve over when its
+    // task returns. False when the table was empty or the fit refused.
     bool invokeUpdateInterpolation();
     // An empty name asks for the file. False when nothing was loaded; a file that is too
     // large or has a line that is not two numbers is refused with a message, the table left
@@ -107,8 +108,11 @@ Q_SIGNALS:
     void plotAndInterpolateChart();
 
 private:
-    // The fit task's body; false when the fit was refused (why in `refused`).
+    // The fit and the start of the run's task; false when the fit was refused (why in
+    // `refused`).
     bool updateInterpolation(InterpolationModel::Fit *refused);
+    // On the GUI thread, once the run has the fit's wheel series: the run's figures follow.
+    void applyToRun(RunData *runData);
     // Whether the table's rows reach the largest travel of the suspension it is applied to;
     // tells the user when they do not.
     bool reachesAssignedTravel();
@@ -131,4 +135,6 @@ private:
     std::array<double, Rows> m_suspT{};
     std::array<double, Rows> m_wheelT{};
     RunDataModel *m_runModel = nullptr;
+    // The number of the last fit started; an earlier one's task is dropped when it returns.
+    quint64 m_fitNumber = 0;
 };

@@ -8,8 +8,11 @@
 #include "channels/seriestestdata.h"
 #include "channels/rangeoracles.h"
 #include "support/appfixture.h"
+#include "jolgen/jolgen.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -271,8 +274,16 @@ private Q_SLOTS:
         brakes->onStartBrakesCalculations();
         QCOMPARE(typeChanged.count(), 0);
 
-        // A new read forgets the kinds of the previous one.
-        Q_EMIT controller->startLoadingFile();
+        // A new read forgets the kinds of the previous one: a run that configures no brake
+        // sensor leaves every kind empty once it is taken over.
+        QTemporaryDir dir;
+        jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 50;
+        const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("nokinds"), spec);
+        QVERIFY(!path.isEmpty());
+        data.prepareRead();
+        QVERIFY(controller->readRunFile(QUrl::fromLocalFile(path)));
+        QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(brakes->sensorKind(1), QString());
         QCOMPARE(brakes->sensorKind(2), QString());
     }

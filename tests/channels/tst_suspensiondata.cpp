@@ -421,6 +421,49 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.count(), 2);
     }
 
+    // A leverage fit returns at once with the curve fitted and the run's series as they were;
+    // the wheel series through the curve arrive as a task of the run once the pool frees. Of
+    // two fits started meanwhile only the later one reaches the run.
+    void leverageFitWithABusyPool()
+    {
+        load("MTB", V3_X, 500, BikeGeometry);
+        runBothLayers();
+        data()->setIsOpen(true);
+        LeverageDataModel *t = table();
+        t->assignToRun(0);
+        t->assignToSusp(1);
+        t->setIsSet(true);
+        const auto line = [t](double wheelAt1000) {
+            t->clearTable();
+            t->setData(t->index(1), 1000.0, 0);
+            t->setData(t->index(1), wheelAt1000, 1);
+        };
+        QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
+        const StoredSeries before = susp()->wheelMm[1];
+        BusyPool busy;
+        line(2000.0);
+        QVERIFY(t->invokeUpdateInterpolation());
+        QCOMPARE(t->interpolationModel()->coefficients(), (Vec{0, 2}));
+        QCOMPARE(susp()->wheelMm[1], before);
+        line(3000.0);
+        QVERIFY(t->invokeUpdateInterpolation());
+        QCOMPARE(t->interpolationModel()->coefficients(), (Vec{0, 3}));
+        QCOMPARE(susp()->wheelMm[1], before);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+        busy.release();
+        QTRY_COMPARE(finished.count(), 1);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        Vec expected;
+        for (double x : susp()->travelMm[1])
+            expected.append(x * 3.0);
+        QCOMPARE(susp()->wheelMm[1], Functions::movingAverage(expected, 5));
+        t->setIsSet(false);
+        data()->setIsOpen(false);
+    }
+
     void receiverMayUpdateAgain()
     {
         // A receiver on the thread that ran the pass starts another update from the

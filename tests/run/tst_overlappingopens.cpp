@@ -3,6 +3,8 @@
 #include "channels/pressuredata.h"
 #include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "charts/rundatamodel.h"
+#include "core/datafields.h"
 #include "core/featuresmanager.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
@@ -15,6 +17,7 @@
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runmode_open.h"
+#include "run/runmodebase.h"
 #include "run/suspwheelsectiondata.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
@@ -374,6 +377,8 @@ private Q_SLOTS:
     void failedReadChangesNoSingleton()
     {
         QFETCH(QString, shape);
+        RunHeader *header = mainData()->header();
+        Notes *notes = mainData()->notes();
 
         RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
         shownSpec.samples = 2000;
@@ -389,6 +394,18 @@ private Q_SLOTS:
         counter.watch(CppUiLogic::instance());
         counter.watch(ChartsVisibMgr::instance());
         counter.watch(FeaturesManager::instance());
+        // Nor the run's own objects: its header, notes and firmware generation stay untouched.
+        ChangeCounter runCounter;
+        runCounter.watch(header);
+        runCounter.watch(header->headerData());
+        // (The notes' question and its answer are signals of the read, not changes.)
+        for (auto signal : {&Notes::notesDataChanged, &Notes::isMissingNotesChanged})
+            connect(notes, signal, &runCounter, &ChangeCounter::hit, Qt::QueuedConnection);
+        runCounter.watch(notes->notesData());
+        for (QObject *section : notes->notesData()->suspWheelSectionObjects())
+            runCounter.watch(section);
+        connect(mainData()->controller(), &RunController::fwVersion_EChanged, &runCounter, &ChangeCounter::hit,
+                Qt::QueuedConnection);
         ScriptedPrompts prompts;
         prompts.acceptEveryTell();
         if (shape == QLatin1String("cancel"))
@@ -401,6 +418,7 @@ private Q_SLOTS:
         QVERIFY(prompts.allAnswered());
 
         QCOMPARE(counter.changes, QStringList());
+        QCOMPARE(runCounter.changes, QStringList());
         const ShownRun after = ShownRun::of(mainData());
         QCOMPARE(after.charts, before.charts);
         QCOMPARE(after.suspCount, before.suspCount);
@@ -413,6 +431,70 @@ private Q_SLOTS:
         QCOMPARE(factsAfter.suspCount, factsBefore.suspCount);
         QCOMPARE(factsAfter.brakesType, factsBefore.brakesType);
         QCOMPARE(factsAfter.samplingRate, factsBefore.samplingRate);
+    }
+
+    // A read fills a value of its own. Held before it decodes its data section, the GUI
+    // thread reads every store channel and every chart column and finds the run on screen
+    // unchanged (a computed column may have been let go before the read); once the read is
+    // taken over, the store is the new run's.
+    void seriesStayWholeDuringARead()
+    {
+        RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
+        shownSpec.samples = 3000;
+        shownSpec.signal = Signal::Ride;
+        openMain(fixture(QStringLiteral("whole-shown"), shownSpec));
+        RunController *c = mainData()->controller();
+        const auto storeNow = [c] {
+            QVector<QVector<double>> store;
+            for (int ch = 0; ch < C::ChannelCount; ++ch)
+                store << c->channel(ch).toVector();
+            return store;
+        };
+        const auto columnsNow = [this] {
+            QVector<QVector<double>> columns;
+            for (int col = 0; col < DataFields::LastField; ++col)
+                columns << mainData()->model()->columnSeries(col).toVector();
+            return columns;
+        };
+        const QVector<QVector<double>> storeBefore = storeNow();
+        const QVector<QVector<double>> columnsBefore = columnsNow();
+        QCOMPARE(storeBefore.at(C::Time).size(), 3000);
+
+        RunSpec nextSpec = preset(QStringLiteral("v3-mtb"));
+        nextSpec.samples = 1000;
+        nextSpec.signal = Signal::Ride;
+        const QString next = fixture(QStringLiteral("whole-next"), nextSpec);
+
+        QSemaphore reached;
+        QSemaphore resume;
+        RunModeBase::setDataSectionSized([&] {
+            reached.release();
+            resume.acquire();
+        });
+        QueuedSpy finished(c, &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(next));
+        const bool held = reached.tryAcquire(1, 60000);
+        QVector<QVector<double>> storeDuring;
+        QVector<QVector<double>> columnsDuring;
+        if (held) {
+            storeDuring = storeNow();
+            columnsDuring = columnsNow();
+        }
+        resume.release();
+        QVERIFY(waitUntil([&] { return finished.count() == 1; }, 120000));
+        RunModeBase::setDataSectionSized(nullptr);
+        QVERIFY(settle());
+        QVERIFY(held);
+
+        for (int ch = 0; ch < C::ChannelCount; ++ch)
+            QVERIFY2(storeDuring.at(ch) == storeBefore.at(ch), qPrintable(QStringLiteral("store channel %1").arg(ch)));
+        for (int col = 0; col < DataFields::LastField; ++col) {
+            const QVector<double> &during = columnsDuring.at(col);
+            QVERIFY2(during.isEmpty() || during == columnsBefore.at(col),
+                     qPrintable(QStringLiteral("column %1: %2 values, %3 before")
+                                    .arg(col).arg(during.size()).arg(columnsBefore.at(col).size())));
+        }
+        QCOMPARE(c->channel(C::Time).size(), 1000);
     }
 
     // A valid header and a few records followed by 2 GiB of zeros (a sparse file): the store

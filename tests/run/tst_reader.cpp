@@ -5,6 +5,7 @@
 #include "run/headerdatamanager.h"
 #include "pipeline/run.h"
 #include "run/runcontroller.h"
+#include "run/runread.h"
 #include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
@@ -412,12 +413,13 @@ private Q_SLOTS:
         RunController *c = data->controller();
         c->clearChannels();
         c->setStopFlag(false);
-        c->setFwVersion_E(RunInformations_NS::V3_X);
-        HeaderDataManager *header = data->header()->headerData();
-        header->setJolMode(QStringLiteral("MTB"));
-        header->setPrimaryProductName(QStringLiteral("KORVEN-V9"));
-        header->setSecondaryProductName(QStringLiteral("NULL"));
-        header->setSamplingMode(QStringLiteral("DIGITAL"));
+        // The header of the read the decoder fills.
+        RunRead &read = c->reading();
+        read.fwVersion = RunInformations_NS::V3_X;
+        read.header.jolMode = QStringLiteral("MTB");
+        read.header.primaryProductName = QStringLiteral("KORVEN-V9");
+        read.header.secondaryProductName = QStringLiteral("NULL");
+        read.header.samplingMode = QStringLiteral("DIGITAL");
 
         QByteArray bytes;
         RunSpec spec;
@@ -434,6 +436,7 @@ private Q_SLOTS:
         QVERIFY(c->stopFlag());
         QCOMPARE(prompts.told().count(), 1);
         QCOMPARE(prompts.told().at(0), ReadError + "ERR_002");
+        QVERIFY(read.decodeChannel(C::Time).isEmpty());
         QVERIFY(c->channel(C::Time).isEmpty());
         c->setStopFlag(false);
     }
@@ -447,37 +450,39 @@ private Q_SLOTS:
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         RunStream stream(&buffer);
         RunMode_Bike decoder(&stream, c);
+        // What the decoder fills: the read's own store, not the run's.
+        RunRead *r = &c->reading();
         for (quint16 id : {0, 45, 60})
             decoder.appendSample(id, 1.0);
         for (int ch = 0; ch < C::ChannelCount; ++ch)
-            QVERIFY(c->decodeChannel(ch).isEmpty());
+            QVERIFY(r->decodeChannel(ch).isEmpty());
         decoder.appendSample(9, 1.0);  // analog brake 1
         decoder.appendSample(17, 2.0); // partner brake 1: the same store channel
-        QCOMPARE(c->decodeChannel(C::Brake1), QVector<double>({1.0, 2.0}));
+        QCOMPARE(r->decodeChannel(C::Brake1), QVector<double>({1.0, 2.0}));
         decoder.appendSample(50, 3.0); // steering 2 is stored although it configures nothing
-        QCOMPARE(c->decodeChannel(C::Steering1 + 1), QVector<double>({3.0}));
+        QCOMPARE(r->decodeChannel(C::Steering1 + 1), QVector<double>({3.0}));
         decoder.appendSample(33, 4.0);
-        QCOMPARE(c->decodeChannel(C::ExtAcc200g1), QVector<double>({4.0}));
+        QCOMPARE(r->decodeChannel(C::ExtAcc200g1), QVector<double>({4.0}));
 
-        c->clearChannelPresence();
-        c->setCount(C::SuspensionCount, 0);
+        r->clearChannelPresence();
+        r->setCount(C::SuspensionCount, 0);
         decoder.configureChannel(9);
         decoder.configureChannel(17);
-        QCOMPARE(c->count(C::BrakeCount), 2);
-        QVERIFY(c->isPresent(C::PresentBrake1));
+        QCOMPARE(r->count(C::BrakeCount), 2);
+        QVERIFY(r->isPresent(C::PresentBrake1));
         decoder.configureChannel(50);
-        QCOMPARE(c->count(C::SteeringCount), 0);
+        QCOMPARE(r->count(C::SteeringCount), 0);
         decoder.configureChannel(49);
-        QCOMPARE(c->count(C::SteeringCount), 1);
-        QVERIFY(c->isPresent(C::PresentSteering1));
+        QCOMPARE(r->count(C::SteeringCount), 1);
+        QVERIFY(r->isPresent(C::PresentSteering1));
         QTest::ignoreMessage(QtWarningMsg, "Error while configuring the sensor");
         decoder.configureChannel(53);
         decoder.configureChannel(2);
-        QCOMPARE(c->count(C::SuspensionCount), 1);
+        QCOMPARE(r->count(C::SuspensionCount), 1);
         // Clearing the presence keeps the suspension count a Z3 ADO loader set.
-        c->clearChannelPresence();
-        QCOMPARE(c->count(C::SuspensionCount), 1);
-        QCOMPARE(c->count(C::BrakeCount), 0);
+        r->clearChannelPresence();
+        QCOMPARE(r->count(C::SuspensionCount), 1);
+        QCOMPARE(r->count(C::BrakeCount), 0);
     }
 
     void chartsVisibilityReset()

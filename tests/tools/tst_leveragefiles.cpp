@@ -408,14 +408,15 @@ private Q_SLOTS:
         fill(*table, {{0, 0}, {65, 130}});
         table->setIsSet(true);
         table->setInterpolated(true);
-        // Planted figures that the model's three refreshes overwrite on the fit's worker.
+        // Planted figures that the model's three refreshes overwrite when the run takes the fit over.
         RunDataModel *model = mainRun()->model();
         model->setSusp2CompressionMax(-1.0);
         model->setPositionDistMinMax(QPointF(-1.0, -1.0));
         model->setSusp2VelocityMax(-1.0);
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToSuspIdx(), 1);
-        QVERIFY(susp->wheelMm[1] != ratioWheel);
+        // The run takes the fit over when its task returns, the model's figures with it.
+        QTRY_VERIFY(susp->wheelMm[1] != ratioWheel);
         // The velocity maximum follows the wheel velocity the table gives.
         QCOMPARE(model->susp2VelocityMax(), *std::max_element(susp->wheelVelocity[1].cbegin(), susp->wheelVelocity[1].cend()));
         QVERIFY(model->susp2CompressionMax() != -1.0);
@@ -480,7 +481,10 @@ private Q_SLOTS:
         fill(*table, {{0, 0}, {end, 3 * end}});
         table->setIsSet(true);
         table->setInterpolated(true);
+        const StoredSeries ratio = susp->wheelMm[1];
         QVERIFY(table->invokeUpdateInterpolation());
+        // The run takes the fit over when its task returns.
+        QTRY_VERIFY(susp->wheelMm[1] != ratio);
         const StoredSeries applied = susp->wheelMm[1];
         const auto [low, high] = std::minmax_element(applied.cbegin(), applied.cend());
         QVERIFY2(*low > -1.0 && *high <= 3 * travel + 1e-6, qPrintable(QStringLiteral("%1 %2").arg(*low).arg(*high)));
@@ -556,9 +560,9 @@ private Q_SLOTS:
         QVERIFY(table->invokeUpdateInterpolation());
         QCOMPARE(table->assignToRunIdx(), 0);
         QCOMPARE(table->assignToSuspIdx(), -1);
+        // The velocity maximum is refreshed all the same, when the run's task returns.
+        QTRY_VERIFY(mainRun()->model()->susp2VelocityMax() != -1.0);
         QCOMPARE(susp->wheelMm[0], before);
-        // The velocity maximum is refreshed all the same.
-        QVERIFY(mainRun()->model()->susp2VelocityMax() != -1.0);
     }
 };
 

@@ -9,7 +9,9 @@
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QJsonArray>
 
 namespace inspect {
@@ -32,6 +34,9 @@ QJsonObject leverage(RunData &data, const QString &file)
         table->setIsSet(true);
         table->setInterpolated(true);
         fitted = table->invokeUpdateInterpolation();
+        // The run takes the fit's wheel series over when its task returns.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
     QVector<double> shock;
     QVector<double> wheel;

@@ -15,8 +15,11 @@ import "MissingNotes"
 C_Popup {
     id: popup
 
-    readonly property bool fwVersionIs2_X: jolMainRun.controller.fwVersion_E === FwVersion.V2_X
-                                           || jolMainRun.controller.fwVersion_E === FwVersion.V2_0
+    // The question is put while the run is read, before anything of its file is the run's:
+    // the layout asked about is the question's own (a first-generation block has no sensor
+    // lengths).
+    readonly property bool fwVersionIs2_X: Object.keys(missingData).length > 0
+                                           && missingData["SensorLength1"] === undefined
     readonly property int suspCount: CppUiLogic.suspCount
     property bool closedWithoutSaving: true
     property var missingData: []
