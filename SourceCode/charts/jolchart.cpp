@@ -93,7 +93,16 @@ void JolChart::relayout()
 bool JolChart::onScreen() const
 {
     const QQuickWindow *shownIn = window();
-    return isVisible() && (!shownIn || (shownIn->isVisible() && shownIn->visibility() != QWindow::Minimized));
+    return !m_heldBack && isVisible()
+           && (!shownIn || (shownIn->isVisible() && shownIn->visibility() != QWindow::Minimized));
+}
+
+void JolChart::setHeldBack(bool held)
+{
+    if (m_heldBack == held)
+        return;
+    m_heldBack = held;
+    followScreen();
 }
 
 void JolChart::followScreen()
@@ -116,8 +125,8 @@ void JolChart::followScreen()
     // The series' kept geometry goes with the pixels: drawn again when the chart comes back.
     for (const JolChartItem *item : findChildren<JolChartItem *>())
         item->letGoOfGeometry();
-    // The scene graph's picture of a hidden chart goes with the next frame.
-    if (!isVisible())
+    // The scene graph's picture of a hidden or held-back chart goes with the next frame.
+    if (!isVisible() || m_heldBack)
         update();
 }
 
@@ -147,8 +156,9 @@ void JolChart::itemChange(ItemChange change, const ItemChangeData &value)
 
 QSGNode *JolChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
 {
-    // A hidden chart keeps no picture in the scene graph (it would be painted for nothing).
-    if (!isVisible()) {
+    // A hidden or held-back chart keeps no picture in the scene graph (it would be painted
+    // for nothing).
+    if (!isVisible() || m_heldBack) {
         delete oldNode;
         return nullptr;
     }

@@ -132,6 +132,11 @@ public:
     const QImage &plotImage() const { return m_plotImage; }
     // Drops what the plot image was painted from: the next layout pass paints every series.
     void forgetPicture() { m_paintedFrom = PaintedFrom(); }
+    // Held back, the chart counts as off screen though it is shown: it holds no pixels and
+    // lays out without them; let go, it draws them again. For pages pictured only on demand
+    // (the report's), kept beneath the window between pictures.
+    void setHeldBack(bool held);
+    bool heldBack() const { return m_heldBack; }
     QList<JolAxis *> leftAxes() const;
     QList<JolAxis *> rightAxes() const;
     double labelPixelSize() const { return m_labelPixelSize; }
@@ -279,6 +284,7 @@ private:
     // The last pass laid the chart out without its pixels (it was off screen), or they were
     // let go since: the next time it is on screen it draws them.
     bool m_drawPending = false;
+    bool m_heldBack = false;
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;

@@ -105,6 +105,8 @@ ExportReport::ExportReport(QQmlEngine *engine, Run *parent)
     installDefaultTemplate();
     loadPreferences();
     updateTemplatesList();
+    // Connected before any page: the charts may draw again before the pages refresh them.
+    connect(this, &ExportReport::startRendering, this, [this] { holdBackPagePictures(false); });
 }
 
 ExportReport::~ExportReport()
@@ -356,6 +358,7 @@ void ExportReport::exportFinished(const QString &outputPath, bool written, const
     m_startPending = false;
     const bool stopped = m_stop && m_stop->stopped();
     setGeneratingPDF(false);
+    holdBackPagePictures(true);
     if (m_progressDialog)
         m_progressDialog->hide();
     if (!written) {
@@ -384,6 +387,26 @@ void ExportReport::onUpdateProgress(const QString &text, double value)
 }
 
 // --- View capture -----------------------------------------------------------------------------
+
+void ExportReport::setReportPages(QQuickItem *pages)
+{
+    m_reportPages = pages;
+    holdBackPagePictures(true);
+}
+
+void ExportReport::holdBackPagePictures(bool held)
+{
+    if (!m_reportPages)
+        return;
+    // Charts made by a Loader are no QObject children of the page: the item tree is walked.
+    QList<QQuickItem *> pending{m_reportPages.data()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (auto *chart = qobject_cast<JolChart *>(item))
+            chart->setHeldBack(held);
+        pending.append(item->childItems());
+    }
+}
 
 QQuickItem *ExportReport::findView(const QString &name) const
 {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ class Run;
 // path, the progress dialog, and the grabs of the report pages that the worker of each export
 // asks for. The report itself is rendered by ExportWorker on the thread "ReportGeneration";
 // one export runs at a time.
+class QQuickItem;
+
 class ExportReport : public QObject
 {
     struct ReadyWait;
@@ -110,6 +113,10 @@ public:
     Q_INVOKABLE QString reportFileName() const;
     // The file of the current template; empty when its name cannot be a file of the folder.
     Q_INVOKABLE QString templateFilePath() const;
+    // The item holding the report pages. Their charts hold no pixels between pictures: from
+    // now until the pages are refreshed for a picture (startRendering), and again once an
+    // export is over.
+    Q_INVOKABLE void setReportPages(QQuickItem *pages);
     // The image of the named item of the QML window; empty when there is none to grab.
     QImage grabView(const QString &name);
     // What keeps the named item from being pictured whole; empty when nothing does. It must be
@@ -196,6 +203,8 @@ private:
     // Starts the worker of an export whose pages are complete.
     void startWorker(const QString &outputPath);
     void afterFirstPaint(QWidget *widget, std::function<void()> then);
+    // Holds the report pages' charts back from their pixels, or lets them draw again.
+    void holdBackPagePictures(bool held);
     // The templates folder, made with its parents, with the default template in it; false when
     // that fails, which is told to the user with the folder and the reason (now, or with tell
     // false once the event loop runs).
@@ -231,6 +240,7 @@ private:
     QThread *m_thread = nullptr;
     // The export under way: its wait for complete pages (while it lasts) and its stop.
     std::shared_ptr<ReadyWait> m_readyWait;
+    QPointer<QQuickItem> m_reportPages;
     std::shared_ptr<ExportStop> m_stop;
     // The export waits for its progress dialog to be drawn before its pages are refreshed.
     bool m_startPending = false;

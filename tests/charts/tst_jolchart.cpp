@@ -62,12 +62,14 @@ class TestJolChart : public QObject
     Q_OBJECT
 
     // Takes a chart off the screen the row's way (the chart hidden, its series hidden, its
-    // window hidden or minimised), or brings it back.
+    // window hidden or minimised, the chart held back while shown), or brings it back.
     static void setOffScreen(const QString &leave, bool off, QQuickWindow &window, JolChart &chart,
                              JolChartItem *item)
     {
         if (leave == QLatin1String("chart"))
             chart.setVisible(!off);
+        else if (leave == QLatin1String("held"))
+            chart.setHeldBack(off);
         else if (leave == QLatin1String("series"))
             item->setVisible(!off);
         else if (!off)
@@ -394,6 +396,7 @@ private Q_SLOTS:
         QTest::newRow("chart hidden") << QStringLiteral("chart");
         QTest::newRow("window hidden") << QStringLiteral("window");
         QTest::newRow("window minimised") << QStringLiteral("minimise");
+        QTest::newRow("held back") << QStringLiteral("held");
     }
     void plotImageOnlyOnScreen()
     {
@@ -460,6 +463,7 @@ private Q_SLOTS:
         QTest::newRow("series hidden") << QStringLiteral("series");
         QTest::newRow("window hidden") << QStringLiteral("window");
         QTest::newRow("window minimised") << QStringLiteral("minimise");
+        QTest::newRow("held back") << QStringLiteral("held");
     }
     void keptGeometryOnlyOnScreen()
     {

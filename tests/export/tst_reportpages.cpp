@@ -417,6 +417,64 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
     }
 
+    // Covered by the window's views, the report pages' charts hold no pixels between exports:
+    // each export draws them for its pictures, the next one as the first, and lets them go.
+    void pagesHoldChartPixelsOnlyForExports()
+    {
+        if (Jol::instance()->run()->name() != QStringLiteral("Ride-v3-mtb"))
+            QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            report()->setPageVisible(page, true);
+        auto chartsBelow = [](QQuickItem *root) {
+            QList<JolChart *> charts;
+            QList<QQuickItem *> pending{root};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                if (auto *chart = qobject_cast<JolChart *>(item))
+                    charts.append(chart);
+                pending.append(item->childItems());
+            }
+            return charts;
+        };
+        auto holding = [](const QList<JolChart *> &charts) {
+            QStringList names;
+            for (const JolChart *chart : charts) {
+                if (!chart->plotImage().isNull())
+                    names.append(chart->objectName().isEmpty() ? QStringLiteral("chart") : chart->objectName());
+            }
+            return names;
+        };
+        auto *components = m_window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
+        QVERIFY(components);
+        const QList<JolChart *> charts = chartsBelow(components);
+        QVERIFY2(charts.size() > 10, qPrintable(QString::number(charts.size())));
+        QCOMPARE(holding(charts), QStringList());
+
+        auto *incremental = m_window->findChild<QQuickItem *>(QStringLiteral("IncrementalChartsView_Report"));
+        QVERIFY(incremental);
+        for (int round = 0; round < 2; ++round) {
+            // What the incremental page's charts hold as the export takes its picture.
+            int drawnWhenPictured = -1;
+            const QMetaObject::Connection pictured = connect(
+                report(), &ExportReport::viewImageReady, this, [&](const QImage &image, const QString &name) {
+                    if (name != QLatin1String("IncrementalChartsView_Report") || image.isNull())
+                        return;
+                    const QList<JolChart *> pageCharts = chartsBelow(incremental);
+                    drawnWhenPictured = holding(pageCharts).size();
+                    for (const JolChart *chart : pageCharts) {
+                        if (chart->isVisible() && chart->plotImage().size()
+                                                      != QSize(int(chart->plotArea().width()), int(chart->plotArea().height())))
+                            drawnWhenPictured = -2;
+                    }
+                });
+            const QString pdf = exportReport();
+            disconnect(pictured);
+            QVERIFY(!pdf.isEmpty());
+            QVERIFY2(drawnWhenPictured >= 2, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(drawnWhenPictured)));
+            QCOMPARE(holding(charts), QStringList());
+        }
+    }
+
     // Each name the export asks for is one item of the window, grabbed at its own size.
     void grabViewFindsEveryItem()
     {

@@ -302,6 +302,54 @@ TestCase {
         compare(shift.visible, false)
     }
 
+    // An enlarged window never opened holds no chart, through a selection and a completed
+    // comparison too; opened, its chart is made with the page chart's window figures and
+    // drawn, and it is the same chart when the window opens again.
+    function test_06a_enlargedMadeWhenOpened_data() {
+        return [
+            { tag: "channel", dialog: "channelDialog", page: "channelChart",
+              figures: function (c) {
+                  return ["fork", "shock", "forkVelocity"].map(function (name) {
+                      var s = c.seriesOf(1, name)
+                      return [name, s.dataSize, s.avgValueInRange, s.maxValueInRange]
+                  })
+              } },
+            { tag: "delta", dialog: "deltaDialog", page: "deltaChart",
+              figures: function (c) {
+                  return [c.areaSeries.dataSize, c.areaSeries.minValueInRange, c.areaSeries.maxValueInRange]
+              } }
+        ]
+    }
+
+    function test_06a_enlargedMadeWhenOpened(data) {
+        var dialog = firstTab[data.dialog]
+        compare(dialog.visible, false)
+        compare(dialog.chartItem, null)
+        SelecMgr.selectionFromAxis = 0.2
+        SelecMgr.selectionToAxis = 0.6
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        firstTab.refresh()
+        compare(dialog.chartItem, null)
+
+        dialog.open()
+        try {
+            tryVerify(function () { return dialog.chartItem !== null && !dialog.chartItem.chart.dirty })
+            var made = dialog.chartItem
+            var pageFigures = data.figures(firstTab[data.page])
+            verify(JSON.stringify(pageFigures).indexOf("null") < 0, JSON.stringify(pageFigures))
+            compare(data.figures(made), pageFigures)
+            compare([made.chart.xMin, made.chart.xMax], [firstTab[data.page].chart.xMin, firstTab[data.page].chart.xMax])
+            dialog.visible = false
+            dialog.open()
+            compare(dialog.chartItem, made)
+        } finally {
+            dialog.visible = false
+            SelecMgr.resetData()
+            tryVerify(function () { return JolSM.activeState === "idle" })
+        }
+    }
+
     // The enlarged chart's toggle sets the flag; the page's follows it with the interaction.
     function test_07_enlargedToggle() {
         var toggle = item(firstTab.channelDialog.chartItem, "enlargedAlignmentToggle")

@@ -151,6 +151,51 @@ TestCase {
     }
 
     // The twelve series: columns, axis, colour.
+    // The dialog never opened holds no chart, through the view's cycles too; opened, its
+    // chart is made with the tab chart's figures and axes and drawn, and it stays, zoom and
+    // all, when the dialog is closed and opened again.
+    function test_0_dialogChartMadeWhenOpened() {
+        openRun("v3-mtb")
+        showView()
+        var dialog = view.dialog
+        compare(dialog.chartComponent, null)
+        JolSM.frequencyAnalysisView.applySelection("")
+        JolSM.frequencyAnalysisView.updateCharts("")
+        compare(dialog.chartComponent, null)
+
+        dialog.open()
+        try {
+            tryVerify(function () { return dialog.chartComponent !== null && !dialog.chartComponent.chart.dirty })
+            var made = dialog.chartComponent
+            var figures = function (c) {
+                var list = []
+                for (var i = 0; i < c.seriesInstantiator.count; ++i) {
+                    var s = c.seriesInstantiator.objectAt(i)
+                    list.push([s.objectName, s.visible, s.dataSize, s.maxValue, s.maxValueInRange])
+                }
+                return list
+            }
+            var tab = figures(chart())
+            verify(tab.some(function (f) { return f[1] && f[2] > 0 && f[3] > 0 }), JSON.stringify(tab))
+            compare(figures(made), tab)
+            compare([made.suspAxis.axisMax, made.velocityAxis.axisMax, made.accelerationAxis.axisMax],
+                    [chart().suspAxis.axisMax, chart().velocityAxis.axisMax, chart().accelerationAxis.axisMax])
+
+            dialog.suspZoom.yZoomMinus()
+            var zoomed = made.suspAxis.axisMax
+            verify(zoomed > chart().suspAxis.axisMax)
+            waitForRendering(dialog.contentItem)
+            dialog.close()
+            dialog.open()
+            compare(dialog.chartComponent, made)
+            compare(made.suspAxis.axisMax, zoomed)
+            dialog.suspZoom.yZoomReset()
+            waitForRendering(dialog.contentItem)
+        } finally {
+            dialog.close()
+        }
+    }
+
     function test_1_series_data() {
         var rows = []
         var columns = ["SuspensionFFT", "SuspensionVelocityFFT", "SuspensionAccelerationFFT"]
@@ -340,6 +385,11 @@ TestCase {
     function test_8_stateMachine() {
         openRun("v3-mtb")
         showView()
+        // The dialog's chart, once made, follows the cycles while closed.
+        view.dialog.open()
+        tryVerify(function () { return view.dialog.chartComponent !== null })
+        waitForRendering(view.dialog.contentItem)
+        view.dialog.close()
         var charts = [chart(), view.dialog.chartComponent]
         charts.forEach(function (c) {
             c.chart.dirty = false

@@ -152,6 +152,62 @@ TestCase {
 
     // One row per series of each chart: name, columns, axis and colour, as the view's
     // documents must build them.
+    // A dialog never opened holds no chart nor its 72 series, through the view's cycles too;
+    // opened, its chart is made with the tab chart's figures and drawn, and it stays, zoom and
+    // all, when the dialog is closed and opened again.
+    function test_0_dialogChartMadeWhenOpened_data() {
+        return [{ tag: "position", prefix: "p", tab: 0 }, { tag: "velocity", prefix: "v", tab: 1 }]
+    }
+
+    function test_0_dialogChartMadeWhenOpened(data) {
+        openRun("v3-mtb")
+        showView(data.tab)
+        var dialog = dialogOf(data.prefix)
+        compare(dialog.chartComponent, null)
+        SelecMgr.selectionFromAxis = 0.25
+        SelecMgr.selectionToAxis = 0.5
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        compare(dialog.chartComponent, null)
+
+        dialog.open()
+        try {
+            tryVerify(function () { return dialog.chartComponent !== null && !dialog.chartComponent.chart.dirty })
+            var made = dialog.chartComponent
+            var figures = function (c) {
+                return c.drawnSeries.map(function (s) {
+                    return [s.objectName, s.visible, s.dataSize, s.selectedRangeStart, s.selectedRangeEnd,
+                            s.avgValueInRange, s.maxValueInRange]
+                })
+            }
+            var tab = figures(chartOf(data.prefix))
+            verify(tab.length > 0 && tab.every(function (f) { return f[1] && f[2] > 0 }), JSON.stringify(tab))
+            compare(figures(made), tab)
+            compare([made.chart.xMin, made.chart.xMax], [chartOf(data.prefix).chart.xMin, chartOf(data.prefix).chart.xMax])
+
+            dialog.zoomPanel.yZoomPlus()
+            var zoomed = made.accAxis.axisMin
+            verify(zoomed > chartOf(data.prefix).accAxis.axisMin)
+            waitForRendering(dialog.contentItem)
+            dialog.close()
+            dialog.open()
+            compare(dialog.chartComponent, made)
+            compare(made.accAxis.axisMin, zoomed)
+            dialog.zoomPanel.yZoomReset()
+            waitForRendering(dialog.contentItem)
+        } finally {
+            dialog.close()
+            SelecMgr.resetData()
+            tryVerify(function () { return JolSM.activeState === "idle" })
+            // The tests that follow find the view as the window starts: not shown, on the
+            // position tab.
+            view.tabBar.currentIndex = 0
+            sideBar.viewButton(JolViews.StackView).checked = true
+            tryVerify(function () { return !view.visible && !page.viewStack.busy })
+            tryVerify(function () { return JolSM.activeState === "idle" })
+        }
+    }
+
     function test_1_seriesTable_data() {
         var variants = [
             { key: "susPercentage", position: "", velocity: "" },
@@ -631,6 +687,13 @@ TestCase {
     function test_d_stateMachine() {
         openRun("v3-mtb")
         showView(0)
+        // A dialog's chart, once made, follows the cycles while closed.
+        ;["p", "v"].forEach(function (prefix) {
+            dialogOf(prefix).open()
+            tryVerify(function () { return dialogOf(prefix).chartComponent !== null })
+            waitForRendering(dialogOf(prefix).contentItem)
+            dialogOf(prefix).close()
+        })
         var charts = [position(), velocity(), dialogOf("p").chartComponent, dialogOf("v").chartComponent]
         charts.forEach(function (c) {
             c.originModel.rows = []

@@ -4,7 +4,8 @@ import "../Map_Altitude"
 
 // What the PDF report pictures: the main run's GPS track and the ten report pages, kept
 // rendered beneath the inspection page that covers them. The export grabs each by its object
-// name; a page repaints its charts when an export starts, only while its flag is on.
+// name; a page repaints its charts when an export starts, only while its flag is on. Between
+// exports the charts hold no pixels.
 Item {
     id: reportComponents
 
@@ -35,6 +36,9 @@ Item {
     readonly property alias column: column
 
     objectName: "exportReportComponents"
+
+    // Covered by the inspection page, the pages' charts hold their pixels only for a picture.
+    Component.onCompleted: jolExportReport.setReportPages(reportComponents)
 
     Column {
         id: column

@@ -5,17 +5,25 @@ import "../CustomControls"
 import "../../../CustomControls/Containers"
 
 // The spectra chart in full size, with one zoom panel per axis: the first moves the x range
-// and the travel axis, the second and third only their axis (velocity, acceleration).
+// and the travel axis, the second and third only their axis (velocity, acceleration). The
+// chart is made when the window first opens, with the spectra's current figures, so a window
+// never opened holds no chart; it is kept from then on with its zoom.
 DialogWindow {
     id: dialog
 
-    property alias chartComponent: chart
+    readonly property Item chartComponent: chartLoader.item
+    // The zoom panels' handlers name the chart as `chart`.
+    readonly property Item chart: chartLoader.item
     property alias suspZoom: suspZoom
     property alias velocityZoom: velocityZoom
     property alias accelerationZoom: accelerationZoom
 
     function repaint() {
         chart.repaint()
+    }
+    onVisibleChanged: {
+        if (visible)
+            chartLoader.active = true
     }
     // Steps of 2 on one axis' maximum; a step in never brings it to its minimum 0.
     function yStep(axis, step) {
@@ -79,12 +87,20 @@ DialogWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Chart_FrequencyAnalysis {
-                id: chart
+            Loader {
+                id: chartLoader
                 anchors.fill: parent
                 anchors.margins: UiSettings.spacing
-                inDialog: true
-                active: dialog.visible
+                active: false
+                sourceComponent: Chart_FrequencyAnalysis {
+                    inDialog: true
+                    active: dialog.visible
+                    // Made after the selection's cycle: its figures are read now.
+                    Component.onCompleted: {
+                        refreshFigures()
+                        repaint()
+                    }
+                }
             }
         }
     }

@@ -6,6 +6,8 @@ import "../../../CustomControls/Containers"
 
 // The full-size window of an IMU tab: the series choice, the zoom buttons and a second
 // instance of the tab's chart. Each zoom step assigns the chart's limits once and repaints.
+// The chart is made when the window first opens, so a window never opened holds no chart nor
+// its 72 series; it is kept from then on with its zoom.
 DialogWindow {
     id: dialog
 
@@ -15,6 +17,10 @@ DialogWindow {
 
     function repaint() {
         chartComponent.repaint()
+    }
+    onVisibleChanged: {
+        if (visible)
+            chartLoader.active = true
     }
     // Moves an axis minimum by a step. Its maximum is the negated minimum unless the axis has
     // a fixed (custom) maximum; a step up that would bring the minimum onto or past the
@@ -51,10 +57,16 @@ DialogWindow {
                 id: chartLoader
                 anchors.fill: parent
                 anchors.margins: UiSettings.spacing
+                active: false
                 source: dialog.prefix === "p" ? "Chart_ImuPosition.qml" : "Chart_ImuVelocity.qml"
                 onLoaded: {
                     item.inDialog = true
                     item.active = Qt.binding(function () { return dialog.visible })
+                    // Made after the selection's cycle: the window figures the page's
+                    // position chart keeps are computed now, as that cycle would have.
+                    if (!item.velocity)
+                        item.chart.updateRangeAgregates()
+                    item.repaint()
                 }
             }
         }

@@ -21,8 +21,11 @@ Item {
     function refresh() {
         channelChart.refresh(false)
         deltaChart.refresh(false)
-        channelDialog.chartItem.refresh(false)
-        deltaDialog.chartItem.refresh(false)
+        // An enlarged copy exists once its window was opened.
+        if (channelDialog.chartItem)
+            channelDialog.chartItem.refresh(false)
+        if (deltaDialog.chartItem)
+            deltaDialog.chartItem.refresh(false)
     }
 
     objectName: "compFirstTab"

@@ -4,16 +4,20 @@ import JolTypes 1.0
 import "../../CustomControls"
 
 // The delta chart enlarged, beside its controls.
+// The chart is made when the window first opens, so a window never opened holds no chart nor
+// the series it reads; it is kept from then on.
 DialogWindow {
     id: dialog
 
-    property alias chartItem: deltaChart
+    readonly property Item chartItem: chartLoader.item
     property alias controls: controls
 
     winTitle: qsTr("Delta time")
     onVisibleChanged: {
-        if (visible)
-            deltaChart.refresh(true)
+        if (!visible)
+            return
+        chartLoader.active = true
+        chartItem.refresh(true)
     }
 
     RowLayout {
@@ -23,14 +27,17 @@ DialogWindow {
 
         Controls_CompDelta {
             id: controls
-            deltaChart: deltaChart
+            deltaChart: dialog.chartItem
         }
-        Chart_CompDelta {
-            id: deltaChart
-            objectName: "compDeltaChartEnlarged"
-            refreshing: dialog.visible
+        Loader {
+            id: chartLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
+            active: false
+            sourceComponent: Chart_CompDelta {
+                objectName: "compDeltaChartEnlarged"
+                refreshing: dialog.visible
+            }
         }
     }
 }

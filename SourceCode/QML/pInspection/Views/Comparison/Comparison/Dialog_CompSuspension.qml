@@ -4,16 +4,20 @@ import JolTypes 1.0
 import "../../CustomControls"
 
 // The channel chart enlarged, beside its legend, with its own alignment toggle.
+// The chart is made when the window first opens, so a window never opened holds no chart nor
+// the series it reads; it is kept from then on.
 DialogWindow {
     id: dialog
 
-    property alias chartItem: channelChart
+    readonly property Item chartItem: chartLoader.item
     property alias controls: controls
 
     winTitle: qsTr("Comparison")
     onVisibleChanged: {
-        if (visible)
-            channelChart.refresh(true)
+        if (!visible)
+            return
+        chartLoader.active = true
+        chartItem.refresh(true)
     }
 
     RowLayout {
@@ -23,15 +27,18 @@ DialogWindow {
 
         Controls_CompSuspension {
             id: controls
-            channelChart: channelChart
+            channelChart: dialog.chartItem
         }
-        Chart_CompSuspension {
-            id: channelChart
-            objectName: "compChannelChartEnlarged"
-            enlarged: true
-            refreshing: dialog.visible
+        Loader {
+            id: chartLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
+            active: false
+            sourceComponent: Chart_CompSuspension {
+                objectName: "compChannelChartEnlarged"
+                enlarged: true
+                refreshing: dialog.visible
+            }
         }
     }
 }
