@@ -15,15 +15,17 @@ using Section = SuspWheelData_BikeRider;
 namespace {
 
 const char *const kTextNames[BikeRiderData::TextCount] = {
-#define JOL_BIKE_TEXT_FIELD(name, Name) #name,
-#include "device/biketextfields.def"
-#undef JOL_BIKE_TEXT_FIELD
+#define JOL_PROFILE_NAME(name, Name) #name,
+    JOL_PROFILE_NAME(currentRiderProfile, CurrentRiderProfile)
+    JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_NAME, JOL_PROFILE_NAME)
+#undef JOL_PROFILE_NAME
 };
 // The change signal of each field, in field order.
 void (BikeRiderData::*const kTextChanged[BikeRiderData::TextCount])() = {
-#define JOL_BIKE_TEXT_FIELD(name, Name) &BikeRiderData::name##Changed,
-#include "device/biketextfields.def"
-#undef JOL_BIKE_TEXT_FIELD
+#define JOL_PROFILE_SIGNAL(name, Name) &BikeRiderData::name##Changed,
+    JOL_PROFILE_SIGNAL(currentRiderProfile, CurrentRiderProfile)
+    JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_SIGNAL, JOL_PROFILE_SIGNAL)
+#undef JOL_PROFILE_SIGNAL
 };
 
 // Rider and ride fields, then cockpit fields: read and written under their own names.

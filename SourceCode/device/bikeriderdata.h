@@ -19,26 +19,9 @@ class QUrlQuery;
 class BikeRiderData : public QObject
 {
     Q_OBJECT
-    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
     Q_PROPERTY(QString currentRiderProfile READ currentRiderProfile WRITE setCurrentRiderProfile NOTIFY currentRiderProfileChanged)
-    Q_PROPERTY(QString riderName READ riderName WRITE setRiderName NOTIFY riderNameChanged)
-    Q_PROPERTY(QString riderWeight READ riderWeight WRITE setRiderWeight NOTIFY riderWeightChanged)
-    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
-    Q_PROPERTY(QString trailName READ trailName WRITE setTrailName NOTIFY trailNameChanged)
-    Q_PROPERTY(QString terrainType READ terrainType WRITE setTerrainType NOTIFY terrainTypeChanged)
-    Q_PROPERTY(QString weather READ weather WRITE setWeather NOTIFY weatherChanged)
-    Q_PROPERTY(QString runScore READ runScore WRITE setRunScore NOTIFY runScoreChanged)
-    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(QString size READ size WRITE setSize NOTIFY sizeChanged)
-    Q_PROPERTY(QString wheelMagnets READ wheelMagnets WRITE setWheelMagnets NOTIFY wheelMagnetsChanged)
-    Q_PROPERTY(QString stemLength READ stemLength WRITE setStemLength NOTIFY stemLengthChanged)
-    Q_PROPERTY(QString stemSpacers READ stemSpacers WRITE setStemSpacers NOTIFY stemSpacersChanged)
-    Q_PROPERTY(QString handlebarLength READ handlebarLength WRITE setHandlebarLength NOTIFY handlebarLengthChanged)
-    Q_PROPERTY(QString handlebarRise READ handlebarRise WRITE setHandlebarRise NOTIFY handlebarRiseChanged)
-    Q_PROPERTY(QString brakesModel READ brakesModel WRITE setBrakesModel NOTIFY brakesModelChanged)
-    Q_PROPERTY(QString brakesPads READ brakesPads WRITE setBrakesPads NOTIFY brakesPadsChanged)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
-    // END GENERATED properties
+    // Every field of the profile is a text here, the numbers included.
+    JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_PROPERTY, JOL_TEXT_PROPERTY)
     Q_PROPERTY(QStringList riderProfiles READ riderProfiles WRITE setRiderProfiles NOTIFY riderProfilesChanged)
     Q_PROPERTY(int currRiderProfileIdx READ currRiderProfileIdx NOTIFY currRiderProfileIdxChanged)
     Q_PROPERTY(QVector<SuspWheelData_BikeRider *> suspWheelSection READ suspWheelSection WRITE setSuspWheelSection NOTIFY suspWheelSectionChanged)
@@ -47,19 +30,21 @@ class BikeRiderData : public QObject
 public:
     // The text fields, in property order.
     enum Text {
-#define JOL_BIKE_TEXT_FIELD(name, Name) Name,
-#include "device/biketextfields.def"
-#undef JOL_BIKE_TEXT_FIELD
+        CurrentRiderProfile,
+#define JOL_PROFILE_FIELD(name, Name) Name,
+        JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_FIELD, JOL_PROFILE_FIELD)
+#undef JOL_PROFILE_FIELD
         TextCount
     };
 
     explicit BikeRiderData(Device *device);
 
-#define JOL_BIKE_TEXT_FIELD(name, Name)                                                           \
+#define JOL_PROFILE_ACCESSORS(name, Name)                                                         \
     QString name() const { return m_texts[Name]; }                                                \
     void set##Name(const QString &value) { setText(Name, value); }
-#include "device/biketextfields.def"
-#undef JOL_BIKE_TEXT_FIELD
+    JOL_PROFILE_ACCESSORS(currentRiderProfile, CurrentRiderProfile)
+    JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_ACCESSORS, JOL_PROFILE_ACCESSORS)
+#undef JOL_PROFILE_ACCESSORS
     QString text(Text field) const { return m_texts[field]; }
     void setText(Text field, const QString &value);
 
@@ -88,26 +73,8 @@ public:
     void addBikeQueryV3(QUrlQuery &query) const;
 
 Q_SIGNALS:
-    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void currentRiderProfileChanged();
-    void riderNameChanged();
-    void riderWeightChanged();
-    void locationChanged();
-    void trailNameChanged();
-    void terrainTypeChanged();
-    void weatherChanged();
-    void runScoreChanged();
-    void modelChanged();
-    void sizeChanged();
-    void wheelMagnetsChanged();
-    void stemLengthChanged();
-    void stemSpacersChanged();
-    void handlebarLengthChanged();
-    void handlebarRiseChanged();
-    void brakesModelChanged();
-    void brakesPadsChanged();
-    void notesChanged();
-    // END GENERATED signals
+    JOL_RIDER_PROFILE_FIELDS(JOL_CHANGE_SIGNAL, JOL_CHANGE_SIGNAL)
     void riderProfilesChanged();
     void suspWheelSectionChanged();
     void suspCounterChanged();

@@ -4,15 +4,15 @@
 
 namespace {
 const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
-#define JOL_BIKE_SECTION_FIELD(name, Name) #name,
-#include "device/bikesectionfields.def"
-#undef JOL_BIKE_SECTION_FIELD
+#define JOL_SECTION_NAME(name, Name) #name,
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_NAME, JOL_SECTION_NAME)
+#undef JOL_SECTION_NAME
 };
 // The change signal of each field, in field order.
 void (SuspWheelData_BikeRider::*const kFieldChanged[SuspWheelData_BikeRider::FieldCount])() = {
-#define JOL_BIKE_SECTION_FIELD(name, Name) &SuspWheelData_BikeRider::name##Changed,
-#include "device/bikesectionfields.def"
-#undef JOL_BIKE_SECTION_FIELD
+#define JOL_SECTION_SIGNAL(name, Name) &SuspWheelData_BikeRider::name##Changed,
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_SIGNAL, JOL_SECTION_SIGNAL)
+#undef JOL_SECTION_SIGNAL
 };
 } // namespace
 

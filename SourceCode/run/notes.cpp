@@ -121,25 +121,9 @@ static SuspWheelSectionData &section(const NotesDataManager &d, int i) { return 
 template<typename Visit>
 static void forEachSectionText(NotesSection &record, SuspWheelSectionData &section, Visit visit)
 {
-    visit(record.suspModel, section.m_suspModel);
-    visit(record.suspTuningVersion, section.m_suspTuningVersion);
-    visit(record.suspAirPressurePositive, section.m_suspAirPressurePositive);
-    visit(record.suspAirPressureNegative, section.m_suspAirPressureNegative);
-    visit(record.suspAirPressureRampUp, section.m_suspAirPressureRampUp);
-    visit(record.suspSpring, section.m_suspSpring);
-    visit(record.suspPreload, section.m_suspPreload);
-    visit(record.suspToken, section.m_suspToken);
-    visit(record.suspSAG, section.m_suspSAG);
-    visit(record.suspHSC, section.m_suspHSC);
-    visit(record.suspLSC, section.m_suspLSC);
-    visit(record.suspHSR, section.m_suspHSR);
-    visit(record.suspLSR, section.m_suspLSR);
-    visit(record.suspCompressionHSLSthreshold, section.m_suspCompressionHSLSthreshold);
-    visit(record.suspReboundHSLSthreshold, section.m_suspReboundHSLSthreshold);
-    visit(record.wheelTyre, section.m_wheelTyre);
-    visit(record.wheelTyrePressure, section.m_wheelTyrePressure);
-    visit(record.wheelTyreInsert, section.m_wheelTyreInsert);
-    visit(record.wheelSpokesTension, section.m_wheelSpokesTension);
+#define JOL_SECTION_VISIT(name, Name) visit(record.name, section.m_##name);
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_VISIT, JOL_FIELD_SKIPPED)
+#undef JOL_SECTION_VISIT
 }
 
 // The leading texts, integers and brake texts shared by both layouts.

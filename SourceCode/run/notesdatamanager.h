@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fieldtables.h"
 #include "core/propertyassign.h"
 
 #include <QObject>
@@ -12,34 +13,20 @@ class SuspWheelSectionData;
 class NotesDataManager : public QObject
 {
     Q_OBJECT
-    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
-    Q_PROPERTY(QString riderName READ riderName WRITE setRiderName NOTIFY riderNameChanged)
-    Q_PROPERTY(QString riderWeight READ riderWeight WRITE setRiderWeight NOTIFY riderWeightChanged)
-    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
-    Q_PROPERTY(QString trailName READ trailName WRITE setTrailName NOTIFY trailNameChanged)
-    Q_PROPERTY(QString terrainType READ terrainType WRITE setTerrainType NOTIFY terrainTypeChanged)
-    Q_PROPERTY(QString weather READ weather WRITE setWeather NOTIFY weatherChanged)
-    Q_PROPERTY(QString runScore READ runScore WRITE setRunScore NOTIFY runScoreChanged)
-    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(QString size READ size WRITE setSize NOTIFY sizeChanged)
-    Q_PROPERTY(QString wheelMagnets READ wheelMagnets WRITE setWheelMagnets NOTIFY wheelMagnetsChanged)
-    Q_PROPERTY(int stemLength READ stemLength WRITE setStemLength NOTIFY stemLengthChanged)
-    Q_PROPERTY(int stemSpacers READ stemSpacers WRITE setStemSpacers NOTIFY stemSpacersChanged)
-    Q_PROPERTY(int handlebarLength READ handlebarLength WRITE setHandlebarLength NOTIFY handlebarLengthChanged)
-    Q_PROPERTY(int handlebarRise READ handlebarRise WRITE setHandlebarRise NOTIFY handlebarRiseChanged)
-    Q_PROPERTY(QString brakesModel READ brakesModel WRITE setBrakesModel NOTIFY brakesModelChanged)
-    Q_PROPERTY(QString brakesPads READ brakesPads WRITE setBrakesPads NOTIFY brakesPadsChanged)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
-    // END GENERATED properties
+#define JOL_INTEGER_PROPERTY(name, Name) Q_PROPERTY(int name READ name WRITE set##Name NOTIFY name##Changed)
+    JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_PROPERTY, JOL_INTEGER_PROPERTY)
+#undef JOL_INTEGER_PROPERTY
     // QML reads the typed list as a list of objects.
     Q_PROPERTY(QList<QObject *> suspWheelSection READ suspWheelSectionObjects NOTIFY suspWheelSectionChanged)
 
 public:
     explicit NotesDataManager(QObject *parent = nullptr);
 
-#define JOL_NOTES_FIELD(Type, name, Name, initial) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(NotesDataManager, Type, name, Name)
-#include "run/notesfields.def"
-#undef JOL_NOTES_FIELD
+#define JOL_TEXT_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(NotesDataManager, QString, name, Name)
+#define JOL_INTEGER_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(NotesDataManager, int, name, Name)
+    JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_ACCESSORS, JOL_INTEGER_ACCESSORS)
+#undef JOL_INTEGER_ACCESSORS
+#undef JOL_TEXT_ACCESSORS
     QList<SuspWheelSectionData *> suspWheelSection() const { return readProperty(m_lock, m_suspWheelSection); }
     void setSuspWheelSection(const QList<SuspWheelSectionData *> &value);
     QList<QObject *> suspWheelSectionObjects() const;
@@ -47,25 +34,7 @@ public:
     SuspWheelSectionData *section(int i) const;
 
 Q_SIGNALS:
-    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
-    void riderNameChanged();
-    void riderWeightChanged();
-    void locationChanged();
-    void trailNameChanged();
-    void terrainTypeChanged();
-    void weatherChanged();
-    void runScoreChanged();
-    void modelChanged();
-    void sizeChanged();
-    void wheelMagnetsChanged();
-    void stemLengthChanged();
-    void stemSpacersChanged();
-    void handlebarLengthChanged();
-    void handlebarRiseChanged();
-    void brakesModelChanged();
-    void brakesPadsChanged();
-    void notesChanged();
-    // END GENERATED signals
+    JOL_RIDER_PROFILE_FIELDS(JOL_CHANGE_SIGNAL, JOL_CHANGE_SIGNAL)
     void suspWheelSectionChanged();
 
 private:
@@ -77,8 +46,10 @@ private:
     // The loading thread writes the notes while QML reads them: every member, those of the
     // sections included, is accessed under this lock.
     mutable QMutex m_lock;
-#define JOL_NOTES_FIELD(Type, name, Name, initial) Type m_##name = initial;
-#include "run/notesfields.def"
-#undef JOL_NOTES_FIELD
+#define JOL_TEXT_MEMBER(name, Name) QString m_##name;
+#define JOL_INTEGER_MEMBER(name, Name) int m_##name = 0;
+    JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_MEMBER, JOL_INTEGER_MEMBER)
+#undef JOL_INTEGER_MEMBER
+#undef JOL_TEXT_MEMBER
     QList<SuspWheelSectionData *> m_suspWheelSection;
 };

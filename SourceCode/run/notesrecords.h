@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fieldtables.h"
+
 #include <QMetaType>
 
 #include <cstddef>
@@ -10,52 +12,45 @@
 
 #pragma pack(push, 1)
 
-// Set-up of one suspension and its wheel: nineteen free-text fields.
+// Set-up of one suspension and its wheel: the section's texts (its numbers have columns of
+// their own in the block).
 struct NotesSection
 {
-    char suspModel[30] = {};
-    char suspTuningVersion[30] = {};
-    char suspAirPressurePositive[30] = {};
-    char suspAirPressureNegative[30] = {};
-    char suspAirPressureRampUp[30] = {};
-    char suspSpring[30] = {};
-    char suspPreload[30] = {};
-    char suspToken[30] = {};
-    char suspSAG[30] = {};
-    char suspHSC[30] = {};
-    char suspLSC[30] = {};
-    char suspHSR[30] = {};
-    char suspLSR[30] = {};
-    char suspCompressionHSLSthreshold[30] = {};
-    char suspReboundHSLSthreshold[30] = {};
-    char wheelTyre[30] = {};
-    char wheelTyrePressure[30] = {};
-    char wheelTyreInsert[30] = {};
-    char wheelSpokesTension[30] = {};
+#define JOL_SECTION_TEXT_FIELD(name, Name) char name[30] = {};
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_TEXT_FIELD, JOL_FIELD_SKIPPED)
+#undef JOL_SECTION_TEXT_FIELD
 };
+
+// The rider, ride and vehicle texts that open the block in both generations.
+#define JOL_NOTES_RIDER_FIELDS                                                                    \
+    char riderName[30] = {};                                                                      \
+    char riderWeight[30] = {};                                                                    \
+    char location[30] = {};                                                                       \
+    char trailName[30] = {};                                                                      \
+    char terrainType[30] = {};                                                                    \
+    char weather[30] = {};                                                                        \
+    char runScore[30] = {};                                                                       \
+    char model[30] = {};                                                                          \
+    char size[30] = {};
+
+// Stem, handlebar (integers) and brakes, after the suspensions' numbers in both generations.
+#define JOL_NOTES_COCKPIT_FIELDS                                                                  \
+    char stemLength[30] = {};                                                                     \
+    char stemSpacers[30] = {};                                                                    \
+    char handlebarLength[30] = {};                                                                \
+    char handlebarRise[30] = {};                                                                  \
+    char brakesModel[30] = {};                                                                    \
+    char brakesPads[30] = {};
 
 // V2 generation: two suspensions (0 front or fork, 1 rear or shock).
 struct NotesStruct_v2
 {
-    char riderName[30] = {};
-    char riderWeight[30] = {};
-    char location[30] = {};
-    char trailName[30] = {};
-    char terrainType[30] = {};
-    char weather[30] = {};
-    char runScore[30] = {};
-    char model[30] = {};
-    char size[30] = {};
+    JOL_NOTES_RIDER_FIELDS
     char wheelSize[30] = {};   // number
     char suspTravel1[30] = {}; // number
     char suspTravel2[30] = {}; // number
     char wheelTravel[30] = {}; // number
-    char stemLength[30] = {};      // integer
-    char stemSpacers[30] = {};     // integer
-    char handlebarLength[30] = {}; // integer
-    char handlebarRise[30] = {};   // integer
-    char brakesModel[30] = {};
-    char brakesPads[30] = {};
+    JOL_NOTES_COCKPIT_FIELDS
     NotesSection section[2];
     char notes[300] = {};
 };
@@ -63,26 +58,13 @@ struct NotesStruct_v2
 // V3 generation: four suspension slots.
 struct NotesStruct_v3
 {
-    char riderName[30] = {};
-    char riderWeight[30] = {};
-    char location[30] = {};
-    char trailName[30] = {};
-    char terrainType[30] = {};
-    char weather[30] = {};
-    char runScore[30] = {};
-    char model[30] = {};
-    char size[30] = {};
+    JOL_NOTES_RIDER_FIELDS
     char sensorLength[4][10] = {}; // numbers
     char suspTravel[4][10] = {};   // numbers
     char wheelTravel[4][10] = {};  // numbers
     char wheelSize[4][10] = {};    // numbers
     char wheelMagnets[10] = {};
-    char stemLength[30] = {};      // integer
-    char stemSpacers[30] = {};     // integer
-    char handlebarLength[30] = {}; // integer
-    char handlebarRise[30] = {};   // integer
-    char brakesModel[30] = {};
-    char brakesPads[30] = {};
+    JOL_NOTES_COCKPIT_FIELDS
     NotesSection section[4];
     char notes[300] = {};
 };

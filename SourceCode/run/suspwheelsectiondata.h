@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fieldtables.h"
 #include "core/propertyassign.h"
 
 #include <QObject>
@@ -9,65 +10,30 @@
 class SuspWheelSectionData : public QObject
 {
     Q_OBJECT
-    // BEGIN GENERATED properties (tools/gen_state_tables/gen_state_tables.py)
+    // The numbers come first, then the texts in the section's row order.
     Q_PROPERTY(double suspSensorLength READ suspSensorLength WRITE setSuspSensorLength NOTIFY suspSensorLengthChanged)
     Q_PROPERTY(double suspTravel READ suspTravel WRITE setSuspTravel NOTIFY suspTravelChanged)
     Q_PROPERTY(double wheelTravel READ wheelTravel WRITE setWheelTravel NOTIFY wheelTravelChanged)
     Q_PROPERTY(double wheelSize READ wheelSize WRITE setWheelSize NOTIFY wheelSizeChanged)
-    Q_PROPERTY(QString suspModel READ suspModel WRITE setSuspModel NOTIFY suspModelChanged)
-    Q_PROPERTY(QString suspTuningVersion READ suspTuningVersion WRITE setSuspTuningVersion NOTIFY suspTuningVersionChanged)
-    Q_PROPERTY(QString suspAirPressurePositive READ suspAirPressurePositive WRITE setSuspAirPressurePositive NOTIFY suspAirPressurePositiveChanged)
-    Q_PROPERTY(QString suspAirPressureNegative READ suspAirPressureNegative WRITE setSuspAirPressureNegative NOTIFY suspAirPressureNegativeChanged)
-    Q_PROPERTY(QString suspAirPressureRampUp READ suspAirPressureRampUp WRITE setSuspAirPressureRampUp NOTIFY suspAirPressureRampUpChanged)
-    Q_PROPERTY(QString suspSpring READ suspSpring WRITE setSuspSpring NOTIFY suspSpringChanged)
-    Q_PROPERTY(QString suspPreload READ suspPreload WRITE setSuspPreload NOTIFY suspPreloadChanged)
-    Q_PROPERTY(QString suspToken READ suspToken WRITE setSuspToken NOTIFY suspTokenChanged)
-    Q_PROPERTY(QString suspSAG READ suspSAG WRITE setSuspSAG NOTIFY suspSAGChanged)
-    Q_PROPERTY(QString suspHSC READ suspHSC WRITE setSuspHSC NOTIFY suspHSCChanged)
-    Q_PROPERTY(QString suspLSC READ suspLSC WRITE setSuspLSC NOTIFY suspLSCChanged)
-    Q_PROPERTY(QString suspHSR READ suspHSR WRITE setSuspHSR NOTIFY suspHSRChanged)
-    Q_PROPERTY(QString suspLSR READ suspLSR WRITE setSuspLSR NOTIFY suspLSRChanged)
-    Q_PROPERTY(QString suspCompressionHSLSthreshold READ suspCompressionHSLSthreshold WRITE setSuspCompressionHSLSthreshold NOTIFY suspCompressionHSLSthresholdChanged)
-    Q_PROPERTY(QString suspReboundHSLSthreshold READ suspReboundHSLSthreshold WRITE setSuspReboundHSLSthreshold NOTIFY suspReboundHSLSthresholdChanged)
-    Q_PROPERTY(QString wheelTyre READ wheelTyre WRITE setWheelTyre NOTIFY wheelTyreChanged)
-    Q_PROPERTY(QString wheelTyrePressure READ wheelTyrePressure WRITE setWheelTyrePressure NOTIFY wheelTyrePressureChanged)
-    Q_PROPERTY(QString wheelTyreInsert READ wheelTyreInsert WRITE setWheelTyreInsert NOTIFY wheelTyreInsertChanged)
-    Q_PROPERTY(QString wheelSpokesTension READ wheelSpokesTension WRITE setWheelSpokesTension NOTIFY wheelSpokesTensionChanged)
-    // END GENERATED properties
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_TEXT_PROPERTY, JOL_FIELD_SKIPPED)
 
 public:
     explicit SuspWheelSectionData(QObject *parent = nullptr);
 
-#define JOL_NOTES_SECTION_FIELD(Type, name, Name, initial) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, Type, name, Name)
-#include "run/notessectionfields.def"
-#undef JOL_NOTES_SECTION_FIELD
+    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspSensorLength, SuspSensorLength)
+    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspTravel, SuspTravel)
+    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, wheelTravel, WheelTravel)
+    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, wheelSize, WheelSize)
+#define JOL_SECTION_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, QString, name, Name)
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_ACCESSORS, JOL_FIELD_SKIPPED)
+#undef JOL_SECTION_ACCESSORS
 
 Q_SIGNALS:
-    // BEGIN GENERATED signals (tools/gen_state_tables/gen_state_tables.py)
     void suspSensorLengthChanged();
     void suspTravelChanged();
     void wheelTravelChanged();
     void wheelSizeChanged();
-    void suspModelChanged();
-    void suspTuningVersionChanged();
-    void suspAirPressurePositiveChanged();
-    void suspAirPressureNegativeChanged();
-    void suspAirPressureRampUpChanged();
-    void suspSpringChanged();
-    void suspPreloadChanged();
-    void suspTokenChanged();
-    void suspSAGChanged();
-    void suspHSCChanged();
-    void suspLSCChanged();
-    void suspHSRChanged();
-    void suspLSRChanged();
-    void suspCompressionHSLSthresholdChanged();
-    void suspReboundHSLSthresholdChanged();
-    void wheelTyreChanged();
-    void wheelTyrePressureChanged();
-    void wheelTyreInsertChanged();
-    void wheelSpokesTensionChanged();
-    // END GENERATED signals
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_CHANGE_SIGNAL, JOL_FIELD_SKIPPED)
 
 private:
     // The notes conversions store directly, without change signals.
@@ -79,7 +45,11 @@ private:
     static QMutex &lockOf(QObject *parent, QMutex &own);
     QMutex m_ownLock;
     QMutex &m_lock;
-#define JOL_NOTES_SECTION_FIELD(Type, name, Name, initial) Type m_##name = initial;
-#include "run/notessectionfields.def"
-#undef JOL_NOTES_SECTION_FIELD
+    double m_suspSensorLength = 0.0;
+    double m_suspTravel = 0.0;
+    double m_wheelTravel = 0.0;
+    double m_wheelSize = 0.0;
+#define JOL_SECTION_MEMBER(name, Name) QString m_##name;
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_MEMBER, JOL_FIELD_SKIPPED)
+#undef JOL_SECTION_MEMBER
 };

@@ -75,6 +75,8 @@ class TestBikeRiderData : public QObject
 
 private Q_SLOTS:
     void construction();
+    void declaredProperties_data();
+    void declaredProperties();
     void readsEveryUnitKind_data();
     void readsEveryUnitKind();
     void profiles_data();
@@ -108,6 +110,51 @@ void TestBikeRiderData::construction()
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), int(Section::FieldCount));
     for (int f = 0; f < Section::FieldCount; ++f)
         QCOMPARE(QString::fromLatin1(mo.property(mo.propertyOffset() + f).name()), Section::fieldName(Section::Field(f)));
+}
+
+// The bike page and the unit's keys reach every field by these names, all of them texts.
+void TestBikeRiderData::declaredProperties_data()
+{
+    QTest::addColumn<bool>("section");
+    QTest::addColumn<QStringList>("properties");
+    QTest::newRow("profile") << false
+                             << QStringList{"currentRiderProfile", "riderName", "riderWeight", "location", "trailName",
+                                            "terrainType", "weather", "runScore", "model", "size", "wheelMagnets",
+                                            "stemLength", "stemSpacers", "handlebarLength", "handlebarRise",
+                                            "brakesModel", "brakesPads", "notes"};
+    QTest::newRow("section") << true
+                             << QStringList{"suspModel", "suspTuningVersion", "suspAirPressurePositive",
+                                            "suspAirPressureNegative", "suspAirPressureRampUp", "suspSpring",
+                                            "suspPreload", "suspToken", "suspSAG", "suspHSC", "suspLSC", "suspHSR",
+                                            "suspLSR", "suspCompressionHSLSthreshold", "suspReboundHSLSthreshold",
+                                            "wheelTravel", "suspTravel", "suspSensorLength", "wheelTyre",
+                                            "wheelTyrePressure", "wheelTyreInsert", "wheelSpokesTension", "wheelSize"};
+}
+
+void TestBikeRiderData::declaredProperties()
+{
+    QFETCH(bool, section);
+    QFETCH(QStringList, properties);
+    const QMetaObject &mo = section ? Section::staticMetaObject : BikeRiderData::staticMetaObject;
+    Device device(nullptr);
+    QObject *object = section ? static_cast<QObject *>(device.bikeRiderData()->suspWheelSection().at(3))
+                              : device.bikeRiderData();
+    for (int i = 0; i < properties.size(); ++i) {
+        const QMetaProperty property = mo.property(mo.propertyOffset() + i);
+        QCOMPARE(QString::fromLatin1(property.name()), properties.at(i));
+        QCOMPARE(property.userType(), int(QMetaType::QString));
+        QCOMPARE(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
+        // A text is stored as given and announced once.
+        const QByteArray changed = QByteArray("2") + property.notifySignal().methodSignature();
+        QSignalSpy spy(object, changed.constData());
+        const QString text = QStringLiteral("x%1 mm").arg(i);
+        QVERIFY(property.write(object, text));
+        QVERIFY(property.write(object, text));
+        QCOMPARE(property.read(object).toString(), text);
+        QCOMPARE(spy.count(), 1);
+    }
+    if (section)
+        QCOMPARE(mo.propertyCount() - mo.propertyOffset(), properties.size());
 }
 
 void TestBikeRiderData::readsEveryUnitKind_data()

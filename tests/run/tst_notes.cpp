@@ -55,6 +55,63 @@ QByteArray withField(QByteArray bytes, qint64 at, int width, const QByteArray &t
     bytes.replace(int(at), width, field);
     return bytes;
 }
+
+// A field of the notes block: the property it fills, where it starts and how wide it is. The
+// places are those of the stored layouts, written out here and not taken from the program.
+struct PlacedField {
+    const char *property;
+    int offset;
+    int width;
+    bool integer;
+};
+
+const PlacedField kV2Profile[] = {
+    {"riderName", 0, 30, false},      {"riderWeight", 30, 30, false},  {"location", 60, 30, false},
+    {"trailName", 90, 30, false},     {"terrainType", 120, 30, false}, {"weather", 150, 30, false},
+    {"runScore", 180, 30, false},     {"model", 210, 30, false},       {"size", 240, 30, false},
+    {"stemLength", 390, 30, true},    {"stemSpacers", 420, 30, true},  {"handlebarLength", 450, 30, true},
+    {"handlebarRise", 480, 30, true}, {"brakesModel", 510, 30, false}, {"brakesPads", 540, 30, false},
+    {"notes", 1710, 300, false},
+};
+const PlacedField kV3Profile[] = {
+    {"riderName", 0, 30, false},      {"riderWeight", 30, 30, false},   {"location", 60, 30, false},
+    {"trailName", 90, 30, false},     {"terrainType", 120, 30, false},  {"weather", 150, 30, false},
+    {"runScore", 180, 30, false},     {"model", 210, 30, false},        {"size", 240, 30, false},
+    {"wheelMagnets", 430, 10, false}, {"stemLength", 440, 30, true},    {"stemSpacers", 470, 30, true},
+    {"handlebarLength", 500, 30, true}, {"handlebarRise", 530, 30, true}, {"brakesModel", 560, 30, false},
+    {"brakesPads", 590, 30, false},   {"notes", 2900, 300, false},
+};
+// Within one 570-byte section.
+const PlacedField kSectionTexts[] = {
+    {"suspModel", 0, 30, false},
+    {"suspTuningVersion", 30, 30, false},
+    {"suspAirPressurePositive", 60, 30, false},
+    {"suspAirPressureNegative", 90, 30, false},
+    {"suspAirPressureRampUp", 120, 30, false},
+    {"suspSpring", 150, 30, false},
+    {"suspPreload", 180, 30, false},
+    {"suspToken", 210, 30, false},
+    {"suspSAG", 240, 30, false},
+    {"suspHSC", 270, 30, false},
+    {"suspLSC", 300, 30, false},
+    {"suspHSR", 330, 30, false},
+    {"suspLSR", 360, 30, false},
+    {"suspCompressionHSLSthreshold", 390, 30, false},
+    {"suspReboundHSLSthreshold", 420, 30, false},
+    {"wheelTyre", 450, 30, false},
+    {"wheelTyrePressure", 480, 30, false},
+    {"wheelTyreInsert", 510, 30, false},
+    {"wheelSpokesTension", 540, 30, false},
+};
+
+// A text of its own for every field and pass: round-trip errors cannot cancel out.
+QByteArray fieldValue(const PlacedField &field, int object, int index, int pass)
+{
+    if (field.integer)
+        return QByteArray::number(100 * pass + 10 * object + index);
+    return QByteArray("p") + QByteArray::number(pass) + '-' + QByteArray::number(object) + '-'
+        + QByteArray(field.property).left(field.width - 6);
+}
 } // namespace
 
 // The notes block: conversions, the missing-notes check with its question, and the rewrite
@@ -72,6 +129,17 @@ class TestNotes : public QObject
     QString write(const RunSpec &spec, WriteResult *result = nullptr)
     {
         return writeFixture(m_dir.path(), QStringLiteral("notes%1").arg(++m_index), spec, result);
+    }
+
+    // A generated run of a named kind, or an empty path for a kind the generator does not know.
+    QString writePreset(const QString &kind, int samples, WriteResult *result)
+    {
+        bool known = false;
+        RunSpec spec = preset(kind, &known);
+        if (!known)
+            return QString();
+        spec.samples = samples;
+        return write(spec, result);
     }
 
     // Opens a run as the main run (read on the pool) and waits for the end of its read.
@@ -215,6 +283,102 @@ private Q_SLOTS:
             QCOMPARE(d->section(i)->wheelSpokesTension(), QStringLiteral("t%1").arg(i));
         }
         compar()->header()->setSuspCount(2);
+    }
+
+    // Every text and whole number of a stored block reaches its own property, and a save of
+    // edited values writes each one back at its place and nothing else.
+    void everyFieldKeepsItsPlaceThroughReadAndSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("sectionsAt");
+        QTest::addColumn<int>("sectionCount");
+        QTest::newRow("v2 block") << QStringLiteral("v2-mtb") << 570 << 2;
+        QTest::newRow("v3 block") << QStringLiteral("v3-mtb") << 620 << 4;
+    }
+    void everyFieldKeepsItsPlaceThroughReadAndSave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, sectionsAt);
+        QFETCH(int, sectionCount);
+        WriteResult result;
+        const QString path = writePreset(kind, 200, &result);
+        QVERIFY(!path.isEmpty());
+        const QVector<PlacedField> profile = sectionCount == 2
+            ? QVector<PlacedField>(std::begin(kV2Profile), std::end(kV2Profile))
+            : QVector<PlacedField>(std::begin(kV3Profile), std::end(kV3Profile));
+
+        // Object 0 is the profile, object s + 1 section s; every place in the file.
+        struct Place {
+            PlacedField field;
+            int object;
+            int index;
+            qint64 at;
+        };
+        QVector<Place> places;
+        for (int i = 0; i < profile.size(); ++i)
+            places.append({profile.at(i), 0, i, result.notesOffset + profile.at(i).offset});
+        for (int s = 0; s < sectionCount; ++s) {
+            for (int i = 0; i < int(std::size(kSectionTexts)); ++i)
+                places.append({kSectionTexts[i], s + 1, i,
+                               result.notesOffset + sectionsAt + 570 * s + kSectionTexts[i].offset});
+        }
+        NotesDataManager *d = compar()->notes()->notesData();
+        const auto objectOf = [d](int object) -> QObject * { return object == 0 ? static_cast<QObject *>(d) : d->section(object - 1); };
+
+        QByteArray stored = fileBytes(path);
+        for (const Place &p : qAsConst(places))
+            stored = withField(stored, p.at, p.field.width, fieldValue(p.field, p.object, p.index, 1));
+        QVERIFY(writeBytes(path, stored));
+        QVERIFY(readComparisonRun(compar()->controller(), path));
+        QVERIFY(!compar()->notes()->isMissingNotes());
+        for (const Place &p : qAsConst(places)) {
+            const QVariant value = objectOf(p.object)->property(p.field.property);
+            QVERIFY2(value.isValid(), p.field.property);
+            QCOMPARE(value.toString().toUtf8(), fieldValue(p.field, p.object, p.index, 1));
+        }
+
+        QByteArray expected = stored;
+        for (const Place &p : qAsConst(places)) {
+            const QByteArray value = fieldValue(p.field, p.object, p.index, 2);
+            QVERIFY(objectOf(p.object)->setProperty(p.field.property, p.field.integer ? QVariant(value.toInt())
+                                                                                     : QVariant(QString::fromUtf8(value))));
+            expected = withField(expected, p.at, p.field.width, value);
+        }
+        QVERIFY(compar()->notes()->saveNotes());
+        QCOMPARE(fileBytes(path), expected);
+    }
+
+    // QML, the notes view and the missing-notes pop-up reach the fields by these names and types.
+    void modelProperties_data()
+    {
+        QTest::addColumn<bool>("section");
+        QTest::addColumn<QStringList>("properties");
+        QTest::newRow("notes model")
+            << false
+            << QStringList{"QString riderName", "QString riderWeight", "QString location", "QString trailName",
+                           "QString terrainType", "QString weather", "QString runScore", "QString model",
+                           "QString size", "QString wheelMagnets", "int stemLength", "int stemSpacers",
+                           "int handlebarLength", "int handlebarRise", "QString brakesModel", "QString brakesPads",
+                           "QString notes", "QList<QObject*> suspWheelSection"};
+        QStringList section{"double suspSensorLength", "double suspTravel", "double wheelTravel", "double wheelSize"};
+        for (const PlacedField &field : kSectionTexts)
+            section.append(QStringLiteral("QString ") + QLatin1String(field.property));
+        QTest::newRow("notes section") << true << section;
+    }
+    void modelProperties()
+    {
+        QFETCH(bool, section);
+        QFETCH(QStringList, properties);
+        const QMetaObject *meta = section ? &SuspWheelSectionData::staticMetaObject : &NotesDataManager::staticMetaObject;
+        QStringList declared;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            declared.append(QLatin1String(property.typeName()) + QLatin1Char(' ') + QLatin1String(property.name()));
+            QVERIFY(property.isWritable() || QByteArray(property.name()) == "suspWheelSection");
+            QVERIFY(property.hasNotifySignal());
+            QCOMPARE(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
+        }
+        QCOMPARE(declared, properties);
     }
 
     void completeV2RunIsNotRewritten()
@@ -467,12 +631,9 @@ private Q_SLOTS:
         QFETCH(int, field);
         QFETCH(int, width);
         QFETCH(QByteArray, text);
-        bool known = false;
-        RunSpec spec = preset(kind, &known);
-        QVERIFY(known);
-        spec.samples = 200;
         WriteResult result;
-        const QString path = write(spec, &result);
+        const QString path = writePreset(kind, 200, &result);
+        QVERIFY(!path.isEmpty());
         if (field >= 0)
             QVERIFY(writeBytes(path, withField(fileBytes(path), result.notesOffset + field, width, text)));
         const QByteArray before = fileBytes(path);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the moc-visible declarations of the table-driven singletons.
 
-moc must see every Q_PROPERTY, signal and invokable method spelled out in the header, so the
-declarations that follow one row per table entry are generated from the tables the C++ code
-expands as X-macros:
+A reader should find every Q_PROPERTY, signal and invokable method of a class spelled out in
+its header, so the declarations that follow one row per table entry are generated from the
+tables the C++ code expands as X-macros:
 
     SourceCode/core/chartsvisibflags.def -> SourceCode/core/chartsvisibmgr.h
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
@@ -12,11 +12,12 @@ expands as X-macros:
     SourceCode/statistics/selecpreviewfields.def   -> SourceCode/statistics/selecpreviewcontroller.h
     SourceCode/charts/rundatamodelstats.def        -> SourceCode/charts/rundatamodelstats.h
     SourceCode/device/configfields.def             -> SourceCode/device/configdata.h
-    SourceCode/device/bikesectionfields.def        -> SourceCode/device/suspwheeldata_bikerider.h
-    SourceCode/device/biketextfields.def           -> SourceCode/device/bikeriderdata.h
-    SourceCode/run/notesfields.def                 -> SourceCode/run/notesdatamanager.h
-    SourceCode/run/notessectionfields.def          -> SourceCode/run/suspwheelsectiondata.h
     SourceCode/core/settingsfields.def             -> SourceCode/core/settings.h
+
+The tables that several classes share, each with its own types and its own order around the
+shared rows, are macros of SourceCode/core/fieldtables.h that moc expands itself (the
+suspension-and-wheel section, the rider profile), so their rows are written once; this script
+only checks their names.
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -138,15 +139,14 @@ def plain_regions(path, macro):
     return {"properties": properties, "signals": signals}
 
 
-def text_field_regions(path, macro):
-    """Rows (property, Capitalised) of text fields with a change signal each."""
-    properties, signals = [], []
-    for row, (name, capitalised) in read_table(path):
-        assert row == macro, row
+def check_shared_tables():
+    """Rows ROW(property, Capitalised) of the table macros in core/fieldtables.h: names only."""
+    path = CORE / "fieldtables.h"
+    rows = re.findall(r"^\s*(TEXT|NUMBER|INTEGER)\((\w+), (\w+)\)\s*\\?$", path.read_text(), re.M)
+    if not rows:
+        sys.exit(f"{path}: no table rows found")
+    for _row, name, capitalised in rows:
         check_capitalised(path, name, capitalised)
-        properties.append(f"Q_PROPERTY(QString {name} READ {name} WRITE set{capitalised} NOTIFY {name}Changed)")
-        signals.append(f"void {name}Changed();")
-    return {"properties": properties, "signals": signals}
 
 
 def settings_regions():
@@ -190,6 +190,7 @@ def fill(header, regions):
 
 def main():
     check = "--check" in sys.argv[1:]
+    check_shared_tables()
     stale = []
     for header, regions in ((CORE / "chartsvisibmgr.h", visibility_regions()),
                             (CHARTS / "colorpalette.h", palette_regions()),
@@ -203,17 +204,6 @@ def main():
                              summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts")),
                             (ROOT / "SourceCode" / "device" / "configdata.h",
                              plain_regions(ROOT / "SourceCode" / "device" / "configfields.def", "JOL_CONFIG_FIELD")),
-                            (ROOT / "SourceCode" / "device" / "suspwheeldata_bikerider.h",
-                             text_field_regions(ROOT / "SourceCode" / "device" / "bikesectionfields.def",
-                                                "JOL_BIKE_SECTION_FIELD")),
-                            (ROOT / "SourceCode" / "device" / "bikeriderdata.h",
-                             text_field_regions(ROOT / "SourceCode" / "device" / "biketextfields.def",
-                                                "JOL_BIKE_TEXT_FIELD")),
-                            (ROOT / "SourceCode" / "run" / "notesdatamanager.h",
-                             plain_regions(ROOT / "SourceCode" / "run" / "notesfields.def", "JOL_NOTES_FIELD")),
-                            (ROOT / "SourceCode" / "run" / "suspwheelsectiondata.h",
-                             plain_regions(ROOT / "SourceCode" / "run" / "notessectionfields.def",
-                                           "JOL_NOTES_SECTION_FIELD")),
                             (ROOT / "SourceCode" / "core" / "settings.h", settings_regions())):
         text = fill(header, regions)
         if text != header.read_text():
