@@ -436,6 +436,17 @@ struct JolChart::LinePlan
     }
     // The chunks still to decimate on other threads (columns in memory only).
     int pendingChunks() const { return drawn && !fromKept && inMemory ? chunks.size() : 0; }
+
+    // The pieces' points: their chunks' points in row order (see chartpaint::joinChunks).
+    QVector<LinePiece> joinedPieces() const
+    {
+        QVector<bool> nan;
+        const QVector<QPolygonF> points = chartpaint::joinChunks(pieceRows.size(), chunks, &nan);
+        QVector<LinePiece> pieces(pieceRows.size());
+        for (int k = 0; k < pieces.size(); ++k)
+            pieces[k] = {points[k], pieceRows[k].highlighted, nan[k]};
+        return pieces;
+    }
 };
 
 JolChart::LinePlanPtr JolChart::planLine(JolChartItem *item) const
@@ -544,18 +555,11 @@ void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) 
     painter->save();
     painter->setPen(item->linePen());
 
-    QVector<LinePiece> pieces(plan.pieceRows.size());
+    QVector<LinePiece> pieces;
     if (plan.fromKept) {
         pieces = plan.keptPieces;
     } else {
-        for (int k = 0; k < plan.pieceRows.size(); ++k)
-            pieces[k].highlighted = plan.pieceRows[k].highlighted;
-        for (const LinePlan::Chunk &chunk : qAsConst(plan.chunks)) {
-            LinePiece &piece = pieces[chunk.piece];
-            piece.nan = piece.nan || chunk.nan;
-            if (!piece.nan)
-                piece.points += chunk.points;
-        }
+        pieces = plan.joinedPieces();
         if (KeptGeometry *kept = plan.keptDrawing->keep()) {
             for (const LinePiece &piece : qAsConst(pieces)) {
                 kept->polygons.append(piece.points);

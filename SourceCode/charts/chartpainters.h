@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,42 @@
 namespace chartpaint {
 // Rows a painter visits: [from, to) cut to the series' rows.
 QPair<int, int> rowsWithin(qint64 from, qint64 to, int size);
+
+// The points of `pieces` lines from their decimated chunks (each with `piece`, `points` and
+// `nan`): a piece's chunks in order, up to the first one that saw a not-a-number, which marks
+// the piece in `nan`. Each piece's points are copied once into a buffer of their final size
+// (appending chunk by chunk copied them again, into fresh memory, at every growth); a piece of
+// one chunk shares that chunk's points.
+template<typename Chunks>
+QVector<QPolygonF> joinChunks(int pieces, const Chunks &chunks, QVector<bool> *nan)
+{
+    QVector<QPolygonF> points(pieces);
+    QVector<int> sizes(pieces, 0);
+    nan->fill(false, pieces);
+    for (const auto &chunk : chunks) {
+        bool &stopped = (*nan)[chunk.piece];
+        stopped = stopped || chunk.nan;
+        if (!stopped)
+            sizes[chunk.piece] += chunk.points.size();
+    }
+    QVector<int> filled(pieces, 0);
+    QVector<bool> stopped(pieces, false);
+    for (const auto &chunk : chunks) {
+        const int k = chunk.piece;
+        stopped[k] = stopped[k] || chunk.nan;
+        if (stopped[k] || chunk.points.isEmpty())
+            continue;
+        if (chunk.points.size() == sizes[k]) {
+            points[k] = chunk.points;
+            continue;
+        }
+        if (points[k].isEmpty())
+            points[k].resize(sizes[k]);
+        std::copy(chunk.points.cbegin(), chunk.points.cend(), points[k].begin() + filled[k]);
+        filled[k] += chunk.points.size();
+    }
+    return points;
+}
 } // namespace chartpaint
 
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at

@@ -627,6 +627,59 @@ private Q_SLOTS:
         QVERIFY(f.image(&JolChart::drawAreaSeries).allGray()); // transparent
     }
 
+    // Pieces joined from their chunks hold what appending chunk after chunk gave (the way kept
+    // here): chunks of odd lengths and of no points, pieces with no chunk, pieces of one chunk,
+    // chunks of several pieces in turn, and a not-a-number chunk, after which a piece takes no
+    // more points.
+    void joinedChunksMatchAppending_data()
+    {
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QVector<int>>("piece");
+        QTest::addColumn<QVector<int>>("sizes");
+        QTest::addColumn<int>("nanChunk");
+        QTest::newRow("no chunks") << 2 << QVector<int>{} << QVector<int>{} << -1;
+        QTest::newRow("one chunk") << 1 << QVector<int>{0} << QVector<int>{7} << -1;
+        QTest::newRow("chunks of odd lengths") << 1 << QVector<int>{0, 0, 0, 0} << QVector<int>{5, 1, 0, 3333} << -1;
+        QTest::newRow("empty chunks around one") << 1 << QVector<int>{0, 0, 0} << QVector<int>{0, 9, 0} << -1;
+        QTest::newRow("three pieces, the middle one empty")
+            << 3 << QVector<int>{0, 0, 1, 2, 2} << QVector<int>{4, 4, 0, 1, 1001} << -1;
+        QTest::newRow("not a number in the middle") << 2 << QVector<int>{0, 0, 0, 1} << QVector<int>{3, 2, 6, 5} << 1;
+        QTest::newRow("not a number first") << 1 << QVector<int>{0, 0} << QVector<int>{3, 2} << 0;
+        QTest::newRow("no pieces") << 0 << QVector<int>{} << QVector<int>{} << -1;
+    }
+    void joinedChunksMatchAppending()
+    {
+        QFETCH(int, pieces);
+        QFETCH(QVector<int>, piece);
+        QFETCH(QVector<int>, sizes);
+        QFETCH(int, nanChunk);
+        struct Chunk
+        {
+            int piece;
+            QPolygonF points;
+            bool nan;
+        };
+        QVector<Chunk> chunks;
+        double v = 0.5;
+        for (int c = 0; c < piece.size(); ++c) {
+            QPolygonF points;
+            for (int i = 0; i < sizes[c]; ++i, v += 1.25)
+                points << QPointF(v, -v);
+            chunks.append({piece[c], points, c == nanChunk});
+        }
+        QVector<QPolygonF> appended(pieces);
+        QVector<bool> appendedNan(pieces, false);
+        for (const Chunk &chunk : chunks) {
+            appendedNan[chunk.piece] = appendedNan[chunk.piece] || chunk.nan;
+            if (!appendedNan[chunk.piece])
+                appended[chunk.piece] += chunk.points;
+        }
+        QVector<bool> nan;
+        const QVector<QPolygonF> joined = chartpaint::joinChunks(pieces, chunks, &nan);
+        QCOMPARE(joined, appended);
+        QCOMPARE(nan, appendedNan);
+    }
+
     void decimatorKeepsExtremesInOrder()
     {
         QPolygonF out;
