@@ -44,6 +44,7 @@
 #include "tools/interpolationmodel.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
+#include "tools/maptrackoverlay.h"
 #include "tools/springcalculator.h"
 #include "update/jolupdater.h"
 
@@ -123,6 +124,8 @@ void registerItemTypesAndDocuments()
     qmlRegisterType<JolChartItem>(Types, 1, 0, "JolChartItem");
     // The runs browser's folder listing.
     qmlRegisterType<RunsFolderModel>(Types, 1, 0, "RunsFolderModel");
+    // The map's track where the scene graph draws no map polylines.
+    qmlRegisterType<MapTrackOverlay>(Types, 1, 0, "MapTrackOverlay");
 
     registerDocumentSingleton("JolSM", QStringLiteral("JolStateMachine.qml"));
     registerDocumentSingleton("UiSettings", QStringLiteral("UiSettings.qml"));

@@ -1,3 +1,5 @@
+#include "channels/gpsdata.h"
+#include "charts/colorpalette.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
@@ -11,6 +13,7 @@
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 #include "support/scriptedprompts.h"
+#include "export/reportfixture.h"
 
 #include "jolgen/jolgen.h"
 
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QFile>
+#include <QGeoCoordinate>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -357,6 +361,64 @@ private Q_SLOTS:
                 QVERIFY2(drawn > 0, qPrintable(pageName + ": no chart shows the run"));
             }
         }
+    }
+
+    // The cover's GPS picture shows the run's track where the report's map places its
+    // positions (the renderer here is the software one, which draws no map polylines), and the
+    // map's bare background away from it.
+    void coverMapShowsTheTrack()
+    {
+        QVERIFY(openRun(QStringLiteral("v3-mtb"), 1, QStringLiteral("-track")));
+        for (int page = 0; page < ReportPages::Count; ++page)
+            report()->setPageVisible(page, page == 0);
+        const QString pdf = exportReport();
+        QVERIFY(!pdf.isEmpty());
+        const QList<QImage> printed = pdfPictures(pdf, m_dir.filePath(QStringLiteral("cover-track")));
+        QVERIFY(!printed.isEmpty());
+        const QImage cover = printed.first().convertToFormat(QImage::Format_RGB32);
+
+        // The report's map, where the picture was taken: it keeps its view after the export.
+        auto *gps = m_window->findChild<QQuickItem *>(ReportPages::gpsObjectName());
+        QVERIFY(gps);
+        auto *map = gps->property("map").value<QQuickItem *>();
+        QVERIFY(map);
+        QCOMPARE(cover.size(), QSize(qRound(map->width()), qRound(map->height())));
+        const QColor background = evaluate(gps, QStringLiteral("Palette.contentBackground")).value<QColor>();
+        QVERIFY(ReportFixture::near(cover.pixel(2, cover.height() - 3), background, 40));
+
+        // No characteristic after an open: the whole track in the accent colour.
+        const QColor accent = ColorPalette::instance()->accent();
+        const GpsData *gpsData = Jol::instance()->run()->mainData()->gpsData();
+        const auto &latitude = gpsData->getLatitude();
+        const auto &longitude = gpsData->getLongitude();
+        const int positions = int(std::min(latitude.size(), longitude.size()));
+        QVERIFY(positions > 100);
+        const auto onMap = [map](const QGeoCoordinate &coordinate) {
+            QPointF at(qQNaN(), qQNaN());
+            QMetaObject::invokeMethod(map, "fromCoordinate", Q_RETURN_ARG(QPointF, at),
+                                      Q_ARG(QGeoCoordinate, coordinate), Q_ARG(bool, false));
+            return at;
+        };
+        // The cursor's marker lies over the track: the positions under it are not judged.
+        auto *cursor = map->findChild<QQuickItem *>(QStringLiteral("cursorMarker"));
+        QVERIFY(cursor);
+        const QPointF marker = onMap(cursor->property("coordinate").value<QGeoCoordinate>());
+        int judged = 0;
+        QStringList wrong;
+        for (int k = 0; k < positions; k += positions / 60) {
+            const QPointF at = onMap(QGeoCoordinate(latitude[k], longitude[k]));
+            if (qAbs(at.x() - marker.x()) < 14 && qAbs(at.y() - marker.y()) < 14)
+                continue;
+            const QPoint pixel = at.toPoint();
+            QVERIFY2(cover.rect().contains(pixel), qPrintable(QStringLiteral("position %1 at %2,%3 outside the picture")
+                                                                  .arg(k).arg(at.x()).arg(at.y())));
+            ++judged;
+            const QColor shown = cover.pixel(pixel);
+            if (!ReportFixture::near(shown, accent, 40))
+                wrong.append(QStringLiteral("%1 at %2,%3: %4").arg(k).arg(pixel.x()).arg(pixel.y()).arg(shown.name()));
+        }
+        QVERIFY(judged >= 50);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("positions not in the track's colour: ") + wrong.join(", ")));
     }
 
     // Report pages are pictures for paper: the notes' values in the page's text colour (not

@@ -234,6 +234,17 @@ QString TestSupport::readText(const QString &path) const
     return QString::fromUtf8(file.readAll());
 }
 
+QVariantList TestSupport::pixelColours(const QString &imagePath, const QVariantList &points) const
+{
+    const QImage image(imagePath);
+    QVariantList colours;
+    for (const QVariant &point : points) {
+        const QPoint at = point.toPointF().toPoint();
+        colours.append(image.valid(at) ? QColor::fromRgba(image.pixel(at)) : QColor());
+    }
+    return colours;
+}
+
 bool TestSupport::grabWindow(QObject *window, const QString &path) const
 {
     auto *quickWindow = qobject_cast<QQuickWindow *>(window);

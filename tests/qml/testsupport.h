@@ -45,6 +45,9 @@ public:
     // Number of distinct colours of a saved picture, or of its part `area` when given; 0 when
     // it cannot be read.
     Q_INVOKABLE int colourCount(const QString &imagePath, const QRectF &area = QRectF()) const;
+    // Colours of a saved picture at points (rounded to the pixel); an invalid colour for a
+    // point outside it, all invalid when it cannot be read.
+    Q_INVOKABLE QVariantList pixelColours(const QString &imagePath, const QVariantList &points) const;
     // Writes a generated run of a named generator kind (see jol-gen list) into dir, with the
     // given number of records and, when named, the generator's signal ("ride": a ridden
     // track); returns its path, empty on failure.

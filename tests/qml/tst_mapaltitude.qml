@@ -9,7 +9,7 @@ import "MainWindowFixture.js" as Fixture
 
 // The map and altitude panel of the real main window: the region without GPS, the
 // characteristic selector and its legend, the tracks and markers the map draws (read from the
-// map items: the software scene graph draws no polylines), the timing-device flags, the
+// map items, and seen in pictures of the map), the timing-device flags, the
 // comparison view's two tracks and run markers, the altitude chart's ranges, and the map
 // service's token kept out of the log.
 TestCase {
@@ -23,6 +23,7 @@ TestCase {
     property var gpsView: null
     property var selector: null
     property var legend: null
+    property bool rideOpen: false
     readonly property QtObject chars: Jol.run.mapCharacteristics
     readonly property QtObject model: Jol.run.mainData.model
     // A token of the service's public form (two letters, a dot, 62 and 22 characters).
@@ -510,6 +511,109 @@ TestCase {
         }
     }
     function jolOpen() { return Jol.run.mainData.isOpen }
+
+    // A colour laid over another with its own opacity, as the map's track is laid over the map.
+    function over(top, below) {
+        return Qt.rgba(top.a * top.r + (1 - top.a) * below.r, top.a * top.g + (1 - top.a) * below.g,
+                       top.a * top.b + (1 - top.a) * below.b, 1)
+    }
+    function near(a, b) {
+        return Math.abs(a.r - b.r) < 0.04 && Math.abs(a.g - b.g) < 0.04 && Math.abs(a.b - b.b) < 0.04
+    }
+    // What is wrong with the track in a picture of the window: each position shows its
+    // segment's colour over the map's background, never the bare background; a spot away from
+    // the track shows the background. Judged are positions clear of the other segments (their
+    // edges would blend in) and of the shown markers.
+    function trackDrawingProblem(map, segments) {
+        var markers = []
+        var names = ["cursorMarker", "run1Marker", "run2Marker"]
+        for (var i = 0; i < names.length; ++i) {
+            var m = marker(names[i])
+            if (m.visible)
+                markers.push(map.fromCoordinate(m.coordinate, false))
+        }
+        var onMap = []
+        for (i = 0; i < segments.length; ++i) {
+            var path = segments[i].path.path
+            var points = []
+            for (var k = 0; k < path.length; ++k)
+                points.push(map.fromCoordinate(path[k], false))
+            onMap.push(points)
+        }
+        function near2(p, q, d) { return Math.abs(p.x - q.x) < d && Math.abs(p.y - q.y) < d }
+        // The corner first, then the positions, where the window (its menu bar included) shows them.
+        var inWindow = [map.mapToItem(null, 2, map.height - 3)]
+        var judged = []
+        for (i = 0; i < onMap.length; ++i) {
+            for (k = 0; k < onMap[i].length; k += 3) {
+                var p = onMap[i][k]
+                var clear = !markers.some(function (q) { return near2(p, q, 14) })
+                for (var j = 0; j < onMap.length && clear; ++j)
+                    clear = j === i || !onMap[j].some(function (q) { return near2(p, q, 8) })
+                if (!clear)
+                    continue
+                judged.push({ "segment": i, "position": k, "at": p })
+                inWindow.push(map.mapToItem(null, p.x, p.y))
+            }
+        }
+        if (judged.length < 10)
+            return "only " + judged.length + " positions to judge"
+        var picture = TestSupport.artifactDir + "/map-track-check.png"
+        if (!TestSupport.grabWindow(window, picture))
+            return "no picture of the window"
+        var shown = TestSupport.pixelColours(picture, inWindow)
+        var background = Palette.contentBackground
+        if (!near(shown[0], background))
+            return "the corner is " + shown[0] + ", not the background " + background
+        for (i = 0; i < judged.length; ++i) {
+            var wanted = over(segments[judged[i].segment].color, background)
+            if (!near(shown[i + 1], wanted))
+                return "position " + judged[i].position + " of segment " + judged[i].segment + " at "
+                        + Math.round(judged[i].at.x) + "," + Math.round(judged[i].at.y) + " shows " + shown[i + 1]
+                        + (near(shown[i + 1], background) ? " (the background)" : ", not " + wanted)
+        }
+        return ""
+    }
+    // The picture may be a frame behind: the message tells what the first look found.
+    function checkDrawnTrack(what, map, segments) {
+        var first = trackDrawingProblem(map, segments)
+        if (first !== "")
+            tryVerify(function () { return trackDrawingProblem(map, segments) === "" }, 10000, what + ": " + first)
+    }
+
+    // The track is seen where its positions lie, in its segments' colours, in the window's
+    // renderer (here the software one, which draws no map polylines).
+    function test_c_trackIsDrawn_data() {
+        return [
+            { tag: "no characteristic", characteristic: MapChars.None, from: 0, to: 1 },
+            { tag: "GPS speed", characteristic: MapChars.GpsSpeed, from: 0, to: 1 },
+            { tag: "GPS speed, a selection", characteristic: MapChars.GpsSpeed, from: 0.3, to: 0.6 },
+            { tag: "brakes, a selection", characteristic: MapChars.Brakes, from: 0.1, to: 0.5 }
+        ]
+    }
+    function test_c_trackIsDrawn(data) {
+        // A ridden loop: a track that turns, judged all along its bends.
+        if (!rideOpen) {
+            var path = TestSupport.writeRide(TestSupport.makeFolder("drawn track"), "Drawn track", { "seconds": 60 })
+            verify(path !== "")
+            finishedSpy.clear()
+            Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+            finishedSpy.wait(60000)
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+            rideOpen = true
+        }
+        tryVerify(function () { return gpsView.map !== null && gpsView.map.mapReady }, 30000)
+        checkFit("before drawing")
+        choose(data.characteristic)
+        SelecMgr.selectionFromAxis = data.from
+        SelecMgr.selectionToAxis = data.to
+        SelecMgr.updateModelsRanges(false)
+        waitForSegments("trackSegment", chars.polylines)
+        verify(chars.polylines.length > 0)
+        checkDrawnTrack(data.tag, gpsView.map, chars.polylines)
+        SelecMgr.resetData()
+        choose(MapChars.None)
+    }
 
     // The map fits the whole track below its controls when the run opens, when the window is
     // resized, after another view was shown and after the side bar was folded; in the

@@ -24,6 +24,8 @@ Map {
     property bool drawsTrack: true
 
     readonly property bool comparison: UiLogic.isComparison
+    // The software scene graph draws no map polylines: there the tracks are painted over the map.
+    readonly property bool paintsTracks: GraphicsInfo.api === GraphicsInfo.Software
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
     readonly property bool timingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
 
@@ -80,6 +82,7 @@ Map {
     onVisibleChanged: if (visible) refit()
 
     MapItemView {
+        id: trackView
         objectName: "trackView"
         model: map.drawsTrack ? jolMapChars.polylines : []
         delegate: MapPolyline {
@@ -93,6 +96,7 @@ Map {
     }
 
     MapItemView {
+        id: compTrackView
         objectName: "compTrackView"
         model: map.comparison && map.showAllDots ? jolMapChars.polylinesComp : []
         delegate: MapPolyline {
@@ -103,6 +107,24 @@ Map {
             // a new list of segments makes new items.
             Component.onCompleted: setPath(modelData.path)
         }
+    }
+
+    MapTrackOverlay {
+        objectName: "trackOverlay"
+        anchors.fill: parent
+        visible: map.paintsTracks
+        mapItem: map
+        lineWidth: 5
+        segments: visible ? trackView.model : []
+    }
+
+    MapTrackOverlay {
+        objectName: "compTrackOverlay"
+        anchors.fill: parent
+        visible: map.paintsTracks
+        mapItem: map
+        lineWidth: 5
+        segments: visible ? compTrackView.model : []
     }
 
     MapItemView {

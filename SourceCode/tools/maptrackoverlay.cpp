@@ -1,0 +1,215 @@
+#include "tools/maptrackoverlay.h"
+
+#include <QGeoCoordinate>
+#include <QGeoPath>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kTrackPi = 3.14159265358979323846;
+
+QGeoCoordinate fromMercator(const QPointF &p)
+{
+    const double longitude = (p.x() - 0.5) * 360.0;
+    const double latitude = std::atan(std::sinh(kTrackPi * (1.0 - 2.0 * p.y()))) * 180.0 / kTrackPi;
+    return QGeoCoordinate(latitude, longitude);
+}
+
+// Liang-Barsky: the part [t0, t1] of a -> b inside `area`; false when none is.
+bool clipToArea(const QPointF &a, const QPointF &b, const QRectF &area, double *t0, double *t1)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(), area.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            *t0 = std::max(*t0, t);
+        else
+            *t1 = std::min(*t1, t);
+    }
+    return *t0 <= *t1;
+}
+} // namespace
+
+MapTrackOverlay::MapTrackOverlay(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void MapTrackOverlay::setMapItem(QQuickItem *map)
+{
+    if (m_map == map)
+        return;
+    if (m_map)
+        disconnect(m_map, nullptr, this, nullptr);
+    m_map = map;
+    if (m_map) {
+        // Every change of the map's view moves the track on screen.
+        static const char *const viewSignals[] = {"centerChanged(QGeoCoordinate)", "zoomLevelChanged(qreal)",
+                                                  "bearingChanged(qreal)",        "tiltChanged(qreal)",
+                                                  "fieldOfViewChanged(qreal)",    "mapReadyChanged(bool)",
+                                                  "visibleAreaChanged()",         "widthChanged()",
+                                                  "heightChanged()"};
+        const QMetaObject *meta = m_map->metaObject();
+        const QMetaMethod repaint = metaObject()->method(metaObject()->indexOfSlot("update()"));
+        for (const char *signature : viewSignals) {
+            const int index = meta->indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
+            if (index >= 0)
+                connect(m_map, meta->method(index), this, repaint);
+        }
+    }
+    emit mapItemChanged();
+    update();
+}
+
+void MapTrackOverlay::setSegments(const QVariantList &segments)
+{
+    m_segments = segments;
+    m_lines.clear();
+    m_lines.reserve(segments.size());
+    double minX = qInf(), minY = qInf(), maxX = -qInf(), maxY = -qInf();
+    for (const QVariant &segment : segments) {
+        const QVariantMap fields = segment.toMap();
+        const QVariant colour = fields.value(QStringLiteral("color"));
+        Line line;
+        line.color = colour.value<QColor>();
+        if (!line.color.isValid())
+            line.color = QColor(colour.toString());
+        const QGeoPath path = fields.value(QStringLiteral("path")).value<QGeoPath>();
+        const QList<QGeoCoordinate> coordinates = path.path();
+        line.mercator.reserve(coordinates.size());
+        for (const QGeoCoordinate &c : coordinates) {
+            // A position without a fix is left out, as the map's polylines leave it out.
+            if (!c.isValid())
+                continue;
+            const QPointF p = mercator(c.latitude(), c.longitude());
+            line.mercator.append(p);
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+        }
+        if (line.mercator.size() >= 2 && line.color.isValid())
+            m_lines.append(line);
+    }
+    if (!m_lines.isEmpty()) {
+        m_origin = QPointF(minX, minY);
+        // The references lie a track's extent apart (a single spot: a fixed small step), far
+        // enough for the map's positions of them to carry every decimal the track needs.
+        m_span = std::max(maxX - minX, maxY - minY);
+        if (!(m_span > 1e-9))
+            m_span = 1e-9;
+    }
+    emit segmentsChanged();
+    update();
+}
+
+void MapTrackOverlay::setLineWidth(qreal width)
+{
+    if (qFuzzyCompare(m_lineWidth, width))
+        return;
+    m_lineWidth = width;
+    emit lineWidthChanged();
+    update();
+}
+
+void MapTrackOverlay::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);
+    update();
+}
+
+QPointF MapTrackOverlay::mercator(double latitude, double longitude)
+{
+    // The map's own limit of latitudes.
+    const double clamped = std::clamp(latitude, -85.05112878, 85.05112878);
+    const double s = std::sin(clamped * kTrackPi / 180.0);
+    return QPointF(longitude / 360.0 + 0.5, 0.5 - std::log((1.0 + s) / (1.0 - s)) / (4.0 * kTrackPi));
+}
+
+QVector<QPolygonF> MapTrackOverlay::clipped(const QPolygonF &line, const QRectF &area)
+{
+    QVector<QPolygonF> parts;
+    QPolygonF current;
+    const auto close = [&] {
+        if (current.size() >= 2)
+            parts.append(current);
+        current.clear();
+    };
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1];
+        const QPointF b = line[i];
+        double t0 = 0.0, t1 = 1.0;
+        if (!clipToArea(a, b, area, &t0, &t1)) {
+            close();
+            continue;
+        }
+        // A piece that starts inside continues the one before.
+        if (current.isEmpty() || t0 > 0.0) {
+            close();
+            current.append(a + (b - a) * t0);
+        }
+        current.append(t1 < 1.0 ? a + (b - a) * t1 : b);
+        if (t1 < 1.0)
+            close();
+    }
+    close();
+    return parts;
+}
+
+bool MapTrackOverlay::projectReferences(QPointF *atOrigin, QPointF *alongX, QPointF *alongY) const
+{
+    if (!m_map)
+        return false;
+    const QPointF references[3] = {m_origin, m_origin + QPointF(m_span, 0.0), m_origin + QPointF(0.0, m_span)};
+    QPointF *out[3] = {atOrigin, alongX, alongY};
+    for (int i = 0; i < 3; ++i) {
+        QPointF onMap;
+        // Off-screen references too: the track may reach beyond the view.
+        if (!QMetaObject::invokeMethod(m_map, "fromCoordinate", Qt::DirectConnection, Q_RETURN_ARG(QPointF, onMap),
+                                       Q_ARG(QGeoCoordinate, fromMercator(references[i])), Q_ARG(bool, false)))
+            return false;
+        if (!(std::isfinite(onMap.x()) && std::isfinite(onMap.y())))
+            return false;
+        *out[i] = mapFromItem(m_map, onMap);
+    }
+    return true;
+}
+
+void MapTrackOverlay::paint(QPainter *painter)
+{
+    if (m_lines.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    QPointF origin, alongX, alongY;
+    if (!projectReferences(&origin, &alongX, &alongY))
+        return;
+    // Without tilt the map's view of Mercator positions is a scale, a rotation and a shift.
+    const QPointF perX = (alongX - origin) / m_span;
+    const QPointF perY = (alongY - origin) / m_span;
+    // Lines are cut at the view (a margin of a line width hides the cuts): a map zoomed far
+    // into the track would otherwise hand the painter positions far outside it.
+    const QRectF area = boundingRect().adjusted(-m_lineWidth, -m_lineWidth, m_lineWidth, m_lineWidth);
+    painter->setRenderHint(QPainter::Antialiasing, antialiasing());
+    QPolygonF screen;
+    for (const Line &line : qAsConst(m_lines)) {
+        screen.resize(line.mercator.size());
+        for (int i = 0; i < line.mercator.size(); ++i) {
+            const QPointF d = line.mercator[i] - m_origin;
+            screen[i] = origin + perX * d.x() + perY * d.y();
+        }
+        painter->setPen(QPen(QBrush(line.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPolygonF &part : clipped(screen, area))
+            painter->drawPolyline(part);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QPolygonF>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QVariantList>
+#include <QVector>
+
+// Paints track segments over a map with QPainter, placed by the map's own projection. The map's
+// polylines are geometry that only the OpenGL scene graph draws; the software one (chosen where
+// no OpenGL context can be made, and by headless picture taking) would show an empty map
+// without this. Lies over the map item it is given, with the same size and position.
+class MapTrackOverlay : public QQuickPaintedItem
+{
+    Q_OBJECT
+    // The map whose view places the positions: any item with the map's `fromCoordinate`.
+    Q_PROPERTY(QQuickItem *mapItem READ mapItem WRITE setMapItem NOTIFY mapItemChanged)
+    // The segments as the map characteristics give them: maps of "path" (a QGeoPath) and "color".
+    Q_PROPERTY(QVariantList segments READ segments WRITE setSegments NOTIFY segmentsChanged)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+
+public:
+    explicit MapTrackOverlay(QQuickItem *parent = nullptr);
+
+    QQuickItem *mapItem() const { return m_map; }
+    void setMapItem(QQuickItem *map);
+    QVariantList segments() const { return m_segments; }
+    void setSegments(const QVariantList &segments);
+    qreal lineWidth() const { return m_lineWidth; }
+    void setLineWidth(qreal width);
+
+    void paint(QPainter *painter) override;
+
+    // Web Mercator position of a coordinate (x east, y south, the world 0..1 on both): the map
+    // places it on screen by a translation and a scale (a rotation with a bearing).
+    static QPointF mercator(double latitude, double longitude);
+    // The parts of a polyline inside `area`, each a polyline of its own.
+    static QVector<QPolygonF> clipped(const QPolygonF &line, const QRectF &area);
+
+Q_SIGNALS:
+    void mapItemChanged();
+    void segmentsChanged();
+    void lineWidthChanged();
+
+protected:
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    struct Line
+    {
+        QPolygonF mercator;
+        QColor color;
+    };
+    // Where the map shows the Mercator positions `origin`, `origin` + (span, 0) and `origin` +
+    // (0, span), in this item's coordinates; false while the map cannot tell.
+    bool projectReferences(QPointF *atOrigin, QPointF *alongX, QPointF *alongY) const;
+
+    QPointer<QQuickItem> m_map;
+    QVariantList m_segments;
+    qreal m_lineWidth = 5.0;
+    QVector<Line> m_lines;
+    QPointF m_origin; // the lines' lowest Mercator corner
+    double m_span = 0.0;
+};
