@@ -20,6 +20,11 @@ char *significant6(char *out, double value)
     // Plain decimal notation covers 1e-4 up to a million; zero, exponents, infinities and NaN
     // are left to Qt's own conversion.
     const double magnitude = std::fabs(value);
+    // A zero is common in records (an axis at rest); Qt writes "0" for either sign.
+    if (magnitude == 0.0) {
+        *out++ = '0';
+        return out;
+    }
     if (!(magnitude >= 1.0001e-4 && magnitude < 999999.0))
         return copied(out, QByteArray::number(value, 'g', 6));
     // 10^(5 - e) for e = -4 .. 5: the magnitude scaled to six digits before the point. Each
@@ -39,10 +44,17 @@ char *significant6(char *out, double value)
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     // The product is off the exact value by far less than 1e-9: only a value that close to
-    // halfway needs the exact decimal expansion, and Qt's conversion has it.
-    if (std::fabs(fraction - 0.5) < 1e-6)
-        return copied(out, QByteArray::number(value, 'g', 6));
-    quint32 digits = quint32(whole) + (fraction > 0.5 ? 1u : 0u);
+    // halfway needs the exact one (a time of whole milliseconds ending in 5, say). A fused
+    // multiply-add rounds the exact product minus the half once, which keeps its sign: that
+    // says the side; an exact tie is left to Qt's conversion.
+    bool up = fraction > 0.5;
+    if (std::fabs(fraction - 0.5) < 1e-6) {
+        const double side = std::fma(magnitude, Scales[e + 4], -(whole + 0.5));
+        if (side == 0.0)
+            return copied(out, QByteArray::number(value, 'g', 6));
+        up = side > 0.0;
+    }
+    quint32 digits = quint32(whole) + (up ? 1u : 0u);
     if (digits >= 1000000u) {
         digits /= 10u;
         if (++e > 5)

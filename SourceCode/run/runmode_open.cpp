@@ -173,6 +173,9 @@ RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
 {
     // The setter resets the labels to fork and shock only when the count changes.
     setSuspCount(0);
+    // The CSV file is what the user asked for: opening another run meanwhile must not leave
+    // it cut short. That run's read starts when the conversion is over.
+    endsForNewerOpen = false;
 }
 
 void RunMode_Open::decode()
@@ -354,8 +357,8 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
         });
         if (!written)
             return false;
-        // Text read from pages of a file that shrank, or for a read that is given up, is not kept.
-        if (mappedRestLost() || controller->readAbandoned())
+        // Text read from pages of a file that shrank is not kept.
+        if (mappedRestLost() || readGivenUp())
             return true;
         pending = !converting.empty();
         current = 1 - current;

@@ -14,15 +14,21 @@
 #include <QtEndian>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr quint32 RecordTag = 0xFFFFFFFFu;
 constexpr int RecordSize = 44;
 
 // The channels a timing device has no sensor for still get one value per record.
+int fillerDraw()
+{
+    return std::rand() % 2 + 1;
+}
+
 double fillerValue()
 {
-    return double(std::rand() % 2 + 1);
+    return double(fillerDraw());
 }
 
 using C = RunController;
@@ -170,14 +176,13 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
         c->decodeChannel(FedChannels[i]) = std::move(grown[i]);
         out[i] = c->decodeChannel(FedChannels[i]).data() + before;
     }
-    // The fillers draw from the shared generator in the walk's order, one record after another.
-    const auto drawFillers = [&out, n] {
-        double *fillers[4] = {out[1], out[2], out[3], out[4]};
-        static_assert(sizeof FillerChannels / sizeof FillerChannels[0] == 4, "four fillers");
-        for (qint64 k = 0; k < n; ++k) {
-            for (double *filler : fillers)
-                filler[k] = fillerValue();
-        }
+    // The fillers draw from the shared generator in the walk's order, one record after another,
+    // into bytes: this thread's part stays the draws alone, and the pool widens them after.
+    static_assert(sizeof FillerChannels / sizeof FillerChannels[0] == 4, "four fillers");
+    std::vector<quint8> drawn(size_t(4 * n));
+    const auto drawFillers = [&drawn] {
+        for (quint8 &value : drawn)
+            value = quint8(fillerDraw());
     };
 
     using RecordField::float32;
@@ -209,6 +214,17 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     // The fillers are drawn on this thread (where the walk draws them: a generator may be the
     // thread's own) while the pool decodes the other channels.
     Functions::runJobs(blocks, true, 0, drawFillers);
+    Functions::Jobs widen;
+    for (qint64 first = 0; first < n; first += Block) {
+        widen.emplace_back([&out, &drawn, first, last = std::min(n, first + Block)] {
+            const quint8 *d = drawn.data();
+            for (qint64 k = first; k < last; ++k) {
+                for (size_t filler = 0; filler < 4; ++filler)
+                    out[1 + filler][k] = d[4 * k + qint64(filler)];
+            }
+        });
+    }
+    Functions::runJobs(widen);
     leaveStreamAfter(records, start, size);
     return true;
 }

@@ -270,7 +270,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
                 reserveFedChannels(sizesBefore, reservedUpTo - records);
             }
             // A newer open replaces this read: stop soon, whatever is left of the file.
-            if (records % 4096 == 0 && controller->readAbandoned())
+            if (records % 4096 == 0 && readGivenUp())
                 break;
         } else if (tag == DataEndMarker) {
             endMarkerSeen = true;
@@ -568,7 +568,12 @@ bool RunModeBase::mappedRestLost() const
 
 RunModeBase::MappedRecords RunModeBase::scanMappedRecords(const uchar *data, qint64 size, int recordSize)
 {
-    return scanRecords(data, size, recordSize, [this] { return controller->readAbandoned(); });
+    return scanRecords(data, size, recordSize, [this] { return readGivenUp(); });
+}
+
+bool RunModeBase::readGivenUp() const
+{
+    return endsForNewerOpen && controller->readAbandoned();
 }
 
 void RunModeBase::leaveStreamAfter(const MappedRecords &records, qint64 start, qint64 size)

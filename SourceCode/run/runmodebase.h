@@ -259,6 +259,11 @@ protected:
     std::map<quint16, QVector<double> *> channelMap;
     // Whether the last walk ended at the end marker (the notes block then follows it).
     bool endMarkerSeen = false;
+    // Whether a newer open ends this read early (the default: its run is no longer wanted).
+    // A conversion into a file the user named runs to its end instead; the newer read waits.
+    bool endsForNewerOpen = true;
+    // A newer open replaces this read and it ends early.
+    bool readGivenUp() const;
 
 private:
     int mappedGuard = -1; // the guard slot of the mapping useMappedRest lends out

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace jolgen;
@@ -673,6 +674,72 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(QString::fromUtf8(QJsonDocument(inspect::seriesSummary(values)).toJson(QJsonDocument::Compact)),
                  expected);
+    }
+
+    // A series held as integers is summarised to the very figures of a pass over its samples in
+    // order (kept here as the oracle), past the sums doubles hold exactly too.
+    void summariesOfNarrowSeries_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<bool>("quotient");
+        const auto series = [](int n, auto value) {
+            QVector<double> v(n);
+            for (int i = 0; i < n; ++i)
+                v[i] = value(i);
+            return v;
+        };
+        const int int16 = int(StoredSeries::Element::Int16);
+        const int int32 = int(StoredSeries::Element::Int32);
+        QTest::newRow("16-bit, odd length") << series(100003, [](int i) { return double((i * 7919) % 65536 - 32768); })
+                                            << int16 << false;
+        QTest::newRow("16-bit, one sample") << QVector<double>{-32768} << int16 << false;
+        QTest::newRow("16-bit, all equal") << series(4097, [](int) { return 7.0; }) << int16 << false;
+        QTest::newRow("16-bit, read as a quotient") << series(9001, [](int i) { return double(i % 4096 - 2048); })
+                                                    << int16 << true;
+        QTest::newRow("32-bit, positions") << series(99999, [](int i) { return 450000000.0 + (i * 37) % 100000; })
+                                           << int32 << false;
+        QTest::newRow("32-bit, both signs") << series(5, [](int i) { return i % 2 ? -2147483648.0 : 2147483647.0; })
+                                            << int32 << false;
+        // Partial sums pass 2^53 here: in doubles they round, and so must the figures.
+        QTest::newRow("32-bit, past exact sums") << series(4200001, [](int) { return 2147483647.0; }) << int32 << false;
+    }
+    void summariesOfNarrowSeries()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(int, element);
+        QFETCH(bool, quotient);
+        StoredSeries narrow = StoredSeries::narrowed(values);
+        QCOMPARE(int(narrow.element()), element);
+        if (quotient)
+            narrow = StoredSeries::quotient(narrow, 3.0);
+        // Today's pass: in sample order over the finite samples.
+        const StoredSeries &read = narrow;
+        double minimum = std::numeric_limits<double>::infinity();
+        double maximum = -minimum;
+        double sum = 0;
+        int nonFinite = 0;
+        for (int i = 0; i < read.size(); ++i) {
+            const double v = read.at(i);
+            if (!std::isfinite(v)) {
+                ++nonFinite;
+                continue;
+            }
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
+            sum += v;
+        }
+        const QJsonObject figures = inspect::seriesSummary(narrow);
+        QCOMPARE(figures.value("length").toInt(), read.size());
+        QCOMPARE(figures.value("nonFinite").toInt(), nonFinite);
+        QCOMPARE(figures.value("first").toDouble(), read.at(0));
+        QCOMPARE(figures.value("min").toDouble(), minimum);
+        QCOMPARE(figures.value("max").toDouble(), maximum);
+        // Bit for bit: QCOMPARE of doubles allows a tolerance.
+        const double mean = figures.value("mean").toDouble();
+        const double expectedMean = sum / (read.size() - nonFinite);
+        QVERIFY2(std::memcmp(&mean, &expectedMean, sizeof mean) == 0,
+                 qPrintable(QString::number(mean, 'g', 17) + " != " + QString::number(expectedMean, 'g', 17)));
     }
 
     // Notes without travels are asked for; the answer is the file's own figures, so the run

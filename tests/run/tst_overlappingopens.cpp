@@ -28,12 +28,14 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace jolgen;
@@ -83,6 +85,32 @@ struct ShownRun
         s.views = FeaturesManager::instance()->views();
         return s;
     }
+};
+
+// Names the CSV file of an open-mode run and, just before the answer, opens another run, as a
+// user may do while the conversion runs; other prompts are declined and messages counted.
+class OpenWhileConverting final : public UserPrompts
+{
+public:
+    OpenWhileConverting(QString csv, QUrl next) : m_csv(std::move(csv)), m_next(std::move(next)), m_previous(install(this)) {}
+    ~OpenWhileConverting() override { install(m_previous); }
+
+    QString askSavePath(const FileRequest &) override
+    {
+        QMetaObject::invokeMethod(
+            Jol::instance(), [this] { Jol::instance()->openRun(m_next); }, Qt::BlockingQueuedConnection);
+        return m_csv;
+    }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    void tell(const Message &) override { ++told; }
+
+    std::atomic<int> told{0};
+
+private:
+    QString m_csv;
+    QUrl m_next;
+    UserPrompts *m_previous;
 };
 
 // Counts every change signal of the objects it watches, by name, on the GUI thread.
@@ -601,6 +629,59 @@ private Q_SLOTS:
         QVERIFY(settle());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(data->secondLayerPending(), 0);
+    }
+
+    // A run opened while an open-mode file is converted waits for the conversion: the CSV file
+    // the user named is written whole, the same as without the newer open, and the newer run
+    // then loads.
+    void openModeConversionOutlivesANewerOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<bool>("parallel");
+        QTest::newRow("V3, mapped") << "open-v3" << 9001 << true;
+        QTest::newRow("Z3 ADO, mapped, three batches") << "open-pro" << 2 * 16 * 8192 + 7 << true;
+        QTest::newRow("V2, walked") << "open-v2" << 3 * 4096 + 11 << false;
+        QTest::newRow("V3, two records, walked") << "open-v3" << 2 << false;
+    }
+    void openModeConversionOutlivesANewerOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(bool, parallel);
+        RunSpec spec = preset(kind);
+        spec.samples = samples;
+        const QString path = fixture(QStringLiteral("converted-") + QTest::currentDataTag(), spec);
+        RunSpec nextSpec = preset(QStringLiteral("v3-mtb"));
+        nextSpec.samples = 500;
+        const QString next = fixture(QStringLiteral("next-") + QTest::currentDataTag(), nextSpec);
+        const QString alone = m_dir.filePath(QStringLiteral("alone-%1.csv").arg(QTest::currentDataTag()));
+        const QString overlapped = m_dir.filePath(QStringLiteral("overlapped-%1.csv").arg(QTest::currentDataTag()));
+        RunModeBase::setParallelDecoding(parallel);
+        const auto restore = qScopeGuard([] { RunModeBase::setParallelDecoding(true); });
+        {
+            ScriptedPrompts prompts;
+            prompts.expectSavePath(alone);
+            QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+            QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+            QVERIFY(settle());
+        }
+        {
+            OpenWhileConverting prompts(overlapped, QUrl::fromLocalFile(next));
+            QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+            QVERIFY(waitUntil([&] { return finished.count() == 1; }, 120000));
+            QVERIFY(settle());
+            QCOMPARE(prompts.told.load(), 0);
+        }
+        const QByteArray expected = TestRun::readAll(alone);
+        const QByteArray written = TestRun::readAll(overlapped);
+        QCOMPARE(expected.count('\n'), qMax(0, samples - 2) + 1);
+        QCOMPARE(written.count('\n'), expected.count('\n'));
+        QVERIFY(written == expected);
+        QCOMPARE(mainData()->runPath(), QUrl::fromLocalFile(next));
+        QCOMPARE(mainData()->controller()->channel(C::Time).size(), 500);
     }
 
     // The open mode offers the run's own name even when the load's end has already cleared

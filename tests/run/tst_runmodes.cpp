@@ -1220,12 +1220,15 @@ private Q_SLOTS:
         spec.samples = samples;
         spec.signal = Signal(signal);
         const QString path = write(spec);
+        // The generator's next draw after each read: both reads leave it at the same place.
+        std::array<int, 2> nextDraw{};
         const auto readWith = [&](bool parallel) {
             // Nothing else draws from the shared generator meanwhile.
             QThreadPool::globalInstance()->waitForDone();
             std::srand(1234);
             RunModeBase::setParallelDecoding(parallel);
             read(path);
+            nextDraw[parallel ? 1 : 0] = std::rand();
             RunModeBase::setParallelDecoding(true);
             std::array<QVector<double>, C::ChannelCount> channels;
             for (int number = 0; number < C::ChannelCount; ++number)
@@ -1236,6 +1239,7 @@ private Q_SLOTS:
         const auto mapped = readWith(true);
         const int expected = samples - (kind == QLatin1String("bad-chr-truncated-record") ? 1 : 0);
         QCOMPARE(walked[C::Time].size(), expected);
+        QCOMPARE(nextDraw[1], nextDraw[0]);
         for (int number = 0; number < C::ChannelCount; ++number) {
             const QVector<double> &a = walked[size_t(number)];
             const QVector<double> &b = mapped[size_t(number)];

@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace inspect {
 
@@ -36,6 +37,32 @@ QJsonValue figure(double value)
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     return value;
 }
+
+namespace {
+// Extremes and sum of n > 0 samples held as 16- or 32-bit integers. A running sum in doubles
+// of integers is exact while no partial sum can pass 2^53, so the integer sum is then the very
+// double that sum in sample order gives; false when that bound does not hold.
+template <class T>
+bool integerFigures(const T *p, int n, double &minimum, double &maximum, double &sum)
+{
+    T low = p[0];
+    T high = p[0];
+    for (int i = 1; i < n; ++i) {
+        low = std::min(low, p[i]);
+        high = std::max(high, p[i]);
+    }
+    const double largest = std::max(std::abs(double(low)), std::abs(double(high)));
+    if (largest * n > 9007199254740992.0)
+        return false;
+    qint64 total = 0;
+    for (int i = 0; i < n; ++i)
+        total += p[i];
+    minimum = double(low);
+    maximum = double(high);
+    sum = double(total);
+    return true;
+}
+} // namespace
 
 QJsonObject seriesSummary(const QVector<double> &series)
 {
@@ -55,6 +82,13 @@ QJsonObject seriesSummary(const StoredSeries &series)
     int nonFinite = 0;
     // Read in place, in sample order: the figures of a copy of the samples, without the copy.
     series.read([&](auto r) {
+        using Reader = decltype(r);
+        if constexpr (std::is_same_v<Reader, StoredSeries::Plain<qint16>>
+                      || std::is_same_v<Reader, StoredSeries::Plain<qint32>>) {
+            // Integers are finite, and their sum in doubles is exact up to a bound.
+            if (integerFigures(r.p, n, minimum, maximum, sum))
+                return;
+        }
         for (int i = 0; i < n; ++i) {
             const double v = r[i];
             if (!std::isfinite(v)) {
