@@ -28,8 +28,11 @@ function(jol_set_test_environment test_name)
   set(_home "${JOL_TEST_HOME_ROOT}/${_dir}")
   file(MAKE_DIRECTORY "${_home}/config" "${_home}/data" "${_home}/cache" "${_home}/runtime")
   file(CHMOD "${_home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  # QtTest stops a single test function after 300 s; a report test's row on a loaded two-core
+  # machine can take longer without hanging. CTest's limit on the whole program (600 s) is the
+  # one that holds, so a function gets nearly all of it.
   set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
+    "QTEST_FUNCTION_TIMEOUT=570000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
 HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
 XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
 QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16;\
