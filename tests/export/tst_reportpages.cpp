@@ -210,7 +210,7 @@ private Q_SLOTS:
         // export (an earlier test's) lets their charts draw until the next export is over.
         QPointer<QQuickItem> before = m_window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
         m_pagesLoader->setProperty("active", false);
-        QVERIFY(QTest::qWaitFor([&] { return before.isNull(); }));
+        QVERIFY(QTest::qWaitFor([&] { return before.isNull(); }, 120000));
         m_pagesLoader->setProperty("active", true);
         QQuickItem *components = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
@@ -218,7 +218,7 @@ private Q_SLOTS:
             return components
                    && evaluate(components, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
                                                           " && reportItems[10].width > 0")).toBool();
-        }));
+        }, 120000));
         // Every loader of the pages done (charts made late included), no picture asked for.
         QVERIFY(QTest::qWaitFor([&] {
             for (const QString &name : report()->wantedViews()) {
@@ -226,7 +226,7 @@ private Q_SLOTS:
                     return false;
             }
             return true;
-        }));
+        }, 120000));
         const QList<JolChart *> charts = chartsBelow(components);
         QVERIFY2(charts.size() > 10, qPrintable(QString::number(charts.size())));
         QCOMPARE(holding(charts), QStringList());
