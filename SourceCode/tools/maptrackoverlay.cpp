@@ -203,10 +203,16 @@ void MapTrackOverlay::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing, antialiasing());
     QPolygonF screen;
     for (const Line &line : qAsConst(m_lines)) {
-        screen.resize(line.mercator.size());
-        for (int i = 0; i < line.mercator.size(); ++i) {
+        // A position within half a pixel of the last one kept adds nothing the line shows, and
+        // an hour's track is tens of thousands of them on a map some hundred pixels wide.
+        screen.clear();
+        screen.reserve(line.mercator.size());
+        const int last = line.mercator.size() - 1;
+        for (int i = 0; i <= last; ++i) {
             const QPointF d = line.mercator[i] - m_origin;
-            screen[i] = origin + perX * d.x() + perY * d.y();
+            const QPointF at = origin + perX * d.x() + perY * d.y();
+            if (i == 0 || i == last || qAbs(at.x() - screen.last().x()) >= 0.5 || qAbs(at.y() - screen.last().y()) >= 0.5)
+                screen.append(at);
         }
         painter->setPen(QPen(QBrush(line.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         for (const QPolygonF &part : clipped(screen, area))
