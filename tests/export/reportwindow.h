@@ -179,6 +179,20 @@ protected:
         return pages;
     }
 
+    // The item holding the report pages once they are made in the background (the last one
+    // sized), or null when they are not within timeoutMs.
+    QQuickItem *madePages(int timeoutMs)
+    {
+        QQuickItem *components = nullptr;
+        const bool made = QTest::qWaitFor([&] {
+            components = m_window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
+            return components
+                   && evaluate(components, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
+                                                          " && reportItems[10].width > 0")).toBool();
+        }, timeoutMs);
+        return made ? components : nullptr;
+    }
+
     // Loads the main window and waits for the report pages made in the background.
     void openWindow()
     {
@@ -201,14 +215,8 @@ protected:
         QQuickItem *page = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (page = m_window->findChild<QQuickItem *>(QStringLiteral("inspectionPage"))); }));
         evaluate(page, QStringLiteral("UiSettings.screenWidth = 1600; UiSettings.screenHeight = 900"));
-        // The pages are made in the background: done once the last one is sized.
-        QQuickItem *components = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            components = m_window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
-            return components
-                   && evaluate(components, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
-                                                          " && reportItems[10].width > 0")).toBool();
-        }));
+        QQuickItem *components = madePages(5000);
+        QVERIFY(components);
         // The main window's loader of the pages.
         m_pagesLoader = components->parentItem();
         QVERIFY(m_pagesLoader && m_pagesLoader->inherits("QQuickLoader"));

@@ -212,13 +212,8 @@ private Q_SLOTS:
         m_pagesLoader->setProperty("active", false);
         QVERIFY(QTest::qWaitFor([&] { return before.isNull(); }, 120000));
         m_pagesLoader->setProperty("active", true);
-        QQuickItem *components = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            components = m_window->findChild<QQuickItem *>(QStringLiteral("exportReportComponents"));
-            return components
-                   && evaluate(components, QStringLiteral("reportItems.length === 11 && reportItems[10] !== null"
-                                                          " && reportItems[10].width > 0")).toBool();
-        }, 120000));
+        QQuickItem *const components = madePages(120000);
+        QVERIFY(components);
         // Every loader of the pages done (charts made late included), no picture asked for.
         QVERIFY(QTest::qWaitFor([&] {
             for (const QString &name : report()->wantedViews()) {
