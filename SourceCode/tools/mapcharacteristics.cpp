@@ -94,9 +94,20 @@ void MapCharacteristics::setCharacteristicMax(double value)
     assignProperty(this, m_characteristicMax, value, &MapCharacteristics::characteristicMaxChanged);
 }
 
+QVariantList MapCharacteristics::polylines() const
+{
+    if (m_polylinesStale) {
+        m_polylines = toSegments(m_track.pieces, m_track.latitude, m_track.longitude);
+        m_polylinesStale = false;
+    }
+    return m_polylines;
+}
+
 void MapCharacteristics::setPolylines(const QVariantList &value)
 {
-    if (sameSegments(m_polylines, value))
+    const bool same = sameSegments(polylines(), value);
+    m_polylinesFollowTrack = false;
+    if (same)
         return;
     m_polylines = value;
     Q_EMIT polylinesChanged();
@@ -418,12 +429,46 @@ bool MapCharacteristics::shockOnWheel() const
     return model && model->isSet();
 }
 
+QVariant MapCharacteristics::track() const
+{
+    return QVariant::fromValue(m_track);
+}
+
+QVariant MapCharacteristics::compTrack() const
+{
+    return QVariant::fromValue(m_compTrack);
+}
+
+void MapCharacteristics::setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)())
+{
+    // Series that share their storage compare at once; only a new run compares its positions.
+    if (*kept == track)
+        return;
+    *kept = track;
+    Q_EMIT(this->*changed)();
+}
+
+void MapCharacteristics::setMainTrack(const Track &track)
+{
+    const bool changed = !(m_track == track);
+    if (changed) {
+        m_track = track;
+        Q_EMIT trackChanged();
+    }
+    if (changed || !m_polylinesFollowTrack) {
+        m_polylinesFollowTrack = true;
+        m_polylinesStale = true;
+        m_polylines.clear();
+        Q_EMIT polylinesChanged();
+    }
+}
+
 void MapCharacteristics::updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws,
                                            double we, bool withMarkers)
 {
     const QColor accent = ColorPalette::instance()->accent();
     const Pieces pieces = cutByWindow(t, n, ws, we, withAlpha(accent, InsideAccentAlpha), withAlpha(accent, OutsideAlpha));
-    setPolylines(toSegments(pieces, lat, lon));
+    setMainTrack({lat, lon, pieces});
     QVariantList markers;
     if (withMarkers) {
         const SuspensionData *susp = m_mainData->suspensionData();
@@ -529,7 +574,7 @@ void MapCharacteristics::updateData()
         colours[k] = c.isValid() ? withAlpha(c, inside[k] ? InsideColourAlpha : OutsideAlpha).rgba() : 0;
     }
     const Pieces pieces = cutByColour(colours, inside, ColorPalette::instance()->accent());
-    setPolylines(toSegments(pieces, lat, lon));
+    setMainTrack({lat, lon, pieces});
     setCharacteristicMin(lo);
     setCharacteristicMax(hi);
 }
@@ -539,8 +584,10 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
     if (!main.distance || !comp.distance || main.distance->isEmpty() || comp.distance->isEmpty()
         || comparedLength == -1.0)
         return;
-    const bool stillDrawn = sameSegments(m_polylines, m_compDrawn.polylines)
+    const bool stillDrawn = sameSegments(polylines(), m_compDrawn.polylines)
                             && sameSegments(m_polylinesComp, m_compDrawn.polylinesComp);
+    // These segments are thinned to the comparison map's zoom: they no longer follow the pieces.
+    m_polylinesFollowTrack = false;
     m_polylines.clear();
     m_polylinesComp.clear();
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -567,6 +614,8 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
                                             withAlpha(palette->run1(), OutsideAlpha));
     const Pieces compPieces = cutByDistance(compTrack, positions, ws, we, withAlpha(palette->run2(), 255),
                                             withAlpha(palette->run2(), OutsideAlpha));
+    setTrack(&m_track, {*main.latitude, *main.longitude, mainPieces}, &MapCharacteristics::trackChanged);
+    setTrack(&m_compTrack, {*comp.latitude, *comp.longitude, compPieces}, &MapCharacteristics::compTrackChanged);
     if (stillDrawn && sameCompTracks(mainPieces, compPieces, main, comp)) {
         // The lists emptied above get their equal contents back without a signal.
         m_polylines = m_compDrawn.polylines;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 
@@ -24,6 +25,11 @@ class MapCharacteristics : public QObject
     // Degrees of latitude that the comparison tracks may leave out (half a pixel of the map at
     // its zoom, set by the map); 0 keeps every position.
     Q_PROPERTY(double trackTolerance READ trackTolerance WRITE setTrackTolerance NOTIFY trackToleranceChanged)
+    // The same tracks by position (a Track each, opaque to scripts): the positions of the run
+    // and the pieces cut from them, for a painter that keeps the positions it has converted
+    // while only the pieces' colours and ends change.
+    Q_PROPERTY(QVariant track READ track NOTIFY trackChanged)
+    Q_PROPERTY(QVariant compTrack READ compTrack NOTIFY compTrackChanged)
 
 public:
     using Series = QVector<double>;
@@ -38,6 +44,18 @@ public:
         bool operator==(const Piece &o) const { return first == o.first && last == o.last && color == o.color; }
     };
     using Pieces = QVector<Piece>;
+
+    // A run's track positions (shared with its series) and the pieces drawn of them.
+    struct Track
+    {
+        Series latitude;
+        Series longitude;
+        Pieces pieces;
+        bool operator==(const Track &o) const
+        {
+            return pieces == o.pieces && latitude == o.latitude && longitude == o.longitude;
+        }
+    };
 
     // A time series and the values read against it (up to the shorter of the two).
     struct Channel
@@ -66,7 +84,7 @@ public:
     void setCharacteristicMin(double value);
     double characteristicMax() const { return m_characteristicMax; }
     void setCharacteristicMax(double value);
-    QVariantList polylines() const { return m_polylines; }
+    QVariantList polylines() const;
     void setPolylines(const QVariantList &value);
     QVariantList polylinesComp() const { return m_polylinesComp; }
     void setPolylinesComp(const QVariantList &value);
@@ -75,6 +93,8 @@ public:
 
     double trackTolerance() const { return m_trackTolerance; }
     void setTrackTolerance(double degrees);
+    QVariant track() const;
+    QVariant compTrack() const;
 
     Q_INVOKABLE void updateData();
     Q_INVOKABLE void updateDataForCompView();
@@ -127,11 +147,16 @@ Q_SIGNALS:
     void polylinesCompChanged();
     void bottomoutsChanged();
     void trackToleranceChanged();
+    void trackChanged();
+    void compTrackChanged();
 
 private:
     void updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws, double we,
                            bool withMarkers);
     bool shockOnWheel() const;
+    void setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)());
+    // The main run's track of the run view: its segments follow its pieces.
+    void setMainTrack(const Track &track);
 
     // What the last comparison tracks were cut from, so that a selection that cuts them the
     // same way hands nothing new to the map.
@@ -155,7 +180,15 @@ private:
     int m_characteristic = 0;
     double m_characteristicMin = 0.0;
     double m_characteristicMax = 100.0;
-    QVariantList m_polylines;
+    // The segments are made from m_track when first read after it changed (stale): a map that
+    // paints the pieces itself never pays for them.
+    mutable QVariantList m_polylines;
+    mutable bool m_polylinesStale = false;
+    bool m_polylinesFollowTrack = false;
     QVariantList m_polylinesComp;
     QVariantList m_bottomouts;
+    Track m_track;
+    Track m_compTrack;
 };
+
+Q_DECLARE_METATYPE(MapCharacteristics::Track)

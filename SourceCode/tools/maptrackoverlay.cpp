@@ -1,5 +1,7 @@
 #include "tools/maptrackoverlay.h"
 
+#include "tools/mapcharacteristics.h"
+
 #include <QGeoCoordinate>
 #include <QGeoPath>
 #include <QMetaMethod>
@@ -115,6 +117,103 @@ void MapTrackOverlay::setSegments(const QVariantList &segments)
     update();
 }
 
+void MapTrackOverlay::setTrack(const QVariant &track)
+{
+    m_track = track;
+    const MapCharacteristics::Track given = track.value<MapCharacteristics::Track>();
+    const int n = std::min(given.latitude.size(), given.longitude.size());
+    // Positions are converted again only for another run's series.
+    if (given.latitude != m_latitude || given.longitude != m_longitude) {
+        m_latitude = given.latitude;
+        m_longitude = given.longitude;
+        m_mercator.fill(QPointF(qQNaN(), qQNaN()), n);
+        double minX = qInf(), minY = qInf(), maxX = -qInf(), maxY = -qInf();
+        for (int k = 0; k < n; ++k) {
+            const double latitude = m_latitude[k];
+            const double longitude = m_longitude[k];
+            // A position without a fix is left out, as the map's polylines leave it out.
+            if (!(latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0))
+                continue;
+            const QPointF p = mercator(latitude, longitude);
+            m_mercator[k] = p;
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+        }
+        m_trackOrigin = minX <= maxX ? QPointF(minX, minY) : QPointF();
+        // As for the segments' lines: the references a track's extent apart.
+        m_trackSpan = minX <= maxX ? std::max({maxX - minX, maxY - minY, 1e-9}) : 1e-9;
+        m_placed = false;
+    }
+    m_pieces.clear();
+    m_pieces.reserve(given.pieces.size());
+    for (const MapCharacteristics::Piece &piece : given.pieces) {
+        // Pieces beyond the positions (a shorter series) are cut to them.
+        const int last = std::min(piece.last, n - 1);
+        if (piece.first >= 0 && piece.first < last && piece.color.isValid())
+            m_pieces.append({piece.first, last, piece.color});
+    }
+    emit trackChanged();
+    update();
+}
+
+void MapTrackOverlay::placePositions(const QPointF &origin, const QPointF &perX, const QPointF &perY)
+{
+    if (m_placed && origin == m_placedOrigin && perX == m_placedX && perY == m_placedY)
+        return;
+    m_placedOrigin = origin;
+    m_placedX = perX;
+    m_placedY = perY;
+    m_placed = true;
+    const int n = m_mercator.size();
+    m_screen.resize(n);
+    m_kept.clear();
+    QPointF last;
+    for (int k = 0; k < n; ++k) {
+        const QPointF d = m_mercator[k] - m_trackOrigin;
+        const QPointF at = origin + perX * d.x() + perY * d.y();
+        m_screen[k] = at;
+        // A position within half a pixel of the last one kept adds nothing the line shows, and
+        // an hour's track is tens of thousands of them on a map some hundred pixels wide.
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
+            continue;
+        if (m_kept.isEmpty() || qAbs(at.x() - last.x()) >= 0.5 || qAbs(at.y() - last.y()) >= 0.5) {
+            m_kept.append(k);
+            last = at;
+        }
+    }
+}
+
+void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
+{
+    if (m_pieces.isEmpty())
+        return;
+    QPointF origin, alongX, alongY;
+    if (!projectReferences(m_trackOrigin, m_trackSpan, &origin, &alongX, &alongY))
+        return;
+    placePositions(origin, (alongX - origin) / m_trackSpan, (alongY - origin) / m_trackSpan);
+    const auto placed = [this](int k) { return std::isfinite(m_screen[k].x()) && std::isfinite(m_screen[k].y()); };
+    QPolygonF screen;
+    for (const Piece &piece : qAsConst(m_pieces)) {
+        // A piece keeps its own ends, and the positions kept for the whole track between them.
+        screen.clear();
+        if (placed(piece.first))
+            screen.append(m_screen[piece.first]);
+        const auto from = std::upper_bound(m_kept.cbegin(), m_kept.cend(), piece.first);
+        const auto to = std::lower_bound(from, m_kept.cend(), piece.last);
+        for (auto it = from; it != to; ++it)
+            screen.append(m_screen[*it]);
+        if (placed(piece.last))
+            screen.append(m_screen[piece.last]);
+        if (screen.size() < 2)
+            continue;
+        painter->setPen(QPen(QBrush(piece.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPolygonF &part : clipped(screen, area))
+            painter->drawPolyline(part);
+    }
+}
+
 void MapTrackOverlay::setLineWidth(qreal width)
 {
     if (qFuzzyCompare(m_lineWidth, width))
@@ -168,11 +267,12 @@ QVector<QPolygonF> MapTrackOverlay::clipped(const QPolygonF &line, const QRectF 
     return parts;
 }
 
-bool MapTrackOverlay::projectReferences(QPointF *atOrigin, QPointF *alongX, QPointF *alongY) const
+bool MapTrackOverlay::projectReferences(const QPointF &corner, double span, QPointF *atOrigin, QPointF *alongX,
+                                        QPointF *alongY) const
 {
     if (!m_map)
         return false;
-    const QPointF references[3] = {m_origin, m_origin + QPointF(m_span, 0.0), m_origin + QPointF(0.0, m_span)};
+    const QPointF references[3] = {corner, corner + QPointF(span, 0.0), corner + QPointF(0.0, span)};
     QPointF *out[3] = {atOrigin, alongX, alongY};
     for (int i = 0; i < 3; ++i) {
         QPointF onMap;
@@ -189,18 +289,21 @@ bool MapTrackOverlay::projectReferences(QPointF *atOrigin, QPointF *alongX, QPoi
 
 void MapTrackOverlay::paint(QPainter *painter)
 {
-    if (m_lines.isEmpty() || width() <= 0 || height() <= 0)
+    if ((m_lines.isEmpty() && m_pieces.isEmpty()) || width() <= 0 || height() <= 0)
         return;
-    QPointF origin, alongX, alongY;
-    if (!projectReferences(&origin, &alongX, &alongY))
-        return;
-    // Without tilt the map's view of Mercator positions is a scale, a rotation and a shift.
-    const QPointF perX = (alongX - origin) / m_span;
-    const QPointF perY = (alongY - origin) / m_span;
     // Lines are cut at the view (a margin of a line width hides the cuts): a map zoomed far
     // into the track would otherwise hand the painter positions far outside it.
     const QRectF area = boundingRect().adjusted(-m_lineWidth, -m_lineWidth, m_lineWidth, m_lineWidth);
     painter->setRenderHint(QPainter::Antialiasing, antialiasing());
+    paintTrack(painter, area);
+    if (m_lines.isEmpty())
+        return;
+    QPointF origin, alongX, alongY;
+    if (!projectReferences(m_origin, m_span, &origin, &alongX, &alongY))
+        return;
+    // Without tilt the map's view of Mercator positions is a scale, a rotation and a shift.
+    const QPointF perX = (alongX - origin) / m_span;
+    const QPointF perY = (alongY - origin) / m_span;
     QPolygonF screen;
     for (const Line &line : qAsConst(m_lines)) {
         // A position within half a pixel of the last one kept adds nothing the line shows, and

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QQuickPaintedItem>
 #include <QRectF>
+#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 
@@ -20,6 +21,9 @@ class MapTrackOverlay : public QQuickPaintedItem
     Q_PROPERTY(QQuickItem *mapItem READ mapItem WRITE setMapItem NOTIFY mapItemChanged)
     // The segments as the map characteristics give them: maps of "path" (a QGeoPath) and "color".
     Q_PROPERTY(QVariantList segments READ segments WRITE setSegments NOTIFY segmentsChanged)
+    // Or the track by position, as the map characteristics give it (a MapCharacteristics::Track):
+    // its positions are converted once, and placed on screen once per view of the map.
+    Q_PROPERTY(QVariant track READ track WRITE setTrack NOTIFY trackChanged)
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
 
 public:
@@ -29,6 +33,8 @@ public:
     void setMapItem(QQuickItem *map);
     QVariantList segments() const { return m_segments; }
     void setSegments(const QVariantList &segments);
+    QVariant track() const { return m_track; }
+    void setTrack(const QVariant &track);
     qreal lineWidth() const { return m_lineWidth; }
     void setLineWidth(qreal width);
 
@@ -43,6 +49,7 @@ public:
 Q_SIGNALS:
     void mapItemChanged();
     void segmentsChanged();
+    void trackChanged();
     void lineWidthChanged();
 
 protected:
@@ -54,14 +61,40 @@ private:
         QPolygonF mercator;
         QColor color;
     };
-    // Where the map shows the Mercator positions `origin`, `origin` + (span, 0) and `origin` +
+    // Where the map shows the Mercator positions `corner`, `corner` + (span, 0) and `corner` +
     // (0, span), in this item's coordinates; false while the map cannot tell.
-    bool projectReferences(QPointF *atOrigin, QPointF *alongX, QPointF *alongY) const;
+    bool projectReferences(const QPointF &corner, double span, QPointF *atOrigin, QPointF *alongX,
+                           QPointF *alongY) const;
+    // Places the track's positions on screen for the view given by the references, and picks
+    // those the painted line needs, unless that view is the one they were placed for.
+    void placePositions(const QPointF &origin, const QPointF &perX, const QPointF &perY);
+    void paintTrack(QPainter *painter, const QRectF &area);
 
     QPointer<QQuickItem> m_map;
     QVariantList m_segments;
+    QVariant m_track;
     qreal m_lineWidth = 5.0;
     QVector<Line> m_lines;
-    QPointF m_origin; // the lines' lowest Mercator corner
+    QPointF m_origin; // the lines' (or the track's) lowest Mercator corner
     double m_span = 0.0;
+
+    // The track by position: its series (to tell a new run), their Mercator positions (NaN
+    // where the position has no fix), and the pieces with their colours.
+    QVector<double> m_latitude, m_longitude;
+    QVector<QPointF> m_mercator;
+    QPointF m_trackOrigin;
+    double m_trackSpan = 0.0;
+    struct Piece
+    {
+        int first;
+        int last;
+        QColor color;
+    };
+    QVector<Piece> m_pieces;
+    // The positions on screen for the view they were placed for, and the sorted indices of
+    // those kept: each lies half a pixel or more from the one kept before it.
+    QVector<QPointF> m_screen;
+    QVector<int> m_kept;
+    QPointF m_placedOrigin, m_placedX, m_placedY;
+    bool m_placed = false;
 };

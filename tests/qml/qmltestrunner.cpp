@@ -179,6 +179,18 @@ QString TestSupport::fileDigest(const QString &path) const
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString TestSupport::areaDigest(const QString &imagePath, const QRectF &area) const
+{
+    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    const QRect rect = area.toAlignedRect();
+    if (image.isNull() || rect.isEmpty() || !image.rect().contains(rect))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        hash.addData(reinterpret_cast<const char *>(image.constScanLine(y)) + rect.left() * 4, rect.width() * 4);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 QString TestSupport::makeFolder(const QString &relativePath) const
 {
     static QTemporaryDir root;

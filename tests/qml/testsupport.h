@@ -69,6 +69,10 @@ public:
                                      const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
+    // SHA-256 of the pixels of an area of a picture (as 32-bit ARGB), so that two areas are
+    // alike pixel for pixel when their digests are; empty when the picture is unreadable or
+    // the area lies outside it.
+    Q_INVOKABLE QString areaDigest(const QString &imagePath, const QRectF &area) const;
     // A new empty folder below the test's temporary root, whose name may hold any character.
     Q_INVOKABLE QString makeFolder(const QString &relativePath) const;
     // The bytes of a file, as hexadecimal text (small files only).

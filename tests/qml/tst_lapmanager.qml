@@ -321,4 +321,40 @@ TestCase {
         compare(SelecMgr.selectionFromAxis, 0)
         compare(SelecMgr.selectionToAxis, 1)
     }
+
+    // The track is seen on the lap map in the window's renderer (here the software one, which
+    // draws no map polylines): each judged GPS position shows the track's colour, and a spot
+    // well beside the track the map's background.
+    function test_6_trackIsPainted_data() {
+        return [
+            { tag: "early", time: 12 },
+            { tag: "middle", time: 40 },
+            { tag: "late", time: 75 }
+        ]
+    }
+    function test_6_trackIsPainted(data) {
+        var map = lapsView.map
+        var beside = trackAt(data.time)
+        var at = model.getGpsPositionAtTime(data.time)
+        var position = QtPositioning.coordinate(at.y, at.x)
+        map.center = position
+        var onMap = map.fromCoordinate(position, false)
+        var points = [map.mapToItem(null, onMap.x, onMap.y),
+                      map.mapToItem(null, onMap.x + 25 * beside.nx, onMap.y + 25 * beside.ny)]
+        var picture = TestSupport.artifactDir + "/lap-map-track-" + data.tag + ".png"
+        function near(a, b) {
+            return Math.abs(a.r - b.r) < 0.04 && Math.abs(a.g - b.g) < 0.04 && Math.abs(a.b - b.b) < 0.04
+        }
+        function shown() {
+            waitForRendering(window.contentItem)
+            if (!TestSupport.grabWindow(window, picture))
+                return []
+            return TestSupport.pixelColours(picture, points)
+        }
+        // The picture may be a frame behind the map's move.
+        tryVerify(function () { var c = shown(); return c.length === 2 && near(c[0], Palette.accent) }, 10000,
+                  "the track's colour at the position of " + data.time + " s")
+        var colours = shown()
+        verify(near(colours[1], map.color), "beside the track: " + colours[1] + ", not " + map.color)
+    }
 }

@@ -75,8 +75,11 @@ TestCase {
         gpsView.showAllDots = true
     }
 
+    // The maps make no polylines where the scene graph cannot draw them (here): asked for, they
+    // show what the OpenGL one is given.
     function mapItems(name, view) {
         var items = []
+        ;(view || gpsView).map.drawsPolylines = true
         var all = (view || gpsView).map.mapItems
         for (var i = 0; i < all.length; ++i) {
             if (all[i].objectName === name)
@@ -591,8 +594,8 @@ TestCase {
             { tag: "brakes, a selection", characteristic: MapChars.Brakes, from: 0.1, to: 0.5 }
         ]
     }
-    function test_c_trackIsDrawn(data) {
-        // A ridden loop: a track that turns, judged all along its bends.
+    // A ridden loop: a track that turns, judged all along its bends.
+    function openRide() {
         if (!rideOpen) {
             var path = TestSupport.writeRide(TestSupport.makeFolder("drawn track"), "Drawn track", { "seconds": 60 })
             verify(path !== "")
@@ -603,6 +606,9 @@ TestCase {
             rideOpen = true
         }
         tryVerify(function () { return gpsView.map !== null && gpsView.map.mapReady }, 30000)
+    }
+    function test_c_trackIsDrawn(data) {
+        openRide()
         checkFit("before drawing")
         choose(data.characteristic)
         SelecMgr.selectionFromAxis = data.from
@@ -613,6 +619,77 @@ TestCase {
         checkDrawnTrack(data.tag, gpsView.map, chars.polylines)
         SelecMgr.resetData()
         choose(MapChars.None)
+    }
+
+    // What the map shows is its state's picture, however it got there: after a part was selected
+    // and then the whole run again, the picture is the one before, and that of the track painted
+    // afresh in the same state and view, pixel for pixel (nothing kept from the part's colours).
+    function test_d_selectionCycleLeavesNoStaleColours_data() {
+        return [
+            { tag: "no characteristic", characteristic: MapChars.None },
+            { tag: "GPS speed", characteristic: MapChars.GpsSpeed },
+            { tag: "brakes", characteristic: MapChars.Brakes }
+        ]
+    }
+    function test_d_selectionCycleLeavesNoStaleColours(data) {
+        openRide()
+        var map = gpsView.map
+        choose(data.characteristic)
+        SelecMgr.resetData()
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return JolSM.activeState === "idle" })
+        // The cursor stays put, so that only the track can differ.
+        var spot = QtPositioning.coordinate(model.gpsLatMin, model.gpsLonMin)
+        var at = map.mapToItem(null, 0, 0)
+        var area = Qt.rect(Math.ceil(at.x), Math.ceil(at.y), Math.floor(map.width) - 1, Math.floor(map.height) - 1)
+        var file = TestSupport.artifactDir + "/map-cycle.png"
+        // The digest of the window's pixels where the map lies; the grab renders the window as it
+        // is, after the events queued before it.
+        function picture(cursor, name) {
+            cursor.coordinate = spot
+            wait(20)
+            verify(TestSupport.grabWindow(window, file))
+            if (name)
+                TestSupport.grabWindow(window, TestSupport.artifactDir + "/map-cycle-" + name + ".png")
+            var digest = TestSupport.areaDigest(file, area)
+            verify(digest !== "")
+            return digest
+        }
+        // A picture may be a frame behind: the one taken twice alike.
+        function settled(cursor) {
+            var last = picture(cursor), next = ""
+            tryVerify(function () {
+                next = picture(cursor)
+                var same = next === last
+                last = next
+                return same
+            }, 10000, "the map's picture settles")
+            return next
+        }
+        var before = settled(marker("cursorMarker"))
+        SelecMgr.selectionFromAxis = 0.3
+        SelecMgr.selectionToAxis = 0.6
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return picture(marker("cursorMarker")) !== before }, 10000, "the part's colours are drawn")
+        SelecMgr.resetData()
+        SelecMgr.updateModelsRanges(false)
+        tryVerify(function () { return picture(marker("cursorMarker")) === before }, 10000,
+                  "the whole run's picture comes back")
+
+        // The track painted afresh over the same map (two maps of one view may place it a
+        // fraction of a pixel apart), the painting that went through the cycle hidden.
+        var overlay = Fixture.byName(map, "trackOverlay")
+        var fresh = Qt.createComponent("qrc:/SourceCode/QML/CustomControls/GPS/PaintedTrack.qml")
+                .createObject(map, { "lineWidth": overlay.lineWidth, "track": chars.track, "z": overlay.z })
+        verify(fresh)
+        overlay.opacity = 0
+        var made = settled(marker("cursorMarker"))
+        picture(marker("cursorMarker"), "fresh")
+        fresh.destroy()
+        overlay.opacity = 1
+        picture(marker("cursorMarker"), "after")
+        choose(MapChars.None)
+        compare(made, before, "the track painted afresh shows the picture of the one that went through the cycle")
     }
 
     // The map fits the whole track below its controls when the run opens, when the window is

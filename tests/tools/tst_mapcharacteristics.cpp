@@ -554,6 +554,55 @@ private Q_SLOTS:
         QVERIFY(chars->bottomouts().isEmpty());
     }
 
+    // The track by position holds the very pieces the segments draw (each segment's path is
+    // its piece's positions), shares the GPS series, and is announced only when it changes.
+    void trackByPosition_data()
+    {
+        QTest::addColumn<int>("characteristic");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("none, whole run") << int(MapChars::None) << 0.0 << 1.0;
+        QTest::newRow("none, a part") << int(MapChars::None) << 0.3 << 0.4;
+        QTest::newRow("GPS speed, whole run") << int(MapChars::GpsSpeed) << 0.0 << 1.0;
+        QTest::newRow("GPS speed, a part") << int(MapChars::GpsSpeed) << 0.6 << 0.7;
+        QTest::newRow("brakes, a part") << int(MapChars::Brakes) << 0.1 << 0.5;
+    }
+    void trackByPosition()
+    {
+        QFETCH(int, characteristic);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        RunData *run = openGenerated(QStringLiteral("v3-mtb"), 60000);
+        QVERIFY(run);
+        const GpsData *gps = run->gpsData();
+        MapCharacteristics *chars = mapChars();
+        chars->setCharacteristic(characteristic);
+        setSelection(from, to);
+        chars->updateData();
+        const MC::Track track = chars->track().value<MC::Track>();
+        QVERIFY(track.latitude.constData() == gps->getLatitude().constData());
+        QVERIFY(track.longitude.constData() == gps->getLongitude().constData());
+        const QVariantList segments = chars->polylines();
+        QCOMPARE(track.pieces.size(), segments.size());
+        for (int i = 0; i < segments.size(); ++i) {
+            const MC::Piece &piece = track.pieces[i];
+            QCOMPARE(piece.color, segmentColour(segments[i]));
+            QVariantList positions;
+            for (int k = piece.first; k <= piece.last; ++k)
+                positions.append(QVariantMap{{QStringLiteral("latitude"), track.latitude[k]},
+                                             {QStringLiteral("longitude"), track.longitude[k]}});
+            QCOMPARE(segmentPath(segments[i]), positions);
+        }
+        // The same selection again announces nothing; another one announces the new pieces.
+        QSignalSpy spy(chars, &MapCharacteristics::trackChanged);
+        chars->updateData();
+        QCOMPARE(spy.count(), 0);
+        setSelection(from / 2, to / 2);
+        chars->updateData();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(chars->track().value<MC::Track>().pieces != track.pieces);
+    }
+
     // A V2_0 main run (GPS step 1000) against a V3 comparison run (step 50), compared over
     // their GPS distances as the comparison view does: each track is cut where its own
     // distances cross the window.

@@ -57,6 +57,12 @@ Map {
         Component.onCompleted: setPath(trackPath)
     }
 
+    PaintedTrack {
+        objectName: "lapTrackOverlay"
+        lineWidth: lapTrack.line.width
+        segments: painting ? [{ "color": lapTrack.line.color, "path": lapTrack.trackPath }] : []
+    }
+
     CheckPointMapItem {
         objectName: "startCheckpoint"
         checkpointColor: Palette.lapStart

@@ -24,8 +24,10 @@ Map {
     property bool drawsTrack: true
 
     readonly property bool comparison: UiLogic.isComparison
-    // The software scene graph draws no map polylines: there the tracks are painted over the map.
+    // The software scene graph draws no map polylines: there the tracks are painted over the map,
+    // and the map's polylines, which would cost every selection their making, are not made.
     readonly property bool paintsTracks: GraphicsInfo.api === GraphicsInfo.Software
+    property bool drawsPolylines: !paintsTracks
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
     readonly property bool timingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
 
@@ -84,7 +86,7 @@ Map {
     MapItemView {
         id: trackView
         objectName: "trackView"
-        model: map.drawsTrack ? jolMapChars.polylines : []
+        model: map.drawsTrack && map.drawsPolylines ? jolMapChars.polylines : []
         delegate: MapPolyline {
             objectName: "trackSegment"
             line.width: 5
@@ -98,7 +100,7 @@ Map {
     MapItemView {
         id: compTrackView
         objectName: "compTrackView"
-        model: map.comparison && map.showAllDots ? jolMapChars.polylinesComp : []
+        model: map.comparison && map.showAllDots && map.drawsPolylines ? jolMapChars.polylinesComp : []
         delegate: MapPolyline {
             objectName: "compTrackSegment"
             line.width: 5
@@ -109,22 +111,17 @@ Map {
         }
     }
 
-    MapTrackOverlay {
+    // The tracks by position: a selection hands over only the pieces that it recoloured.
+    PaintedTrack {
         objectName: "trackOverlay"
-        anchors.fill: parent
-        visible: map.paintsTracks
-        mapItem: map
         lineWidth: 5
-        segments: visible ? trackView.model : []
+        track: painting && map.drawsTrack ? jolMapChars.track : undefined
     }
 
-    MapTrackOverlay {
+    PaintedTrack {
         objectName: "compTrackOverlay"
-        anchors.fill: parent
-        visible: map.paintsTracks
-        mapItem: map
         lineWidth: 5
-        segments: visible ? compTrackView.model : []
+        track: painting && map.comparison && map.showAllDots ? jolMapChars.compTrack : undefined
     }
 
     MapItemView {
