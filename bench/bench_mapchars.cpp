@@ -60,6 +60,8 @@ void BM_UpdateData(benchmark::State &state)
         chars->setBottomouts({});
         state.ResumeTiming();
         chars->updateData();
+        // The segments are made as the map's polylines read them.
+        benchmark::DoNotOptimize(chars->polylines());
     }
     state.counters["segments"] = chars->polylines().size();
     state.counters["markers"] = chars->bottomouts().size();

@@ -171,6 +171,55 @@ void viewArgs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_View)->Apply(viewArgs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The map's share of a selection change, in the stacked view: the track recoloured for the
+// moved window (the characteristics' update, the map's items and the painted track, as the
+// panel does at every applied selection) and the window's render that follows, without the
+// views' models and charts. As everywhere here, the software scene graph, where the track is
+// painted over the map. Args: whole as for BM_View; characteristic 0 (none: the plain track)
+// or 1 (GPS speed: about a thousand coloured pieces). Counters: map_ms (the fastest) and
+// render_ms (a render of the window with nothing changed, for scale).
+void BM_MapShare(benchmark::State &state)
+{
+    const bool whole = state.range(0) == 1;
+    const int characteristic = int(state.range(1));
+    if (!showView(GlobalEnums::StackView)) {
+        state.SkipWithError("the view did not show");
+        return;
+    }
+    evaluate(s_page, QStringLiteral("jolMapChars.characteristic = %1; jolMapChars.updateData()").arg(characteristic));
+    s_window->grabWindow();
+    double best = std::numeric_limits<double>::infinity();
+    int step = 0;
+    for (auto _ : state) {
+        const double from = whole ? 0.0 : (step++ % 2 == 0 ? 0.3 : 0.6);
+        const QString change = QStringLiteral("CppUiLogic.selectionFromAxis = %1; CppUiLogic.selectionToAxis = %2;"
+                                              " jolMapChars.updateData()")
+                                   .arg(from, 0, 'g', 17)
+                                   .arg(whole ? 1.0 : from + 0.1, 0, 'g', 17);
+        const double ms = BenchApp::msOf([&] {
+            evaluate(s_page, change);
+            settle();
+            s_window->grabWindow();
+        });
+        state.SetIterationTime(ms / 1000.0);
+        best = std::min(best, ms);
+    }
+    double render = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 3; ++i)
+        render = std::min(render, BenchApp::msOf([&] { s_window->grabWindow(); }));
+    state.counters["map_ms"] = best;
+    state.counters["render_ms"] = render;
+    evaluate(s_page, QStringLiteral("jolMapChars.characteristic = 0"));
+    evaluate(s_page, BenchApp::selectionWindow(0.0, 1.0));
+    drainRepaints();
+}
+BENCHMARK(BM_MapShare)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"whole", "characteristic"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
 // What this machine charges for fresh memory, to judge the figures above on a loaded machine.
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
