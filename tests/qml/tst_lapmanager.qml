@@ -345,8 +345,9 @@ TestCase {
         function near(a, b) {
             return Math.abs(a.r - b.r) < 0.04 && Math.abs(a.g - b.g) < 0.04 && Math.abs(a.b - b.b) < 0.04
         }
+        // The grab renders the window as it is, after the events queued before it.
         function shown() {
-            waitForRendering(window.contentItem)
+            wait(20)
             if (!TestSupport.grabWindow(window, picture))
                 return []
             return TestSupport.pixelColours(picture, points)
