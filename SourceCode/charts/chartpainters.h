@@ -137,6 +137,23 @@ public:
     // last clear(). Counts it.
     bool take(const QPointF &point, int limit);
     void clear();
+    bool active() const { return m_active; }
+    // The pixel (y * width + x) the engine paints the point on, -1 when the point is off the
+    // device or not a number (left to the engine).
+    qint64 pixelOf(const QPointF &point) const
+    {
+        const double x = point.x() + m_dx;
+        const double y = point.y() + m_dy;
+        if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
+            return -1;
+        return qint64(qRound(y)) * m_width + qRound(x);
+    }
+    // A point the engine paints on pixel `pixel` (one pixelOf gave).
+    QPointF pointOn(qint64 pixel) const
+    {
+        return QPointF(double(pixel % m_width) - m_dx, double(pixel / m_width) - m_dy);
+    }
+    qint64 pixels() const { return qint64(m_width) * m_height; }
 
 private:
     bool m_active = false;

@@ -355,6 +355,101 @@ private Q_SLOTS:
         QCOMPARE(fast, literal);
     }
 
+    // Rows counted per pixel side by side, pen run by pen run, paint the picture of one
+    // drawPoint per row in row order: long runs over many slices, translucent pens, masked and
+    // highlighted rows, highlighted rows all masked, a highlight that selects nothing, not a
+    // number and empty windows.
+    void scatterCountedPaintsAsEachRowInTurn_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const QColor cyan(0, 200, 230);
+        const QColor red(255, 0, 0, 90);
+        // Mask entry 30 of 997 (left out) covers rows 1806 to 1865 of 60001.
+        QTest::newRow("long, opaque") << 300001 << cyan << false << -1 << -1;
+        QTest::newRow("long, odd, translucent, highlighted") << 300007 << red << false << 90002 << 165004;
+        QTest::newRow("long, masked, highlighted") << 300001 << red << true << 90000 << 165000;
+        QTest::newRow("highlighted rows all masked") << 60001 << red << true << 1812 << 1848;
+        QTest::newRow("highlight ends before it starts") << 60001 << red << false << 40000 << 20000;
+        QTest::newRow("one highlighted row") << 60001 << red << false << 30000 << 30002;
+        QTest::newRow("highlight from the first row") << 60001 << cyan << false << 0 << 30000;
+        QTest::newRow("two rows") << 2 << red << false << -1 << -1;
+        QTest::newRow("no rows") << 0 << cyan << false << -1 << -1;
+    }
+    void scatterCountedPaintsAsEachRowInTurn()
+    {
+        QFETCH(int, rows);
+        QFETCH(QColor, colour);
+        QFETCH(bool, masked);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        VectorColumnsModel data;
+        QVector<double> xs(rows), ys(rows), mask(997);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = 50 + 52 * std::sin(i * 0.00021) + 0.3 * std::sin(i * 1.7);
+            ys[i] = 3 * std::sin(i * 0.0013) + std::cos(i * 0.29);
+        }
+        if (rows > 1000) {
+            ys[77] = std::numeric_limits<double>::quiet_NaN();
+            xs[rows - 5] = std::numeric_limits<double>::quiet_NaN();
+        }
+        for (int j = 0; j < mask.size(); ++j)
+            mask[j] = j % 3 == 0 ? 0.0 : 1.0;
+        data.setColumn(0, xs);
+        data.setColumn(1, ys);
+        data.setColumn(2, mask);
+        JolAxis axis;
+        axis.setAxisMin(-3.5);
+        axis.setAxisMax(3.5);
+        JolChart chart;
+        chart.setXMin(0);
+        chart.setXMax(100);
+        chart.setTicksCount(0);
+        chart.setRangeBehavior(JolChart::HighlightRange);
+        auto *item = new JolChartItem(&chart);
+        item->setChartType(JolChartItem::ScatteredPoints);
+        item->setModel(&data);
+        item->setAxis(&axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(colour);
+        item->setPenWidth(1);
+        item->setIsMasked(masked);
+        item->setMaskYColumn(2);
+        if (start >= 0) {
+            item->setSelectedRangeStart(start);
+            item->setSelectedRangeEnd(end);
+        }
+        chart.setSize(QSizeF(610, 340));
+        const QImage fast = ChartOracle::paintSeries(chart, [&](QPainter *p) { chart.drawScatteredPoints(item, p); });
+        // Each row the mask keeps, in turn, with the pen of its place in the highlight.
+        const QImage literal = ChartOracle::paintSeries(chart, [&](QPainter *p) {
+            const double kx = chart.plotWidth() / 100.0;
+            const double ky = chart.plotHeight() / 7.0;
+            const QPen seriesPen(QBrush(colour), 1, Qt::SolidLine);
+            const QPen yellowPen(QBrush(QColor(QStringLiteral("yellow"))), 1, Qt::SolidLine);
+            const int S = item->selectedRangeStart();
+            const int E = item->selectedRangeEnd();
+            const bool highlight = S != 0 && E != rows;
+            for (int i = 0; i < rows; ++i) {
+                if (masked && mask[int(qint64(i) * mask.size() / rows)] <= 0.0)
+                    continue;
+                p->setPen(highlight && S < i && i < E ? yellowPen : seriesPen);
+                p->drawPoint(QPointF(xs[i] * kx, -(ys[i] + 3.5) * ky));
+            }
+        });
+        int inked = 0;
+        for (int y = 0; y < literal.height(); ++y)
+            for (int x = 0; x < literal.width(); ++x)
+                inked += qAlpha(literal.pixel(x, y)) != 0;
+        if (rows > 1000)
+            QVERIFY(inked > 1000);
+        QCOMPARE(fast, literal);
+    }
+
     // A second layout pass keeps the picture only when everything it was painted from is as
     // it was; whatever it draws equals a picture painted afresh.
     void pictureKeptOnlyForTheSameDrawing_data()
