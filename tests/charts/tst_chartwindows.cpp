@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -353,6 +354,80 @@ private Q_SLOTS:
         if (rows > 1 && from < to)
             QVERIFY(inked > 100);
         QCOMPARE(fast, literal);
+    }
+
+    // The window figures of a list of series, asked as a view asks (one call for the list),
+    // are each series' figures as if asked alone: series sharing a column, a series of a
+    // model read cell by cell, one over an empty column, a hidden one, and something that is
+    // no series at all in the list.
+    void listedWindowFiguresAsEachAlone_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("a tenth, odd length") << 40001 << 0.3 << 0.4;
+        QTest::newRow("whole run") << 40000 << 0.0 << 1.0;
+        QTest::newRow("empty window") << 40000 << 0.5 << 0.5;
+        QTest::newRow("one row") << 1 << 0.0 << 1.0;
+    }
+    void listedWindowFiguresAsEachAlone()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        VectorColumnsModel data;
+        QVector<double> a(rows), b(rows);
+        for (int i = 0; i < rows; ++i) {
+            a[i] = 12 * std::sin(i * 0.011) + std::cos(i * 0.37);
+            b[i] = i % 97 == 0 ? std::numeric_limits<double>::quiet_NaN() : 0.1 * i - std::sin(i * 0.7);
+        }
+        data.setColumn(0, a);
+        data.setColumn(1, b);
+        data.setColumn(2, QVector<double>());
+        QStandardItemModel cells(qMax(rows, 1), 1);
+        for (int i = 0; i < rows; ++i)
+            cells.setData(cells.index(i, 0), a[rows - 1 - i]);
+        TestRun::select(from, to);
+        // Twin series: one set asked as a list, the other one by one.
+        const auto make = [&](JolChart *chart) {
+            QList<JolChartItem *> items;
+            for (int column : {0, 1, 0, 2}) {
+                auto *item = new JolChartItem(chart);
+                item->setModel(&data);
+                item->setYColumn(column);
+                items << item;
+            }
+            auto *read = new JolChartItem(chart);
+            read->setModel(&cells);
+            read->setYColumn(0);
+            items << read;
+            items[2]->setVisible(false);
+            return items;
+        };
+        JolChart listed, alone;
+        const QList<JolChartItem *> asList = make(&listed);
+        const QList<JolChartItem *> asAlone = make(&alone);
+        QVariantList list;
+        for (JolChartItem *item : asList)
+            list << QVariant::fromValue<QObject *>(item);
+        list.insert(1, QVariant::fromValue<QObject *>(&cells));
+        QVERIFY(QMetaObject::invokeMethod(&listed, "updateRangeAgregates", Q_ARG(QVariantList, list)));
+        for (JolChartItem *item : asAlone)
+            item->updateRangeAgregate();
+        const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        for (int k = 0; k < asList.size(); ++k) {
+            const JolChartItem *l = asList[k];
+            const JolChartItem *o = asAlone[k];
+            const QByteArray where = QByteArray::number(k);
+            QVERIFY2(same(l->maxValueInRange(), o->maxValueInRange()), where);
+            QVERIFY2(same(l->minValueInRange(), o->minValueInRange()), where);
+            QVERIFY2(same(l->totalValueInRange(), o->totalValueInRange()), where);
+            QVERIFY2(same(l->avgValueInRange(), o->avgValueInRange()), where);
+            QVERIFY2(l->maxRow() == o->maxRow() && l->minRow() == o->minRow(), where);
+        }
+        // The figures were found at all: the first series' window is not the default.
+        if (from < to && rows > 1)
+            QVERIFY(asList[0]->maxValueInRange() > asList[0]->minValueInRange());
     }
 
     // Rows counted per pixel side by side, pen run by pen run, paint the picture of one
