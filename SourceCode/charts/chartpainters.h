@@ -134,10 +134,9 @@ public:
     // whatever it held (found by painting them); -1 when unknown.
     int settlesAfter(const QPen &pen) const;
     // Whether the point must be painted: fewer than `limit` points fell on its pixel since the
-    // last clear(). Counts it.
+    // last clear() (one comes before the first point). Counts it.
     bool take(const QPointF &point, int limit);
     void clear();
-    bool active() const { return m_active; }
     // The pixel (y * width + x) the engine paints the point on, -1 when the point is off the
     // device or not a number (left to the engine).
     qint64 pixelOf(const QPointF &point) const
