@@ -280,7 +280,6 @@ PixelHits::PixelHits(const QPainter *painter)
     m_dy = painter->deviceTransform().dy();
     m_width = device->width();
     m_height = device->height();
-    m_hits.assign(size_t(m_width) * size_t(m_height), 0);
 }
 
 int PixelHits::settlesAfter(const QPen &pen) const
@@ -312,18 +311,18 @@ int PixelHits::settlesAfter(const QPen &pen) const
 
 void PixelHits::clear()
 {
-    std::fill(m_hits.begin(), m_hits.end(), quint8(0));
+    // Taken at the first clear: a scatter counted per pixel never takes points one by one.
+    m_hits.assign(size_t(m_width) * size_t(m_height), 0);
 }
 
 bool PixelHits::take(const QPointF &point, int limit)
 {
     // The very mapping and rounding the engine applies; a point off the device (or not a
     // number) is left to the engine.
-    const double x = point.x() + m_dx;
-    const double y = point.y() + m_dy;
-    if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
+    const qint64 pixel = pixelOf(point);
+    if (pixel < 0)
         return true;
-    quint8 &hits = m_hits[size_t(qRound(y)) * size_t(m_width) + size_t(qRound(x))];
+    quint8 &hits = m_hits[size_t(pixel)];
     if (hits >= limit)
         return false;
     ++hits;
@@ -612,6 +611,136 @@ void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) 
     painter->restore();
 }
 
+namespace chartpaint {
+
+// Rows per slice of a scatter counted side by side, at least: a slice also clears and merges
+// a count per pixel, so it takes at least as many rows as the plot has pixels.
+constexpr qint64 RowsPerCountSlice = 1 << 18;
+
+// The points of one pen over a run of rows, as the pixels they fall on: per pixel, how many
+// (up to the count after which another changes nothing), and the points no pixel tells
+// (off the plot, not a number), in row order. Points of one pen on one pixel are the same
+// blend each time, so only their number, not their order, makes the picture.
+struct CountedPen
+{
+    std::vector<quint8> counts;
+    QVector<QPointF> loose;
+    bool any = false;
+};
+
+// Adds `add` to `to`, n counts each at most `limit` (at most 64: their sum fits a byte).
+void addCounts(quint8 *to, const quint8 *add, size_t n, int limit)
+{
+    const quint8 cap = quint8(limit);
+    for (size_t i = 0; i < n; ++i) {
+        const quint8 sum = quint8(to[i] + add[i]);
+        to[i] = sum < cap ? sum : cap;
+    }
+}
+
+// Adds the points of `more`, met after those of `pen`, to `pen`.
+void mergeCounts(CountedPen *pen, const CountedPen &more, int limit)
+{
+    if (!more.any)
+        return;
+    pen->any = true;
+    pen->loose += more.loose;
+    if (pen->counts.empty()) {
+        pen->counts = more.counts;
+        return;
+    }
+    addCounts(pen->counts.data(), more.counts.data(), pen->counts.size(), limit);
+}
+
+// The counts of the slices after the first, kept for all the runs of one scatter: memory the
+// calling thread takes once, cleared by each slice where it counts.
+struct CountScratch
+{
+    std::unique_ptr<quint8[]> bytes;
+    size_t size = 0;
+    quint8 *reserve(size_t n)
+    {
+        if (n > size) {
+            bytes.reset(new quint8[n]);
+            size = n;
+        }
+        return bytes.get();
+    }
+};
+
+// pointOf(row, &point) gives a row's point, or false for a row left out; it must be safe on
+// any thread. The rows are counted in slices on the pool beside the calling thread.
+template<typename PointOf>
+CountedPen countPen(const PixelHits &hits, int from, int to, int limit, const PointOf &pointOf,
+                    CountScratch *scratch)
+{
+    CountedPen pen;
+    const int rows = to - from;
+    if (rows <= 0)
+        return pen;
+    const size_t pixels = size_t(hits.pixels());
+    const qint64 perSlice = qMax(RowsPerCountSlice, hits.pixels());
+    const int slices = int(qBound<qint64>(1, rows / perSlice, QThreadPool::globalInstance()->maxThreadCount()));
+    pen.counts.assign(pixels, 0);
+    quint8 *const more = scratch->reserve(pixels * size_t(slices - 1));
+    std::vector<QVector<QPointF>> loose(static_cast<size_t>(slices));
+    std::vector<char> any(static_cast<size_t>(slices), 0);
+    runChunks(slices, [&](int s) {
+        quint8 *const counts = s == 0 ? pen.counts.data() : more + pixels * size_t(s - 1);
+        if (s > 0)
+            std::memset(counts, 0, pixels);
+        const int a = from + int(qint64(rows) * s / slices);
+        const int b = from + int(qint64(rows) * (s + 1) / slices);
+        QPointF point;
+        for (int i = a; i < b; ++i) {
+            if (!pointOf(i, &point))
+                continue;
+            any[size_t(s)] = 1;
+            const qint64 pixel = hits.pixelOf(point);
+            if (pixel < 0) {
+                loose[size_t(s)].append(point);
+                continue;
+            }
+            quint8 &count = counts[size_t(pixel)];
+            if (count < limit)
+                ++count;
+        }
+    });
+    for (int s = 0; s < slices; ++s) {
+        pen.any = pen.any || any[size_t(s)];
+        pen.loose += loose[size_t(s)];
+    }
+    if (slices > 1) {
+        // The slices' counts added up side by side, a band of pixels each.
+        const int bands = slices;
+        runChunks(bands, [&](int band) {
+            const size_t lo = pixels * size_t(band) / size_t(bands);
+            const size_t hi = pixels * size_t(band + 1) / size_t(bands);
+            for (int s = 1; s < slices; ++s)
+                addCounts(pen.counts.data() + lo, more + pixels * size_t(s - 1) + lo, hi - lo, limit);
+        });
+    }
+    return pen;
+}
+
+// Hands the counted points of one pen to the painter: each pixel's count of points on it,
+// then the loose ones.
+void paintCounted(const PixelHits &hits, const CountedPen &pen, PointBatcher *batch, const QPen &qpen, int key)
+{
+    for (size_t pixel = 0; pixel < pen.counts.size(); ++pixel) {
+        const int count = pen.counts[pixel];
+        if (count == 0)
+            continue;
+        const QPointF point = hits.pointOn(qint64(pixel));
+        for (int k = 0; k < count; ++k)
+            batch->add(point, qpen, key);
+    }
+    for (const QPointF &point : pen.loose)
+        batch->add(point, qpen, key);
+}
+
+} // namespace chartpaint
+
 void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
 {
     const int size = item->dataSize();
@@ -644,6 +773,39 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     PixelHits hits(painter);
     const int seriesLimit = hits.settlesAfter(seriesPen);
     const int yellowLimit = canHighlight ? hits.settlesAfter(highlightPen) : -1;
+    // Columns in memory and pens whose points settle: the rows are counted per pixel on the
+    // pool, pen run by pen run (the rows before the highlighted ones, those, the rows after),
+    // and each pixel painted as often as its points would paint it.
+    if (seriesLimit >= 0 && (!canHighlight || yellowLimit >= 0) && xs.direct() && ys.direct()
+        && (!masked || mask.direct())) {
+        const auto pointOf = [&](int i, QPointF *point) {
+            if (masked && mask(int(qint64(i) * maskSize / size)) <= 0.0)
+                return false;
+            *point = QPointF(px(xs(i)), py(ys(i)));
+            return true;
+        };
+        const int b = canHighlight ? int(qBound<qint64>(rows.first, qint64(S) + 1, rows.second)) : rows.second;
+        const int c = canHighlight ? int(qBound<qint64>(b, E, rows.second)) : rows.second;
+        // Kept from one picture to the next: fresh memory for every picture would cost more
+        // than the counting it spreads.
+        thread_local CountScratch scratch;
+        CountedPen before = countPen(hits, rows.first, b, seriesLimit, pointOf, &scratch);
+        const CountedPen yellow = countPen(hits, b, c, yellowLimit, pointOf, &scratch);
+        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, pointOf, &scratch);
+        // Without a highlighted point between them, the rows before and after are one run of
+        // the series' pen.
+        if (!yellow.any) {
+            mergeCounts(&before, after, seriesLimit);
+            paintCounted(hits, before, &batch, seriesPen, 0);
+        } else {
+            paintCounted(hits, before, &batch, seriesPen, 0);
+            paintCounted(hits, yellow, &batch, highlightPen, 1);
+            paintCounted(hits, after, &batch, seriesPen, 0);
+        }
+        batch.flush();
+        painter->restore();
+        return;
+    }
     int lastKey = -1;
     const auto add = [&](int i) {
         const bool yellow = canHighlight && S < i && i < E;

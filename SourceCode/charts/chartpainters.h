@@ -134,9 +134,25 @@ public:
     // whatever it held (found by painting them); -1 when unknown.
     int settlesAfter(const QPen &pen) const;
     // Whether the point must be painted: fewer than `limit` points fell on its pixel since the
-    // last clear(). Counts it.
+    // last clear() (one comes before the first point). Counts it.
     bool take(const QPointF &point, int limit);
     void clear();
+    // The pixel (y * width + x) the engine paints the point on, -1 when the point is off the
+    // device or not a number (left to the engine).
+    qint64 pixelOf(const QPointF &point) const
+    {
+        const double x = point.x() + m_dx;
+        const double y = point.y() + m_dy;
+        if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
+            return -1;
+        return qint64(qRound(y)) * m_width + qRound(x);
+    }
+    // A point the engine paints on pixel `pixel` (one pixelOf gave).
+    QPointF pointOn(qint64 pixel) const
+    {
+        return QPointF(double(pixel % m_width) - m_dx, double(pixel / m_width) - m_dy);
+    }
+    qint64 pixels() const { return qint64(m_width) * m_height; }
 
 private:
     bool m_active = false;

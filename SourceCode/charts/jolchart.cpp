@@ -653,6 +653,17 @@ void JolChart::updateRangeAgregates()
     JolChartItem::updateRangeAgregates(findChildren<JolChartItem *>());
 }
 
+void JolChart::updateRangeAgregates(const QVariantList &items)
+{
+    QList<JolChartItem *> list;
+    list.reserve(items.size());
+    for (const QVariant &entry : items) {
+        if (auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>()))
+            list.append(item);
+    }
+    JolChartItem::updateRangeAgregates(list);
+}
+
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const
 {
     switch (item->chartType()) {

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
     // The window figures of every series of the chart (updateRangeAgregate()), scanned side by side.
     Q_INVOKABLE void updateRangeAgregates();
+    // The window figures of the given series, in their order, scanned side by side.
+    Q_INVOKABLE void updateRangeAgregates(const QVariantList &items);
 
     // Steps zoomLevel by a wheel turn and lays the chart out again.
     Q_INVOKABLE void zoom(double angleDelta);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -352,6 +353,175 @@ private Q_SLOTS:
                 inked += qAlpha(literal.pixel(x, y)) != 0;
         if (rows > 1 && from < to)
             QVERIFY(inked > 100);
+        QCOMPARE(fast, literal);
+    }
+
+    // The window figures of a list of series, asked as a view asks (one call for the list),
+    // are each series' figures as if asked alone: series sharing a column, a series of a
+    // model read cell by cell, one over an empty column, a hidden one, and something that is
+    // no series at all in the list.
+    void listedWindowFiguresAsEachAlone_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("a tenth, odd length") << 40001 << 0.3 << 0.4;
+        QTest::newRow("whole run") << 40000 << 0.0 << 1.0;
+        QTest::newRow("empty window") << 40000 << 0.5 << 0.5;
+        QTest::newRow("one row") << 1 << 0.0 << 1.0;
+    }
+    void listedWindowFiguresAsEachAlone()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        VectorColumnsModel data;
+        QVector<double> a(rows), b(rows);
+        for (int i = 0; i < rows; ++i) {
+            a[i] = 12 * std::sin(i * 0.011) + std::cos(i * 0.37);
+            b[i] = i % 97 == 0 ? std::numeric_limits<double>::quiet_NaN() : 0.1 * i - std::sin(i * 0.7);
+        }
+        data.setColumn(0, a);
+        data.setColumn(1, b);
+        data.setColumn(2, QVector<double>());
+        QStandardItemModel cells(qMax(rows, 1), 1);
+        for (int i = 0; i < rows; ++i)
+            cells.setData(cells.index(i, 0), a[rows - 1 - i]);
+        TestRun::select(from, to);
+        // Twin series: one set asked as a list, the other one by one.
+        const auto make = [&](JolChart *chart) {
+            QList<JolChartItem *> items;
+            for (int column : {0, 1, 0, 2}) {
+                auto *item = new JolChartItem(chart);
+                item->setModel(&data);
+                item->setYColumn(column);
+                items << item;
+            }
+            auto *read = new JolChartItem(chart);
+            read->setModel(&cells);
+            read->setYColumn(0);
+            items << read;
+            items[2]->setVisible(false);
+            return items;
+        };
+        JolChart listed, alone;
+        const QList<JolChartItem *> asList = make(&listed);
+        const QList<JolChartItem *> asAlone = make(&alone);
+        QVariantList list;
+        for (JolChartItem *item : asList)
+            list << QVariant::fromValue<QObject *>(item);
+        list.insert(1, QVariant::fromValue<QObject *>(&cells));
+        QVERIFY(QMetaObject::invokeMethod(&listed, "updateRangeAgregates", Q_ARG(QVariantList, list)));
+        for (JolChartItem *item : asAlone)
+            item->updateRangeAgregate();
+        const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        for (int k = 0; k < asList.size(); ++k) {
+            const JolChartItem *l = asList[k];
+            const JolChartItem *o = asAlone[k];
+            const QByteArray where = QByteArray::number(k);
+            QVERIFY2(same(l->maxValueInRange(), o->maxValueInRange()), where);
+            QVERIFY2(same(l->minValueInRange(), o->minValueInRange()), where);
+            QVERIFY2(same(l->totalValueInRange(), o->totalValueInRange()), where);
+            QVERIFY2(same(l->avgValueInRange(), o->avgValueInRange()), where);
+            QVERIFY2(l->maxRow() == o->maxRow() && l->minRow() == o->minRow(), where);
+        }
+        // The figures were found at all: the first series' window is not the default.
+        if (from < to && rows > 1)
+            QVERIFY(asList[0]->maxValueInRange() > asList[0]->minValueInRange());
+    }
+
+    // Rows counted per pixel side by side, pen run by pen run, paint the picture of one
+    // drawPoint per row in row order: long runs over many slices, translucent pens, masked and
+    // highlighted rows, highlighted rows all masked, a highlight that selects nothing, not a
+    // number and empty windows.
+    void scatterCountedPaintsAsEachRowInTurn_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const QColor cyan(0, 200, 230);
+        const QColor red(255, 0, 0, 90);
+        // Mask entry 30 of 997 (left out) covers rows 1806 to 1865 of 60001.
+        QTest::newRow("long, opaque") << 300001 << cyan << false << -1 << -1;
+        QTest::newRow("long, odd, translucent, highlighted") << 300007 << red << false << 90002 << 165004;
+        QTest::newRow("long, masked, highlighted") << 300001 << red << true << 90000 << 165000;
+        QTest::newRow("highlighted rows all masked") << 60001 << red << true << 1812 << 1848;
+        QTest::newRow("highlight ends before it starts") << 60001 << red << false << 40000 << 20000;
+        QTest::newRow("one highlighted row") << 60001 << red << false << 30000 << 30002;
+        QTest::newRow("highlight from the first row") << 60001 << cyan << false << 0 << 30000;
+        QTest::newRow("two rows") << 2 << red << false << -1 << -1;
+        QTest::newRow("no rows") << 0 << cyan << false << -1 << -1;
+    }
+    void scatterCountedPaintsAsEachRowInTurn()
+    {
+        QFETCH(int, rows);
+        QFETCH(QColor, colour);
+        QFETCH(bool, masked);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        VectorColumnsModel data;
+        QVector<double> xs(rows), ys(rows), mask(997);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = 50 + 52 * std::sin(i * 0.00021) + 0.3 * std::sin(i * 1.7);
+            ys[i] = 3 * std::sin(i * 0.0013) + std::cos(i * 0.29);
+        }
+        if (rows > 1000) {
+            ys[77] = std::numeric_limits<double>::quiet_NaN();
+            xs[rows - 5] = std::numeric_limits<double>::quiet_NaN();
+        }
+        for (int j = 0; j < mask.size(); ++j)
+            mask[j] = j % 3 == 0 ? 0.0 : 1.0;
+        data.setColumn(0, xs);
+        data.setColumn(1, ys);
+        data.setColumn(2, mask);
+        JolAxis axis;
+        axis.setAxisMin(-3.5);
+        axis.setAxisMax(3.5);
+        JolChart chart;
+        chart.setXMin(0);
+        chart.setXMax(100);
+        chart.setTicksCount(0);
+        chart.setRangeBehavior(JolChart::HighlightRange);
+        auto *item = new JolChartItem(&chart);
+        item->setChartType(JolChartItem::ScatteredPoints);
+        item->setModel(&data);
+        item->setAxis(&axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(colour);
+        item->setPenWidth(1);
+        item->setIsMasked(masked);
+        item->setMaskYColumn(2);
+        if (start >= 0) {
+            item->setSelectedRangeStart(start);
+            item->setSelectedRangeEnd(end);
+        }
+        chart.setSize(QSizeF(610, 340));
+        const QImage fast = ChartOracle::paintSeries(chart, [&](QPainter *p) { chart.drawScatteredPoints(item, p); });
+        // Each row the mask keeps, in turn, with the pen of its place in the highlight.
+        const QImage literal = ChartOracle::paintSeries(chart, [&](QPainter *p) {
+            const double kx = chart.plotWidth() / 100.0;
+            const double ky = chart.plotHeight() / 7.0;
+            const QPen seriesPen(QBrush(colour), 1, Qt::SolidLine);
+            const QPen yellowPen(QBrush(QColor(QStringLiteral("yellow"))), 1, Qt::SolidLine);
+            const int S = item->selectedRangeStart();
+            const int E = item->selectedRangeEnd();
+            const bool highlight = S != 0 && E != rows;
+            for (int i = 0; i < rows; ++i) {
+                if (masked && mask[int(qint64(i) * mask.size() / rows)] <= 0.0)
+                    continue;
+                p->setPen(highlight && S < i && i < E ? yellowPen : seriesPen);
+                p->drawPoint(QPointF(xs[i] * kx, -(ys[i] + 3.5) * ky));
+            }
+        });
+        int inked = 0;
+        for (int y = 0; y < literal.height(); ++y)
+            for (int x = 0; x < literal.width(); ++x)
+                inked += qAlpha(literal.pixel(x, y)) != 0;
+        if (rows > 1000)
+            QVERIFY(inked > 1000);
         QCOMPARE(fast, literal);
     }
 

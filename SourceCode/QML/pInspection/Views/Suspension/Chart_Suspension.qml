@@ -291,14 +291,17 @@ Item {
     }
 
     function refreshFigures(wholeRun, alsoWindow) {
+        var windowed = []
         for (var i = 0; i < allSeries.length; ++i) {
             var s = allSeries[i]
             var whole = wholeRun.indexOf(s) >= 0
             if (whole)
                 s.updateAgregate()
             if (!whole || alsoWindow)
-                s.updateRangeAgregate()
+                windowed.push(s)
         }
+        // Each series' window alone, but scanned side by side.
+        chart.updateRangeAgregates(windowed)
     }
 
     Connections {
