@@ -13,8 +13,8 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
-#include "run/blockshelf.h"
-#include "run/largepages.h"
+#include "core/blockshelf.h"
+#include "core/seriesallocator.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/runcontroller.h"
@@ -90,7 +90,7 @@ std::atomic<int> g_keepers{0};
 
 void *withLargePages(void *block, size_t size)
 {
-    adviseLargePages(block, size);
+    SeriesAllocator::adviseLargePages(block, size);
     return block;
 }
 
@@ -100,7 +100,7 @@ void *fromShelf(size_t size)
         return nullptr;
     BlockShelf::Block evicted[16];
     int count = 0;
-    void *kept = g_shelf.take(size, evicted, 16, &count);
+    void *kept = g_shelf.take(size, evicted, 16, &count).data;
     for (int i = 0; i < count; ++i)
         __libc_free(evicted[i].data);
     return kept;
