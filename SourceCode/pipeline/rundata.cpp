@@ -153,6 +153,10 @@ void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
         return;
+    SeriesAllocator::keep(keep);
+    // The series allocator's blocks no new series took go back to the system off this thread.
+    if (!keep)
+        QThreadPool::globalInstance()->start([] { SeriesAllocator::releaseKept(); });
 #ifdef JOL_KEEPS_FREED_BLOCKS
     if (keep) {
         g_keepers.fetch_add(1);

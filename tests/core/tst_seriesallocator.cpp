@@ -1,5 +1,6 @@
 #include "core/seriesallocator.h"
 #include "core/seriesbuffer.h"
+#include "core/storedseries.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,24 @@ private Q_SLOTS:
         QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
         QVERIFY(!a.isDetached());
         QVERIFY(a.isEmpty());
+    }
+
+    void narrowSeriesAreTheAllocatorsBlocks()
+    {
+        // A store channel of 16-bit counts, held narrow: its block is kept while a run is
+        // replaced and taken by the next channel of its size.
+        QVector<double> counts(int(2 * MiB));
+        for (int i = 0; i < counts.size(); ++i)
+            counts[i] = double(i % 4000 - 2000);
+        Keeping keep;
+        StoredSeries closed = StoredSeries::narrowed(counts);
+        QCOMPARE(closed.form(), StoredSeries::Form::Int16);
+        const void *buffer = closed.buffer();
+        closed.clear();
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+        const StoredSeries next = StoredSeries::narrowed(counts);
+        QCOMPARE(next.buffer(), buffer);
+        QVERIFY(StoredSeries::sameBits(next, StoredSeries(counts)));
     }
 };
 
