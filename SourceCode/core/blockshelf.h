@@ -49,19 +49,17 @@ public:
             m_blocks[best] = m_blocks[--m_count];
             return taken;
         }
-        size_t freed = 0;
-        while (freed < bytes && m_count > 0 && *evictedCount < room) {
-            int largest = 0;
-            for (int i = 1; i < m_count; ++i) {
-                if (m_blocks[i].bytes > m_blocks[largest].bytes)
-                    largest = i;
-            }
-            freed += m_blocks[largest].bytes;
-            m_keptBytes -= m_blocks[largest].bytes;
-            evicted[(*evictedCount)++] = m_blocks[largest];
-            m_blocks[largest] = m_blocks[--m_count];
-        }
+        *evictedCount = evictLocked(bytes, evicted, room);
         return Block();
+    }
+
+    // Blocks of at least `bytes` bytes in all, largest first, handed to `evicted` (at most
+    // `room` of them) for the caller to free: room for memory taken elsewhere. The number
+    // handed out.
+    int evict(size_t bytes, Block *evicted, int room)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return evictLocked(bytes, evicted, room);
     }
 
     // Empties the shelf into `out` (at most `room` blocks); the number handed out.
@@ -88,6 +86,24 @@ public:
     }
 
 private:
+    int evictLocked(size_t bytes, Block *evicted, int room)
+    {
+        size_t freed = 0;
+        int count = 0;
+        while (freed < bytes && m_count > 0 && count < room) {
+            int largest = 0;
+            for (int i = 1; i < m_count; ++i) {
+                if (m_blocks[i].bytes > m_blocks[largest].bytes)
+                    largest = i;
+            }
+            freed += m_blocks[largest].bytes;
+            m_keptBytes -= m_blocks[largest].bytes;
+            evicted[count++] = m_blocks[largest];
+            m_blocks[largest] = m_blocks[--m_count];
+        }
+        return count;
+    }
+
     mutable std::mutex m_mutex;
     Block m_blocks[Capacity];
     int m_count = 0;
