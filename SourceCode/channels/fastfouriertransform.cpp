@@ -10,7 +10,7 @@
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
 #include "channels/runchannels.h"
-#include "run/largepages.h"
+#include "core/seriesallocator.h"
 #include "run/runheader.h"
 
 #include <QFutureWatcher>
@@ -60,7 +60,7 @@ void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atom
         return;
     // FFTW's aligned blocks bypass the allocator that asks for large pages: asked here, before
     // the first touch, a whole-run buffer faults in a few dozen large pages.
-    adviseLargePages(base, bytes);
+    SeriesAllocator::adviseLargePages(base, bytes);
     for (size_t from = 0; from < bytes; from += TouchStretch) {
         const size_t to = std::min(bytes, from + TouchStretch);
         jobs.emplace_back([base, from, to, stopped] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesbuffer.h"
+
 #include <QVector>
 #include <QtGlobal>
 
@@ -22,7 +24,8 @@
 //    very double a divided copy would hold, and the series costs no memory of its own;
 //  - a scaled copy source[i] * factor / divisor of another series (travel in mm from travel in
 //    percent, say), evaluated on reading in that order: the very double a computed copy holds.
-// Copies share the buffer (implicit sharing), as QVector does.
+// Copies share the buffer (implicit sharing), as QVector does. The narrow forms are held in
+// the series allocator's memory (SeriesBuffer).
 //
 // Loops over many samples read through read(), which looks at the form once per call and
 // hands the loop a reader of the held elements; at() looks at it per sample.
@@ -78,8 +81,10 @@ public:
         // spread samples do not already rule it out.
         int checked = 0;
         if (n > 0 && probablyInt16(v, n)) {
-            QVector<qint16> narrow(n);
+            SeriesBuffer<qint16> narrow = SeriesBuffer<qint16>::uninitialized(n);
             qint16 *o = narrow.data();
+            if (!o)
+                return StoredSeries(std::move(values));
             for (; checked < n; ++checked) {
                 const double x = v[checked];
                 if (!isInt16(x))
@@ -93,18 +98,22 @@ public:
             }
         }
         // The samples before `checked` are 16-bit integers: exact in every narrower form.
+        // Where the narrow copy cannot be had, the doubles stay.
         switch (narrowestElement(v + checked, n - checked, n == 0)) {
         case Element::Int16:
             s.m_element = Element::Int16;
-            s.m_int16 = convert<qint16>(values);
+            if (!convert(values, s.m_int16))
+                break;
             return s;
         case Element::Int32:
             s.m_element = Element::Int32;
-            s.m_int32 = convert<qint32>(values);
+            if (!convert(values, s.m_int32))
+                break;
             return s;
         case Element::Float:
             s.m_element = Element::Float;
-            s.m_float = convert<float>(values);
+            if (!convert(values, s.m_float))
+                break;
             return s;
         case Element::Double:
             break;
@@ -464,24 +473,26 @@ private:
     // Held as doubles, every held one a sample: the held vector is the series.
     bool isWholeVector() const { return isPlainDoubles() && m_size == m_doubles.size(); }
 
+    // The values converted into out; false when the memory for them cannot be had.
     template <class T>
-    static QVector<T> convert(const QVector<double> &values)
+    static bool convert(const QVector<double> &values, SeriesBuffer<T> &out)
     {
-        // data() of an empty vector would make it unsharable: copies of it would not share.
         if (values.isEmpty())
-            return QVector<T>();
-        QVector<T> out(values.size());
-        const double *v = values.constData();
+            return true;
+        out = SeriesBuffer<T>::uninitialized(values.size());
         T *o = out.data();
+        if (!o)
+            return false;
+        const double *v = values.constData();
         for (int i = 0; i < values.size(); ++i)
             o[i] = T(v[i]);
-        return out;
+        return true;
     }
 
     QVector<double> m_doubles; // the doubles, or a quotient's source
-    QVector<qint16> m_int16;
-    QVector<qint32> m_int32;
-    QVector<float> m_float;
+    SeriesBuffer<qint16> m_int16;
+    SeriesBuffer<qint32> m_int32;
+    SeriesBuffer<float> m_float;
     enum class Derivation : quint8 { None, Quotient, Scaled };
 
     double m_factor = 1.0;

@@ -13,8 +13,8 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
-#include "run/blockshelf.h"
-#include "run/largepages.h"
+#include "core/blockshelf.h"
+#include "core/seriesallocator.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/runcontroller.h"
@@ -90,20 +90,37 @@ std::atomic<int> g_keepers{0};
 
 void *withLargePages(void *block, size_t size)
 {
-    adviseLargePages(block, size);
+    SeriesAllocator::adviseLargePages(block, size);
     return block;
 }
 
 void *fromShelf(size_t size)
 {
-    if (g_shelf.count() == 0)
-        return nullptr;
+    size_t freed = 0;
+    if (g_shelf.count() > 0) {
+        BlockShelf::Block evicted[16];
+        int count = 0;
+        if (void *kept = g_shelf.take(size, evicted, 16, &count).data)
+            return kept;
+        for (int i = 0; i < count; ++i) {
+            freed += evicted[i].bytes;
+            __libc_free(evicted[i].data);
+        }
+    }
+    // New memory: the series allocator's kept blocks make room for it too, so that the closed
+    // run's narrow channels never stand beside the new run's series.
+    if (freed < size)
+        SeriesAllocator::giveBack(size - freed);
+    return nullptr;
+}
+
+// A fresh block of the series allocator: kept blocks of as many bytes go back to the system.
+void makeRoomForSeries(size_t bytes)
+{
     BlockShelf::Block evicted[16];
-    int count = 0;
-    void *kept = g_shelf.take(size, evicted, 16, &count);
+    const int count = g_shelf.evict(bytes, evicted, 16);
     for (int i = 0; i < count; ++i)
         __libc_free(evicted[i].data);
-    return kept;
 }
 
 // Only a block the allocator mapped on its own goes on the shelf: its header's second bit
@@ -153,6 +170,10 @@ void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
         return;
+    SeriesAllocator::keep(keep);
+    // The series allocator's blocks no new series took go back to the system off this thread.
+    if (!keep)
+        QThreadPool::globalInstance()->start([] { SeriesAllocator::releaseKept(); });
 #ifdef JOL_KEEPS_FREED_BLOCKS
     if (keep) {
         g_keepers.fetch_add(1);
@@ -185,6 +206,9 @@ RunData::RunData(QObject *parent)
     : QObject(parent)
 {
     keepLargeBlocksMapped();
+#ifdef JOL_KEEPS_FREED_BLOCKS
+    SeriesAllocator::setRoomMaker(&makeRoomForSeries);
+#endif
     // Creation order matters: later constructors connect to earlier siblings.
     m_controller = new RunController(this, this);
     m_gpsData = new GpsData(this, this);

@@ -4,7 +4,7 @@
 #include "run/readfacts.h"
 #include "core/functions.h"
 #include "run/headerdatamanager.h"
-#include "run/largepages.h"
+#include "core/seriesallocator.h"
 #include "run/runcontroller.h"
 #include "run/runread.h"
 #include "run/runinformations.h"
@@ -166,7 +166,7 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
         QVector<double> series = Functions::seriesToWrite(channel.size() + n);
         if (n > 0 && series.isEmpty())
             return false;
-        adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
+        SeriesAllocator::adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
         if (!channel.isEmpty())
             std::memcpy(series.data(), channel.constData(), sizeof(double) * size_t(channel.size()));
         grown.push_back(std::move(series));

@@ -4,7 +4,7 @@
 #include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/headerdatamanager.h"
-#include "run/largepages.h"
+#include "core/seriesallocator.h"
 #include "run/notes.h"
 #include "run/notesrecords.h"
 #include "run/fileheaders.h"
@@ -463,7 +463,7 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
 QVector<double> seriesToWrite(qint64 n)
 {
     QVector<double> series = Functions::seriesToWrite(n);
-    adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
+    SeriesAllocator::adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
     return series;
 }
 

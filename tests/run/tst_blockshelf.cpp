@@ -1,4 +1,4 @@
-#include "run/blockshelf.h"
+#include "core/blockshelf.h"
 
 #include <QtTest>
 
@@ -47,8 +47,9 @@ private Q_SLOTS:
         }
         BlockShelf::Block evicted[16];
         int count = -1;
-        void *taken = shelf.take(size_t(wantedMiB) * MiB, evicted, 16, &count);
-        QCOMPARE(taken, takenIndex < 0 ? nullptr : block(takenIndex));
+        const BlockShelf::Block taken = shelf.take(size_t(wantedMiB) * MiB, evicted, 16, &count);
+        QCOMPARE(taken.data, takenIndex < 0 ? nullptr : block(takenIndex));
+        QCOMPARE(taken.bytes, takenIndex < 0 ? size_t(0) : size_t(keptMiB[takenIndex]) * MiB);
         QCOMPARE(count, evictedMiB.size());
         size_t left = kept - (takenIndex < 0 ? 0 : size_t(keptMiB[takenIndex]) * MiB);
         for (int i = 0; i < count; ++i) {

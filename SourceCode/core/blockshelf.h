@@ -6,7 +6,7 @@
 // Large blocks that a closed run's series gave back, kept for the series of the run read
 // next: a block taken from here is memory the process already has, where a fresh one would be
 // zeroed by the kernel page by page (on a virtual machine the dearest part of an open).
-// It never allocates, so that the allocator itself may use it; every call is thread-safe.
+// It holds addresses only and never allocates; every call is thread-safe.
 class BlockShelf
 {
 public:
@@ -29,10 +29,10 @@ public:
     }
 
     // The smallest kept block of at least `bytes` and not much more (a quarter and 2 MiB), or
-    // nullptr. A request nothing fits is new memory: blocks of at least as many bytes, largest
+    // a null block. A request nothing fits is new memory: blocks of at least as many bytes, largest
     // first, are handed to `evicted` (at most `room` of them) for the caller to free, so that
     // the shelf never holds memory beside a run that needs other sizes.
-    void *take(size_t bytes, Block *evicted, int room, int *evictedCount)
+    Block take(size_t bytes, Block *evicted, int room, int *evictedCount)
     {
         *evictedCount = 0;
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -44,24 +44,22 @@ public:
                 best = i;
         }
         if (best >= 0) {
-            void *data = m_blocks[best].data;
-            m_keptBytes -= m_blocks[best].bytes;
+            const Block taken = m_blocks[best];
+            m_keptBytes -= taken.bytes;
             m_blocks[best] = m_blocks[--m_count];
-            return data;
+            return taken;
         }
-        size_t freed = 0;
-        while (freed < bytes && m_count > 0 && *evictedCount < room) {
-            int largest = 0;
-            for (int i = 1; i < m_count; ++i) {
-                if (m_blocks[i].bytes > m_blocks[largest].bytes)
-                    largest = i;
-            }
-            freed += m_blocks[largest].bytes;
-            m_keptBytes -= m_blocks[largest].bytes;
-            evicted[(*evictedCount)++] = m_blocks[largest];
-            m_blocks[largest] = m_blocks[--m_count];
-        }
-        return nullptr;
+        *evictedCount = evictLocked(bytes, evicted, room);
+        return Block();
+    }
+
+    // Blocks of at least `bytes` bytes in all, largest first, handed to `evicted` (at most
+    // `room` of them) for the caller to free: room for memory taken elsewhere. The number
+    // handed out.
+    int evict(size_t bytes, Block *evicted, int room)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return evictLocked(bytes, evicted, room);
     }
 
     // Empties the shelf into `out` (at most `room` blocks); the number handed out.
@@ -88,6 +86,24 @@ public:
     }
 
 private:
+    int evictLocked(size_t bytes, Block *evicted, int room)
+    {
+        size_t freed = 0;
+        int count = 0;
+        while (freed < bytes && m_count > 0 && count < room) {
+            int largest = 0;
+            for (int i = 1; i < m_count; ++i) {
+                if (m_blocks[i].bytes > m_blocks[largest].bytes)
+                    largest = i;
+            }
+            freed += m_blocks[largest].bytes;
+            m_keptBytes -= m_blocks[largest].bytes;
+            evicted[count++] = m_blocks[largest];
+            m_blocks[largest] = m_blocks[--m_count];
+        }
+        return count;
+    }
+
     mutable std::mutex m_mutex;
     Block m_blocks[Capacity];
     int m_count = 0;

@@ -1,0 +1,331 @@
+#include "core/seriesallocator.h"
+#include "core/seriesbuffer.h"
+#include "core/storedseries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JOL_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define JOL_TEST_ASAN 1
+#endif
+#ifdef JOL_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace SeriesAllocatorTest {
+
+constexpr qint64 MiB = qint64(1) << 20;
+
+// The flags the kernel shows for the mapping that holds address ("hg": large pages asked
+// for), empty when no mapping holds it.
+QByteArray mappingFlags(const void *address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const quintptr at = quintptr(address);
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping's first line starts with its range ("from-to"), its fields with a name.
+        const QByteArray first = line.left(line.indexOf(' '));
+        const int dash = first.indexOf('-');
+        if (dash > 0 && !first.endsWith(':')) {
+            bool okFrom = false, okTo = false;
+            const quintptr from = first.left(dash).toULongLong(&okFrom, 16);
+            const quintptr to = first.mid(dash + 1).toULongLong(&okTo, 16);
+            inside = okFrom && okTo && at >= from && at < to;
+        } else if (inside && first == "VmFlags:") {
+            return ' ' + line.mid(8).trimmed() + ' ';
+        }
+    }
+    return QByteArray();
+}
+
+// Whether the page holding address is mapped at all.
+bool mapped(const void *address)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    void *start = reinterpret_cast<void *>(quintptr(address) & ~quintptr(page - 1));
+    return mincore(start, page, &resident) == 0;
+}
+
+// Keeps the blocks given back while it lives, as a read replacing a run does.
+struct Keeping
+{
+    Keeping() { SeriesAllocator::keep(true); }
+    ~Keeping()
+    {
+        SeriesAllocator::keep(false);
+        SeriesAllocator::releaseKept();
+    }
+};
+
+} // namespace SeriesAllocatorTest
+
+using namespace SeriesAllocatorTest;
+
+// Memory of whole-run series: large blocks are mappings of their own, asked to be backed with
+// large pages, kept while a run is replaced and handed to the new series of their size,
+// poisoned while kept (under AddressSanitizer) and returned to the system afterwards.
+class TestSeriesAllocator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        // A failed check may leave blocks kept: the next function starts without them.
+        SeriesAllocator::releaseKept();
+    }
+
+    void reuse_data()
+    {
+        QTest::addColumn<bool>("keeping");
+        QTest::addColumn<qint64>("givenBytes");
+        QTest::addColumn<qint64>("askedBytes");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("same size, kept") << true << 8 * MiB << 8 * MiB << true;
+        QTest::newRow("a little smaller, kept") << true << 8 * MiB << 7 * MiB << true;
+        QTest::newRow("far smaller: a new block") << true << 40 * MiB << 8 * MiB << false;
+        QTest::newRow("larger: a new block") << true << 8 * MiB << 9 * MiB << false;
+        QTest::newRow("nobody keeping") << false << 8 * MiB << 8 * MiB << false;
+        QTest::newRow("small blocks are not kept") << true << MiB / 4 << MiB / 4 << false;
+    }
+    void reuse()
+    {
+        QFETCH(bool, keeping);
+        QFETCH(qint64, givenBytes);
+        QFETCH(qint64, askedBytes);
+        QFETCH(bool, reused);
+        std::unique_ptr<Keeping> keep(keeping ? new Keeping : nullptr);
+        const quint64 reusedBefore = SeriesAllocator::counts().reused;
+
+        SeriesBuffer<qint16> closed = SeriesBuffer<qint16>::uninitialized(givenBytes / 2);
+        QVERIFY(!closed.isEmpty());
+        const qint16 *closedData = closed.constData();
+        closed = SeriesBuffer<qint16>();
+        const bool large = givenBytes >= qint64(SeriesAllocator::LargeBlock);
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, keeping && large ? 1 : 0);
+
+        SeriesBuffer<qint16> next = SeriesBuffer<qint16>::uninitialized(askedBytes / 2);
+        QVERIFY(!next.isEmpty());
+        QCOMPARE(next.size(), int(askedBytes / 2));
+        if (reused)
+            QCOMPARE(next.constData(), closedData);
+        QCOMPARE(SeriesAllocator::counts().reused - reusedBefore, quint64(reused ? 1 : 0));
+        // Every element of the block is ours to write.
+        qint16 *out = next.data();
+        std::memset(out, 0x5a, size_t(next.size()) * sizeof(qint16));
+        QCOMPARE(out[next.size() - 1], qint16(0x5a5a));
+        // A block that fits no request goes back to the system at once.
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 0);
+    }
+
+    void keptBlocksGoBackAfterTheRead()
+    {
+        const qint16 *kept = nullptr;
+        {
+            Keeping keep;
+            SeriesBuffer<qint16> closed = SeriesBuffer<qint16>::uninitialized(4 * MiB);
+            kept = closed.constData();
+            QVERIFY(mapped(kept));
+            closed = SeriesBuffer<qint16>();
+            QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+            QVERIFY(SeriesAllocator::counts().keptBytes >= size_t(8 * MiB));
+            // Another keeper still holds: the block stays.
+            SeriesAllocator::keep(true);
+            SeriesAllocator::keep(false);
+            SeriesAllocator::releaseKept();
+            QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+        }
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 0);
+        QCOMPARE(SeriesAllocator::counts().keptBytes, size_t(0));
+        QVERIFY(!mapped(kept));
+    }
+
+    void largePagesAsked()
+    {
+        if (!QDir(QStringLiteral("/sys/kernel/mm/transparent_hugepage")).exists())
+            QSKIP("the system has no large pages to ask for");
+        const quint64 advisedBefore = SeriesAllocator::counts().advised;
+        SeriesBuffer<double> series = SeriesBuffer<double>::uninitialized(2 * MiB);
+        QVERIFY(!series.isEmpty());
+        QCOMPARE(SeriesAllocator::counts().advised, advisedBefore + 1);
+        // The whole 2 MiB pages inside the block are asked for as such.
+        const quintptr Large = quintptr(2) << 20;
+        const quintptr inner = (quintptr(series.constData()) + Large - 1) & ~(Large - 1);
+        QVERIFY2(mappingFlags(reinterpret_cast<const void *>(inner)).contains(" hg "),
+                 mappingFlags(reinterpret_cast<const void *>(inner)).constData());
+        // A small series is the C allocator's, and asks nothing.
+        SeriesBuffer<double> small = SeriesBuffer<double>::uninitialized(1000);
+        QVERIFY(!small.isEmpty());
+        QCOMPARE(SeriesAllocator::counts().advised, advisedBefore + 1);
+    }
+
+    void giveBackMakesRoom_data()
+    {
+        QTest::addColumn<QVector<int>>("keptMiB");
+        QTest::addColumn<qint64>("roomBytes");
+        QTest::addColumn<QVector<int>>("leftMiB");
+        QTest::newRow("nothing kept") << QVector<int>{} << 8 * MiB << QVector<int>{};
+        QTest::newRow("one block is room enough") << QVector<int>{8, 8} << 8 * MiB << QVector<int>{8};
+        QTest::newRow("two blocks for more") << QVector<int>{8, 8} << 9 * MiB << QVector<int>{};
+        QTest::newRow("largest first") << QVector<int>{4, 16, 6} << 2 * MiB << QVector<int>{4, 6};
+        QTest::newRow("no room asked") << QVector<int>{4} << qint64(0) << QVector<int>{4};
+    }
+    // Memory a run's series took elsewhere sends as many kept bytes back to the system.
+    void giveBackMakesRoom()
+    {
+        QFETCH(QVector<int>, keptMiB);
+        QFETCH(qint64, roomBytes);
+        QFETCH(QVector<int>, leftMiB);
+        Keeping keep;
+        // All made before any goes back, or a later one would take an earlier one's block.
+        QHash<const void *, int> blocks;
+        QVector<SeriesAllocator::Block> made;
+        for (const int mib : keptMiB) {
+            made.append(SeriesAllocator::allocate(size_t(mib) * size_t(MiB)));
+            QVERIFY(made.last().data);
+            blocks.insert(made.last().data, mib);
+        }
+        for (const SeriesAllocator::Block &block : made)
+            SeriesAllocator::release(block);
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, keptMiB.size());
+
+        SeriesAllocator::giveBack(size_t(roomBytes));
+        qint64 leftBytes = 0;
+        for (const int mib : leftMiB)
+            leftBytes += mib * MiB;
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, leftMiB.size());
+        QCOMPARE(qint64(SeriesAllocator::counts().keptBytes), leftBytes);
+        // What went back is unmapped; what is left is still the process's.
+        QVector<int> mappedMiB;
+        for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
+            if (mapped(it.key()))
+                mappedMiB.append(it.value());
+        }
+        std::sort(mappedMiB.begin(), mappedMiB.end());
+        QCOMPARE(mappedMiB, leftMiB);
+    }
+
+    void freshBlocksAskTheOtherKeeperForRoom_data()
+    {
+        QTest::addColumn<bool>("keeping");
+        QTest::addColumn<int>("keptMiB");
+        QTest::addColumn<int>("askedMiB");
+        QTest::addColumn<qint64>("roomAsked");
+        QTest::newRow("fresh block") << true << 0 << 8 << 8 * MiB;
+        QTest::newRow("kept block fits: nothing asked") << true << 8 << 8 << qint64(-1);
+        QTest::newRow("smaller kept block given back first") << true << 2 << 8 << 6 * MiB;
+        QTest::newRow("nobody keeping") << false << 0 << 8 << qint64(-1);
+        QTest::newRow("small blocks ask nothing") << true << 0 << 0 << qint64(-1);
+    }
+    // While another allocator also keeps blocks for the new run, a fresh block made here has it
+    // give back as many bytes: the kept blocks of both never stand beside the new ones.
+    void freshBlocksAskTheOtherKeeperForRoom()
+    {
+        QFETCH(bool, keeping);
+        QFETCH(int, keptMiB);
+        QFETCH(int, askedMiB);
+        QFETCH(qint64, roomAsked);
+        static qint64 asked;
+        asked = -1;
+        SeriesAllocator::setRoomMaker([](size_t bytes) { asked = qint64(bytes); });
+        struct Unset
+        {
+            ~Unset() { SeriesAllocator::setRoomMaker(nullptr); }
+        } unset;
+        std::unique_ptr<Keeping> keep(keeping ? new Keeping : nullptr);
+        if (keptMiB > 0)
+            SeriesAllocator::release(SeriesAllocator::allocate(size_t(keptMiB) * size_t(MiB)));
+        asked = -1;
+
+        const size_t bytes = askedMiB > 0 ? size_t(askedMiB) * size_t(MiB) : size_t(MiB / 8);
+        const SeriesAllocator::Block block = SeriesAllocator::allocate(bytes);
+        QVERIFY(block.data);
+        QCOMPARE(asked, roomAsked);
+        SeriesAllocator::release(block);
+    }
+
+    void keptBlocksArePoisoned()
+    {
+#ifndef JOL_TEST_ASAN
+        QSKIP("poisoning needs AddressSanitizer");
+#else
+        Keeping keep;
+        SeriesBuffer<float> closed = SeriesBuffer<float>::uninitialized(MiB);
+        float *data = closed.data();
+        data[0] = 1.0f;
+        data[MiB - 1] = 2.0f;
+        closed = SeriesBuffer<float>();
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+        QVERIFY(__asan_address_is_poisoned(data));
+        QVERIFY(__asan_address_is_poisoned(data + MiB / 2));
+        QVERIFY(__asan_address_is_poisoned(data + MiB - 1));
+        // Handed out again, it is the new series' to write.
+        SeriesBuffer<float> next = SeriesBuffer<float>::uninitialized(MiB);
+        QCOMPARE(next.constData(), data);
+        QCOMPARE(__asan_region_is_poisoned(next.data(), size_t(MiB) * sizeof(float)), nullptr);
+#endif
+    }
+
+    void copiesShareUntilWritten()
+    {
+        Keeping keep;
+        SeriesBuffer<qint32> a = SeriesBuffer<qint32>::uninitialized(MiB);
+        std::fill(a.data(), a.data() + a.size(), 7);
+        SeriesBuffer<qint32> b = a;
+        QCOMPARE(b.constData(), a.constData());
+        QVERIFY(!a.isDetached() && !b.isDetached());
+        b.data()[0] = 8;
+        QVERIFY(b.constData() != a.constData());
+        QVERIFY(a.isDetached() && b.isDetached());
+        QCOMPARE(a.constData()[0], 7);
+        QCOMPARE(b.constData()[0], 8);
+        QCOMPARE(b.constData()[b.size() - 1], 7);
+        // The block goes back when its last copy goes, not before.
+        SeriesBuffer<qint32> c = a;
+        a = SeriesBuffer<qint32>();
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 0);
+        c = SeriesBuffer<qint32>();
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+        QVERIFY(!a.isDetached());
+        QVERIFY(a.isEmpty());
+    }
+
+    void narrowSeriesAreTheAllocatorsBlocks()
+    {
+        // A store channel of 16-bit counts, held narrow: its block is kept while a run is
+        // replaced and taken by the next channel of its size.
+        QVector<double> counts(int(2 * MiB));
+        for (int i = 0; i < counts.size(); ++i)
+            counts[i] = double(i % 4000 - 2000);
+        Keeping keep;
+        StoredSeries closed = StoredSeries::narrowed(counts);
+        QCOMPARE(closed.form(), StoredSeries::Form::Int16);
+        const void *buffer = closed.buffer();
+        closed.clear();
+        QCOMPARE(SeriesAllocator::counts().keptBlocks, 1);
+        const StoredSeries next = StoredSeries::narrowed(counts);
+        QCOMPARE(next.buffer(), buffer);
+        QVERIFY(StoredSeries::sameBits(next, StoredSeries(counts)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSeriesAllocator)
+#include "tst_seriesallocator.moc"
