@@ -436,8 +436,9 @@ struct JolChart::LinePlan
     // The chunks still to decimate on other threads (columns in memory only).
     int pendingChunks() const { return drawn && !fromKept && inMemory ? chunks.size() : 0; }
 
-    // The pieces' points: their chunks' points in row order (see chartpaint::joinChunks).
-    QVector<LinePiece> joinedPieces() const
+    // The pieces' points: their chunks' points in row order, taken from the chunks (see
+    // chartpaint::joinChunks).
+    QVector<LinePiece> joinedPieces()
     {
         QVector<bool> nan;
         const QVector<QPolygonF> points = chartpaint::joinChunks(pieceRows.size(), chunks, &nan);

@@ -21,11 +21,12 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size);
 
 // The points of `pieces` lines from their decimated chunks (each with `piece`, `points` and
 // `nan`): a piece's chunks in order, up to the first one that saw a not-a-number, which marks
-// the piece in `nan`. Each piece's points are copied once into a buffer of their final size
-// (appending chunk by chunk copied them again, into fresh memory, at every growth); a piece of
-// one chunk shares that chunk's points.
+// the piece in `nan`. A piece takes over its first chunk's points, grown once to the piece's
+// final size (a large block grows in place), and the later chunks' points are copied in. Each
+// chunk's points are let go as soon as they are taken: a whole-run line is held once, not once
+// in chunks and again joined.
 template<typename Chunks>
-QVector<QPolygonF> joinChunks(int pieces, const Chunks &chunks, QVector<bool> *nan)
+QVector<QPolygonF> joinChunks(int pieces, Chunks &chunks, QVector<bool> *nan)
 {
     QVector<QPolygonF> points(pieces);
     QVector<int> sizes(pieces, 0);
@@ -36,21 +37,20 @@ QVector<QPolygonF> joinChunks(int pieces, const Chunks &chunks, QVector<bool> *n
         if (!stopped)
             sizes[chunk.piece] += chunk.points.size();
     }
-    QVector<int> filled(pieces, 0);
     QVector<bool> stopped(pieces, false);
-    for (const auto &chunk : chunks) {
+    for (auto &chunk : chunks) {
         const int k = chunk.piece;
         stopped[k] = stopped[k] || chunk.nan;
-        if (stopped[k] || chunk.points.isEmpty())
-            continue;
-        if (chunk.points.size() == sizes[k]) {
-            points[k] = chunk.points;
-            continue;
+        if (!stopped[k] && !chunk.points.isEmpty()) {
+            if (points[k].isEmpty()) {
+                points[k] = std::move(chunk.points);
+                if (points[k].size() < sizes[k])
+                    points[k].reserve(sizes[k]);
+            } else {
+                points[k] += chunk.points;
+            }
         }
-        if (points[k].isEmpty())
-            points[k].resize(sizes[k]);
-        std::copy(chunk.points.cbegin(), chunk.points.cend(), points[k].begin() + filled[k]);
-        filled[k] += chunk.points.size();
+        chunk.points = QPolygonF();
     }
     return points;
 }

@@ -107,7 +107,8 @@ void JolChart::setHeldBack(bool held)
 
 void JolChart::followScreen()
 {
-    if (onScreen()) {
+    const bool shown = onScreen();
+    if (shown) {
         // Drawn before the next frame, unless the view's own update draws it first.
         if (m_drawPending) {
             if (window())
@@ -115,8 +116,18 @@ void JolChart::followScreen()
             else
                 updatePolish();
         }
-        return;
+    } else {
+        letGoOffScreen();
     }
+    // Told after the pixels and series went: what was made for the chart alone can go too.
+    if (shown != m_wasOnScreen) {
+        m_wasOnScreen = shown;
+        Q_EMIT onScreenChanged();
+    }
+}
+
+void JolChart::letGoOffScreen()
+{
     if (!m_plotImage.isNull()) {
         m_plotImage = QImage();
         m_drawPending = true;

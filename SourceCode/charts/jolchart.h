@@ -26,6 +26,8 @@ class QPainter;
 class JolChart : public QQuickPaintedItem
 {
     Q_OBJECT
+    // Shown itself, its window shown and not minimised, and not held back, as last followed.
+    Q_PROPERTY(bool onScreen READ followedOnScreen NOTIFY onScreenChanged)
     Q_PROPERTY(double xMin READ xMin WRITE setXMin NOTIFY xMinChanged)
     Q_PROPERTY(double xMax READ xMax WRITE setXMax NOTIFY xMaxChanged)
     Q_PROPERTY(double xEdgeLeft READ xEdgeLeft WRITE setXEdgeLeft NOTIFY xEdgeLeftChanged)
@@ -139,6 +141,7 @@ public:
     // (the report's), kept beneath the window between pictures.
     void setHeldBack(bool held);
     bool heldBack() const { return m_heldBack; }
+    bool followedOnScreen() const { return m_wasOnScreen; }
     QList<JolAxis *> leftAxes() const;
     QList<JolAxis *> rightAxes() const;
     double labelPixelSize() const { return m_labelPixelSize; }
@@ -172,6 +175,7 @@ public:
     QStringList cutTickLabels() const;
 
 Q_SIGNALS:
+    void onScreenChanged();
     void xMinChanged();
     void xMaxChanged();
     void xEdgeLeftChanged();
@@ -236,6 +240,7 @@ private:
     bool onScreen() const;
     // Lets the pixels go when the chart leaves the screen, draws them again when it comes back.
     void followScreen();
+    void letGoOffScreen();
     // The shown series with what they draw, as a layout pass sees them.
     struct DrawnSeries
     {
@@ -287,6 +292,7 @@ private:
     // let go since: the next time it is on screen it draws them.
     bool m_drawPending = false;
     bool m_heldBack = false;
+    bool m_wasOnScreen = false; // onScreen() as last announced
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;

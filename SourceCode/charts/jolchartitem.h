@@ -184,9 +184,14 @@ public:
     int maxRow() const { return m_maxRow; }
     // The painters' geometry of the item over its whole columns (they are const: a cache).
     KeptGeometry &keptGeometry() const { return m_geometry; }
-    // Lets go of that geometry and of the series it holds: a series nobody sees costs no
-    // points (a whole-run scatter-like line keeps a point per sample).
-    void letGoOfGeometry() const { m_geometry = KeptGeometry(); }
+    // Lets go of that geometry, of the whole-column scan and of the series they hold: a series
+    // nobody sees costs no points (a whole-run scatter-like line keeps a point per sample), and
+    // a series made only for the view (the incremental sums) can go with it.
+    void letGoOfGeometry() const
+    {
+        m_geometry = KeptGeometry();
+        m_cache = WholeColumnCache();
+    }
     int minRow() const { return m_minRow; }
 
     // The run model's columns, or null when the model is no run model (or there is none).
@@ -315,6 +320,6 @@ private:
     bool m_syncSelection = false;
     int m_maxRow = -1;
     int m_minRow = -1;
-    WholeColumnCache m_cache;
+    mutable WholeColumnCache m_cache;
     mutable KeptGeometry m_geometry;
 };

@@ -17,6 +17,7 @@
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
 #include "charts/comparisonseries.h"
+#include "statistics/incrementalcharts.h"
 
 #include <QtDebug>
 
@@ -74,6 +75,12 @@ SeriesRef RunDataModel::columnSeries(int column) const
     // A model without a run answers empty columns.
     static const QVector<double> none;
     return m_runData ? c->read(*m_runData, c->slot) : SeriesRef(none);
+}
+
+void RunDataModel::showIncrements(QObject *viewer, bool shown)
+{
+    if (m_runData)
+        m_runData->incrementalCharts()->setShownBy(viewer, shown);
 }
 
 int RunDataModel::getColumnLimit(int column) const

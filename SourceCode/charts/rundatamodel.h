@@ -120,6 +120,9 @@ public:
     // second is another run's model, for that run too: both runs' work at once, then this
     // run's figures and the other's, in the order of the single calls.
     Q_INVOKABLE void updateRangeStatistics(QObject *second = nullptr);
+    // A chart of the run's incremental sums says whether it is on screen: the sums are held
+    // only while one is (IncrementalCharts::setShownBy).
+    Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();

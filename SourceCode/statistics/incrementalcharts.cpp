@@ -116,7 +116,6 @@ const QVector<double> &IncrementalCharts::made(Sum &sum) const
         // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
         if (sum.pending && sum.length == length && sum.source.isSharedWith(source)) {
             sum.values = std::move(values);
-            sum.source = StoredSeries();
             sum.pending = false;
         }
         if (sum.maker == me)
@@ -157,4 +156,37 @@ void IncrementalCharts::clearResults()
         sum = Sum();
     for (Sum &sum : m_imu)
         sum = Sum();
+}
+
+void IncrementalCharts::setShownBy(QObject *viewer, bool shown)
+{
+    if (!viewer)
+        return;
+    if (shown) {
+        if (m_viewers.contains(viewer))
+            return;
+        m_viewers.insert(viewer);
+        connect(viewer, &QObject::destroyed, this, [this, viewer] { setShownBy(viewer, false); });
+        return;
+    }
+    if (!m_viewers.remove(viewer))
+        return;
+    disconnect(viewer, &QObject::destroyed, this, nullptr);
+    if (m_viewers.isEmpty())
+        letGoOfSums();
+}
+
+void IncrementalCharts::letGoOfSums()
+{
+    QMutexLocker lock(&m_making);
+    const auto letGo = [](Sum &sum) {
+        if (sum.pending || sum.maker != 0 || sum.source.isEmpty())
+            return;
+        sum.values = QVector<double>();
+        sum.pending = true;
+    };
+    for (Sum &sum : m_suspensionIncrements)
+        letGo(sum);
+    for (Sum &sum : m_imu)
+        letGo(sum);
 }

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QVector>
 #include <QWaitCondition>
 
@@ -45,11 +46,20 @@ public:
 
     void clearResults();
 
+    // What shows the sums says whether it is on screen. The sums are held while one of them is
+    // and let go when the last one leaves the screen or goes: read again, they are made again
+    // from the same series. Called on the GUI thread, whose waits are the only time the
+    // calculation threads read the sums.
+    Q_INVOKABLE void setShownBy(QObject *viewer, bool shown);
+    // Lets go of every sum made, keeping what it is made from (a sum being made stays).
+    void letGoOfSums();
+
 private:
     // One running sum and, until it is read, the series it is made from.
     struct Sum
     {
         QVector<double> values;
+        // Kept once the sum is made: a sum let go of is made again from it.
         StoredSeries source;
         qsizetype length = 0;
         bool pending = false;
@@ -66,4 +76,5 @@ private:
     mutable quint64 m_makers = 0;
     mutable std::array<Sum, Channels> m_suspensionIncrements;
     mutable std::array<Sum, 6> m_imu;
+    QSet<QObject *> m_viewers;
 };

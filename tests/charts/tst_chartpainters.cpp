@@ -628,7 +628,7 @@ private Q_SLOTS:
     }
 
     // Pieces joined from their chunks hold what appending chunk after chunk gave (the way kept
-    // here): chunks of odd lengths and of no points, pieces with no chunk, pieces of one chunk,
+    // here), and the chunks hold no points after: chunks of odd lengths and of no points, pieces with no chunk, pieces of one chunk,
     // chunks of several pieces in turn, and a not-a-number chunk, after which a piece takes no
     // more points.
     void joinedChunksMatchAppending_data()
@@ -678,6 +678,9 @@ private Q_SLOTS:
         const QVector<QPolygonF> joined = chartpaint::joinChunks(pieces, chunks, &nan);
         QCOMPARE(joined, appended);
         QCOMPARE(nan, appendedNan);
+        // Taken, the chunks' points are gone: the line is held once, in its pieces.
+        for (const Chunk &chunk : qAsConst(chunks))
+            QCOMPARE(chunk.points.capacity(), 0);
     }
 
     void decimatorKeepsExtremesInOrder()

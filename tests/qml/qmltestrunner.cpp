@@ -4,6 +4,8 @@
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "app/jol.h"
+#include "pipeline/rundata.h"
+#include "statistics/incrementalcharts.h"
 #include "core/settings.h"
 #include "testsupport.h"
 #include "jolgen/jolgen.h"
@@ -255,6 +257,27 @@ QVariantList TestSupport::pixelColours(const QString &imagePath, const QVariantL
         colours.append(image.valid(at) ? QColor::fromRgba(image.pixel(at)) : QColor());
     }
     return colours;
+}
+
+QStringList TestSupport::heldIncrements(QObject *run) const
+{
+    QStringList out;
+    const auto *data = qobject_cast<RunData *>(run);
+    if (!data)
+        return out;
+    const IncrementalCharts *sums = data->incrementalCharts();
+    const auto digest = [&out](const QVector<double> &values) {
+        out << (values.isEmpty() ? QString()
+                                 : QString::fromLatin1(QCryptographicHash::hash(
+                                       QByteArray::fromRawData(reinterpret_cast<const char *>(values.constData()),
+                                                               int(sizeof(double)) * values.size()),
+                                       QCryptographicHash::Sha256).toHex()));
+    };
+    for (int c = 0; c < IncrementalCharts::Channels; ++c)
+        digest(sums->heldSuspensionIncrements(c));
+    for (int axis = 0; axis < 6; ++axis)
+        digest(sums->heldImuIncrements(axis));
+    return out;
 }
 
 bool TestSupport::grabWindow(QObject *window, const QString &path) const

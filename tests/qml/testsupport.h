@@ -88,6 +88,9 @@ public:
     Q_INVOKABLE QString readText(const QString &path) const;
     // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
     Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
+    // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
+    // each sum's doubles, or "" where the run holds none.
+    Q_INVOKABLE QStringList heldIncrements(QObject *run) const;
     // Runs scripts/run.sh with the given arguments against this build, with the demo runs in
     // demoDir and the settings store this process uses; returns its exit code (-1: no start).
     Q_INVOKABLE int runScript(const QStringList &arguments, const QString &demoDir) const;

@@ -294,4 +294,78 @@ TestCase {
         shot(dialog, "dialog-totalimu")
         dialog.close()
     }
+
+    // The digests of the view's two charts' pictures, saved as artifacts.
+    function chartPictures(name) {
+        waitForRendering(ctx.window.contentItem)
+        var digests = []
+        var charts = ["totalSuspensionChart", "totalImuChart"]
+        for (var i = 0; i < charts.length; ++i) {
+            var path = TestSupport.artifactDir + "/incremental sums " + name + " " + charts[i] + ".png"
+            var saved = false
+            verify(pageChart(charts[i]).grabToImage(function (result) { saved = result.saveToFile(path) }))
+            tryVerify(function () { return saved })
+            digests.push(TestSupport.fileDigest(path))
+        }
+        return digests
+    }
+
+    function heldSums() {
+        return TestSupport.heldIncrements(Jol.run.mainData)
+    }
+
+    function anyHeld(sums) {
+        return sums.some(function (d) { return d !== "" })
+    }
+
+    // The run holds the sums only while a chart of them is on screen: made for the view (and
+    // for its dialog, opened over it), let go when the view is left, and made again bit for
+    // bit, with the very same picture, when it is shown again.
+    function test_6_sumsHeldOnlyWhileShown_data() {
+        return [
+            { tag: "view", dialog: "" },
+            { tag: "view and its dialog", dialog: "suspensionDialog" }
+        ]
+    }
+
+    function test_6_sumsHeldOnlyWhileShown(data) {
+        // The report's page of the same charts, made in the background, holds its charts back
+        // once it is complete.
+        var report = Fixture.byName(ctx.window.contentItem, "exportReportComponents")
+        tryVerify(function () {
+            var page = report ? report.reportItems[10] : null
+            return page && page.charts.every(function (c) { return !c.onScreen })
+        }, 120000)
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        tryVerify(function () { return anyHeld(heldSums()) })
+        if (data.dialog !== "") {
+            var dialog = view[data.dialog]
+            dialog.open()
+            tryVerify(function () { return dialog.chart && dialog.chart.onScreen })
+            waitForRendering(dialog.contentItem)
+            dialog.close()
+            tryVerify(function () { return !dialog.chart.onScreen })
+        }
+        verify(pageChart("totalSuspensionChart").onScreen)
+        var before = chartPictures("before " + data.tag)
+        var held = heldSums()
+        verify(anyHeld(held))
+
+        Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
+        compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        tryVerify(function () { return anyHeld(heldSums()) })
+        waitForRendering(ctx.window.contentItem)
+        // The fork's and the shock's sums and the accelerometer's shown axes, made again as they
+        // were (a gyroscope axis shown by an earlier test may have been held before).
+        var again = heldSums()
+        for (var i = 0; i < again.length; ++i) {
+            if ([0, 1, 4, 5, 6].indexOf(i) >= 0)
+                verify(again[i] !== "", "sum " + i)
+            if (again[i] !== "")
+                compare(again[i], held[i], "sum " + i)
+        }
+        compare(chartPictures("after " + data.tag), before)
+    }
 }

@@ -30,6 +30,19 @@ ViewChart {
             updateJolChart()
     }
 
+    // The run holds the sums only while a chart of them is on screen.
+    property QtObject shownTo: null
+    function tellShown() {
+        var to = onScreen ? runModel : null
+        if (shownTo && shownTo !== to)
+            shownTo.showIncrements(root, false)
+        shownTo = to
+        if (to)
+            to.showIncrements(root, true)
+    }
+    onOnScreenChanged: tellShown()
+    onRunModelChanged: tellShown()
+
     JolInteractor {
         id: interactor
         z: 1
