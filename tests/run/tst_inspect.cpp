@@ -1,4 +1,5 @@
 #include "jol-inspect/computed.h"
+#include "jol-inspect/filecopy.h"
 
 #include "core/datafields.h"
 #include "jolgen/jolgen.h"
@@ -779,6 +780,59 @@ private Q_SLOTS:
         QFile file(QDir(m_dir.path()).filePath(fixtureName(kind) + QStringLiteral(".jol")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == m_bytes.value(kind));
+    }
+
+    // The private copy of the inspected file holds its bytes and permissions, as QFile::copy's
+    // (kept here as the oracle) does, at every length around the copy's blocks.
+    void copiedFile_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("empty") << qint64(0) << false;
+        QTest::newRow("one byte") << qint64(1) << false;
+        QTest::newRow("odd, under a block") << qint64(4097) << false;
+        QTest::newRow("a block and one") << qint64((1 << 20) + 1) << false;
+        QTest::newRow("blocks, odd") << qint64(3 * (1 << 20) + 12345) << false;
+        QTest::newRow("read-only") << qint64(70001) << true;
+    }
+    void copiedFile()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes(int(size), Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 131 + i / 4099) & 0xff);
+        const QString source = dir.filePath(QStringLiteral("run.jol"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), size);
+        file.close();
+        if (readOnly)
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        const QString oracle = dir.filePath(QStringLiteral("oracle.jol"));
+        QVERIFY(QFile::copy(source, oracle));
+        const QString copy = dir.filePath(QStringLiteral("copy.jol"));
+        QString error;
+        QVERIFY2(inspect::copyFile(source, copy, &error), qPrintable(error));
+        QFile copied(copy);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QVERIFY(copied.readAll() == bytes);
+        QCOMPARE(QFile::permissions(copy), QFile::permissions(oracle));
+
+        // An existing file is never overwritten, and a missing source copies nothing.
+        QVERIFY(!inspect::copyFile(source, oracle, &error));
+        QVERIFY(!error.isEmpty());
+        QFile kept(oracle);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == bytes);
+        error.clear();
+        const QString nowhere = dir.filePath(QStringLiteral("nowhere.jol"));
+        QVERIFY(!inspect::copyFile(dir.filePath(QStringLiteral("missing.jol")), nowhere, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(nowhere));
     }
 
     void refused_data()

@@ -47,6 +47,7 @@
 // Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
+#include "filecopy.h"
 #include "modelstats.h"
 #include "laps.h"
 #include "leverage.h"
@@ -241,13 +242,12 @@ QString privateCopy(const QString &path, const QTemporaryDir &folder, QString *e
     const QFileInfo info(path);
     if (!info.isFile())
         return info.absoluteFilePath();
-    const QString copy = QDir(folder.path()).filePath(info.fileName());
-    QFile source(path);
-    if (!folder.isValid() || !source.copy(copy)) {
-        *error = folder.isValid() ? source.errorString() : folder.errorString();
+    if (!folder.isValid()) {
+        *error = folder.errorString();
         return QString();
     }
-    return copy;
+    const QString copy = QDir(folder.path()).filePath(info.fileName());
+    return inspect::copyFile(path, copy, error) ? copy : QString();
 }
 } // namespace
 
