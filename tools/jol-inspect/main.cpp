@@ -90,6 +90,7 @@
 #include <QThread>
 #include <QUrl>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace {
@@ -413,16 +414,22 @@ int main(int argc, char *argv[])
 
     // The range operations run on a loaded run only; a refused one has nothing to measure.
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data, spectra)) : QJsonValue());
-    QJsonObject series = inspect::computedSeries(*data, inspect::SeriesPart::ButSpectra);
+    // The computed series are taken now and summarised on a thread of their own while this one
+    // waits for the spectra and drives the distributions.
+    std::future<QJsonObject> seriesMade =
+        std::async(std::launch::async, [taken = inspect::takeComputedSeries(*data, inspect::SeriesPart::ButSpectra)] {
+            return inspect::summaries(taken);
+        });
     if (loaded)
         inspect::waitForSpectra(*data);
     const QJsonObject spectraSeries = inspect::computedSeries(*data, inspect::SeriesPart::Spectra);
-    for (auto it = spectraSeries.begin(); it != spectraSeries.end(); ++it)
-        series.insert(it.key(), it.value());
-    document.insert("series", series);
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
+    QJsonObject series = seriesMade.get();
+    for (auto it = spectraSeries.begin(); it != spectraSeries.end(); ++it)
+        series.insert(it.key(), it.value());
+    document.insert("series", series);
     document.insert("columns", inspect::columns(*data));
     // Last: it computes the selection series over the whole run.
     document.insert("model", loaded ? QJsonValue(inspect::modelStatistics(*data)) : QJsonValue());
