@@ -74,8 +74,8 @@
 #include "tools/lapfinder.h"
 
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -87,9 +87,10 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 
@@ -218,21 +219,25 @@ struct LoadState
 bool waitForLoad(const LoadState &state)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
-    QDeadlineTimer deadline(LoadTimeoutMs);
-    while (!deadline.hasExpired()) {
-        if (!pool->waitForDone(20)) {
-            // A task may wait for an answer from this thread.
-            QCoreApplication::processEvents();
-            continue;
-        }
+    QEventLoop loop;
+    bool over = false;
+    // This thread's events (a layer handed over, a task's question) run as they come. The pool
+    // tells nobody when it goes idle: it is looked at every millisecond.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (pool->activeThreadCount() != 0)
+            return;
         // Announcements made before the pool went idle are delivered first.
         QCoreApplication::processEvents();
-        const bool over = state.loaded || state.stopped || !state.fileLoaded;
-        if (over && pool->activeThreadCount() == 0)
-            return true;
-        QThread::msleep(5);
-    }
-    return false;
+        if ((state.loaded || state.stopped || !state.fileLoaded) && pool->activeThreadCount() == 0) {
+            over = true;
+            loop.quit();
+        }
+    });
+    look.start(1);
+    QTimer::singleShot(LoadTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return over;
 }
 
 // The application writes completed notes back into the run file it opened. An inspection
@@ -505,5 +510,9 @@ int main(int argc, char *argv[])
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
     std::fflush(stdout);
     const bool converted = chooser->written() && errorCode.isEmpty();
-    return (loaded || converted) && !exportFailed ? 0 : 1;
+    // The platform's teardown would load the system's fonts only to release them, a good part of
+    // a short inspection: the process ends here instead, its private copy removed first (the
+    // static objects still end as on a return).
+    copyFolder.remove();
+    std::exit((loaded || converted) && !exportFailed ? 0 : 1);
 }
