@@ -1,4 +1,5 @@
 #include "jol-inspect/computed.h"
+#include "jol-inspect/filecopy.h"
 
 #include "core/datafields.h"
 #include "jolgen/jolgen.h"
@@ -72,6 +73,31 @@ QString firstUnsound(const QJsonObject &document)
     if (statistics.contains("\"inf\"") || statistics.contains("\"-inf\""))
         return QString::fromUtf8(statistics);
     return {};
+}
+
+// Today's pass over a series, kept as the oracle of the summaries: in sample order over the
+// finite samples.
+struct PassFigures
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    int nonFinite = 0;
+};
+PassFigures passInOrder(const StoredSeries &read)
+{
+    PassFigures f;
+    for (int i = 0; i < read.size(); ++i) {
+        const double v = read.at(i);
+        if (!std::isfinite(v)) {
+            ++f.nonFinite;
+            continue;
+        }
+        f.minimum = std::min(f.minimum, v);
+        f.maximum = std::max(f.maximum, v);
+        f.sum += v;
+    }
+    return f;
 }
 
 bool isBike(const RunSpec &spec)
@@ -715,20 +741,7 @@ private Q_SLOTS:
             narrow = StoredSeries::quotient(narrow, 3.0);
         // Today's pass: in sample order over the finite samples.
         const StoredSeries &read = narrow;
-        double minimum = std::numeric_limits<double>::infinity();
-        double maximum = -minimum;
-        double sum = 0;
-        int nonFinite = 0;
-        for (int i = 0; i < read.size(); ++i) {
-            const double v = read.at(i);
-            if (!std::isfinite(v)) {
-                ++nonFinite;
-                continue;
-            }
-            minimum = std::min(minimum, v);
-            maximum = std::max(maximum, v);
-            sum += v;
-        }
+        const auto [minimum, maximum, sum, nonFinite] = passInOrder(read);
         const QJsonObject figures = inspect::seriesSummary(narrow);
         QCOMPARE(figures.value("length").toInt(), read.size());
         QCOMPARE(figures.value("nonFinite").toInt(), nonFinite);
@@ -740,6 +753,91 @@ private Q_SLOTS:
         const double expectedMean = sum / (read.size() - nonFinite);
         QVERIFY2(std::memcmp(&mean, &expectedMean, sizeof mean) == 0,
                  qPrintable(QString::number(mean, 'g', 17) + " != " + QString::number(expectedMean, 'g', 17)));
+    }
+
+    // Series summarised side by side, a few in one pass, give the figures of a pass over each
+    // alone in sample order (kept here as the oracle), whatever their forms and lengths. Each
+    // series is written FORM LENGTH PATTERN: d doubles, n narrowed (16-bit, 32-bit or float as
+    // the values allow), q a quotient and s a scaled series of narrowed values, h the first
+    // third of a doubles series; w fractions, i small integers, l large integers, f floats,
+    // x with NaN and infinities, z signed zeros, e every sample NaN. "=" repeats the series before.
+    void summariesSideBySide_data()
+    {
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("one empty") << QStringList{"d0w"};
+        QTest::newRow("one, odd") << QStringList{"d4099w"};
+        QTest::newRow("five of a length") << QStringList{"d5000w", "d5000x", "d5000w", "d5000z", "d5000w"};
+        QTest::newRow("ends in different blocks") << QStringList{"d1025w", "d1023x", "d1w", "d2049w", "d3000z", "d7w"};
+        QTest::newRow("block edges and empty") << QStringList{"d1024w", "d2048x", "d1025w", "d0w", "d1023z"};
+        QTest::newRow("non-finite") << QStringList{"d3001x", "d2e", "d1e", "d4097x", "d999z"};
+        QTest::newRow("forms mixed") << QStringList{"d3333w", "n3333i", "n3333f", "q3333i", "s3333i", "n3333l",
+                                                    "h3333w", "q2049f", "s17l"};
+        QTest::newRow("shared buffers") << QStringList{"d2500w", "=", "n2500i", "=", "d2500x", "=", "="};
+    }
+    void summariesSideBySide()
+    {
+        QFETCH(QStringList, series);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const auto values = [&](int n, QChar pattern) {
+            QVector<double> v(n);
+            for (int i = 0; i < n; ++i) {
+                switch (pattern.toLatin1()) {
+                case 'w': v[i] = std::sin(i * 0.37) * 123.456 + i * 1e-3; break;
+                case 'i': v[i] = double((i * 7919) % 4001 - 2000); break;
+                case 'l': v[i] = double(((i * 104729) % 2000001 - 1000000) * 1000); break;
+                case 'f': v[i] = double(float(i % 97) * 0.25f - 3.5f); break;
+                case 'x': v[i] = i % 13 == 0 ? nan : i % 29 == 1 ? inf : i % 31 == 2 ? -inf : i * 0.1 - 50.0; break;
+                case 'z': v[i] = i % 3 == 0 ? -0.0 : i % 3 == 1 ? 0.0 : (i % 2 ? 1e-300 : 0.0); break;
+                default: v[i] = nan; break;
+                }
+            }
+            if (pattern == QLatin1Char('x') && n > 0)
+                v[n - 1] = -inf;
+            return v;
+        };
+        std::vector<StoredSeries> stored;
+        for (const QString &spec : series) {
+            if (spec == QLatin1String("=")) {
+                stored.push_back(stored.back());
+                continue;
+            }
+            const QChar form = spec.front();
+            const int n = spec.mid(1, spec.size() - 2).toInt();
+            const QVector<double> v = values(n, spec.back());
+            switch (form.toLatin1()) {
+            case 'n': stored.push_back(StoredSeries::narrowed(v)); break;
+            case 'q': stored.push_back(StoredSeries::quotient(StoredSeries::narrowed(v), 3.0)); break;
+            case 's': stored.push_back(StoredSeries::scaled(StoredSeries::narrowed(v), 0.7, 3.0)); break;
+            case 'h': stored.push_back(StoredSeries(v).head(n / 3)); break;
+            default: stored.push_back(StoredSeries(v)); break;
+            }
+        }
+        // Today's summary of one series.
+        const auto oracle = [](const StoredSeries &read) {
+            QJsonObject out;
+            out.insert("length", read.size());
+            if (read.size() == 0)
+                return out;
+            const auto [minimum, maximum, sum, nonFinite] = passInOrder(read);
+            const int finite = read.size() - nonFinite;
+            out.insert("first", inspect::figure(read.at(0)));
+            out.insert("nonFinite", nonFinite);
+            out.insert("min", finite ? QJsonValue(minimum) : QJsonValue());
+            out.insert("max", finite ? QJsonValue(maximum) : QJsonValue());
+            out.insert("mean", finite ? QJsonValue(sum / finite) : QJsonValue());
+            return out;
+        };
+        // Compact JSON writes the shortest text that reads back as the same double.
+        const auto text = [](const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
+        const QJsonArray together = inspect::summaries(stored);
+        QCOMPARE(together.size(), int(stored.size()));
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const QByteArray expected = text(oracle(stored[i]));
+            QCOMPARE(text(together.at(int(i)).toObject()), expected);
+            QCOMPARE(text(inspect::seriesSummary(stored[i])), expected);
+        }
     }
 
     // Notes without travels are asked for; the answer is the file's own figures, so the run
@@ -779,6 +877,59 @@ private Q_SLOTS:
         QFile file(QDir(m_dir.path()).filePath(fixtureName(kind) + QStringLiteral(".jol")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == m_bytes.value(kind));
+    }
+
+    // The private copy of the inspected file holds its bytes and permissions, as QFile::copy's
+    // (kept here as the oracle) does, at every length around the copy's blocks.
+    void copiedFile_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("empty") << qint64(0) << false;
+        QTest::newRow("one byte") << qint64(1) << false;
+        QTest::newRow("odd, under a block") << qint64(4097) << false;
+        QTest::newRow("a block and one") << qint64((1 << 20) + 1) << false;
+        QTest::newRow("blocks, odd") << qint64(3 * (1 << 20) + 12345) << false;
+        QTest::newRow("read-only") << qint64(70001) << true;
+    }
+    void copiedFile()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes(int(size), Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 131 + i / 4099) & 0xff);
+        const QString source = dir.filePath(QStringLiteral("run.jol"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), size);
+        file.close();
+        if (readOnly)
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        const QString oracle = dir.filePath(QStringLiteral("oracle.jol"));
+        QVERIFY(QFile::copy(source, oracle));
+        const QString copy = dir.filePath(QStringLiteral("copy.jol"));
+        QString error;
+        QVERIFY2(inspect::copyFile(source, copy, &error), qPrintable(error));
+        QFile copied(copy);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QVERIFY(copied.readAll() == bytes);
+        QCOMPARE(QFile::permissions(copy), QFile::permissions(oracle));
+
+        // An existing file is never overwritten, and a missing source copies nothing.
+        QVERIFY(!inspect::copyFile(source, oracle, &error));
+        QVERIFY(!error.isEmpty());
+        QFile kept(oracle);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == bytes);
+        error.clear();
+        const QString nowhere = dir.filePath(QStringLiteral("nowhere.jol"));
+        QVERIFY(!inspect::copyFile(dir.filePath(QStringLiteral("missing.jol")), nowhere, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(nowhere));
     }
 
     void refused_data()

@@ -39,11 +39,20 @@ QJsonValue figure(double value)
 }
 
 namespace {
+// The figures of a pass over a series' samples in order: extremes and sum of the finite ones.
+struct Figures
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    int nonFinite = 0;
+};
+
 // Extremes and sum of n > 0 samples held as 16- or 32-bit integers. A running sum in doubles
 // of integers is exact while no partial sum can pass 2^53, so the integer sum is then the very
 // double that sum in sample order gives; false when that bound does not hold.
 template <class T>
-bool integerFigures(const T *p, int n, double &minimum, double &maximum, double &sum)
+bool integerFigures(const T *p, int n, Figures &f)
 {
     T low = p[0];
     T high = p[0];
@@ -57,10 +66,116 @@ bool integerFigures(const T *p, int n, double &minimum, double &maximum, double 
     qint64 total = 0;
     for (int i = 0; i < n; ++i)
         total += p[i];
-    minimum = double(low);
-    maximum = double(high);
-    sum = double(total);
+    f.minimum = double(low);
+    f.maximum = double(high);
+    f.sum = double(total);
     return true;
+}
+
+// The figures of a series held as integers and read as they are, else false.
+bool narrowFigures(const StoredSeries &series, Figures &f)
+{
+    const int n = series.size();
+    return n > 0 && series.read([&](auto r) {
+        using Reader = decltype(r);
+        if constexpr (std::is_same_v<Reader, StoredSeries::Plain<qint16>>
+                      || std::is_same_v<Reader, StoredSeries::Plain<qint32>>)
+            return integerFigures(r.p, n, f);
+        return false;
+    });
+}
+
+bool isNarrow(const StoredSeries &series)
+{
+    return series.read([](auto r) {
+        using Reader = decltype(r);
+        return std::is_same_v<Reader, StoredSeries::Plain<qint16>> || std::is_same_v<Reader, StoredSeries::Plain<qint32>>;
+    });
+}
+
+// Adds samples [from, to) of K series to their figures, one sample of each in turn. Each
+// series is still taken in its own sample order (the bits of a pass over it alone); the K sums,
+// each a chain of dependent additions, overlap in the processor instead of following each other.
+template <int K>
+void accumulate(Figures *const *figures, const double *const *samples, int from, int to)
+{
+    Figures f[K];
+    for (int j = 0; j < K; ++j)
+        f[j] = *figures[j];
+    for (int i = from; i < to; ++i) {
+        for (int j = 0; j < K; ++j) {
+            const double v = samples[j][i];
+            if (!std::isfinite(v)) {
+                ++f[j].nonFinite;
+                continue;
+            }
+            f[j].minimum = std::min(f[j].minimum, v);
+            f[j].maximum = std::max(f[j].maximum, v);
+            f[j].sum += v;
+        }
+    }
+    for (int j = 0; j < K; ++j)
+        *figures[j] = f[j];
+}
+
+constexpr int SideBySide = 4;
+
+// The figures of up to SideBySide series at once, read block by block into doubles.
+void figuresSideBySide(const StoredSeries *const *series, Figures *figures, int count)
+{
+    constexpr int Block = 1024;
+    std::array<std::array<double, Block>, SideBySide> blocks;
+    int longest = 0;
+    for (int j = 0; j < count; ++j)
+        longest = std::max(longest, series[j]->size());
+    for (int from = 0; from < longest; from += Block) {
+        // The series that still have samples here, and how many each has in this block.
+        std::array<Figures *, SideBySide> f{};
+        std::array<const double *, SideBySide> b{};
+        std::array<int, SideBySide> n{};
+        int active = 0;
+        int common = Block;
+        for (int j = 0; j < count; ++j) {
+            const int length = std::min(Block, series[j]->size() - from);
+            if (length <= 0)
+                continue;
+            double *out = blocks[size_t(active)].data();
+            series[j]->read([&](auto r) {
+                for (int i = 0; i < length; ++i)
+                    out[i] = r[from + i];
+            });
+            f[size_t(active)] = &figures[j];
+            b[size_t(active)] = out;
+            n[size_t(active)] = length;
+            common = std::min(common, length);
+            ++active;
+        }
+        switch (active) {
+        case 4: accumulate<4>(f.data(), b.data(), 0, common); break;
+        case 3: accumulate<3>(f.data(), b.data(), 0, common); break;
+        case 2: accumulate<2>(f.data(), b.data(), 0, common); break;
+        default: accumulate<1>(f.data(), b.data(), 0, common); break;
+        }
+        // A series that ends within the block has fewer samples than the others here.
+        for (int j = 0; j < active; ++j)
+            accumulate<1>(&f[size_t(j)], &b[size_t(j)], common, n[size_t(j)]);
+    }
+}
+
+QJsonObject summaryOf(const StoredSeries &series, const Figures &f)
+{
+    QJsonObject out;
+    const int n = series.size();
+    out.insert("length", n);
+    if (n == 0)
+        return out;
+    out.insert("first", figure(series.first()));
+    out.insert("nonFinite", f.nonFinite);
+    const int finite = n - f.nonFinite;
+    out.insert("min", finite ? QJsonValue(f.minimum) : QJsonValue());
+    out.insert("max", finite ? QJsonValue(f.maximum) : QJsonValue());
+    out.insert("mean", finite ? QJsonValue(f.sum / finite) : QJsonValue());
+    return out;
 }
 } // namespace
 
@@ -71,49 +186,19 @@ QJsonObject seriesSummary(const QVector<double> &series)
 
 QJsonObject seriesSummary(const StoredSeries &series)
 {
-    QJsonObject out;
-    const int n = series.size();
-    out.insert("length", n);
-    if (n == 0)
-        return out;
-    double minimum = std::numeric_limits<double>::infinity();
-    double maximum = -minimum;
-    double sum = 0;
-    int nonFinite = 0;
-    // Read in place, in sample order: the figures of a copy of the samples, without the copy.
-    series.read([&](auto r) {
-        using Reader = decltype(r);
-        if constexpr (std::is_same_v<Reader, StoredSeries::Plain<qint16>>
-                      || std::is_same_v<Reader, StoredSeries::Plain<qint32>>) {
-            // Integers are finite, and their sum in doubles is exact up to a bound.
-            if (integerFigures(r.p, n, minimum, maximum, sum))
-                return;
-        }
-        for (int i = 0; i < n; ++i) {
-            const double v = r[i];
-            if (!std::isfinite(v)) {
-                ++nonFinite;
-                continue;
-            }
-            minimum = std::min(minimum, v);
-            maximum = std::max(maximum, v);
-            sum += v;
-        }
-    });
-    out.insert("first", figure(series.first()));
-    out.insert("nonFinite", nonFinite);
-    const int finite = n - nonFinite;
-    out.insert("min", finite ? QJsonValue(minimum) : QJsonValue());
-    out.insert("max", finite ? QJsonValue(maximum) : QJsonValue());
-    out.insert("mean", finite ? QJsonValue(sum / finite) : QJsonValue());
-    return out;
+    Figures f;
+    if (!narrowFigures(series, f)) {
+        const StoredSeries *one = &series;
+        figuresSideBySide(&one, &f, 1);
+    }
+    return summaryOf(series, f);
 }
 
 QJsonArray summaries(const std::vector<StoredSeries> &series)
 {
     // Many series share one buffer read the same way (the time axes of most classes, a
     // converted series that equals its source): each such buffer is summarised once.
-    std::vector<QJsonObject> figures(series.size());
+    std::vector<Figures> figures(series.size());
     std::vector<size_t> sameAs(series.size());
     std::vector<size_t> indices;
     for (size_t i = 0; i < series.size(); ++i) {
@@ -127,13 +212,40 @@ QJsonArray summaries(const std::vector<StoredSeries> &series)
         if (sameAs[i] == i)
             indices.push_back(i);
     }
-    // The longest first, so that no long pass is left alone at the end.
+    // The longest first, so that no long pass is left alone at the end; series of neighbouring
+    // lengths are then summarised side by side, up to SideBySide in one pass.
     std::stable_sort(indices.begin(), indices.end(),
                      [&series](size_t a, size_t b) { return series[a].size() > series[b].size(); });
-    QtConcurrent::blockingMap(indices, [&](size_t i) { figures[i] = seriesSummary(series[i]); });
+    std::vector<std::vector<size_t>> passes;
+    std::vector<size_t> pass;
+    for (const size_t i : indices) {
+        // Integers have a pass of their own, summed without rounding.
+        if (isNarrow(series[i])) {
+            passes.push_back({i});
+            continue;
+        }
+        pass.push_back(i);
+        if (int(pass.size()) == SideBySide) {
+            passes.push_back(std::move(pass));
+            pass.clear();
+        }
+    }
+    if (!pass.empty())
+        passes.push_back(std::move(pass));
+    QtConcurrent::blockingMap(passes, [&](const std::vector<size_t> &members) {
+        if (members.size() == 1 && narrowFigures(series[members[0]], figures[members[0]]))
+            return;
+        std::array<const StoredSeries *, SideBySide> read{};
+        std::array<Figures, SideBySide> made{};
+        for (size_t j = 0; j < members.size(); ++j)
+            read[j] = &series[members[j]];
+        figuresSideBySide(read.data(), made.data(), int(members.size()));
+        for (size_t j = 0; j < members.size(); ++j)
+            figures[members[j]] = made[j];
+    });
     QJsonArray out;
     for (size_t i = 0; i < series.size(); ++i)
-        out.append(figures[sameAs[i]]);
+        out.append(summaryOf(series[i], figures[sameAs[i]]));
     return out;
 }
 
@@ -496,6 +608,11 @@ QJsonObject wholeRunStatistics(RunData &data)
 QJsonObject computedSeries(const RunData &data, SeriesPart part)
 {
     // The series are taken here, on the calling thread; only their summaries run side by side.
+    return summaries(takeComputedSeries(data, part));
+}
+
+std::vector<NamedSeries> takeComputedSeries(const RunData &data, SeriesPart part)
+{
     std::vector<NamedSeries> series;
     for (const SeriesRow &row : kSeries) {
         const bool spectrum = QByteArray(row.name).startsWith("fft.");
@@ -505,7 +622,7 @@ QJsonObject computedSeries(const RunData &data, SeriesPart part)
         for (int slot = 0; slot < row.count; ++slot)
             series.emplace_back(row.count == 1 ? name : name + QString::number(slot + 1), row.get(data, slot));
     }
-    return summaries(series);
+    return series;
 }
 
 } // namespace inspect

@@ -50,6 +50,9 @@ QJsonObject wholeRunStatistics(RunData &data);
 // only the spectra ("fft.*"), or all but them. Wait for the spectra before reading them.
 enum class SeriesPart { All, Spectra, ButSpectra };
 QJsonObject computedSeries(const RunData &data, SeriesPart part = SeriesPart::All);
+// The series computedSeries summarises, taken as they are now (the copies share the samples):
+// their summaries may then be made on another thread while this one goes on.
+std::vector<NamedSeries> takeComputedSeries(const RunData &data, SeriesPart part);
 
 // The distribution objects driven as the run model drives them: every whole-run computation,
 // then, when selection is true, the selection computations over the ratios from, to of the

@@ -47,6 +47,7 @@
 // Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
 
 #include "computed.h"
+#include "filecopy.h"
 #include "modelstats.h"
 #include "laps.h"
 #include "leverage.h"
@@ -73,8 +74,8 @@
 #include "tools/lapfinder.h"
 
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -86,9 +87,11 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 
 namespace {
@@ -216,21 +219,25 @@ struct LoadState
 bool waitForLoad(const LoadState &state)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
-    QDeadlineTimer deadline(LoadTimeoutMs);
-    while (!deadline.hasExpired()) {
-        if (!pool->waitForDone(20)) {
-            // A task may wait for an answer from this thread.
-            QCoreApplication::processEvents();
-            continue;
-        }
+    QEventLoop loop;
+    bool over = false;
+    // This thread's events (a layer handed over, a task's question) run as they come. The pool
+    // tells nobody when it goes idle: it is looked at every millisecond.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (pool->activeThreadCount() != 0)
+            return;
         // Announcements made before the pool went idle are delivered first.
         QCoreApplication::processEvents();
-        const bool over = state.loaded || state.stopped || !state.fileLoaded;
-        if (over && pool->activeThreadCount() == 0)
-            return true;
-        QThread::msleep(5);
-    }
-    return false;
+        if ((state.loaded || state.stopped || !state.fileLoaded) && pool->activeThreadCount() == 0) {
+            over = true;
+            loop.quit();
+        }
+    });
+    look.start(1);
+    QTimer::singleShot(LoadTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return over;
 }
 
 // The application writes completed notes back into the run file it opened. An inspection
@@ -241,13 +248,12 @@ QString privateCopy(const QString &path, const QTemporaryDir &folder, QString *e
     const QFileInfo info(path);
     if (!info.isFile())
         return info.absoluteFilePath();
-    const QString copy = QDir(folder.path()).filePath(info.fileName());
-    QFile source(path);
-    if (!folder.isValid() || !source.copy(copy)) {
-        *error = folder.isValid() ? source.errorString() : folder.errorString();
+    if (!folder.isValid()) {
+        *error = folder.errorString();
         return QString();
     }
-    return copy;
+    const QString copy = QDir(folder.path()).filePath(info.fileName());
+    return inspect::copyFile(path, copy, error) ? copy : QString();
 }
 } // namespace
 
@@ -413,16 +419,22 @@ int main(int argc, char *argv[])
 
     // The range operations run on a loaded run only; a refused one has nothing to measure.
     document.insert("statistics", loaded ? QJsonValue(inspect::wholeRunStatistics(*data, spectra)) : QJsonValue());
-    QJsonObject series = inspect::computedSeries(*data, inspect::SeriesPart::ButSpectra);
+    // The computed series are taken now and summarised on a thread of their own while this one
+    // waits for the spectra and drives the distributions.
+    std::future<QJsonObject> seriesMade =
+        std::async(std::launch::async, [taken = inspect::takeComputedSeries(*data, inspect::SeriesPart::ButSpectra)] {
+            return inspect::summaries(taken);
+        });
     if (loaded)
         inspect::waitForSpectra(*data);
     const QJsonObject spectraSeries = inspect::computedSeries(*data, inspect::SeriesPart::Spectra);
-    for (auto it = spectraSeries.begin(); it != spectraSeries.end(); ++it)
-        series.insert(it.key(), it.value());
-    document.insert("series", series);
     document.insert("csv", chooser->report());
     document.insert("distributions",
                     loaded ? QJsonValue(inspect::distributions(*data, selection, selectionFrom, selectionTo)) : QJsonValue());
+    QJsonObject series = seriesMade.get();
+    for (auto it = spectraSeries.begin(); it != spectraSeries.end(); ++it)
+        series.insert(it.key(), it.value());
+    document.insert("series", series);
     document.insert("columns", inspect::columns(*data));
     // Last: it computes the selection series over the whole run.
     document.insert("model", loaded ? QJsonValue(inspect::modelStatistics(*data)) : QJsonValue());
@@ -498,5 +510,9 @@ int main(int argc, char *argv[])
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
     std::fflush(stdout);
     const bool converted = chooser->written() && errorCode.isEmpty();
-    return (loaded || converted) && !exportFailed ? 0 : 1;
+    // The platform's teardown would load the system's fonts only to release them, a good part of
+    // a short inspection: the process ends here instead, its private copy removed first (the
+    // static objects still end as on a return).
+    copyFolder.remove();
+    std::exit((loaded || converted) && !exportFailed ? 0 : 1);
 }
