@@ -28,6 +28,14 @@ targets=("$@")
 jobs="${JOL_JOBS:-$(nproc)}"
 step="${JOL_FUZZ_STEP:-all}"
 build="${JOL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+# The generator that writes the run seeds: JOL_FUZZ_GEN names one already built (the test
+# command hands over its own, whose files are the same bytes), else this folder builds its own.
+jolgen="${JOL_FUZZ_GEN:-}"
+gen_target=()
+if [ -z "$jolgen" ] || [ ! -x "$jolgen" ]; then
+    jolgen="$build/tools/jolgen/jol-gen"
+    gen_target=(jol-gen)
+fi
 fuzz="$root/tests/fuzz"
 
 if [ "$step" != run ]; then
@@ -39,7 +47,7 @@ if [ "$step" != run ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
         -DJOL_SANITIZE=ON -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF -DJOL_BUILD_FUZZER=ON \
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-    cmake --build "$build" -j "$jobs" --target jol-fuzz-all jol-gen
+    cmake --build "$build" -j "$jobs" --target jol-fuzz-all "${gen_target[@]}"
 fi
 [ "$step" != build ] || exit 0
 
@@ -50,9 +58,9 @@ fi
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/kinds" "$seeds/long" "$seeds/runheader" "$seeds/runmodes" "$seeds/opencsv"
-"$build/tools/jolgen/jol-gen" all --out "$seeds/kinds" --samples 60 --quiet
+"$jolgen" all --out "$seeds/kinds" --samples 60 --quiet
 for kind in v3-mtb v2-car pro8 calderun chr-v11 open-v3; do
-    "$build/tools/jolgen/jol-gen" "$kind" --out "$seeds/long/$kind" --samples 4300 --signal ride --quiet
+    "$jolgen" "$kind" --out "$seeds/long/$kind" --samples 4300 --signal ride --quiet
 done
 for file in "$seeds/kinds"/* "$seeds/long"/*; do
     name="$(basename "$file")"

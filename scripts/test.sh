@@ -11,6 +11,8 @@ jobs="${JOL_JOBS:-$(nproc)}"
 build="${JOL_BUILD_DIR:-$root/build-test}"
 step="${JOL_TEST_STEP:-all}"
 fuzz="${JOL_FUZZ_CI:-1}"
+# The fuzz seeds are written by this build's generator: the fuzz build need not build its own.
+export JOL_FUZZ_GEN="$build/tools/jolgen/jol-gen"
 
 # timed NAME COMMAND...: runs the command; with JOL_TIME_LOG, appends "NAME wall user system".
 timed() {

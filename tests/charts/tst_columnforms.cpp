@@ -125,10 +125,16 @@ private Q_SLOTS:
                 const bool answered = row < rows && row < expected.size();
                 QVERIFY2(cell.isValid() == answered, name);
                 const double value = answered ? expected[row] : 0.0;
-                if (answered)
-                    QVERIFY2(sameBits(cell.toDouble(), value), qPrintable(QStringLiteral("%1 row %2").arg(name).arg(row)));
-                QVERIFY2(sameBits(reader(row), value), qPrintable(QStringLiteral("%1 row %2").arg(name).arg(row)));
-                QVERIFY2(sameBits(span.at(row), value), qPrintable(QStringLiteral("%1 row %2").arg(name).arg(row)));
+                // The row's name is written only for a check that fails: formatting it for each of
+                // the hundreds of thousands of cells took most of the test's time.
+                if ((answered && !sameBits(cell.toDouble(), value)) || !sameBits(reader(row), value)
+                    || !sameBits(span.at(row), value)) {
+                    const QByteArray where = QStringLiteral("%1 row %2").arg(name).arg(row).toLocal8Bit();
+                    if (answered)
+                        QVERIFY2(sameBits(cell.toDouble(), value), where.constData());
+                    QVERIFY2(sameBits(reader(row), value), where.constData());
+                    QVERIFY2(sameBits(span.at(row), value), where.constData());
+                }
             }
         }
         // The run exercised the derived form: travel in mm read from the percentages.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QVector>
 
 #include <vector>
@@ -29,7 +31,8 @@ struct Result
     QVector<double> xAxis;
 };
 
-inline Result histogram(const double *samples, long long from, long long to, const Layout &l, bool hideZero)
+// The counts of a range, before hide zero clears its bins.
+inline Result counted(const double *samples, long long from, long long to, const Layout &l)
 {
     Result r;
     r.values = QVector<double>(l.bins, 0.0);
@@ -48,13 +51,22 @@ inline Result histogram(const double *samples, long long from, long long to, con
     }
     for (int j = 0; j < l.bins; ++j) {
         r.xAxis[j] = l.origin + j * l.width + l.xOffset;
-        // No hit with a hit count starting at 0: heights 0, not 0 / 0.
         r.values[j] = hits == 0 ? 0.0 : r.values[j] / hits * l.scale;
     }
-    if (hideZero) {
-        for (int b : l.hideZeroBins)
-            r.values[b] = 0;
-    }
+    return r;
+}
+
+inline void hideZeros(Result *r, const Layout &l)
+{
+    for (int b : l.hideZeroBins)
+        r->values[b] = 0;
+}
+
+inline Result histogram(const double *samples, long long from, long long to, const Layout &l, bool hideZero)
+{
+    Result r = counted(samples, from, to, l);
+    if (hideZero)
+        hideZeros(&r, l);
     return r;
 }
 
@@ -62,5 +74,31 @@ inline Result histogram(const QVector<double> &samples, long long from, long lon
 {
     return histogram(samples.constData(), from, to, l, hideZero);
 }
+
+// The rule over one series and layout, each range counted once: tests that ask for the same
+// range again (with and without hide zero, under either setting of the kept run) get the same
+// bits without walking every sample through every bin again.
+class Counts
+{
+public:
+    Counts(const QVector<double> &samples, const Layout &l) : m_samples(samples), m_layout(l) {}
+
+    Result histogram(long long from, long long to, bool hideZero)
+    {
+        const auto key = qMakePair(from, to);
+        auto it = m_counted.find(key);
+        if (it == m_counted.end())
+            it = m_counted.insert(key, counted(m_samples.constData(), from, to, m_layout));
+        Result r = it.value();
+        if (hideZero)
+            hideZeros(&r, m_layout);
+        return r;
+    }
+
+private:
+    const QVector<double> &m_samples;
+    const Layout &m_layout;
+    QHash<QPair<long long, long long>, Result> m_counted;
+};
 
 } // namespace Literal

@@ -120,10 +120,11 @@ private Q_SLOTS:
             const int b = index(random);
             ranges << qMakePair(std::min(a, b), std::max(a, b));
         }
+        Literal::Counts literalCounts(series, e.expected);
         for (const auto &range : ranges) {
             for (bool hideZero : {false, true}) {
                 const Literal::Result literal =
-                    Literal::histogram(series, range.first, std::max(range.first, range.second), e.expected, hideZero);
+                    literalCounts.histogram(range.first, std::max(range.first, range.second), hideZero);
                 QVector<double> values;
                 QVector<double> xAxis;
                 Histogram::compute(series.constData(), range.first, range.second, e.product, hideZero, &values,
@@ -157,6 +158,7 @@ private Q_SLOTS:
         const QVector<QPair<int, int>> ranges{{1, length - 1}, {0, length - 1}, {1, length},
                                               {length / 10, length - length / 7}, {length / 3, length * 2 / 3},
                                               {length / 2, length / 2}, {0, length}};
+        Literal::Counts literalCounts(series, e.expected);
         for (bool runHideZero : {false, true}) {
             Histogram::RunResults kept;
             QVector<double> runValues, runX;
@@ -167,8 +169,7 @@ private Q_SLOTS:
                     kept.compute({{series.constData(), range.first, range.second, &e.product, hideZero, &values,
                                    &xAxis, &series}},
                                  true);
-                    const Literal::Result literal =
-                        Literal::histogram(series, range.first, range.second, e.expected, hideZero);
+                    const Literal::Result literal = literalCounts.histogram(range.first, range.second, hideZero);
                     QVERIFY2(sameBits(values, literal.values),
                              qPrintable(QStringLiteral("%1..%2: %3")
                                             .arg(range.first)
@@ -221,11 +222,12 @@ private Q_SLOTS:
             const int b = index(random);
             ranges << qMakePair(std::min(a, b), std::max(a, b));
         }
+        Literal::Counts literalCounts(series, e.expected);
         for (bool runHideZero : {false, true}) {
             Histogram::RunResults kept;
             QVector<double> runValues, runX;
             kept.compute({{series.constData(), k, length, &e.product, runHideZero, &runValues, &runX, &series}}, false);
-            QVERIFY(sameBits(runValues, Literal::histogram(series, k, length, e.expected, runHideZero).values));
+            QVERIFY(sameBits(runValues, literalCounts.histogram(k, length, runHideZero).values));
             for (const auto &range : ranges) {
                 const int from = std::min(range.first, length);
                 const int to = std::max(from, std::min(range.second, length));
@@ -233,7 +235,7 @@ private Q_SLOTS:
                     QVector<double> values, xAxis, freshValues, freshX;
                     kept.compute({{series.constData(), from, to, &e.product, hideZero, &values, &xAxis, &series}}, true);
                     Histogram::compute(series.constData(), from, to, e.product, hideZero, &freshValues, &freshX);
-                    const Literal::Result literal = Literal::histogram(series, from, to, e.expected, hideZero);
+                    const Literal::Result literal = literalCounts.histogram(from, to, hideZero);
                     const QString where = QStringLiteral("%1..%2: ").arg(from).arg(to);
                     QVERIFY2(sameBits(values, freshValues), qPrintable(where + firstDifference(values, freshValues)));
                     QVERIFY2(sameBits(values, literal.values), qPrintable(where + firstDifference(values, literal.values)));

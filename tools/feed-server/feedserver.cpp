@@ -66,8 +66,15 @@ FeedServer::FeedServer(FeedOptions options)
         throw std::runtime_error("libsodium could not be initialised");
     crypto_sign_keypair(m_publicKey, m_secretKey);
     crypto_sign_keypair(m_otherPublicKey, m_otherSecretKey);
-    if (m_options.installer.empty())
-        m_options.installer = generatedInstaller(m_options.generatedSize);
+    keepInstaller();
+}
+
+void FeedServer::keepInstaller()
+{
+    m_installer = std::make_shared<const std::string>(m_options.installer.empty()
+                                                          ? generatedInstaller(m_options.generatedSize)
+                                                          : std::move(m_options.installer));
+    m_options.installer.clear();
 }
 
 FeedServer::~FeedServer()
@@ -162,21 +169,33 @@ std::string FeedServer::publicKeyBase64() const
 FeedOptions FeedServer::options() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_options;
+    FeedOptions options = m_options;
+    options.installer = *m_installer;
+    return options;
 }
 
 void FeedServer::setOptions(const FeedOptions &options)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_options = options;
-    if (m_options.installer.empty())
-        m_options.installer = generatedInstaller(m_options.generatedSize);
+    keepInstaller();
+}
+
+FeedOptions FeedServer::servedOptions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options;
+}
+
+std::shared_ptr<const std::string> FeedServer::installer() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_installer;
 }
 
 std::string FeedServer::installerBytes() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_options.installer;
+    return *installer();
 }
 
 int FeedServer::hits(const std::string &path) const
@@ -326,7 +345,7 @@ void FeedServer::installRoutes()
     });
 
     auto serveFeed = [this](httplib::Response &res) {
-        const FeedOptions o = options();
+        const FeedOptions o = servedOptions();
         if (o.feedMode == FeedMode::NotFound) {
             logCommand("feed (not found)");
             res.status = 404;
@@ -353,7 +372,7 @@ void FeedServer::installRoutes()
     };
 
     m_server->Get(FeedPath, [this, serveFeed](const httplib::Request &, httplib::Response &res) {
-        const FeedOptions o = options();
+        const FeedOptions o = servedOptions();
         if (!o.feedRedirectTarget.empty()) {
             logCommand("feed redirection");
             redirect(res, o, o.feedRedirectTarget);
@@ -365,7 +384,7 @@ void FeedServer::installRoutes()
         }
     });
     m_server->Get(R"(/r/feed/(\d+))", [this, serveFeed](const httplib::Request &req, httplib::Response &res) {
-        const FeedOptions o = options();
+        const FeedOptions o = servedOptions();
         const int step = std::stoi(req.matches[1]);
         if (step < o.feedRedirects) {
             logCommand("feed redirection");
@@ -376,11 +395,14 @@ void FeedServer::installRoutes()
     });
 
     auto serveInstaller = [this](httplib::Response &res) {
-        const FeedOptions o = options();
-        std::string data = o.installer;
-        if (o.signatureMode == SignatureMode::Tampered && !data.empty())
-            data[data.size() / 2] = char(data[data.size() / 2] ^ 0x01);
-        const std::size_t limit = o.brokenDownload || o.stalledDownload ? data.size() / 2 : data.size();
+        const FeedOptions o = servedOptions();
+        std::shared_ptr<const std::string> data = installer();
+        if (o.signatureMode == SignatureMode::Tampered && !data->empty()) {
+            auto tampered = std::make_shared<std::string>(*data);
+            (*tampered)[tampered->size() / 2] = char((*tampered)[tampered->size() / 2] ^ 0x01);
+            data = std::move(tampered);
+        }
+        const std::size_t limit = o.brokenDownload || o.stalledDownload ? data->size() / 2 : data->size();
         logCommand(o.stalledDownload ? "installer (stalls halfway)"
                    : o.brokenDownload ? "installer (dropped halfway)" : "installer");
         auto provide = [this, data, limit, o](size_t offset, httplib::DataSink &sink) {
@@ -395,19 +417,19 @@ void FeedServer::installRoutes()
                 }
             }
             const std::size_t n = std::min(o.chunkSize, limit - offset);
-            return sink.write(data.data() + offset, n);
+            return sink.write(data->data() + offset, n);
         };
         if (o.unsizedDownload) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [provide, data](size_t offset, httplib::DataSink &sink) {
-                                                 if (offset >= data.size()) {
+                                                 if (offset >= data->size()) {
                                                      sink.done();
                                                      return true;
                                                  }
                                                  return provide(offset, sink);
                                              });
         } else {
-            res.set_content_provider(data.size(), "application/octet-stream",
+            res.set_content_provider(data->size(), "application/octet-stream",
                                      [provide](size_t offset, size_t, httplib::DataSink &sink) {
                                          return provide(offset, sink);
                                      });
@@ -415,7 +437,7 @@ void FeedServer::installRoutes()
     };
 
     m_server->Get(R"(/downloads/([^/]+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
-        const FeedOptions o = options();
+        const FeedOptions o = servedOptions();
         const std::string name = req.matches[1];
         if (name == o.installerName + ".sig") {
             if (o.signatureMode == SignatureMode::Missing) {
@@ -426,7 +448,7 @@ void FeedServer::installRoutes()
             logCommand("signature");
             const unsigned char *key =
                 o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
-            res.set_content(sign(o.installer, key) + "\n", "text/plain");
+            res.set_content(sign(*installer(), key) + "\n", "text/plain");
         } else if (name == o.installerName) {
             if (o.downloadRedirects > 0) {
                 logCommand("installer redirection");
@@ -440,7 +462,7 @@ void FeedServer::installRoutes()
         }
     });
     m_server->Get(R"(/r/dl/(\d+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
-        const FeedOptions o = options();
+        const FeedOptions o = servedOptions();
         const int step = std::stoi(req.matches[1]);
         if (step < o.downloadRedirects) {
             logCommand("installer redirection");
