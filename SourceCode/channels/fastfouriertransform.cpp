@@ -834,7 +834,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
     for (const Job &job : qAsConst(batch.jobs))
         lengths.append(int(job.end - job.start));
     Functions::Jobs alongside;
-    BufferShelf shelf;
+    auto shelf = std::make_unique<BufferShelf>();
     if (threads > 0) {
         QHash<int, int> counts;
         for (const int n : qAsConst(lengths)) {
@@ -842,7 +842,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
                 ++counts[n];
         }
         for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-            shelf.stock(count.key(), std::min(count.value(), threads), alongside, stopped);
+            shelf->stock(count.key(), std::min(count.value(), threads), alongside, stopped);
     }
     for (int k = 0; k < batch.jobs.size(); ++k) {
         const int n = lengths[k];
@@ -851,35 +851,15 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         results[k] = Functions::seriesToWrite(n / 2 + 1);
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
-    // The axes are written by the free pool threads too, in stretches: the GUI thread that
-    // takes the spectra over has nothing left to compute.
-    for (const int n : qAsConst(batch.axisLengths)) {
-        const int bins = n / 2 + 1;
-        Series &axis = computed.axes[n];
-        axis = Functions::seriesToWrite(bins);
-        if (axis.size() != bins) {
-            axis = Series();
-            continue;
-        }
-        double *const values = axis.data();
-        const double rate = batch.samplingRate;
-        for (int from = 0; from < bins; from += WindowStretch) {
-            const int to = std::min(bins, from + WindowStretch);
-            alongside.emplace_back([values, from, to, n, rate, stopped] {
-                if (!stopped || !stopped->load(std::memory_order_relaxed))
-                    fillFrequencies(values, from, to, n, rate);
-            });
-        }
-    }
-    const TransformShapes shapes(lengths, stopped, std::move(alongside));
+    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside));
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
-        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, &shapes, &shelf] {
+        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, shapes = shapes.get(), shelf = shelf.get()] {
             Job &job = batchJobs[k];
-            const TransformShape *shape = shapes.find(int(job.end - job.start));
+            const TransformShape *shape = shapes->find(int(job.end - job.start));
             std::unique_ptr<Transform> transform;
             if (shape)
-                transform = std::make_unique<Transform>(*shape, shelf, stopped);
+                transform = std::make_unique<Transform>(*shape, *shelf, stopped);
             // The job holds its input only while it windows it (or until it is stopped): a run
             // closed meanwhile is not held by it.
             Series input;
@@ -908,6 +888,28 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         });
     }
     Functions::runJobs(jobs, true, threads);
+    // The axes are written once the transforms' buffers and windows are gone (the peak stays
+    // that of the transforms), in stretches on the free pool threads: the GUI thread that takes
+    // the spectra over has nothing left to compute.
+    shelf.reset();
+    shapes.reset();
+    Functions::Jobs axisJobs;
+    for (const int n : qAsConst(batch.axisLengths)) {
+        if (stopped && stopped->load(std::memory_order_relaxed))
+            break;
+        const int bins = n / 2 + 1;
+        Series axis = Functions::seriesToWrite(bins);
+        if (axis.size() != bins)
+            continue;
+        double *const values = axis.data();
+        const double rate = batch.samplingRate;
+        for (int from = 0; from < bins; from += WindowStretch) {
+            const int to = std::min(bins, from + WindowStretch);
+            axisJobs.emplace_back([values, from, to, n, rate] { fillFrequencies(values, from, to, n, rate); });
+        }
+        computed.axes.insert(n, axis);
+    }
+    Functions::runJobs(axisJobs, true);
     return computed;
 }
 
