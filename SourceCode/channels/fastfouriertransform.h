@@ -178,8 +178,8 @@ private:
     // input's length, which the next transform of that length takes over; the transforms of
     // one length share their plan and window. Each job lets go of its input as soon as it has
     // read it; a stopped flight's jobs give empty spectra.
-    // The spectra of a batch in the order of its jobs, and the frequency axis of each of their
-    // lengths, made beside the transforms.
+    // The spectra of a batch in the order of its jobs, and the frequency axis of each length
+    // no kept spectrum has an axis of (Batch::axisLengths), made off the GUI thread too.
     struct Computed
     {
         QVector<Series> spectra;
