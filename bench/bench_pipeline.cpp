@@ -40,7 +40,8 @@
 // rss_both_MB: the memory with both open; main_held_MB and comparison_held_MB: the series each
 // run holds; common_buffers: buffers both hold, which should be none).
 // BM_SpectraShown shows the frequency view on the open hour run (the run computes its spectra
-// only then): the time until they arrive from the pool, the memory with them held
+// only then, and only those the view shows): /all:0 the view's first choice, the travel spectra
+// of every suspension; /all:1 every spectrum checked. the time until they arrive from the pool, the memory with them held
 // (rss_shown_MB, spectra_rss_MB over the run without them, held_MB of the series account) and
 // the peak while they compute (peak_MB, peak_per_shown); reshow_ms and reshow_computes, the
 // view hidden and shown again with the same inputs (the spectra kept, no transform);
@@ -432,6 +433,8 @@ void BM_SpectraShown(benchmark::State &state)
         return;
     }
     FastFourierTransform *fft = data->fastFourierTransform();
+    // The view's series in its order: four travel spectra, four of velocity, four of acceleration.
+    const int shown = state.range(0) == 1 ? FastFourierTransform::AllSpectra : 0xF;
     double rssBefore = 0, rssShown = 0, peak = 0, held = 0, reshow = 0, reshowComputes = 0, releaseMax = 0;
     for (auto _ : state) {
         // From none, as an open without the view leaves the run.
@@ -448,7 +451,7 @@ void BM_SpectraShown(benchmark::State &state)
         QTimer::singleShot(300000, &loop, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        fft->setWanted(&view, true);
+        fft->setWanted(&view, true, shown);
         if (fft->computing())
             loop.exec();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
@@ -464,7 +467,7 @@ void BM_SpectraShown(benchmark::State &state)
         fft->setWanted(&view, false);
         QElapsedTimer again;
         again.start();
-        fft->setWanted(&view, true);
+        fft->setWanted(&view, true, shown);
         reshow = ms(again.nsecsElapsed());
         reshowComputes = fft->computing() ? 1 : 0;
         fft->setWanted(&view, false);
@@ -474,7 +477,7 @@ void BM_SpectraShown(benchmark::State &state)
         for (const int delay : {0, 20, 60, 150, 300, 500}) {
             fft->releaseInputs();
             settleEvents();
-            fft->setWanted(&view, true);
+            fft->setWanted(&view, true, shown);
             QThread::msleep(static_cast<unsigned long>(delay));
             QElapsedTimer release;
             release.start();
@@ -619,7 +622,7 @@ BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/first")->Arg(60)->Unit(benchmark
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenHourRun/again")->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SeriesAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainAndComparison)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_SpectraShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SpectraShown)->ArgName("all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SuspensionLayers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenHourRun)->Name("BM_OpenTenMinuteRun")->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Name("BM_FirstTouch256MiB")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);

@@ -72,6 +72,13 @@ void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atom
     }
 }
 
+// Frequencies from..to - 1 of the bins of a transform of n samples.
+void fillFrequencies(double *axis, int from, int to, int n, double samplingRate)
+{
+    for (int k = from; k < to; ++k)
+        axis[k] = (double(k) * samplingRate) / double(n);
+}
+
 bool sameBits(const QVector<double> &a, const QVector<double> &b)
 {
     return a.size() == b.size()
@@ -566,9 +573,9 @@ FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double s
     if (n < MinimumSamples)
         return {};
     const int bins = n / 2 + 1;
-    Series axis(bins);
-    for (int k = 0; k < bins; ++k)
-        axis[k] = (double(k) * samplingRate) / double(n);
+    Series axis = Functions::seriesToWrite(bins);
+    if (axis.size() == bins)
+        fillFrequencies(axis.data(), 0, bins, n, samplingRate);
     return axis;
 }
 
@@ -668,13 +675,12 @@ FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
 
 void FastFourierTransform::refresh(const Inputs &inputs)
 {
-    if (wanted()) {
-        updateInBackground(inputs);
-        return;
-    }
-    // Nobody shows them: a spectrum whose input changed is let go rather than recomputed, and
-    // its input with it. One that is still current stays for the next viewer.
-    forEachInput(inputs, [this](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+    const int shown = wantedSpectra();
+    // A spectrum nobody shows whose input changed is let go rather than recomputed, and its
+    // input with it. One that is still current stays for the next viewer.
+    forEachInput(inputs, [this, shown](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+        if (shown & spectrumBit(kind, i))
+            return;
         Source &kept = m_source[kind][i];
         if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
             return;
@@ -682,6 +688,10 @@ void FastFourierTransform::refresh(const Inputs &inputs)
         m_spectrum[kind][i] = Series();
         m_axis[kind][i] = Series();
     });
+    if (shown != 0) {
+        computeInBackground(inputs, shown);
+        return;
+    }
     // The whole-run spectra's plans are made meanwhile, off the GUI thread: the first viewer then
     // waits for the transforms alone. A selection's lengths change with every drag: those are
     // planned when shown.
@@ -694,24 +704,42 @@ void FastFourierTransform::refresh(const Inputs &inputs)
     PlanCache::instance().planAhead(lengths);
 }
 
-void FastFourierTransform::setWanted(QObject *viewer, bool wanted)
+void FastFourierTransform::setWanted(QObject *viewer, bool wanted, int spectra)
 {
     if (!viewer)
         return;
     const auto known = m_viewers.find(viewer);
     if (!wanted) {
         if (known != m_viewers.end()) {
-            disconnect(known.value());
+            disconnect(known->destroyed);
             m_viewers.erase(known);
         }
         return;
     }
-    if (known != m_viewers.end())
-        return;
-    const bool first = m_viewers.isEmpty();
-    m_viewers.insert(viewer, connect(viewer, &QObject::destroyed, this, [this, viewer] { m_viewers.remove(viewer); }));
-    if (first)
+    spectra &= AllSpectra;
+    const int before = wantedSpectra();
+    if (known != m_viewers.end()) {
+        if (known->spectra == spectra)
+            return;
+        known->spectra = spectra;
+    } else {
+        m_viewers.insert(viewer, {connect(viewer, &QObject::destroyed, this, [this, viewer] { m_viewers.remove(viewer); }),
+                                  spectra});
+    }
+    if ((wantedSpectra() & ~before) != 0)
         updateFastFourierTransform();
+}
+
+int FastFourierTransform::wantedSpectra() const
+{
+    int spectra = 0;
+    for (const Viewer &viewer : m_viewers)
+        spectra |= viewer.spectra;
+    for (int kind = Travel; kind <= Acceleration; ++kind) {
+        if (spectra & (0xF << (4 * kind)))
+            spectra |= spectrumBit(Kind(kind), 0);
+    }
+    return spectra;
 }
 
 template<typename Visit>
@@ -740,13 +768,16 @@ bool FastFourierTransform::unchanged(Source &kept, const Series &input, long lon
     return true;
 }
 
-FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
+FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs, int spectra)
 {
     Batch batch;
     if (inputs.suspCount < 1)
         return batch;
     batch.number = ++m_batches;
-    forEachInput(inputs, [this, &batch](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+    batch.samplingRate = inputs.samplingRate;
+    forEachInput(inputs, [this, &batch, spectra](Kind kind, int i, const Series &input, RelativeRange range, double rate) {
+        if (!(spectra & spectrumBit(kind, i)))
+            return;
         Source &kept = m_source[kind][i];
         if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
             return;
@@ -760,14 +791,32 @@ FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs)
         m_axis[kind][i].clear();
         batch.jobs.append({kind, i, input, range.start, range.end});
     });
+    // An axis that a kept spectrum has already is shared rather than made again.
+    for (const Job &job : qAsConst(batch.jobs)) {
+        const int n = int(job.end - job.start);
+        if (n < MinimumSamples || batch.axisLengths.contains(n))
+            continue;
+        bool kept = false;
+        for (int kind = Travel; kind <= Acceleration && !kept; ++kind) {
+            for (int i = 0; i < 4 && !kept; ++i) {
+                const Source &other = m_source[kind][i];
+                kept = !m_axis[kind][i].isEmpty() && other.end - other.start == n
+                       && other.samplingRate == batch.samplingRate;
+            }
+        }
+        if (!kept)
+            batch.axisLengths.append(n);
+    }
     return batch;
 }
 
-QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch, int threads, Flight *flight)
+FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int threads, Flight *flight)
 {
     // Up to twelve independent transforms; each writes only its own slot. They run here and
     // on the pool threads that are free: never queued behind tasks that may wait for this one.
-    QVector<Series> spectra(batch.jobs.size());
+    Computed computed;
+    QVector<Series> &spectra = computed.spectra;
+    spectra.resize(batch.jobs.size());
     InFlightHook hook;
     if (flight) {
         HookSlot &slot = inFlightHook();
@@ -785,7 +834,7 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
     for (const Job &job : qAsConst(batch.jobs))
         lengths.append(int(job.end - job.start));
     Functions::Jobs alongside;
-    BufferShelf shelf;
+    auto shelf = std::make_unique<BufferShelf>();
     if (threads > 0) {
         QHash<int, int> counts;
         for (const int n : qAsConst(lengths)) {
@@ -793,7 +842,7 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
                 ++counts[n];
         }
         for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-            shelf.stock(count.key(), std::min(count.value(), threads), alongside, stopped);
+            shelf->stock(count.key(), std::min(count.value(), threads), alongside, stopped);
     }
     for (int k = 0; k < batch.jobs.size(); ++k) {
         const int n = lengths[k];
@@ -802,15 +851,15 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
         results[k] = Functions::seriesToWrite(n / 2 + 1);
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
-    const TransformShapes shapes(lengths, stopped, std::move(alongside));
+    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside));
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
-        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, &shapes, &shelf] {
+        jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, shapes = shapes.get(), shelf = shelf.get()] {
             Job &job = batchJobs[k];
-            const TransformShape *shape = shapes.find(int(job.end - job.start));
+            const TransformShape *shape = shapes->find(int(job.end - job.start));
             std::unique_ptr<Transform> transform;
             if (shape)
-                transform = std::make_unique<Transform>(*shape, shelf, stopped);
+                transform = std::make_unique<Transform>(*shape, *shelf, stopped);
             // The job holds its input only while it windows it (or until it is stopped): a run
             // closed meanwhile is not held by it.
             Series input;
@@ -839,11 +888,34 @@ QVector<FastFourierTransform::Series> FastFourierTransform::compute(Batch &batch
         });
     }
     Functions::runJobs(jobs, true, threads);
-    return spectra;
+    // The axes are written once the transforms' buffers and windows are gone (the peak stays
+    // that of the transforms), in stretches on the free pool threads: the GUI thread that takes
+    // the spectra over has nothing left to compute.
+    shelf.reset();
+    shapes.reset();
+    Functions::Jobs axisJobs;
+    for (const int n : qAsConst(batch.axisLengths)) {
+        if (stopped && stopped->load(std::memory_order_relaxed))
+            break;
+        const int bins = n / 2 + 1;
+        Series axis = Functions::seriesToWrite(bins);
+        if (axis.size() != bins)
+            continue;
+        double *const values = axis.data();
+        const double rate = batch.samplingRate;
+        for (int from = 0; from < bins; from += WindowStretch) {
+            const int to = std::min(bins, from + WindowStretch);
+            axisJobs.emplace_back([values, from, to, n, rate] { fillFrequencies(values, from, to, n, rate); });
+        }
+        computed.axes.insert(n, axis);
+    }
+    Functions::runJobs(axisJobs, true);
+    return computed;
 }
 
-void FastFourierTransform::apply(const Batch &batch, const QVector<Series> &spectra)
+void FastFourierTransform::apply(const Batch &batch, const Computed &computed)
 {
+    const QVector<Series> &spectra = computed.spectra;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         const Job &job = batch.jobs[k];
         // A later update changed this spectrum's input: its own batch fills it.
@@ -866,8 +938,12 @@ void FastFourierTransform::apply(const Batch &batch, const QVector<Series> &spec
                     axis = m_axis[kind][i];
             }
         }
-        if (axis.isEmpty())
-            axis = frequencyAxis(int(source.end - source.start), source.samplingRate);
+        if (axis.isEmpty()) {
+            const int n = int(source.end - source.start);
+            axis = source.samplingRate == batch.samplingRate ? computed.axes.value(n) : Series();
+            if (axis.isEmpty())
+                axis = frequencyAxis(n, source.samplingRate);
+        }
     }
 }
 
@@ -880,12 +956,17 @@ void FastFourierTransform::update(const Inputs &inputs)
 
 void FastFourierTransform::updateInBackground(const Inputs &inputs)
 {
-    Batch batch = prepare(inputs);
+    computeInBackground(inputs, AllSpectra);
+}
+
+void FastFourierTransform::computeInBackground(const Inputs &inputs, int spectra)
+{
+    Batch batch = prepare(inputs, spectra);
     if (batch.jobs.isEmpty())
         return;
     const auto flight = std::make_shared<Flight>();
     flight->batch = std::move(batch);
-    auto *watcher = new QFutureWatcher<QVector<Series>>(this);
+    auto *watcher = new QFutureWatcher<Computed>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, flight] {
         watcher->deleteLater();
         // A release stopped it and dropped it already.

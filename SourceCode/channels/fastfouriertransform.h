@@ -58,16 +58,24 @@ public:
     // What updateFastFourierTransform reads now; no suspension without a run.
     // The pointers stay valid until the next call or a release.
     Inputs runInputs() const;
-    // While a viewer wants the spectra, the same as updateInBackground; with none, lets go of
-    // each spectrum whose input, range or rate changed (and of its input) and computes nothing
-    // but, over the whole run, the transforms' plans (off the GUI thread, holding no input).
+    // The spectra some viewer shows are brought up to date as by updateInBackground; each other
+    // spectrum whose input, range or rate changed is let go (and its input with it). With no
+    // spectrum shown nothing is computed but, over the whole run, the transforms' plans (off
+    // the GUI thread, holding no input).
     void refresh(const Inputs &inputs);
-    // A viewer (the frequency view while it is on screen) says whether it shows the spectra;
-    // the first one brings them up to date off the GUI thread. A destroyed viewer wants none.
+    // The spectra a viewer shows, one bit each: bit kind * 4 + suspension - 1, the kinds in the
+    // order travel, velocity, acceleration.
+    static constexpr int AllSpectra = 0xFFF;
+    // A viewer (the frequency view while it is on screen) says whether it shows spectra, and
+    // which; the spectra shown by no viewer before are brought up to date off the GUI thread.
+    // The first suspension's spectrum of a kind comes with any other of that kind: its axis is
+    // the frequency column the kind is drawn against. A destroyed viewer wants none.
     // A spectrum stays when its last viewer goes: shown again with the same inputs, it is
     // there at once; an update that changes its input lets it go. GUI thread.
-    Q_INVOKABLE void setWanted(QObject *viewer, bool wanted);
-    Q_INVOKABLE bool wanted() const { return !m_viewers.isEmpty(); }
+    Q_INVOKABLE void setWanted(QObject *viewer, bool wanted, int spectra = AllSpectra);
+    Q_INVOKABLE bool wanted() const { return wantedSpectra() != 0; }
+    // The spectra some viewer shows (bits as setWanted's).
+    int wantedSpectra() const;
     // The same with the inputs given, computed before it returns; suspensions above
     // inputs.suspCount keep their series.
     void update(const Inputs &inputs);
@@ -119,6 +127,7 @@ Q_SIGNALS:
 
 private:
     enum Kind { Travel = 0, Velocity = 1, Acceleration = 2 };
+    static constexpr int spectrumBit(Kind kind, int suspension) { return 1 << (4 * int(kind) + suspension); }
 
     // What a kept spectrum was computed from. `input` shares the source's data, so an
     // unchanged source is recognised at once and a rewritten one never looks unchanged.
@@ -146,12 +155,18 @@ private:
     struct Batch
     {
         quint64 number = 0;
+        double samplingRate = 0.0;
         QVector<Job> jobs;
+        // The lengths whose frequency axis no kept spectrum has.
+        QVector<int> axisLengths;
     };
     // A batch computed off the GUI thread, with what stops it.
     struct Flight;
 
-    Batch prepare(const Inputs &inputs);
+    // The jobs of the spectra among `spectra` (bits as setWanted's) whose inputs changed.
+    Batch prepare(const Inputs &inputs, int spectra = AllSpectra);
+    // updateInBackground for those spectra alone.
+    void computeInBackground(const Inputs &inputs, int spectra);
     // Calls visit(kind, suspension, input, range) for each spectrum of suspensions 1 to
     // suspCount, with its input and the range of it the spectrum covers.
     template<typename Visit>
@@ -163,8 +178,15 @@ private:
     // input's length, which the next transform of that length takes over; the transforms of
     // one length share their plan and window. Each job lets go of its input as soon as it has
     // read it; a stopped flight's jobs give empty spectra.
-    static QVector<Series> compute(Batch &batch, int threads = 0, Flight *flight = nullptr);
-    void apply(const Batch &batch, const QVector<Series> &spectra);
+    // The spectra of a batch in the order of its jobs, and the frequency axis of each length
+    // no kept spectrum has an axis of (Batch::axisLengths), made off the GUI thread too.
+    struct Computed
+    {
+        QVector<Series> spectra;
+        QHash<int, Series> axes;
+    };
+    static Computed compute(Batch &batch, int threads = 0, Flight *flight = nullptr);
+    void apply(const Batch &batch, const Computed &computed);
     // Stops the transforms in flight: none holds its input once it returns.
     void stopFlights();
     // runInputs, copying a series held in another form only when `copy` is set.
@@ -182,6 +204,12 @@ private:
     mutable std::array<Series, 12> m_copies;
     mutable std::array<StoredSeries, 12> m_copiedFrom;
     QVector<std::shared_ptr<Flight>> m_flights;
-    // Viewers that want the spectra, each with its connection to its destruction.
-    QHash<QObject *, QMetaObject::Connection> m_viewers;
+    // Viewers that want spectra, each with the spectra it shows and its connection to its
+    // destruction.
+    struct Viewer
+    {
+        QMetaObject::Connection destroyed;
+        int spectra = 0;
+    };
+    QHash<QObject *, Viewer> m_viewers;
 };

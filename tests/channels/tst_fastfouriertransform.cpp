@@ -265,6 +265,9 @@ private Q_SLOTS:
         QTest::newRow("8 samples") << 8 << 1000.0 << 5 << 125.0 << 500.0;
         QTest::newRow("500 Hz run") << 1000 << 500.0 << 501 << 0.5 << 250.0;
         QTest::newRow("odd length") << 9 << 1000.0 << 5 << 1000.0 / 9 << 4000.0 / 9;
+        QTest::newRow("odd length, several stretches")
+            << 262147 << 1000.0 << 131074 << 1000.0 / 262147 << 131073000.0 / 262147;
+        QTest::newRow("200 Hz run, even") << 262144 << 200.0 << 131073 << 200.0 / 262144 << 100.0;
     }
     void frequencyAxis()
     {
@@ -278,6 +281,23 @@ private Q_SLOTS:
         QCOMPARE(axis[0], 0.0);
         QCOMPARE(axis[1], step);
         QCOMPARE(axis.last(), last);
+        // Every bin as first written, and the axis a spectrum gets through an update, made
+        // beside its transform.
+        Series written;
+        for (int k = 0; k < bins; ++k)
+            written.append((double(k) * rate) / double(n));
+        QVERIFY(sameBits(axis, written));
+        const Series x = randomSeries(n, unsigned(n));
+        FastFourierTransform::Inputs in = inputsFor(&x, &x, &x);
+        in.samplingRate = rate;
+        FastFourierTransform fft(nullptr);
+        fft.update(in);
+        QVERIFY(sameBits(fft.travelAxis()[0], written));
+        FastFourierTransform background(nullptr);
+        QSignalSpy arrived(&background, &FastFourierTransform::spectraChanged);
+        background.updateInBackground(in);
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(sameBits(background.accelerationAxis()[0], written));
     }
 
     void fewerThanFourSamplesAreEmpty_data()
@@ -550,6 +570,89 @@ private Q_SLOTS:
             QVERIFY(fft.wanted());
         }
         QVERIFY(!fft.wanted());
+    }
+
+    // A viewer that shows some of the spectra has those computed alone, and with any of a kind
+    // that kind's first suspension, whose axis is the kind's frequency column; each computed
+    // one is what update() computes. Spectra a second viewer shows come with it, the others
+    // stay as they are.
+    void computedOnlyWhenShown_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("computed");
+        QTest::addColumn<int>("added");
+        QTest::newRow("travel") << 0x003 << 0x003 << 0x010;
+        QTest::newRow("velocity 2 alone") << 0x020 << 0x030 << 0x200;
+        QTest::newRow("acceleration 1, travel 2") << 0x102 << 0x103 << 0x001;
+        QTest::newRow("every spectrum") << FastFourierTransform::AllSpectra << 0x333 << 0x020;
+        QTest::newRow("none") << 0 << 0 << 0x001;
+    }
+    void computedOnlyWhenShown()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, computed);
+        QFETCH(int, added);
+        FastFourierTransform fft(nullptr);
+        QSignalSpy arrived(&fft, &FastFourierTransform::spectraChanged);
+        const Series x = randomSeries(4096, 21);
+        const Series y = randomSeries(4095, 22);
+        const Series z = randomSeries(4097, 23);
+        const auto in = inputsFor(&x, &y, &z, 2);
+        FastFourierTransform eager(nullptr);
+        eager.update(in);
+        using Get = const std::array<Series, 4> &(FastFourierTransform::*)() const;
+        const Get spectra[] = {&FastFourierTransform::travelSpectrum, &FastFourierTransform::velocitySpectrum,
+                               &FastFourierTransform::accelerationSpectrum};
+        const Get axes[] = {&FastFourierTransform::travelAxis, &FastFourierTransform::velocityAxis,
+                            &FastFourierTransform::accelerationAxis};
+        const auto check = [&](int expected) {
+            for (int bit = 0; bit < 12; ++bit) {
+                const int kind = bit / 4;
+                const size_t i = size_t(bit % 4);
+                const QByteArray what = QByteArray::number(kind) + " " + QByteArray::number(int(i) + 1);
+                const Series &spectrum = (fft.*spectra[kind])()[i];
+                const Series &axis = (fft.*axes[kind])()[i];
+                if (expected & (1 << bit)) {
+                    if (!sameBits(spectrum, (eager.*spectra[kind])()[i]) || !sameBits(axis, (eager.*axes[kind])()[i]))
+                        return QByteArray("differs from update(): ") + what;
+                } else if (!spectrum.isEmpty() || !axis.isEmpty()) {
+                    return QByteArray("computed though not shown: ") + what;
+                }
+            }
+            return QByteArray();
+        };
+
+        // Without a run the viewers' own update finds no input: the test hands the inputs over.
+        QObject viewer;
+        fft.refresh(in);
+        fft.setWanted(&viewer, true, shown);
+        fft.refresh(in);
+        QCOMPARE(fft.wanted(), shown != 0);
+        QCOMPARE(fft.computing(), computed != 0);
+        if (computed != 0)
+            QVERIFY(arrived.wait(60000));
+        QVERIFY(!fft.computing());
+        QByteArray difference = check(computed);
+        QVERIFY2(difference.isEmpty(), difference.constData());
+        const Series first = fft.travelSpectrum()[0];
+
+        // Another viewer shows one more: it alone is computed.
+        QObject second;
+        fft.setWanted(&second, true, added);
+        fft.refresh(in);
+        // With the first suspension's of its kind.
+        const int more = computed | added | (added & 0x222 ? added >> 1 : 0);
+        QCOMPARE(fft.computing(), more != computed);
+        if (more != computed)
+            QVERIFY(arrived.wait(60000));
+        difference = check(more);
+        QVERIFY2(difference.isEmpty(), difference.constData());
+        if (computed & 1)
+            QVERIFY(first.isSharedWith(fft.travelSpectrum()[0]));
+
+        // An update with the same inputs computes nothing.
+        fft.refresh(in);
+        QVERIFY(!fft.computing());
     }
 
     // Nobody showing the spectra, the whole run's transforms are planned ahead (a plan of a long

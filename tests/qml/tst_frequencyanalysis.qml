@@ -287,6 +287,8 @@ TestCase {
         showView()
         var c = chart()
         setOnly(data.flag === "" ? [] : [data.flag])
+        // A spectrum checked now is computed now.
+        tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
         compareDrawn(c, data.flag === "" ? [] : [data.flag + "Item"])
         var axes = [c.suspAxis, c.velocityAxis, c.accelerationAxis]
         compare(axes.map(function (a) { return a.visible }), data.axes)
@@ -519,6 +521,51 @@ TestCase {
         tryCompare(c.chart, "dirty", false)
         verify(series("freqAnalysisSusp1Item").dataSize > 0)
         verify(c.suspAxis.axisMax > 0)
+    }
+
+    // The run computes the spectra the chart shows, with the first suspension's of each kind
+    // shown (its axis is the kind's frequency column), and no other; a spectrum checked while
+    // the view is shown arrives then.
+    function test_bb_onlyCheckedComputed_data() {
+        return [
+            { tag: "travel", flags: ["freqAnalysisSusp1", "freqAnalysisSusp2"], computed: ["freqAnalysisSusp1", "freqAnalysisSusp2"],
+              then: "freqAnalysisSuspVelocity2", more: ["freqAnalysisSuspVelocity1", "freqAnalysisSuspVelocity2"] },
+            { tag: "velocity 2", flags: ["freqAnalysisSuspVelocity2"], computed: ["freqAnalysisSuspVelocity1", "freqAnalysisSuspVelocity2"],
+              then: "freqAnalysisSuspAcceleration1", more: ["freqAnalysisSuspAcceleration1"] }
+        ]
+    }
+
+    function test_bb_onlyCheckedComputed(data) {
+        sideBar.viewButton(JolViews.StackView).checked = true
+        tryVerify(function () { return !view.visible && !page.viewStack.busy })
+        // A run opened afresh holds no spectra.
+        runKind = ""
+        openRun("v3-mtb")
+        setOnly(data.flags)
+        showView()
+        var all = []
+        families.forEach(function (f) { all.push(f + "1", f + "2") })
+        var check = function (computed) {
+            all.forEach(function (name) {
+                var size = series(name + "Item").dataSize
+                if (computed.indexOf(name) >= 0)
+                    verify(size > 0, name + " not computed")
+                else
+                    compare(size, 0, name + " computed though not shown")
+            })
+        }
+        check(data.computed)
+        var c = chart()
+        tryCompare(c.chart, "dirty", false)
+        verify(c.chart.drawnCurrent())
+
+        setOnly(data.flags.concat([data.then]))
+        tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
+        check(data.computed.concat(data.more))
+        tryCompare(c.chart, "dirty", false)
+        verify(series(data.then + "Item").maxValue > 0)
+        // The next test opens its run afresh.
+        runKind = ""
     }
 
     // While the spectra are computed the chart shows a busy indicator, gone when they arrive;

@@ -92,10 +92,20 @@ AnalysisChartFrame {
     }
 
     // The run computes its spectra only while a chart shows them: this one while it is on
-    // screen (the page shown, or the dialog open).
+    // screen (the page shown, or the dialog open), and only the spectra checked, one bit each
+    // in series order.
     readonly property bool showsSpectra: visible && active
-    onShowsSpectraChanged: Jol.run.mainData.fastFourierTransform.setWanted(root, showsSpectra)
-    Component.onCompleted: if (showsSpectra) Jol.run.mainData.fastFourierTransform.setWanted(root, true)
+    readonly property int shownSpectra: {
+        var bits = 0
+        for (var i = 0; i < 12; ++i) {
+            if (UiLogic[seriesSpec(i).flag] === true)
+                bits |= 1 << i
+        }
+        return bits
+    }
+    onShowsSpectraChanged: Jol.run.mainData.fastFourierTransform.setWanted(root, showsSpectra, shownSpectra)
+    onShownSpectraChanged: if (showsSpectra) Jol.run.mainData.fastFourierTransform.setWanted(root, true, shownSpectra)
+    Component.onCompleted: if (showsSpectra) Jol.run.mainData.fastFourierTransform.setWanted(root, true, shownSpectra)
 
     // The spectra are computed off the GUI thread: they are drawn when they arrive.
     Connections {
