@@ -400,6 +400,16 @@ void Downloader::finished()
     // Whatever arrived after the last progress report belongs in the file before it is named.
     if (!writeAvailable())
         return;
+    // A connection closed early can end a reply without an error; a body shorter than the
+    // length the server stated was cut off, whatever the reply says (a compressed body is
+    // measured after decoding, so only an identity body is compared).
+    const QVariant stated = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (stated.isValid() && (encoding.isEmpty() || encoding == "identity")
+        && m_partFile.size() < stated.toLongLong()) {
+        fail(tr("The connection closed before the whole installer arrived."));
+        return;
+    }
     m_partFile.close();
     dropReply(m_reply);
     m_ui->downloadLabel->setText(tr("Downloading updates") + QStringLiteral("..."));
