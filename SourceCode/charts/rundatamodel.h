@@ -2,6 +2,7 @@
 
 #include "channels/runtable.h"
 #include "charts/rundatamodelstats.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 
 #include <QPointF>
@@ -193,21 +194,20 @@ private:
         bool ext200g = false;
         static RangeInputs current();
     };
-    // Each selection operation in two halves: the range work, which writes only this run's
-    // channel and distribution objects (a pool thread may run it while the GUI thread waits),
-    // and the figures, written on the GUI thread.
-    // This run's range work in pieces that write disjoint objects, to run at once.
-    QVector<std::function<void()>> rangeWork(const RangeInputs &in);
-    QVector<std::function<void()>> distributionWork(const RangeInputs &in);
+    // Each selection operation in two halves: the range work, prepared here from shared copies
+    // of the inputs, computed on any thread and taken over on the GUI thread into this run's
+    // channel and distribution objects; and the figures, written on the GUI thread from them.
+    // This run's range work in pieces that read disjoint inputs, to run at once.
+    QVector<Functions::Prepared> rangeWork(const RangeInputs &in);
+    QVector<Functions::Prepared> suspensionsWork(const RangeInputs &in);
+    QVector<Functions::Prepared> brakesWork(const RangeInputs &in);
+    QVector<Functions::Prepared> imuWork(const RangeInputs &in);
+    QVector<Functions::Prepared> distributionWork(const RangeInputs &in);
     void publishRangeStatistics(const RangeInputs &in);
-    void computeSuspensionsRange(const RangeInputs &in);
     void publishSuspensionsRange(const RangeInputs &in);
-    void computeBrakesRange(const RangeInputs &in);
     void publishBrakesRange();
     bool brakeAveragesMeasured() const;
-    void computeImuRange(const RangeInputs &in);
     void publishImuRange(const RangeInputs &in);
-    void computeDistributionsRange(const RangeInputs &in);
     void publishDistributionsRange();
     // An empty series the model answers for a column it has no run for.
     SeriesRef series(int column) const;
