@@ -119,8 +119,14 @@ public:
                                                      int hideZeroStrokeLengthDist = 2);
     // The four selection operations above (hide-zero flags kept) for this run and, when
     // second is another run's model, for that run too: both runs' work at once, then this
-    // run's figures and the other's, in the order of the single calls.
+    // run's figures and the other's, in the order of the single calls; rangeStatisticsFinished
+    // follows before it returns.
     Q_INVOKABLE void updateRangeStatistics(QObject *second = nullptr);
+    // The same as a task of the run: prepared here, computed on the thread pool, taken over on
+    // the GUI thread, where rangeStatisticsFinished announces it. Returns at once. A newer
+    // request drops an older one's result; so does a newer load of either run for that run's
+    // figures.
+    Q_INVOKABLE void startRangeStatistics(QObject *second = nullptr);
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();
@@ -167,6 +173,10 @@ Q_SIGNALS:
     void shiftValueChanged();
     // The suspension calculation of a run has finished, before its statistics are refreshed.
     void newFileLoadFinished();
+    // The figures of the last startRangeStatistics are taken over (takenOver true), or were
+    // dropped because a newer load replaced this run (false): either way nothing of that
+    // request is still to come.
+    void rangeStatisticsFinished(bool takenOver);
 
 private:
     void handleSteeringFinished();
@@ -204,6 +214,8 @@ private:
     QVector<Functions::Prepared> imuWork(const RangeInputs &in);
     QVector<Functions::Prepared> distributionWork(const RangeInputs &in);
     void publishRangeStatistics(const RangeInputs &in);
+    // updateRangeStatistics (task false) or startRangeStatistics.
+    void rangeStatistics(QObject *second, bool task);
     void publishSuspensionsRange(const RangeInputs &in);
     void publishBrakesRange();
     bool brakeAveragesMeasured() const;
@@ -231,6 +243,8 @@ private:
                          const ColumnReader &ys) const;
 
     int m_shiftValue = 0;
+    // GUI thread: the number of the last range request, so that an older one's result is dropped.
+    quint64 m_rangeSerial = 0;
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits;

@@ -29,7 +29,6 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 
-#include <QtConcurrent>
 
 #include <array>
 #include <functional>
@@ -317,31 +316,75 @@ RunDataModel::RangeInputs RunDataModel::RangeInputs::current()
 
 void RunDataModel::updateRangeStatistics(QObject *second)
 {
+    rangeStatistics(second, false);
+}
+
+void RunDataModel::startRangeStatistics(QObject *second)
+{
+    rangeStatistics(second, true);
+}
+
+void RunDataModel::rangeStatistics(QObject *second, bool task)
+{
     RunDataModel *other = qobject_cast<RunDataModel *>(second);
     if (other == this)
         other = nullptr;
     // The inputs are read once here, so both runs' figures describe the same selection.
     const RangeInputs in = RangeInputs::current();
-    // The pieces of range work read disjoint inputs: they run on the pool at once. Waiting on a
-    // piece's future runs it here when no pool thread has taken it, so a busy pool cannot
-    // stall the change. Their results are taken over after every piece is done, in the order
-    // of the four single calls, first run first; then the figures.
-    QVector<Functions::Prepared> pieces = rangeWork(in);
+    const quint64 serial = ++m_rangeSerial;
+    const quint64 otherSerial = other ? ++other->m_rangeSerial : 0;
+    const auto epochOf = [](const RunDataModel *model) { return model->m_runData ? model->m_runData->loadEpoch() : 0; };
+    const quint64 epoch = epochOf(this);
+    const quint64 otherEpoch = other ? epochOf(other) : 0;
+    auto pieces = std::make_shared<QVector<Functions::Prepared>>(rangeWork(in));
+    const int own = pieces->size();
     if (other)
-        pieces += other->rangeWork(in);
-    QVector<QFuture<Functions::TakeOver>> running;
-    running.reserve(pieces.size());
-    for (const Functions::Prepared &piece : qAsConst(pieces)) {
-        if (piece)
-            running.append(QtConcurrent::run(piece));
+        *pieces += other->rangeWork(in);
+
+    // On the GUI thread: each run's results only while its request and its load are the last.
+    const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own,
+                           epochOf](const std::vector<Functions::TakeOver> &steps) {
+        if (serial != m_rangeSerial)
+            return; // a newer request follows
+        const bool current = epoch == epochOf(this);
+        if (current) {
+            for (size_t k = 0; k < size_t(own); ++k) {
+                if (steps[k])
+                    steps[k]();
+            }
+            publishRangeStatistics(in);
+        }
+        if (other && otherSerial == other->m_rangeSerial && otherEpoch == epochOf(other)) {
+            for (size_t k = size_t(own); k < steps.size(); ++k) {
+                if (steps[k])
+                    steps[k]();
+            }
+            other->publishRangeStatistics(in);
+        }
+        Q_EMIT rangeStatisticsFinished(current);
+    };
+    // The pieces side by side, each into its own step; the figures are taken over once every
+    // piece is done, in the order of the four single calls, first run first.
+    const auto compute = [pieces] {
+        std::vector<Functions::TakeOver> steps(size_t(pieces->size()));
+        Functions::Jobs jobs;
+        for (int k = 0; k < pieces->size(); ++k) {
+            if (pieces->at(k))
+                jobs.emplace_back([pieces, &steps, k] { steps[size_t(k)] = pieces->at(k)(); });
+        }
+        Functions::runJobs(jobs);
+        return steps;
+    };
+    if (!task || !m_runData) {
+        takeOver(compute());
+        return;
     }
-    for (QFuture<Functions::TakeOver> &future : running) {
-        if (const Functions::TakeOver step = future.result())
-            step();
-    }
-    publishRangeStatistics(in);
-    if (other)
-        other->publishRangeStatistics(in);
+    // Counted with the run's tasks: a new read of this run waits for it. The task only reads
+    // the shared copies its pieces hold.
+    m_runData->runReadingTask([this, compute, takeOver] {
+        const std::vector<Functions::TakeOver> steps = compute();
+        QMetaObject::invokeMethod(this, [takeOver, steps] { takeOver(steps); }, Qt::QueuedConnection);
+    });
 }
 
 QVector<Functions::Prepared> RunDataModel::rangeWork(const RangeInputs &in)
