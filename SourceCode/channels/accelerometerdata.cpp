@@ -314,70 +314,87 @@ double AccelerometerData::rmsInRange(const Series &series, double from, double t
 
 void AccelerometerData::imuAveragesInRange(double from, double to)
 {
-    if (m_takingOver)
-        return;
-    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
-    // The series are read side by side, each into its own pair.
-    std::array<std::pair<double, double>, 6> averages;
-    std::array<bool, 6> computed{};
-    Functions::Jobs jobs;
-    for (int i = 0; i < 6; ++i) {
-        const Series &series = m_internal[i];
-        const qsizetype end = std::min<qsizetype>(r.end, series.size());
-        const bool whole = r.start == 0 && end == series.size();
-        if (const auto *known = whole ? m_wholeImuAverages[size_t(i)].find({&series}, 0, end) : nullptr) {
-            averages[size_t(i)] = *known;
-            continue;
-        }
-        computed[size_t(i)] = true;
-        std::pair<double, double> *out = &averages[size_t(i)];
-        jobs.emplace_back([&series, r, end, out] { signedAverages(series, r.start, end, &out->first, &out->second); });
-    }
-    Functions::runJobs(jobs);
-    for (int i = 0; i < 6; ++i) {
-        m_imuPositiveAvg[i] = averages[size_t(i)].first;
-        m_imuNegativeAvg[i] = averages[size_t(i)].second;
-        const Series &series = m_internal[i];
-        const qsizetype end = std::min<qsizetype>(r.end, series.size());
-        if (computed[size_t(i)] && r.start == 0 && end == series.size())
-            m_wholeImuAverages[size_t(i)].keep({&series}, 0, end, averages[size_t(i)]);
-    }
+    Functions::runNow(prepareImuAverages(from, to));
 }
 
 void AccelerometerData::extAcc100gAveragesInRange(double from, double to)
 {
-    if (!m_takingOver)
-        computeExtAccAverages(ExtAcc100g, from, to);
+    Functions::runNow(prepareExtAccAverages(ExtAcc100g, from, to));
 }
 
 void AccelerometerData::extAcc200gAveragesInRange(double from, double to)
 {
-    if (!m_takingOver)
-        computeExtAccAverages(ExtAcc200g, from, to);
+    Functions::runNow(prepareExtAccAverages(ExtAcc200g, from, to));
 }
 
-void AccelerometerData::computeExtAccAverages(ExtAccRange range, double from, double to)
+Functions::Prepared AccelerometerData::prepareImuAverages(double from, double to)
 {
+    if (m_takingOver)
+        return {};
+    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
+    const std::array<Series, 6> internal = m_internal;
+    const auto known = m_wholeImuAverages;
+    return [this, r, internal, known]() -> Functions::TakeOver {
+        // The series are read side by side, each into its own pair.
+        std::array<std::pair<double, double>, 6> averages;
+        std::array<bool, 6> fresh{};
+        Functions::Jobs jobs;
+        for (int i = 0; i < 6; ++i) {
+            const Series &series = internal[size_t(i)];
+            const qsizetype end = std::min<qsizetype>(r.end, series.size());
+            const bool whole = r.start == 0 && end == series.size();
+            if (const auto *found = whole ? known[size_t(i)].find({&series}, 0, end) : nullptr) {
+                averages[size_t(i)] = *found;
+                continue;
+            }
+            fresh[size_t(i)] = whole;
+            std::pair<double, double> *out = &averages[size_t(i)];
+            jobs.emplace_back([&series, r, end, out] { signedAverages(series, r.start, end, &out->first, &out->second); });
+        }
+        Functions::runJobs(jobs);
+        return [this, internal, averages, fresh] {
+            for (int i = 0; i < 6; ++i) {
+                m_imuPositiveAvg[i] = averages[size_t(i)].first;
+                m_imuNegativeAvg[i] = averages[size_t(i)].second;
+                const Series &series = internal[size_t(i)];
+                if (fresh[size_t(i)])
+                    m_wholeImuAverages[size_t(i)].keep({&series}, 0, series.size(), averages[size_t(i)]);
+            }
+        };
+    };
+}
+
+Functions::Prepared AccelerometerData::prepareExtAccAverages(ExtAccRange range, double from, double to)
+{
+    if (m_takingOver)
+        return {};
     // The accelerometers share the internal IMU's rows; each is still read only up to its
     // own length. Accelerometers the run does not carry keep their previous averages.
     const RelativeRange r = rangeOf(m_internalAccTime, from, to);
-    std::array<std::pair<double, double>, 8> averages;
-    Functions::Jobs jobs;
-    for (int k = 0; k < 8; ++k) {
-        if (!m_extAccPresent[range][k])
-            continue;
-        const Series &s = m_externalAcc[range][k];
-        const qsizetype end = std::min<qsizetype>(r.end, s.size());
-        std::pair<double, double> *out = &averages[size_t(k)];
-        jobs.emplace_back([&s, r, end, out] { signedAverages(s, r.start, end, &out->first, &out->second); });
-    }
-    Functions::runJobs(jobs);
-    for (int k = 0; k < 8; ++k) {
-        if (!m_extAccPresent[range][k])
-            continue;
-        m_extAccPositiveAvg[range][k] = averages[size_t(k)].first;
-        m_extAccNegativeAvg[range][k] = averages[size_t(k)].second;
-    }
+    const std::array<Series, 8> series = m_externalAcc[range];
+    const std::array<bool, 8> present = m_extAccPresent[range];
+    return [this, range, r, series, present]() -> Functions::TakeOver {
+        std::array<std::pair<double, double>, 8> averages;
+        Functions::Jobs jobs;
+        for (int k = 0; k < 8; ++k) {
+            if (!present[size_t(k)])
+                continue;
+            const Series &s = series[size_t(k)];
+            const qsizetype end = std::min<qsizetype>(r.end, s.size());
+            std::pair<double, double> *out = &averages[size_t(k)];
+            jobs.emplace_back([&s, r, end, out] { signedAverages(s, r.start, end, &out->first, &out->second); });
+        }
+        Functions::runJobs(jobs);
+        return [this, range, present, averages] {
+            for (int k = 0; k < 8; ++k) {
+                if (!present[size_t(k)])
+                    continue;
+                m_extAccPositiveAvg[range][size_t(k)] = averages[size_t(k)].first;
+                m_extAccNegativeAvg[range][size_t(k)] = averages[size_t(k)].second;
+            }
+        };
+    };
 }
 
 void AccelerometerData::imuRmsInRange(double from, double to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 #include "core/wholeseriesfigures.h"
 
@@ -187,6 +188,11 @@ public:
     void imuAveragesInRange(double from, double to);
     void extAcc100gAveragesInRange(double from, double to);
     void extAcc200gAveragesInRange(double from, double to);
+    // The averages as tasks: prepared here, computed on any thread, taken over on the GUI
+    // thread; an empty task while a take-over announces itself.
+    Functions::Prepared prepareImuAverages(double from, double to);
+    Functions::Prepared prepareExt100gAverages(double from, double to) { return prepareExtAccAverages(ExtAcc100g, from, to); }
+    Functions::Prepared prepareExt200gAverages(double from, double to) { return prepareExtAccAverages(ExtAcc200g, from, to); }
     void imuRmsInRange(double from, double to);
     void minMaxInRange(double from, double to);
     // Root mean square of the series over the range; NaN when the range holds no sample.
@@ -253,7 +259,7 @@ private:
         double zeroRow = 0.0;
     };
 
-    void computeExtAccAverages(ExtAccRange range, double from, double to);
+    Functions::Prepared prepareExtAccAverages(ExtAccRange range, double from, double to);
     void convertExtAcc(ExtAccRange range, int index);
     void convertOne(ExtAccRange range, int k);
     void resetZeroStates();

@@ -410,63 +410,103 @@ void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (Brak
 
 void BrakesData::brakeStatsInRange(int from, int to)
 {
-    brakeAvg.fill(0.0, BrakeSlots);
-    brakeMax.fill(0.0, BrakeSlots);
-    for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
-        const StoredSeries &values = brakesChart[size_t(i)];
-        if (to <= from) {
-            brakeAvg[i] = std::numeric_limits<double>::quiet_NaN();
-            continue;
-        }
-        // Indices past a shorter series (a brake without samples) take no part.
-        const int first = std::max(from, 0);
-        const int end = std::min(to, values.size());
-        auto &kept = m_wholeStats[size_t(i)];
-        const bool whole = first == 0 && end == values.size();
-        if (const auto *known = whole ? kept.find({&values}, from, to) : nullptr) {
-            brakeAvg[i] = known->first;
-            brakeMax[i] = known->second;
-            continue;
-        }
-        double sum = 0.0;
-        double maximum = 0.0;
-        values.read([&](auto x) {
-            for (int k = first; k < end; ++k) {
-                sum += x[k];
-                maximum = k == first ? x[k] : std::max(maximum, x[k]);
-            }
-        });
-        brakeAvg[i] = sum / double(to - from);
-        brakeMax[i] = maximum;
-        if (whole)
-            kept.keep({&values}, from, to, {brakeAvg[i], brakeMax[i]});
-    }
+    Functions::runNow(prepareStatsInRange(from, to));
 }
 
 void BrakesData::brakeUsageInRange(int from, int to)
 {
-    brakeTotalTime.fill(0.0, BrakeSlots);
-    brakeLongestTime.fill(0.0, BrakeSlots);
-    for (int i = 0; i < BrakeSlots && i < controller->count(RunController::BrakeCount); ++i) {
-        double total = 0.0;
-        double longest = 0.0;
-        const StoredSeries &values = brakesChart[size_t(i)];
-        const Series &time = brakesChartTime[size_t(i)];
-        const StoredSeries heldTime(time); // shares the time base
-        const int end = std::min({to, values.size(), time.size()});
-        auto &kept = m_wholeUsage[size_t(i)];
-        const bool whole = from <= 0 && end == std::min(values.size(), time.size());
-        if (const auto *known = whole ? kept.find({&values, &heldTime}, 0, end) : nullptr) {
-            brakeTotalTime[i] = known->first;
-            brakeLongestTime[i] = known->second;
-            continue;
+    Functions::runNow(prepareUsageInRange(from, to));
+}
+
+Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
+{
+    const int count = std::min<int>(BrakeSlots, controller->count(RunController::BrakeCount));
+    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
+    const auto charts = brakesChart;
+    const auto known = m_wholeStats;
+    return [this, from, to, count, charts, known]() -> Functions::TakeOver {
+        QVector<double> average(BrakeSlots, 0.0);
+        QVector<double> maximum(BrakeSlots, 0.0);
+        std::array<bool, BrakeSlots> fresh{};
+        for (int i = 0; i < count; ++i) {
+            const StoredSeries &values = charts[size_t(i)];
+            if (to <= from) {
+                average[i] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            // Indices past a shorter series (a brake without samples) take no part.
+            const int first = std::max(from, 0);
+            const int end = std::min(to, values.size());
+            const bool whole = first == 0 && end == values.size();
+            if (const auto *found = whole ? known[size_t(i)].find({&values}, from, to) : nullptr) {
+                average[i] = found->first;
+                maximum[i] = found->second;
+                continue;
+            }
+            double sum = 0.0;
+            double largest = 0.0;
+            values.read([&](auto x) {
+                for (int k = first; k < end; ++k) {
+                    sum += x[k];
+                    largest = k == first ? x[k] : std::max(largest, x[k]);
+                }
+            });
+            average[i] = sum / double(to - from);
+            maximum[i] = largest;
+            fresh[size_t(i)] = whole;
         }
-        usage(values, time, from, to, &total, &longest);
-        if (whole)
-            kept.keep({&values, &heldTime}, 0, end, {total, longest});
-        brakeTotalTime[i] = total;
-        brakeLongestTime[i] = longest;
-    }
+        return [this, from, to, charts, average, maximum, fresh] {
+            brakeAvg = average;
+            brakeMax = maximum;
+            for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
+                if (fresh[i])
+                    m_wholeStats[i].keep({&charts[i]}, from, to, {average[int(i)], maximum[int(i)]});
+            }
+        };
+    };
+}
+
+Functions::Prepared BrakesData::prepareUsageInRange(int from, int to)
+{
+    const int count = std::min<int>(BrakeSlots, controller->count(RunController::BrakeCount));
+    const auto charts = brakesChart;
+    const auto times = brakesChartTime;
+    const auto known = m_wholeUsage;
+    return [this, from, to, count, charts, times, known]() -> Functions::TakeOver {
+        QVector<double> totals(BrakeSlots, 0.0);
+        QVector<double> longests(BrakeSlots, 0.0);
+        std::array<int, BrakeSlots> fresh;
+        fresh.fill(-1);
+        for (int i = 0; i < count; ++i) {
+            double total = 0.0;
+            double longest = 0.0;
+            const StoredSeries &values = charts[size_t(i)];
+            const Series &time = times[size_t(i)];
+            const StoredSeries heldTime(time); // shares the time base
+            const int end = std::min({to, values.size(), time.size()});
+            const bool whole = from <= 0 && end == std::min(values.size(), time.size());
+            if (const auto *found = whole ? known[size_t(i)].find({&values, &heldTime}, 0, end) : nullptr) {
+                totals[i] = found->first;
+                longests[i] = found->second;
+                continue;
+            }
+            usage(values, time, from, to, &total, &longest);
+            if (whole)
+                fresh[size_t(i)] = end;
+            totals[i] = total;
+            longests[i] = longest;
+        }
+        return [this, charts, times, totals, longests, fresh] {
+            brakeTotalTime = totals;
+            brakeLongestTime = longests;
+            for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
+                if (fresh[i] < 0)
+                    continue;
+                const StoredSeries heldTime(times[i]);
+                m_wholeUsage[i].keep({&charts[i], &heldTime}, 0, fresh[i], {totals[int(i)], longests[int(i)]});
+            }
+        };
+    };
 }
 
 void BrakesData::usage(const StoredSeries &values, const Series &time, int from, int to, double *total, double *longest)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 #include "core/wholeseriesfigures.h"
 
@@ -102,6 +103,9 @@ public:
     // Sample indices into brake 1's published series; [from, to).
     void brakeStatsInRange(int from, int to);
     void brakeUsageInRange(int from, int to);
+    // The same as tasks: prepared here, computed on any thread, taken over on the GUI thread.
+    Functions::Prepared prepareStatsInRange(int from, int to);
+    Functions::Prepared prepareUsageInRange(int from, int to);
 
     // The layer passes, on any thread: each computes its value, publishes it and returns the
     // step that takes it over on the GUI thread.

@@ -534,51 +534,77 @@ bool suspensionSeriesFor(int travelType)
 }
 } // namespace
 
-void SuspensionData::signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
-                                        const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
-                                        Four &max, Four &negativeAvg, Four &min, WholeSigned &kept)
+Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
+                                                      const FourSeries &suspension, const FourSeries &wheel,
+                                                      const std::array<Four SuspensionData::*, 4> &out,
+                                                      WholeSigned SuspensionData::*kept)
 {
-    // The members are the GUI thread's: no pass writes them.
-    positiveAvg = max = negativeAvg = min = Four(4, 0.0);
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
     const bool atSensor = suspensionSeriesFor(travelType);
     const int count = std::min(suspCount(), 4);
-    // Each suspension's series is read by its own job, which writes only its own slots.
-    std::array<SuspensionStatistics::SignedFigures, 4> figures;
-    Functions::Jobs jobs;
-    for (int i = 0; i < count; ++i) {
-        jobs.emplace_back([&, i] {
-            const size_t s = size_t(i);
-            const QVector<double> &series = atSensor ? suspension[s] : wheel[s];
-            const bool whole = range.start == 0 && range.end >= series.size();
-            const SuspensionStatistics::SignedFigures *known =
-                whole ? kept[s].find({&series}, 0, series.size()) : nullptr;
-            figures[s] = known ? *known : SuspensionStatistics::signedFigures(series, range);
-            if (whole && !known)
-                kept[s].keep({&series}, 0, series.size(), figures[s]);
-        });
-    }
-    Functions::runJobs(jobs);
-    for (int i = 0; i < count; ++i) {
-        const SuspensionStatistics::SignedFigures &f = figures[size_t(i)];
-        positiveAvg[i] = f.positiveAvg;
-        max[i] = f.max;
-        negativeAvg[i] = f.negativeAvg;
-        min[i] = f.min;
-    }
+    // Shared copies of the series read and of the kept figures: the members are the GUI
+    // thread's, read and written only here and in the take-over.
+    const FourSeries read = atSensor ? suspension : wheel;
+    const WholeSigned known = this->*kept;
+    return [this, range, count, read, known, out, kept]() -> Functions::TakeOver {
+        // Each suspension's series is read by its own job, which writes only its own slots.
+        std::array<SuspensionStatistics::SignedFigures, 4> figures;
+        std::array<bool, 4> fresh{};
+        Functions::Jobs jobs;
+        for (int i = 0; i < count; ++i) {
+            jobs.emplace_back([&, i] {
+                const size_t s = size_t(i);
+                const QVector<double> &series = read[s];
+                const bool whole = range.start == 0 && range.end >= series.size();
+                const SuspensionStatistics::SignedFigures *found =
+                    whole ? known[s].find({&series}, 0, series.size()) : nullptr;
+                figures[s] = found ? *found : SuspensionStatistics::signedFigures(series, range);
+                fresh[s] = whole && !found;
+            });
+        }
+        Functions::runJobs(jobs);
+        return [this, count, read, figures, fresh, out, kept] {
+            for (Four SuspensionData::*figure : out)
+                this->*figure = Four(4, 0.0);
+            for (int i = 0; i < count; ++i) {
+                const size_t s = size_t(i);
+                const SuspensionStatistics::SignedFigures &f = figures[s];
+                (this->*out[0])[i] = f.positiveAvg;
+                (this->*out[1])[i] = f.max;
+                (this->*out[2])[i] = f.negativeAvg;
+                (this->*out[3])[i] = f.min;
+                if (fresh[s])
+                    (this->*kept)[s].keep({&read[s]}, 0, read[s].size(), f);
+            }
+        };
+    };
 }
 
 void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
 {
-    signedStatsInRange(from, to, travelType, velocityTime, velocity, wheelVelocity, compressionAvg, compressionMax,
-                       reboundAvg, reboundMax, m_wholeVelocity);
+    Functions::runNow(prepareVelocityStats(from, to, travelType));
 }
 
 void SuspensionData::accelerationStatsInRange(double from, double to, int travelType)
 {
-    signedStatsInRange(from, to, travelType, accelerationTime, acceleration, wheelAcceleration, compressionAccAvg,
-                       compressionAccMax, reboundAccAvg, reboundAccMax, m_wholeAcceleration);
+    Functions::runNow(prepareAccelerationStats(from, to, travelType));
+}
+
+Functions::Prepared SuspensionData::prepareVelocityStats(double from, double to, int travelType)
+{
+    return prepareSignedStats(from, to, travelType, velocityTime, velocity, wheelVelocity,
+                              {&SuspensionData::compressionAvg, &SuspensionData::compressionMax,
+                               &SuspensionData::reboundAvg, &SuspensionData::reboundMax},
+                              &SuspensionData::m_wholeVelocity);
+}
+
+Functions::Prepared SuspensionData::prepareAccelerationStats(double from, double to, int travelType)
+{
+    return prepareSignedStats(from, to, travelType, accelerationTime, acceleration, wheelAcceleration,
+                              {&SuspensionData::compressionAccAvg, &SuspensionData::compressionAccMax,
+                               &SuspensionData::reboundAccAvg, &SuspensionData::reboundAccMax},
+                              &SuspensionData::m_wholeAcceleration);
 }
 
 void SuspensionData::rangeStatistics(double from, double to)

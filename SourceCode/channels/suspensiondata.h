@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 #include "channels/suspensioncalc.h"
 #include "channels/suspensionstatistics.h"
@@ -107,6 +108,9 @@ public:
     // travelType 0 takes the user's choice, 1 the suspension series, any other the wheel's.
     void velocityStatsInRange(double from, double to, int travelType);
     void accelerationStatsInRange(double from, double to, int travelType);
+    // The same as tasks: prepared here, computed on any thread, taken over on the GUI thread.
+    Functions::Prepared prepareVelocityStats(double from, double to, int travelType);
+    Functions::Prepared prepareAccelerationStats(double from, double to, int travelType);
     void rangeStatistics(double from, double to);
 
     // Results of the range statistics, element i for suspension i.
@@ -208,9 +212,11 @@ private:
     using WholeSigned = std::array<WholeSeriesFigures<SuspensionStatistics::SignedFigures>, 4>;
     // Averages and peaks of compression (positive) and rebound (negative) samples; the
     // figures of a whole series are kept.
-    void signedStatsInRange(double from, double to, int travelType, const FourSeries &time,
-                            const FourSeries &suspension, const FourSeries &wheel, Four &positiveAvg,
-                            Four &max, Four &negativeAvg, Four &min, WholeSigned &kept);
+    // out: positive average, max, negative average, min.
+    Functions::Prepared prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
+                                           const FourSeries &suspension, const FourSeries &wheel,
+                                           const std::array<Four SuspensionData::*, 4> &out,
+                                           WholeSigned SuspensionData::*kept);
     static double normalizedAt(const SuspensionSeries &r, int i, int index);
 
     RunChannels *m_owner = nullptr;

@@ -2,6 +2,7 @@
 
 #include "channels/runtable.h"
 #include "charts/rundatamodelstats.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 
 #include <QPointF>
@@ -118,8 +119,14 @@ public:
                                                      int hideZeroStrokeLengthDist = 2);
     // The four selection operations above (hide-zero flags kept) for this run and, when
     // second is another run's model, for that run too: both runs' work at once, then this
-    // run's figures and the other's, in the order of the single calls.
+    // run's figures and the other's, in the order of the single calls; rangeStatisticsFinished
+    // follows before it returns.
     Q_INVOKABLE void updateRangeStatistics(QObject *second = nullptr);
+    // The same as a task of the run: prepared here, computed on the thread pool, taken over on
+    // the GUI thread, where rangeStatisticsFinished announces it. Returns at once. A newer
+    // request drops an older one's result; so does a newer load of either run for that run's
+    // figures.
+    Q_INVOKABLE void startRangeStatistics(QObject *second = nullptr);
     // A chart of the run's incremental sums says whether it is on screen: the sums are held
     // only while one is (IncrementalCharts::setShownBy).
     Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
@@ -169,6 +176,10 @@ Q_SIGNALS:
     void shiftValueChanged();
     // The suspension calculation of a run has finished, before its statistics are refreshed.
     void newFileLoadFinished();
+    // The figures of the last startRangeStatistics are taken over (takenOver true), or were
+    // dropped because a newer load replaced this run (false): either way nothing of that
+    // request is still to come.
+    void rangeStatisticsFinished(bool takenOver);
 
 private:
     void handleSteeringFinished();
@@ -196,21 +207,22 @@ private:
         bool ext200g = false;
         static RangeInputs current();
     };
-    // Each selection operation in two halves: the range work, which writes only this run's
-    // channel and distribution objects (a pool thread may run it while the GUI thread waits),
-    // and the figures, written on the GUI thread.
-    // This run's range work in pieces that write disjoint objects, to run at once.
-    QVector<std::function<void()>> rangeWork(const RangeInputs &in);
-    QVector<std::function<void()>> distributionWork(const RangeInputs &in);
+    // Each selection operation in two halves: the range work, prepared here from shared copies
+    // of the inputs, computed on any thread and taken over on the GUI thread into this run's
+    // channel and distribution objects; and the figures, written on the GUI thread from them.
+    // This run's range work in pieces that read disjoint inputs, to run at once.
+    QVector<Functions::Prepared> rangeWork(const RangeInputs &in);
+    QVector<Functions::Prepared> suspensionsWork(const RangeInputs &in);
+    QVector<Functions::Prepared> brakesWork(const RangeInputs &in);
+    QVector<Functions::Prepared> imuWork(const RangeInputs &in);
+    QVector<Functions::Prepared> distributionWork(const RangeInputs &in);
     void publishRangeStatistics(const RangeInputs &in);
-    void computeSuspensionsRange(const RangeInputs &in);
+    // updateRangeStatistics (task false) or startRangeStatistics.
+    void rangeStatistics(QObject *second, bool task);
     void publishSuspensionsRange(const RangeInputs &in);
-    void computeBrakesRange(const RangeInputs &in);
     void publishBrakesRange();
     bool brakeAveragesMeasured() const;
-    void computeImuRange(const RangeInputs &in);
     void publishImuRange(const RangeInputs &in);
-    void computeDistributionsRange(const RangeInputs &in);
     void publishDistributionsRange();
     // An empty series the model answers for a column it has no run for.
     SeriesRef series(int column) const;
@@ -234,6 +246,8 @@ private:
                          const ColumnReader &ys) const;
 
     int m_shiftValue = 0;
+    // GUI thread: the number of the last range request, so that an older one's result is dropped.
+    quint64 m_rangeSerial = 0;
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits;

@@ -29,7 +29,6 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 
-#include <QtConcurrent>
 
 #include <array>
 #include <functional>
@@ -317,41 +316,82 @@ RunDataModel::RangeInputs RunDataModel::RangeInputs::current()
 
 void RunDataModel::updateRangeStatistics(QObject *second)
 {
+    rangeStatistics(second, false);
+}
+
+void RunDataModel::startRangeStatistics(QObject *second)
+{
+    rangeStatistics(second, true);
+}
+
+void RunDataModel::rangeStatistics(QObject *second, bool task)
+{
     RunDataModel *other = qobject_cast<RunDataModel *>(second);
     if (other == this)
         other = nullptr;
     // The inputs are read once here, so both runs' figures describe the same selection.
     const RangeInputs in = RangeInputs::current();
-    // The pieces of range work write disjoint objects (each run's own channel and
-    // distribution objects, one piece per object): they run on the pool at once. Waiting on a
-    // piece's future runs it here when no pool thread has taken it, so a busy pool cannot
-    // stall the change. The figures are written after every piece is done, in the order of
-    // the four single calls, first run first.
-    QVector<std::function<void()>> pieces = rangeWork(in);
+    const quint64 serial = ++m_rangeSerial;
+    const quint64 otherSerial = other ? ++other->m_rangeSerial : 0;
+    const auto epochOf = [](const RunDataModel *model) { return model->m_runData ? model->m_runData->loadEpoch() : 0; };
+    const quint64 epoch = epochOf(this);
+    const quint64 otherEpoch = other ? epochOf(other) : 0;
+    auto pieces = std::make_shared<QVector<Functions::Prepared>>(rangeWork(in));
+    const int own = pieces->size();
     if (other)
-        pieces += other->rangeWork(in);
-    QVector<QFuture<void>> running;
-    running.reserve(pieces.size());
-    for (const std::function<void()> &piece : qAsConst(pieces))
-        running.append(QtConcurrent::run(piece));
-    for (QFuture<void> &future : running)
-        future.waitForFinished();
-    publishRangeStatistics(in);
-    if (other)
-        other->publishRangeStatistics(in);
+        *pieces += other->rangeWork(in);
+
+    // On the GUI thread: each run's results only while its request and its load are the last.
+    const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own,
+                           epochOf](const std::vector<Functions::TakeOver> &steps) {
+        if (serial != m_rangeSerial)
+            return; // a newer request follows
+        const bool current = epoch == epochOf(this);
+        if (current) {
+            for (size_t k = 0; k < size_t(own); ++k) {
+                if (steps[k])
+                    steps[k]();
+            }
+            publishRangeStatistics(in);
+        }
+        if (other && otherSerial == other->m_rangeSerial && otherEpoch == epochOf(other)) {
+            for (size_t k = size_t(own); k < steps.size(); ++k) {
+                if (steps[k])
+                    steps[k]();
+            }
+            other->publishRangeStatistics(in);
+        }
+        Q_EMIT rangeStatisticsFinished(current);
+    };
+    // The pieces side by side, each into its own step; the figures are taken over once every
+    // piece is done, in the order of the four single calls, first run first.
+    const auto compute = [pieces] {
+        std::vector<Functions::TakeOver> steps(size_t(pieces->size()));
+        Functions::Jobs jobs;
+        for (int k = 0; k < pieces->size(); ++k) {
+            if (pieces->at(k))
+                jobs.emplace_back([pieces, &steps, k] { steps[size_t(k)] = pieces->at(k)(); });
+        }
+        Functions::runJobs(jobs);
+        return steps;
+    };
+    if (!task || !m_runData) {
+        takeOver(compute());
+        return;
+    }
+    // Counted with the run's tasks: a new read of this run waits for it. The task only reads
+    // the shared copies its pieces hold.
+    m_runData->runReadingTask([this, compute, takeOver] {
+        const std::vector<Functions::TakeOver> steps = compute();
+        QMetaObject::invokeMethod(this, [takeOver, steps] { takeOver(steps); }, Qt::QueuedConnection);
+    });
 }
 
-QVector<std::function<void()>> RunDataModel::rangeWork(const RangeInputs &in)
+QVector<Functions::Prepared> RunDataModel::rangeWork(const RangeInputs &in)
 {
     // The three figure groups (each reads only its own channel object), then the distributions
     // one by one.
-    QVector<std::function<void()>> pieces = {
-        [this, in] { computeSuspensionsRange(in); },
-        [this, in] { computeBrakesRange(in); },
-        [this, in] { computeImuRange(in); },
-    };
-    pieces += distributionWork(in);
-    return pieces;
+    return suspensionsWork(in) + brakesWork(in) + imuWork(in) + distributionWork(in);
 }
 
 void RunDataModel::publishRangeStatistics(const RangeInputs &in)
@@ -362,20 +402,27 @@ void RunDataModel::publishRangeStatistics(const RangeInputs &in)
     publishDistributionsRange();
 }
 
+namespace {
+void runAllNow(const QVector<Functions::Prepared> &pieces)
+{
+    for (const Functions::Prepared &piece : pieces)
+        Functions::runNow(piece);
+}
+} // namespace
+
 void RunDataModel::updateSuspensionsInfo()
 {
     const RangeInputs in = RangeInputs::current();
-    computeSuspensionsRange(in);
+    runAllNow(suspensionsWork(in));
     publishSuspensionsRange(in);
 }
 
-void RunDataModel::computeSuspensionsRange(const RangeInputs &in)
+QVector<Functions::Prepared> RunDataModel::suspensionsWork(const RangeInputs &in)
 {
     SuspensionData *suspension = m_runData ? m_runData->suspensionData() : nullptr;
-    if (suspension) {
-        suspension->velocityStatsInRange(in.from, in.to, 0);
-        suspension->accelerationStatsInRange(in.from, in.to, 0);
-    }
+    if (!suspension)
+        return {};
+    return {suspension->prepareVelocityStats(in.from, in.to, 0), suspension->prepareAccelerationStats(in.from, in.to, 0)};
 }
 
 void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
@@ -436,8 +483,7 @@ void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
 
 void RunDataModel::updateBrakesUsage()
 {
-    const RangeInputs in = RangeInputs::current();
-    computeBrakesRange(in);
+    runAllNow(brakesWork(RangeInputs::current()));
     publishBrakesRange();
 }
 
@@ -448,17 +494,18 @@ bool RunDataModel::brakeAveragesMeasured() const
     return mode == QLatin1String("PRESSURE") || mode == QLatin1String("HALTRIVE");
 }
 
-void RunDataModel::computeBrakesRange(const RangeInputs &in)
+QVector<Functions::Prepared> RunDataModel::brakesWork(const RangeInputs &in)
 {
     const int n = series(DataFields::BrakeTime).size();
     const int start = indexAt(n, in.from);
     const int end = indexAt(n, in.to);
     BrakesData *brakes = m_runData ? m_runData->brakesData() : nullptr;
     if (!brakes)
-        return;
-    brakes->brakeUsageInRange(start, end);
+        return {};
+    QVector<Functions::Prepared> pieces = {brakes->prepareUsageInRange(start, end)};
     if (brakeAveragesMeasured())
-        brakes->brakeStatsInRange(start, end);
+        pieces.append(brakes->prepareStatsInRange(start, end));
+    return pieces;
 }
 
 void RunDataModel::publishBrakesRange()
@@ -480,22 +527,24 @@ void RunDataModel::publishBrakesRange()
 void RunDataModel::updateIMUAverages()
 {
     const RangeInputs in = RangeInputs::current();
-    computeImuRange(in);
+    runAllNow(imuWork(in));
     publishImuRange(in);
 }
 
-void RunDataModel::computeImuRange(const RangeInputs &in)
+QVector<Functions::Prepared> RunDataModel::imuWork(const RangeInputs &in)
 {
     AccelerometerData *acc = m_runData ? m_runData->accelerometerData() : nullptr;
     if (!acc)
-        return;
+        return {};
+    QVector<Functions::Prepared> pieces;
     if (!series(DataFields::InternalAccTime).isEmpty())
-        acc->imuAveragesInRange(in.from, in.to);
+        pieces.append(acc->prepareImuAverages(in.from, in.to));
     // The external accelerometers only when one of their charts is shown.
     if (in.ext100g)
-        acc->extAcc100gAveragesInRange(in.from, in.to);
+        pieces.append(acc->prepareExt100gAverages(in.from, in.to));
     if (in.ext200g)
-        acc->extAcc200gAveragesInRange(in.from, in.to);
+        pieces.append(acc->prepareExt200gAverages(in.from, in.to));
+    return pieces;
 }
 
 void RunDataModel::publishImuRange(const RangeInputs &in)
@@ -601,17 +650,11 @@ void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, 
     applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
     applyHideZero(hideZeroAccDist, d.accelerationDistribution(), &AccelerationDistribution::setHideZero);
     applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
-    computeDistributionsRange(RangeInputs::current());
+    runAllNow(distributionWork(RangeInputs::current()));
     publishDistributionsRange();
 }
 
-void RunDataModel::computeDistributionsRange(const RangeInputs &in)
-{
-    for (const std::function<void()> &piece : distributionWork(in))
-        piece();
-}
-
-QVector<std::function<void()>> RunDataModel::distributionWork(const RangeInputs &in)
+QVector<Functions::Prepared> RunDataModel::distributionWork(const RangeInputs &in)
 {
     if (!m_runData)
         return {};
@@ -627,23 +670,22 @@ QVector<std::function<void()>> RunDataModel::distributionWork(const RangeInputs 
     const auto brakes = rangeOf(DataFields::BrakeTime);
     const auto imu = rangeOf(DataFields::InternalAccTime);
     const auto pressure = rangeOf(DataFields::PressureTime1);
-    return {
-        [d, position] { d->positionDistribution()->computeSelection(position.first, position.second); },
-        [d, a, b] { d->velocityDistribution()->computeInRange(a, b); },
-        [d, velocity] { d->strokeLength()->computeInRange(velocity.first, velocity.second); },
-        [d, brakes] { d->brakesDistribution()->computeInRange(brakes.first, brakes.second); },
-        [d, imu, in] {
-            AccelerationDistribution *acc = d->accelerationDistribution();
-            acc->computeImuInRange(imu.first, imu.second);
-            if (in.ext100g)
-                acc->computeExt100g(1);
-            if (in.ext200g)
-                acc->computeExt200g(1);
-        },
-        [d, imu] { d->gyroDistribution()->computeInRange(imu.first, imu.second); },
-        // The pressure view's selection series follow the selection too.
-        [d, pressure] { d->pressureDistribution()->computeHistogram(pressure.first, pressure.second); },
+    AccelerationDistribution *acc = d->accelerationDistribution();
+    QVector<Functions::Prepared> pieces = {
+        d->positionDistribution()->prepareSelection(position.first, position.second),
+        d->velocityDistribution()->prepareInRange(a, b),
+        d->strokeLength()->prepareInRange(velocity.first, velocity.second),
+        d->brakesDistribution()->prepareInRange(brakes.first, brakes.second),
+        acc->prepareImuInRange(imu.first, imu.second),
     };
+    if (in.ext100g)
+        pieces.append(acc->prepareExt100gInRange());
+    if (in.ext200g)
+        pieces.append(acc->prepareExt200gInRange());
+    pieces.append(d->gyroDistribution()->prepareInRange(imu.first, imu.second));
+    // The pressure view's selection series follow the selection too.
+    pieces.append(d->pressureDistribution()->prepareHistogram(pressure.first, pressure.second));
+    return pieces;
 }
 
 void RunDataModel::publishDistributionsRange()

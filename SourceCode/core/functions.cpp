@@ -288,6 +288,14 @@ QString toHex4(const int &value)
     return QStringLiteral("0x%1").arg(qint64(value), 4, 16, QLatin1Char('0'));
 }
 
+void runNow(const Prepared &prepared)
+{
+    if (!prepared)
+        return;
+    if (const TakeOver step = prepared())
+        step();
+}
+
 void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
 {
     std::atomic<size_t> next{0};

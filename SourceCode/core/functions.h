@@ -91,4 +91,12 @@ using Jobs = std::vector<std::function<void()>>;
 // must stay on that thread).
 void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0, const std::function<void()> &callerFirst = {});
 
+// A computation prepared on the GUI thread from shared copies of its inputs: it runs on any
+// thread, writes no object, and returns the step that takes its result over on the GUI
+// thread (empty when there is nothing to take over). An empty Prepared has nothing to do.
+using TakeOver = std::function<void()>;
+using Prepared = std::function<TakeOver()>;
+// Runs a prepared computation and its take-over at once, on the calling (GUI) thread.
+void runNow(const Prepared &prepared);
+
 } // namespace Functions

@@ -50,38 +50,56 @@ void AccelerationDistribution::computeImu()
 
 void AccelerationDistribution::computeImuInRange(int from, int to)
 {
-    computeImuSet(from, to, true);
+    Functions::runNow(prepareImuInRange(from, to));
 }
 
-void AccelerationDistribution::computeImuSet(int from, int to, bool selection)
+Functions::Prepared AccelerationDistribution::prepareImuInRange(int from, int to)
+{
+    return computeImuSet(from, to, true);
+}
+
+Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bool selection)
 {
     const Histogram::Family f = imuFamily(CppUiLogic::instance()->accDistMoreAccuracy());
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    m_imuKept.compute(Histogram::axesJobs({&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f,
-                                          m_hideZero, selection ? &m_imuSelectionValues : &m_imuValues,
-                                          selection ? &m_imuSelectionXAxis : &m_imuXAxis),
-                      selection);
+    const std::vector<Histogram::Job> jobs = Histogram::axesJobs(
+        {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f, m_hideZero,
+        selection ? &m_imuSelectionValues : &m_imuValues, selection ? &m_imuSelectionXAxis : &m_imuXAxis);
+    if (selection)
+        return m_imuKept.prepareSelection(jobs);
+    m_imuKept.compute(jobs, false);
+    return {};
 }
 
 void AccelerationDistribution::computeExt100g(int selection)
 {
-    computeExternal(Ext100g, selection);
+    Functions::runNow(computeExternal(Ext100g, selection));
 }
 
 void AccelerationDistribution::computeExt200g(int selection)
 {
-    computeExternal(Ext200g, selection);
+    Functions::runNow(computeExternal(Ext200g, selection));
 }
 
-void AccelerationDistribution::computeExternal(ExternalFamily family, int selection)
+Functions::Prepared AccelerationDistribution::prepareExt100gInRange()
+{
+    return computeExternal(Ext100g, 1);
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt200gInRange()
+{
+    return computeExternal(Ext200g, 1);
+}
+
+Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily family, int selection)
 {
     const RunController *controller = m_runData->controller();
     const int count = std::min(
         controller->count(family == Ext100g ? RunController::ExtAcc100gCount : RunController::ExtAcc200gCount),
         ExternalSensors);
     if (count < 1)
-        return;
+        return {};
     const Histogram::Family f = externalFamily(CppUiLogic::instance()->extAccDistMoreAccuracy());
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
@@ -101,7 +119,10 @@ void AccelerationDistribution::computeExternal(ExternalFamily family, int select
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
                         &out.xAxis[size_t(i)], &series});
     }
-    m_externalKept[size_t(family)].compute(jobs, selection == 1);
+    if (selection == 1)
+        return m_externalKept[size_t(family)].prepareSelection(jobs);
+    m_externalKept[size_t(family)].compute(jobs, false);
+    return {};
 }
 
 const QVector<double> &AccelerationDistribution::imuValues(int axis) const

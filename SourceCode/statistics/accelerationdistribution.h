@@ -27,6 +27,10 @@ public:
     // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
     void computeImu();
     void computeImuInRange(int from, int to);
+    // The selection histograms as tasks (computeImuInRange and computeExt...(1) run them at once).
+    Functions::Prepared prepareImuInRange(int from, int to);
+    Functions::Prepared prepareExt100gInRange();
+    Functions::Prepared prepareExt200gInRange();
     // Every external sensor of the family: selection 1 is the current selection of
     // CppUiLogic (selection series), any other value the whole run.
     void computeExt100g(int selection);
@@ -63,8 +67,8 @@ private:
         Sensors values;
         Sensors xAxis;
     };
-    void computeImuSet(int from, int to, bool selection);
-    void computeExternal(ExternalFamily family, int selection);
+    Functions::Prepared computeImuSet(int from, int to, bool selection);
+    Functions::Prepared computeExternal(ExternalFamily family, int selection);
 
     bool m_hideZero = false;
     bool m_hideZeroExt = false;

@@ -44,10 +44,15 @@ void BrakesDistribution::compute()
 
 void BrakesDistribution::computeInRange(int from, int to)
 {
-    computeSet(true, from, to);
+    Functions::runNow(prepareInRange(from, to));
 }
 
-void BrakesDistribution::computeSet(bool selection, int from, int to)
+Functions::Prepared BrakesDistribution::prepareInRange(int from, int to)
+{
+    return computeSet(true, from, to);
+}
+
+Functions::Prepared BrakesDistribution::computeSet(bool selection, int from, int to)
 {
     // The header decides, even for units whose brakes each carry their own sensor kind.
     const Histogram::Family f = family(m_runData->header()->headerData()->samplingMode());
@@ -63,6 +68,9 @@ void BrakesDistribution::computeSet(bool selection, int from, int to)
         jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], nullptr, &series});
     }
-    computeJobs(jobs, selection);
+    if (selection)
+        return prepareJobs(jobs);
+    computeJobs(jobs, false);
+    return {};
 }
 

@@ -25,6 +25,8 @@ public:
     // Whole run; samples from .. to - 1 of each channel into the selection series.
     void compute();
     void computeInRange(int from, int to);
+    // The selection histograms as a task (computeInRange runs it at once).
+    Functions::Prepared prepareInRange(int from, int to);
 
     // By the header's sampling mode, compared exactly: "ANALOG" 11 bins of 0.1, "PRESSURE"
     // 100 bins of 1 bar, anything else 3 bins of 0.5.
@@ -36,7 +38,7 @@ public:
     void setHideZero(bool hide) { m_hideZero = hide; }
 
 private:
-    void computeSet(bool selection, int from, int to);
+    Functions::Prepared computeSet(bool selection, int from, int to);
 
     RunChannels *m_runData = nullptr;
     bool m_hideZero = false;

@@ -37,20 +37,28 @@ void GyroDistribution::compute()
 
 void GyroDistribution::computeInRange(int from, int to)
 {
-    computeSet(from, to, true);
+    Functions::runNow(prepareInRange(from, to));
 }
 
-void GyroDistribution::computeSet(int from, int to, bool selection)
+Functions::Prepared GyroDistribution::prepareInRange(int from, int to)
+{
+    return computeSet(from, to, true);
+}
+
+Functions::Prepared GyroDistribution::computeSet(int from, int to, bool selection)
 {
     Histogram::Family f = family(CppUiLogic::instance()->gyroDistMoreAccuracy());
     m_binCount = f.bins;
     m_binWidth = f.width;
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    m_kept.compute(Histogram::axesJobs({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f,
-                                       m_hideZero, selection ? &m_selectionValues : &m_runValues,
-                                       selection ? &m_selectionXAxis : &m_runXAxis),
-                   selection);
+    const std::vector<Histogram::Job> jobs =
+        Histogram::axesJobs({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f, m_hideZero,
+                            selection ? &m_selectionValues : &m_runValues, selection ? &m_selectionXAxis : &m_runXAxis);
+    if (selection)
+        return m_kept.prepareSelection(jobs);
+    m_kept.compute(jobs, false);
+    return {};
 }
 
 const QVector<double> &GyroDistribution::runValues(int axis) const { return Histogram::slot(m_runValues, axis); }

@@ -24,6 +24,8 @@ public:
     // Whole run; samples from .. to - 1 into the selection series.
     void compute();
     void computeInRange(int from, int to);
+    // The selection histograms as a task (computeInRange runs it at once).
+    Functions::Prepared prepareInRange(int from, int to);
 
     // 25 bins of 20 deg/s (fine) or 12 of 41 deg/s from -250 deg/s.
     static Histogram::Family family(bool fine);
@@ -41,7 +43,7 @@ public:
     void clearResults();
 
 private:
-    void computeSet(int from, int to, bool selection);
+    Functions::Prepared computeSet(int from, int to, bool selection);
 
     RunChannels *m_runData = nullptr;
     std::array<QVector<double>, Axes> m_selectionValues;

@@ -420,7 +420,7 @@ const RunResults::Kept *RunResults::find(const Job &job) const
     StoredSeries input;
     if (!keptInput(job, &input))
         return nullptr;
-    for (const Kept &kept : m_kept) {
+    for (const Kept &kept : this->kept()) {
         if (kept.series.isSharedWith(input) && kept.from == job.from && kept.to == job.to
             && kept.hideZero == job.hideZero && kept.family == *job.family)
             return &kept;
@@ -433,7 +433,7 @@ const RunResults::Kept *RunResults::findCovering(const Job &job) const
     StoredSeries input;
     if (!keptInput(job, &input))
         return nullptr;
-    for (const Kept &kept : m_kept) {
+    for (const Kept &kept : this->kept()) {
         const qsizetype outside = (job.from - kept.from) + (kept.to - job.to);
         if (kept.series.isSharedWith(input) && kept.from <= job.from && job.to <= kept.to
             && outside < job.to - job.from && kept.family == *job.family)
@@ -447,7 +447,7 @@ const RunResults::Kept *RunResults::findBlocked(const Job &job) const
     StoredSeries input;
     if (!keptInput(job, &input))
         return nullptr;
-    for (const Kept &kept : m_kept) {
+    for (const Kept &kept : this->kept()) {
         if (kept.blocks.isEmpty() || !kept.series.isSharedWith(input) || job.from < kept.from || kept.to < job.to
             || kept.family != *job.family)
             continue;
@@ -459,11 +459,18 @@ const RunResults::Kept *RunResults::findBlocked(const Job &job) const
     return nullptr;
 }
 
+const std::vector<RunResults::Kept> &RunResults::kept() const
+{
+    static const std::vector<Kept> none;
+    return m_kept ? *m_kept : none;
+}
+
 void RunResults::compute(const std::vector<Job> &jobs, bool selection)
 {
     if (!selection) {
         // The inputs are replaced even when the new count fails half-way: nothing stale stays.
-        m_kept.clear();
+        m_kept.reset();
+        auto kept = std::make_shared<std::vector<Kept>>();
         // The jobs that are kept count block by block, the others as computeAll() does.
         std::vector<Job> blocked, plain;
         std::vector<std::pair<bool, size_t>> where(jobs.size());
@@ -486,11 +493,61 @@ void RunResults::compute(const std::vector<Job> &jobs, bool selection)
             finish(job, counts, hits);
             StoredSeries input;
             if (keptInput(job, &input))
-                m_kept.push_back({input, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
-                                  std::move(counts), hits, where[k].first ? std::move(blocks[i]) : Blocks()});
+                kept->push_back({input, job.from, job.to, *job.family, job.hideZero, *job.values, *job.xAxis,
+                                 std::move(counts), hits, where[k].first ? std::move(blocks[i]) : Blocks()});
         }
+        m_kept = std::move(kept);
         return;
     }
+    computeSelection(jobs);
+}
+
+Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) const
+{
+    struct Input
+    {
+        Job job;
+        Family family;
+        QVector<double> series;
+        StoredSeries stored;
+    };
+    auto inputs = std::make_shared<std::vector<Input>>();
+    inputs->reserve(jobs.size());
+    for (const Job &job : jobs) {
+        Input in{job, *job.family, job.series ? *job.series : QVector<double>(),
+                 job.stored ? *job.stored : StoredSeries()};
+        // A job reads the samples of its series: the copy shares them.
+        Q_ASSERT(!job.samples || job.series);
+        inputs->push_back(std::move(in));
+    }
+    return [inputs, results = *this]() -> Functions::TakeOver {
+        const size_t n = inputs->size();
+        auto out = std::make_shared<std::vector<std::pair<QVector<double>, QVector<double>>>>(n);
+        std::vector<Job> own(n);
+        for (size_t k = 0; k < n; ++k) {
+            const Input &in = (*inputs)[k];
+            Job &job = own[k];
+            job = in.job;
+            job.family = &in.family;
+            job.series = in.job.series ? &in.series : nullptr;
+            job.samples = in.job.samples ? in.series.constData() : nullptr;
+            job.stored = in.job.stored ? &in.stored : nullptr;
+            job.values = &(*out)[k].first;
+            job.xAxis = &(*out)[k].second;
+        }
+        results.computeSelection(own);
+        return [inputs, out] {
+            for (size_t k = 0; k < inputs->size(); ++k) {
+                const Job &job = (*inputs)[k].job;
+                *job.values = (*out)[k].first;
+                *job.xAxis = (*out)[k].second;
+            }
+        };
+    };
+}
+
+void RunResults::computeSelection(const std::vector<Job> &jobs) const
+{
     std::vector<Job> counted;
     // A selection inside a kept range with blocks adds the whole blocks it covers and counts
     // its two ends; one that covers most of a kept range counts only the samples outside it and

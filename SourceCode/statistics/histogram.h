@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/functions.h"
 #include "core/storedseries.h"
 
 #include <QVector>
@@ -7,6 +8,7 @@
 class QThreadPool;
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // The counting rule every distribution of a run shares. A bin j spans
@@ -107,7 +109,11 @@ public:
     // (or, without blocks, count the samples outside and subtract them when those are fewer).
     // Counts are whole numbers, so every way gives the counts of a fresh count.
     void compute(const std::vector<Job> &jobs, bool selection);
-    void clear() { m_kept.clear(); }
+    void clear() { m_kept.reset(); }
+    // The selection set as compute() gives it, prepared on the GUI thread: the families, the
+    // series (shared) and the kept results are copied, so the count reads nothing the GUI
+    // thread may change; the take-over writes each job's values and x positions.
+    Functions::Prepared prepareSelection(const std::vector<Job> &jobs) const;
 
     // Samples per kept block: an hour at 1000 Hz is some 440 blocks.
     static constexpr qsizetype BlockSamples = 8192;
@@ -139,7 +145,10 @@ private:
     const Kept *findCovering(const Job &job) const;
     // A kept range with blocks that holds the job's range and at least one whole block of it.
     const Kept *findBlocked(const Job &job) const;
-    std::vector<Kept> m_kept;
+    const std::vector<Kept> &kept() const;
+    void computeSelection(const std::vector<Job> &jobs) const;
+    // Replaced whole by a whole-run count, never changed in place: a prepared selection shares it.
+    std::shared_ptr<const std::vector<Kept>> m_kept;
 };
 
 // The x positions alone.
@@ -207,6 +216,7 @@ protected:
     Set &xAxes(bool selection) { return selection ? m_selectionXAxis : m_runXAxis; }
     // The jobs of the whole-run (selection false) or the selection set.
     void computeJobs(const std::vector<Job> &jobs, bool selection) { m_kept.compute(jobs, selection); }
+    Functions::Prepared prepareJobs(const std::vector<Job> &jobs) const { return m_kept.prepareSelection(jobs); }
 
 private:
     RunResults m_kept;

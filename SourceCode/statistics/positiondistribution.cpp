@@ -53,10 +53,15 @@ void PositionDistribution::compute()
 
 void PositionDistribution::computeSelection(int from, int to)
 {
-    computeSet(true, from, to);
+    Functions::runNow(prepareSelection(from, to));
 }
 
-void PositionDistribution::computeSet(bool selection, int from, int to)
+Functions::Prepared PositionDistribution::prepareSelection(int from, int to)
+{
+    return computeSet(true, from, to);
+}
+
+Functions::Prepared PositionDistribution::computeSet(bool selection, int from, int to)
 {
     using namespace SuspensionTravel_NS;
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -64,7 +69,7 @@ void PositionDistribution::computeSet(bool selection, int from, int to)
     const int bins = fine ? 100 : 20;
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
     if (count < 1)
-        return;
+        return {};
     const int type = ui->suspTravelType();
     const int unit = ui->suspTravelUnit();
 
@@ -95,6 +100,9 @@ void PositionDistribution::computeSet(bool selection, int from, int to)
         jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], nullptr, &series});
     }
-    computeJobs(jobs, selection);
+    if (selection)
+        return prepareJobs(jobs);
+    computeJobs(jobs, false);
+    return {};
 }
 

@@ -25,6 +25,8 @@ public:
     // selectionXAxis. Suspensions 0 .. suspCount - 1.
     void compute();
     void computeSelection(int from, int to);
+    // The selection histograms as a task (computeSelection runs it at once).
+    Functions::Prepared prepareSelection(int from, int to);
 
     // The notes' suspension travel of the front and the rear and the rear wheel travel, whole
     // millimetres.
@@ -41,7 +43,7 @@ public:
     void setHideZero(bool hide) { m_hideZero = hide; }
 
 private:
-    void computeSet(bool selection, int from, int to);
+    Functions::Prepared computeSet(bool selection, int from, int to);
 
     RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;

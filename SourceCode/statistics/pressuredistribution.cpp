@@ -29,10 +29,15 @@ void PressureDistribution::compute()
 
 void PressureDistribution::computeHistogram(int from, int to)
 {
-    computeSet(true, from, to);
+    Functions::runNow(prepareHistogram(from, to));
 }
 
-void PressureDistribution::computeSet(bool selection, int from, int to)
+Functions::Prepared PressureDistribution::prepareHistogram(int from, int to)
+{
+    return computeSet(true, from, to);
+}
+
+Functions::Prepared PressureDistribution::computeSet(bool selection, int from, int to)
 {
     const int count = std::min(m_runData->controller()->count(RunController::PressureCount), Channels);
     const Histogram::Family f = family();
@@ -46,6 +51,9 @@ void PressureDistribution::computeSet(bool selection, int from, int to)
         jobs.push_back({series.constData(), range.from, range.to, &f, false, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], &series});
     }
-    computeJobs(jobs, selection);
+    if (selection)
+        return prepareJobs(jobs);
+    computeJobs(jobs, false);
+    return {};
 }
 

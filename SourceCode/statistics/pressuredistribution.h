@@ -25,13 +25,15 @@ public:
     // selectionXAxis.
     void compute();
     void computeHistogram(int from, int to);
+    // The selection histograms as a task (computeHistogram runs it at once).
+    Functions::Prepared prepareHistogram(int from, int to);
 
     static Histogram::Family family();
 
     double binWidth() const { return m_binWidth; }
 
 private:
-    void computeSet(bool selection, int from, int to);
+    Functions::Prepared computeSet(bool selection, int from, int to);
 
     RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;

@@ -7,10 +7,9 @@
 #include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 
-#include <QtConcurrent>
-
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr double Tolerance = 2.220446049250313e-16; // 2^-52
@@ -44,7 +43,7 @@ const double *findFirstNonZero(const double *begin, const double *end)
 struct StrokeLength::Parameters
 {
     StoredSeries travel; // shared, in the form its owner holds it
-    const QVector<double> *velocity = nullptr;
+    QVector<double> velocity; // shared
     qsizetype length = 0; // samples readable in the travel and the velocity
     Histogram::Family family;
     int deep = 0;
@@ -101,8 +100,8 @@ StrokeLength::Parameters StrokeLength::parameters(int i) const
     const size_t slot = size_t(i);
     p.travel = suspension ? (unit == Percent ? StoredSeries(s.travelPercent[slot]) : s.travelMm[slot])
                           : (unit == Percent ? s.wheelPercent[slot] : s.wheelMm[slot]);
-    p.velocity = &(suspension ? s.velocity : s.wheelVelocity)[slot];
-    p.length = std::min({p.travel.size(), p.velocity->size(), s.velocityTime[slot].size()});
+    p.velocity = (suspension ? s.velocity : s.wheelVelocity)[slot];
+    p.length = std::min({p.travel.size(), p.velocity.size(), s.velocityTime[slot].size()});
 
     int firstEdge = -100;
     double width = 2.0;
@@ -180,71 +179,85 @@ void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks
 
 void StrokeLength::compute()
 {
-    computeSuspensions(0, 0, false);
+    Functions::runNow(prepareSuspensions(0, 0, false));
 }
 
 void StrokeLength::computeInRange(int start, int end)
 {
-    computeSuspensions(start, end, true);
+    Functions::runNow(prepareInRange(start, end));
 }
 
-void StrokeLength::computeSuspensions(int start, int end, bool selection)
+Functions::Prepared StrokeLength::prepareInRange(int start, int end)
+{
+    return prepareSuspensions(start, end, true);
+}
+
+Functions::Prepared StrokeLength::prepareSuspensions(int start, int end, bool selection)
 {
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
-    // The turning-point search is sequential; the suspensions write their own slots only, so
-    // long series are searched side by side.
-    QVector<QFuture<void>> running;
-    for (int i = 1; i < count; ++i) {
-        if (m_runData->suspensionData()->travelPercent[size_t(i)].size() >= ParallelSamples)
-            running.append(QtConcurrent::run(Histogram::pool(), [=] { computeSuspension(i, start, end, selection); }));
-        else
-            computeSuspension(i, start, end, selection);
-    }
-    if (count > 0)
-        computeSuspension(0, start, end, selection);
-    for (QFuture<void> &future : running)
-        future.waitForFinished();
+    // The inputs, taken here on the GUI thread: shared copies the search reads wherever it runs.
+    auto inputs = std::make_shared<std::vector<std::pair<Parameters, WholeSelection>>>();
+    for (int i = 0; i < count; ++i)
+        inputs->emplace_back(parameters(i), m_wholeSelection[size_t(i)]);
+    const bool hideZero = m_hideZero;
+    return [this, inputs, start, end, selection, hideZero]() -> Functions::TakeOver {
+        // The turning-point search is sequential; each suspension writes its own result, so
+        // long series are searched side by side.
+        auto results = std::make_shared<std::vector<Result>>(inputs->size());
+        bool parallel = false;
+        Functions::Jobs jobs;
+        for (size_t i = 0; i < inputs->size(); ++i) {
+            parallel = parallel || (*inputs)[i].first.travel.size() >= ParallelSamples;
+            jobs.emplace_back([&, i] {
+                (*results)[i] = strokesOf((*inputs)[i].first, start, end, selection, hideZero, (*inputs)[i].second);
+            });
+        }
+        Functions::runJobs(jobs, parallel);
+        return [this, results, selection] {
+            for (size_t i = 0; i < results->size(); ++i)
+                takeOver(int(i), selection, std::move((*results)[i]));
+        };
+    };
 }
 
-void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool selection)
+void StrokeLength::takeOver(int i, bool selection, Result &&r)
 {
     const size_t slot = size_t(i);
-    const Parameters p = parameters(i);
+    (selection ? m_strokeLengthDistSelection : m_strokeLengthDist)[slot] = std::move(r.dist);
+    (selection ? m_strokeLengthDistSelectionXAxis : m_strokeLengthDistXAxis)[slot] = std::move(r.distX);
+    (selection ? m_deepStrokeDistSelection : m_deepStrokeDist)[slot] = std::move(r.deep);
+    (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot] = std::move(r.deepX);
+    if (!selection) {
+        m_strokeLengths[slot] = std::move(r.lengths);
+        m_strokeLengthsAbs[slot] = std::move(r.lengthsAbs);
+        m_strokeMaxVelocities[slot] = std::move(r.maxVelocities);
+        m_strokeMaxVelocityPositions[slot] = std::move(r.positions);
+    }
+    if (r.keep)
+        m_wholeSelection[slot] = std::move(r.kept);
+}
+
+StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype start, qsizetype end, bool selection,
+                                             bool hideZero, const WholeSelection &kept)
+{
+    Result r;
     const Histogram::Range range =
         selection ? Histogram::clip(start, end, p.length) : Histogram::clip(0, p.length, p.length);
-    QVector<double> &dist = selection ? m_strokeLengthDistSelection[slot] : m_strokeLengthDist[slot];
-    QVector<double> &distX = selection ? m_strokeLengthDistSelectionXAxis[slot] : m_strokeLengthDistXAxis[slot];
-    QVector<double> &deepOut = (selection ? m_deepStrokeDistSelection : m_deepStrokeDist)[slot];
-    QVector<double> &deepXOut = (selection ? m_deepStrokeDistSelectionXAxis : m_deepStrokeDistXAxis)[slot];
-    WholeSelection &kept = m_wholeSelection[slot];
     const bool whole = selection && range.from == 0 && range.to == p.length;
     if (whole && kept.length == p.length && kept.travel.isSharedWith(p.travel) && kept.family == p.family
-        && kept.deep == p.deep && kept.hideZero == m_hideZero) {
-        dist = kept.dist;
-        distX = kept.distX;
-        deepOut = kept.deepDist;
-        deepXOut = kept.deepDistX;
-        return;
-    }
-
-    QVector<double> *lengths = nullptr;
-    QVector<double> *lengthsAbs = nullptr;
-    QVector<double> *maxVelocities = nullptr;
-    QVector<double> *positions = nullptr;
-    if (!selection) {
-        lengths = &m_strokeLengths[slot];
-        lengthsAbs = &m_strokeLengthsAbs[slot];
-        maxVelocities = &m_strokeMaxVelocities[slot];
-        positions = &m_strokeMaxVelocityPositions[slot];
-        for (QVector<double> *series : {lengths, lengthsAbs, maxVelocities, positions})
-            *series = QVector<double>();
+        && kept.deep == p.deep && kept.hideZero == hideZero) {
+        r.dist = kept.dist;
+        r.distX = kept.distX;
+        r.deep = kept.deepDist;
+        r.deepX = kept.deepDistX;
+        return r;
     }
 
     // The series is read in place: the turning points of the range, shifted to run indices. A
     // travel held in another form (mm read from percent) is read as doubles meanwhile.
     const QVector<double> doubles = p.travel.doubles() ? QVector<double>() : p.travel.toVector();
     const double *x = p.travel.doubles() ? p.travel.doubles() : doubles.constData();
-    const double *v = p.velocity->constData();
+    const double *v = p.velocity.constData();
     QVector<int> peaks;
     QVector<int> valleys;
     const double *first = x + range.from;
@@ -268,16 +281,16 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
             return;
         strokes.push_back(d);
         if (!selection) {
-            lengths->append(d);
-            lengthsAbs->append(std::fabs(d));
+            r.lengths.append(d);
+            r.lengthsAbs.append(std::fabs(d));
             // The stroke's peak velocity; ties keep the first sample.
             int at = a;
             for (int k = a + 1; k < b; ++k) {
                 if (compression ? v[k] > v[at] : v[k] < v[at])
                     at = k;
             }
-            maxVelocities->append(v[at]);
-            positions->append(x[at]);
+            r.maxVelocities.append(v[at]);
+            r.positions.append(x[at]);
         }
         if (compression && x[b] > p.deep)
             deepPeaks.push_back(x[b]);
@@ -287,7 +300,7 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
         stroke(peaks[m], valleys[m], false);
     }
 
-    Histogram::compute(strokes.data(), 0, qsizetype(strokes.size()), p.family, m_hideZero, &dist, &distX);
+    Histogram::compute(strokes.data(), 0, qsizetype(strokes.size()), p.family, hideZero, &r.dist, &r.distX);
 
     // Raw counts of the deep peaks, 7 bins of 5 from the threshold.
     QVector<double> deep(DeepBins, 0.0);
@@ -300,10 +313,13 @@ void StrokeLength::computeSuspension(int i, qsizetype start, qsizetype end, bool
                 deep[j] += 1.0;
         }
     }
-    deepOut = deep;
-    deepXOut = deepX;
-    if (whole)
-        kept = {p.travel, p.length, p.family, p.deep, m_hideZero, dist, distX, deep, deepX};
+    r.deep = deep;
+    r.deepX = deepX;
+    if (whole) {
+        r.keep = true;
+        r.kept = {p.travel, p.length, p.family, p.deep, hideZero, r.dist, r.distX, deep, deepX};
+    }
+    return r;
 }
 
 #define STROKE_ACCESSOR(name, member)                                                                        \

@@ -34,6 +34,8 @@ public:
     // Whole run, and samples start .. end - 1 (the two selection histograms only).
     void compute();
     void computeInRange(int start, int end);
+    // The selection histograms as a task (computeInRange runs it at once).
+    Functions::Prepared prepareInRange(int start, int end);
 
     // Appends the indices of the peaks and of the valleys of the samples; a null list is
     // skipped.
@@ -70,8 +72,6 @@ private:
     using Set = std::array<QVector<double>, Channels>;
     struct Parameters;
     Parameters parameters(int suspension) const;
-    void computeSuspensions(int start, int end, bool selection);
-    void computeSuspension(int suspension, qsizetype start, qsizetype end, bool selection);
 
     // The selection figures of a whole-run selection and what they were found from: such a
     // selection (after the open, a window reset) takes them instead of searching millions of
@@ -85,6 +85,20 @@ private:
         bool hideZero = false;
         QVector<double> dist, distX, deepDist, deepDistX;
     };
+    // What one suspension's search finds; the stroke lists for the whole run only.
+    struct Result
+    {
+        QVector<double> dist, distX, deep, deepX;
+        QVector<double> lengths, lengthsAbs, maxVelocities, positions;
+        bool keep = false; // a whole-run selection found afresh: kept for the next
+        WholeSelection kept;
+    };
+    Functions::Prepared prepareSuspensions(int start, int end, bool selection);
+    // Reads only its arguments: any thread.
+    static Result strokesOf(const Parameters &p, qsizetype start, qsizetype end, bool selection, bool hideZero,
+                            const WholeSelection &kept);
+    // GUI thread.
+    void takeOver(int suspension, bool selection, Result &&result);
 
     bool m_hideZero = false;
     RunChannels *m_runData = nullptr;

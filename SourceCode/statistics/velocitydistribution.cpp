@@ -38,10 +38,15 @@ void VelocityDistribution::compute()
 
 void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
 {
-    computeSet(true, fromRatio, toRatio);
+    Functions::runNow(prepareInRange(fromRatio, toRatio));
 }
 
-void VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio)
+Functions::Prepared VelocityDistribution::prepareInRange(double fromRatio, double toRatio)
+{
+    return computeSet(true, fromRatio, toRatio);
+}
+
+Functions::Prepared VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio)
 {
     using namespace SuspensionTravel_NS;
     const CppUiLogic *ui = CppUiLogic::instance();
@@ -68,7 +73,7 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
         if (followsType == -2) {
             out = QVector<double>(f.bins, 0.0);
             x = QVector<double>(f.bins, 0.0);
-            return;
+            return {};
         }
         // A suspension beyond its mode's row (a third one of an MTB run) reads its own series.
         const QVector<double> &series =
@@ -80,6 +85,9 @@ void VelocityDistribution::computeSet(bool selection, double fromRatio, double t
             : Histogram::clip(0, limit, limit);
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x, &series});
     }
-    computeJobs(jobs, selection);
+    if (selection)
+        return prepareJobs(jobs);
+    computeJobs(jobs, false);
+    return {};
 }
 

@@ -26,6 +26,8 @@ public:
     // selectionXAxis, each suspension's range worked out from its own sample count.
     void compute();
     void computeInRange(double fromRatio, double toRatio);
+    // The selection histograms as a task (computeInRange runs it at once).
+    Functions::Prepared prepareInRange(double fromRatio, double toRatio);
 
     // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.
     static Histogram::Family family(bool fine);
@@ -35,7 +37,7 @@ public:
     void setHideZero(bool hide) { m_hideZero = hide; }
 
 private:
-    void computeSet(bool selection, double fromRatio, double toRatio);
+    Functions::Prepared computeSet(bool selection, double fromRatio, double toRatio);
 
     RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;

@@ -22,6 +22,7 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 #include "support/appfixture.h"
+#include "support/busypool.h"
 #include "support/mainrun.h"
 
 #include <QSignalSpy>
@@ -162,6 +163,23 @@ public Q_SLOTS:
 
 private:
     QHash<QObject *, int> m_runs;
+};
+
+// How often each statistics change signal of a model came, by signal index.
+class ChangeCounts : public QObject
+{
+    Q_OBJECT
+public:
+    QHash<int, int> counts;
+    void watch(RunDataModel *model)
+    {
+        const QMetaObject &meta = RunModelStatistics::staticMetaObject;
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            connect(model, meta.property(i).notifySignal(), this, slot);
+    }
+public Q_SLOTS:
+    void changed() { ++counts[senderSignalIndex()]; }
 };
 } // namespace
 
@@ -732,15 +750,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wheel");
         QTest::addColumn<bool>("external");
         QTest::addColumn<bool>("withSecond");
-        QTest::newRow("sensor travel") << false << false << true;
-        QTest::newRow("wheel travel, external accelerometers") << true << true << true;
-        QTest::newRow("main run alone") << false << true << false;
+        QTest::addColumn<bool>("task");
+        QTest::newRow("sensor travel") << false << false << true << false;
+        QTest::newRow("wheel travel, external accelerometers") << true << true << true << false;
+        QTest::newRow("main run alone") << false << true << false << false;
+        QTest::newRow("task, sensor travel") << false << false << true << true;
+        QTest::newRow("task, wheel travel, external accelerometers") << true << true << true << true;
+        QTest::newRow("task, main run alone") << false << true << false << true;
     }
     void bothRunsAtOnceGiveTheSingleCallsFigures()
     {
         QFETCH(bool, wheel);
         QFETCH(bool, external);
         QFETCH(bool, withSecond);
+        QFETCH(bool, task);
         QVERIFY(open("mtb"));
         QVERIFY(openComparison("mtb-other"));
         RunDataModel *second = comparisonModel();
@@ -763,13 +786,94 @@ private Q_SLOTS:
         ChangeOrder changes;
         changes.watch(model(), 1);
         changes.watch(second, 2);
-        model()->updateRangeStatistics(withSecond ? second : nullptr);
+        if (task) {
+            QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+            model()->startRangeStatistics(withSecond ? second : nullptr);
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.at(0).at(0).toBool(), true);
+        } else {
+            model()->updateRangeStatistics(withSecond ? second : nullptr);
+        }
 
         QCOMPARE(differenceOf(mainExpected, figuresOf(model())), QString());
         QCOMPARE(differenceOf(withSecond ? secondExpected : secondElsewhere, figuresOf(second)), QString());
         QVERIFY(changes.order.contains(1));
         QCOMPARE(changes.order.contains(2), withSecond);
         QVERIFY(std::is_sorted(changes.order.begin(), changes.order.end()));
+    }
+
+    // The task form returns at once while every pool thread is held; of two requests made
+    // meanwhile only the second's figures are taken over, each figure changing once.
+    void rangeTaskWithABusyPoolTakesTheLastSelection()
+    {
+        QVERIFY(open("mtb"));
+        TestRun::select(0.5, 0.9);
+        refreshEach(model());
+        const Figures expected = figuresOf(model());
+        const Vec expectedHistogram = main()->positionDistribution()->selectionValues(0);
+        TestRun::select(0.0, 1.0);
+        refreshEach(model());
+        const Figures before = figuresOf(model());
+        const Vec histogramBefore = main()->positionDistribution()->selectionValues(0);
+        QVERIFY(!differenceOf(expected, before).isEmpty());
+        QVERIFY(expectedHistogram != histogramBefore);
+
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        ChangeCounts changes;
+        changes.watch(model());
+        {
+            BusyPool busy;
+            TestRun::select(0.2, 0.7);
+            model()->startRangeStatistics();
+            TestRun::select(0.5, 0.9);
+            model()->startRangeStatistics();
+            QCoreApplication::processEvents();
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(differenceOf(before, figuresOf(model())), QString());
+            QCOMPARE(main()->positionDistribution()->selectionValues(0), histogramBefore);
+            busy.release();
+            QTRY_COMPARE(finished.count(), 1);
+        }
+        main()->waitForReadingTasks();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
+        QCOMPARE(main()->positionDistribution()->selectionValues(0), expectedHistogram);
+        QVERIFY(!changes.counts.isEmpty());
+        for (auto it = changes.counts.cbegin(); it != changes.counts.cend(); ++it)
+            QVERIFY2(it.value() == 1, model()->metaObject()->method(it.key()).methodSignature().constData());
+    }
+
+    // A new read of the run while its statistics task waits: the task's figures are dropped,
+    // and the request still ends, with takenOver false, before the read changes the run.
+    void loadDropsAPendingRangeTask()
+    {
+        QVERIFY(open("mtb"));
+        TestRun::select(0.0, 1.0);
+        refreshEach(model());
+        const Figures before = figuresOf(model());
+        Figures atFinish;
+        QVector<bool> finished;
+        const QMetaObject::Connection c =
+            connect(model(), &RunDataModel::rangeStatisticsFinished, this, [&](bool takenOver) {
+                finished << takenOver;
+                atFinish = figuresOf(model());
+            });
+        RunController *controller = main()->controller();
+        QueuedSpy done(controller, &RunController::allCalculationsFinished);
+        {
+            BusyPool busy;
+            TestRun::select(0.3, 0.6);
+            model()->startRangeStatistics();
+            Jol::instance()->openRun(QUrl::fromLocalFile(m_files.value("mtb-other")));
+            busy.release();
+            QTRY_COMPARE(finished.size(), 1);
+        }
+        disconnect(c);
+        QCOMPARE(finished, QVector<bool>{false});
+        QCOMPARE(differenceOf(before, atFinish), QString());
+        QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 60000));
     }
 };
 
