@@ -111,6 +111,7 @@ TestCase {
             ["GPS/MapPositionIcon", { icon: "information" }],
             ["GPS/CheckPointMapItem", {}],
             ["GPS/RadioButtonMap", { text: "Map", btnIcon: "plus" }],
+            ["GPS/PaintedTrack", {}],
             ["Custom/InformationPanel", { text: "Information" }],
             ["Custom/LoadingSpinner", { width: 30, loading: true }],
             ["Custom/LoadingPanel", { message: "Reading run data" }],
