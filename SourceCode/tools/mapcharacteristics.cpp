@@ -439,22 +439,19 @@ QVariant MapCharacteristics::compTrack() const
     return QVariant::fromValue(m_compTrack);
 }
 
-void MapCharacteristics::setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)())
+bool MapCharacteristics::setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)())
 {
     // Series that share their storage compare at once; only a new run compares its positions.
     if (*kept == track)
-        return;
+        return false;
     *kept = track;
     Q_EMIT(this->*changed)();
+    return true;
 }
 
 void MapCharacteristics::setMainTrack(const Track &track)
 {
-    const bool changed = !(m_track == track);
-    if (changed) {
-        m_track = track;
-        Q_EMIT trackChanged();
-    }
+    const bool changed = setTrack(&m_track, track, &MapCharacteristics::trackChanged);
     if (changed || !m_polylinesFollowTrack) {
         m_polylinesFollowTrack = true;
         m_polylinesStale = true;

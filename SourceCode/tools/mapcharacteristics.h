@@ -154,7 +154,8 @@ private:
     void updateAccentTrack(const Series &t, const Series &lat, const Series &lon, int n, double ws, double we,
                            bool withMarkers);
     bool shockOnWheel() const;
-    void setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)());
+    // Whether the track was another one (and announced).
+    bool setTrack(Track *kept, const Track &track, void (MapCharacteristics::*changed)());
     // The main run's track of the run view: its segments follow its pieces.
     void setMainTrack(const Track &track);
 

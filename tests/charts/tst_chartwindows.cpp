@@ -49,6 +49,16 @@ enum class PictureChange {
     Highlight,
     Resized,
 };
+// Pixels a picture holds ink in: an oracle that paints nothing proves nothing.
+int inkedPixels(const QImage &image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) != 0;
+    return inked;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PictureChange)
@@ -347,10 +357,7 @@ private Q_SLOTS:
         } else {
             literal = ChartOracle::paintSeries(chart, [&](QPainter *p) { ChartOracle::literalScatteredPoints(chart, item, p); });
         }
-        int inked = 0;
-        for (int y = 0; y < literal.height(); ++y)
-            for (int x = 0; x < literal.width(); ++x)
-                inked += qAlpha(literal.pixel(x, y)) != 0;
+        const int inked = inkedPixels(literal);
         if (rows > 1 && from < to)
             QVERIFY(inked > 100);
         QCOMPARE(fast, literal);
@@ -516,10 +523,7 @@ private Q_SLOTS:
                 p->drawPoint(QPointF(xs[i] * kx, -(ys[i] + 3.5) * ky));
             }
         });
-        int inked = 0;
-        for (int y = 0; y < literal.height(); ++y)
-            for (int x = 0; x < literal.width(); ++x)
-                inked += qAlpha(literal.pixel(x, y)) != 0;
+        const int inked = inkedPixels(literal);
         if (rows > 1000)
             QVERIFY(inked > 1000);
         QCOMPARE(fast, literal);
