@@ -46,7 +46,8 @@ awk -v br="$br" -v bu="$bu" -v bs="$bs" -v tr="$tr" -v tu="$tu" -v ts="$ts" -v c
   printf "build: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", br/60, (bu+bs)/60, bu/60, bs/60
   printf "tests: %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", tr/60, (tu+ts)/60, tu/60, ts/60
   printf "total: %5.1f min wall; CPU / %d cores: build %.1f + tests %.1f = %.1f min\n", (br+tr)/60, j, (bu+bs)/60/j, (tu+ts)/60/j, (bu+bs+tu+ts)/60/j }'
-# The parts; the fuzz runs go beside CTest, so the test step's wall time is less than their sum.
+# The parts; the fuzz build and runs go beside CTest, so the test step's wall time is less than
+# their sum.
 awk '{ printf "  %-11s %5.1f min wall, %5.1f min CPU (user %.1f + system %.1f)\n", $1, $2/60, ($3+$4)/60, $3/60, $4/60 }' "$JOL_TIME_LOG"
 echo "load average at the start: $load_start, at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "logs: $work"

@@ -36,18 +36,21 @@ if [ "$step" != test ]; then
   timed configure cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DJOL_SANITIZE=ON \
         -DJOL_BUILD_TESTS=ON -DJOL_BUILD_BENCH=OFF
   timed build cmake --build "$build" -j "$jobs"
-  if [ "$fuzz" = 1 ]; then
-    JOL_JOBS="$jobs" JOL_FUZZ_STEP=build timed fuzz-build bash "$root/scripts/fuzz-all.sh" --ci
-  fi
 fi
 if [ "$step" != build ]; then
   status=0
   fuzz_pid=""
   if [ "$fuzz" = 1 ]; then
-    # The fuzz targets run one at a time on one core: beside the suite they fill a core that
-    # would otherwise idle while they run alone. Their summary is printed once the suite is done.
+    # The fuzz targets are built, then run one at a time, beside the suite: a third of the
+    # suite's time its tests wait for their servers, windows and threads, and the cores would
+    # idle. The build runs at a lower priority, so that it takes the cores only while the tests
+    # leave them; the runs keep the normal one, as their hang limit is a time. A failed build or
+    # a finding fails the command once the suite is done; the summary is printed then.
     fuzz_log="$build/fuzz-ci.log"
-    ( JOL_FUZZ_STEP=run timed fuzz-runs bash "$root/scripts/fuzz-all.sh" --ci ) >"$fuzz_log" 2>&1 &
+    (
+      JOL_JOBS="$jobs" JOL_FUZZ_STEP=build timed fuzz-build nice -n 10 bash "$root/scripts/fuzz-all.sh" --ci
+      JOL_FUZZ_STEP=run timed fuzz-runs bash "$root/scripts/fuzz-all.sh" --ci
+    ) >"$fuzz_log" 2>&1 &
     fuzz_pid=$!
   fi
   ctest_log="$build/ctest-summary.log"
