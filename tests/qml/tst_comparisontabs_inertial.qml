@@ -72,12 +72,19 @@ TestCase {
         window.destroy()
     }
 
+    // Waits for a frame drawn after every change made so far. The frame is asked for first: with
+    // nothing changed since the last one, none would come and the wait would last its whole timeout.
+    function rendered(item) {
+        item.Window.window.update()
+        waitForRendering(item)
+    }
+
     function tab(index) {
         view.content.tabBar.currentIndex = index
         var loader = Fixture.byName(view, "compTabPage" + (index + 1))
         verify(loader)
         tryVerify(function () { return loader.item !== null && loader.item.visible })
-        waitForRendering(window.contentItem)
+        rendered(window.contentItem)
         return loader.item
     }
 
@@ -378,7 +385,7 @@ TestCase {
         var shown = tab(data.index)
         SelecMgr.resetData()
         tryVerify(function () { return JolSM.activeState === "idle" })
-        waitForRendering(window.contentItem)
+        rendered(window.contentItem)
         var path = TestSupport.artifactDir + "/comparison-" + data.tag.replace(" ", "-") + ".png"
         verify(TestSupport.grabWindow(window, path), path)
         verify(shown.visible)
