@@ -123,4 +123,32 @@ char *unsignedInteger(char *out, quint64 value)
     return out;
 }
 
+template<typename Convert>
+WordTexts WordTexts::made(Convert convert)
+{
+    WordTexts texts;
+    texts.m_slots.resize(size_t(1) << 16);
+    char buffer[MaxChars];
+    for (size_t word = 0; word < texts.m_slots.size(); ++word) {
+        Slot &slot = texts.m_slots[word];
+        const int size = int(convert(buffer, quint16(word)) - buffer);
+        // Six significant digits never take more than 13 bytes ("-1.23457e-308").
+        Q_ASSERT(size <= SlotChars);
+        std::memcpy(slot.text, buffer, size_t(size));
+        std::memset(slot.text + size, 0, size_t(SlotChars - size));
+        slot.size = quint8(size);
+    }
+    return texts;
+}
+
+WordTexts WordTexts::scaled(double divisor)
+{
+    return made([divisor](char *out, quint16 word) { return significant6(out, qint16(word) / divisor); });
+}
+
+WordTexts WordTexts::unsignedWords()
+{
+    return made([](char *out, quint16 word) { return unsignedInteger(out, word); });
+}
+
 } // namespace DecimalText

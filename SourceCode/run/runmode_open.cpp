@@ -15,6 +15,8 @@
 #include <QtConcurrent>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -117,7 +119,32 @@ void appendRecord(QByteArray &line, const RunMode_Open::Layout &layout, const uc
 constexpr int MaxFields = 1 + 10 + 10 + 3;
 constexpr int MaxLineBytes = MaxFields * (DecimalText::MaxChars + 2);
 
-char *writeRecord(char *out, const RunMode_Open::Layout &layout, const uchar *r)
+// How writeRecord writes the 16-bit fields: converted each time, or, for a long conversion,
+// copied from the texts of every word made once (the same bytes, for a copy's cost).
+struct ConvertedWords
+{
+    const RunMode_Open::Layout &layout;
+    char *imu(char *out, int axis, quint16 word) const
+    {
+        return DecimalText::significant6(out, qint16(word) / (axis < 3 ? layout.accDivisor : layout.gyroDivisor));
+    }
+    char *unsignedWord(char *out, quint16 word) const { return DecimalText::unsignedInteger(out, word); }
+};
+
+struct CopiedWords
+{
+    DecimalText::WordTexts acc;
+    DecimalText::WordTexts gyro;
+    DecimalText::WordTexts words;
+    char *imu(char *out, int axis, quint16 word) const { return (axis < 3 ? acc : gyro).write(out, word); }
+    char *unsignedWord(char *out, quint16 word) const { return words.write(out, word); }
+};
+
+// Records from which the texts of every word pay for their making.
+constexpr qint64 CopiedWordsFrom = 1 << 16;
+
+template<typename Words>
+char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &words, const uchar *r)
 {
     const auto separated = [](char *end) {
         end[0] = ';';
@@ -126,18 +153,17 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const uchar *r)
     };
     out = separated(DecimalText::significant6(out, number<qint32>(r, 0) / 1000.0));
     for (int ch = 0; ch < layout.connectors; ++ch)
-        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 4 + 2 * ch)));
+        out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 4 + 2 * ch)));
     for (int axis = 0; axis < 6; ++axis)
-        out = separated(DecimalText::significant6(
-            out, number<qint16>(r, layout.imuOffset + 2 * axis) / (axis < 3 ? layout.accDivisor : layout.gyroDivisor)));
+        out = separated(words.imu(out, axis, qFromLittleEndian<quint16>(r + layout.imuOffset + 2 * axis)));
     out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset)));
     out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset + 4)));
     out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 8)));
     out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 12)));
     if (layout.cyclingFields) {
-        out = separated(DecimalText::unsignedInteger(out, r[49]));
-        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 50)));
-        out = separated(DecimalText::unsignedInteger(out, qFromLittleEndian<quint16>(r + 52)));
+        out = separated(words.unsignedWord(out, r[49]));
+        out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 50)));
+        out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 52)));
     }
     out[-1] = '\n';
     return out;
@@ -304,6 +330,16 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     constexpr qint64 BatchBlocks = 16;
     constexpr qint64 BatchRecords = BlockRecords * BatchBlocks;
     std::array<std::vector<Block>, 2> sets;
+    const ConvertedWords converted{layout};
+    std::unique_ptr<CopiedWords> copied;
+    if (records.records >= CopiedWordsFrom) {
+        copied = std::make_unique<CopiedWords>();
+        const std::array<std::function<void()>, 3> make{
+            [&] { copied->acc = DecimalText::WordTexts::scaled(layout.accDivisor); },
+            [&] { copied->gyro = DecimalText::WordTexts::scaled(layout.gyroDivisor); },
+            [&] { copied->words = DecimalText::WordTexts::unsignedWords(); }};
+        QtConcurrent::blockingMap(make, [](const std::function<void()> &job) { job(); });
+    }
     const auto convert = [&](Block &block) {
         const int room = int((block.last - block.first) * MaxLineBytes);
         if (block.text.capacity() < room)
@@ -311,8 +347,13 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
         block.text.resize(room);
         char *out = block.text.data();
         records.forRuns(block.first, block.last, [&](const uchar *bytes, qint64, qint64 count) {
-            for (qint64 i = 0; i < count; ++i)
-                out = writeRecord(out, layout, bytes + i * records.spacing);
+            if (copied) {
+                for (qint64 i = 0; i < count; ++i)
+                    out = writeRecord(out, layout, *copied, bytes + i * records.spacing);
+            } else {
+                for (qint64 i = 0; i < count; ++i)
+                    out = writeRecord(out, layout, converted, bytes + i * records.spacing);
+            }
         });
         block.text.resize(int(out - block.text.constData()));
     };

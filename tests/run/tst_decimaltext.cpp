@@ -146,6 +146,41 @@ private Q_SLOTS:
         QCOMPARE(mismatches, 0);
     }
 
+    // The texts made once for a long conversion are, word for word, Qt's own conversion of
+    // every value the field can take, and each copy ends where its text ends: the bytes after
+    // it are written over by what follows.
+    void wordTextsOfEveryWord_data()
+    {
+        QTest::addColumn<double>("divisor"); // 0: the words as unsigned integers
+        QTest::newRow("unsigned words") << 0.0;
+        QTest::newRow("words / 2048") << 2048.0;
+        QTest::newRow("words / 131") << 131.0;
+        QTest::newRow("words / 2049.18") << 2049.1803278688526;
+        QTest::newRow("words / 114.29") << 114.28571428571429;
+        QTest::newRow("words / 3 (repeating decimals)") << 3.0;
+        QTest::newRow("words / 1e-300 (exponents)") << 1e-300;
+    }
+    void wordTextsOfEveryWord()
+    {
+        QFETCH(double, divisor);
+        const DecimalText::WordTexts texts = divisor == 0.0 ? DecimalText::WordTexts::unsignedWords()
+                                                            : DecimalText::WordTexts::scaled(divisor);
+        int mismatches = 0;
+        for (int word = 0; word <= 0xFFFF; ++word) {
+            const QByteArray expected = divisor == 0.0 ? QByteArray::number(word)
+                                                       : QByteArray::number(qint16(word) / divisor, 'g', 6);
+            char buffer[DecimalText::MaxChars + DecimalText::WordTexts::SlotChars];
+            std::memset(buffer, '#', sizeof buffer);
+            const char *end = texts.write(buffer + 1, quint16(word));
+            const QByteArray actual(buffer + 1, int(end - buffer - 1));
+            // Nothing before the text is touched; the copy stays within its room.
+            const bool inside = buffer[0] == '#' && buffer[1 + DecimalText::WordTexts::SlotChars] == '#';
+            if ((actual != expected || !inside) && ++mismatches <= 5)
+                qWarning("word %d: %s instead of %s", word, actual.constData(), expected.constData());
+        }
+        QCOMPARE(mismatches, 0);
+    }
+
     void unsignedIntegers()
     {
         for (quint64 value : {quint64(0), quint64(9), quint64(10), quint64(65535), quint64(4294967295u),

@@ -1152,6 +1152,10 @@ private Q_SLOTS:
         QTest::newRow("Z3 ADO sine") << "open-pro" << 2 * 8192 + 2 << sine << none;
         QTest::newRow("Z3 ADO ramp") << "open-pro" << 9001 << int(Signal::Ramp) << none;
         QTest::newRow("Z3 ADO pulses") << "open-pro" << 9001 << int(Signal::Pulses) << none;
+        // Long enough for the texts of every word to be made once and copied; the ramp takes
+        // every 16-bit word in each field.
+        QTest::newRow("V2 ramp, word texts copied") << "open-v2" << 65536 + 3 << int(Signal::Ramp) << none;
+        QTest::newRow("Z3 ADO ramp, word texts copied") << "open-pro" << 65536 + 3 << int(Signal::Ramp) << none;
         QTest::newRow("no record") << "open-v3" << 0 << ride << none;
         QTest::newRow("one record") << "open-v3" << 1 << ride << none;
         QTest::newRow("three records") << "open-pro" << 3 << ride << none;
