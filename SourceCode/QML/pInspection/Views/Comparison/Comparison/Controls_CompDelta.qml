@@ -13,9 +13,10 @@ Flickable_ChartsLegend {
     // The delta chart whose series the delta is read from.
     property Item deltaChart: null
     readonly property bool compared: jolComparison.distance > 0
-    // The delta at the index bar; none without a compared distance.
+    // The delta at the index bar; none without a compared distance, nor without a compared run
+    // (the distance alone is the main run's).
     readonly property real deltaValue: {
-        if (!deltaChart || !compared || UiLogic.runLoadCount < 0)
+        if (!deltaChart || !compared || !jolComparRun.isOpen || UiLogic.runLoadCount < 0)
             return NaN
         var area = deltaChart.areaSeries
         return area.getValueAt(deltaChart.chart.getIndexForXRatio(SelecMgr.currentIndexPositionAbsolute, area))
