@@ -196,6 +196,7 @@ TestCase {
         compare([run2.leftCell.text, run2.rightCell.text], ["-", "-"])
         verify(/^[0-9]+\.[0-9]{3} s$/.test(item(firstTab.deltaControls, "compDeltaRun1").value))
         compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
+        compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
     }
 
     function test_02_loadSameLoop() {
@@ -628,6 +629,7 @@ TestCase {
         compare([series(1, "fork").wanted, series(1, "fork").visible], [false, false])
         compare(item(firstTab.deltaControls, "compDeltaRun1").value, "-")
         compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
+        compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
         UiLogic.compUseSpeedSensor = false
         tryVerify(function () { return JolSM.activeState === "idle" })
         // Whatever the comparison logs of the GPS source of this run is its own.

@@ -93,7 +93,9 @@ Flickable_ChartsLegend {
                 name: jolComparRun.isOpen ? jolComparRun.summary.summaryData.runName : qsTr("Run") + " 2"
                 nameColor: Palette.run2
                 value: legend.figure(legend.deltaValue)
-                boxColor: legend.deltaValue < 0 ? Palette.compDeltaNeg : Palette.compDeltaPos
+                // No delta, no gain or loss colour.
+                boxColor: !isFinite(legend.deltaValue) ? Palette.none
+                          : legend.deltaValue < 0 ? Palette.compDeltaNeg : Palette.compDeltaPos
                 valueColor: legend.deltaValue < 0 ? Palette.background : Palette.foreground
             }
         }
