@@ -305,7 +305,13 @@ QVariantMap JolChart::tickLabels() const
     for (const QPointer<JolAxis> &axis : m_rightAxes)
         if (axis)
             addAxis(axis);
-    return QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("cut"), cutTickLabels()}};
+    QVariantList boxes;
+    for (const LabelBox &label : labelBoxes())
+        boxes << QVariantMap{{QStringLiteral("text"), label.text}, {QStringLiteral("x"), label.box.x()},
+                             {QStringLiteral("y"), label.box.y()}, {QStringLiteral("width"), label.box.width()},
+                             {QStringLiteral("height"), label.box.height()}};
+    return QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("cut"), cutTickLabels()},
+                       {QStringLiteral("boxes"), boxes}};
 }
 
 int JolChart::tickLabelRoom() const
@@ -323,18 +329,14 @@ int JolChart::tickLabelRoom() const
     return ink > 0.0 ? int(ink) + LabelGap : 0;
 }
 
-QStringList JolChart::cutTickLabels() const
+QVector<JolChart::LabelBox> JolChart::labelBoxes() const
 {
-    // Where the paint puts each label (drawYAxes, drawXAxis): a label wider than its room, or
-    // reaching past the item's edge, loses letters.
-    QStringList cut;
+    // Where the paint puts each label (drawYAxes, drawXAxis): y labels centred on their tick,
+    // x labels on their row below the plot.
+    QVector<LabelBox> boxes;
     const QFontMetricsF metrics(m_labelFont);
-    const double width = boundingRect().width();
-    const auto check = [&](const QString &text, double left, double room) {
-        const double w = metrics.horizontalAdvance(text);
-        if (w > room + 0.5 || left < -0.5 || left + w > width + 0.5)
-            cut << text;
-    };
+    const double line = metrics.height();
+    const double bottom = m_topMargin + m_plotHeight;
     double offset = 0.0;
     const JolAxis *previous = nullptr;
     for (const QPointer<JolAxis> &axis : m_leftAxes) {
@@ -344,8 +346,10 @@ QStringList JolChart::cutTickLabels() const
             offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
         const double room = labelRoom(axis);
         for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight())) {
+            const double w = metrics.horizontalAdvance(tick.text);
             const double right = m_leftMargin - offset - LabelGap;
-            check(tick.text, right - qMin(room, metrics.horizontalAdvance(tick.text)), room);
+            const double centre = bottom + int(-tick.height);
+            boxes.append({tick.text, QRectF(right - qMin(room, w), centre - line / 2, qMin(room, w), line), room});
         }
         previous = axis;
     }
@@ -357,16 +361,42 @@ QStringList JolChart::cutTickLabels() const
         if (previous)
             offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
         const double room = labelRoom(axis);
-        for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
-            check(tick.text, m_leftMargin + m_plotWidth + offset + LabelGap, room);
+        for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight())) {
+            const double w = metrics.horizontalAdvance(tick.text);
+            const double centre = bottom + int(-tick.height);
+            boxes.append({tick.text, QRectF(m_leftMargin + m_plotWidth + offset + LabelGap, centre - line / 2,
+                                            qMin(room, w), line), room});
+        }
         previous = axis;
     }
     double s = 0.0;
     for (const XTick &tick : xTicks(firstScreenWidth(), &s)) {
         const double w = metrics.horizontalAdvance(tick.text);
-        const double left = m_leftMargin + (tick.alignRight ? tick.x - w : tick.x - w / 2);
+        const double left = startsAtLeftEdge(tick, w) ? 0.0 : m_leftMargin + (tick.alignRight ? tick.x - w : tick.x - w / 2);
         // x labels are never cut to their row: only the item's edges cut them.
-        check(tick.text, left, w);
+        boxes.append({tick.text, QRectF(left, bottom + 11 - line / 2, w, line), w});
+    }
+    return boxes;
+}
+
+bool JolChart::startsAtLeftEdge(const XTick &tick, double width) const
+{
+    // Without a left axis the plot starts at the item's edge: a label centred on a tick there
+    // would lose its first half, so it starts at the edge instead.
+    return !tick.alignRight && m_leftMargin + tick.x - width / 2 < 0.0;
+}
+
+QStringList JolChart::cutTickLabels() const
+{
+    // A label wider than its room, or reaching past the item's edge, loses letters.
+    QStringList cut;
+    const QFontMetricsF metrics(m_labelFont);
+    const double width = boundingRect().width();
+    for (const LabelBox &label : labelBoxes()) {
+        const double w = metrics.horizontalAdvance(label.text);
+        const double left = label.box.left();
+        if (w > label.room + 0.5 || left < -0.5 || left + w > width + 0.5)
+            cut << label.text;
     }
     return cut;
 }
@@ -795,7 +825,11 @@ void JolChart::drawXAxis(QPainter *painter) const
         const double x = ticks[i].x;
         painter->drawLine(QPointF(x, 0), QPointF(x, 4));
         const QString &text = ticks[i].text;
-        if (ticks[i].alignRight)
+        const double w = QFontMetricsF(m_labelFont).horizontalAdvance(text);
+        if (startsAtLeftEdge(ticks[i], w))
+            painter->drawText(QRectF(-m_leftMargin, 6, w, 10), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                              text);
+        else if (ticks[i].alignRight)
             painter->drawText(QRectF(int(x - s), 6, int(s), 10), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
                               text);
         else

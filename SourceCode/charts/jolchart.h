@@ -165,14 +165,26 @@ public:
         bool alignRight = false; // a label at the right end of the axis ends there
     };
     QVector<XTick> xTicks(double screenWidth, double *labelWidth) const;
+    // Whether an x label of this width is drawn from the item's left edge rather than centred.
+    bool startsAtLeftEdge(const XTick &tick, double width) const;
     // The labels the last paint would draw: "x" the x tick labels, "y" a list of lists, one
-    // per visible y axis (left ones first).
+    // per visible y axis (left ones first), "boxes" where each label's letters lie in the
+    // item ({text, x, y, width, height}), so that what lies over the chart can keep clear.
     Q_INVOKABLE QVariantMap tickLabels() const;
     // The least label shift that holds every tick label of the laid-out axes whole (0 without
     // labels): charts that share one shift to line up take the largest of theirs.
     Q_INVOKABLE int tickLabelRoom() const;
     // The tick labels the paint would cut: wider than their room or past the chart's edges.
     QStringList cutTickLabels() const;
+    // A tick label where the paint puts it: its letters' box in the item and the width its
+    // axis gives it.
+    struct LabelBox
+    {
+        QString text;
+        QRectF box;
+        double room;
+    };
+    QVector<LabelBox> labelBoxes() const;
 
 Q_SIGNALS:
     void onScreenChanged();

@@ -564,8 +564,9 @@ private Q_SLOTS:
         for (const Recorded &t : texts)
             labels << t.text;
         QCOMPARE(labels.mid(0, 5), QStringList({"0.0", "25.0", "50.0", "75.0", "100.0"}));
-        // The first label is centred on the left end, the last ends at the right end.
-        QVERIFY(qAbs(texts[0].textRect.center().x() - 0.0) <= 1.0);
+        // Without a left axis the first label starts at the left end (centred there it would
+        // lose its first half past the item's edge); the last ends at the right end.
+        QVERIFY(qAbs(texts[0].textRect.left() - 0.0) <= 1.0);
         QVERIFY(qAbs(texts[4].textRect.right() - 590.0) <= 1.0);
         QCOMPARE(texts[0].textRect.top() >= 300 - 30 + 6 - 3, true);
         // Five ticks and five grid lines at opacity 0.2.

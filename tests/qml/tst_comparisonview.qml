@@ -172,6 +172,33 @@ TestCase {
         return out
     }
 
+    // With the main run open and no run compared yet, the second run's rows and its delta
+    // have no figure: they read "-", while the main run's rows read its own.
+    function test_01b_nothingComparedYet_data() {
+        return [{ tag: "fork", channel: "fork" }, { tag: "shock", channel: "shock" }, { tag: "GPS speed", channel: "gpsSpeed" },
+                { tag: "IMU acceleration X", channel: "intAccX", four: true },
+                { tag: "IMU gyroscope Z", channel: "intGyroZ", four: true }]
+    }
+    function test_01b_nothingComparedYet(data) {
+        if (!Jol.run.mainData.isOpen)
+            openMain(ride("Alone", { trackLength: 1000 }))
+        compare(Jol.run.comparData.isOpen, false)
+        var run1 = item(firstTab.channelControls, "legend1_" + data.channel)
+        var run2 = item(firstTab.channelControls, "legend2_" + data.channel)
+        if (data.four) {
+            // Minimum, negative and positive averages, maximum.
+            tryVerify(function () { return /^-?[0-9]+\.[0-9]$/.test(run1.cellTexts[3]) }, 30000, JSON.stringify(run1.cellTexts))
+            compare(run2.cellTexts, ["-", "-", "-", "-"])
+            return
+        }
+        tryVerify(function () { return /^[0-9]+\.[0-9]$/.test(run1.rightCell.text) }, 30000, run1.rightCell.text)
+        verify(Number(run1.rightCell.text) > 0, run1.rightCell.text)
+        compare([run2.leftCell.text, run2.rightCell.text], ["-", "-"])
+        verify(/^[0-9]+\.[0-9]{3} s$/.test(item(firstTab.deltaControls, "compDeltaRun1").value))
+        compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
+        compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
+    }
+
     function test_02_loadSameLoop() {
         openMain(ride("Main ride", { trackLength: 1000 }))
         var count = UiLogic.runLoadCount
@@ -602,6 +629,7 @@ TestCase {
         compare([series(1, "fork").wanted, series(1, "fork").visible], [false, false])
         compare(item(firstTab.deltaControls, "compDeltaRun1").value, "-")
         compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
+        compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
         UiLogic.compUseSpeedSensor = false
         tryVerify(function () { return JolSM.activeState === "idle" })
         // Whatever the comparison logs of the GPS source of this run is its own.

@@ -594,4 +594,60 @@ TestCase {
             verify(labels.y[i].length >= 3, "axis " + i + ": " + JSON.stringify(labels.y[i]))
         shot(window, "frequency-after-spectra")
     }
+
+    function layOutAs(width, height) {
+        UiSettings.screenWidth = width
+        UiSettings.screenHeight = height
+        window.width = width
+        window.height = height
+        tryCompare(window, "width", width)
+        tryCompare(window, "height", height)
+    }
+
+    function test_d_labelsClearOfTools_data() {
+        var rows = []
+        var sizes = [[1366, 768], [1600, 900], [1920, 1080]]
+        var choices = [
+            { tag: "fork velocity", flags: ["freqAnalysisSuspVelocity1"] },
+            { tag: "travel, velocity and acceleration",
+              flags: ["freqAnalysisSusp1", "freqAnalysisSuspVelocity1", "freqAnalysisSuspAcceleration2"] }
+        ]
+        choices.forEach(function (c) {
+            sizes.forEach(function (s) {
+                rows.push({ tag: c.tag + " at " + s[0] + "x" + s[1], flags: c.flags, width: s[0], height: s[1] })
+            })
+        })
+        return rows
+    }
+    // The chart's tools cover what lies under them: no tick label of any axis, the right ones'
+    // top labels included, lies under a tool button, and every label lies inside the chart.
+    function test_d_labelsClearOfTools(data) {
+        openRun("v3-mtb")
+        layOutAs(data.width, data.height)
+        setOnly(data.flags)
+        showView()
+        var c = chart()
+        tryCompare(c.chart, "dirty", false)
+        tryVerify(function () { return c.chart.drawnCurrent() })
+        waitForRendering(window.contentItem)
+        // The tools' frame is opaque: whatever lies under any of it is hidden.
+        verify(c.tools.visible && c.tools.width > 0 && c.tools.height > 0, "the view's tools")
+        var p = c.tools.mapToItem(c.chart, 0, 0)
+        var t = { x: p.x, y: p.y, w: c.tools.width, h: c.tools.height }
+        var labels = c.chart.tickLabels()
+        compare(labels.y.length, data.flags.length)
+        verify(labels.boxes.length > 0)
+        var problems = []
+        labels.boxes.forEach(function (l) {
+            if (l.x < -0.5 || l.y < -0.5 || l.x + l.width > c.chart.width + 0.5 || l.y + l.height > c.chart.height + 0.5)
+                problems.push("'" + l.text + "' outside the chart at " + [l.x, l.y])
+            var ox = Math.min(l.x + l.width, t.x + t.w) - Math.max(l.x, t.x)
+            var oy = Math.min(l.y + l.height, t.y + t.h) - Math.max(l.y, t.y)
+            if (ox > 0 && oy > 0)
+                problems.push("'" + l.text + "' under the tools at " + [Math.round(l.x), Math.round(l.y)])
+        })
+        shot(window, "frequency-tools-" + data.width + "x" + data.height + "-" + data.flags.length)
+        layOutAs(1600, 900)
+        compare(problems, [])
+    }
 }

@@ -151,10 +151,17 @@ TestCase {
         }
         return problems
     }
-    // Every shown chart of root: its labels at least 9 px, each axis' labels distinct, none "-0".
+    // Every shown chart of root: its labels at least 9 px, each axis' labels distinct, none "-0",
+    // none under a chart's tool buttons (their frame is opaque).
     function chartProblems(root) {
         var charts = shownItems(root, function (o) {
             return o.labelPixelSize !== undefined && o.tickLabels !== undefined && o.width > 0
+        })
+        var tools = shownItems(root, function (o) {
+            return o.inReportPicture !== undefined && o.width > 0 && o.height > 0
+        }).map(function (o) {
+            var p = o.mapToItem(null, 0, 0)
+            return { x: p.x, y: p.y, w: o.width, h: o.height }
         })
         var problems = []
         for (var i = 0; i < charts.length; ++i) {
@@ -166,6 +173,16 @@ TestCase {
             // Every label whole inside the chart: its margin fits the widest one.
             if (labels.cut.length > 0)
                 problems.push(name + ": labels cut " + JSON.stringify(labels.cut))
+            labels.boxes.forEach(function (l) {
+                var p = c.mapToItem(null, l.x, l.y)
+                tools.forEach(function (t) {
+                    var ox = Math.min(p.x + l.width, t.x + t.w) - Math.max(p.x, t.x)
+                    var oy = Math.min(p.y + l.height, t.y + t.h) - Math.max(p.y, t.y)
+                    if (ox > 0 && oy > 0)
+                        problems.push(name + ": label '" + l.text + "' under tool buttons at "
+                                      + [Math.round(p.x), Math.round(p.y)])
+                })
+            })
             var axes = [labels.x].concat(labels.y)
             for (var a = 0; a < axes.length; ++a) {
                 var seen = {}

@@ -121,6 +121,9 @@ AnalysisChartFrame {
     JolChart {
         id: jolChart
         anchors.fill: parent
+        // The tools sit at the frame's top right, where the right axes' top labels are: the
+        // chart starts below them.
+        anchors.topMargin: root.tools.visible && root.tools.width > 0 ? root.tools.y + root.tools.height : 0
         decimalNumbers: 0
 
         // The spectra take seconds on a long run: the chart shows that they are on their way.

@@ -17,6 +17,7 @@ C_Container {
     property alias repaintTimer: repaintTimer
     property alias syncTool: syncTool
     property alias openInFullTool: openInFullTool
+    property alias tools: tools
     // The full-size dialog's instance: no wheel zoom, no "open in full" tool or hint.
     property bool inDialog: false
     // False while the dialog holding this instance is closed: renders wait until it opens.
@@ -71,6 +72,7 @@ C_Container {
     }
 
     ChartToolsContainer {
+        id: tools
         objectName: "chartTools"
         z: 2
         x: (frame.toolsOnPlot && frame.chart ? frame.chart.x + frame.chart.plotArea.x + frame.chart.plotArea.width

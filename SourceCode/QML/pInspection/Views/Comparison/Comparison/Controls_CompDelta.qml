@@ -13,9 +13,10 @@ Flickable_ChartsLegend {
     // The delta chart whose series the delta is read from.
     property Item deltaChart: null
     readonly property bool compared: jolComparison.distance > 0
-    // The delta at the index bar; none without a compared distance.
+    // The delta at the index bar; none without a compared distance, nor without a compared run
+    // (the distance alone is the main run's).
     readonly property real deltaValue: {
-        if (!deltaChart || !compared || UiLogic.runLoadCount < 0)
+        if (!deltaChart || !compared || !jolComparRun.isOpen || UiLogic.runLoadCount < 0)
             return NaN
         var area = deltaChart.areaSeries
         return area.getValueAt(deltaChart.chart.getIndexForXRatio(SelecMgr.currentIndexPositionAbsolute, area))
@@ -92,7 +93,9 @@ Flickable_ChartsLegend {
                 name: jolComparRun.isOpen ? jolComparRun.summary.summaryData.runName : qsTr("Run") + " 2"
                 nameColor: Palette.run2
                 value: legend.figure(legend.deltaValue)
-                boxColor: legend.deltaValue < 0 ? Palette.compDeltaNeg : Palette.compDeltaPos
+                // No delta, no gain or loss colour.
+                boxColor: !isFinite(legend.deltaValue) ? Palette.none
+                          : legend.deltaValue < 0 ? Palette.compDeltaNeg : Palette.compDeltaPos
                 valueColor: legend.deltaValue < 0 ? Palette.background : Palette.foreground
             }
         }

@@ -10,8 +10,13 @@ CheckButtonCircleWithValues {
     readonly property QtObject series: channelChart && channelChart.run1Series.length > 0
                                        ? channelChart.seriesOf(run, channel) : null
 
+    // A run not open has no figures: its empty series would read 0.0.
+    readonly property bool runOpen: run === 1 ? Jol.run.mainData.isOpen : Jol.run.comparData.isOpen
+
     objectName: "legend" + run + "_" + channel
     assignedChartItem: series
+    leftText: series ? (runOpen ? UiSettings.fixed(series.avgValueInRange, 1) : "-") : ""
+    rightText: series ? (runOpen ? UiSettings.fixed(series.maxValueInRange, 1) : "-") : ""
     checkedColor: series ? series.chartColor : Palette.none
     flagName: series ? series.entry.flags[run - 1] : ""
 }

@@ -14,7 +14,12 @@ CheckButtonCircleWith4Values {
     readonly property QtObject series: channelChart && channelChart.run1Series.length > 0
                                        ? channelChart.seriesOf(run, "int" + kind + axisName) : null
 
+    // A run not open has no figures: its empty series and model would read 0.0.
+    readonly property bool runOpen: run === 1 ? Jol.run.mainData.isOpen : Jol.run.comparData.isOpen
+
     function figure(name) {
+        if (!runOpen)
+            return "-"
         var v = runModel["internal" + kind + name + axisName]
         return typeof v === "number" ? UiSettings.fixed(v, 1) : ""
     }
@@ -22,6 +27,8 @@ CheckButtonCircleWith4Values {
     objectName: "legend" + run + "_int" + kind + axisName
     text: axisName
     assignedChartItem: series
+    minText: series ? (runOpen ? UiSettings.fixed(series.minValueInRange, 1) : "-") : ""
+    maxText: series ? (runOpen ? UiSettings.fixed(series.maxValueInRange, 1) : "-") : ""
     checkedColor: series ? series.chartColor : Palette.none
     flagName: series ? series.entry.flags[run - 1] : ""
     negAvgText: figure("NegativeAvg")
