@@ -15,7 +15,7 @@
 // both charts (target 50 ms); change_gui_cpu_ms is the GUI thread's CPU time of it (median),
 // which a loaded machine leaves nearly as it is. Arg 0: the default series (both travels of run 1), 1: every
 // series of both runs (series counts those switched on in both charts). stats_ms runs from the
-// selection's start to its application (both runs' statistics, then the map panel's track
+// selection manager's call to the selection's application, its figures taken over (both runs' statistics, then the map panel's track
 // rebuild, map_ms alone: the median of five rebuilds over alternating windows, each handing new
 // tracks, thinned to the map's zoom, to the map; models_ms both runs' statistics alone, models_serial_ms the same one
 // model after the other through the four single operations); charts_ms from there to the end of the rendering. literal_ms is the

@@ -12,8 +12,8 @@
 // BM_SelectionChange/view/pages: a change of the time window (a tenth of the run, as a drag
 // does) through the selection manager, view 0 the stacked charts and 1 the suspension view,
 // pages 1 with the report pages loaded and 0 with them unloaded (then loaded again): the pages
-// must cost nothing on a selection change. Counters as bench_stackview's: stats_ms (the models'
-// selection statistics), charts_ms (from their end to the end of the view's rendering; target
+// must cost nothing on a selection change. Counters as bench_stackview's: stats_ms (the
+// selection manager's call to the models' figures taken over), charts_ms (from their end to the end of the view's rendering; target
 // 50 ms), total_ms (the whole call).
 
 #include "bench/support/benchapp.h"

@@ -7,7 +7,7 @@
 // Run: build-bench/bench/bench_stackview (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
 // Arg 0: a window of a tenth of the run, 1: sixty seconds, 2: the whole run. Counters:
-// stats_ms (the models' selection statistics, inside the selection manager's call), charts_ms
+// stats_ms (from the selection manager's call to the models' figures taken over), charts_ms
 // (from the end of those statistics to the end of the rendering: the window applied, every
 // visible chart's series statistics and picture), total_ms (the whole call), and literal_ms
 // with ratio_literal: the

@@ -9,8 +9,8 @@
 // BM_View/<view>/<window>: window 0 moves a tenth of the run between two places, 1 selects the
 // whole run each time. Time: the manual time of the change until the last visible chart of the
 // window is drawn (queued repaints included). Counters: total_ms (the same, the fastest
-// iteration), stats_ms (the models' selection statistics, inside the selection manager's
-// call), charts_ms (from their end to the end of the rendering), charts and series (visible),
+// iteration), stats_ms (from the selection manager's call to the models'
+// figures taken over), charts_ms (from their end to the end of the rendering), charts and series (visible),
 // and literal_ms with ratio_literal (window 0 only): the visible series' window scans and
 // drawings the literal way (every row through data() and a QVariant; one polyline vertex or one
 // drawPoint call per row; areas drawn as lines), once, over total_ms.

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 class RunData;
@@ -206,6 +207,11 @@ private:
         bool ext100g = false;
         bool ext200g = false;
         static RangeInputs current();
+        bool operator==(const RangeInputs &o) const
+        {
+            return from == o.from && to == o.to && atSensor == o.atSensor && ext100g == o.ext100g &&
+                   ext200g == o.ext200g;
+        }
     };
     // Each selection operation in two halves: the range work, prepared here from shared copies
     // of the inputs, computed on any thread and taken over on the GUI thread into this run's
@@ -248,6 +254,9 @@ private:
     int m_shiftValue = 0;
     // GUI thread: the number of the last range request, so that an older one's result is dropped.
     quint64 m_rangeSerial = 0;
+    // Counts the single range operations (the leverage fit runs them on its worker): a pending
+    // range task whose figures one of them has since rewritten is asked again, not applied.
+    std::atomic<quint64> m_rangeWrites{0};
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits;

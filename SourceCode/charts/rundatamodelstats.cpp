@@ -336,17 +336,27 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     const auto epochOf = [](const RunDataModel *model) { return model->m_runData ? model->m_runData->loadEpoch() : 0; };
     const quint64 epoch = epochOf(this);
     const quint64 otherEpoch = other ? epochOf(other) : 0;
+    const quint64 writes = m_rangeWrites.load();
+    const quint64 otherWrites = other ? other->m_rangeWrites.load() : 0;
     auto pieces = std::make_shared<QVector<Functions::Prepared>>(rangeWork(in));
     const int own = pieces->size();
     if (other)
         *pieces += other->rangeWork(in);
 
     // On the GUI thread: each run's results only while its request and its load are the last.
-    const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own,
-                           epochOf](const std::vector<Functions::TakeOver> &steps) {
+    const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own, epochOf, writes,
+                           otherWrites, task](const std::vector<Functions::TakeOver> &steps) {
         if (serial != m_rangeSerial)
             return; // a newer request follows
         const bool current = epoch == epochOf(this);
+        // The selection, the travel type or a single operation changed the figures' inputs while
+        // the task ran: its figures are stale, so the request is made again with today's.
+        if (task && current &&
+            (m_rangeWrites.load() != writes || (other && other->m_rangeWrites.load() != otherWrites) ||
+             !(in == RangeInputs::current()))) {
+            rangeStatistics(other, true);
+            return;
+        }
         if (current) {
             for (size_t k = 0; k < size_t(own); ++k) {
                 if (steps[k])
@@ -412,6 +422,7 @@ void runAllNow(const QVector<Functions::Prepared> &pieces)
 
 void RunDataModel::updateSuspensionsInfo()
 {
+    ++m_rangeWrites;
     const RangeInputs in = RangeInputs::current();
     runAllNow(suspensionsWork(in));
     publishSuspensionsRange(in);
@@ -483,6 +494,7 @@ void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
 
 void RunDataModel::updateBrakesUsage()
 {
+    ++m_rangeWrites;
     runAllNow(brakesWork(RangeInputs::current()));
     publishBrakesRange();
 }
@@ -526,6 +538,7 @@ void RunDataModel::publishBrakesRange()
 
 void RunDataModel::updateIMUAverages()
 {
+    ++m_rangeWrites;
     const RangeInputs in = RangeInputs::current();
     runAllNow(imuWork(in));
     publishImuRange(in);
@@ -641,6 +654,7 @@ void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, 
                                                    int hideZeroAccDist, int hideZeroGyroDist,
                                                    int hideZeroStrokeLengthDist)
 {
+    ++m_rangeWrites;
     if (!m_runData)
         return;
     RunData &d = *m_runData;
@@ -707,6 +721,7 @@ void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int h
                                               int hideZeroGyroDist, int hideZeroStrokeLengthDist,
                                               int hideZeroExtAccDist)
 {
+    ++m_rangeWrites;
     if (!m_runData)
         return;
     RunData &d = *m_runData;

@@ -50,6 +50,8 @@ inline double msOf(const std::function<void()> &work)
 }
 
 // A QML expression in the context of scope; errors go to stderr and give an invalid value.
+// The selection's figures are made as tasks: an expression that asks the selection manager for
+// them returns once they are taken over and the selection's cycle has run, as the user sees it.
 inline QVariant evaluate(QObject *scope, const QString &expression)
 {
     QQmlExpression e(qmlContext(scope), scope, expression);
@@ -57,6 +59,11 @@ inline QVariant evaluate(QObject *scope, const QString &expression)
     if (e.hasError())
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                      qPrintable(e.error().toString()));
+    if (expression.contains(QLatin1String("SelecMgr."))) {
+        QQmlExpression pending(qmlContext(scope), scope, QStringLiteral("SelecMgr._figuresPending"));
+        while (pending.evaluate().toBool())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return value;
 }
 

@@ -251,6 +251,18 @@ class TestRunDataModelStats : public QObject
                 main()->accelerationDistribution()->hideZeroExt()};
     }
 
+    // Lets the held pool go; true when the last request, and it alone, was announced and its
+    // figures taken over, with nothing of the run's tasks still to come.
+    bool lastRequestTakenOver(BusyPool &busy, const QSignalSpy &finished)
+    {
+        busy.release();
+        if (!QTest::qWaitFor([&] { return finished.count() > 0; }))
+            return false;
+        main()->waitForReadingTasks();
+        QCoreApplication::processEvents();
+        return finished.count() == 1 && finished.at(0).at(0).toBool();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -831,18 +843,67 @@ private Q_SLOTS:
             QCOMPARE(finished.count(), 0);
             QCOMPARE(differenceOf(before, figuresOf(model())), QString());
             QCOMPARE(main()->positionDistribution()->selectionValues(0), histogramBefore);
-            busy.release();
-            QTRY_COMPARE(finished.count(), 1);
+            QVERIFY(lastRequestTakenOver(busy, finished));
         }
-        main()->waitForReadingTasks();
-        QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
         QCOMPARE(main()->positionDistribution()->selectionValues(0), expectedHistogram);
         QVERIFY(!changes.counts.isEmpty());
         for (auto it = changes.counts.cbegin(); it != changes.counts.cend(); ++it)
             QVERIFY2(it.value() == 1, model()->metaObject()->method(it.key()).methodSignature().constData());
+    }
+
+    // What changes the figures' inputs while a task waits: its figures would be stale, so the
+    // request is made again, and the one signal brings the figures of the inputs of that moment.
+    void staleRangeTaskIsAskedAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("travel type, then the suspension figures") << 0;
+        QTest::newRow("hide-zero flag through the range distributions") << 1;
+        QTest::newRow("window moved without a request") << 2;
+    }
+    void staleRangeTaskIsAskedAgain()
+    {
+        QFETCH(int, change);
+        QVERIFY(open("mtb"));
+        // Brakes at rest give many zero samples, so the hide-zero flags show in their histograms.
+        const auto histograms = [this] {
+            return QVector<Vec>{main()->positionDistribution()->selectionValues(0),
+                                main()->brakesDistribution()->selectionValues(0),
+                                main()->brakesDistribution()->selectionValues(1)};
+        };
+        const int hide = change == 1 ? 1 : 0;
+        const auto enter = [&](bool changed) {
+            TestRun::select(0.2, changed && change == 2 ? 0.5 : 0.7);
+            ui()->setSuspTravelType(changed && change == 0 ? SuspensionTravel_NS::Wheel
+                                                           : SuspensionTravel_NS::Suspension);
+            refreshEach(model());
+            const int flag = changed ? hide : 0;
+            model()->updatePositionDistributionRange(flag, flag, flag, flag, flag, flag);
+        };
+        enter(true);
+        const Figures expected = figuresOf(model());
+        const QVector<Vec> expectedHistograms = histograms();
+        enter(false);
+        QVERIFY(!differenceOf(expected, figuresOf(model())).isEmpty() ||
+                expectedHistograms != histograms());
+
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        {
+            BusyPool busy;
+            model()->startRangeStatistics();
+            if (change == 0) {
+                ui()->setSuspTravelType(SuspensionTravel_NS::Wheel);
+                model()->updateSuspensionsInfo();
+            } else if (change == 1) {
+                model()->updatePositionDistributionRange(1, 1, 1, 1, 1, 1);
+            } else {
+                TestRun::select(0.2, 0.5);
+            }
+            QVERIFY(lastRequestTakenOver(busy, finished));
+        }
+        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
+        QCOMPARE(histograms(), expectedHistograms);
+        model()->updatePositionDistributionRange(0, 0, 0, 0, 0, 0);
     }
 
     // A new read of the run while its statistics task waits: the task's figures are dropped,

@@ -109,14 +109,14 @@ TestCase {
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.mainData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         showComparison()
     }
 
     function showComparison() {
         mouseClick(sideBar.viewButton(JolViews.ComparisonView))
         tryVerify(function () { return view.visible && !page.viewStack.busy })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function loadComparison(path) {
@@ -126,7 +126,7 @@ TestCase {
         mouseClick(content.loadButton)
         compFinishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.comparData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The tab's document once it is loaded and drawn.
@@ -141,7 +141,8 @@ TestCase {
     // A selection cycle over the whole run, as after a load: every chart takes its row counts.
     function resetSelection() {
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Each tab's run-1 and run-2 series of its charts, as [name, run 1 series, run 2 series].
@@ -202,10 +203,10 @@ TestCase {
         var tool = item(tab, data.tool)
         configureSpy.clear()
         mouseClick(tool)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(UiLogic[data.flag], true)
         mouseClick(tool)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(UiLogic[data.flag], false)
         tab.hideZeros.models = kept
         compare(spies[0].calls, [data.on, "range", data.off, "range"])

@@ -59,10 +59,10 @@ TestCase {
         finishedSpy.clear()
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(120000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         page.showView(JolViews.ComparisonView)
         JolSM.switchView(JolViews.ComparisonView)
-        tryVerify(function () { return view.visible && !page.viewStack.busy && JolSM.activeState === "idle" })
+        tryVerify(function () { return view.visible && !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function cleanupTestCase() {
@@ -122,7 +122,7 @@ TestCase {
         TestSupport.expectOpenPath(path)
         mouseClick(view.content.loadButton)
         compFinishedSpy.wait(120000)
-        tryVerify(function () { return Jol.run.comparData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.comparData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Before a comparison run: run 2's series read the comparison model, which has no rows, in
@@ -185,7 +185,7 @@ TestCase {
                 compare(chart.hideZeroButton.checked, on)
                 compare(spy1.calls, expected)
                 compare(spy2.calls, comparisonOpen || data.always ? expected : [])
-                tryVerify(function () { return JolSM.activeState === "idle" })
+                tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             })
         } finally {
             chart.runModel = model1
@@ -214,12 +214,12 @@ TestCase {
         var bins = [model1.getColumnLimit(column), model2.getColumnLimit(column)]
         compare(bins[0], bins[1])
         mouseClick(accuracy)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(CppUiLogic.extAccDistMoreAccuracy, !before)
         verify(model1.getColumnLimit(column) !== bins[0], "run 1 recomputed")
         compare(model2.getColumnLimit(column), model1.getColumnLimit(column))
         mouseClick(accuracy)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(model2.getColumnLimit(column), bins[1])
     }
 
@@ -384,7 +384,8 @@ TestCase {
         UiSettings.screenHeight = data.height
         var shown = tab(data.index)
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         rendered(window.contentItem)
         var path = TestSupport.artifactDir + "/comparison-" + data.tag.replace(" ", "-") + ".png"
         verify(TestSupport.grabWindow(window, path), path)

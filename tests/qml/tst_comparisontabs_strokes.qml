@@ -74,10 +74,10 @@ TestCase {
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.mainData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         mouseClick(sideBar.viewButton(JolViews.ComparisonView))
         tryVerify(function () { return view.visible && !page.viewStack.busy })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function cleanupTestCase() {
@@ -125,7 +125,7 @@ TestCase {
         mouseClick(content.loadButton)
         compFinishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.comparData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Without a comparison run, run 2's series of both tabs draw nothing, its balance figures
@@ -482,6 +482,7 @@ TestCase {
         UiLogic.dynBalanceSyncSelec = false
         tryVerify(function () { return fits[0][0].a === whole.x })
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 }

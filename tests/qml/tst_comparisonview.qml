@@ -113,14 +113,14 @@ TestCase {
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.mainData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         showComparison()
     }
 
     function showComparison() {
         mouseClick(sideBar.viewButton(JolViews.ComparisonView))
         tryVerify(function () { return view.visible && !page.viewStack.busy })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Through the load button, the file chosen in its dialog.
@@ -130,7 +130,7 @@ TestCase {
         mouseClick(content.loadButton)
         compFinishedSpy.wait(120000)
         tryVerify(function () { return Jol.run.comparData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Charts drawn with no run open: a millimetre travel axis of 1000, and the second run's
@@ -252,7 +252,7 @@ TestCase {
         content.loadButton.decide(data.percentage)
         compare(TestSupport.questions(), data.questions)
         compare(UiLogic.runLoadCount, data.questions.length === 0 ? count + 1 : count)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function test_05_failedLoad() {
@@ -281,7 +281,7 @@ TestCase {
         compare([UiLogic.compDragRunChecked, SelecMgr.selecting, channelChart().dragTimeLabel.visible], [true, true, true])
         compare(channelChart().dragTimeLabel.text, seconds.toFixed(3) + " s")
         mouseRelease(interactor, 250, 20)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function test_06_alignment() {
@@ -355,7 +355,8 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.2
         SelecMgr.selectionToAxis = 0.6
         SelecMgr.updateModelsRanges(false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         firstTab.refresh()
         compare(dialog.chartItem, null)
 
@@ -373,7 +374,8 @@ TestCase {
         } finally {
             dialog.visible = false
             SelecMgr.resetData()
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryCompare(SelecMgr, "_figuresPending", false)
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         }
     }
 
@@ -580,12 +582,12 @@ TestCase {
         compare(names[0], "comp_speed")
         compare(UiLogic.runLoadCount, count + 1)
         verify(comparison.distance > 0)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         mouseClick(gps)
         compare(TestSupport.questions(), [])
         compare(UiLogic.compUseSpeedSensor, false)
         compare(UiLogic.runLoadCount, count + 2)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // A comparison run without a wheel-speed sensor: "Sensor" asks; Yes aborts the comparison
@@ -612,7 +614,7 @@ TestCase {
         mouseClick(sensor)
         compare(TestSupport.questions(), [question])
         compare(UiLogic.compUseSpeedSensor, true)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(comparison.distance, -1)
         compare(TestSupport.warnings(), [
             "double Comparison::getRunDistance(QVector<double>&) This vector does not contain any positive data!",
@@ -631,7 +633,7 @@ TestCase {
         compare(item(firstTab.deltaControls, "compDeltaRun2").value, "-")
         compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
         UiLogic.compUseSpeedSensor = false
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         // Whatever the comparison logs of the GPS source of this run is its own.
         compare(TestSupport.warnings().filter(function (w) { return w.indexOf(" Comparison::") < 0 }), [])
         TestSupport.clearWarnings()
@@ -715,7 +717,8 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.1
         SelecMgr.selectionToAxis = 0.2
         SelecMgr.updateModelsRanges(false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         SelecMgr.currentIndexPosition = 0.37
         var shown = series(1, "fork")
         verify(shown.avgValueInRange !== before, String(before))
@@ -736,7 +739,8 @@ TestCase {
         compare(firstTab.deltaDialog.chartItem.areaSeries.maxValueInRange, firstTab.deltaChart.areaSeries.maxValueInRange)
         firstTab.deltaDialog.visible = false
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // "Brakes | speed distrib": each chart's axis from its own series as the tab is shown, the
@@ -765,7 +769,7 @@ TestCase {
         }
         compare(tab.brakesChart.axis.axisMax, Math.ceil(brakesTop))
         content.tabBar.currentIndex = 0
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Another main run opened after a comparison: the open comparison run is compared with it
@@ -784,7 +788,7 @@ TestCase {
         compare(firstTab.deltaChart.chart.xEdgeRight, distance)
         // The pair on screen compared afresh gives the same chart.
         content.loadButton.compare(false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(comparison.distance, distance)
         compare(deltaRows(), shown)
     }
@@ -819,7 +823,7 @@ TestCase {
             compare(comparison.distance, -1)
         }
         UiLogic.compUseSpeedSensor = false
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         TestSupport.clearWarnings()
     }
 

@@ -140,6 +140,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.5
         SelecMgr.selectionTo = 1
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         // Without synchronisation the fits keep the whole run.
         compare(chart.fitTop1.a, whole.x)
@@ -165,6 +166,7 @@ TestCase {
         mouseClick(Fixture.byName(chart, "syncButton"))
         tryCompare(chart.fitTop1, "a", whole.x)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
     }
 

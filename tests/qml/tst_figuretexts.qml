@@ -45,6 +45,7 @@ TestCase {
 
     function cleanupTestCase() {
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         window.destroy()
     }
 
@@ -56,7 +57,8 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // "where: text" of every text below root that reads like a number without a value;
@@ -79,7 +81,7 @@ TestCase {
             return false
         JolSM.switchView(view)
         tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         waitForRendering(window.contentItem)
         return true
     }
@@ -131,12 +133,14 @@ TestCase {
         SelecMgr.selectionFrom = 0.4
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         jolSummarySync(true)
         found = found.concat(walkEverything(data.tag + ", range"))
         jolSummarySync(false)
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(found, [])
     }
 

@@ -115,7 +115,7 @@ TestCase {
         verify(button.visible && button.enabled)
         button.checked = true
         tryVerify(function () { return view.visible && !page.viewStack.busy && chart().visible })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         // The spectra arrive from the pool after the view is shown.
         tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
     }
@@ -129,8 +129,9 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         runKind = kind
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function shot(target, name) {
@@ -313,7 +314,8 @@ TestCase {
         SelecMgr.selectionFrom = 0.9
         SelecMgr.selectionTo = 1.0
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(SelecMgr.selectionFromAxis, 0.9)
         compare([c.suspAxis.axisMax, c.velocityAxis.axisMax, c.accelerationAxis.axisMax], before)
         // Each from its spectra's whole columns, not from the rows the window's ratios give.
@@ -323,7 +325,8 @@ TestCase {
         compare(series("freqAnalysisSusp1Item").selectedRangeStart, 0)
         compare(series("freqAnalysisSusp1Item").selectedRangeEnd, series("freqAnalysisSusp1Item").dataSize)
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The side panel's labels by run type and travel type; a button toggles its flag.

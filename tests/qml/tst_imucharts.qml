@@ -110,7 +110,7 @@ TestCase {
         tryVerify(function () { return view.visible && !page.viewStack.busy })
         view.tabBar.currentIndex = tab
         tryVerify(function () { return (tab === 0 ? position() : velocity()).visible })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     function openRun(kind) {
@@ -122,8 +122,9 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         runKind = kind
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function drawnNames(c) {
@@ -167,7 +168,8 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.25
         SelecMgr.selectionToAxis = 0.5
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(dialog.chartComponent, null)
 
         dialog.open()
@@ -198,13 +200,14 @@ TestCase {
         } finally {
             dialog.close()
             SelecMgr.resetData()
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryCompare(SelecMgr, "_figuresPending", false)
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             // The tests that follow find the view as the window starts: not shown, on the
             // position tab.
             view.tabBar.currentIndex = 0
             sideBar.viewButton(JolViews.StackView).checked = true
             tryVerify(function () { return !view.visible && !page.viewStack.busy })
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         }
     }
 
@@ -660,7 +663,8 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.5
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(s.selectedRangeStart, 0)
         compare(s.selectedRangeEnd, n)
         repaintSpy.target = p.repaintTimer
@@ -678,7 +682,8 @@ TestCase {
         compare(s.selectedRangeStart, 0)
         compare(s.selectedRangeEnd, n)
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Every instance follows the view's state machine: a selection recomputes the position

@@ -87,8 +87,10 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.5
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         compare(dialog.chart, null)
 
@@ -137,6 +139,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.5
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         compare([chart.chart.xMin, chart.chart.xMax], [from, to])
         mouseClick(Fixture.byName(chart, "syncButton"))
@@ -159,6 +162,7 @@ TestCase {
         compare(UiLogic[data.flag], false)
         compare([chart.chart.xMin, chart.chart.xMax], [from, to])
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
     }
 

@@ -69,6 +69,7 @@ TestCase {
 
     function init() {
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // Where each chart of these views lives.
@@ -92,7 +93,7 @@ TestCase {
         JolSM.switchView(view)
         var v = Fixture.byName(page, name)
         verify(v, name)
-        tryVerify(function () { return v.visible && !page.viewStack.busy && JolSM.activeState === "idle" })
+        tryVerify(function () { return v.visible && !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         return v
     }
 
@@ -111,15 +112,17 @@ TestCase {
         finishedSpy.clear()
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         openKind = kind
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function select(from, to) {
         SelecMgr.selectionFrom = from
         SelecMgr.selectionTo = to
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The heights of a series, bin by bin.
@@ -194,7 +197,7 @@ TestCase {
             compare(configurationSpy.count, 1)
             UiLogic[data.flag] = !UiLogic[data.flag]
             compare(configurationSpy.count, 2)
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         }
         configurationSpy.clear()
         data.viewModel.applySelection("")
@@ -280,9 +283,10 @@ TestCase {
         verify(accuracy.enabled)
         if (CppUiLogic[f.flag] !== data.fine)
             mouseClick(accuracy)
+            tryCompare(SelecMgr, "_figuresPending", false)
         compare(CppUiLogic[f.flag], data.fine)
         compare(accuracy.checked, data.fine)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         f.whole.concat(f.selection).forEach(function (c) {
             compare(jolModel.getColumnLimit(DataFields[c]), data.bins, c)
         })
@@ -298,7 +302,7 @@ TestCase {
         compare(item(view, f.chart).chart.dirty, false)
         if (!CppUiLogic[f.flag])
             mouseClick(accuracy)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // "Hide zeros" of the acceleration chart empties the bins of -1..+1 g in both sets and
@@ -320,7 +324,7 @@ TestCase {
         compare(UiLogic.distAccHideZeros, true)
         compare(acc.hideZeroButton.checked, true)
         compare(configurationSpy.count, 1)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         for (var s = 0; s < 6; ++s) {
             var now = heights(acc.series[s])
             for (var b = 0; b < now.length; ++b) {
@@ -334,7 +338,7 @@ TestCase {
         compare(gyro.series.map(heights), gyroBefore)
         mouseClick(acc.hideZeroButton)
         compare(UiLogic.distAccHideZeros, false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(acc.series.map(heights), accBefore)
     }
 
@@ -398,6 +402,7 @@ TestCase {
         var accuracy = item(item(view, "extAccDistControls"), "accuracyButton")
         if (CppUiLogic.extAccDistMoreAccuracy !== data.fine)
             mouseClick(accuracy)
+            tryCompare(SelecMgr, "_figuresPending", false)
         setFlags(["extDistSelecAcc100g1Checked", "extDistSelecAcc200g1Checked"], true)
         select(0.25, 0.5)
         var chart = item(view, "extAccDistChart")
@@ -407,18 +412,19 @@ TestCase {
         before.forEach(function (h) { compare(h.length, data.count) })
         verify(before.some(function (h) { return h[data.bins[0]] + h[data.bins[1]] > 0 }), "samples near 0 g")
         mouseClick(chart.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         for (var s = 0; s < shown.length; ++s) {
             var now = heights(shown[s])
             for (var b = 0; b < now.length; ++b)
                 compare(now[b], data.bins.indexOf(b) >= 0 ? 0 : before[s][b], "series " + s + " bin " + b)
         }
         mouseClick(chart.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(shown.map(heights), before)
         setFlags(["extDistSelecAcc100g1Checked", "extDistSelecAcc200g1Checked"], false)
         if (!CppUiLogic.extAccDistMoreAccuracy)
             mouseClick(accuracy)
+            tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // The brake axis by brake type, the speed panel by run type, and "Hide zeros" emptying the
@@ -456,14 +462,14 @@ TestCase {
         if (data.kind === "pro8")
             verify(before[0].slice(1).some(function (v) { return v > 0 }), "the front brake is used")
         mouseClick(brakes.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         for (var s = 0; s < 4; ++s) {
             var now = heights(brakes.series[s])
             for (var b = 0; b < now.length; ++b)
                 compare(now[b], b === 0 ? 0 : before[s][b], "series " + s + " bin " + b)
         }
         mouseClick(brakes.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(brakes.series.map(heights), before)
         setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], false)
     }
@@ -808,7 +814,7 @@ TestCase {
         configureSpy.target = charts[data.chart].viewModel
         configureSpy.clear()
         mouseClick(chart.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         verify(configureSpy.count >= 1)
         compare(configureSpy.signalArguments[0][0], data.name)
         var hidden = read()
@@ -819,7 +825,7 @@ TestCase {
                 compare(hidden[family], before[family], family)
         }
         mouseClick(chart.hideZeroButton)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(read(), before)
         reader.destroy()
     }

@@ -194,10 +194,12 @@ TestCase {
         finishedSpy.wait(60000)
         tryVerify(function () { return Jol.run.mainData.isOpen })
         verify(jolModel.timeTo > jolModel.timeFrom)
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function resetWindow() {
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         SelecMgr.currentIndexPosition = 0
         UiLogic.spacebarPressed = false
         interactor.doubleclicked = false
@@ -231,6 +233,7 @@ TestCase {
         mouseMove(interactor, (x0 + x1) / 2, 40)
         mouseMove(interactor, x1, 40)
         mouseRelease(interactor, x1, 40)
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function window() {
@@ -298,6 +301,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         mouseDoubleClickSequence(interactor, 200, 40, Qt.RightButton)
         compare(rightSpy.count, 2)
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.2, 1e-12)
@@ -329,6 +333,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         var w = interactor.width
         mouseMove(interactor, 350, 50)
         mouseMove(interactor, 360, 50)
@@ -380,6 +385,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         mouseDoubleClickSequence(interactor, 200, 40)
         compare(window(), [0, 1])
         compare(interactor.doubleclicked, false)
@@ -387,6 +393,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         mousePress(interactor, 200, 40)
         mouseRelease(interactor, 200, 40)
         mousePress(interactor, 200, 40)
@@ -579,6 +586,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.75
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         travel1.distribution = JolChartItem.Scattered
         mouseMove(interactor, 150, 50)
         mouseMove(interactor, 160, 50)
@@ -638,6 +646,7 @@ TestCase {
         compare(findChild(interactor, "selectionBand").color, Palette.compSelection)
         log = []
         mouseRelease(interactor, 200, 40)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(log, ["shift " + data.rows, "deltaTime " + data.speedSensor + " selection 0.3..0.7",
                       "startSelection"])
         // The window of the views stays.
@@ -752,6 +761,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.5
         SelecMgr.selectionTo = 0.9
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         jolLapFinder.lapsModel = [lap(1, 0, 0.5, 61, 0.2, 0.4), lap(2, 0.5, 0.5, 62, 0.4, 0.65)]
         jolLapFinder.splitsModel = [lap(0, 0, 0.25, 20, 0.2, 0.3), lap(0, 0.25, 0.25, 21, 0.3, 0.4),
                                     lap(0, 0.5, 0.5, 40, 0.4, 0.65)]
@@ -762,11 +772,13 @@ TestCase {
         mouseClick(blocks[1])
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.4, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.65, 1e-12)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 1)
         compare(jolLapFinder.splitCalculations, 1)
         mouseClick(lapBlocks("splitBlock")[1])
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.3, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.4, 1e-12)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 2)
         // A drag over the chart is a selection too.
         drag(100, 300)
@@ -786,6 +798,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.6
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 0)
         compare(jolLapFinder.splitCalculations, 0)
         lapView.visible = true
@@ -794,6 +807,7 @@ TestCase {
         fuzzyCompare(jolLapFinder.lapWindow[0], 0.2, 1e-12)
         fuzzyCompare(jolLapFinder.lapWindow[1], 0.6, 1e-12)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 2)
         compare(jolLapFinder.splitCalculations, 2)
         compare(jolLapFinder.lapWindow, [0, 1])
@@ -805,6 +819,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.1
         SelecMgr.selectionTo = 0.9
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         travel1.updateAgregate()
         travel2.updateAgregate()
         axis.axisMin = 0

@@ -53,7 +53,7 @@ TestCase {
         finishedSpy.clear()
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         popup.open()
         tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
         // Lines are drawn close up, a few metres across the track.
@@ -80,6 +80,7 @@ TestCase {
         popup.useDeltaTime = false
         lapsView.mapTool = lapsView.navigation
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         CppUiLogic.deviceType = DeviceType.Zuroza
     }
 
@@ -152,6 +153,7 @@ TestCase {
         // A partial selection leaves it alone.
         SelecMgr.selectionFromAxis = 0.5
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(track.pathLength(), model.getColumnLimit(DataFields.Latitude))
 
         mouseClick(item("closeLapButton"))
@@ -309,6 +311,7 @@ TestCase {
 
         // A run without a time span keeps its selection.
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         var savedTo = model.timeTo
         model.timeTo = model.timeFrom
         mouseClick(button("applyButton"))

@@ -78,6 +78,7 @@ TestCase {
             Jol.openRun(url)
         finishedSpy.wait(60000)
         tryVerify(function () { return !page.loadingPanel.visible })
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function shot(name) {

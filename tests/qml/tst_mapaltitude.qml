@@ -125,7 +125,8 @@ TestCase {
         Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
         tryVerify(function () { return Jol.run.mainData.isOpen })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function choose(index) {
@@ -230,12 +231,14 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.25
         SelecMgr.selectionToAxis = 0.5
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         verify(chars.polylines !== before)
         var alphas = {}
         for (i = 1; i < chars.polylines.length; ++i)
             alphas[Math.round(chars.polylines[i].color.a * 255)] = true
         compare(Object.keys(alphas).sort(), ["220", "80"])
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
 
         choose(MapChars.BottomOut)
         verify(chars.bottomouts.length > 0)
@@ -317,9 +320,11 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.2
         SelecMgr.selectionToAxis = 0.6
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(chart.xMin, model.timeFrom + 0.2 * span)
         compare(chart.xMax, model.timeFrom + 0.6 * span)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(chart.xMin, model.timeFrom)
         compare(chart.xMax, model.timeTo)
         compare(chart.showXLabel, false)
@@ -366,6 +371,7 @@ TestCase {
         compare(selector.visible, false)
         compare(legend.visible, true)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         verify(chars.polylinesComp.length > 0)
         compare(chars.characteristicMin, min)
         // The map view makes its items as their model changes, not always in the same pass.
@@ -394,6 +400,7 @@ TestCase {
         UiLogic.isComparison = false
         tryVerify(function () { return mapItems("compTrackSegment").length === 0 })
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(selector.visible, true)
     }
 
@@ -462,6 +469,7 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.3
         SelecMgr.selectionToAxis = 0.4
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         waitForSegments("trackSegment", chars.polylines)
         compare(mapItems("trackSegment", report).length, 0)
 
@@ -486,6 +494,7 @@ TestCase {
         tryVerify(function () { return mapItems("bottomOutMarker", report).length === chars.bottomouts.length }, 20000)
         exporter.generatingPDF = false
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         choose(MapChars.None)
     }
 
@@ -602,7 +611,7 @@ TestCase {
             finishedSpy.clear()
             Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
             finishedSpy.wait(60000)
-            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             rideOpen = true
         }
         tryVerify(function () { return gpsView.map !== null && gpsView.map.mapReady }, 30000)
@@ -614,10 +623,12 @@ TestCase {
         SelecMgr.selectionFromAxis = data.from
         SelecMgr.selectionToAxis = data.to
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         waitForSegments("trackSegment", chars.polylines)
         verify(chars.polylines.length > 0)
         checkDrawnTrack(data.tag, gpsView.map, chars.polylines)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         choose(MapChars.None)
     }
 
@@ -636,8 +647,10 @@ TestCase {
         var map = gpsView.map
         choose(data.characteristic)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         SelecMgr.updateModelsRanges(false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         // The cursor stays put, so that only the track can differ.
         var spot = QtPositioning.coordinate(model.gpsLatMin, model.gpsLonMin)
         var at = map.mapToItem(null, 0, 0)
@@ -670,9 +683,12 @@ TestCase {
         SelecMgr.selectionFromAxis = 0.3
         SelecMgr.selectionToAxis = 0.6
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryVerify(function () { return picture(marker("cursorMarker")) !== before }, 10000, "the part's colours are drawn")
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryVerify(function () { return picture(marker("cursorMarker")) === before }, 10000,
                   "the whole run's picture comes back")
 

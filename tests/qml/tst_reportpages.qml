@@ -82,6 +82,7 @@ TestCase {
     function openRun(kind) {
         var folder = TestSupport.makeFolder("report runs")
         openPath(TestSupport.writeRun(folder, "Report-" + kind, kind, 20000))
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // A generated ride: the travel gathers around the sag, as on a real trail.
@@ -95,7 +96,7 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The flags are stored silently; their writer announces a batch.

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import JolTypes 1.0
+import JolEnums 1.0
 
 TestCase {
     id: testCase
@@ -51,6 +52,7 @@ TestCase {
     Connections {
         target: JolSM
         function onApplySelection(name) { testCase.log.push("apply") }
+        function onConfigureCharts(name) { testCase.log.push("configure:" + name) }
         function onUpdateCharts(name) { testCase.log.push("repaint") }
     }
 
@@ -61,15 +63,28 @@ TestCase {
         Jol.run.comparData.isOpen = false
         SelecMgr.currentIndexPosition = 0
         SelecMgr.resetData()
+        settle()
         arm()
         indexSpy.clear()
         dotsSpy.clear()
     }
 
-    function select(from, to) {
+    // The figures are asked for as tasks; the selection cycle runs once they are in.
+    function settle() {
+        tryCompare(SelecMgr, "_figuresPending", false)
+        compare(JolSM.activeState, "idle")
+    }
+    function request(from, to) {
         SelecMgr.selectionFrom = from
         SelecMgr.selectionTo = to
         SelecMgr.updateModelsRanges()
+    }
+    function select(from, to) {
+        request(from, to)
+        settle()
+    }
+    function repaints() {
+        return log.filter(function (e) { return e === "repaint" }).length
     }
 
     function test_selectionsNarrowTheShownRange_data() {
@@ -94,12 +109,12 @@ TestCase {
                                   SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis])
     }
 
-    function test_modelsUpdateInsideTheCycleWithMirroredRatios() {
+    function test_modelsUpdateBeforeTheCycleWithMirroredRatios() {
         select(0.25, 0.75)
-        var ratios = "@selecting@0.25,0.75,0.25,0.75"
+        var ratios = "@idle@0.25,0.75,0.25,0.75"
         compare(log, ["main.updateSuspensionsInfo" + ratios, "main.updateBrakesUsage" + ratios,
                       "main.updateIMUAverages" + ratios, "main.updatePositionDistributionRange" + ratios,
-                      "apply", "repaint"])
+                      "apply", "configure:", "repaint"])
         compare(JolSM.activeState, "idle")
     }
 
@@ -107,27 +122,30 @@ TestCase {
         Jol.run.comparData.isOpen = true
         select(0.1, 0.2)
         compare(log.map(function (e) { return e.split("@").slice(0, 2).join("@") }),
-                ["main.updateSuspensionsInfo@selecting", "main.updateBrakesUsage@selecting",
-                 "main.updateIMUAverages@selecting", "main.updatePositionDistributionRange@selecting",
-                 "comp.updateSuspensionsInfo@selecting", "comp.updateBrakesUsage@selecting",
-                 "comp.updateIMUAverages@selecting", "comp.updatePositionDistributionRange@selecting",
-                 "apply", "repaint"])
+                ["main.updateSuspensionsInfo@idle", "main.updateBrakesUsage@idle",
+                 "main.updateIMUAverages@idle", "main.updatePositionDistributionRange@idle",
+                 "comp.updateSuspensionsInfo@idle", "comp.updateBrakesUsage@idle",
+                 "comp.updateIMUAverages@idle", "comp.updatePositionDistributionRange@idle",
+                 "apply", "configure:", "repaint"])
         compare(JolSM.activeState, "idle")
     }
 
     function test_comparisonUpdateAloneIsACompleteCycle() {
         Jol.run.comparData.isOpen = true
         SelecMgr.updateComparisonRun()
-        compare(log, ["comp.updateSuspensionsInfo@selecting", "comp.updateBrakesUsage@selecting",
-                      "comp.updateIMUAverages@selecting", "comp.updatePositionDistributionRange@selecting",
-                      "apply", "repaint"])
+        settle()
+        compare(log, ["comp.updateSuspensionsInfo@idle", "comp.updateBrakesUsage@idle",
+                      "comp.updateIMUAverages@idle", "comp.updatePositionDistributionRange@idle",
+                      "apply", "configure:", "repaint"])
     }
 
     function test_closedComparisonRunIsNeverTouched() {
         select(0.3, 0.6)
         arm()
         SelecMgr.updateModelsRanges(false)
+        settle()
         SelecMgr.resetData()
+        settle()
         compare(log.filter(function (e) { return e.indexOf("comp.") === 0 }), [])
     }
 
@@ -136,6 +154,7 @@ TestCase {
         log = []
         SelecMgr.selectionFrom = 0.5
         SelecMgr.updateModelsRanges(false)
+        settle()
         compare(SelecMgr.selectionFromAxis, 0.25)
         compare(SelecMgr.selectionToAxis, 0.75)
         compare(log.filter(function (e) { return e === "repaint" }).length, 1)
@@ -147,7 +166,8 @@ TestCase {
         arm()
         SelecMgr.resetData()
         compare(uiLogicRatios(), [0, 1, 0, 1])
-        compare(log[0], "main.updateSuspensionsInfo@selecting@0,1,0,1")
+        settle()
+        compare(log[0], "main.updateSuspensionsInfo@idle@0,1,0,1")
     }
 
     function test_lapBecomesTheShownRange() {
@@ -157,6 +177,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.2
         SelecMgr.selectionTo = 0.4
         SelecMgr.updateModelsRanges()
+        settle()
         compare(SelecMgr.selectionFromAxis, 0.2)
         compare(SelecMgr.selectionToAxis, 0.4)
     }
@@ -184,5 +205,65 @@ TestCase {
         SelecMgr.currentIndexPosition = 0.9
         compare(indexSpy.count, 1)
         compare(dotsSpy.count, 0)
+    }
+
+    // Selections made before the figures of the first are in: the window follows each at once,
+    // one cycle applies and repaints, with the figures of the last selection.
+    function test_quickSelectionsEndWithTheLast() {
+        request(0.25, 0.75)
+        request(0.5, 1.0)
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.5, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.75, 1e-12)
+        settle()
+        compare(log.filter(function (e) { return e === "apply" }).length, 1)
+        compare(repaints(), 1)
+        verify(log.length > 2)
+        var ratios = "@idle@0.5,1,0.5,0.75"
+        compare(log.slice(0, log.length - 3).filter(function (e) { return e.indexOf(ratios) < 0 }), [])
+        compare(log.slice(log.length - 3), ["apply", "configure:", "repaint"])
+    }
+
+    // Configuration cycles (a travel or hide-zero change) while the figures of a selection are
+    // still being made: each repaints with its own name at once, none is lost, and the
+    // selection's own cycle follows when its figures are in.
+    function test_configurationsWhileFiguresArePendingEachRepaint() {
+        request(0.25, 0.75)
+        verify(SelecMgr._figuresPending)
+        var names = ["suspension", "travel"]
+        for (var i = 0; i < names.length; ++i) {
+            JolSM.configurationName = names[i]
+            JolSM.startConfiguration()
+            JolSM.endConfiguration()
+            compare(JolSM.activeState, "idle")
+        }
+        compare(log.filter(function (e) { return e.indexOf("configure:") === 0 }),
+                ["configure:suspension", "configure:travel"])
+        settle()
+        compare(log.filter(function (e) { return e.indexOf("configure:") === 0 || e === "apply" }),
+                ["configure:suspension", "configure:travel", "apply", "configure:"])
+        compare(repaints(), 3)
+    }
+
+    // A view shown while the figures are pending gets the selection's repaint when they are in.
+    function test_viewShownWhileFiguresArePendingRepaintsWithThem() {
+        var before = JolSM.posDistView.updateCount
+        request(0.25, 0.75)
+        JolSM.switchView(JolViews.PositionDistView)
+        settle()
+        verify(JolSM.posDistView.updateCount > before)
+        compare(JolSM.posDistView.updateCount, JolSM._globalUpdateCount)
+        compare(log.slice(log.length - 3), ["apply", "configure:", "repaint"])
+        JolSM.switchView(JolViews.StackView)
+    }
+
+    // The comparison run's own request, then a selection of both runs before either is in:
+    // the later request carries the comparison run's figures too, and the cycle still ends.
+    function test_comparisonRequestReplacedByBothRunsEnds() {
+        Jol.run.comparData.isOpen = true
+        SelecMgr.updateComparisonRun()
+        request(0.1, 0.2)
+        settle()
+        compare(log.filter(function (e) { return e.indexOf("comp.updateSuspensionsInfo@idle") === 0 }).length, 1)
+        compare(repaints(), 1)
     }
 }

@@ -129,7 +129,8 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function test_1_beforeAnyRun() {
@@ -632,6 +633,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.5
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         var d = model.timeTo - model.timeFrom
         for (n = 1; n <= 32; ++n) {
             if (!row(n).visible)
@@ -645,6 +647,7 @@ TestCase {
             compare(item.selectedRangeEnd, Math.trunc(0.5 * item.dataSize), "row " + n)
         }
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // The fork zero from its menu, at the clicked ratio, then removed; the window stays.
@@ -658,7 +661,7 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         var model = Jol.run.mainData.model
         var panel = row(8).panel
         verify(row(8).visible)
@@ -670,10 +673,57 @@ TestCase {
         SelecMgr.selectionFrom = 0.25
         SelecMgr.selectionTo = 0.31
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(panel.leftColText, "1.2 s")
         compare(panel.rightColText, "1.2 s")
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(panel.leftColText, "20.0 s")
+    }
+
+    // Three selections before the first one's figures are in, as quick drags make them: one
+    // repaint, every shown chart on the last window, and the run's figures those of that window.
+    function test_c_quickSelectionsEndWithTheLast() {
+        openRun("v3-mtb")
+        var model = Jol.run.mainData.model
+        var windows = [[0.1, 0.9], [0.5, 1.0], [0.25, 0.5]]
+        configureSpy.clear()
+        for (var i = 0; i < windows.length; ++i) {
+            SelecMgr.selectionFrom = windows[i][0]
+            SelecMgr.selectionTo = windows[i][1]
+            SelecMgr.updateModelsRanges()
+        }
+        // [0.1, 0.9] -> [0.5, 0.9] -> [0.6, 0.7]
+        fuzzyCompare(SelecMgr.selectionFromAxis, 0.6, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, 0.7, 1e-12)
+        tryCompare(SelecMgr, "_figuresPending", false)
+        compare(configureSpy.count, 1)
+        var d = model.timeTo - model.timeFrom
+        var shown = 0
+        for (var n = 1; n <= 32; ++n) {
+            if (!row(n).visible)
+                continue
+            ++shown
+            var c = chart(n)
+            fuzzyCompare(c.chart.xMin, model.timeFrom + 0.6 * d, 1e-9)
+            fuzzyCompare(c.chart.xMax, model.timeFrom + 0.7 * d, 1e-9)
+            compare(c.chart.dirty, false, "row " + n)
+            var item = n === 8 ? c.chartItem1 : c.chartItem
+            compare(item.selectedRangeStart, Math.trunc(0.6 * item.dataSize), "row " + n)
+            compare(item.selectedRangeEnd, Math.trunc(0.7 * item.dataSize), "row " + n)
+        }
+        verify(shown > 0)
+        var names = ["susp1CompressionAvg", "susp1ReboundMax", "susp2CompressionAccAvg", "frontBrakeTotalTime",
+                     "internalAccNegativeAvgX"]
+        var taken = names.map(function (p) { return model[p] })
+        // The same window's figures made at once give the same values.
+        model.updateSuspensionsInfo()
+        model.updateBrakesUsage()
+        model.updateIMUAverages()
+        compare(names.map(function (p) { return model[p] }), taken)
+        SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
+        verify(names.map(function (p) { return model[p] }).join() !== taken.join())
     }
 
     // Every shown value label reads the series under the bar of the run on screen, after each
@@ -687,7 +737,7 @@ TestCase {
             finishedSpy.clear()
             sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
             finishedSpy.wait(60000)
-            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         }
         function labels() {
             var found = []
@@ -727,18 +777,22 @@ TestCase {
         susp.setSuspFromRelativeX(0, 0.55)
         zeroSpy.wait(60000)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         fresh("fork zero applied")
         zeroSpy.clear()
         susp.setSuspFromRelativeX(0, -1)
         zeroSpy.wait(60000)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         fresh("fork zero reset")
 
         Jol.run.mainData.brakesData.setFBrakeFromRelativeX(0.55)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         fresh("brake zero")
         Jol.run.mainData.brakesData.setFBrakeFromRelativeX(-1)
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
 
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
         fresh("millimetres")
@@ -771,12 +825,14 @@ TestCase {
             entry.triggered()
             verify(zero() > 0, "zero applied")
             compare(entry.text, "Reset Zero")
+            tryCompare(SelecMgr, "_figuresPending", false)
             compare(selectionSpy.count, 1)
             compare(SelecMgr.selectionFromAxis, 0)
             compare(SelecMgr.selectionToAxis, 1)
             entry.triggered()
             compare(zero(), 0)
             compare(entry.text, "Apply Zero")
+            tryCompare(SelecMgr, "_figuresPending", false)
             compare(selectionSpy.count, 2)
         }
     }
@@ -796,6 +852,7 @@ TestCase {
             entry.triggered()
             compare(acc[rows[i].property], 1)
             compare(entry.text, "Reset Zero")
+            tryCompare(SelecMgr, "_figuresPending", false)
             compare(selectionSpy.count, 1)
             entry.triggered()
             compare(acc[rows[i].property], 0)
@@ -811,13 +868,16 @@ TestCase {
         verify(row(8).visible)
         selectionSpy.clear()
         CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
         CppUiLogic.brakesType = "DIGITAL"
         CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
         CppUiLogic.brakesType = "HALTRIVE"
         setFlags(["susp1"])
         CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
         setFlags(defaultFlags)
     }
@@ -832,7 +892,7 @@ TestCase {
         var w = c.interactor.width
         var h = c.interactor.height
         mouseDrag(c.interactor, 0.2 * w, h / 2, 0.3 * w, 0)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.2, 0.02)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.5, 0.02)
         fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
@@ -871,5 +931,6 @@ TestCase {
         menu.aboutToShow.disconnect(onShown)
         shot("stackview-v3-mtb-steps")
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 }

@@ -82,6 +82,7 @@ TestCase {
             return
         Views.openRun(testCase, ctx, finishedSpy, TestSupport, kind, 20000)
         Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // Runs the state machine's redraw of the current view, as a travel change does.
@@ -185,9 +186,9 @@ TestCase {
         finishedSpy.clear()
         ctx.sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(120000)
-        tryVerify(function () { return ctx.page.jolMainRun.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return ctx.page.jolMainRun.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         var deep = pageChart("deepStrokeChart")
         var fork = Views.series(deep, "series1")
         verify(fork.shown)
@@ -213,6 +214,7 @@ TestCase {
         SelecMgr.selectionFrom = 0.5
         SelecMgr.selectionTo = 0.53
         SelecMgr.updateModelsRanges()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         var whole = Views.series(chart, "series1")
         var selection = Views.series(chart, "series1_selection")
@@ -235,6 +237,7 @@ TestCase {
         compare(pageChart("deepStrokeChart").yAxis.axisMax, 4)
         tryCompare(whole, "visible", false)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
     }
 
@@ -290,10 +293,12 @@ TestCase {
         var whole = Views.series(pageChart("strokeLengthChart"), "series1")
         compare(whole.dataSize, 100)
         mouseClick(item("accuracyButton"))
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(CppUiLogic.strokeLengthMoreAccuracy, false)
         compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 20)
         compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1_Selection), 20)
         mouseClick(item("accuracyButton"))
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(CppUiLogic.strokeLengthMoreAccuracy, true)
         compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 100)
 

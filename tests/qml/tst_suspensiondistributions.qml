@@ -108,14 +108,15 @@ TestCase {
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
         finishedSpy.wait(60000)
-        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         openKind = kind
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     function showView(view) {
         JolSM.switchView(view)
         tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Each chart document loads on its own, keeps updateJolChart and renderJolChart, and
@@ -310,7 +311,8 @@ TestCase {
         SelecMgr.selectionFrom = 0.1
         SelecMgr.selectionTo = 0.3
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         var whole = jolModel.getBestFitForColumns(DataFields.Suspension2, DataFields.Suspension1, 0, n)
         var from = Math.trunc(SelecMgr.selectionFromAxis * n)
         var to = Math.trunc(SelecMgr.selectionToAxis * n)
@@ -323,10 +325,12 @@ TestCase {
         compare(c.chart.syncSelection, true)
         // A selection of at most one sample fits no line: line and label hide, with sync only.
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         SelecMgr.selectionFrom = 0.5
         SelecMgr.selectionTo = 0.5 + 0.5 / n
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         verify(Math.trunc(SelecMgr.selectionToAxis * n) - Math.trunc(SelecMgr.selectionFromAxis * n) <= 1)
         compare(c.fitLine.visible, false)
         compare(c.fitLabel.visible, false)
@@ -335,7 +339,8 @@ TestCase {
         compare(c.fitLine.visible, true)
         compare(c.fitLabel.visible, true)
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The scatter's dots follow "Synchronize selection" as its line does: with it on, the
@@ -363,7 +368,8 @@ TestCase {
         SelecMgr.selectionFrom = best / 10
         SelecMgr.selectionTo = (best + 1) / 10
         SelecMgr.updateModelsRanges()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
 
         // The band of the plot between the selection's deepest travel (and a margin) and the run's.
         var plot = c.chart.plotArea
@@ -378,7 +384,7 @@ TestCase {
 
         UiLogic.pDistSyncSelec = true
         tryCompare(c.chart, "syncSelection", true)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         c.updateJolChart()
         // The plot is painted off the GUI thread: the picture waits for the chart's repaint.
         tryVerify(function () { return c.chart.drawnCurrent() })
@@ -417,7 +423,8 @@ TestCase {
         compare(on, none)
         UiLogic.pDistSyncSelec = false
         SelecMgr.resetData()
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryCompare(SelecMgr, "_figuresPending", false)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // The slope label: beside the line's right end, or at the top middle when the line leaves
@@ -583,10 +590,12 @@ TestCase {
         SelecMgr.selectionFromAxis = data.from
         SelecMgr.selectionToAxis = data.to
         SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         compare(fitSpy.count, 1)
         showView(JolViews.PositionDistView)
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         tryCompare(JolSM, "activeState", "idle")
         fitSpy.clear()
         showView(JolViews.VelocityDistView)
@@ -721,7 +730,7 @@ TestCase {
         compare(UiLogic[data.flag], true)
         compare(tool.checked, true)
         endConfigurationSpy.wait(5000)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(configured.count, 1)
         compare(configured.signalArguments[0][0], data.name)
         compare(bins.map(function (b) { return columnValue(data.column, b) }), bins.map(function () { return 0 }))
@@ -731,7 +740,7 @@ TestCase {
         mouseClick(tool)
         compare(UiLogic[data.flag], false)
         endConfigurationSpy.wait(5000)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(bins.map(function (b) { return columnValue(data.column, b) }), before)
     }
 
@@ -754,14 +763,14 @@ TestCase {
         compare(jolModel.getColumnLimit(data.column), data.fine)
         mouseClick(button)
         compare(CppUiLogic[data.flag], false)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(jolModel.getColumnLimit(data.column), data.coarse)
         compare(jolModel.getColumnLimit(data.column + 1), data.coarse)
         var c = page.viewPages[data.view].page.histogramChart
         compare(c.series[0].dataSize, data.coarse)
         mouseClick(button)
         compare(CppUiLogic[data.flag], true)
-        tryVerify(function () { return JolSM.activeState === "idle" })
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(jolModel.getColumnLimit(data.column), data.fine)
     }
 

@@ -347,7 +347,8 @@ Item {
             finishedSpy.clear()
             sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
             finishedSpy.wait(60000)
-            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+            tryCompare(SelecMgr, "_figuresPending", false)
         }
 
         function shot(name) {
@@ -803,12 +804,14 @@ Item {
                 e.item.triggered()
                 verify(susp[e.zero] > 0, e.name)
                 compare(e.item.text, "Reset " + e.name + " zero")
+                tryCompare(SelecMgr, "_figuresPending", false)
                 compare(selectionSpy.count, 1)
                 compare(SelecMgr.selectionFromAxis, 0)
                 compare(SelecMgr.selectionToAxis, 1)
                 e.item.triggered()
                 compare(susp[e.zero], 0)
                 compare(e.item.text, "Apply " + e.name + " zero")
+                tryCompare(SelecMgr, "_figuresPending", false)
                 compare(selectionSpy.count, 2)
             })
         }
@@ -832,6 +835,7 @@ Item {
                 entry.triggered()
                 verify(acc[zero] !== 0)
                 compare(entry.text, "Reset zero ext. accelerometer " + r.range + "g " + r.k)
+                tryCompare(SelecMgr, "_figuresPending", false)
                 compare(selectionSpy.count, 1)
                 entry.triggered()
                 compare(acc[zero], 0)
@@ -896,7 +900,7 @@ Item {
             JolSM.updateViewCycle.disconnect(onCycle)
             compare(cycles, 1)
             verify(series.showAvgLineChart)
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             compare(chartComp().chart.dirty, false)
             verify(row.leftCell.lit)
             mouseClick(row.leftCell)
@@ -948,12 +952,14 @@ Item {
             SelecMgr.selectionFrom = 0.25
             SelecMgr.selectionTo = 0.5
             SelecMgr.updateModelsRanges()
+            tryCompare(SelecMgr, "_figuresPending", false)
             var d = model.timeTo - model.timeFrom
             fuzzyCompare(c.chart.xMin, model.timeFrom + 0.25 * d, 1e-9)
             fuzzyCompare(c.chart.xMax, model.timeFrom + 0.5 * d, 1e-9)
             compare(c.chart.dirty, false)
             compare(row.leftText, c.susp1ChartItem.avgValueInRange.toFixed(1))
             SelecMgr.resetData()
+            tryCompare(SelecMgr, "_figuresPending", false)
         }
 
         // A five-unit run with every series checked, kept as a picture.
@@ -963,7 +969,7 @@ Item {
                 UiLogic[k] = true
             settle()
             JolSM.updateViewCycle()
-            tryVerify(function () { return JolSM.activeState === "idle" })
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             var c = chartComp()
             compare(c.chart.dirty, false)
             verify(c.chart.plotArea.width > 100, "plot width " + c.chart.plotArea.width)

@@ -87,6 +87,7 @@ TestCase {
         jolModel.timeFrom = 0
         jolModel.timeTo = 100
         SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
         log = []
     }
 
@@ -279,6 +280,7 @@ TestCase {
         var button = findChild(indicator, data.button)
         compare(button.enabled, !data.closed)
         mouseClick(button)
+        tryCompare(SelecMgr, "_figuresPending", false)
         fuzzyCompare(SelecMgr.selectionFromAxis, data.expected[0], 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, data.expected[1], 1e-12)
         compare(log.length, data.nothing ? 0 : 1)
@@ -309,6 +311,7 @@ TestCase {
         mouseMove(bar, handleX + 80, bar.height / 2)
         compare(log.length, 0)
         mouseRelease(bar, handleX + 80, bar.height / 2)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(log.length, 1)
         verify(SelecMgr.selectionFromAxis > 0.1)
         fuzzyCompare(SelecMgr.selectionToAxis - SelecMgr.selectionFromAxis, 0.4, 1e-12)

@@ -259,7 +259,7 @@ TestCase {
                 continue
             button.checked = true
             tryCompare(UiLogic, "currentView", entries[i].view)
-            tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" }, 30000)
+            tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 30000)
             tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
             waitForRendering(window.contentItem)
             var where = entries[i].key + " at " + data.tag + dpiTag
@@ -296,7 +296,7 @@ TestCase {
             if (!tabBar.itemAt(t).enabled)
                 continue
             tabBar.currentIndex = t
-            tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" }, 30000)
+            tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 30000)
             waitForRendering(window.contentItem)
             TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-comparison-tab" + (t + 1) + "-"
                                    + data.tag + dpiTag + ".png")

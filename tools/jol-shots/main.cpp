@@ -73,7 +73,8 @@ bool waitForViews(QObject *page, int timeoutMs)
 {
     const bool ready = waitFor(
         [page] {
-            return evaluate(page, QStringLiteral("JolSM.activeState === \"idle\" && !viewStack.busy"
+            return evaluate(page, QStringLiteral("JolSM.activeState === \"idle\" && !SelecMgr._figuresPending"
+                                                 " && !viewStack.busy"
                                                  " && !loadingPanel.visible"
                                                  " && !Jol.run.mainData.fastFourierTransform.computing()"
                                                  " && !Jol.run.comparData.fastFourierTransform.computing()"))

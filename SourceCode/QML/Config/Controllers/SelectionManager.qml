@@ -3,7 +3,8 @@ import QtQml 2.15
 
 // Owns the part of the run every view shows and the index bar. Selections are turned into
 // ratios of the whole run and mirrored into CppUiLogic, where the models read them, before
-// the models' range updates run inside a selection cycle of the state machine.
+// the models' range statistics are asked for; the selection cycle of the state machine runs
+// when they are in.
 QtObject {
     id: selecMgr
 
@@ -37,10 +38,33 @@ QtObject {
     onSelectionFromAxisChanged: _program.cppUiLogic.selectionFromAxis = selectionFromAxis
     onSelectionToAxisChanged: _program.cppUiLogic.selectionToAxis = selectionToAxis
 
+    // The selection's figures are computed as a task of each run; the selection cycle of the
+    // state machine runs once they are taken over, so the machine never holds a cycle open
+    // while the pool works and drops no other cycle started meanwhile. A request made while
+    // another is pending replaces it: the model drops the older figures and announces only the
+    // last, so the last selection always completes and repaints.
+    property bool _mainPending: false
+    property bool _compPending: false
+    readonly property bool _figuresPending: _mainPending || _compPending
+
+    readonly property Connections _mainFinished: Connections {
+        target: selecMgr.jolModel
+        function onRangeStatisticsFinished(takenOver) {
+            selecMgr._mainPending = false
+            selecMgr._selectionCycle()
+        }
+    }
+    readonly property Connections _compFinished: Connections {
+        target: selecMgr.jolModel2
+        function onRangeStatisticsFinished(takenOver) {
+            selecMgr._compPending = false
+            selecMgr._selectionCycle()
+        }
+    }
+
     function updateModelsRanges(recalculateRange) {
         if (recalculateRange === undefined)
             recalculateRange = true
-        _program.jolSM.startSelection()
         if (recalculateRange) {
             var width = selectionToAxis - selectionFromAxis
             var a = selectionFrom * width + selectionFromAxis
@@ -48,15 +72,18 @@ QtObject {
             selectionFromAxis = Math.min(a, b)
             selectionToAxis = Math.max(a, b)
         }
-        // Both runs' statistics at once, the main run's figures first.
-        jolModel.updateRangeStatistics(_program.jol.run.comparData.isOpen ? jolModel2 : null)
-        _program.jolSM.endSelection()
+        // Both runs' statistics at once, the main run's figures first; the comparison run's own
+        // pending request is replaced by this one, which the main run's model announces.
+        var both = _program.jol.run.comparData.isOpen
+        _mainPending = true
+        if (both)
+            _compPending = false
+        jolModel.startRangeStatistics(both ? jolModel2 : null)
     }
 
     function updateComparisonRun() {
-        _program.jolSM.startSelection()
-        _updateRangeStatistics(jolModel2)
-        _program.jolSM.endSelection()
+        _compPending = true
+        jolModel2.startRangeStatistics(null)
     }
 
     function resetData() {
@@ -67,7 +94,10 @@ QtObject {
         updateModelsRanges(true)
     }
 
-    function _updateRangeStatistics(model) {
-        model.updateRangeStatistics(null)
+    // The figures of a request are in the models (or were dropped for a newer load, whose own
+    // reset follows): the window is applied and the charts repaint.
+    function _selectionCycle() {
+        _program.jolSM.startSelection()
+        _program.jolSM.endSelection()
     }
 }
