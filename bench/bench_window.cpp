@@ -16,6 +16,8 @@
 // The peaks are the process's (VmHWM) since its start: the data's own peak included.
 // With JOL_BENCH_PER_VIEW set, the resident memory, heap and chart images after each view are
 // printed as the views are visited (which view's first showing adds what).
+// With JOL_BENCH_STOP_AFTER set to a step's name (start, open, views, report), the process
+// ends right after measuring that step, for heaptrack's view of what is held there.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory (the load indicator).
 
 #include "charts/jolchart.h"
@@ -39,6 +41,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -178,6 +181,13 @@ bool visitEveryView()
 
 void addStep(benchmark::State &state, const char *name, const Step &step)
 {
+    // Ends the process at once, holding what it holds at that step: a heap profiler then
+    // reports the step's holders as what was never freed.
+    if (qgetenv("JOL_BENCH_STOP_AFTER") == name) {
+        std::printf("stopped after %s: rss %.1f MB, peak %.1f MB\n", name, step.rss / 1e6, step.peak / 1e6);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     const std::string prefix(name);
     state.counters[prefix + "_rss"] = step.rss / 1e6;
     state.counters[prefix + "_peak"] = step.peak / 1e6;

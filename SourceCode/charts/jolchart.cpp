@@ -90,10 +90,53 @@ void JolChart::relayout()
     updateChart();
 }
 
+JolChartHolding::JolChartHolding(QObject *item)
+    : QObject(item)
+{
+}
+
+JolChartHolding *JolChartHolding::of(QObject *item, bool make)
+{
+    if (!item)
+        return nullptr;
+    auto *holding = item->findChild<JolChartHolding *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!holding && make)
+        holding = new JolChartHolding(item);
+    return holding;
+}
+
+bool JolChartHolding::heldAbove(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (const auto *holding = at->findChild<JolChartHolding *>(QString(), Qt::FindDirectChildrenOnly))
+            return holding->heldBack();
+    }
+    return false;
+}
+
+void JolChartHolding::setHeldBack(bool held)
+{
+    if (m_heldBack == held)
+        return;
+    m_heldBack = held;
+    // Charts made later read the holding themselves as they are completed or placed.
+    if (auto *item = qobject_cast<QQuickItem *>(parent())) {
+        QList<QQuickItem *> pending{item};
+        while (!pending.isEmpty()) {
+            QQuickItem *below = pending.takeLast();
+            if (auto *chart = qobject_cast<JolChart *>(below))
+                chart->followHolding();
+            pending.append(below->childItems());
+        }
+    }
+    Q_EMIT heldBackChanged();
+}
+
 bool JolChart::onScreen() const
 {
+    // Not yet complete, a chart does not know yet whether a holding above it holds it back.
     const QQuickWindow *shownIn = window();
-    return !m_heldBack && isVisible()
+    return isComponentComplete() && !heldBack() && isVisible()
            && (!shownIn || (shownIn->isVisible() && shownIn->visibility() != QWindow::Minimized));
 }
 
@@ -102,6 +145,15 @@ void JolChart::setHeldBack(bool held)
     if (m_heldBack == held)
         return;
     m_heldBack = held;
+    followScreen();
+}
+
+void JolChart::followHolding()
+{
+    const bool held = JolChartHolding::heldAbove(this);
+    if (m_heldByHolding == held)
+        return;
+    m_heldByHolding = held;
     followScreen();
 }
 
@@ -137,7 +189,7 @@ void JolChart::letGoOffScreen()
     for (const JolChartItem *item : findChildren<JolChartItem *>())
         item->letGoOfGeometry();
     // The scene graph's picture of a hidden or held-back chart goes with the next frame.
-    if (!isVisible() || m_heldBack)
+    if (!isVisible() || heldBack())
         update();
 }
 
@@ -159,7 +211,13 @@ void JolChart::itemChange(ItemChange change, const ItemChangeData &value)
         disconnect(m_windowShown);
         if (value.window)
             m_windowShown = connect(value.window, &QWindow::visibilityChanged, this, &JolChart::followScreen);
+        // Placed below other items (a Loader's, a Repeater's), the chart may now be below a holding.
+        if (isComponentComplete())
+            m_heldByHolding = JolChartHolding::heldAbove(this);
         followScreen();
+    } else if (change == ItemParentHasChanged) {
+        if (isComponentComplete())
+            followHolding();
     } else if (change == ItemVisibleHasChanged) {
         followScreen();
     }
@@ -169,7 +227,7 @@ QSGNode *JolChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
 {
     // A hidden or held-back chart keeps no picture in the scene graph (it would be painted
     // for nothing).
-    if (!isVisible() || m_heldBack) {
+    if (!isVisible() || heldBack()) {
         delete oldNode;
         return nullptr;
     }
@@ -179,8 +237,11 @@ QSGNode *JolChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
 void JolChart::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
+    // Made below a holding, the chart is held back before its first pass draws anything.
+    m_heldByHolding = JolChartHolding::heldAbove(this);
     m_dirty = true;
     updateChart();
+    followScreen();
 }
 
 void JolChart::setXMin(double value) { storeRelative(this, m_xMin, value, &JolChart::xMinChanged); }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,32 @@
 class JolAxis;
 class JolChartItem;
 class QPainter;
+
+// Set on an item (in QML, `JolChart.heldBack: true`), it holds back every chart below it, from
+// the moment each chart is made, whether by the item's own document, a Loader or a Repeater:
+// for pages kept beneath the window and pictured only on demand.
+class JolChartHolding : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool heldBack READ heldBack WRITE setHeldBack NOTIFY heldBackChanged)
+
+public:
+    // The holding set on an item (it is the item's child), made when asked to.
+    static JolChartHolding *of(QObject *item, bool make);
+    // Whether the nearest holding on the item or above it holds back.
+    static bool heldAbove(const QQuickItem *item);
+
+    bool heldBack() const { return m_heldBack; }
+    // Every chart below the item follows at once.
+    void setHeldBack(bool held);
+
+Q_SIGNALS:
+    void heldBackChanged();
+
+private:
+    explicit JolChartHolding(QObject *item);
+    bool m_heldBack = false;
+};
 
 // The chart element behind every chart: lays out a plot rectangle between its y axes
 // (JolAxis children), renders its visible series (JolChartItem children) once per layout pass
@@ -53,6 +80,8 @@ public:
 
     explicit JolChart(QQuickItem *parent = nullptr);
     ~JolChart() override;
+
+    static JolChartHolding *qmlAttachedProperties(QObject *object) { return JolChartHolding::of(object, true); }
 
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
@@ -140,7 +169,9 @@ public:
     // lays out without them; let go, it draws them again. For pages pictured only on demand
     // (the report's), kept beneath the window between pictures.
     void setHeldBack(bool held);
-    bool heldBack() const { return m_heldBack; }
+    bool heldBack() const { return m_heldBack || m_heldByHolding; }
+    // Takes over whether a holding above the chart holds it back.
+    void followHolding();
     bool followedOnScreen() const { return m_wasOnScreen; }
     QList<JolAxis *> leftAxes() const;
     QList<JolAxis *> rightAxes() const;
@@ -304,8 +335,11 @@ private:
     // let go since: the next time it is on screen it draws them.
     bool m_drawPending = false;
     bool m_heldBack = false;
+    bool m_heldByHolding = false; // by a JolChartHolding above the chart
     bool m_wasOnScreen = false; // onScreen() as last announced
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
 };
+
+QML_DECLARE_TYPEINFO(JolChart, QML_HAS_ATTACHED_PROPERTIES)

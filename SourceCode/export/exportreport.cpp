@@ -396,16 +396,10 @@ void ExportReport::setReportPages(QQuickItem *pages)
 
 void ExportReport::holdBackPagePictures(bool held)
 {
-    if (!m_reportPages)
-        return;
-    // Charts made by a Loader are no QObject children of the page: the item tree is walked.
-    QList<QQuickItem *> pending{m_reportPages.data()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        if (auto *chart = qobject_cast<JolChart *>(item))
-            chart->setHeldBack(held);
-        pending.append(item->childItems());
-    }
+    // The pages declare their holding, so that each chart is held back as it is made; one is
+    // made here for pages that do not.
+    if (m_reportPages)
+        JolChartHolding::of(m_reportPages.data(), true)->setHeldBack(held);
 }
 
 QQuickItem *ExportReport::findView(const QString &name) const

@@ -453,6 +453,113 @@ private Q_SLOTS:
         QVERIFY(chart.drawnCurrent());
     }
 
+    // A chart made below an item that holds charts back (report pages kept beneath the
+    // window) never draws before it is let go, however it is made: declared with the item, by
+    // a Loader (at once, in the background or switched on later), by a Repeater, or made
+    // elsewhere and placed below the item. Let go, it draws at its plot's size; held again,
+    // it lets its pixels go.
+    void heldBackFromTheMomentMade_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("declared") << QStringLiteral("declared");
+        QTest::newRow("loader") << QStringLiteral("loader");
+        QTest::newRow("loader in the background") << QStringLiteral("async");
+        QTest::newRow("loader switched on later") << QStringLiteral("later");
+        QTest::newRow("repeater") << QStringLiteral("repeater");
+        QTest::newRow("made, then placed") << QStringLiteral("placed");
+    }
+    void heldBackFromTheMomentMade()
+    {
+        QFETCH(QString, made);
+        // The chart remembers whether it ever painted, from its first pass on.
+        const QByteArray chart = originLineChart(320, 160).mid(originLineChart(320, 160).indexOf("JolChart {"))
+                                     .replace("JolChart {", "JolChart { objectName: \"made\"; property bool painted: false;"
+                                                            " onPlotPainted: painted = true;");
+        const QByteArray imports("import QtQuick 2.15; import Qt.labs.qmlmodels 1.0; import ChartTest 1.0; ");
+        QByteArray inside;
+        if (made == QLatin1String("declared"))
+            inside = chart;
+        else if (made == QLatin1String("loader"))
+            inside = "Loader { sourceComponent: Component { " + chart + " } }";
+        else if (made == QLatin1String("async"))
+            inside = "Loader { asynchronous: true; sourceComponent: Component { " + chart + " } }";
+        else if (made == QLatin1String("later"))
+            inside = "Loader { objectName: \"loader\"; active: false; sourceComponent: Component { " + chart + " } }";
+        else if (made == QLatin1String("repeater"))
+            inside = "Repeater { model: 1; delegate: " + chart + " }";
+        QQuickWindow window;
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQmlEngine engine;
+        QQmlComponent pageComponent(&engine);
+        pageComponent.setData(imports + "Item { width: 400; height: 300; JolChart.heldBack: true; Item { "
+                                  + inside + " } }", QUrl());
+        // Placed in the window before it is complete, as a Loader places what it makes.
+        QScopedPointer<QObject> pageObject(pageComponent.beginCreate(engine.rootContext()));
+        QVERIFY2(pageObject, qPrintable(pageComponent.errorString()));
+        auto *page = qobject_cast<QQuickItem *>(pageObject.data());
+        page->setParentItem(window.contentItem());
+        pageComponent.completeCreate();
+        QScopedPointer<QObject> placed;
+        if (made == QLatin1String("placed")) {
+            QQmlComponent chartComponent(&engine);
+            chartComponent.setData(imports + chart, QUrl());
+            placed.reset(chartComponent.create());
+            QVERIFY2(placed, qPrintable(chartComponent.errorString()));
+            // Made outside any window, it drew as a chart on its own does; placed, it starts afresh.
+            qobject_cast<QQuickItem *>(placed.data())->setParentItem(page->childItems().value(0));
+            placed->setProperty("painted", false);
+        } else if (made == QLatin1String("later")) {
+            auto *loader = page->findChild<QQuickItem *>(QStringLiteral("loader"));
+            QVERIFY(loader);
+            loader->setProperty("active", true);
+        }
+        const auto madeChart = [page]() -> JolChart * {
+            QList<QQuickItem *> pending{page};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                if (item->objectName() == QLatin1String("made"))
+                    return qobject_cast<JolChart *>(item);
+                pending.append(item->childItems());
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(madeChart());
+        JolChart *held = madeChart();
+        // Frames of the window go by: the chart is laid out, in the window, and shows nothing.
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 2; ++frame) {
+            window.update();
+            QVERIFY(swapped.wait());
+        }
+        QCOMPARE(held->window(), &window);
+        QVERIFY(held->isVisible());
+        QVERIFY(held->plotArea().width() > 0);
+        QVERIFY(held->plotImage().isNull());
+        QVERIFY(!held->property("onScreen").toBool());
+        QVERIFY(!held->property("painted").toBool());
+        held->setDirty(true);
+        held->updateChart(true, true);
+        QVERIFY(held->plotImage().isNull());
+
+        JolChartHolding *holding = JolChartHolding::of(page, false);
+        QVERIFY(holding);
+        holding->setHeldBack(false);
+        QTRY_VERIFY(!held->plotImage().isNull());
+        QCOMPARE(held->plotImage().size(), QSize(int(held->plotArea().width()), int(held->plotArea().height())));
+        QVERIFY(held->property("onScreen").toBool());
+        QVERIFY(held->property("painted").toBool());
+        // The horizontal origin is drawn across the middle of the plot.
+        const QImage &image = held->plotImage();
+        QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 0
+                || qAlpha(image.pixel(image.width() / 2, image.height() / 2 - 1)) > 0);
+
+        holding->setHeldBack(true);
+        QVERIFY(held->plotImage().isNull());
+        QVERIFY(!held->property("onScreen").toBool());
+    }
+
     // The geometry a series keeps of its whole columns (a point per sample where x goes back
     // and forth) lives only while it can be seen: leaving the screen, the chart lets it go
     // with the columns it shares, and draws the very same picture when it comes back.

@@ -1,5 +1,6 @@
 #include "export/reportwindow.h"
 
+#include <QQmlComponent>
 #include <QtTest>
 
 // The whole PDF report through the real main window: the report pages it keeps beneath the
@@ -249,6 +250,84 @@ private Q_SLOTS:
             QVERIFY2(drawnWhenPictured >= 2, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(drawnWhenPictured)));
             QCOMPARE(holding(charts), QStringList());
         }
+    }
+
+    // A chart made on a report page after the pages were made, by a Loader (at once or in the
+    // background) or made elsewhere and placed there, is held back like the pages' own: no
+    // pixels until an export pictures the page, a picture of its plot's size then, none after.
+    void chartMadeLateOnAPageHeldUntilExport_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("loader") << QStringLiteral("loader");
+        QTest::newRow("loader in the background") << QStringLiteral("async");
+        QTest::newRow("made, then placed") << QStringLiteral("placed");
+    }
+    void chartMadeLateOnAPageHeldUntilExport()
+    {
+        QFETCH(QString, made);
+        if (Jol::instance()->run()->name() != QStringLiteral("Ride-v3-mtb"))
+            QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        const QString pageName = QStringLiteral("PositionVsVelocityView_Report");
+        for (int page = 0; page < ReportPages::Count; ++page)
+            report()->setPageVisible(page, QLatin1String(ReportPages::pages[page].objectName) == pageName);
+        QVERIFY(madePages(120000));
+        auto *page = m_window->findChild<QQuickItem *>(pageName);
+        QVERIFY(page);
+
+        const QByteArray chart("JolChart { objectName: \"lateChart\"; width: 300; height: 150;"
+                               " JolAxis { axisMin: 0; axisMax: 1 } }");
+        const QByteArray imports("import QtQuick 2.15; import JolTypes 1.0; ");
+        QQmlComponent component(qmlEngine(page));
+        QScopedPointer<QObject> late;
+        if (made == QLatin1String("placed")) {
+            component.setData(imports + chart, QUrl());
+            late.reset(component.create(qmlContext(page)));
+            QVERIFY2(late, qPrintable(component.errorString()));
+            qobject_cast<QQuickItem *>(late.data())->setParentItem(page);
+        } else {
+            component.setData(imports + "Item { width: 320; height: 170; Loader { asynchronous: "
+                                  + (made == QLatin1String("async") ? "true" : "false")
+                                  + "; sourceComponent: Component { " + chart + " } } }",
+                              QUrl());
+            // Placed on the page before it is complete, as a Loader of the page places its item.
+            late.reset(component.beginCreate(qmlContext(page)));
+            QVERIFY2(late, qPrintable(component.errorString()));
+            qobject_cast<QQuickItem *>(late.data())->setParentItem(page);
+            component.completeCreate();
+        }
+        JolChart *lateChart = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            QList<QQuickItem *> pending{page};
+            while (!pending.isEmpty() && !lateChart) {
+                QQuickItem *item = pending.takeLast();
+                if (item->objectName() == QLatin1String("lateChart"))
+                    lateChart = qobject_cast<JolChart *>(item);
+                pending.append(item->childItems());
+            }
+            return lateChart != nullptr;
+        }, 60000));
+        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 2; ++frame) {
+            m_window->update();
+            QVERIFY(swapped.wait());
+        }
+        QVERIFY(lateChart->isVisible());
+        QVERIFY(lateChart->plotArea().width() > 0);
+        QVERIFY(lateChart->plotImage().isNull());
+        QVERIFY(!lateChart->property("onScreen").toBool());
+
+        // What the late chart holds as the export takes the page's picture.
+        QSize pictured;
+        const QMetaObject::Connection pictures = connect(
+            report(), &ExportReport::viewImageReady, this, [&](const QImage &image, const QString &name) {
+                if (name == pageName && !image.isNull())
+                    pictured = lateChart->plotImage().size();
+            });
+        const QString pdf = exportReport();
+        disconnect(pictures);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pictured, QSize(int(lateChart->plotArea().width()), int(lateChart->plotArea().height())));
+        QVERIFY(lateChart->plotImage().isNull());
     }
 
     // Each name the export asks for is one item of the window, grabbed at its own size.

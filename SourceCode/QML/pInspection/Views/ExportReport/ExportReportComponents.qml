@@ -36,6 +36,9 @@ Item {
     readonly property alias column: column
 
     objectName: "exportReportComponents"
+    // Every chart of the pages is held back from the moment it is made, however late: an export
+    // lets them draw for its pictures.
+    JolChart.heldBack: true
 
     // Covered by the inspection page, the pages' charts hold their pixels only for a picture.
     Component.onCompleted: jolExportReport.setReportPages(reportComponents)
