@@ -879,6 +879,13 @@ struct JolChart::AreaPlan
         QPointF P(-1, -1);
         qint64 skipped = 0;
         const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
+        // One colour: the outline's room at once (the origin's two ends, and per row its point
+        // and a corner), as growing it row by row copies it again and again. Only the pages
+        // written are ever touched.
+        const bool reserved = !twoColours && rows.second > rows.first;
+        if (reserved)
+            current.reserve(int(qMin<qint64>(std::numeric_limits<int>::max() / 2,
+                                              qint64(rows.second - rows.first) * (cascade ? 2 : 1) + 3)));
         for (int i = rows.first; i < rows.second; ++i) {
             const double x = xs(i);
             const double y = ys(i);
@@ -927,6 +934,9 @@ struct JolChart::AreaPlan
             current = QPolygonF();
         } else {
             thinDenseOutline(current, plotWidth);
+            // An outline left as it was gives back the room it did not use.
+            if (reserved && current.capacity() > 2 * current.size() + 64)
+                current.squeeze();
         }
         for (QPolygonF &polygon : positive)
             thinDenseOutline(polygon, plotWidth);

@@ -194,10 +194,11 @@ void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
         return;
     placePositions(origin, (alongX - origin) / m_trackSpan, (alongY - origin) / m_trackSpan);
     const auto placed = [this](int k) { return std::isfinite(m_screen[k].x()) && std::isfinite(m_screen[k].y()); };
-    QPolygonF screen;
+    QPolygonF &screen = m_line;
+    const auto drawPart = [painter](const QPointF *points, int count) { painter->drawPolyline(points, count); };
     for (const Piece &piece : qAsConst(m_pieces)) {
         // A piece keeps its own ends, and the positions kept for the whole track between them.
-        screen.clear();
+        screen.resize(0);
         if (placed(piece.first))
             screen.append(m_screen[piece.first]);
         const auto from = std::upper_bound(m_kept.cbegin(), m_kept.cend(), piece.first);
@@ -209,8 +210,7 @@ void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
         if (screen.size() < 2)
             continue;
         painter->setPen(QPen(QBrush(piece.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        for (const QPolygonF &part : clipped(screen, area))
-            painter->drawPolyline(part);
+        forEachPart(screen, area, &m_part, drawPart);
     }
 }
 
@@ -237,14 +237,26 @@ QPointF MapTrackOverlay::mercator(double latitude, double longitude)
     return QPointF(longitude / 360.0 + 0.5, 0.5 - std::log((1.0 + s) / (1.0 - s)) / (4.0 * kTrackPi));
 }
 
-QVector<QPolygonF> MapTrackOverlay::clipped(const QPolygonF &line, const QRectF &area)
+// Calls draw(points, count) for each part of the polyline inside `area`, in order; `part` holds
+// the part being cut (kept by the caller, so that a paint allocates nothing new).
+template<typename Draw>
+void MapTrackOverlay::forEachPart(const QPolygonF &line, const QRectF &area, QPolygonF *part, Draw draw)
 {
-    QVector<QPolygonF> parts;
-    QPolygonF current;
+    // A line wholly inside is its own one part: cutting it would give the same points.
+    const bool inside = std::all_of(line.cbegin(), line.cend(), [&](const QPointF &p) {
+        return p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom();
+    });
+    if (inside) {
+        if (line.size() >= 2)
+            draw(line.constData(), int(line.size()));
+        return;
+    }
+    QPolygonF &current = *part;
+    current.resize(0);
     const auto close = [&] {
         if (current.size() >= 2)
-            parts.append(current);
-        current.clear();
+            draw(current.constData(), int(current.size()));
+        current.resize(0);
     };
     for (int i = 1; i < line.size(); ++i) {
         const QPointF a = line[i - 1];
@@ -264,6 +276,14 @@ QVector<QPolygonF> MapTrackOverlay::clipped(const QPolygonF &line, const QRectF 
             close();
     }
     close();
+}
+
+QVector<QPolygonF> MapTrackOverlay::clipped(const QPolygonF &line, const QRectF &area)
+{
+    QVector<QPolygonF> parts;
+    QPolygonF part;
+    forEachPart(line, area, &part,
+                [&](const QPointF *points, int count) { parts.append(QPolygonF(QVector<QPointF>(points, points + count))); });
     return parts;
 }
 
@@ -304,11 +324,12 @@ void MapTrackOverlay::paint(QPainter *painter)
     // Without tilt the map's view of Mercator positions is a scale, a rotation and a shift.
     const QPointF perX = (alongX - origin) / m_span;
     const QPointF perY = (alongY - origin) / m_span;
-    QPolygonF screen;
+    QPolygonF &screen = m_line;
+    const auto drawPart = [painter](const QPointF *points, int count) { painter->drawPolyline(points, count); };
     for (const Line &line : qAsConst(m_lines)) {
         // A position within half a pixel of the last one kept adds nothing the line shows, and
         // an hour's track is tens of thousands of them on a map some hundred pixels wide.
-        screen.clear();
+        screen.resize(0);
         screen.reserve(line.mercator.size());
         const int last = line.mercator.size() - 1;
         for (int i = 0; i <= last; ++i) {
@@ -318,7 +339,6 @@ void MapTrackOverlay::paint(QPainter *painter)
                 screen.append(at);
         }
         painter->setPen(QPen(QBrush(line.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        for (const QPolygonF &part : clipped(screen, area))
-            painter->drawPolyline(part);
+        forEachPart(screen, area, &m_part, drawPart);
     }
 }

@@ -69,6 +69,8 @@ private:
     // those the painted line needs, unless that view is the one they were placed for.
     void placePositions(const QPointF &origin, const QPointF &perX, const QPointF &perY);
     void paintTrack(QPainter *painter, const QRectF &area);
+    template<typename Draw>
+    static void forEachPart(const QPolygonF &line, const QRectF &area, QPolygonF *part, Draw draw);
 
     QPointer<QQuickItem> m_map;
     QVariantList m_segments;
@@ -97,4 +99,7 @@ private:
     QVector<int> m_kept;
     QPointF m_placedOrigin, m_placedX, m_placedY;
     bool m_placed = false;
+    // A line on screen and the part of it being cut at the view, kept from paint to paint: an
+    // hour's track would otherwise take and give back megabytes at every paint.
+    QPolygonF m_line, m_part;
 };

@@ -14,8 +14,12 @@
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
+#include "tools/maptrackoverlay.h"
 
 #include <QGeoPath>
+#include <QImage>
+#include <QPainter>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +82,152 @@ void setSelection(double from, double to)
 {
     CppUiLogic::instance()->setSelectionFromAxis(from);
     CppUiLogic::instance()->setSelectionToAxis(to);
+}
+
+// A map as the track overlay sees it: Web Mercator positions scaled about a centre, as a map
+// without bearing or tilt places them.
+class FlatMercatorMap : public QQuickItem
+{
+    Q_OBJECT
+public:
+    QPointF centre;
+    double scale = 1.0;
+    Q_INVOKABLE QPointF fromCoordinate(const QGeoCoordinate &coordinate, bool clip = true) const
+    {
+        Q_UNUSED(clip)
+        const QPointF m = MapTrackOverlay::mercator(coordinate.latitude(), coordinate.longitude());
+        return QPointF((m.x() - centre.x()) * scale + width() / 2, (m.y() - centre.y()) * scale + height() / 2);
+    }
+};
+
+// The overlay's drawing of a track as it was made before its lines were kept between paints,
+// kept as the oracle: Liang-Barsky cuts of each piece's line at the view, one polyline each.
+bool oracleClipToArea(const QPointF &a, const QPointF &b, const QRectF &area, double *t0, double *t1)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(), area.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            *t0 = std::max(*t0, t);
+        else
+            *t1 = std::min(*t1, t);
+    }
+    return *t0 <= *t1;
+}
+
+QVector<QPolygonF> oracleClipped(const QPolygonF &line, const QRectF &area)
+{
+    QVector<QPolygonF> parts;
+    QPolygonF current;
+    const auto close = [&] {
+        if (current.size() >= 2)
+            parts.append(current);
+        current.clear();
+    };
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1];
+        const QPointF b = line[i];
+        double t0 = 0.0, t1 = 1.0;
+        if (!oracleClipToArea(a, b, area, &t0, &t1)) {
+            close();
+            continue;
+        }
+        if (current.isEmpty() || t0 > 0.0) {
+            close();
+            current.append(a + (b - a) * t0);
+        }
+        current.append(t1 < 1.0 ? a + (b - a) * t1 : b);
+        if (t1 < 1.0)
+            close();
+    }
+    close();
+    return parts;
+}
+
+QImage oracleTrackImage(const MC::Track &track, const FlatMercatorMap &map, qreal lineWidth)
+{
+    QImage image(map.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const int n = std::min(track.latitude.size(), track.longitude.size());
+    QVector<QPointF> mercator(n, QPointF(qQNaN(), qQNaN()));
+    double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+    for (int k = 0; k < n; ++k) {
+        const double latitude = track.latitude[k];
+        const double longitude = track.longitude[k];
+        if (!(latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0))
+            continue;
+        const QPointF p = MapTrackOverlay::mercator(latitude, longitude);
+        mercator[k] = p;
+        minX = std::min(minX, p.x());
+        minY = std::min(minY, p.y());
+        maxX = std::max(maxX, p.x());
+        maxY = std::max(maxY, p.y());
+    }
+    const QPointF trackOrigin = minX <= maxX ? QPointF(minX, minY) : QPointF();
+    const double span = minX <= maxX ? std::max({maxX - minX, maxY - minY, 1e-9}) : 1e-9;
+    const auto project = [&](const QPointF &p) {
+        const double longitude = (p.x() - 0.5) * 360.0;
+        const double latitude = std::atan(std::sinh(M_PI * (1.0 - 2.0 * p.y()))) * 180.0 / M_PI;
+        return map.fromCoordinate(QGeoCoordinate(latitude, longitude), false);
+    };
+    const QPointF origin = project(trackOrigin);
+    const QPointF perX = (project(trackOrigin + QPointF(span, 0.0)) - origin) / span;
+    const QPointF perY = (project(trackOrigin + QPointF(0.0, span)) - origin) / span;
+    QVector<QPointF> screen(n);
+    QVector<int> kept;
+    QPointF last;
+    for (int k = 0; k < n; ++k) {
+        const QPointF d = mercator[k] - trackOrigin;
+        const QPointF at = origin + perX * d.x() + perY * d.y();
+        screen[k] = at;
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
+            continue;
+        if (kept.isEmpty() || qAbs(at.x() - last.x()) >= 0.5 || qAbs(at.y() - last.y()) >= 0.5) {
+            kept.append(k);
+            last = at;
+        }
+    }
+    const auto placed = [&](int k) { return std::isfinite(screen[k].x()) && std::isfinite(screen[k].y()); };
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF area = QRectF(QPointF(0, 0), map.size()).adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
+    for (const MC::Piece &given : track.pieces) {
+        const int pieceLast = std::min(given.last, n - 1);
+        if (!(given.first >= 0 && given.first < pieceLast && given.color.isValid()))
+            continue;
+        QPolygonF line;
+        if (placed(given.first))
+            line.append(screen[given.first]);
+        const auto from = std::upper_bound(kept.cbegin(), kept.cend(), given.first);
+        const auto to = std::lower_bound(from, kept.cend(), pieceLast);
+        for (auto it = from; it != to; ++it)
+            line.append(screen[*it]);
+        if (placed(pieceLast))
+            line.append(screen[pieceLast]);
+        if (line.size() < 2)
+            continue;
+        painter.setPen(QPen(QBrush(given.color), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPolygonF &part : oracleClipped(line, area))
+            painter.drawPolyline(part);
+    }
+    return image;
+}
+
+QImage paintedOverlay(MapTrackOverlay *overlay)
+{
+    QImage image(overlay->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    overlay->paint(&painter);
+    return image;
 }
 } // namespace
 
@@ -556,6 +706,90 @@ private Q_SLOTS:
 
     // The track by position holds the very pieces the segments draw (each segment's path is
     // its piece's positions), shares the GPS series, and is announced only when it changes.
+    // The overlay keeps its lines between paints and draws a line that lies wholly in the view
+    // without cutting it: every picture equals the one drawn the way it was before, over a
+    // sequence of selections and two views of the map (the same overlay all along).
+    void overlayPaintsAsBefore_data()
+    {
+        QTest::addColumn<qint64>("samples");
+        QTest::addColumn<int>("characteristic");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("withoutFix");
+        // zoom 0.8: the track lies inside the view; 5: the view cuts it.
+        QTest::newRow("plain, a tenth, whole track in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << false;
+        QTest::newRow("plain, a tenth, cut at the view") << qint64(60000) << int(MapChars::None) << 5.0 << 0.6 << 0.7 << false;
+        QTest::newRow("plain, odd length, empty window") << qint64(123457) << int(MapChars::None) << 0.8 << 0.5 << 0.5 << false;
+        QTest::newRow("GPS speed, odd length, cut") << qint64(123457) << int(MapChars::GpsSpeed) << 5.0 << 0.1 << 0.9 << false;
+        QTest::newRow("brakes, in view") << qint64(60000) << int(MapChars::Brakes) << 0.8 << 0.2 << 0.35 << false;
+        QTest::newRow("no fix in places, in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << true;
+        QTest::newRow("no fix in places, GPS speed, cut") << qint64(60000) << int(MapChars::GpsSpeed) << 5.0 << 0.3 << 0.6 << true;
+    }
+    void overlayPaintsAsBefore()
+    {
+        QFETCH(qint64, samples);
+        QFETCH(int, characteristic);
+        QFETCH(double, zoom);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, withoutFix);
+        RunData *run = openGenerated(QStringLiteral("v3-mtb"), samples);
+        QVERIFY(run);
+        MapCharacteristics *chars = mapChars();
+        chars->setCharacteristic(characteristic);
+
+        FlatMercatorMap map;
+        map.setSize(QSizeF(331, 247));
+        const Series &lat = run->gpsData()->getLatitude();
+        const Series &lon = run->gpsData()->getLongitude();
+        QVERIFY(lat.size() > 100);
+        double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+        for (int k = 0; k < lat.size(); ++k) {
+            const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+        // A view that cuts the track looks at a stretch of it (a loop's middle holds none).
+        map.centre = zoom > 1 ? MapTrackOverlay::mercator(lat[lat.size() / 3], lon[lat.size() / 3])
+                              : QPointF((minX + maxX) / 2, (minY + maxY) / 2);
+        const double fit = std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+        MapTrackOverlay overlay(&map);
+        overlay.setSize(map.size());
+        overlay.setLineWidth(5);
+        overlay.setMapItem(&map);
+
+        const QVector<QPair<double, double>> selections{{0.0, 1.0}, {from, to}, {from / 2, to / 2}, {from, to}};
+        for (const double viewZoom : {zoom, zoom * 1.7}) {
+            map.scale = fit * viewZoom;
+            for (const auto &selection : selections) {
+                setSelection(selection.first, selection.second);
+                chars->updateData();
+                MC::Track track = chars->track().value<MC::Track>();
+                QVERIFY(!track.pieces.isEmpty());
+                if (withoutFix) {
+                    // The first and last positions, one inside and a stretch have no fix.
+                    for (const int k : {0, int(lat.size()) - 1, int(lat.size()) / 3}) {
+                        track.latitude[k] = qQNaN();
+                        track.longitude[k] = qQNaN();
+                    }
+                    for (int k = int(lat.size()) / 2; k < int(lat.size()) / 2 + 25; ++k)
+                        track.latitude[k] = 200.0;
+                }
+                overlay.setTrack(QVariant::fromValue(track));
+                const QImage painted = paintedOverlay(&overlay);
+                const QImage expected = oracleTrackImage(track, map, 5);
+                QImage blank(painted.size(), painted.format());
+                blank.fill(Qt::transparent);
+                QVERIFY2(painted != blank, "nothing drawn");
+                QVERIFY2(painted == expected,
+                         qPrintable(QStringLiteral("view %1, selection %2-%3").arg(viewZoom).arg(selection.first).arg(selection.second)));
+            }
+        }
+    }
+
     void trackByPosition_data()
     {
         QTest::addColumn<int>("characteristic");
