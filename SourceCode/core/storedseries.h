@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/seriesbuffer.h"
+#include "core/seriesvector.h"
 
 #include <QVector>
 #include <QtGlobal>
@@ -73,10 +74,28 @@ public:
     // same double (bit for bit); as the given doubles when none does.
     static StoredSeries narrowed(QVector<double> values)
     {
+        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(std::move(values)); });
+    }
+    // The same, of samples a read decoded (as doubles, copied, when no narrow form holds them).
+    static StoredSeries narrowed(const SeriesVector &values)
+    {
+        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(values.toVector()); });
+    }
+    // This series held as narrow as its samples allow (a quotient stays what it is).
+    StoredSeries narrowed() const
+    {
+        if (isDerived() || m_element != Element::Double)
+            return *this;
+        return narrowed(m_doubles);
+    }
+
+private:
+    // The n samples at v narrowed; asDoubles() gives them as doubles where no narrow form can.
+    template <class AsDoubles>
+    static StoredSeries narrowed(const double *v, int n, AsDoubles asDoubles)
+    {
         StoredSeries s;
-        s.m_size = values.size();
-        const double *v = values.constData();
-        const int n = values.size();
+        s.m_size = n;
         // Most channels are 16-bit counts: converted in the pass that checks them, when a few
         // spread samples do not already rule it out.
         int checked = 0;
@@ -84,7 +103,7 @@ public:
             SeriesBuffer<qint16> narrow = SeriesBuffer<qint16>::uninitialized(n);
             qint16 *o = narrow.data();
             if (!o)
-                return StoredSeries(std::move(values));
+                return asDoubles();
             for (; checked < n; ++checked) {
                 const double x = v[checked];
                 if (!isInt16(x))
@@ -99,34 +118,29 @@ public:
         }
         // The samples before `checked` are 16-bit integers: exact in every narrower form.
         // Where the narrow copy cannot be had, the doubles stay.
-        switch (narrowestElement(v + checked, n - checked, n == 0)) {
+        switch (narrowestElement(checked > 0 ? v + checked : v, n - checked, n == 0)) {
         case Element::Int16:
             s.m_element = Element::Int16;
-            if (!convert(values, s.m_int16))
+            if (!convert(v, n, s.m_int16))
                 break;
             return s;
         case Element::Int32:
             s.m_element = Element::Int32;
-            if (!convert(values, s.m_int32))
+            if (!convert(v, n, s.m_int32))
                 break;
             return s;
         case Element::Float:
             s.m_element = Element::Float;
-            if (!convert(values, s.m_float))
+            if (!convert(v, n, s.m_float))
                 break;
             return s;
         case Element::Double:
             break;
         }
-        return StoredSeries(std::move(values));
+        return asDoubles();
     }
-    // This series held as narrow as its samples allow (a quotient stays what it is).
-    StoredSeries narrowed() const
-    {
-        if (isDerived() || m_element != Element::Double)
-            return *this;
-        return narrowed(m_doubles);
-    }
+
+public:
 
     // The first n samples (all of them when n is negative or past the end), read in place.
     StoredSeries head(int n) const
@@ -475,16 +489,15 @@ private:
 
     // The values converted into out; false when the memory for them cannot be had.
     template <class T>
-    static bool convert(const QVector<double> &values, SeriesBuffer<T> &out)
+    static bool convert(const double *v, int n, SeriesBuffer<T> &out)
     {
-        if (values.isEmpty())
+        if (n == 0)
             return true;
-        out = SeriesBuffer<T>::uninitialized(values.size());
+        out = SeriesBuffer<T>::uninitialized(n);
         T *o = out.data();
         if (!o)
             return false;
-        const double *v = values.constData();
-        for (int i = 0; i < values.size(); ++i)
+        for (int i = 0; i < n; ++i)
             o[i] = T(v[i]);
         return true;
     }

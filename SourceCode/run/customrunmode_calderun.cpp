@@ -114,7 +114,7 @@ void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
         if (pressure) {
             c->setPresent(C::PresentPressure1 + sensor);
             c->decodeChannel(C::Pressure1Time + sensor).append(time);
-            QVector<double> &samples = c->decodeChannel(C::Pressure1 + sensor);
+            SeriesVector &samples = c->decodeChannel(C::Pressure1 + sensor);
             for (int i = 0; i < PressureSamples; ++i)
                 samples.append(number<quint16>(body, 4 + 2 * i));
         } else {

@@ -108,8 +108,8 @@ void RunController::clearChannels()
 
 void RunStore::releaseDecoded()
 {
-    for (QVector<double> &series : m_decoded)
-        Functions::clearSeries(series);
+    for (SeriesVector &series : m_decoded)
+        series.clear();
 }
 
 void RunStore::resetCalibrations()
@@ -319,7 +319,7 @@ void RunStore::presetCustomer(const QString &customer)
 void RunStore::rebaseTime()
 {
     using C = RunController;
-    QVector<double> &time = m_decoded[C::Time];
+    SeriesVector &time = m_decoded[C::Time];
     if (time.isEmpty())
         return;
     const double t0 = time.first();
@@ -334,7 +334,7 @@ void RunStore::shareEqualChannels()
     // once. Bitwise equal only, so every reader sees exactly the numbers it read before. A few
     // spread samples rule out most pairs before the whole comparison.
     constexpr int Probes = 64;
-    const auto sameSamples = [](const QVector<double> &a, const QVector<double> &b) {
+    const auto sameSamples = [](const SeriesVector &a, const SeriesVector &b) {
         const qsizetype n = a.size();
         if (n != b.size() || n == 0 || a.isSharedWith(b))
             return false;
@@ -404,15 +404,15 @@ void RunStore::sealChannels(bool fullRateTrack)
     }
     for (int number = 0; number < C::ChannelCount; ++number) {
         if (sameAs[size_t(number)] != number)
-            m_decoded[size_t(number)] = QVector<double>();
+            m_decoded[size_t(number)].clear();
     }
     Functions::Jobs seals;
     for (int number : distinct) {
         seals.emplace_back([this, number, &kept] {
-            QVector<double> decoded = std::move(m_decoded[size_t(number)]);
-            m_decoded[size_t(number)] = QVector<double>();
-            m_channels[size_t(number)] = kept[size_t(number)] ? StoredSeries(std::move(decoded))
-                                              : StoredSeries::narrowed(std::move(decoded));
+            SeriesVector decoded = std::move(m_decoded[size_t(number)]);
+            m_decoded[size_t(number)].clear();
+            m_channels[size_t(number)] = kept[size_t(number)] ? StoredSeries(decoded.toVector())
+                                              : StoredSeries::narrowed(decoded);
         });
     }
     Functions::runJobs(seals);

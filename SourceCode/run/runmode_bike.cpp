@@ -242,7 +242,7 @@ void RunMode_Bike::decodeV3XPro()
         const quint16 type = header.sensorType[ch];
         types[size_t(ch)] = type;
         routed[size_t(ch)] = true;
-        const QVector<double> *slot = storeSlot(type);
+        const SeriesVector *slot = storeSlot(type);
         for (int first = 0; slot && first < ch; ++first) {
             if (routed[size_t(first)] && storeSlot(types[size_t(first)]) == slot) {
                 qWarning().noquote() << QStringLiteral("Sensor type %1 of CH%2 feeds the same channel as CH%3: "

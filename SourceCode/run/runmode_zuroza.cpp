@@ -160,13 +160,12 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     // Every channel grows by one sample per record, after what it held before.
     constexpr size_t Fed = sizeof FedChannels / sizeof FedChannels[0];
     std::array<double *, Fed> out{};
-    std::vector<QVector<double>> grown;
+    std::vector<SeriesVector> grown;
     for (size_t i = 0; i < Fed; ++i) {
-        QVector<double> &channel = c->decodeChannel(FedChannels[i]);
-        QVector<double> series = Functions::seriesToWrite(channel.size() + n);
+        SeriesVector &channel = c->decodeChannel(FedChannels[i]);
+        SeriesVector series = SeriesVector::toWrite(channel.size() + n);
         if (n > 0 && series.isEmpty())
             return false;
-        SeriesAllocator::adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
         if (!channel.isEmpty())
             std::memcpy(series.data(), channel.constData(), sizeof(double) * size_t(channel.size()));
         grown.push_back(std::move(series));

@@ -68,7 +68,7 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
     readFacts->selectFeatures(headerValues().primaryProductName);
 }
 
-QVector<double> *RunModeBase::storeSlot(quint16 id) const
+SeriesVector *RunModeBase::storeSlot(quint16 id) const
 {
     if (id == ProSensorType::Unassigned)
         return nullptr;
@@ -78,7 +78,7 @@ QVector<double> *RunModeBase::storeSlot(quint16 id) const
 
 void RunModeBase::appendSample(quint16 id, double value)
 {
-    if (QVector<double> *slot = storeSlot(id))
+    if (SeriesVector *slot = storeSlot(id))
         slot->append(value);
 }
 
@@ -160,10 +160,10 @@ const HeaderValues &RunModeBase::headerValues() const
 
 void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64 records)
 {
-    // A QVector holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
+    // A channel holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
     constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
     for (int number = 0; number < RunController::ChannelCount; ++number) {
-        QVector<double> &series = read->decodeChannel(number);
+        SeriesVector &series = read->decodeChannel(number);
         const qint64 wanted = series.size() + records;
         if (series.size() > sizesBefore[size_t(number)] && wanted <= MaxSamples && series.capacity() < wanted)
             series.reserve(int(wanted));
@@ -457,16 +457,6 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
     return scan;
 }
 
-// A series of n samples whose values the caller writes next: no zero-fill, and memory that
-// the kernel may back with large pages, which an hour-long run's store faults in far faster.
-// An empty series when the memory cannot be had.
-QVector<double> seriesToWrite(qint64 n)
-{
-    QVector<double> series = Functions::seriesToWrite(n);
-    SeriesAllocator::adviseLargePages(series.constData(), sizeof(double) * size_t(series.size()));
-    return series;
-}
-
 template<Kind K>
 inline double fieldValue(const uchar *field)
 {
@@ -600,7 +590,7 @@ bool RunModeBase::decodeRecords(int recordSize, const RecordField::Routes &route
     };
     const qint64 start = stream->position();
     // What the routes' channels held before, for a read that starts again.
-    std::vector<std::pair<QVector<double> *, int>> held;
+    std::vector<std::pair<SeriesVector *, int>> held;
     for (const Route &route : routes)
         held.emplace_back(route.target, route.target->size());
     // A file that keeps shrinking is left to the walk, which reads through the file's reads.
@@ -641,16 +631,16 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
 
     // Each channel grows by its routes' samples of every record, after what it held before.
     std::vector<Column> columns;
-    std::vector<QVector<double> *> targets;
+    std::vector<SeriesVector *> targets;
     for (const Route &route : routes) {
         if (std::find(targets.begin(), targets.end(), route.target) == targets.end())
             targets.push_back(route.target);
     }
-    for (QVector<double> *target : targets) {
+    for (SeriesVector *target : targets) {
         const qint64 step = std::count_if(routes.begin(), routes.end(),
                                           [target](const Route &route) { return route.target == target; });
         const qint64 before = target->size();
-        QVector<double> grown = seriesToWrite(before + step * scan.records);
+        SeriesVector grown = SeriesVector::toWrite(before + step * scan.records);
         if (scan.records > 0 && grown.isEmpty()) {
             // No room for the whole run at once: the walk's own growth decides what fits.
             walkInstead = true;
@@ -744,7 +734,7 @@ std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
 {
     std::array<bool, 8> feeds{};
     for (size_t ch = 0; ch < targets.size(); ++ch) {
-        QVector<double> *target = targets[ch];
+        SeriesVector *target = targets[ch];
         if (!target)
             continue;
         const bool alone = std::count(targets.begin(), targets.end(), target) == 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/chartsvisibmgr.h"
+#include "core/seriesvector.h"
 #include "run/runfacts.h"
 
 #include <QByteArray>
@@ -102,7 +103,7 @@ struct Route
 {
     int offset;
     Kind kind;
-    QVector<double> *target;
+    SeriesVector *target;
 };
 using Routes = std::vector<Route>;
 } // namespace RecordField
@@ -126,7 +127,7 @@ public:
     // Appends a value to the store channel of a sensor-type id; unknown ids are ignored.
     void appendSample(quint16 id, double value);
     // The store channel a sensor-type id feeds, or null when it feeds none.
-    QVector<double> *storeSlot(quint16 id) const;
+    SeriesVector *storeSlot(quint16 id) const;
     // Raises the presence flag, count and chart flag of one sensor type.
     void configureChannel(unsigned sensorType);
 
@@ -219,7 +220,7 @@ protected:
     // empty before the read and fed by no other input holds exactly the raw channel's
     // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
     // raw channel's data afterwards, so an hour-long run holds those samples once.
-    using InputTargets = std::array<QVector<double> *, 8>;
+    using InputTargets = std::array<SeriesVector *, 8>;
     std::array<bool, 8> inputsToFeed(const InputTargets &targets) const;
     void shareRawInputs(const InputTargets &targets, const std::array<bool, 8> &feeds);
     // The run's suspension count (mirrored into the UI logic for the main run; its setter
@@ -256,7 +257,7 @@ protected:
     RunController *controller = nullptr;
     RunStream *stream = nullptr;
     quint16 tag = 0;
-    std::map<quint16, QVector<double> *> channelMap;
+    std::map<quint16, SeriesVector *> channelMap;
     // Whether the last walk ended at the end marker (the notes block then follows it).
     bool endMarkerSeen = false;
     // Whether a newer open ends this read early (the default: its run is no longer wanted).

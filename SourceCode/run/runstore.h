@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/seriesvector.h"
 #include "core/storedseries.h"
 
 #include <QString>
@@ -23,9 +24,9 @@ public:
     // fixture) holds it as given.
     const StoredSeries &channel(int number) const { return m_channels[size_t(number)]; }
     StoredSeries &channel(int number) { return m_channels[size_t(number)]; }
-    // What a decoder appends to: plain doubles, turned into the store once the file is read.
-    QVector<double> &decodeChannel(int number) { return m_decoded[size_t(number)]; }
-    const QVector<double> &decodeChannel(int number) const { return m_decoded[size_t(number)]; }
+    // What a decoder appends to: plain doubles in the series allocator's memory, turned into the store once the file is read.
+    SeriesVector &decodeChannel(int number) { return m_decoded[size_t(number)]; }
+    const SeriesVector &decodeChannel(int number) const { return m_decoded[size_t(number)]; }
 
     bool isPresent(int flag) const { return m_present[size_t(flag)]; }
     void setPresent(int flag, bool present = true) { m_present[size_t(flag)] = present; }
@@ -82,7 +83,7 @@ protected:
     void releaseDecoded();
 
     std::array<StoredSeries, Channels> m_channels;
-    std::array<QVector<double>, Channels> m_decoded;
+    std::array<SeriesVector, Channels> m_decoded;
     std::array<bool, PresenceFlags> m_present{};
     std::array<int, Counts> m_counts{};
     bool m_hasCalibration = false;

@@ -1,6 +1,7 @@
 #include "core/seriesallocator.h"
 #include "core/seriesbuffer.h"
 #include "core/storedseries.h"
+#include "support/keptblocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,16 +65,7 @@ bool mapped(const void *address)
     return mincore(start, page, &resident) == 0;
 }
 
-// Keeps the blocks given back while it lives, as a read replacing a run does.
-struct Keeping
-{
-    Keeping() { SeriesAllocator::keep(true); }
-    ~Keeping()
-    {
-        SeriesAllocator::keep(false);
-        SeriesAllocator::releaseKept();
-    }
-};
+using Keeping = KeptBlocks;
 
 } // namespace SeriesAllocatorTest
 

@@ -1,5 +1,6 @@
 #include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "core/seriesallocator.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
 #include "run/headerdatamanager.h"
@@ -458,11 +459,11 @@ private Q_SLOTS:
             QVERIFY(r->decodeChannel(ch).isEmpty());
         decoder.appendSample(9, 1.0);  // analog brake 1
         decoder.appendSample(17, 2.0); // partner brake 1: the same store channel
-        QCOMPARE(r->decodeChannel(C::Brake1), QVector<double>({1.0, 2.0}));
+        QCOMPARE(r->decodeChannel(C::Brake1).toVector(), QVector<double>({1.0, 2.0}));
         decoder.appendSample(50, 3.0); // steering 2 is stored although it configures nothing
-        QCOMPARE(r->decodeChannel(C::Steering1 + 1), QVector<double>({3.0}));
+        QCOMPARE(r->decodeChannel(C::Steering1 + 1).toVector(), QVector<double>({3.0}));
         decoder.appendSample(33, 4.0);
-        QCOMPARE(r->decodeChannel(C::ExtAcc200g1), QVector<double>({4.0}));
+        QCOMPARE(r->decodeChannel(C::ExtAcc200g1).toVector(), QVector<double>({4.0}));
 
         r->clearChannelPresence();
         r->setCount(C::SuspensionCount, 0);
@@ -744,6 +745,30 @@ private Q_SLOTS:
         QVERIFY(first.at(1) > 0.0);
         read(path);
         QCOMPARE(controller()->channel(C::Time).toVector(), first);
+    }
+
+    // A read decodes into the series allocator's blocks, not the C allocator's: once the
+    // store is made of them they go back to it, and while a run is replaced it keeps them for
+    // the new series of their size.
+    void decodedChannelsAreTheSeriesAllocatorsBlocks()
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.signal = Signal::Ride;
+        spec.samples = 200000; // 1.6 MB of doubles per decoded channel
+        const QString path = write(spec);
+        // Nothing of an earlier run is given back while the blocks are counted.
+        controller()->clearChannels();
+        SeriesAllocator::keep(true);
+        const quint64 reusedBefore = SeriesAllocator::counts().reused;
+        read(path);
+        const SeriesAllocator::Counts counts = SeriesAllocator::counts();
+        SeriesAllocator::keep(false);
+        SeriesAllocator::releaseKept();
+        QCOMPARE(controller()->channel(C::Time).size(), int(spec.samples));
+        // Time, the six IMU axes, the GPS fields and the wired inputs at least; blocks the
+        // run's layers took meanwhile count too.
+        const quint64 decodedBlocks = quint64(counts.keptBlocks) + (counts.reused - reusedBefore);
+        QVERIFY2(decodedBlocks >= 10, qPrintable(QString::number(decodedBlocks)));
     }
 
     void truncatedHeaderLoadsAnEmptyRun()
