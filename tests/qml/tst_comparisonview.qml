@@ -177,12 +177,19 @@ TestCase {
     function test_01b_nothingComparedYet_data() {
         return [{ tag: "fork", channel: "fork" }, { tag: "shock", channel: "shock" }, { tag: "GPS speed", channel: "gpsSpeed" },
                 { tag: "IMU acceleration X", channel: "intAccX", four: true },
-                { tag: "IMU gyroscope Z", channel: "intGyroZ", four: true }]
+                { tag: "IMU gyroscope Z", channel: "intGyroZ", four: true },
+                { tag: "delta chart marker", delta: true }]
     }
     function test_01b_nothingComparedYet(data) {
         if (!Jol.run.mainData.isOpen)
             openMain(ride("Alone", { trackLength: 1000 }))
         compare(Jol.run.comparData.isOpen, false)
+        if (data.delta) {
+            // The delta chart's bar carries no delta figure; the chart itself is laid out.
+            verify(firstTab.deltaChart.areaSeries.visible)
+            compare(shownLabels(firstTab.deltaChart.interactor), [])
+            return
+        }
         var run1 = item(firstTab.channelControls, "legend1_" + data.channel)
         var run2 = item(firstTab.channelControls, "legend2_" + data.channel)
         if (data.four) {
@@ -219,6 +226,9 @@ TestCase {
         verify(channelChart().chart.plotArea.x > 20, String(channelChart().chart.plotArea.x))
         compare(item(firstTab.deltaControls, "compDeltaRun2").name, Jol.run.comparData.summary.summaryData.runName)
         verify(item(firstTab.deltaControls, "compDeltaRun2").value.match(/^-?[0-9]+\.[0-9]{3} s$/))
+        // With a compared run the delta chart's bar reads the delta.
+        var labels = shownLabels(firstTab.deltaChart.interactor)
+        verify(labels.length === 1 && /^valueLabel -?[0-9]+\.[0-9]{2} s$/.test(labels[0]), JSON.stringify(labels))
     }
 
     function test_03_loadOtherLoop_data() {

@@ -19,6 +19,8 @@ TestCase {
     property var page: null
     property var sideBar: null
     property var view: null
+    // Panels made to show the figures a test sets on their series with no run open.
+    property var figuresForced: []
     // The names of the inspection page that the chart documents reach, as a report page
     // outside the stacked view gives them.
     readonly property QtObject jolMainRun: Jol.run.mainData
@@ -95,7 +97,23 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
     }
 
+    function cleanup() {
+        // Back to the view's own rule: no run open, no figures.
+        figuresForced.forEach(function (p) {
+            p.hasFigures = Qt.binding(function () { return Jol.run.mainData.isOpen })
+        })
+        figuresForced = []
+    }
+
     function row(n) { return view.rows.itemAt(n - 1) }
+
+    // The panel of row n shows the figures set on its series although no run is open.
+    function forceFigures(n) {
+        var p = row(n).panel
+        p.hasFigures = true
+        figuresForced.push(p)
+        return p
+    }
     function chart(n) { return view.chartAt(n - 1) }
 
     // The flags are stored silently; their writer announces a batch.
@@ -179,6 +197,40 @@ TestCase {
     }
 
     // One table over the 32 rows, with the default run, brake and travel types and no run.
+    // With no run open the panels have no figures: each column reads "-", whatever its
+    // series or the brakes' totals hold, and no unit follows.
+    function test_1b_noFiguresWithoutRun_data() {
+        return [
+            { tag: "fork", n: 1, brakes: "DIGITAL" },
+            { tag: "shock", n: 2, brakes: "DIGITAL" },
+            { tag: "speed", n: 5, brakes: "DIGITAL" },
+            { tag: "IMU", n: 7, brakes: "DIGITAL" },
+            { tag: "digital brakes", n: 8, brakes: "DIGITAL" },
+            { tag: "pressure brakes", n: 8, brakes: "PRESSURE" },
+            { tag: "haltrive brakes", n: 8, brakes: "HALTRIVE" }
+        ]
+    }
+
+    function test_1b_noFiguresWithoutRun(data) {
+        compare(Jol.run.mainData.isOpen, false)
+        CppUiLogic.brakesType = data.brakes
+        setFlags(allFlags)
+        var r = row(data.n)
+        verify(r.visible)
+        compare([r.panel.leftColText, r.panel.rightColText], ["-", "-"])
+        compare(Fixture.byName(r.panel, "leftColumn").value, "-")
+        compare(Fixture.byName(r.panel, "rightColumn").value, "-")
+        // Stray figures on the series or the model change nothing.
+        chart(data.n).chartItem.avgValueInRange = 4.56
+        chart(data.n).chartItem.maxValueInRange = 7.89
+        jolModel.frontBrakeTotalTime = 1.5
+        compare([r.panel.leftColText, r.panel.rightColText], ["-", "-"])
+        chart(data.n).chartItem.avgValueInRange = 0
+        chart(data.n).chartItem.maxValueInRange = 0
+        jolModel.frontBrakeTotalTime = 0
+        setFlags(defaultFlags)
+    }
+
     function test_2_rowTable(data) {
         var r = row(data.n)
         var c = chart(data.n)
@@ -226,6 +278,7 @@ TestCase {
             compare(r.panel.isBreaksPanel, false)
             compare(r.panel.leftColTitle, "Avg")
             compare(r.panel.rightColTitle, "Max")
+            forceFigures(data.n)
             c.chartItem.avgValueInRange = 12.34
             c.chartItem.maxValueInRange = 56.78
             compare(r.panel.leftColText, "12.3")
@@ -337,6 +390,7 @@ TestCase {
             c.chartItem.maxValueInRange = 0
             c.gpsChartItem.avgValueInRange = 22.22
             c.gpsChartItem.maxValueInRange = 33.33
+            forceFigures(n)
             compare(row(n).panel.leftColText, n === 5 ? "22.2" : "11.1")
             compare(row(n).panel.rightColText, n === 5 ? "33.3" : "0.0")
             c.chartItem.maxValueInRange = 0.04
@@ -396,7 +450,7 @@ TestCase {
     function test_7_brakes(data) {
         CppUiLogic.brakesType = data.type
         var c = chart(8)
-        var panel = row(8).panel
+        var panel = forceFigures(8)
         c.chartItem1.maxValueInRange = 12
         c.chartItem2.maxValueInRange = 42.5
         // An on/off brake shows its braking time in the window, a measured one its average.

@@ -214,6 +214,7 @@ Item {
                             Layout.preferredWidth: 0.08 * UiSettings.screenWidth
                             title: row.entry.title()
                             isBreaksPanel: row.brakes
+                            hasFigures: Jol.run.mainData.isOpen
                             assignedChartItem: !row.chartComponent || row.brakes ? null
                                              : row.panelKind === "series" ? row.chartComponent.chartItem
                                                                           : row.chartComponent.gpsChartItem

@@ -22,9 +22,11 @@ C_Container {
     property bool isBreaksPanel: false
     // Written after each value (the brakes' unit).
     property string valueSuffix: ""
+    // A run not open has no figures: its empty series would read 0.0.
+    property bool hasFigures: true
 
-    readonly property string leftColText: UiSettings.fixed(leftColData, 1) + valueSuffix
-    readonly property string rightColText: UiSettings.fixed(rightColData, 1) + valueSuffix
+    readonly property string leftColText: hasFigures ? UiSettings.fixed(leftColData, 1) + valueSuffix : "-"
+    readonly property string rightColText: hasFigures ? UiSettings.fixed(rightColData, 1) + valueSuffix : "-"
 
     signal leftColClicked
     signal rightColClicked

@@ -137,7 +137,8 @@ C_Container {
         interactionType: JolInteractor.Type.XAxisOnly
         parentFlickable: base.parentFlickable
         chart: chart
-        chartItems: [areaSeries]
+        // Without a compared run there is no delta: the empty series' label would read 0.00 s.
+        chartItems: jolComparRun.isOpen ? [areaSeries] : []
     }
 
     CompChartRefresh {
