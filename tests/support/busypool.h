@@ -3,7 +3,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <memory>
 
 // Holds every thread of the global pool with a task that waits for release(), so that work
@@ -12,9 +11,8 @@
 class BusyPool
 {
 public:
-    // free: threads left free, for work that must run on a pool whose other threads are held.
-    explicit BusyPool(int free = 0)
-        : m_threads(std::max(0, QThreadPool::globalInstance()->maxThreadCount() - free))
+    BusyPool()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int k = 0; k < m_threads; ++k) {
             QThreadPool::globalInstance()->start([started = m_started, gate = m_gate] {
