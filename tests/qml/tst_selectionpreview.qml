@@ -102,7 +102,7 @@ TestCase {
     }
 
     function shot(name) {
-        waitForRendering(dialog.contentItem)
+        verify(TestSupport.rendered(dialog.contentItem))
         var path = TestSupport.artifactDir + "/" + name + ".png"
         verify(TestSupport.grabWindow(dialog, path), path)
     }
