@@ -28,7 +28,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQuickTest>
 
 namespace {
@@ -289,6 +291,22 @@ bool TestSupport::grabWindow(QObject *window, const QString &path) const
     if (image.isNull())
         qWarning() << "grabWindow: empty picture of" << quickWindow;
     return !image.isNull() && image.save(path);
+}
+
+bool TestSupport::rendered(QObject *target, int timeout) const
+{
+    auto *window = qobject_cast<QQuickWindow *>(target);
+    if (!window) {
+        if (auto *item = qobject_cast<QQuickItem *>(target))
+            window = item->window();
+    }
+    if (!window) {
+        qWarning() << "rendered: no window for" << target;
+        return false;
+    }
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(timeout);
 }
 
 int TestSupport::runScript(const QStringList &arguments, const QString &demoDir) const

@@ -88,6 +88,11 @@ public:
     Q_INVOKABLE QString readText(const QString &path) const;
     // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
     Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
+    // Asks the window of an item (or a window itself) for a frame and waits for it to be drawn:
+    // true once a frame drawn after every change made so far is on screen, false when none came
+    // within timeout ms. Waiting alone (TestCase's waitForRendering) lasts its whole timeout when
+    // nothing changed since the last frame, as no frame comes then.
+    Q_INVOKABLE bool rendered(QObject *target, int timeout = 5000) const;
     // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
     // each sum's doubles, or "" where the run holds none.
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;

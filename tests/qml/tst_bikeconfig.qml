@@ -76,7 +76,7 @@ TestCase {
         deviceWindow.tabBar.currentIndex = 1
         idle()
         verify(TestSupport.unitRequests().indexOf("GET /jsonBikeConfig") >= 0)
-        waitForRendering(deviceWindow.contentItem)
+        verify(TestSupport.rendered(deviceWindow.contentItem))
     }
     function idle() {
         tryVerify(function () { return !deviceWindow.busy && !connMgr.isBusy() })

@@ -445,7 +445,7 @@ TestCase {
         for (var r = 0; r < rows.length; ++r) {
             var tab = showTab(rows[r].index)
             resetSelection()
-            waitForRendering(window.contentItem)
+            verify(TestSupport.rendered(window.contentItem))
             verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/comparisontab_"
                                           + rows[r].tag.replace(/ /g, "_") + "_" + data.tag + ".png"))
         }

@@ -72,19 +72,12 @@ TestCase {
         window.destroy()
     }
 
-    // Waits for a frame drawn after every change made so far. The frame is asked for first: with
-    // nothing changed since the last one, none would come and the wait would last its whole timeout.
-    function rendered(item) {
-        item.Window.window.update()
-        waitForRendering(item)
-    }
-
     function tab(index) {
         view.content.tabBar.currentIndex = index
         var loader = Fixture.byName(view, "compTabPage" + (index + 1))
         verify(loader)
         tryVerify(function () { return loader.item !== null && loader.item.visible })
-        rendered(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         return loader.item
     }
 
@@ -386,7 +379,7 @@ TestCase {
         SelecMgr.resetData()
         tryCompare(SelecMgr, "_figuresPending", false)
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
-        rendered(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         var path = TestSupport.artifactDir + "/comparison-" + data.tag.replace(" ", "-") + ".png"
         verify(TestSupport.grabWindow(window, path), path)
         verify(shown.visible)

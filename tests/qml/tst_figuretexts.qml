@@ -82,7 +82,7 @@ TestCase {
         JolSM.switchView(view)
         tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
-        waitForRendering(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         return true
     }
 
@@ -105,7 +105,7 @@ TestCase {
             verify(showView(previews[i]))
             UiLogic.triggerSelecPreview(0.4, 0.6)
             tryVerify(function () { return dialog.visible })
-            waitForRendering(dialog.contentItem)
+            verify(TestSupport.rendered(dialog.contentItem))
             found = found.concat(badTexts(dialog.contentItem, tag + " preview " + previews[i], true))
             dialog.visible = false
         }

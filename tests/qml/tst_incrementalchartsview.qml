@@ -301,7 +301,7 @@ TestCase {
 
     // The digests of the view's two charts' pictures, saved as artifacts.
     function chartPictures(name) {
-        waitForRendering(ctx.window.contentItem)
+        verify(TestSupport.rendered(ctx.window.contentItem))
         var digests = []
         var charts = ["totalSuspensionChart", "totalImuChart"]
         for (var i = 0; i < charts.length; ++i) {
@@ -360,7 +360,7 @@ TestCase {
 
         Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
         tryVerify(function () { return anyHeld(heldSums()) })
-        waitForRendering(ctx.window.contentItem)
+        verify(TestSupport.rendered(ctx.window.contentItem))
         // The fork's and the shock's sums and the accelerometer's shown axes, made again as they
         // were (a gyroscope axis shown by an earlier test may have been held before).
         var again = heldSums()

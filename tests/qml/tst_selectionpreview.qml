@@ -88,7 +88,7 @@ TestCase {
     }
 
     function shot(name) {
-        waitForRendering(dialog.contentItem)
+        verify(TestSupport.rendered(dialog.contentItem))
         var path = TestSupport.artifactDir + "/" + name + ".png"
         verify(TestSupport.grabWindow(dialog, path), path)
     }

@@ -378,7 +378,7 @@ TestCase {
         var band = Qt.rect(origin.x + 2, yOf(all) - 1, plot.width - 4, yOf(bestMax + 5) - yOf(all))
         verify(band.height > 10, band.height)
         var path = TestSupport.artifactDir + "/scatter-sync-off.png"
-        waitForRendering(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         verify(TestSupport.grabWindow(window, path))
         var off = TestSupport.colourCount(path, band)
 
@@ -882,7 +882,7 @@ TestCase {
         var frame = page.viewPages[data.view].page[data.frame]
         var dialog = page.viewPages[data.view][data.dialog]
         compare(dialog.visible, false)
-        waitForRendering(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         mouseDoubleClickSequence(frame, frame.width / 2, frame.height / 2, data.button)
         tryCompare(dialog, "visible", true)
         dialog.visible = false

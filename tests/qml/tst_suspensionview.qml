@@ -353,7 +353,7 @@ Item {
 
         function shot(name) {
             mouseMove(window.contentItem, 1, 1)
-            waitForRendering(window.contentItem)
+            verify(TestSupport.rendered(window.contentItem))
             var path = TestSupport.artifactDir + "/" + name + ".png"
             verify(TestSupport.grabWindow(window, path), path)
         }

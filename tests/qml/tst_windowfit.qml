@@ -207,7 +207,7 @@ TestCase {
         window.height = height
         tryCompare(window, "width", width)
         tryCompare(window, "height", height)
-        waitForRendering(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
     }
 
     function initTestCase() {
@@ -261,7 +261,7 @@ TestCase {
             tryCompare(UiLogic, "currentView", entries[i].view)
             tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 30000)
             tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
-            waitForRendering(window.contentItem)
+            verify(TestSupport.rendered(window.contentItem))
             var where = entries[i].key + " at " + data.tag + dpiTag
             TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-" + entries[i].key + "-" + data.tag
                                    + dpiTag + ".png")
@@ -336,7 +336,7 @@ TestCase {
         var loader = Fixture.byName(page.viewStack.currentItem, "notesDocumentLoader")
         verify(loader)
         tryCompare(loader, "status", Loader.Ready, 30000)
-        waitForRendering(window.contentItem)
+        verify(TestSupport.rendered(window.contentItem))
         checkFields(page.viewStack.currentItem, "notes view at " + data.tag)
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-notes-" + data.tag + ".png")
     }
