@@ -231,6 +231,38 @@ TestCase {
         setFlags(defaultFlags)
     }
 
+    function test_1c_valueLabelsWithoutRun_data() {
+        return [
+            { tag: "fork %", n: 1, unit: "%" },
+            { tag: "speed km/h", n: 5, unit: "km/h" },
+            { tag: "IMU g", n: 7, unit: "g" },
+            { tag: "brakes, no unit", n: 8, unit: "" },
+            { tag: "altitude m and %", n: 0, unit: "m" }
+        ]
+    }
+
+    // The bar's value labels of a run not open read "-", not the 0.00 of its empty series.
+    function test_1c_valueLabelsWithoutRun(data) {
+        compare(Jol.run.mainData.isOpen, false)
+        setFlags(allFlags)
+        var interactor = data.n > 0 ? chart(data.n).interactor
+                                    : Fixture.byName(page, "altitudeChartPanel").interactor
+        verify(interactor)
+        var texts = []
+        var units = []
+        var kids = interactor.children
+        for (var i = 0; i < kids.length; ++i) {
+            if (kids[i].objectName !== "valueLabel")
+                continue
+            texts.push(kids[i].text)
+            units.push(kids[i].series && kids[i].series.axis ? kids[i].series.axis.axisUnit : "")
+        }
+        verify(texts.length > 0)
+        verify(units.indexOf(data.unit) >= 0, units.join())
+        compare(texts, texts.map(function () { return "-" }))
+        setFlags(defaultFlags)
+    }
+
     function test_2_rowTable(data) {
         var r = row(data.n)
         var c = chart(data.n)

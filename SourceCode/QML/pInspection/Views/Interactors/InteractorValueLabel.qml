@@ -20,6 +20,8 @@ Item {
     property color indicatorColor: Palette.interIndicator
     // The label's top when the interactor stacks it clear of its neighbours; else at its value.
     property real placedY: NaN
+    // A run not open has no figures: its empty series would read 0.00.
+    property bool hasFigures: true
 
     // Moves at every repaint of the chart: a run opened, a zero applied or removed, a unit or
     // travel type switched or a comparison loaded changes the series under an unmoved bar.
@@ -86,8 +88,9 @@ Item {
     C_Text {
         id: caption
         anchors.centerIn: box
-        text: UiSettings.fixed(valueLabel.value, 2) + " "
-              + (valueLabel.series && valueLabel.series.axis ? valueLabel.series.axis.axisUnit : "")
+        text: !valueLabel.hasFigures ? "-"
+              : UiSettings.fixed(valueLabel.value, 2) + " "
+                + (valueLabel.series && valueLabel.series.axis ? valueLabel.series.axis.axisUnit : "")
         color: valueLabel.series ? valueLabel.series.valueColor : Palette.foreground
         font.pixelSize: 13 * UiSettings.fontSizeRatio
     }

@@ -37,6 +37,8 @@ Item {
     property double selectFromTmp: 0
     property double selectToTmp: 1
     property bool horizontalShift: false
+    // False while the owner's run is not open: its value labels then read "-".
+    property bool hasFigures: true
 
     readonly property bool selectsX: interactionType === JolInteractor.Type.XAxisOnly
                                      || interactionType === JolInteractor.Type.DragCompRun
@@ -297,6 +299,7 @@ Item {
             plotWidth: interactor.width
             plotHeight: interactor.height
             indicatorColor: interactor.indicatorColor
+            hasFigures: interactor.hasFigures
         }
     }
 
@@ -313,6 +316,7 @@ Item {
             plotWidth: interactor.width
             plotHeight: interactor.height
             indicatorColor: interactor.indicatorColor
+            hasFigures: interactor.hasFigures
         }
     }
 }

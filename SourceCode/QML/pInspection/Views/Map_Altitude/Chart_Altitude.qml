@@ -88,6 +88,7 @@ Item {
         chart: chart
         interactionType: JolInteractor.Type.XAxisOnly
         chartItems: [altitudeItem, steepnessItem]
+        hasFigures: Jol.run.mainData.isOpen
     }
 
     Connections {

@@ -120,6 +120,7 @@ C_Container {
         parentFlickable: base.parentFlickable
         chart: chart
         chartItems: base.series
+        hasFigures: Jol.run.mainData.isOpen
         onRightButtonClicked: {
             if (base.contextMenu)
                 base.contextMenu.open()
