@@ -13,17 +13,17 @@
 namespace {
 constexpr int HourSamples = 3600 * 1000;
 
-QVector<double> hourTime()
+SeriesVector hourTime()
 {
-    QVector<double> t(HourSamples);
+    SeriesVector t(HourSamples);
     for (int i = 0; i < HourSamples; ++i)
         t[i] = i * 0.001;
     return t;
 }
 
-QVector<double> hourWave(double base, double amplitude)
+SeriesVector hourWave(double base, double amplitude)
 {
-    QVector<double> v(HourSamples);
+    SeriesVector v(HourSamples);
     for (int i = 0; i < HourSamples; ++i)
         v[i] = base + amplitude * std::sin(i * 0.0031);
     return v;
@@ -31,7 +31,7 @@ QVector<double> hourWave(double base, double amplitude)
 
 void BM_BrakeAnalog(benchmark::State &state)
 {
-    const QVector<double> x = hourWave(2000.0, 900.0);
+    const SeriesVector x = hourWave(2000.0, 900.0);
     for (auto _ : state) {
         double rest = 0.0;
         double zero = 0.0;
@@ -43,8 +43,8 @@ BENCHMARK(BM_BrakeAnalog)->Unit(benchmark::kMillisecond);
 
 void BM_BrakeUsage(benchmark::State &state)
 {
-    const QVector<double> values = hourWave(0.1, 0.5);
-    const QVector<double> time = hourTime();
+    const SeriesVector values = hourWave(0.1, 0.5);
+    const SeriesVector time = hourTime();
     for (auto _ : state) {
         double total = 0.0;
         double longest = 0.0;
@@ -56,10 +56,10 @@ BENCHMARK(BM_BrakeUsage)->Unit(benchmark::kMillisecond);
 
 void BM_WheelPulseScan(benchmark::State &state)
 {
-    QVector<double> pulses(HourSamples, 0.0);
+    SeriesVector pulses(HourSamples, 0.0);
     for (int i = 0; i < HourSamples; i += 250)
         pulses[i] = 1.0;
-    const QVector<double> time = hourTime();
+    const SeriesVector time = hourTime();
     for (auto _ : state)
         benchmark::DoNotOptimize(SpeedData::pulseScan(pulses, time, 0.74));
 }
@@ -67,8 +67,8 @@ BENCHMARK(BM_WheelPulseScan)->Unit(benchmark::kMillisecond);
 
 void BM_SteeringAngles(benchmark::State &state)
 {
-    const QVector<double> x = hourWave(2000.0, 900.0);
-    const QVector<double> time = hourTime();
+    const SeriesVector x = hourWave(2000.0, 900.0);
+    const SeriesVector time = hourTime();
     for (auto _ : state)
         benchmark::DoNotOptimize(SteeringData::velocity(SteeringData::angles(x), time));
 }
@@ -76,12 +76,12 @@ BENCHMARK(BM_SteeringAngles)->Unit(benchmark::kMillisecond);
 
 void BM_PressureResample(benchmark::State &state)
 {
-    QVector<double> packets;
+    SeriesVector packets;
     for (int k = 0; k < 3600; ++k)
         packets.append(k * 1.0);
     for (auto _ : state) {
-        QVector<double> time = PressureData::sampleTimes(packets);
-        QVector<double> values(time.size(), 1.5);
+        SeriesVector time = PressureData::sampleTimes(packets);
+        SeriesVector values(time.size(), 1.5);
         PressureData::resample(&time, &values, HourSamples);
         PressureData::replaceSpikes(values);
         benchmark::DoNotOptimize(values);
@@ -91,10 +91,10 @@ BENCHMARK(BM_PressureResample)->Unit(benchmark::kMillisecond);
 
 void BM_TriggerEvents(benchmark::State &state)
 {
-    QVector<double> trigger(HourSamples, -128.0);
+    SeriesVector trigger(HourSamples, -128.0);
     for (int i = 5000; i < HourSamples; i += 60000)
         trigger[i] = 0.0;
-    const QVector<double> time = hourTime();
+    const SeriesVector time = hourTime();
     for (auto _ : state)
         benchmark::DoNotOptimize(ExternalTrigger::lapTimes(ExternalTrigger::findEvents(trigger, time)));
 }

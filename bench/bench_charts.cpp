@@ -48,7 +48,7 @@ using ChartOracle::VectorColumnsModel;
 
 enum Column { Time = 0, Travel = 1, Velocity = 2, Acceleration = 3 };
 
-// The hour run's suspension series, shared (not copied) into a run-like table model.
+// The hour run's suspension series, copied once into a run-like table model.
 VectorColumnsModel *hourModel()
 {
     static VectorColumnsModel *model = [] {
@@ -56,10 +56,10 @@ VectorColumnsModel *hourModel()
         if (!BenchApp::openHourRun())
             return m;
         const SuspensionData *susp = Jol::instance()->run()->mainData()->suspensionData();
-        m->setColumn(Time, susp->suspTime[0]);
-        m->setColumn(Travel, susp->travelPercent[0]);
-        m->setColumn(Velocity, susp->velocity[0]);
-        m->setColumn(Acceleration, susp->acceleration[0]);
+        m->setColumn(Time, susp->suspTime[0].toVector());
+        m->setColumn(Travel, susp->travelPercent[0].toVector());
+        m->setColumn(Velocity, susp->velocity[0].toVector());
+        m->setColumn(Acceleration, susp->acceleration[0].toVector());
         return m;
     }();
     return model;

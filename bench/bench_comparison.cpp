@@ -57,8 +57,8 @@ namespace {
 
 struct RunSeries
 {
-    QVector<double> distance;
-    QVector<double> time;
+    SeriesVector distance;
+    SeriesVector time;
 };
 
 RunSeries g_runs[2];
@@ -298,8 +298,10 @@ void BM_LiteralDeltaTime(benchmark::State &state)
     const RunSeries a = firstMinutes(g_runs[0], 10);
     const RunSeries b = firstMinutes(g_runs[1], 10);
     const int shift = state.range(0) == 2 ? -b.distance.size() : shiftFor(int(state.range(0)));
-    QVector<double> d1 = a.distance, d2 = b.distance;
-    const double d = Comparison::getMinDistance(d1, d2);
+    const double d = Comparison::getMinDistance(a.distance, b.distance);
+    // The literal walk reads QVectors.
+    const QVector<double> distance1 = a.distance.toVector(), time1 = a.time.toVector();
+    const QVector<double> distance2 = b.distance.toVector(), time2 = b.time.toVector();
     QElapsedTimer walkClock;
     walkClock.start();
     const QVector<double> walked = Comparison::deltaTimes(a.distance, a.time, b.distance, b.time, d, shift);
@@ -308,7 +310,7 @@ void BM_LiteralDeltaTime(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const QVector<double> literal = Oracles::literalDeltas(a.distance, a.time, b.distance, b.time, d, shift);
+        const QVector<double> literal = Oracles::literalDeltas(distance1, time1, distance2, time2, d, shift);
         literalNs = double(clock.nsecsElapsed());
         if (literal != walked)
             state.SkipWithError("the literal walk gives other deltas than the cursor walk");

@@ -18,11 +18,11 @@ constexpr int Samples = 3600000;
 constexpr int Window = 100; // widened to 101 samples
 
 // A suspension-like signal: slow strokes, a vibration and sensor noise, in sensor counts.
-const QVector<double> &series()
+const SeriesVector &series()
 {
-    static const QVector<double> values = [] {
+    static const SeriesVector values = [] {
         QRandomGenerator random(2024);
-        QVector<double> v(Samples);
+        SeriesVector v(Samples);
         for (int i = 0; i < Samples; ++i) {
             const double t = i / 1000.0;
             v[i] = std::round(2000.0 + 900.0 * std::sin(t * 1.3) + 150.0 * std::sin(t * 37.0)
@@ -33,16 +33,22 @@ const QVector<double> &series()
     return values;
 }
 
-using Filter = QVector<double> (*)(const QVector<double> &, int);
+using Filter = SeriesVector (*)(const SeriesVector &, int);
 
-QVector<double> referenceMedian(const QVector<double> &input, int a)
+// The references work on QVectors: the input is copied into one and the result back.
+SeriesVector referenceAverage(const SeriesVector &input, int a)
 {
-    return ReferenceFilters::movingMedian(input, a);
+    return SeriesVector(ReferenceFilters::movingAverage(input.toVector(), a));
+}
+
+SeriesVector referenceMedian(const SeriesVector &input, int a)
+{
+    return SeriesVector(ReferenceFilters::movingMedian(input.toVector(), a));
 }
 
 void filter(benchmark::State &state, Filter run)
 {
-    const QVector<double> &input = series();
+    const SeriesVector &input = series();
     for (auto _ : state)
         benchmark::DoNotOptimize(run(input, Window));
     state.SetItemsProcessed(state.iterations() * Samples);
@@ -51,7 +57,7 @@ void filter(benchmark::State &state, Filter run)
 } // namespace
 
 BENCHMARK_CAPTURE(filter, movingAverageFast, &Functions::movingAverage)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(filter, movingAverageReference, &ReferenceFilters::movingAverage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filter, movingAverageReference, &referenceAverage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filter, movingMedianFast, &Functions::movingMedian)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filter, movingMedianReference, &referenceMedian)->Unit(benchmark::kMillisecond);
 

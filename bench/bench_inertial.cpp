@@ -23,10 +23,10 @@ namespace {
 constexpr int Samples = 3600000;
 constexpr int ImuPackets = Samples / 100;
 
-QVector<double> wave(int n, double base, double amplitude, double rate, quint32 seed)
+SeriesVector wave(int n, double base, double amplitude, double rate, quint32 seed)
 {
     QRandomGenerator random(seed);
-    QVector<double> v(n);
+    SeriesVector v(n);
     for (int i = 0; i < n; ++i) {
         const double t = i / 1000.0;
         v[i] = std::round(base + amplitude * std::sin(t * rate) + 0.2 * amplitude * std::sin(t * 31.0 * rate)
@@ -40,7 +40,7 @@ RunData &loadedRun()
     static std::unique_ptr<RunData> run = [] {
         std::unique_ptr<RunData> r(new RunData(nullptr));
         RunController *c = r->controller();
-        QVector<double> time(Samples);
+        SeriesVector time(Samples);
         for (int i = 0; i < Samples; ++i)
             time[i] = i / 1000.0;
         c->channel(RunController::Time) = time;
@@ -53,7 +53,7 @@ RunData &loadedRun()
             c->setPresent(RunController::PresentExtAcc200g1 + k);
         }
         for (int k = 0; k < 2; ++k) {
-            QVector<double> packets(ImuPackets);
+            SeriesVector packets(ImuPackets);
             for (int p = 0; p < ImuPackets; ++p)
                 packets[p] = 500.0 + 0.1 * p;
             c->channel(RunController::ExtImu1Time + k) = packets;
@@ -91,10 +91,10 @@ void BM_RangeStatistics(benchmark::State &state)
     }
 }
 
-const std::array<QVector<double>, 12> &suspensionSeries()
+const std::array<SeriesVector, 12> &suspensionSeries()
 {
-    static const std::array<QVector<double>, 12> series = [] {
-        std::array<QVector<double>, 12> s;
+    static const std::array<SeriesVector, 12> series = [] {
+        std::array<SeriesVector, 12> s;
         for (int i = 0; i < 12; ++i)
             s[size_t(i)] = wave(Samples, 40, 30, 0.9 + 0.3 * i, quint32(100 + i));
         return s;

@@ -123,7 +123,7 @@ void Oracle_GpsDistance(benchmark::State &state)
 {
     const auto [from, to] = rangeOf(state);
     const std::shared_ptr<const GpsValues> g = mainRun()->gpsData()->snapshot();
-    QVector<double> out;
+    SeriesVector out;
     for (auto _ : state)
         benchmark::DoNotOptimize(RangeOracles::gpsDistance(g->fullTime, g->fullSpeed, from, to, &out));
 }
@@ -132,7 +132,7 @@ void Oracle_GpsDistance(benchmark::State &state)
 // travel is a new series then), announced or not.
 void zeroAndWait(SuspensionData *s, int index)
 {
-    const QVector<double> before = s->travelPercent[0];
+    const SeriesVector before = s->travelPercent[0];
     s->setManualZero(0, index);
     while (s->travelPercent[0].isSharedWith(before))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -199,8 +199,8 @@ void BM_BrakeZeroAnalog(benchmark::State &state)
 
 void Oracle_AnalogRest(benchmark::State &state)
 {
-    const QVector<double> input = mainRun()->controller()->channel(RunController::Brake1).toVector();
-    const QVector<double> filtered = Functions::movingMedian(input, 100);
+    const SeriesVector input = mainRun()->controller()->channel(RunController::Brake1).toSeries();
+    const SeriesVector filtered = Functions::movingMedian(input, 100);
     for (auto _ : state)
         benchmark::DoNotOptimize(RangeOracles::analogRest(filtered));
 }

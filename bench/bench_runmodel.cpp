@@ -81,7 +81,7 @@ BENCHMARK(BM_ColumnReader)
 
 void BM_VectorSum(benchmark::State &state)
 {
-    const QVector<double> &series = *hourModel()->columnVector(DataFields::Suspension1);
+    const SeriesVector &series = *hourModel()->columnSeries(DataFields::Suspension1).series();
     for (auto _ : state) {
         double sum = 0.0;
         for (int row = 0; row < HourSamples; ++row)

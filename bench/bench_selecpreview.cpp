@@ -44,7 +44,7 @@
 
 namespace {
 
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 using F = DataFields;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -152,7 +152,7 @@ Figures straightSuspensionView(RunData *run, double from, double to)
 {
     Figures out;
     const RunDataModel *model = run->model();
-    const auto col = [model](int key) { return model->columnSeries(key).toVector(); };
+    const auto col = [model](int key) { return model->columnSeries(key).shared().toSeries(); };
     const SuspensionData *s = run->suspensionData();
     const AccelerometerData *acc = run->accelerometerData();
     const bool wheel = CppUiLogic::instance()->suspTravelType() != SuspensionTravel_NS::Suspension;

@@ -31,7 +31,7 @@ RunData *run()
         auto *d = new RunData(nullptr);
         RunController *c = d->controller();
         QRandomGenerator random(2026);
-        QVector<double> time(Samples), fork(Samples), shock(Samples);
+        SeriesVector time(Samples), fork(Samples), shock(Samples);
         for (int i = 0; i < Samples; ++i) {
             const double t = i / 1000.0;
             time[i] = t;

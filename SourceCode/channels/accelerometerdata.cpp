@@ -195,7 +195,7 @@ void AccelerometerValues::calculateInternal(const RunController &store)
         axes.emplace_back([this, i, &store] {
             const double scale = i < 3 ? m_accScale : m_gyroScale;
             m_scaled[i] = StoredSeries::quotient(store.channel(C::AccX + i), scale);
-            Series scaled = store.channel(C::AccX + i).toVector();
+            Series scaled = store.channel(C::AccX + i).toSeries();
             Functions::divideBy(scaled, scale);
             m_internal[i] = Functions::movingAverage(scaled, i < 3 ? 10 : 100);
         });
@@ -248,11 +248,11 @@ void AccelerometerValues::calculateExternalImus(const RunController &store, doub
     for (int k = 0; k < 2; ++k) {
         // Working series: fine packet times and components refined by five. Each lives
         // only for this IMU: at 100 values per packet they are the largest of the chain.
-        const Series fineTime = ImuAlignment::interpolatePacketTimes(store.channel(C::ExtImu1Time + k).toVector());
+        const Series fineTime = ImuAlignment::interpolatePacketTimes(store.channel(C::ExtImu1Time + k).toSeries());
         std::array<Series, 6> work;
         qsizetype usable = fineTime.size();
         for (int c = 0; c < 6; ++c) {
-            work[c] = ImuAlignment::interpolateComponent(store.channel(C::ExtImu1AccX + componentOffset[c] + k).toVector());
+            work[c] = ImuAlignment::interpolateComponent(store.channel(C::ExtImu1AccX + componentOffset[c] + k).toSeries());
             usable = std::min<qsizetype>(usable, work[c].size());
         }
 
@@ -473,7 +473,7 @@ void AccelerometerValues::convertOne(int range, int k, bool zeroApplied, double 
         return;
     const auto conv = range == AccelerometerData::ExtAcc100g ? &AccelerometerData::convert100g
                                                              : &AccelerometerData::convert200g;
-    Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k].toVector(), 3), 5);
+    Series series = Functions::movingAverage(Functions::movingMedian(m_extAccRaw[range][k].toSeries(), 3), 5);
 
     double zero = 0.0;
     if (zeroApplied && !series.isEmpty()) {

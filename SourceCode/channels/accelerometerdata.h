@@ -21,7 +21,7 @@ class RunController;
 // names are those of AccelerometerData's accessors.
 struct AccelerometerValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     using Seven = std::array<double, 7>;
 
     double m_accScale = 2048.0;
@@ -103,7 +103,7 @@ class AccelerometerData : public QObject, private AccelerometerValues
     Q_PROPERTY(double extAcc200gApplyZero8 READ extAcc200gApplyZero8 NOTIFY extAcc200gApplyZero8Changed)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     // Internal quantities where six are held: AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
     using Six = std::array<double, 6>;
     // Where seven are held the total comes first: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.

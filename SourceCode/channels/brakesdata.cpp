@@ -31,7 +31,7 @@ int clampIndex(long long index, int n)
 
 // Converted values as narrow as they allow; as computed while the store's narrowing is
 // switched off (the check that every form reads the same doubles).
-StoredSeries held(QVector<double> values)
+StoredSeries held(SeriesVector values)
 {
     return RunController::narrowChannels() ? StoredSeries::narrowed(std::move(values)) : StoredSeries(std::move(values));
 }
@@ -199,7 +199,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     // The filtered samples as doubles, while this pass has them; a rerun reads the held ones.
     Series filtered;
     if (!filteredFrom[slot].isSharedWith(input)) {
-        filtered = Functions::movingMedian(input.toVector(), 100);
+        filtered = Functions::movingMedian(input.toSeries(), 100);
         brakesRaw[slot] = StoredSeries::narrowed(filtered);
         filteredFrom[slot] = input;
         analogRest[slot] = qQNaN();
@@ -214,7 +214,7 @@ void BrakesValues::convertBrake(int i, const QString &mode, int manualZeroIndex,
     Series samples;
     const auto wholeSamples = [&]() -> const Series & {
         if (samples.size() != n)
-            samples = (filtered.isEmpty() ? x.toVector() : filtered).mid(0, n);
+            samples = (filtered.isEmpty() ? x.toSeries() : filtered).mid(0, n);
         return samples;
     };
     const auto heldSamples = [&]() { return x.size() == n ? x : StoredSeries(wholeSamples()); };

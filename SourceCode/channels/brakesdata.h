@@ -22,7 +22,7 @@ class RunController;
 // Everything one conversion of the brake channels produces, as one value.
 struct BrakesValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> brakesTime;
@@ -85,7 +85,7 @@ class BrakesData : public QObject, private BrakesValues
     Q_PROPERTY(double manualRBrakeMin READ manualRBrakeMin NOTIFY manualRBrakeMinChanged)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int BrakeSlots = 4;
 
     explicit BrakesData(RunChannels *run, QObject *parent = nullptr);

@@ -39,7 +39,7 @@ void ExternalTrigger::clear()
         QMetaObject::invokeMethod(this, [this] { clearHere(); }, Qt::QueuedConnection);
 }
 
-QVector<double> ExternalTrigger::signalSnapshot() const
+SeriesVector ExternalTrigger::signalSnapshot() const
 {
     QMutexLocker lock(&m_snapshotMutex);
     return m_signalSnapshot;
@@ -49,7 +49,7 @@ void ExternalTrigger::clearHere()
 {
     {
         QMutexLocker lock(&m_snapshotMutex);
-        m_signalSnapshot = QVector<double>();
+        m_signalSnapshot = SeriesVector();
     }
     Functions::clearSeries(triggerSignal);
     triggerTime.clear();
@@ -72,7 +72,7 @@ void ExternalTrigger::setLaps(const QVariantList &values)
     Q_EMIT lapsChanged();
 }
 
-QVector<double> ExternalTrigger::findEvents(const QVector<double> &trigger, const QVector<double> &time)
+QVector<double> ExternalTrigger::findEvents(const SeriesVector &trigger, const SeriesVector &time)
 {
     QVector<double> events;
     // Only samples that have both a value and a time take part.
@@ -116,7 +116,7 @@ QVector<double> ExternalTrigger::lapTimes(const QVector<double> &events)
 
 std::function<void()> ExternalTrigger::calculationPass()
 {
-    const QVector<double> signal = runData->controller()->channel(RunController::ExternalTrigger).toVector();
+    const SeriesVector signal = runData->controller()->channel(RunController::ExternalTrigger).toSeries();
     const QVector<double> events = findEvents(signal, *timeChannel);
     const QVariantList times = toVariantList(events);
     const QVariantList lapList = toVariantList(lapTimes(events));

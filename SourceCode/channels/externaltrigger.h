@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVariantList>
@@ -28,12 +30,12 @@ public:
     void setTriggerTime(const QVariantList &times);
     QVariantList getLaps() const { return laps; }
     void setLaps(const QVariantList &values);
-    const QVector<double> &signal() const { return triggerSignal; }
+    const SeriesVector &signal() const { return triggerSignal; }
     // The signal last taken over, for a reader on any thread.
-    QVector<double> signalSnapshot() const;
+    SeriesVector signalSnapshot() const;
 
     // Event times of a trigger series against its time axis, and the laps between them.
-    static QVector<double> findEvents(const QVector<double> &trigger, const QVector<double> &time);
+    static QVector<double> findEvents(const SeriesVector &trigger, const SeriesVector &time);
     static QVector<double> lapTimes(const QVector<double> &events);
 
 public Q_SLOTS:
@@ -49,9 +51,9 @@ private:
 
     QVariantList triggerTime;
     QVariantList laps;
-    QVector<double> triggerSignal;
+    SeriesVector triggerSignal;
     mutable QMutex m_snapshotMutex;
-    QVector<double> m_signalSnapshot;
+    SeriesVector m_signalSnapshot;
     RunChannels *runData = nullptr;
-    const QVector<double> *timeChannel = nullptr;
+    const SeriesVector *timeChannel = nullptr;
 };

@@ -79,7 +79,7 @@ void fillFrequencies(double *axis, int from, int to, int n, double samplingRate)
         axis[k] = (double(k) * samplingRate) / double(n);
 }
 
-bool sameBits(const QVector<double> &a, const QVector<double> &b)
+bool sameBits(const SeriesVector &a, const SeriesVector &b)
 {
     return a.size() == b.size()
            && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0);
@@ -455,7 +455,7 @@ public:
         const double windowSum = m_shape.windowSum();
         const fftw_complex *out = m_buffers.out;
         if (spectrum.size() != bins)
-            spectrum = Functions::seriesToWrite(bins);
+            spectrum = SeriesVector::toWrite(bins);
         double *value = spectrum.data();
         for (int k = 0; k < bins; ++k) {
             const double re = out[k][0];
@@ -573,7 +573,7 @@ FastFourierTransform::Series FastFourierTransform::frequencyAxis(int n, double s
     if (n < MinimumSamples)
         return {};
     const int bins = n / 2 + 1;
-    Series axis = Functions::seriesToWrite(bins);
+    Series axis = SeriesVector::toWrite(bins);
     if (axis.size() == bins)
         fillFrequencies(axis.data(), 0, bins, n, samplingRate);
     return axis;
@@ -649,18 +649,19 @@ FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
     // while its source is unchanged, so the kept spectra still recognise it. Without `copy` a
     // changed source gives no input: its kept spectrum, of other samples, goes.
     const auto input = [&](const SeriesRef &series, size_t k) -> const Series * {
-        if (series.isNull() || series.vector()) {
+        if (series.isNull() || series.series()) {
             m_copies[k] = Series();
             m_copiedFrom[k] = StoredSeries();
-            return series.vector();
+            return series.series();
         }
-        if (!m_copiedFrom[k].isSharedWith(*series.stored())) {
+        const StoredSeries held = series.shared();
+        if (!m_copiedFrom[k].isSharedWith(held)) {
             m_copies[k] = Series();
             m_copiedFrom[k] = StoredSeries();
             if (!copy)
                 return nullptr;
-            m_copies[k] = series.toVector();
-            m_copiedFrom[k] = *series.stored();
+            m_copies[k] = held.toSeries();
+            m_copiedFrom[k] = held;
         }
         return &m_copies[k];
     };
@@ -848,7 +849,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         const int n = lengths[k];
         if (n < MinimumSamples)
             continue;
-        results[k] = Functions::seriesToWrite(n / 2 + 1);
+        results[k] = SeriesVector::toWrite(n / 2 + 1);
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
     auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside));
@@ -898,7 +899,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         if (stopped && stopped->load(std::memory_order_relaxed))
             break;
         const int bins = n / 2 + 1;
-        Series axis = Functions::seriesToWrite(bins);
+        Series axis = SeriesVector::toWrite(bins);
         if (axis.size() != bins)
             continue;
         double *const values = axis.data();

@@ -31,7 +31,7 @@ class FastFourierTransform : public QObject
     Q_PROPERTY(bool busy READ computing NOTIFY busyChanged)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
 
     // The input of the three spectra of each suspension and how to cut them. A null
     // series counts as empty.

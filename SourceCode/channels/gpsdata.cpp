@@ -92,7 +92,7 @@ void GpsValues::calculate(const RunController &store)
     const StoredSeries &storeLatitude = controller->channel(RunController::Latitude);
     const StoredSeries &storeLongitude = controller->channel(RunController::Longitude);
     const StoredSeries &storeAltitude = controller->channel(RunController::Altitude);
-    fullSpeed = controller->channel(RunController::GpsSpeed).toVector();
+    fullSpeed = controller->channel(RunController::GpsSpeed).toSeries();
     // Every record carries all five values; a run without GPS channels has no track.
     const int n = std::min({fullTime.size(), storeLatitude.size(), storeLongitude.size(), storeAltitude.size(),
                             fullSpeed.size()});
@@ -118,9 +118,9 @@ void GpsValues::calculate(const RunController &store)
     if (step == 1) {
         // A receiver at the sampling rate: the track is the full-rate series themselves.
         time = fullTime;
-        latitude = fullLatitude.toVector();
-        longitude = fullLongitude.toVector();
-        altitude = fullAltitude.toVector();
+        latitude = fullLatitude.toSeries();
+        longitude = fullLongitude.toSeries();
+        altitude = fullAltitude.toSeries();
         speed = fullSpeed;
         distance = fullDistance;
     } else {

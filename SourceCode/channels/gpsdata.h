@@ -16,7 +16,7 @@ class RunController;
 // Everything one GPS calculation produces, with the range functions over it, as one value.
 struct GpsValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
 
     // Every series from the reader's store.
     void calculate(const RunController &store);
@@ -75,7 +75,7 @@ class GpsData : public QObject, private GpsValues
     Q_OBJECT
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
 
     explicit GpsData(RunChannels *run, QObject *parent = nullptr);
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QVector>
 
 // Steps of bringing an external IMU, recorded in packets of 20 samples on its own clock,
 // onto the run's 1 kHz time base. Each is one linear pass; all are reentrant.
 namespace ImuAlignment {
 
-using Series = QVector<double>;
+using Series = SeriesVector;
 
 // Each gap x[i] .. x[i+1] cut in fifths (x[i], x[i] + h, .. x[i] + 4h with h the gap / 5),
 // then the last value written repeated five times: 5 m values. x[m-1] itself is never a

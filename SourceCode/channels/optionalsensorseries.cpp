@@ -21,12 +21,12 @@ void OptionalSensorSeries::clear()
 {
     // The values share the store channel: let go of it, do not copy it.
     if (QThread::currentThread() == thread())
-        takeOver(QVector<double>());
+        takeOver(SeriesVector());
     else
-        QMetaObject::invokeMethod(this, [this] { takeOver(QVector<double>()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { takeOver(SeriesVector()); }, Qt::QueuedConnection);
 }
 
-void OptionalSensorSeries::takeOver(const QVector<double> &series)
+void OptionalSensorSeries::takeOver(const SeriesVector &series)
 {
     {
         QMutexLocker lock(&m_snapshotMutex);
@@ -38,7 +38,7 @@ void OptionalSensorSeries::takeOver(const QVector<double> &series)
         values = series;
 }
 
-QVector<double> OptionalSensorSeries::snapshot() const
+SeriesVector OptionalSensorSeries::snapshot() const
 {
     QMutexLocker lock(&m_snapshotMutex);
     return m_snapshot;
@@ -47,7 +47,7 @@ QVector<double> OptionalSensorSeries::snapshot() const
 std::function<void()> OptionalSensorSeries::calculationPass()
 {
     qDebug().nospace() << m_logText << QThread::currentThreadId();
-    const QVector<double> channel = runData->controller()->channel(m_storeChannel).toVector();
+    const SeriesVector channel = runData->controller()->channel(m_storeChannel).toSeries();
     return [this, channel] { takeOver(channel); };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QVector>
@@ -21,10 +23,10 @@ public:
     // The first-layer task, on any thread: takes the store channel as a value and returns the
     // step that takes it over on the GUI thread.
     std::function<void()> calculationPass();
-    const QVector<double> *timeVector() const { return timeChannel; }
-    const QVector<double> &series() const { return values; }
+    const SeriesVector *timeVector() const { return timeChannel; }
+    const SeriesVector &series() const { return values; }
     // The series last taken over, for a reader on any thread.
-    QVector<double> snapshot() const;
+    SeriesVector snapshot() const;
 
 protected:
     OptionalSensorSeries(RunChannels *run, QObject *parent, int storeChannel, const char *logText);
@@ -32,13 +34,13 @@ protected:
     void copyChannel();
 
 private:
-    void takeOver(const QVector<double> &series);
+    void takeOver(const SeriesVector &series);
 
-    QVector<double> values;
+    SeriesVector values;
     mutable QMutex m_snapshotMutex;
-    QVector<double> m_snapshot;
+    SeriesVector m_snapshot;
     RunChannels *runData = nullptr;
-    const QVector<double> *timeChannel = nullptr;
+    const SeriesVector *timeChannel = nullptr;
     int m_storeChannel = 0;
     const char *m_logText = nullptr;
 };

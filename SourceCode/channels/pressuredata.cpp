@@ -183,8 +183,8 @@ void PressureValues::calculate(const RunController &store, double period)
     if (controller->isPresent(RunController::PresentPressure1)
         || controller->isPresent(RunController::PresentPressure1 + 1)) {
         for (int i = 0; i < Slots; ++i) {
-            packetTime[size_t(i)] = controller->channel(RunController::Pressure1Time + i).toVector();
-            rawPressure[size_t(i)] = controller->channel(RunController::Pressure1 + i).toVector();
+            packetTime[size_t(i)] = controller->channel(RunController::Pressure1Time + i).toSeries();
+            rawPressure[size_t(i)] = controller->channel(RunController::Pressure1 + i).toSeries();
         }
         qDebug() << "Pressure data calculations start";
         processSlot(0, store, period);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/seriesvector.h"
 
 #include <QMutex>
 #include <QObject>
@@ -16,7 +17,7 @@ class RunController;
 // Everything one pressure calculation produces, as one value.
 struct PressureValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> packetTime;
@@ -44,7 +45,7 @@ class PressureData : public QObject, private PressureValues
     Q_OBJECT
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int SensorSlots = 4;
     static constexpr int SamplesPerPacket = 121;
 

@@ -12,9 +12,10 @@ struct MeanMax
     double max = 0.0; // largest value above 0; 0 when none is
 };
 
-// Mean and largest positive value of a series over a relative range; an empty range gives
-// zeros.
-inline MeanMax meanAndPositiveMax(const QVector<double> &values, double from, double to)
+// Mean and largest positive value of a series (a vector of doubles) over a relative range; an
+// empty range gives zeros.
+template <class Series>
+MeanMax meanAndPositiveMax(const Series &values, double from, double to)
 {
     MeanMax result;
     const RelativeRange range = RelativeRange::of(values.size(), from, to);

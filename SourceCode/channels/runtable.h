@@ -12,9 +12,6 @@ public:
     // The series behind a column as its owner holds it (a vector of doubles or a StoredSeries),
     // never copied; null outside the table's columns.
     virtual SeriesRef columnSeries(int column) const = 0;
-    // The vector of doubles behind a column whose owner holds one; null outside the columns and
-    // for a column held in another form (read columnSeries()).
-    const QVector<double> *columnVector(int column) const { return columnSeries(column).vector(); }
     // Rows of a column: the size of its series; 0 outside the table's columns.
     virtual int getColumnLimit(int column) const = 0;
     // The row at ratio x of the current selection window, not clamped.

@@ -93,13 +93,15 @@ SpeedData::Series SpeedData::pulseScan(const Series &b, const Series &t, double 
             // A pulse end: the interval since the previous one is one wheel revolution.
             const double dt = t.at(j) - lastEnd;
             current = dt != 0.0 && dt <= LongestRevolution ? 3.14 * diameter * 3.6 / dt : 0.0;
-            out.insert(out.size(), j - filled, current);
+            out.resize(j);
+            std::fill(out.begin() + filled, out.end(), current);
             filled = j;
             latched = true;
             lastEnd = t.at(j);
         }
     }
-    out.insert(out.size(), n - filled, 0.0);
+    out.resize(n);
+    std::fill(out.begin() + filled, out.end(), 0.0);
     return out;
 }
 
@@ -163,14 +165,14 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     if (controller.deviceType() == RunInformations_NS::Zuroza) {
         // The timing device records km/h itself.
         speedTime[0] = inputTime[0];
-        speed[0] = rawSpeed[0].toVector();
+        speed[0] = rawSpeed[0].toSeries();
     } else {
         for (int i = 0; i < sensorCount; ++i) {
             const size_t s = size_t(i);
             // Slots without an input channel stay empty.
             if (inputTime[s].isEmpty() || rawSpeed[s].isEmpty())
                 continue;
-            Series b = Functions::movingMedian(rawSpeed[s].toVector(), 5);
+            Series b = Functions::movingMedian(rawSpeed[s].toSeries(), 5);
             const int n = std::min(inputTime[s].size(), b.size());
             b.resize(n);
             for (double &v : b)

@@ -17,7 +17,7 @@ class RunController;
 // Everything one speed calculation produces, as one value.
 struct SpeedValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> inputTime;
@@ -29,11 +29,11 @@ struct SpeedValues
     std::array<Series, Slots> speedTime;
     std::array<Series, Slots> speed;
     std::array<Series, Slots> distance;
-    Series totalDistance = Series(Slots, 0.0);
-    Series meanSpeed = Series(Slots, 0.0);
-    Series maxSpeed = Series(Slots, 0.0);
-    Series wheelSize;
-    Series wheelDiameter;
+    QVector<double> totalDistance = QVector<double>(Slots, 0.0);
+    QVector<double> meanSpeed = QVector<double>(Slots, 0.0);
+    QVector<double> maxSpeed = QVector<double>(Slots, 0.0);
+    QVector<double> wheelSize;
+    QVector<double> wheelDiameter;
 
     // Wheel sizes and diameters from the front wheel size of the run notes.
     void setWheelSizes(double frontWheelSize);
@@ -55,7 +55,7 @@ class SpeedData : public QObject, private SpeedValues
     Q_PROPERTY(bool sensorAvailable READ getSensorAvailable WRITE setSensorAvailable NOTIFY sensorAvailableChanged)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int SensorSlots = 4;
 
     explicit SpeedData(RunChannels *run, QObject *parent = nullptr);
@@ -80,11 +80,11 @@ public:
     const Series &getSpeed(int i) const { return speed[size_t(i)]; }
     const Series &getDistance(int i) const { return distance[size_t(i)]; }
     const StoredSeries &getRawSpeed(int i) const { return rawSpeed[size_t(i)]; }
-    const Series &getTotalDistance() const { return totalDistance; }
-    const Series &getMeanSpeed() const { return meanSpeed; }
-    const Series &getMaxSpeed() const { return maxSpeed; }
-    const Series &getWheelSize() const { return wheelSize; }
-    const Series &getWheelDiameter() const { return wheelDiameter; }
+    const QVector<double> &getTotalDistance() const { return totalDistance; }
+    const QVector<double> &getMeanSpeed() const { return meanSpeed; }
+    const QVector<double> &getMaxSpeed() const { return maxSpeed; }
+    const QVector<double> &getWheelSize() const { return wheelSize; }
+    const QVector<double> &getWheelDiameter() const { return wheelDiameter; }
 
     // The first-layer task, on any thread: computes the value and returns the step that takes
     // it over on the GUI thread.

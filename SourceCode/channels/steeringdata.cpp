@@ -95,7 +95,7 @@ void SteeringValues::calculate(const RunController &store)
         const size_t s = size_t(i);
         inputTime[s] = controller->channel(RunController::Time).doublesVector();
         rawSteering[s] = Functions::movingAverage(
-            Functions::movingMedian(controller->channel(RunController::Steering1 + i).toVector(), 5), 5);
+            Functions::movingMedian(controller->channel(RunController::Steering1 + i).toSeries(), 5), 5);
         // One angle per sample of the time axis; a shorter channel shortens both.
         const int n = std::min(inputTime[s].size(), rawSteering[s].size());
         rawSteering[s].resize(n);

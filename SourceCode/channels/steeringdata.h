@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/seriesvector.h"
 
 #include <QMutex>
 #include <QObject>
@@ -16,7 +17,7 @@ class RunController;
 // Everything one steering calculation produces, as one value.
 struct SteeringValues
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int Slots = 4;
 
     std::array<Series, Slots> inputTime;
@@ -41,7 +42,7 @@ class SteeringData : public QObject, private SteeringValues
     Q_OBJECT
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     static constexpr int SensorSlots = 4;
 
     explicit SteeringData(RunChannels *run, QObject *parent = nullptr);

@@ -10,7 +10,7 @@
 
 namespace SuspensionCalc {
 
-Zero chooseZero(const QVector<double> &values, int manualIndex, bool hasHardwareZero,
+Zero chooseZero(const SeriesVector &values, int manualIndex, bool hasHardwareZero,
                 double hardwareZero)
 {
     const int n = values.size();
@@ -35,7 +35,7 @@ Zero chooseZero(const QVector<double> &values, int manualIndex, bool hasHardware
     return {0.0, ZeroKind::None};
 }
 
-void subtractZero(QVector<double> &values, double zero)
+void subtractZero(SeriesVector &values, double zero)
 {
     for (double &v : values) {
         const double travel = v - zero;
@@ -43,7 +43,7 @@ void subtractZero(QVector<double> &values, double zero)
     }
 }
 
-void settleStart(QVector<double> &values, int count)
+void settleStart(SeriesVector &values, int count)
 {
     if (count < 0 || values.size() <= count)
         return;
@@ -51,13 +51,13 @@ void settleStart(QVector<double> &values, int count)
     std::fill(values.begin(), values.begin() + count, settled);
 }
 
-void fractionToPercent(QVector<double> &values, double maxTravel, double sensorLength)
+void fractionToPercent(SeriesVector &values, double maxTravel, double sensorLength)
 {
     for (double &p : values)
         p = ((p / maxTravel) * sensorLength) * 100.0;
 }
 
-void percentToMm(const QVector<double> &percent, double maxTravel, QVector<double> &out)
+void percentToMm(const SeriesVector &percent, double maxTravel, SeriesVector &out)
 {
     Functions::clearSeries(out);
     out.reserve(percent.size());
@@ -65,8 +65,8 @@ void percentToMm(const QVector<double> &percent, double maxTravel, QVector<doubl
         out.append(p * maxTravel / 100.0);
 }
 
-void forwardRate(const StoredSeries &y, const QVector<double> &time, double divisor,
-                 QVector<double> &out)
+void forwardRate(const StoredSeries &y, const SeriesVector &time, double divisor,
+                 SeriesVector &out)
 {
     Functions::clearSeries(out);
     const int n = std::min(y.size(), time.size());
@@ -82,7 +82,7 @@ void forwardRate(const StoredSeries &y, const QVector<double> &time, double divi
     out.append(0.0);
 }
 
-void removeSpikes(QVector<double> &values, double low, double high)
+void removeSpikes(SeriesVector &values, double low, double high)
 {
     const int n = values.size();
     if (n <= 2)
@@ -94,7 +94,7 @@ void removeSpikes(QVector<double> &values, double low, double high)
 }
 
 void evaluatePolynomial(const StoredSeries &x, const QVector<double> &coefficients,
-                        QVector<double> &out)
+                        SeriesVector &out)
 {
     Functions::clearSeries(out);
     out.reserve(x.size());
@@ -110,7 +110,7 @@ void evaluatePolynomial(const StoredSeries &x, const QVector<double> &coefficien
     });
 }
 
-void mmToPercent(const QVector<double> &mm, double wheelTravel, QVector<double> &out)
+void mmToPercent(const SeriesVector &mm, double wheelTravel, SeriesVector &out)
 {
     Functions::clearSeries(out);
     out.reserve(mm.size());

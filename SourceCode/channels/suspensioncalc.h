@@ -36,22 +36,22 @@ constexpr int AutomaticZeroMargin = 50;
 // Chooses the zero of one series. A software index at or past the end designates the last
 // sample. Series of AutomaticZeroMargin samples or fewer have nothing to leave out: the
 // automatic zero is then their smallest sample.
-Zero chooseZero(const QVector<double> &values, int manualIndex, bool hasHardwareZero,
+Zero chooseZero(const SeriesVector &values, int manualIndex, bool hasHardwareZero,
                 double hardwareZero);
 
 // Subtracts the zero; a result of 0 or less becomes 0 (travel is never negative).
-void subtractZero(QVector<double> &values, double zero);
+void subtractZero(SeriesVector &values, double zero);
 
 // Samples 0 .. count - 1 take the value of sample count; a series without that sample is
 // left as it is.
-void settleStart(QVector<double> &values, int count);
+void settleStart(SeriesVector &values, int count);
 
 // Fraction of the sensor stroke above the zero to percent of the suspension's travel,
 // ((p / maxTravel) * sensorLength) * 100, evaluated in that order.
-void fractionToPercent(QVector<double> &values, double maxTravel, double sensorLength);
+void fractionToPercent(SeriesVector &values, double maxTravel, double sensorLength);
 
 // out := every percent sample * maxTravel / 100 (out is emptied first, capacity kept).
-void percentToMm(const QVector<double> &percent, double maxTravel, QVector<double> &out);
+void percentToMm(const SeriesVector &percent, double maxTravel, SeriesVector &out);
 // The same samples, bit for bit, read from percent's buffer: no memory of their own.
 inline StoredSeries percentAsMm(const StoredSeries &percent, double maxTravel)
 {
@@ -61,20 +61,20 @@ inline StoredSeries percentAsMm(const StoredSeries &percent, double maxTravel)
 // Forward difference per second: out[k] = ((y[k + 1] - y[k]) / dt) / divisor, 0 where the
 // two time stamps are equal, then a final 0. Over the common length of y and time; empty
 // inputs give an empty result.
-void forwardRate(const StoredSeries &y, const QVector<double> &time, double divisor,
-                 QVector<double> &out);
+void forwardRate(const StoredSeries &y, const SeriesVector &time, double divisor,
+                 SeriesVector &out);
 
 // For k = 1 .. n - 2 in increasing order, a sample below low or above high becomes the mean
 // of its (already processed) left and its right neighbour. Series of 2 samples or fewer are
 // left alone.
-void removeSpikes(QVector<double> &values, double low, double high);
+void removeSpikes(SeriesVector &values, double low, double high);
 
 // out[k] = sum over j of c[j] * pow(x[k], j), added from j = 0 upward; no coefficient gives 0.
 void evaluatePolynomial(const StoredSeries &x, const QVector<double> &coefficients,
-                        QVector<double> &out);
+                        SeriesVector &out);
 
 // out[k] = mm[k] * 100 / wheelTravel.
-void mmToPercent(const QVector<double> &mm, double wheelTravel, QVector<double> &out);
+void mmToPercent(const SeriesVector &mm, double wheelTravel, SeriesVector &out);
 // The same samples, bit for bit, read from mm's buffer.
 inline StoredSeries mmAsPercent(const StoredSeries &mm, double wheelTravel)
 {

@@ -35,7 +35,7 @@ constexpr double CompressionSpikeLimit = 10000.0;
 // The bike shock without a leverage curve is smoothed more and clipped lower.
 constexpr double ShockCompressionSpikeLimit = 9500.0;
 
-void smooth(QVector<double> &series, int medianWindow, int averageWindow)
+void smooth(SeriesVector &series, int medianWindow, int averageWindow)
 {
     if (medianWindow > 0)
         series = Functions::movingMedian(series, medianWindow);
@@ -108,7 +108,7 @@ int SuspensionData::manualZeroIndex(int i) const
 
 double SuspensionData::normalizedAt(const SuspensionSeries &r, int i, int index)
 {
-    const QVector<double> &series = r.smoothedTravel[size_t(i)];
+    const SeriesVector &series = r.smoothedTravel[size_t(i)];
     if (index < 0 || series.isEmpty())
         return 0.0;
     return series[std::min(index, series.size() - 1)];
@@ -286,7 +286,7 @@ void SuspensionData::clearSuspension(SuspensionSeries &r, int i)
         (*group)[size_t(i)].clear();
 }
 
-QVector<double> SuspensionData::applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const
+SeriesVector SuspensionData::applyZeroCalibration(const SuspensionSeries &r, SeriesVector series, int i) const
 {
     const Zero zero = chooseZero(series, m_manualZeroIndex[size_t(i)].load(), r.hasHardwareZero,
                                  r.hardwareZeros[size_t(i)]);
@@ -310,10 +310,10 @@ QVector<double> SuspensionData::applyZeroCalibration(const SuspensionSeries &r, 
 void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
 {
     const size_t s = size_t(i);
-    QVector<double> &normalized = r.smoothedTravel[s];
+    SeriesVector &normalized = r.smoothedTravel[s];
     const StoredSeries &input = r.normalizedTravel[s];
     if (!r.smoothedFrom[s].isSharedWith(input) || input.isEmpty()) {
-        normalized = input.toVector();
+        normalized = input.toSeries();
         smooth(normalized, MedianWindow, TravelAverageWindow);
         settleStart(normalized, SuspensionSettleSamples);
         r.smoothedFrom[s] = input;
@@ -336,13 +336,13 @@ void SuspensionData::calculateSuspension(SuspensionSeries &r, int i) const
         return;
     }
 
-    QVector<double> zeroed = applyZeroCalibration(r, normalized.mid(0, n), i);
+    SeriesVector zeroed = applyZeroCalibration(r, normalized.mid(0, n), i);
     fractionToPercent(zeroed, r.maxTravels[s], r.sensorLengths[s]);
     r.travelPercent[s] = std::move(zeroed);
     if (RunController::narrowChannels()) {
         r.travelMm[s] = percentAsMm(r.travelPercent[s], r.maxTravels[s]);
     } else { // computed whole, as the check of the derived form
-        QVector<double> mm;
+        SeriesVector mm;
         percentToMm(r.travelPercent[s], r.maxTravels[s], mm);
         r.travelMm[s] = std::move(mm);
     }
@@ -414,7 +414,7 @@ void SuspensionData::onStartSuspCalculation(bool updateOnly)
 void SuspensionData::clearWheelValues(SuspensionSeries &r, int index)
 {
     const size_t s = size_t(index);
-    for (QVector<double> *series : {&r.wheelVelocity[s], &r.wheelAcceleration[s]})
+    for (SeriesVector *series : {&r.wheelVelocity[s], &r.wheelAcceleration[s]})
         Functions::clearSeries(*series);
     r.wheelPercent[s].clear();
     r.wheelMm[s].clear();
@@ -496,13 +496,13 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
             const bool smoothShock = bike && ratio;
             if (ratio)
                 coefficients = {0.0, wheelTravel / r.maxTravels[s]};
-            QVector<double> wheel;
+            SeriesVector wheel;
             evaluatePolynomial(r.travelMm[s], coefficients, wheel);
             smooth(wheel, smoothShock ? 3 : 0, TravelAverageWindow);
             if (RunController::narrowChannels()) {
                 r.wheelPercent[s] = mmAsPercent(wheel, wheelTravel);
             } else {
-                QVector<double> percent;
+                SeriesVector percent;
                 mmToPercent(wheel, wheelTravel, percent);
                 r.wheelPercent[s] = std::move(percent);
             }
@@ -555,7 +555,7 @@ Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, i
         for (int i = 0; i < count; ++i) {
             jobs.emplace_back([&, i] {
                 const size_t s = size_t(i);
-                const QVector<double> &series = read[s];
+                const SeriesVector &series = read[s];
                 const bool whole = range.start == 0 && range.end >= series.size();
                 const SuspensionStatistics::SignedFigures *found =
                     whole ? known[s].find({&series}, 0, series.size()) : nullptr;

@@ -29,7 +29,7 @@ class JolBaseModel
 // series, as one value.
 struct SuspensionSeries
 {
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     using FourSeries = std::array<Series, 4>;
 
     // Geometry of the open run, mm.
@@ -79,7 +79,7 @@ class SuspensionData : public QObject, public JolBaseModel, public SuspensionSer
     Q_PROPERTY(double manualSusp2Min READ manualSusp2Min NOTIFY manualSusp2MinChanged)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
     using FourSeries = std::array<Series, 4>;
     using Four = QVector<double>; // one value per suspension index 0..3
 
@@ -195,7 +195,7 @@ private:
     static void clearSecondLayer(SuspensionSeries &r);
     static void clearSuspension(SuspensionSeries &r, int i);
     static void clearWheelValues(SuspensionSeries &r, int index);
-    QVector<double> applyZeroCalibration(const SuspensionSeries &r, QVector<double> series, int i) const;
+    SeriesVector applyZeroCalibration(const SuspensionSeries &r, SeriesVector series, int i) const;
     void calculateSuspension(SuspensionSeries &r, int i) const;
     // The wheel series of one suspension; the callers announce the end.
     void computeWheelValues(SuspensionSeries &r, int index) const;

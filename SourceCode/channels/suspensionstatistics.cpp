@@ -26,7 +26,7 @@ RelativeRange travelRange(long long n, double from, double to)
     return range;
 }
 
-SignedFigures signedFigures(const QVector<double> &series, const RelativeRange &range)
+SignedFigures signedFigures(const SeriesVector &series, const RelativeRange &range)
 {
     SignedFigures figures;
     const long long size = series.size();
@@ -70,7 +70,7 @@ long long velocityPercentileIndex(long long m)
     return static_cast<long long>(std::floor(0.95 * double(m)));
 }
 
-double selectAt(QVector<double> &values, long long index, bool descending)
+double selectAt(SeriesVector &values, long long index, bool descending)
 {
     auto nth = values.begin() + int(index);
     if (descending)
@@ -171,7 +171,7 @@ void selectTargets(Samples data, long long first, long long n, bool skipZeros, T
     }
 }
 
-bool sameSamples(const QVector<double> &a, const QVector<double> &b)
+bool sameSamples(const SeriesVector &a, const SeriesVector &b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
 }
@@ -187,7 +187,7 @@ double travelPercentile(const StoredSeries &series, const RelativeRange &range, 
     const long long index = travelPercentileIndex(count);
     if (!histogram.finite()) {
         // The order of infinities and NaNs is the selection's own: select on a copy as always.
-        QVector<double> copy = series.mid(int(range.start), int(count));
+        SeriesVector copy = series.mid(int(range.start), int(count));
         return selectAt(copy, index, false);
     }
     double result = 0.0;
@@ -208,7 +208,7 @@ struct TravelFigures
 };
 
 TravelFigures travelFigures(const StoredSeries &series, const RelativeRange &range, bool stroke,
-                            const QVector<double> *time, bool percentile)
+                            const SeriesVector *time, bool percentile)
 {
     TravelFigures f;
     Histogram histogram;
@@ -243,7 +243,7 @@ struct VelocityFigures
     double compression = 0.0, rebound = 0.0;
 };
 
-VelocityFigures velocityFigures(const QVector<double> &series, const RelativeRange &range, bool strokes)
+VelocityFigures velocityFigures(const SeriesVector &series, const RelativeRange &range, bool strokes)
 {
     VelocityFigures f;
     Histogram histogram;
@@ -266,7 +266,7 @@ VelocityFigures velocityFigures(const QVector<double> &series, const RelativeRan
     if (!histogram.finite()) {
         // Infinite samples: the selection on a list, as always.
         for (const bool rebound : {false, true}) {
-            QVector<double> list;
+            SeriesVector list;
             for (long long k = 0; k < count; ++k) {
                 if (rebound ? data[k] < 0.0 : data[k] > 0.0)
                     list.append(data[k]);
@@ -322,7 +322,7 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
     // Each job reads its series in place and writes only its own figures.
     const auto travel = [&](const StoredSeries &series, bool stroke, double *avg, double *max, double *strokeMm,
                             double *p95, double *bottomOuts) {
-        const QVector<double> *time = bottomOuts ? &s.time : nullptr;
+        const SeriesVector *time = bottomOuts ? &s.time : nullptr;
         jobs->emplace_back([&series, range, stroke, time, percentile, count, avg, max, strokeMm, p95, bottomOuts] {
             const TravelFigures t = travelFigures(series, range, stroke, time, percentile);
             *avg = t.sum / count;
@@ -402,8 +402,8 @@ RangeFigures rangeFigures(const SuspensionSeries &s, double from, double to, Sel
     return f;
 }
 
-bool countJumps(const QVector<double> &frontTime, const QVector<double> &frontPercent,
-                const QVector<double> &rearPercent, double from, double to, int *jumps)
+bool countJumps(const SeriesVector &frontTime, const SeriesVector &frontPercent,
+                const SeriesVector &rearPercent, double from, double to, int *jumps)
 {
     const RelativeRange range = travelRange(frontTime.size(), from, to);
     if (range.isEmpty() || frontPercent.size() < range.end || rearPercent.size() < range.end)

@@ -29,7 +29,7 @@ struct SignedFigures
 };
 // Over range clipped to the series. An empty range reports its start sample as max and min
 // when it lies inside the series, else 0.
-SignedFigures signedFigures(const QVector<double> &series, const RelativeRange &range);
+SignedFigures signedFigures(const SeriesVector &series, const RelativeRange &range);
 
 // Index of the 95th travel percentile in a sorted range of count samples: the smallest whole
 // number not below 0.95 * count, kept on the last sample for short ranges (count < 20).
@@ -39,19 +39,19 @@ long long travelPercentileIndex(long long count);
 long long velocityPercentileIndex(long long m);
 // The element a sort (ascending, or descending when asked) would put at index, found by
 // selection; values is reordered. index must be inside values.
-double selectAt(QVector<double> &values, long long index, bool descending);
+double selectAt(SeriesVector &values, long long index, bool descending);
 
 // The series of one suspension that the travel figures read. The travel series are held as
 // shared copies (whatever form their owners hold them in), read in place.
 struct SuspensionSeries
 {
-    const QVector<double> &time;
+    const SeriesVector &time;
     StoredSeries percent;
     StoredSeries mm;
     StoredSeries wheelPercent;
     StoredSeries wheelMm;
-    const QVector<double> &velocity;
-    const QVector<double> &wheelVelocity;
+    const SeriesVector &velocity;
+    const SeriesVector &wheelVelocity;
 };
 
 // A travel is "above 97 %" for a bottom-out, which counts again only after this many seconds.
@@ -98,7 +98,7 @@ void finishRangeFigures(const SuspensionSeries &series, RangeFigures *figures);
 // and leaves jumps alone, when the range is empty or a series does not cover it.
 constexpr double JumpPercent = 5.0;
 constexpr double JumpSeconds = 0.35;
-bool countJumps(const QVector<double> &frontTime, const QVector<double> &frontPercent,
-                const QVector<double> &rearPercent, double from, double to, int *jumps);
+bool countJumps(const SeriesVector &frontTime, const SeriesVector &frontPercent,
+                const SeriesVector &rearPercent, double from, double to, int *jumps);
 
 } // namespace SuspensionStatistics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QVector>
 
 // The comparison of the main run with the comparison run, as the run table models read it:
@@ -10,8 +12,8 @@ class ComparisonSeries
 public:
     // The distance over which the two runs are compared, in metres.
     virtual double distance() const = 0;
-    virtual const QVector<double> &distanceRun1() const = 0;
-    virtual const QVector<double> &distanceRun2() const = 0;
+    virtual const SeriesVector &distanceRun1() const = 0;
+    virtual const SeriesVector &distanceRun2() const = 0;
     virtual const QVector<double> &commonDistanceAxis() const = 0;
     virtual const QVector<double> &deltaTime() const = 0;
 

@@ -318,8 +318,7 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
     QVector<int> scannedAs;
     const auto sameRows = [](const Window &a, const Window &b) {
         return a.from == b.from && a.to == b.to && a.span.lo == b.span.lo && a.span.hi == b.span.hi
-               && a.span.base == b.span.base && a.span.series.vector() == b.span.series.vector()
-               && a.span.series.stored() == b.span.series.stored();
+               && a.span.base == b.span.base && a.span.series.isSameSeries(b.span.series);
     };
     for (JolChartItem *item : items) {
         const ChartColumnSource *source = item ? item->columnSource() : nullptr;

@@ -338,7 +338,7 @@ double RunDataModel::getTimeForDistanceRatio(double ratio, int run) const
 {
     if (!m_runData || !m_runData->speedData())
         return 0.0;
-    const QVector<double> &workTime = m_runData->speedData()->getWorkTime(0);
+    const SeriesVector &workTime = m_runData->speedData()->getWorkTime(0);
     if (workTime.isEmpty())
         return 0.0;
     const double f = distanceRowRatio(ratio, run);

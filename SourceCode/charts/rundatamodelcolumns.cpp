@@ -35,7 +35,7 @@ namespace RunColumns {
 
 namespace {
 
-using Series = QVector<double>;
+using Series = SeriesVector;
 using F = DataFields;
 using Ext = AccelerationDistribution::ExternalFamily;
 
@@ -215,19 +215,19 @@ Builder::Table buildTable()
     // The comparison of the two runs: the same series from both runs' models.
     b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
-        return c ? c->distanceRun1() : none();
+        return c ? SeriesRef(c->distanceRun1()) : SeriesRef(none());
     });
     b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
-        return c ? c->distanceRun2() : none();
+        return c ? SeriesRef(c->distanceRun2()) : SeriesRef(none());
     });
     b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
-        return c ? c->commonDistanceAxis() : none();
+        return c ? SeriesRef(c->commonDistanceAxis()) : SeriesRef(none());
     });
     b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
-        return c ? c->deltaTime() : none();
+        return c ? SeriesRef(c->deltaTime()) : SeriesRef(none());
     });
 
     // Histograms: an axis key (the axis of the first channel), then one key per channel.

@@ -53,15 +53,6 @@ public:
         return Block();
     }
 
-    // Blocks of at least `bytes` bytes in all, largest first, handed to `evicted` (at most
-    // `room` of them) for the caller to free: room for memory taken elsewhere. The number
-    // handed out.
-    int evict(size_t bytes, Block *evicted, int room)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return evictLocked(bytes, evicted, room);
-    }
-
     // Empties the shelf into `out` (at most `room` blocks); the number handed out.
     int drain(Block *out, int room)
     {

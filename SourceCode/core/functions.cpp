@@ -160,19 +160,7 @@ void windowMedians(const double *x, qsizetype count, int half, double *out)
 
 namespace Functions {
 
-QVector<double> seriesToWrite(qint64 n)
-{
-    constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
-    if (n <= 0 || n > MaxSamples)
-        return QVector<double>();
-    QTypedArrayData<double> *d = QTypedArrayData<double>::allocate(size_t(n));
-    if (!d)
-        return QVector<double>();
-    d->size = int(n);
-    return QVector<double>(QArrayDataPointerRef<double>{d});
-}
-
-QVector<double> movingAverage(const QVector<double> &input, int a)
+SeriesVector movingAverage(const SeriesVector &input, int a)
 {
     const qsizetype n = input.size();
     const int half = a / 2;
@@ -181,7 +169,7 @@ QVector<double> movingAverage(const QVector<double> &input, int a)
 
     const int span = 2 * half + 1;
     const qsizetype means = n - 2 * half;
-    QVector<double> output = seriesToWrite(n);
+    SeriesVector output = SeriesVector::toWrite(n);
     double *out = output.data();
     windowMeans(input.constData(), means, span, out + half);
     std::fill(out, out + half, out[half]);
@@ -189,7 +177,7 @@ QVector<double> movingAverage(const QVector<double> &input, int a)
     return output;
 }
 
-QVector<double> movingMedian(const QVector<double> &input, int a)
+SeriesVector movingMedian(const SeriesVector &input, int a)
 {
     const qsizetype n = input.size();
     const int half = a / 2;
@@ -197,27 +185,19 @@ QVector<double> movingMedian(const QVector<double> &input, int a)
         return input;
 
     const qsizetype medians = n - 2 * half;
-    QVector<double> output = seriesToWrite(n);
+    SeriesVector output = SeriesVector::toWrite(n);
     double *out = output.data();
     windowMedians(input.constData(), medians, half, out);
     std::fill(out + medians, out + n, out[medians - 1]);
     return output;
 }
 
-void divideBy(QVector<double> &values, double divisor)
+void divideBy(SeriesVector &values, double divisor)
 {
     double *data = values.data();
     const int n = values.size();
     for (int i = 0; i < n; ++i)
         data[i] /= divisor;
-}
-
-void clearSeries(QVector<double> &values)
-{
-    if (values.isDetached())
-        values.resize(0);
-    else
-        values = QVector<double>();
 }
 
 qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -23,17 +25,14 @@ namespace Functions {
 // samples j .. j + 2h at index j + h, then h trailing copies of the last full-window mean.
 // Each mean is a fresh left-to-right sum of its W samples divided by W, so the result has
 // the bits of the straightforward algorithm (no running sum).
-QVector<double> movingAverage(const QVector<double> &input, int a);
-// A series of n samples that the caller writes, every one, next: no zero-fill. Empty when n
-// is not a size a series can have.
-QVector<double> seriesToWrite(qint64 n);
+SeriesVector movingAverage(const SeriesVector &input, int a);
 
 // Forward moving median: value i is the median of samples i .. i + 2h (it leads the input
 // by h samples), followed by 2h copies of the last median; the result has n values.
 // Values are ranked by the IEEE total order (-0 before +0, NaNs at the ends by sign), which
 // is the numeric order for every other value, so equal-comparing zeros of opposite sign and
 // NaNs give a deterministic result too.
-QVector<double> movingMedian(const QVector<double> &input, int a);
+SeriesVector movingMedian(const SeriesVector &input, int a);
 
 // Sum of [first, last) added in index order, divided by the count; an empty range gives NaN.
 template<typename It>
@@ -47,11 +46,19 @@ double meanOf(It first, It last)
 }
 
 // Divides every element in place (the vector is detached first). The divisor is not checked.
-void divideBy(QVector<double> &values, double divisor);
+void divideBy(SeriesVector &values, double divisor);
 
-// Empties a series. One held alone keeps its capacity for the next fill; one shared with
-// another series is only let go (resizing or clearing a shared QVector first copies it whole).
-void clearSeries(QVector<double> &values);
+// Empties a series (a QVector or a SeriesVector). One held alone keeps its capacity for the
+// next fill; one shared with another series is only let go (resizing or clearing a shared
+// QVector first copies it whole).
+template <class Series>
+void clearSeries(Series &values)
+{
+    if (values.isDetached())
+        values.resize(0);
+    else
+        values = Series();
+}
 
 // Calendar time of a local date and time, as mktime gives it with daylight saving off.
 qint64 makeTime(quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute, quint8 second);

@@ -56,13 +56,10 @@ void unmap(const BlockShelf::Block &block)
     munmap(block.data, block.bytes);
 }
 
-std::atomic<SeriesAllocator::RoomMaker> g_roomMaker{nullptr};
-
 // A kept block of about `bytes`; blocks that fit no request of this size go back to the system,
-// here and with the other keeper, as many bytes as the new block takes.
+// as many bytes as the new block takes.
 BlockShelf::Block fromShelf(size_t bytes)
 {
-    size_t freed = 0;
     if (shelf().count() > 0) {
         BlockShelf::Block evicted[16];
         int count = 0;
@@ -72,14 +69,9 @@ BlockShelf::Block fromShelf(size_t bytes)
             g_reused.fetch_add(1, std::memory_order_relaxed);
             return kept;
         }
-        for (int i = 0; i < count; ++i) {
-            freed += evicted[i].bytes;
+        for (int i = 0; i < count; ++i)
             unmap(evicted[i]);
-        }
     }
-    const SeriesAllocator::RoomMaker maker = g_roomMaker.load();
-    if (maker && freed < bytes && g_keepers.load(std::memory_order_relaxed) > 0)
-        maker(bytes - freed);
     return {};
 }
 
@@ -145,16 +137,6 @@ void releaseKept()
     }
 }
 
-void giveBack(size_t bytes)
-{
-    if (shelf().count() == 0)
-        return;
-    BlockShelf::Block evicted[16];
-    const int count = shelf().evict(bytes, evicted, 16);
-    for (int i = 0; i < count; ++i)
-        unmap(evicted[i]);
-}
-
 void adviseLargePages(const void *block, size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
@@ -167,11 +149,6 @@ void adviseLargePages(const void *block, size_t bytes)
     (void)block;
     (void)bytes;
 #endif
-}
-
-void setRoomMaker(RoomMaker maker)
-{
-    g_roomMaker.store(maker);
 }
 
 Counts counts()

@@ -35,16 +35,6 @@ void release(Block block);
 void keep(bool on);
 // Returns every kept block to the system, unless a keeper holds meanwhile.
 void releaseKept();
-// Returns kept blocks of at least `bytes` bytes in all (largest first) to the system: a new
-// series of that size got its memory elsewhere, and the kept blocks must not stand beside it.
-// Never allocates, so that another allocator may call it.
-void giveBack(size_t bytes);
-
-// Another allocator that keeps blocks for the new run beside these (the C allocator's, where
-// the program tunes it): a fresh block made here while blocks are kept asks it to return as
-// many bytes to the system, so that its kept blocks never stand beside the new ones.
-using RoomMaker = void (*)(size_t bytes);
-void setRoomMaker(RoomMaker maker);
 
 // Asks the kernel to back the whole 2 MiB pages inside [block, block + bytes) with large
 // pages. Nothing happens where the system cannot do it or the block holds no whole large page.

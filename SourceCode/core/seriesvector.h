@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/functions.h"
 #include "core/seriesbuffer.h"
 
 #include <QVector>
@@ -12,10 +11,11 @@
 #include <limits>
 #include <new>
 
-// A growing vector of doubles in the series allocator's memory: a whole run's samples while
-// they are read, where a QVector would take them from the C allocator and give them back to
-// it. Copies share the buffer until one of them is written, as QVector's do; what QVector
-// would abort on (memory that cannot be had) throws std::bad_alloc.
+// A growing vector of doubles in the series allocator's memory: a whole run's series (a
+// decoded channel, a series a layer computes), where a QVector would take them from the C
+// allocator and give them back to it. Copies share the buffer until one of them is written,
+// as QVector's do; what QVector would abort on (memory that cannot be had) throws
+// std::bad_alloc.
 class SeriesVector
 {
 public:
@@ -25,6 +25,8 @@ public:
         append(values.begin(), int(values.size()));
     }
     explicit SeriesVector(const QVector<double> &values) { append(values.constData(), values.size()); }
+    // n samples, each `value`.
+    explicit SeriesVector(int n, double value = 0.0) { fill(value, n); }
 
     // n samples whose values the caller writes next (not zeroed); empty when the memory cannot
     // be had (or n is not positive).
@@ -67,11 +69,14 @@ public:
     }
     double first() const { return at(0); }
     double last() const { return at(m_size - 1); }
+    double value(int i, double defaultValue = 0.0) const { return i >= 0 && i < m_size ? at(i) : defaultValue; }
 
     const double *begin() const { return constData(); }
     const double *end() const { return constData() + m_size; }
     const double *cbegin() const { return begin(); }
     const double *cend() const { return end(); }
+    const double *constBegin() const { return begin(); }
+    const double *constEnd() const { return end(); }
     double *begin() { return data(); }
     double *end() { return data() + m_size; }
 
@@ -115,6 +120,21 @@ public:
     // Empty, and the buffer given back.
     void clear() { *this = SeriesVector(); }
 
+    // Samples [from, from + n) (to the end when n is negative), clipped to the vector as
+    // QVector::mid clips. The whole vector is a copy sharing its buffer.
+    SeriesVector mid(int from, int n = -1) const
+    {
+        qint64 begin = from;
+        qint64 end = n < 0 ? qint64(m_size) : begin + n;
+        begin = std::clamp<qint64>(begin, 0, m_size);
+        end = std::clamp<qint64>(end, begin, m_size);
+        if (begin == 0 && end == m_size)
+            return *this;
+        SeriesVector out;
+        out.append(constData() + begin, int(end - begin));
+        return out;
+    }
+
     bool isSharedWith(const SeriesVector &other) const
     {
         return m_size > 0 && m_buffer.constData() == other.m_buffer.constData();
@@ -124,18 +144,23 @@ public:
     // The samples as a new QVector (not zeroed first: they are copied over at once).
     QVector<double> toVector() const
     {
-        QVector<double> out = Functions::seriesToWrite(m_size);
-        if (m_size > 0 && out.isEmpty())
+        if (m_size == 0)
+            return QVector<double>();
+        QTypedArrayData<double> *d = QTypedArrayData<double>::allocate(size_t(m_size));
+        if (!d)
             throw std::bad_alloc();
-        if (m_size > 0)
-            std::memcpy(out.data(), constData(), size_t(m_size) * sizeof(double));
-        return out;
+        d->size = m_size;
+        std::memcpy(d->data(), constData(), size_t(m_size) * sizeof(double));
+        return QVector<double>(QArrayDataPointerRef<double>{d});
     }
 
-    // Equal samples, as doubles compare (so a NaN differs from itself, as in QVector).
+    // Equal samples, as doubles compare (so a NaN differs from itself, as in QVector); copies
+    // sharing their samples are equal at once, as QVector's are.
     friend bool operator==(const SeriesVector &a, const SeriesVector &b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+        if (a.size() != b.size())
+            return false;
+        return a.constData() == b.constData() || std::equal(a.begin(), a.end(), b.begin());
     }
     friend bool operator!=(const SeriesVector &a, const SeriesVector &b) { return !(a == b); }
 

@@ -25,8 +25,9 @@
 //    very double a divided copy would hold, and the series costs no memory of its own;
 //  - a scaled copy source[i] * factor / divisor of another series (travel in mm from travel in
 //    percent, say), evaluated on reading in that order: the very double a computed copy holds.
-// Copies share the buffer (implicit sharing), as QVector does. The narrow forms are held in
-// the series allocator's memory (SeriesBuffer).
+// Copies share the buffer (implicit sharing), as QVector does. The store's channels and the
+// narrow forms are held in the series allocator's memory (SeriesVector, SeriesBuffer); a
+// layer's series computed as a QVector is held as that vector.
 //
 // Loops over many samples read through read(), which looks at the form once per call and
 // hands the loop a reader of the held elements; at() looks at it per sample.
@@ -37,15 +38,23 @@ public:
     enum class Element : quint8 { Double, Int16, Int32, Float };
 
     StoredSeries() = default;
-    // Held as given. Implicit, so that a computed vector can be assigned to the series.
-    StoredSeries(QVector<double> values) // NOLINT(google-explicit-constructor)
+    // Held as given, sharing the vector's buffer. Implicit, so that a computed series can be
+    // assigned to the series.
+    StoredSeries(SeriesVector values) // NOLINT(google-explicit-constructor)
         : m_doubles(std::move(values))
         , m_size(m_doubles.size())
     {
     }
+    // Held as given, sharing the QVector's buffer: a series a view holds as one, read in place.
+    // A store channel is never held so (its readers take it as a SeriesVector).
+    explicit StoredSeries(QVector<double> values)
+        : m_computed(std::move(values))
+        , m_size(m_computed.size())
+    {
+    }
 
     StoredSeries(std::initializer_list<double> values)
-        : StoredSeries(QVector<double>(values))
+        : StoredSeries(SeriesVector(values))
     {
     }
 
@@ -53,7 +62,7 @@ public:
     // the source), reading the source's buffer in place.
     static StoredSeries quotient(const StoredSeries &source, double divisor, int length = -1)
     {
-        StoredSeries s = source.isDerived() ? StoredSeries(source.toVector()) : source;
+        StoredSeries s = source.isDerived() ? StoredSeries(source.toSeries()) : source;
         s.m_derivation = Derivation::Quotient;
         s.m_divisor = divisor;
         s.m_size = length < 0 ? source.size() : std::min(length, source.size());
@@ -63,7 +72,7 @@ public:
     // rounding are those of a copy computed the same way), reading the source's buffer.
     static StoredSeries scaled(const StoredSeries &source, double factor, double divisor)
     {
-        StoredSeries s = source.isDerived() ? StoredSeries(source.toVector()) : source;
+        StoredSeries s = source.isDerived() ? StoredSeries(source.toSeries()) : source;
         s.m_derivation = Derivation::Scaled;
         s.m_factor = factor;
         s.m_divisor = divisor;
@@ -72,21 +81,22 @@ public:
 
     // The values held in the narrowest element type that gives every one of them back as the
     // same double (bit for bit); as the given doubles when none does.
-    static StoredSeries narrowed(QVector<double> values)
+    static StoredSeries narrowed(const QVector<double> &values)
     {
-        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(std::move(values)); });
+        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(values); });
     }
-    // The same, of samples a read decoded (as doubles, copied, when no narrow form holds them).
+    // The same, of samples a read decoded (as doubles, sharing their buffer, when no narrow
+    // form holds them).
     static StoredSeries narrowed(const SeriesVector &values)
     {
-        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(values.toVector()); });
+        return narrowed(values.constData(), values.size(), [&values] { return StoredSeries(values); });
     }
     // This series held as narrow as its samples allow (a quotient stays what it is).
     StoredSeries narrowed() const
     {
         if (isDerived() || m_element != Element::Double)
             return *this;
-        return narrowed(m_doubles);
+        return m_computed.isEmpty() ? narrowed(m_doubles) : narrowed(m_computed);
     }
 
 private:
@@ -207,7 +217,7 @@ public:
         double raw = 0.0;
         switch (m_element) {
         case Element::Double:
-            raw = m_doubles.constData()[i];
+            raw = plain()[i];
             break;
         case Element::Int16:
             raw = double(m_int16.constData()[i]);
@@ -285,7 +295,7 @@ public:
         case Element::Double:
             break;
         }
-        return readAs(m_doubles.constData(), f);
+        return readAs(plain(), f);
     }
 
     // Samples [from, from + n) written to out as doubles.
@@ -294,7 +304,7 @@ public:
         Q_ASSERT(from >= 0 && n >= 0 && from + n <= size());
         if (isPlainDoubles()) {
             if (n > 0)
-                std::memcpy(out, m_doubles.constData() + from, size_t(n) * sizeof(double));
+                std::memcpy(out, plain() + from, size_t(n) * sizeof(double));
             return;
         }
         read([&](auto r) {
@@ -304,20 +314,31 @@ public:
     }
 
     // The samples held as plain doubles: their memory, else null (read at() or read()).
-    const double *doubles() const { return isPlainDoubles() ? m_doubles.constData() : nullptr; }
-    // The vector of plain doubles this series holds (empty when it holds another form).
-    const QVector<double> &doublesVector() const
+    const double *doubles() const { return isPlainDoubles() ? plain() : nullptr; }
+    // The vector of plain doubles a store channel holds (empty when it holds another form).
+    const SeriesVector &doublesVector() const
     {
-        static const QVector<double> none;
-        Q_ASSERT(isWholeVector() || isEmpty());
-        return isWholeVector() ? m_doubles : none;
+        static const SeriesVector none;
+        Q_ASSERT((isWholeVector() && m_computed.isEmpty()) || isEmpty());
+        return isWholeVector() && m_computed.isEmpty() ? m_doubles : none;
     }
     // The samples as a vector of doubles: the held one itself when they are held as doubles, a
-    // new one otherwise (for exports and tools that want a vector; readers use at()).
+    // new one otherwise (for layers that compute from the samples; readers use at()).
+    SeriesVector toSeries() const
+    {
+        if (isWholeVector() && m_computed.isEmpty())
+            return m_doubles;
+        SeriesVector out = SeriesVector::toWrite(size());
+        if (!isEmpty() && out.isEmpty())
+            throw std::bad_alloc();
+        copyTo(0, size(), out.data());
+        return out;
+    }
+    // The samples as a new QVector (for exports and tools that want one).
     QVector<double> toVector() const
     {
         if (isWholeVector())
-            return m_doubles;
+            return m_computed.isEmpty() ? m_doubles.toVector() : m_computed;
         if (isEmpty())
             return QVector<double>();
         QVector<double> out(size());
@@ -325,13 +346,13 @@ public:
         return out;
     }
     // Samples [from, from + n) as a new vector (clipped to the series).
-    QVector<double> mid(int from, int n = -1) const
+    SeriesVector mid(int from, int n = -1) const
     {
         from = std::clamp(from, 0, size());
         n = n < 0 ? size() - from : std::min(n, size() - from);
-        if (n == 0)
-            return QVector<double>();
-        QVector<double> out(n);
+        SeriesVector out = SeriesVector::toWrite(n);
+        if (n > 0 && out.isEmpty())
+            throw std::bad_alloc();
         copyTo(from, n, out.data());
         return out;
     }
@@ -351,7 +372,7 @@ private:
         case Element::Double:
             break;
         }
-        return f(m_doubles);
+        return m_computed.isEmpty() ? f(m_doubles) : f(m_computed);
     }
 
 public:
@@ -485,7 +506,12 @@ private:
     bool isPlainDoubles() const { return !isDerived() && m_element == Element::Double; }
 
     // Held as doubles, every held one a sample: the held vector is the series.
-    bool isWholeVector() const { return isPlainDoubles() && m_size == m_doubles.size(); }
+    bool isWholeVector() const
+    {
+        return isPlainDoubles() && m_size == (m_computed.isEmpty() ? m_doubles.size() : m_computed.size());
+    }
+    // The held doubles, wherever they are held.
+    const double *plain() const { return m_computed.isEmpty() ? m_doubles.constData() : m_computed.constData(); }
 
     // The values converted into out; false when the memory for them cannot be had.
     template <class T>
@@ -502,7 +528,8 @@ private:
         return true;
     }
 
-    QVector<double> m_doubles; // the doubles, or a quotient's source
+    SeriesVector m_doubles; // the doubles, or a quotient's source
+    QVector<double> m_computed; // the same, as a layer computed them
     SeriesBuffer<qint16> m_int16;
     SeriesBuffer<qint32> m_int32;
     SeriesBuffer<float> m_float;
@@ -515,8 +542,9 @@ private:
     Derivation m_derivation = Derivation::None;
 };
 
-// A series as its owner holds it, a vector of doubles or a StoredSeries, read in place and
-// never copied: what a table column hands its readers. Null when there is no series at all.
+// A series as its owner holds it, a vector of doubles (QVector or SeriesVector) or a
+// StoredSeries, read in place and never copied: what a table column hands its readers. Null
+// when there is no series at all.
 class SeriesRef
 {
 public:
@@ -525,15 +553,22 @@ public:
         : m_vector(&values)
     {
     }
+    SeriesRef(const SeriesVector &values) // NOLINT(google-explicit-constructor)
+        : m_series(&values)
+    {
+    }
     SeriesRef(const StoredSeries &series) // NOLINT(google-explicit-constructor)
         : m_stored(&series)
     {
     }
 
-    bool isNull() const { return !m_vector && !m_stored; }
-    int size() const { return m_vector ? m_vector->size() : m_stored ? m_stored->size() : 0; }
+    bool isNull() const { return !m_vector && !m_series && !m_stored; }
+    int size() const
+    {
+        return m_vector ? m_vector->size() : m_series ? m_series->size() : m_stored ? m_stored->size() : 0;
+    }
     bool isEmpty() const { return size() == 0; }
-    double at(int i) const { return m_vector ? m_vector->at(i) : m_stored->at(i); }
+    double at(int i) const { return m_vector ? m_vector->at(i) : m_series ? m_series->at(i) : m_stored->at(i); }
     double operator[](int i) const { return at(i); }
     double first() const { return at(0); }
     double last() const { return at(size() - 1); }
@@ -541,11 +576,17 @@ public:
     // The samples' memory when they are held as plain doubles, else null (read read()).
     const double *doubles() const
     {
-        return m_vector ? m_vector->constData() : m_stored ? m_stored->doubles() : nullptr;
+        return m_vector ? m_vector->constData() : m_series ? m_series->constData() : m_stored ? m_stored->doubles() : nullptr;
     }
-    // The vector of doubles the owner holds, when it holds one; null for a StoredSeries.
+    // The vector of doubles the owner holds, when it holds one of that type; null otherwise.
     const QVector<double> *vector() const { return m_vector; }
+    const SeriesVector *series() const { return m_series; }
     const StoredSeries *stored() const { return m_stored; }
+    // Whether both read the very series an owner holds (or both are null).
+    bool isSameSeries(const SeriesRef &other) const
+    {
+        return m_vector == other.m_vector && m_series == other.m_series && m_stored == other.m_stored;
+    }
 
     // Calls f(reader) once with a reader of the held form (see StoredSeries::read); a vector of
     // doubles reads as StoredSeries::Plain<double>, the very loop of a plain double series.
@@ -554,8 +595,7 @@ public:
     {
         if (m_stored)
             return m_stored->read(f);
-        static const QVector<double> none;
-        return f(StoredSeries::Plain<double>{(m_vector ? m_vector : &none)->constData()});
+        return f(StoredSeries::Plain<double>{doubles()});
     }
 
     // A series sharing the held buffer, read the same way: kept beside figures computed from
@@ -565,12 +605,18 @@ public:
     {
         if (m_stored)
             return *m_stored;
+        if (m_series)
+            return StoredSeries(*m_series);
         return m_vector ? StoredSeries(*m_vector) : StoredSeries();
     }
-    // The samples as a vector of doubles: the held one when there is one, else a new one.
-    QVector<double> toVector() const { return m_vector ? *m_vector : m_stored ? m_stored->toVector() : QVector<double>(); }
+    // The samples as a vector of doubles: the held one when it is a QVector, else a new one.
+    QVector<double> toVector() const
+    {
+        return m_vector ? *m_vector : m_series ? m_series->toVector() : m_stored ? m_stored->toVector() : QVector<double>();
+    }
 
 private:
     const QVector<double> *m_vector = nullptr;
+    const SeriesVector *m_series = nullptr;
     const StoredSeries *m_stored = nullptr;
 };

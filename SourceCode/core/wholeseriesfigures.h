@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QVector>
 
 #include <array>
@@ -8,9 +10,9 @@
 // series are kept shared, so a series rewritten since no longer shares them and its figures
 // are found afresh. Kept for whole-run ranges, a selection of the whole run (after the open,
 // a reset window) costs a comparison instead of a pass over millions of samples.
-// Held is the series type (QVector<double>, or any type with its implicit sharing: size(),
+// Held is the series type (SeriesVector, or any type with its implicit sharing: size(),
 // isEmpty(), isSharedWith(), isDetached()).
-template <typename Figures, size_t Inputs = 1, typename Held = QVector<double>>
+template <typename Figures, size_t Inputs = 1, typename Held = SeriesVector>
 class WholeSeriesFigures
 {
 public:

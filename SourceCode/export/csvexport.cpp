@@ -50,7 +50,7 @@ struct CsvColumn
         : CsvColumn(*s, d, c)
     {
     }
-    CsvColumn(const QVector<double> *s, double d = 1.0, bool c = false)
+    CsvColumn(const SeriesVector *s, double d = 1.0, bool c = false)
         : CsvColumn(StoredSeries(*s), d, c)
     {
     }

@@ -47,7 +47,7 @@ bool ExportRun::writeLinkageFile(const QString &path, QString *error)
                                           : FileHeader_v2()));
 
     const quint16 marker = 0xFFFF;
-    const QVector<double> &time = data.controller()->channel(RunController::Time).doublesVector();
+    const SeriesVector &time = data.controller()->channel(RunController::Time).doublesVector();
     const QVector<StoredSeries> series = linkageSeries(data);
     const int start = selectionStartIndex();
     const int end = selectionEndIndex();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -37,7 +39,7 @@ private:
 namespace ExportFields {
 
 // A sample of a series, 0 where the series has none.
-inline double sampleAt(const QVector<double> &series, int index)
+inline double sampleAt(const SeriesVector &series, int index)
 {
     return index >= 0 && index < series.size() ? series.at(index) : 0.0;
 }

@@ -285,7 +285,7 @@ void ExportRun::writeRunBodyZuroza(RecordSink &out, RunFileState &state) const
 {
     writeHeader<FileHeader_ZUROZA>(out, *m_mainData);
     const Source source{*m_mainData->controller()};
-    const QVector<double> &time = m_mainData->controller()->channel(RunController::Time).doublesVector();
+    const SeriesVector &time = m_mainData->controller()->channel(RunController::Time).doublesVector();
     // The recorded time in ms from the run's first sample; no end marker, no notes.
     for (int i = state.start; i < state.end; ++i)
         writeRecord(out, Layout::Timing, source, i, millisecondsOf(sampleAt(time, i)), state.marker);
@@ -328,7 +328,7 @@ bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
     const bool timingDevice = CppUiLogic::instance()->deviceType() == RunInformations_NS::Zuroza;
 
     RunFileState state = newRunFileState();
-    const QVector<double> &gpsSpeed = data.gpsData()->getFullSpeed();
+    const SeriesVector &gpsSpeed = data.gpsData()->getFullSpeed();
     // A sample without a GPS speed (past the series, or not a number) counts as a stop.
     const auto moving = [&gpsSpeed](int i) { return i < gpsSpeed.size() && gpsSpeed.at(i) >= MovingSpeedKmh; };
 

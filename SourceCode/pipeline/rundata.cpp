@@ -13,7 +13,6 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
-#include "core/blockshelf.h"
 #include "core/seriesallocator.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
@@ -36,136 +35,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#include <sys/mman.h>
-#endif
-
-namespace {
-// A series of an hour-long run is tens of megabytes. glibc raises its mapping threshold each
-// time such a block is freed, after which the next run's series land in the arenas, where a
-// closed run's memory stays with the process and every re-open grows it. A fixed threshold
-// keeps every large block a mapping of its own: freed, it goes back to the system, and a
-// growing store channel is moved by remapping instead of copying.
-void keepLargeBlocksMapped()
-{
-#ifdef __GLIBC__
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
-    Q_UNUSED(once);
-#endif
-}
-} // namespace
-
-// The series of an hour-long run are fresh mappings on every open, and on a virtual machine
-// each 4 KiB page faulted in costs more than the arithmetic that fills it. The kernel backs a
-// mapping with 2 MiB pages when asked to, which cuts those faults about five-hundredfold;
-// every block at the mapping threshold is asked for as the allocator hands it out.
-// While a read's layers compute, the blocks the closed run frees are kept on a shelf and
-// handed to the new series of their size: memory the process has and has already faulted in,
-// where a fresh mapping is zeroed by the kernel first. The layers' end empties the shelf.
-// The sanitizers bring allocators of their own, which this would bypass. GCC says so through
-// __SANITIZE_*__, clang (14 at least) only through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) \
-    || __has_feature(leak_sanitizer)
-#define JOL_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define JOL_SANITIZER_ALLOCATOR 1
-#endif
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(JOL_SANITIZER_ALLOCATOR)
-#define JOL_KEEPS_FREED_BLOCKS 1
-extern "C" {
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *block, size_t size);
-void __libc_free(void *block);
-
-namespace {
-constexpr size_t LargeBlock = size_t(1) << 20;
-// Constant-initialised: the allocator may be called before any constructor has run.
-BlockShelf g_shelf;
-std::atomic<int> g_keepers{0};
-
-void *withLargePages(void *block, size_t size)
-{
-    SeriesAllocator::adviseLargePages(block, size);
-    return block;
-}
-
-void *fromShelf(size_t size)
-{
-    size_t freed = 0;
-    if (g_shelf.count() > 0) {
-        BlockShelf::Block evicted[16];
-        int count = 0;
-        if (void *kept = g_shelf.take(size, evicted, 16, &count).data)
-            return kept;
-        for (int i = 0; i < count; ++i) {
-            freed += evicted[i].bytes;
-            __libc_free(evicted[i].data);
-        }
-    }
-    // New memory: the series allocator's kept blocks make room for it too, so that the closed
-    // run's narrow channels never stand beside the new run's series.
-    if (freed < size)
-        SeriesAllocator::giveBack(size - freed);
-    return nullptr;
-}
-
-// A fresh block of the series allocator: kept blocks of as many bytes go back to the system.
-void makeRoomForSeries(size_t bytes)
-{
-    BlockShelf::Block evicted[16];
-    const int count = g_shelf.evict(bytes, evicted, 16);
-    for (int i = 0; i < count; ++i)
-        __libc_free(evicted[i].data);
-}
-
-// Only a block the allocator mapped on its own goes on the shelf: its header's second bit
-// says so, and freeing it later returns it to the system whole.
-bool shelved(void *block)
-{
-    constexpr size_t MappedAlone = 2;
-    if (!block || g_keepers.load(std::memory_order_relaxed) == 0
-        || (reinterpret_cast<const size_t *>(block)[-1] & MappedAlone) == 0)
-        return false;
-    const size_t bytes = malloc_usable_size(block);
-    return bytes >= LargeBlock && g_shelf.put(block, bytes);
-}
-} // namespace
-
-void *malloc(size_t size)
-{
-    if (size < LargeBlock)
-        return __libc_malloc(size);
-    if (void *kept = fromShelf(size))
-        return kept;
-    return withLargePages(__libc_malloc(size), size);
-}
-
-void *calloc(size_t count, size_t size)
-{
-    void *block = __libc_calloc(count, size);
-    const size_t bytes = count * size;
-    return size != 0 && bytes / size == count && bytes >= LargeBlock ? withLargePages(block, bytes) : block;
-}
-
-void *realloc(void *block, size_t size)
-{
-    void *moved = __libc_realloc(block, size);
-    return size >= LargeBlock ? withLargePages(moved, size) : moved;
-}
-
-void free(void *block)
-{
-    if (!shelved(block))
-        __libc_free(block);
-}
-}
-#endif
-
 void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
@@ -174,25 +43,6 @@ void RunData::keepFreedBlocks(bool keep)
     // The series allocator's blocks no new series took go back to the system off this thread.
     if (!keep)
         QThreadPool::globalInstance()->start([] { SeriesAllocator::releaseKept(); });
-#ifdef JOL_KEEPS_FREED_BLOCKS
-    if (keep) {
-        g_keepers.fetch_add(1);
-        return;
-    }
-    if (g_keepers.fetch_sub(1) != 1)
-        return;
-    // What no new series took goes back to the system off this thread.
-    QThreadPool::globalInstance()->start([] {
-        BlockShelf::Block kept[64];
-        while (g_keepers.load() == 0) {
-            const int count = g_shelf.drain(kept, 64);
-            for (int i = 0; i < count; ++i)
-                __libc_free(kept[i].data);
-            if (count == 0)
-                break;
-        }
-    });
-#endif
 }
 
 std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
@@ -205,10 +55,6 @@ void RunData::setTableMaker(TableMaker maker)
 RunData::RunData(QObject *parent)
     : QObject(parent)
 {
-    keepLargeBlocksMapped();
-#ifdef JOL_KEEPS_FREED_BLOCKS
-    SeriesAllocator::setRoomMaker(&makeRoomForSeries);
-#endif
     // Creation order matters: later constructors connect to earlier siblings.
     m_controller = new RunController(this, this);
     m_gpsData = new GpsData(this, this);

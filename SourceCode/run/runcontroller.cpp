@@ -411,7 +411,7 @@ void RunStore::sealChannels(bool fullRateTrack)
         seals.emplace_back([this, number, &kept] {
             SeriesVector decoded = std::move(m_decoded[size_t(number)]);
             m_decoded[size_t(number)].clear();
-            m_channels[size_t(number)] = kept[size_t(number)] ? StoredSeries(decoded.toVector())
+            m_channels[size_t(number)] = kept[size_t(number)] ? StoredSeries(std::move(decoded))
                                               : StoredSeries::narrowed(decoded);
         });
     }

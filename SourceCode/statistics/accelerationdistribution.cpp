@@ -103,7 +103,7 @@ Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily fam
     const Histogram::Family f = externalFamily(CppUiLogic::instance()->extAccDistMoreAccuracy());
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    const std::array<QVector<double>, 8> &sources = family == Ext100g ? a.externalAcc100g() : a.externalAcc200g();
+    const auto &sources = family == Ext100g ? a.externalAcc100g() : a.externalAcc200g();
     qsizetype from = 0;
     qsizetype to = n;
     if (selection == 1) {
@@ -114,7 +114,7 @@ Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily fam
     ExternalSet &out = selection == 1 ? m_externalSelection[size_t(family)] : m_external[size_t(family)];
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &series = sources[size_t(i)];
+        const SeriesVector &series = sources[size_t(i)];
         const Histogram::Range range = Histogram::clip(from, to, std::min<qsizetype>(n, series.size()));
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
                         &out.xAxis[size_t(i)], &series});

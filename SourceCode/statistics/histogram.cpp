@@ -388,13 +388,13 @@ void compute(const double *samples, qsizetype from, qsizetype to, const Family &
     computeAll({Job{samples, from, to, &family, hideZero, values, xAxisOut}});
 }
 
-std::vector<Job> axesJobs(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+std::vector<Job> axesJobs(const std::array<const SeriesVector *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
                           const Family &family, bool hideZero, std::array<QVector<double>, 3> *values,
                           QVector<double> *xAxisOut)
 {
     std::vector<Job> jobs;
     for (size_t axis = 0; axis < axes.size(); ++axis) {
-        const QVector<double> &series = *axes[axis];
+        const SeriesVector &series = *axes[axis];
         const Range range = clip(from, to, std::min<qsizetype>(n, series.size()));
         jobs.push_back(
             {series.constData(), range.from, range.to, &family, hideZero, &(*values)[axis], xAxisOut, &series});
@@ -402,7 +402,7 @@ std::vector<Job> axesJobs(const std::array<const QVector<double> *, 3> &axes, qs
     return jobs;
 }
 
-void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+void computeAxes(const std::array<const SeriesVector *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
                  const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxisOut)
 {
     computeAll(axesJobs(axes, n, from, to, family, hideZero, values, xAxisOut));
@@ -508,13 +508,13 @@ Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) c
     {
         Job job;
         Family family;
-        QVector<double> series;
+        SeriesVector series;
         StoredSeries stored;
     };
     auto inputs = std::make_shared<std::vector<Input>>();
     inputs->reserve(jobs.size());
     for (const Job &job : jobs) {
-        Input in{job, *job.family, job.series ? *job.series : QVector<double>(),
+        Input in{job, *job.family, job.series ? *job.series : SeriesVector(),
                  job.stored ? *job.stored : StoredSeries()};
         // A job reads the samples of its series: the copy shares them.
         Q_ASSERT(!job.samples || job.series);

@@ -70,7 +70,7 @@ struct Job
     QVector<double> *values = nullptr;
     QVector<double> *xAxis = nullptr;
     // The series samples points into, when the result may be kept (RunResults); else null.
-    const QVector<double> *series = nullptr;
+    const SeriesVector *series = nullptr;
     // A series held in another form (StoredSeries), read in place when samples is null; its
     // result may be kept.
     const StoredSeries *stored = nullptr;
@@ -82,11 +82,11 @@ void computeAll(const std::vector<Job> &jobs);
 
 // The three axes of one sensor, sharing a time base of n samples, each over [from, to) of
 // its own samples within it, computed together into one family's values and x positions.
-void computeAxes(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+void computeAxes(const std::array<const SeriesVector *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
                  const Family &family, bool hideZero, std::array<QVector<double>, 3> *values, QVector<double> *xAxis);
 
 // The jobs of computeAxes(), each with its series.
-std::vector<Job> axesJobs(const std::array<const QVector<double> *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
+std::vector<Job> axesJobs(const std::array<const SeriesVector *, 3> &axes, qsizetype n, qsizetype from, qsizetype to,
                           const Family &family, bool hideZero, std::array<QVector<double>, 3> *values,
                           QVector<double> *xAxis);
 

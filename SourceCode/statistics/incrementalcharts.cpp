@@ -21,11 +21,17 @@ IncrementalCharts::IncrementalCharts(RunChannels *run, QObject *parent)
 }
 
 namespace {
+const SeriesVector &noSeries()
+{
+    static const SeriesVector none;
+    return none;
+}
+
 // The running sum of |s[k + 1] - s[k]| for a reader of any form.
 template <class Samples>
-QVector<double> runningSumOf(Samples s, qsizetype n)
+SeriesVector runningSumOf(Samples s, qsizetype n)
 {
-    QVector<double> r;
+    SeriesVector r;
     if (n < 2)
         return r;
     r.resize(int(n - 1));
@@ -40,7 +46,7 @@ QVector<double> runningSumOf(Samples s, qsizetype n)
 }
 } // namespace
 
-QVector<double> IncrementalCharts::runningSum(const double *s, qsizetype n)
+SeriesVector IncrementalCharts::runningSum(const double *s, qsizetype n)
 {
     return runningSumOf(s, n);
 }
@@ -72,7 +78,7 @@ void IncrementalCharts::computeSuspensionIncrements()
         Sum &sum = m_suspensionIncrements[size_t(i)];
         sum.source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
         sum.length = sum.source.size();
-        sum.values = QVector<double>();
+        sum.values = SeriesVector();
         sum.pending = true;
     }
 }
@@ -86,8 +92,8 @@ void IncrementalCharts::computeImuIncrements()
     const qsizetype n = a.internalAccTime().size();
     if (n < 2)
         return;
-    const QVector<double> *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
-                                         &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+    const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
+                                      &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
     for (size_t axis = 0; axis < 6; ++axis) {
         Sum &sum = m_imu[axis];
         sum.source = *sources[axis];
@@ -96,7 +102,7 @@ void IncrementalCharts::computeImuIncrements()
     }
 }
 
-const QVector<double> &IncrementalCharts::made(Sum &sum) const
+const SeriesVector &IncrementalCharts::made(Sum &sum) const
 {
     QMutexLocker lock(&m_making);
     // A reader of a sum being made waits for it; readers of different sums make them side by side.
@@ -111,7 +117,7 @@ const QVector<double> &IncrementalCharts::made(Sum &sum) const
         const StoredSeries source = sum.source;
         const qsizetype length = sum.length;
         lock.unlock();
-        QVector<double> values = source.read([&](auto x) { return runningSumOf(x, length); });
+        SeriesVector values = source.read([&](auto x) { return runningSumOf(x, length); });
         lock.relock();
         // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
         if (sum.pending && sum.length == length && sum.source.isSharedWith(source)) {
@@ -125,28 +131,28 @@ const QVector<double> &IncrementalCharts::made(Sum &sum) const
     return sum.values;
 }
 
-const QVector<double> &IncrementalCharts::suspensionIncrements(int channel) const
+const SeriesVector &IncrementalCharts::suspensionIncrements(int channel) const
 {
     if (channel < 0 || channel >= Channels)
-        return Histogram::emptySeries();
+        return noSeries();
     return made(m_suspensionIncrements[size_t(channel)]);
 }
 
-const QVector<double> &IncrementalCharts::imuIncrements(int axis) const
+const SeriesVector &IncrementalCharts::imuIncrements(int axis) const
 {
     return made(m_imu[size_t(axis)]);
 }
 
-const QVector<double> &IncrementalCharts::heldSuspensionIncrements(int channel) const
+const SeriesVector &IncrementalCharts::heldSuspensionIncrements(int channel) const
 {
     QMutexLocker lock(&m_making);
-    return channel < 0 || channel >= Channels ? Histogram::emptySeries() : m_suspensionIncrements[size_t(channel)].values;
+    return channel < 0 || channel >= Channels ? noSeries() : m_suspensionIncrements[size_t(channel)].values;
 }
 
-const QVector<double> &IncrementalCharts::heldImuIncrements(int axis) const
+const SeriesVector &IncrementalCharts::heldImuIncrements(int axis) const
 {
     QMutexLocker lock(&m_making);
-    return axis < 0 || axis >= 6 ? Histogram::emptySeries() : m_imu[size_t(axis)].values;
+    return axis < 0 || axis >= 6 ? noSeries() : m_imu[size_t(axis)].values;
 }
 
 void IncrementalCharts::clearResults()
@@ -182,7 +188,7 @@ void IncrementalCharts::letGoOfSums()
     const auto letGo = [](Sum &sum) {
         if (sum.pending || sum.maker != 0 || sum.source.isEmpty())
             return;
-        sum.values = QVector<double>();
+        sum.values = SeriesVector();
         sum.pending = true;
     };
     for (Sum &sum : m_suspensionIncrements)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -30,19 +32,19 @@ public:
 
     // r[k] = sum over j <= k of |s[j + 1] - s[j]|, accumulated in order; empty below two
     // samples. Only the first n samples are read.
-    static QVector<double> runningSum(const double *s, qsizetype n);
+    static SeriesVector runningSum(const double *s, qsizetype n);
 
-    const QVector<double> &suspensionIncrements(int channel) const;
-    const QVector<double> &accXIncrements() const { return imuIncrements(0); }
-    const QVector<double> &accYIncrements() const { return imuIncrements(1); }
-    const QVector<double> &accZIncrements() const { return imuIncrements(2); }
-    const QVector<double> &gyroXIncrements() const { return imuIncrements(3); }
-    const QVector<double> &gyroYIncrements() const { return imuIncrements(4); }
-    const QVector<double> &gyroZIncrements() const { return imuIncrements(5); }
+    const SeriesVector &suspensionIncrements(int channel) const;
+    const SeriesVector &accXIncrements() const { return imuIncrements(0); }
+    const SeriesVector &accYIncrements() const { return imuIncrements(1); }
+    const SeriesVector &accZIncrements() const { return imuIncrements(2); }
+    const SeriesVector &gyroXIncrements() const { return imuIncrements(3); }
+    const SeriesVector &gyroYIncrements() const { return imuIncrements(4); }
+    const SeriesVector &gyroZIncrements() const { return imuIncrements(5); }
 
     // The sums made so far, without making any (empty where not read yet): what the run holds.
-    const QVector<double> &heldSuspensionIncrements(int channel) const;
-    const QVector<double> &heldImuIncrements(int axis) const;
+    const SeriesVector &heldSuspensionIncrements(int channel) const;
+    const SeriesVector &heldImuIncrements(int axis) const;
 
     void clearResults();
 
@@ -58,7 +60,7 @@ private:
     // One running sum and, until it is read, the series it is made from.
     struct Sum
     {
-        QVector<double> values;
+        SeriesVector values;
         // Kept once the sum is made: a sum let go of is made again from it.
         StoredSeries source;
         qsizetype length = 0;
@@ -66,8 +68,8 @@ private:
         quint64 maker = 0; // the reader making it outside the lock, 0 when none
     };
     // accX, accY, accZ, gyroX, gyroY, gyroZ
-    const QVector<double> &imuIncrements(int axis) const;
-    const QVector<double> &made(Sum &sum) const;
+    const SeriesVector &imuIncrements(int axis) const;
+    const SeriesVector &made(Sum &sum) const;
 
     RunChannels *m_runData = nullptr;
     // Made on a reader's first call, whichever thread it is on.

@@ -44,7 +44,7 @@ Functions::Prepared PressureDistribution::computeSet(bool selection, int from, i
     const PressureData &p = *m_runData->pressureData();
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &series = p.getPressure(i);
+        const SeriesVector &series = p.getPressure(i);
         const qsizetype n = std::min(series.size(), p.getPressureTime(i).size());
         // One index range for both channels, each ending at its own last sample.
         const Histogram::Range range = selection ? Histogram::clip(from, to, n) : Histogram::clip(0, n, n);

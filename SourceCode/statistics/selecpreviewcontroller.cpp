@@ -324,7 +324,7 @@ private:
         begin = std::min(begin, end);
         for (size_t k = 0; k < m_reductions.size(); ++k) {
             const Reduction &r = m_reductions[k];
-            if (r.kind == kind && r.series.vector() == series.vector() && r.series.stored() == series.stored()
+            if (r.kind == kind && r.series.isSameSeries(series)
                 && r.begin == begin && r.end == end)
                 return int(k);
         }
@@ -381,7 +381,7 @@ private:
     double m_start;
     double m_end;
     std::vector<Reduction> m_reductions;
-    std::deque<QVector<double>> m_held; // ranges of series held in another form, as doubles
+    std::deque<SeriesVector> m_held; // ranges of series held in another form, as doubles
     std::vector<std::function<void()>> m_stores;
 };
 
@@ -635,7 +635,7 @@ void SelecPreviewController::calculateVelocities(Batch &batch, int i, PreviewDat
     if (!suspension || i < 0 || i > 3)
         return;
     const bool wheel = m_uiLogic->suspTravelType() != SuspensionTravel_NS::Suspension;
-    const Series &v = wheel ? suspension->wheelVelocity[size_t(i)] : suspension->velocity[size_t(i)];
+    const SeriesVector &v = wheel ? suspension->wheelVelocity[size_t(i)] : suspension->velocity[size_t(i)];
     const RelativeRange range = rangeOf(batch, suspension->velocityTime[size_t(i)].size());
     const int k = batch.signedFigures(v, range.start, range.end);
     batch.then([&batch, k, compress, rebound] {

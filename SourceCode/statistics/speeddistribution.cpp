@@ -30,7 +30,7 @@ void SpeedDistribution::computeSensorSpeedDistribution()
     const SpeedData &s = *m_runData->speedData();
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
-        const QVector<double> &series = s.getSpeed(i);
+        const SeriesVector &series = s.getSpeed(i);
         const qsizetype n = std::min(series.size(), s.getSpeedTime(i).size());
         jobs.push_back({series.constData(), 0, n, &f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)]});
     }
@@ -40,7 +40,7 @@ void SpeedDistribution::computeSensorSpeedDistribution()
 void SpeedDistribution::computeGpsSpeedDistribution()
 {
     const GpsData &g = *m_runData->gpsData();
-    const QVector<double> &series = g.getFullSpeed();
+    const SeriesVector &series = g.getFullSpeed();
     const qsizetype n = std::min(series.size(), g.getFullTime().size());
     Histogram::compute(series.constData(), 0, n, family(), false, &m_gpsValues, &m_gpsXAxis);
 }

@@ -43,7 +43,7 @@ const double *findFirstNonZero(const double *begin, const double *end)
 struct StrokeLength::Parameters
 {
     StoredSeries travel; // shared, in the form its owner holds it
-    QVector<double> velocity; // shared
+    SeriesVector velocity; // shared
     qsizetype length = 0; // samples readable in the travel and the velocity
     Histogram::Family family;
     int deep = 0;

@@ -24,7 +24,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Mean and highest value of a series over a relative range; NaN for both when the range
 // holds no sample.
-void meanAndMax(const QVector<double> &values, double from, double to, double *mean, double *max)
+void meanAndMax(const SeriesVector &values, double from, double to, double *mean, double *max)
 {
     const RelativeRange range = RelativeRange::of(values.size(), from, to);
     if (range.isEmpty()) {
@@ -145,7 +145,7 @@ void Summary::recalculateRange(double from, double to)
 void Summary::updateSuspSummary(double from, double to)
 {
     SuspensionData *s = m_runData->suspensionData();
-    const QVector<double> &time = s->suspTime[0];
+    const SeriesVector &time = s->suspTime[0];
     const RelativeRange range = RelativeRange::of(time.size(), from, to);
     double duration = 0.0;
     if (range.count() >= 2) {

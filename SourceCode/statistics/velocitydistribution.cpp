@@ -76,7 +76,7 @@ Functions::Prepared VelocityDistribution::computeSet(bool selection, double from
             return {};
         }
         // A suspension beyond its mode's row (a third one of an MTB run) reads its own series.
-        const QVector<double> &series =
+        const SeriesVector &series =
             i == followsType && !suspensionType ? s.wheelVelocity[size_t(i)] : s.velocity[size_t(i)];
         const qsizetype n = s.velocityTime[size_t(i)].size();
         const qsizetype limit = std::min<qsizetype>(series.size(), n);

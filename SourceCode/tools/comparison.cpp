@@ -21,7 +21,7 @@ namespace {
 class MetreCursor
 {
 public:
-    MetreCursor(const QVector<double> &distance, const QVector<double> &time, int shift)
+    MetreCursor(const SeriesVector &distance, const SeriesVector &time, int shift)
         : m_distance(distance), m_time(time), m_shift(shift), m_size(distance.size())
     {
     }
@@ -50,8 +50,8 @@ private:
         return source >= 0 && source < m_size ? m_distance[int(source)] : 0.0;
     }
 
-    const QVector<double> &m_distance;
-    const QVector<double> &m_time;
+    const SeriesVector &m_distance;
+    const SeriesVector &m_time;
     const qint64 m_shift;
     const int m_size;
     int m_cursor = 0;
@@ -73,10 +73,8 @@ void Comparison::setDistance(double distance)
     assignProperty(this, m_distance, distance, &Comparison::distanceChanged);
 }
 
-double Comparison::getRunDistance(QVector<double> &distance)
+double Comparison::getRunDistance(const SeriesVector &values)
 {
-    // Read only: a non-const index would detach the series shared with the channel object.
-    const QVector<double> &values = distance;
     for (int i = values.size() - 1; i >= 0; --i) {
         if (values[i] > 0)
             return values[i];
@@ -86,7 +84,7 @@ double Comparison::getRunDistance(QVector<double> &distance)
     return -1;
 }
 
-double Comparison::getMinDistance(QVector<double> &distance1, QVector<double> &distance2)
+double Comparison::getMinDistance(const SeriesVector &distance1, const SeriesVector &distance2)
 {
     const double d1 = getRunDistance(distance1);
     const double d2 = getRunDistance(distance2);
@@ -106,8 +104,8 @@ QVector<double> Comparison::commonAxis(double d)
     return axis;
 }
 
-QVector<double> Comparison::deltaTimes(const QVector<double> &distance1, const QVector<double> &time1,
-                                       const QVector<double> &distance2, const QVector<double> &time2,
+QVector<double> Comparison::deltaTimes(const SeriesVector &distance1, const SeriesVector &time1,
+                                       const SeriesVector &distance2, const SeriesVector &time2,
                                        double d, int shift)
 {
     QVector<double> delta;
@@ -122,8 +120,8 @@ QVector<double> Comparison::deltaTimes(const QVector<double> &distance1, const Q
     return delta;
 }
 
-void Comparison::updateFromSeries(const QVector<double> &distance1, const QVector<double> &time1,
-                                  const QVector<double> &distance2, const QVector<double> &time2,
+void Comparison::updateFromSeries(const SeriesVector &distance1, const SeriesVector &time1,
+                                  const SeriesVector &distance2, const SeriesVector &time2,
                                   int shift)
 {
     m_distanceRun1 = distance1;
@@ -158,7 +156,7 @@ bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
     const RunData *data = run == 0 ? m_mainData : run == 1 ? m_comparData : nullptr;
     if (!data || !data->isOpen())
         return false;
-    QVector<double> distance;
+    SeriesVector distance;
     if (useSpeedSensor) {
         if (data->speedData())
             distance = data->speedData()->getDistance(0);
@@ -170,7 +168,7 @@ bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
 
 void Comparison::updateDeltaTime(bool useSpeedSensor)
 {
-    QVector<double> series[4];
+    SeriesVector series[4];
     RunData *runs[2] = {m_mainData, m_comparData};
     for (int r = 0; r < 2; ++r) {
         RunData *run = runs[r];

@@ -29,10 +29,10 @@ public:
     double distance() const override { return m_distance; }
     void setDistance(double distance);
 
-    const QVector<double> &distanceRun1() const override { return m_distanceRun1; }
-    const QVector<double> &distanceRun2() const override { return m_distanceRun2; }
-    const QVector<double> &timeRun1() const { return m_timeRun1; }
-    const QVector<double> &timeRun2() const { return m_timeRun2; }
+    const SeriesVector &distanceRun1() const override { return m_distanceRun1; }
+    const SeriesVector &distanceRun2() const override { return m_distanceRun2; }
+    const SeriesVector &timeRun1() const { return m_timeRun1; }
+    const SeriesVector &timeRun2() const { return m_timeRun2; }
     const QVector<double> &commonDistanceAxis() const override { return m_commonDistanceAxis; }
     const QVector<double> &deltaTime() const override { return m_deltaTime; }
 
@@ -43,20 +43,20 @@ public:
     // source: a GPS track with movement, or a wheel-speed sensor 1 that turned.
     Q_INVOKABLE bool runHasDistance(int run, bool useSpeedSensor) const;
     // The same from given series (shared, not copied); shift in samples of run 2.
-    void updateFromSeries(const QVector<double> &distance1, const QVector<double> &time1,
-                          const QVector<double> &distance2, const QVector<double> &time2, int shift);
+    void updateFromSeries(const SeriesVector &distance1, const SeriesVector &time1,
+                          const SeriesVector &distance2, const SeriesVector &time2, int shift);
 
     // Last positive value of a distance series, or -1 (with a warning) when there is none.
-    static double getRunDistance(QVector<double> &distance);
+    static double getRunDistance(const SeriesVector &distance);
     // The smaller of the two runs' final distances; -1 when either has none.
-    static double getMinDistance(QVector<double> &distance1, QVector<double> &distance2);
+    static double getMinDistance(const SeriesVector &distance1, const SeriesVector &distance2);
 
     // Metres 0, 1, … below d.
     static QVector<double> commonAxis(double d);
     // One delta per metre below d. Run 2 is read as if shifted by shift samples (later when
     // positive; zeros where the shift leaves no sample), its times taken unshifted.
-    static QVector<double> deltaTimes(const QVector<double> &distance1, const QVector<double> &time1,
-                                      const QVector<double> &distance2, const QVector<double> &time2,
+    static QVector<double> deltaTimes(const SeriesVector &distance1, const SeriesVector &time1,
+                                      const SeriesVector &distance2, const SeriesVector &time2,
                                       double d, int shift);
 
 Q_SIGNALS:
@@ -64,12 +64,12 @@ Q_SIGNALS:
 
 private:
     double m_distance = 100.0;
-    QVector<double> m_distanceRun1;
-    QVector<double> m_distanceRun2;
+    SeriesVector m_distanceRun1;
+    SeriesVector m_distanceRun2;
     RunData *m_mainData = nullptr;
     RunData *m_comparData = nullptr;
-    QVector<double> m_timeRun1;
-    QVector<double> m_timeRun2;
+    SeriesVector m_timeRun1;
+    SeriesVector m_timeRun2;
     QVector<double> m_commonDistanceAxis;
     QVector<double> m_deltaTime;
 };

@@ -106,7 +106,7 @@ double LapFinder::runDuration() const
 {
     if (!m_mainData || !m_mainData->controller())
         return 0;
-    const QVector<double> &time = m_mainData->controller()->channel(RunController::Time).doublesVector();
+    const SeriesVector &time = m_mainData->controller()->channel(RunController::Time).doublesVector();
     return time.size() < 2 ? 0 : time.last() - time.first();
 }
 

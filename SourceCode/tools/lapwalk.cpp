@@ -40,9 +40,9 @@ bool crosses(const QPointF &a, const QPointF &b, const QLineF &line)
 Result walk(const Track &track, const Lines &lines)
 {
     Result r;
-    const QVector<double> &t = track.time;
+    const SeriesVector &t = track.time;
     const int n = qMin(t.size(), qMin(track.latitude.size(), track.longitude.size()));
-    const QVector<double> &dist = track.distance;
+    const SeriesVector &dist = track.distance;
     // Distance at position k; bounded by its series (its last value past the end).
     auto D = [&](int k) -> double {
         if (dist.isEmpty())

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QLineF>
 #include <QPointF>
 #include <QStringList>
 #include <QVariantMap>
-#include <QVector>
 
 // Lap and split timing over a GPS track, as plain functions: lines and the track live in the
 // plane of (latitude, longitude) in degrees.
@@ -15,10 +16,10 @@ using LapMarker = QVariantMap;
 
 struct Track
 {
-    QVector<double> time;      // decimated, seconds
-    QVector<double> latitude;  // decimated, degrees
-    QVector<double> longitude; // decimated, degrees
-    QVector<double> distance;  // decimated or full rate, metres
+    SeriesVector time;      // decimated, seconds
+    SeriesVector latitude;  // decimated, degrees
+    SeriesVector longitude; // decimated, degrees
+    SeriesVector distance;  // decimated or full rate, metres
     int step = 1;              // decimation step, for a full-rate distance series
 };
 

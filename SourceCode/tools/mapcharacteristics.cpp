@@ -513,8 +513,8 @@ void MapCharacteristics::updateData()
                    &m_mainData->accelerometerData()->internalAccTotal(), nullptr, false};
         break;
     case MapChars::Brakes:
-        frontBrake = m_mainData->brakesData()->brakeChart(0).toVector();
-        rearBrake = m_mainData->brakesData()->brakeChart(1).toVector();
+        frontBrake = m_mainData->brakesData()->brakeChart(0).toSeries();
+        rearBrake = m_mainData->brakesData()->brakeChart(1).toSeries();
         channel = {&m_mainData->brakesData()->brakeChartTime(0), &frontBrake, &rearBrake, false};
         brakes = true;
         break;

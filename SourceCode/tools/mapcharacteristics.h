@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QColor>
 #include <QObject>
 #include <QVariant>
@@ -32,7 +34,7 @@ class MapCharacteristics : public QObject
     Q_PROPERTY(QVariant compTrack READ compTrack NOTIFY compTrackChanged)
 
 public:
-    using Series = QVector<double>;
+    using Series = SeriesVector;
 
     // A run of consecutive track positions [first, last] drawn in one colour. Neighbouring
     // pieces share their boundary position, so the drawn track has no gaps.

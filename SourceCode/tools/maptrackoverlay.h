@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
@@ -82,7 +84,7 @@ private:
 
     // The track by position: its series (to tell a new run), their Mercator positions (NaN
     // where the position has no fix), and the pieces with their colours.
-    QVector<double> m_latitude, m_longitude;
+    SeriesVector m_latitude, m_longitude;
     QVector<QPointF> m_mercator;
     QPointF m_trackOrigin;
     double m_trackSpan = 0.0;

@@ -72,9 +72,9 @@ inline std::vector<Job> jobs(RunData *d, double from, double to)
     for (int i = 0; i < d->controller()->count(RunController::BrakeCount); ++i)
         add(b.brakeChart(i), b.brakeChartTime(0).size(),
             BrakesDistribution::family(d->header()->headerData()->samplingMode()));
-    for (const QVector<double> *axis : {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()})
+    for (const SeriesVector *axis : {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()})
         add(*axis, a.internalAccTime().size(), AccelerationDistribution::imuFamily(ui->accDistMoreAccuracy()));
-    for (const QVector<double> *axis : {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()})
+    for (const SeriesVector *axis : {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()})
         add(*axis, a.internalAccTime().size(), GyroDistribution::family(ui->gyroDistMoreAccuracy()));
     return jobs;
 }

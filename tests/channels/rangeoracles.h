@@ -18,11 +18,11 @@ namespace RangeOracles {
 // The travel percentile: a copy of the range, then a selection on it.
 inline double travelPercentile(const StoredSeries &series, const RelativeRange &range)
 {
-    QVector<double> copy = series.mid(int(range.start), int(range.end - range.start));
+    SeriesVector copy = series.mid(int(range.start), int(range.end - range.start));
     return SuspensionStatistics::selectAt(copy, SuspensionStatistics::travelPercentileIndex(copy.size()), false);
 }
 
-inline bool velocityPercentile(QVector<double> &list, bool rebound, double *result)
+inline bool velocityPercentile(SeriesVector &list, bool rebound, double *result)
 {
     if (list.size() <= 1)
         return false;
@@ -47,7 +47,7 @@ inline SuspensionStatistics::RangeFigures rangeFigures(const SuspensionStatistic
     double sPerc = 0, sMm = 0, sPercMax = 0, sMmMax = 0, sStroke = 0;
     double wPerc = 0, wMm = 0, wPercMax = 0, wMmMax = 0, wStroke = 0;
     double lastBottomOut = 0.0;
-    QVector<double> compression, rebound, wheelCompression, wheelRebound;
+    SeriesVector compression, rebound, wheelCompression, wheelRebound;
     for (long long jj = range.start; jj < range.end; ++jj) {
         const int j = int(jj);
         if (suspension) {
@@ -125,8 +125,8 @@ inline SuspensionStatistics::RangeFigures rangeFigures(const SuspensionStatistic
 }
 
 // The GPS distance of a range, rebuilding its cumulative series on every call.
-inline double gpsDistance(const QVector<double> &fullTime, const QVector<double> &fullSpeed, double from, double to,
-                          QVector<double> *out)
+inline double gpsDistance(const SeriesVector &fullTime, const SeriesVector &fullSpeed, double from, double to,
+                          SeriesVector *out)
 {
     Functions::clearSeries(*out);
     const int n = fullTime.size();
@@ -144,13 +144,13 @@ inline double gpsDistance(const QVector<double> &fullTime, const QVector<double>
 
 // The analog brake's rest level: the mean of the d values just below the 200 highest, from a
 // sort of the whole series.
-inline double analogRest(const QVector<double> &x)
+inline double analogRest(const SeriesVector &x)
 {
     const int n = x.size();
     if (n == 0)
         return 0.0;
     const auto clampIndex = [n](long long index) { return int(std::min<long long>(std::max<long long>(index, 0), n - 1)); };
-    QVector<double> sorted = x;
+    SeriesVector sorted = x;
     std::sort(sorted.begin(), sorted.end());
     const int d = n <= 100 ? 1 : n <= 5000 ? 100 : n <= 50000 ? 4900 : 20000;
     const int first = clampIndex(static_cast<long long>(n) - d - 200);

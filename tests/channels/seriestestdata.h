@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QVector>
+#include "core/seriesvector.h"
 
 // Small series for the channel tests.
-inline QVector<double> ramp(int n, double start = 0.0, double step = 1.0)
+inline SeriesVector ramp(int n, double start = 0.0, double step = 1.0)
 {
-    QVector<double> s(n);
+    SeriesVector s(n);
     for (int i = 0; i < n; ++i)
         s[i] = start + step * i;
     return s;

@@ -1,5 +1,6 @@
 #include "channels/accelerometerdata.h"
 #include "core/functions.h"
+#include "support/seriestest.h"
 #include "channels/imualignment.h"
 #include "core/cppuilogic.h"
 #include "app/jol.h"
@@ -19,7 +20,7 @@
 #include <memory>
 #include <random>
 
-using Series = QVector<double>;
+using Series = SeriesVector;
 using C = RunController;
 using A = AccelerometerData;
 
@@ -187,7 +188,7 @@ private Q_SLOTS:
             for (double &v : expected)
                 v /= i < 3 ? 2048.0 : 131.0;
             QCOMPARE(scaledOut[size_t(i)]->toVector(), expected);
-            QCOMPARE(*smooth[size_t(i)], ReferenceFilters::movingAverage(expected, i < 3 ? 10 : 100));
+            QCOMPARE(*smooth[size_t(i)], ReferenceFilters::movingAverage(expected.toVector(), i < 3 ? 10 : 100));
         }
         for (int i = 0; i < n; ++i) {
             const double x = f.acc->internalAccX()[i], y = f.acc->internalAccY()[i], z = f.acc->internalAccZ()[i];
@@ -195,9 +196,9 @@ private Q_SLOTS:
         }
 
         const Series &g = f.acc->internalGyroX();
-        const Series a = ReferenceFilters::movingAverage(g, 50);
-        const Series b = ReferenceFilters::movingAverage(g, 100);
-        Series angle;
+        const QVector<double> a = ReferenceFilters::movingAverage(g.toVector(), 50);
+        const QVector<double> b = ReferenceFilters::movingAverage(g.toVector(), 100);
+        QVector<double> angle;
         double theta = 0.0;
         for (int i = 1; i < n; ++i) {
             theta += (0.5 * (a[i - 1] - b[i - 1]) + (a[i] - b[i])) * (i * 0.001 - (i - 1) * 0.001);
@@ -205,7 +206,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.acc->leaningAngleTime(), ramp(n));
         QCOMPARE(f.acc->leaningAngle().size(), n - 1);
-        const Series expectedAngle = ReferenceFilters::movingAverage(angle, 100);
+        const QVector<double> expectedAngle = ReferenceFilters::movingAverage(angle, 100);
         for (int i = 0; i < n - 1; ++i)
             QVERIFY(std::abs(f.acc->leaningAngle()[i] - expectedAngle[i]) < 1e-12);
     }

@@ -1,4 +1,5 @@
 #include "channels/brakesdata.h"
+#include "support/seriestest.h"
 #include "core/cppuilogic.h"
 #include "run/headerdatamanager.h"
 #include "run/runcontroller.h"
@@ -19,7 +20,8 @@
 #include <cstring>
 #include <QRandomGenerator>
 
-using Series = QVector<double>;
+using Series = SeriesVector;
+using Figures = QVector<double>;
 using C = RunController;
 
 namespace {
@@ -210,14 +212,14 @@ private Q_SLOTS:
         // Fewer samples than the median window: the inputs pass the filter unchanged.
         loadBrakes(data, ramp(4), {{2000.0, 1000.0, 1000.0, 2000.0}}, QStringLiteral("DIGITAL"));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(brakes->brakeChart(0), Series({0.0, 1.0, 1.0, 0.0}));
+        QCOMPARE(brakes->brakeChart(0).toSeries(), Series({0.0, 1.0, 1.0, 0.0}));
         QCOMPARE(brakes->brakeConv(0), brakes->brakeChart(0));
         QCOMPARE(brakes->brakeChartTime(0), ramp(4));
         QVERIFY(brakes->brakeChart(1).isEmpty()); // beyond the brake count
 
         brakes->brakeUsageInRange(0, 4);
-        QCOMPARE(brakes->brakeTotal(), Series({1.0, 0.0, 0.0, 0.0}));
-        QCOMPARE(brakes->brakeLongest(), Series({1.0, 0.0, 0.0, 0.0}));
+        QCOMPARE(brakes->brakeTotal(), Figures({1.0, 0.0, 0.0, 0.0}));
+        QCOMPARE(brakes->brakeLongest(), Figures({1.0, 0.0, 0.0, 0.0}));
         brakes->brakeStatsInRange(0, 4);
         QCOMPARE(brakes->brakeAverage().at(0), 0.5);
         QCOMPARE(brakes->brakeAverage().at(1), 0.0);
@@ -245,7 +247,7 @@ private Q_SLOTS:
         for (int i = 1; i < 4; ++i)
             QVERIFY(data.brakesData()->brakeChart(i).isEmpty());
         data.brakesData()->brakeUsageInRange(0, 4);
-        QCOMPARE(data.brakesData()->brakeTotal(), Series({1.0, 0.0, 0.0, 0.0}));
+        QCOMPARE(data.brakesData()->brakeTotal(), Figures({1.0, 0.0, 0.0, 0.0}));
     }
 
     void unknownModeGivesNoResult()
@@ -265,8 +267,8 @@ private Q_SLOTS:
         brakes->setSensorKind(1, QStringLiteral("PRESSURE"));
         brakes->setSensorKind(2, QStringLiteral("DIGITAL"));
         loadBrakes(data, ramp(3), {{3775.0, 3775.0, 3775.0}, {0.0, 0.0, 5000.0}}, QStringLiteral("HALTRIVE"));
-        QCOMPARE(brakes->brakeChart(0), Series(3, 150.0));
-        QCOMPARE(brakes->brakeChart(1), Series({1.0, 1.0, 0.0}));
+        QCOMPARE(brakes->brakeChart(0).toSeries(), Series(3, 150.0));
+        QCOMPARE(brakes->brakeChart(1).toSeries(), Series({1.0, 1.0, 0.0}));
         QCOMPARE(CppUiLogic::instance()->brakesType(), QStringLiteral("PRESSURE"));
 
         // A second pressure run changes nothing and emits nothing.
@@ -378,8 +380,8 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         data.brakesData()->brakeUsageInRange(0, 10);
         data.brakesData()->brakeStatsInRange(0, 10);
-        QCOMPARE(data.brakesData()->brakeTotal(), Series(4, 0.0));
-        QCOMPARE(data.brakesData()->brakeAverage(), Series(4, 0.0));
+        QCOMPARE(data.brakesData()->brakeTotal(), Figures(4, 0.0));
+        QCOMPARE(data.brakesData()->brakeAverage(), Figures(4, 0.0));
         data.brakesData()->setFBrakeFromRelativeX(0.5); // no samples: nothing to zero
         QCOMPARE(data.brakesData()->manualFrontIndex(), -1);
     }

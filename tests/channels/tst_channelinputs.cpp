@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/fastfouriertransform.h"
 #include "core/functions.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 using C = RunController;
 
 // A run table that answers nothing a channel could use: no column and a row that is no row.

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/brakesdata.h"
 #include "channels/externaltrigger.h"
 #include "channels/gpsdata.h"
@@ -76,7 +77,7 @@ private Q_SLOTS:
         RunData *data = openGenerated(spec);
         QVERIFY(data);
         const C *controller = data->controller();
-        const QVector<double> time = controller->channel(C::Time).toVector();
+        const SeriesVector time = controller->channel(C::Time).toSeries();
         const int n = time.size();
         QVERIFY(n > 5000);
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
         // Wheel speed: one value per sample, distance never decreasing.
         const SpeedData *speed = data->speedData();
         QCOMPARE(speed->getSpeed(0).size(), n);
-        const QVector<double> &distance = speed->getDistance(0);
+        const SeriesVector &distance = speed->getDistance(0);
         QCOMPARE(distance.size(), n);
         for (int i = 1; i < n; ++i)
             QVERIFY(distance.at(i) >= distance.at(i - 1));
@@ -147,9 +148,9 @@ private Q_SLOTS:
         QCOMPARE(controller->deviceType(), int(RunInformations_NS::Zuroza));
 
         const int n = 300;
-        QVector<double> time(n);
-        QVector<double> recorded(n);
-        QVector<double> trigger(n, -128.0);
+        SeriesVector time(n);
+        SeriesVector recorded(n);
+        SeriesVector trigger(n, -128.0);
         for (int i = 0; i < n; ++i) {
             time[i] = i * 0.1;
             recorded[i] = 20.0 + (i % 7);
@@ -160,7 +161,7 @@ private Q_SLOTS:
         controller->channel(C::Speed1) = recorded;
         controller->channel(C::ExternalTrigger) = trigger;
         for (int c = C::Latitude; c <= C::GpsSpeed; ++c)
-            controller->channel(c) = QVector<double>(n, 450000000.0);
+            controller->channel(c) = SeriesVector(n, 450000000.0);
         controller->setCount(C::SpeedCount, 1);
 
         SpeedData *speed = data->speedData();

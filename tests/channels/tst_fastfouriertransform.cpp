@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "run/runfacts.h"
 #include "channels/fastfouriertransform.h"
 #include "channels/suspensiondata.h"
@@ -25,7 +26,7 @@
 #include <fftw3.h>
 #include <random>
 
-using Series = QVector<double>;
+using Series = SeriesVector;
 
 namespace {
 // The amplitude spectrum written out: Hann window, a plain DFT, |X[k]| / sum(w).
@@ -194,7 +195,8 @@ private Q_SLOTS:
         // Through a batch: twelve transforms, most of one length, one shorter and one a bit
         // longer, computed at once on the pool, the background ones two or more at a time.
         const Series shorter = x.mid(0, n - 1);
-        const Series longer = x + Series{0.25};
+        Series longer = x;
+        longer.append(0.25);
         auto in = inputsFor(&x, &x, &x, 4);
         in.velocity[1] = &shorter;
         in.acceleration[3] = &longer;
@@ -433,7 +435,8 @@ private Q_SLOTS:
         QVERIFY2(first.isSharedWith(fft->velocitySpectrum()[0]), "same input recomputed");
 
         const Series copy = x; // equal values in another vector are still the same input
-        Series detached(copy.constData(), copy.constData() + copy.size());
+        Series detached;
+        detached.append(copy.constData(), copy.size());
         in.velocity[0] = &detached;
         fft->update(in);
         QVERIFY(first.isSharedWith(fft->velocitySpectrum()[0]));

@@ -1,6 +1,7 @@
 #include "channels/cyclingcadencedata.h"
 #include "channels/cyclingpowerdata.h"
 #include "channels/externaltrigger.h"
+#include "support/seriestest.h"
 #include "channels/gpsdata.h"
 #include "channels/heartratedata.h"
 #include "channels/pressuredata.h"
@@ -20,7 +21,8 @@
 
 #include <cmath>
 
-using Series = QVector<double>;
+using Series = SeriesVector;
+using Figures = QVector<double>; // events, laps and per-slot figures
 using C = RunController;
 
 namespace {
@@ -58,35 +60,35 @@ private Q_SLOTS:
     void triggerEvents_data()
     {
         QTest::addColumn<Series>("signal");
-        QTest::addColumn<Series>("events");
+        QTest::addColumn<Figures>("events");
         QTest::newRow("three excursions") << Series{0, 50, 100, 100, 0, 0, 100, 0, 90, 100, 20, 0}
-                                          << Series{2, 6, 9};
-        QTest::newRow("open at the end") << Series{0, 100, 0, 0, 100, 100} << Series{1};
-        QTest::newRow("sample 0 alone") << Series{100, 0, 0, 0} << Series{};
-        QTest::newRow("flat") << Series{30.5, 30.5, 30.5} << Series{};
-        QTest::newRow("empty") << Series{} << Series{};
-        QTest::newRow("signed samples") << Series{-128, -128, -100, -128} << Series{2};
+                                          << Figures{2, 6, 9};
+        QTest::newRow("open at the end") << Series{0, 100, 0, 0, 100, 100} << Figures{1};
+        QTest::newRow("sample 0 alone") << Series{100, 0, 0, 0} << Figures{};
+        QTest::newRow("flat") << Series{30.5, 30.5, 30.5} << Figures{};
+        QTest::newRow("empty") << Series{} << Figures{};
+        QTest::newRow("signed samples") << Series{-128, -128, -100, -128} << Figures{2};
     }
     void triggerEvents()
     {
         QFETCH(Series, signal);
-        QFETCH(Series, events);
+        QFETCH(Figures, events);
         QCOMPARE(ExternalTrigger::findEvents(signal, ramp(signal.size())), events);
     }
 
     void triggerLaps_data()
     {
-        QTest::addColumn<Series>("events");
-        QTest::addColumn<Series>("laps");
-        QTest::newRow("short second event") << Series{0, 4, 64} << Series{64};
-        QTest::newRow("exactly 10 s") << Series{0, 10, 15} << Series{10};
-        QTest::newRow("single event") << Series{5} << Series{};
-        QTest::newRow("two laps") << Series{1, 31, 91} << Series{30, 60};
+        QTest::addColumn<Figures>("events");
+        QTest::addColumn<Figures>("laps");
+        QTest::newRow("short second event") << Figures{0, 4, 64} << Figures{64};
+        QTest::newRow("exactly 10 s") << Figures{0, 10, 15} << Figures{10};
+        QTest::newRow("single event") << Figures{5} << Figures{};
+        QTest::newRow("two laps") << Figures{1, 31, 91} << Figures{30, 60};
     }
     void triggerLaps()
     {
-        QFETCH(Series, events);
-        QFETCH(Series, laps);
+        QFETCH(Figures, events);
+        QFETCH(Figures, laps);
         QCOMPARE(ExternalTrigger::lapTimes(events), laps);
     }
 
@@ -225,7 +227,7 @@ private Q_SLOTS:
         QSignalSpy finished(speed, &SpeedData::notifyFinishSpeedCalculation);
         speed->startSpeedCalculations();
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(speed->getWheelDiameter(), Series({0.74, 0.70, 0.0, 0.0}));
+        QCOMPARE(speed->getWheelDiameter(), Figures({0.74, 0.70, 0.0, 0.0}));
 
         const Series &v = speed->getSpeed(0);
         QCOMPARE(v.size(), n);
@@ -495,7 +497,7 @@ private Q_SLOTS:
         QCOMPARE(values.size(), 10000);
         QCOMPARE(values.at(0), 1.0);
         QCOMPARE(values.at(2999), 1.0);
-        QCOMPARE(values.count(2.0), 1); // one kept sample per grid step
+        QCOMPARE(int(std::count(values.constBegin(), values.constEnd(), 2.0)), 1); // one kept sample per grid step
         QCOMPARE(values.at(3500), 3.0);
         QCOMPARE(values.at(9999), 3.0);
         Series none;

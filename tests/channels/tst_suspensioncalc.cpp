@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/suspensioncalc.h"
 #include "core/settings.h"
 #include "run/runinformations.h"
@@ -7,7 +8,8 @@
 #include <cmath>
 
 using namespace SuspensionCalc;
-using Vec = QVector<double>;
+using Vec = SeriesVector;
+using Coefficients = QVector<double>;
 using Four = std::array<double, 4>;
 
 Q_DECLARE_METATYPE(SuspensionCalc::ZeroKind)
@@ -197,18 +199,18 @@ private Q_SLOTS:
     void polynomial_data()
     {
         QTest::addColumn<Vec>("x");
-        QTest::addColumn<Vec>("c");
+        QTest::addColumn<Coefficients>("c");
         QTest::addColumn<Vec>("expected");
-        QTest::newRow("(0, 2) doubles") << Vec{0, 1.5, 20} << Vec{0, 2} << Vec{0, 3, 40};
-        QTest::newRow("single coefficient 5") << Vec{0, 7, 20} << Vec{5} << Vec{5, 5, 5};
-        QTest::newRow("x^0 is 1 at x = 0") << Vec{0} << Vec{3, 1, 1} << Vec{3};
-        QTest::newRow("quadratic") << Vec{2, 3} << Vec{1, 0.5, 0.25} << Vec{3, 1 + 1.5 + 2.25};
-        QTest::newRow("no coefficient") << Vec{1, 2} << Vec() << Vec{0, 0};
+        QTest::newRow("(0, 2) doubles") << Vec{0, 1.5, 20} << Coefficients{0, 2} << Vec{0, 3, 40};
+        QTest::newRow("single coefficient 5") << Vec{0, 7, 20} << Coefficients{5} << Vec{5, 5, 5};
+        QTest::newRow("x^0 is 1 at x = 0") << Vec{0} << Coefficients{3, 1, 1} << Vec{3};
+        QTest::newRow("quadratic") << Vec{2, 3} << Coefficients{1, 0.5, 0.25} << Vec{3, 1 + 1.5 + 2.25};
+        QTest::newRow("no coefficient") << Vec{1, 2} << Coefficients() << Vec{0, 0};
     }
     void polynomial()
     {
         QFETCH(Vec, x);
-        QFETCH(Vec, c);
+        QFETCH(Coefficients, c);
         QFETCH(Vec, expected);
         Vec out;
         evaluatePolynomial(x, c, out);
@@ -219,7 +221,7 @@ private Q_SLOTS:
     {
         // Wheel travel 150 mm, shock travel 50 mm: 20 mm at the shock is 60 mm and 40 %.
         Vec mm;
-        evaluatePolynomial(Vec{20, 20}, Vec{0, 150 / 50.0}, mm);
+        evaluatePolynomial(Vec{20, 20}, Coefficients{0, 150 / 50.0}, mm);
         QCOMPARE(mm, (Vec{60, 60}));
         Vec percent;
         mmToPercent(mm, 150, percent);

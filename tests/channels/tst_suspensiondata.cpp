@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "core/functions.h"
 #include "channels/suspensiondata.h"
 #include "channels/suspensionstatistics.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 
 using Vec = QVector<double>;
+using Samples = SeriesVector;
 using C = RunController;
 using namespace RunInformations_NS;
 
@@ -42,24 +44,24 @@ using Geometry = std::array<Section, 4>;
 const Geometry BikeGeometry{{{200, 160, 160}, {75, 50, 150}, {0, 0, 0}, {0, 0, 0}}};
 const Geometry CornerGeometry{{{200, 150, 150}, {100, 120, 130}, {190, 0, 0}, {70, 0, 0}}};
 
-Vec timeAxis(int n)
+Samples timeAxis(int n)
 {
-    Vec t(n);
+    Samples t(n);
     for (int k = 0; k < n; ++k)
         t[k] = k / 1000.0;
     return t;
 }
 
 // Raw counts: a slow wave around mid-scale, different for each suspension.
-Vec wave(int n, int suspension)
+Samples wave(int n, int suspension)
 {
-    Vec v(n);
+    Samples v(n);
     for (int k = 0; k < n; ++k)
         v[k] = std::round(1500.0 + 400.0 * std::sin(k / (40.0 + 7 * suspension)) + 100 * suspension);
     return v;
 }
 
-bool allFinite(const Vec &v)
+bool allFinite(const Samples &v)
 {
     return std::all_of(v.cbegin(), v.cend(), [](double x) { return std::isfinite(x); });
 }
@@ -138,7 +140,7 @@ private Q_SLOTS:
     void firstLayerNormalises()
     {
         load("MTB", V3_X, 3, BikeGeometry, true, Vec{2048, 0, 4095, 7});
-        data()->controller()->channel(C::Suspension1) = Vec{0, 4095, 2048};
+        data()->controller()->channel(C::Suspension1) = Samples{0, 4095, 2048};
         QSignalSpy min1(susp(), &SuspensionData::manualSusp1MinChanged);
         QSignalSpy min2(susp(), &SuspensionData::manualSusp2MinChanged);
         susp()->startSuspensionCalculations();
@@ -187,9 +189,9 @@ private Q_SLOTS:
             QCOMPARE(susp()->wheelPercent[s].size(), expected);
             QCOMPARE(susp()->wheelVelocity[s].size(), expected);
             QCOMPARE(susp()->wheelAcceleration[s].size(), wheelAcceleration ? expected : 0);
-            for (const Vec &series : {susp()->travelPercent[s], susp()->travelMm[s].toVector(), susp()->velocity[s],
-                                      susp()->acceleration[s], susp()->wheelMm[s].toVector(),
-                                      susp()->wheelPercent[s].toVector(), susp()->wheelVelocity[s],
+            for (const Samples &series : {susp()->travelPercent[s], susp()->travelMm[s].toSeries(), susp()->velocity[s],
+                                      susp()->acceleration[s], susp()->wheelMm[s].toSeries(),
+                                      susp()->wheelPercent[s].toSeries(), susp()->wheelVelocity[s],
                                       susp()->wheelAcceleration[s]})
                 QVERIFY2(allFinite(series), qPrintable(QString("suspension %1").arg(i)));
             if (i < count) {
@@ -271,8 +273,8 @@ private Q_SLOTS:
         // A constant channel: every filter keeps the value, so the figures are exact.
         const int n = 400;
         load("MTB", V3_X, n, BikeGeometry, true, Vec{1000, 1000, 0, 0});
-        data()->controller()->channel(C::Suspension1) = Vec(n, 3000);
-        data()->controller()->channel(C::Suspension1 + 1) = Vec(n, 3000);
+        data()->controller()->channel(C::Suspension1) = Samples(n, 3000);
+        data()->controller()->channel(C::Suspension1 + 1) = Samples(n, 3000);
         runBothLayers();
         const double fraction = 3000 / 4095.0 - 1000 / 4095.0;
         const double percent0 = ((fraction / 160.0) * 200.0) * 100.0;
@@ -329,14 +331,14 @@ private Q_SLOTS:
             table()->setIsSet(false);
             susp()->updateWheelValuesUsingLeverage(1);
             QCOMPARE(susp()->wheelMm[1], withoutCurve);
-            QVERIFY(susp()->wheelMm[1] != StoredSeries(Vec(500, 0.0)));
+            QVERIFY(susp()->wheelMm[1] != StoredSeries(Samples(500, 0.0)));
             return;
         }
-        Vec expected;
+        Samples expected;
         for (double x : susp()->travelMm[1])
             expected.append(x * factor + constant);
         expected = Functions::movingAverage(expected, 5);
-        QCOMPARE(susp()->wheelMm[1], expected);
+        QCOMPARE(susp()->wheelMm[1], StoredSeries(expected));
         QCOMPARE(susp()->wheelPercent[1][100], expected[100] * 100.0 / 150.0);
         QCOMPARE(susp()->wheelAcceleration[1].size(), 500);
     }
@@ -347,8 +349,8 @@ private Q_SLOTS:
         runBothLayers();
         QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
         QSignalSpy changed(susp(), &SuspensionData::manualSusp1MinChanged);
-        const Vec rearBefore = susp()->travelPercent[1];
-        const Vec rearWheelBefore = susp()->wheelVelocity[1];
+        const Samples rearBefore = susp()->travelPercent[1];
+        const Samples rearWheelBefore = susp()->wheelVelocity[1];
         susp()->setManualZero(0, 300);
         QCOMPARE(changed.count(), 1);
         QTRY_COMPARE(finished.count(), 1);
@@ -407,7 +409,7 @@ private Q_SLOTS:
         load("MTB", V3_X, 500, BikeGeometry);
         runBothLayers();
         QueuedSpy finished(susp(), &SuspensionData::notifyFinishSuspCalculation);
-        const Vec before = susp()->travelPercent[1];
+        const Samples before = susp()->travelPercent[1];
         BusyPool busy;
         susp()->setManualZero(1, 250);
         QCOMPARE(susp()->manualZeroIndex(1), 250);
@@ -456,10 +458,10 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
-        Vec expected;
+        Samples expected;
         for (double x : susp()->travelMm[1])
             expected.append(x * 3.0);
-        QCOMPARE(susp()->wheelMm[1], Functions::movingAverage(expected, 5));
+        QCOMPARE(susp()->wheelMm[1], StoredSeries(Functions::movingAverage(expected, 5)));
         t->setIsSet(false);
         data()->setIsOpen(false);
     }
@@ -542,7 +544,7 @@ private Q_SLOTS:
                 const SuspensionData::Four &negativeAvg = acceleration ? susp()->reboundAccAvg : susp()->reboundAvg;
                 const SuspensionData::Four &min = acceleration ? susp()->reboundAccMax : susp()->reboundMax;
                 for (int i = 0; i < count; ++i) {
-                    const QVector<double> &v = series[size_t(i)];
+                    const Samples &v = series[size_t(i)];
                     if (v.isEmpty())
                         continue; // a quad's or car's wheel acceleration: nothing to read
                     // The figures of this suspension's series alone, one after the other.

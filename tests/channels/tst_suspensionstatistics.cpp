@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/suspensionstatistics.h"
 #include "channels/rangeoracles.h"
 
@@ -11,7 +12,7 @@
 #include <limits>
 
 using namespace SuspensionStatistics;
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 
 namespace {
 Vec timeAxis(int n, double rateHz)

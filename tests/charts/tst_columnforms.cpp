@@ -87,7 +87,7 @@ private Q_SLOTS:
         const std::vector<Vec> computed = columns();
         for (int c = 0; c < DataFields::LastField; ++c) {
             const SeriesRef s = model()->columnSeries(c);
-            QVERIFY2(s.vector() || s.stored()->form() == StoredSeries::Form::Doubles, RunColumns::keyName(c));
+            QVERIFY2(s.vector() || s.series() || s.stored()->form() == StoredSeries::Form::Doubles, RunColumns::keyName(c));
         }
         RunController::setNarrowChannels(true);
         QVERIFY(TestRun::openMain(path));
@@ -104,7 +104,7 @@ private Q_SLOTS:
             const Vec &expected = computed[size_t(c)];
             const SeriesRef series = model()->columnSeries(c);
             QVERIFY2(series.size() == expected.size(), name);
-            if (!series.vector() && series.stored()->form() == StoredSeries::Form::Scaled)
+            if (series.stored() && series.stored()->form() == StoredSeries::Form::Scaled)
                 ++derivedColumns;
             const Vec held = series.toVector();
             QVERIFY2(std::memcmp(held.constData(), expected.constData(), size_t(held.size()) * sizeof(double)) == 0,

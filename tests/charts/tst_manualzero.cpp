@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/suspensiondata.h"
 #include "core/datafields.h"
 #include "charts/jolaxis.h"
@@ -20,7 +21,7 @@
 #include <cstring>
 #include <limits>
 
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 
 namespace {
 bool sameBits(const Vec &a, const Vec &b)
@@ -177,7 +178,7 @@ private Q_SLOTS:
     void applyRemoveApplyIsBitIdentical()
     {
         const Vec unzeroed = susp()->travelPercent[0];
-        const Vec unzeroedWheel = susp()->wheelMm[0].toVector();
+        const Vec unzeroedWheel = susp()->wheelMm[0].toSeries();
         zeroAt(0, 0.25);
         const Vec zeroed = susp()->travelPercent[0];
         const Vec smoothed = susp()->smoothedTravel[0];
@@ -186,7 +187,7 @@ private Q_SLOTS:
 
         zeroAt(0, -1);
         QVERIFY(sameBits(susp()->travelPercent[0], unzeroed));
-        QVERIFY(sameBits(susp()->wheelMm[0].toVector(), unzeroedWheel));
+        QVERIFY(sameBits(susp()->wheelMm[0].toSeries(), unzeroedWheel));
         QCOMPARE(susp()->manualSusp1Min(), 0.0);
 
         zeroAt(0, 0.25);

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/cyclingcadencedata.h"
@@ -42,7 +43,7 @@
 #include <limits>
 #include <vector>
 
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 using F = DataFields;
 
 namespace {
@@ -62,13 +63,20 @@ Vec &writable(const Vec &series)
     return const_cast<Vec &>(series);
 }
 
+QVector<double> &writable(const QVector<double> &series)
+{
+    return const_cast<QVector<double> &>(series);
+}
+
 // Writes values into an owner's series, whichever type the owner holds it in.
 void overwrite(const SeriesRef &series, const Vec &values)
 {
     if (series.vector())
-        writable(*series.vector()) = values;
+        writable(*series.vector()) = values.toVector();
+    else if (series.series())
+        writable(*series.series()) = values;
     else
-        const_cast<StoredSeries &>(*series.stored()) = values;
+        const_cast<StoredSeries &>(*series.stored()) = StoredSeries(values);
 }
 
 std::vector<Expected> expectedColumns()
@@ -78,171 +86,171 @@ std::vector<Expected> expectedColumns()
     using Ext = AccelerationDistribution::ExternalFamily;
     const auto comparison = [](const RunData &d) { return qobject_cast<Run *>(d.parent())->comparison(); };
 
-    add(F::SuspensionTime, [](const RunData &d) -> const Vec & { return d.suspensionData()->suspTime[0]; });
-    add(F::SuspensionTimeVelocity, [](const RunData &d) -> const Vec & { return d.suspensionData()->velocityTime[0]; });
-    add(F::SuspensionAccelerationTime, [](const RunData &d) -> const Vec & { return d.suspensionData()->accelerationTime[0]; });
+    add(F::SuspensionTime, [](const RunData &d) -> SeriesRef { return d.suspensionData()->suspTime[0]; });
+    add(F::SuspensionTimeVelocity, [](const RunData &d) -> SeriesRef { return d.suspensionData()->velocityTime[0]; });
+    add(F::SuspensionAccelerationTime, [](const RunData &d) -> SeriesRef { return d.suspensionData()->accelerationTime[0]; });
     for (size_t i = 0; i < 4; ++i) {
         const int k = int(i);
-        add(F::Suspension1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->travelPercent[i]; });
+        add(F::Suspension1 + k, [i](const RunData &d) -> SeriesRef { return d.suspensionData()->travelPercent[i]; });
         add(F::Suspension1_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->travelMm[i]; });
         add(F::Suspension1_Wheel + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelPercent[i]; });
         add(F::Suspension1_Wheel_mm + k, [i](const RunData &d) -> const StoredSeries & { return d.suspensionData()->wheelMm[i]; });
-        add(F::SuspensionVelocity1_Wheel + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelVelocity[i]; });
-        add(F::SuspensionVelocity1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->velocity[i]; });
-        add(F::SuspensionAcceleration1 + k, [i](const RunData &d) -> const Vec & { return d.suspensionData()->acceleration[i]; });
+        add(F::SuspensionVelocity1_Wheel + k, [i](const RunData &d) -> SeriesRef { return d.suspensionData()->wheelVelocity[i]; });
+        add(F::SuspensionVelocity1 + k, [i](const RunData &d) -> SeriesRef { return d.suspensionData()->velocity[i]; });
+        add(F::SuspensionAcceleration1 + k, [i](const RunData &d) -> SeriesRef { return d.suspensionData()->acceleration[i]; });
         add(F::SuspensionAcceleration1_Wheel + k,
-            [i](const RunData &d) -> const Vec & { return d.suspensionData()->wheelAcceleration[i]; });
-        add(F::SuspensionFFT1 + k, [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->travelSpectrum()[i]; });
+            [i](const RunData &d) -> SeriesRef { return d.suspensionData()->wheelAcceleration[i]; });
+        add(F::SuspensionFFT1 + k, [i](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->travelSpectrum()[i]; });
         add(F::SuspensionVelocityFFT1 + k,
-            [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->velocitySpectrum()[i]; });
+            [i](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->velocitySpectrum()[i]; });
         add(F::SuspensionAccelerationFFT1 + k,
-            [i](const RunData &d) -> const Vec & { return d.fastFourierTransform()->accelerationSpectrum()[i]; });
-        add(F::PositionDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.positionDistribution()->runValues(k); });
+            [i](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->accelerationSpectrum()[i]; });
+        add(F::PositionDistribution1 + k, [k](const RunData &d) -> SeriesRef { return d.positionDistribution()->runValues(k); });
         add(F::PositionDistribution1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.positionDistribution()->selectionValues(k); });
-        add(F::VelocityDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.velocityDistribution()->runValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.positionDistribution()->selectionValues(k); });
+        add(F::VelocityDistribution1 + k, [k](const RunData &d) -> SeriesRef { return d.velocityDistribution()->runValues(k); });
         add(F::VelocityDistribution1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.velocityDistribution()->selectionValues(k); });
-        add(F::PressureDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.pressureDistribution()->runValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.velocityDistribution()->selectionValues(k); });
+        add(F::PressureDistribution1 + k, [k](const RunData &d) -> SeriesRef { return d.pressureDistribution()->runValues(k); });
         add(F::PressureDistribution1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.pressureDistribution()->selectionValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.pressureDistribution()->selectionValues(k); });
         add(F::CompressReboundStrokeLengthDist1 + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDist(k); });
-        add(F::DeepStrokeDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDist(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeLengthDist(k); });
+        add(F::DeepStrokeDistribution1 + k, [k](const RunData &d) -> SeriesRef { return d.strokeLength()->deepStrokeDist(k); });
         add(F::CompressReboundStrokeLengthDist1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistSelection(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeLengthDistSelection(k); });
         add(F::DeepStrokeDistribution1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistSelection(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->deepStrokeDistSelection(k); });
         add(F::SuspCompressReboundLengthAbs1 + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthsAbs(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeLengthsAbs(k); });
         add(F::SuspCompressReboundMaxVelocity1 + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeMaxVelocities(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeMaxVelocities(k); });
         add(F::SuspPositionOfCompressReboundMaxVelocity1 + k,
-            [k](const RunData &d) -> const Vec & { return d.strokeLength()->strokeMaxVelocityPositions(k); });
+            [k](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeMaxVelocityPositions(k); });
     }
-    add(F::SuspensionFFT_xAxis, [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->travelAxis()[0]; });
-    add(F::SuspensionVelocityFFT_xAxis, [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->velocityAxis()[0]; });
+    add(F::SuspensionFFT_xAxis, [](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->travelAxis()[0]; });
+    add(F::SuspensionVelocityFFT_xAxis, [](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->velocityAxis()[0]; });
     add(F::SuspensionAccelerationFFT_xAxis,
-        [](const RunData &d) -> const Vec & { return d.fastFourierTransform()->accelerationAxis()[0]; });
-    add(F::PositionDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.positionDistribution()->runXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.fastFourierTransform()->accelerationAxis()[0]; });
+    add(F::PositionDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.positionDistribution()->runXAxis(0); });
     add(F::PositionDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.positionDistribution()->selectionXAxis(0); });
-    add(F::VelocityDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.velocityDistribution()->runXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.positionDistribution()->selectionXAxis(0); });
+    add(F::VelocityDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.velocityDistribution()->runXAxis(0); });
     add(F::VelocityDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.velocityDistribution()->selectionXAxis(0); });
-    add(F::PressureDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.pressureDistribution()->runXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.velocityDistribution()->selectionXAxis(0); });
+    add(F::PressureDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.pressureDistribution()->runXAxis(0); });
     add(F::PressureDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.pressureDistribution()->selectionXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.pressureDistribution()->selectionXAxis(0); });
     add(F::CompressReboundStrokeLengthDist_xAxis,
-        [](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistXAxis(0); });
-    add(F::DeepStrokeDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeLengthDistXAxis(0); });
+    add(F::DeepStrokeDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.strokeLength()->deepStrokeDistXAxis(0); });
     add(F::CompressReboundStrokeLengthDist_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.strokeLength()->strokeLengthDistSelectionXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.strokeLength()->strokeLengthDistSelectionXAxis(0); });
     add(F::DeepStrokeDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.strokeLength()->deepStrokeDistSelectionXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.strokeLength()->deepStrokeDistSelectionXAxis(0); });
 
     for (int k = 0; k < 2; ++k) {
         const size_t i = size_t(k);
-        add(F::SensorSpeed1 + k, [k](const RunData &d) -> const Vec & { return d.speedData()->getSpeed(k); });
-        add(F::PressureTime1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressureTime(k); });
-        add(F::Pressure1 + k, [k](const RunData &d) -> const Vec & { return d.pressureData()->getPressure(k); });
+        add(F::SensorSpeed1 + k, [k](const RunData &d) -> SeriesRef { return d.speedData()->getSpeed(k); });
+        add(F::PressureTime1 + k, [k](const RunData &d) -> SeriesRef { return d.pressureData()->getPressureTime(k); });
+        add(F::Pressure1 + k, [k](const RunData &d) -> SeriesRef { return d.pressureData()->getPressure(k); });
         add(F::Brake1 + k, [k](const RunData &d) -> const StoredSeries & { return d.brakesData()->brakeChart(k); });
-        add(F::BrakesDistribution1 + k, [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->runValues(k); });
+        add(F::BrakesDistribution1 + k, [k](const RunData &d) -> SeriesRef { return d.brakesDistribution()->runValues(k); });
         add(F::BrakesDistribution1_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.brakesDistribution()->selectionValues(k); });
-        add(F::SpeedDistribution1_Sensor + k, [k](const RunData &d) -> const Vec & { return d.speedDistribution()->sensorValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.brakesDistribution()->selectionValues(k); });
+        add(F::SpeedDistribution1_Sensor + k, [k](const RunData &d) -> SeriesRef { return d.speedDistribution()->sensorValues(k); });
         add(F::IncrementalSuspension1 + k,
-            [k](const RunData &d) -> const Vec & { return d.incrementalCharts()->suspensionIncrements(k); });
+            [k](const RunData &d) -> SeriesRef { return d.incrementalCharts()->suspensionIncrements(k); });
         const int imu = k == 0 ? F::ExternalAccTime1 : F::ExternalAccTime2;
-        add(imu, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccTime()[i]; });
-        add(imu + 1, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccTotal()[i]; });
-        add(imu + 2, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccX()[i]; });
-        add(imu + 3, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccY()[i]; });
-        add(imu + 4, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAccZ()[i]; });
-        add(imu + 5, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroX()[i]; });
-        add(imu + 6, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroY()[i]; });
-        add(imu + 7, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalGyroZ()[i]; });
+        add(imu, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAccTime()[i]; });
+        add(imu + 1, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAccTotal()[i]; });
+        add(imu + 2, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAccX()[i]; });
+        add(imu + 3, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAccY()[i]; });
+        add(imu + 4, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAccZ()[i]; });
+        add(imu + 5, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalGyroX()[i]; });
+        add(imu + 6, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalGyroY()[i]; });
+        add(imu + 7, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalGyroZ()[i]; });
     }
     for (int k = 0; k < 3; ++k) {
-        add(F::AccDistributionX + k, [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuValues(k); });
+        add(F::AccDistributionX + k, [k](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->imuValues(k); });
         add(F::AccDistributionX_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuSelectionValues(k); });
-        add(F::GyroDistributionX + k, [k](const RunData &d) -> const Vec & { return d.gyroDistribution()->runValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->imuSelectionValues(k); });
+        add(F::GyroDistributionX + k, [k](const RunData &d) -> SeriesRef { return d.gyroDistribution()->runValues(k); });
         add(F::GyroDistributionX_Selection + k,
-            [k](const RunData &d) -> const Vec & { return d.gyroDistribution()->selectionValues(k); });
+            [k](const RunData &d) -> SeriesRef { return d.gyroDistribution()->selectionValues(k); });
     }
     for (int k = 0; k < 8; ++k) {
         const size_t i = size_t(k);
-        add(F::ExternalAcc1_100g + k, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAcc100g()[i]; });
-        add(F::ExternalAcc1_200g + k, [i](const RunData &d) -> const Vec & { return d.accelerometerData()->externalAcc200g()[i]; });
+        add(F::ExternalAcc1_100g + k, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAcc100g()[i]; });
+        add(F::ExternalAcc1_200g + k, [i](const RunData &d) -> SeriesRef { return d.accelerometerData()->externalAcc200g()[i]; });
         add(F::ExternalAcc100gDistribution1 + k,
-            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalValues(Ext::Ext100g, k); });
-        add(F::SelectionExternalAcc100gDistribution1 + k, [k](const RunData &d) -> const Vec & {
+            [k](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalValues(Ext::Ext100g, k); });
+        add(F::SelectionExternalAcc100gDistribution1 + k, [k](const RunData &d) -> SeriesRef {
             return d.accelerationDistribution()->externalSelectionValues(Ext::Ext100g, k);
         });
         add(F::ExternalAcc200gDistribution1 + k,
-            [k](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalValues(Ext::Ext200g, k); });
-        add(F::SelectionExternalAcc200gDistribution1 + k, [k](const RunData &d) -> const Vec & {
+            [k](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalValues(Ext::Ext200g, k); });
+        add(F::SelectionExternalAcc200gDistribution1 + k, [k](const RunData &d) -> SeriesRef {
             return d.accelerationDistribution()->externalSelectionValues(Ext::Ext200g, k);
         });
     }
     add(F::ExternalAcc100gDistributionAxisX,
-        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalXAxis(Ext::Ext100g, 0); });
+        [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalXAxis(Ext::Ext100g, 0); });
     add(F::SelectionExternalAcc100gDistributionAxisX,
-        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext100g, 0); });
+        [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext100g, 0); });
     add(F::ExternalAcc200gDistributionAxisX,
-        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalXAxis(Ext::Ext200g, 0); });
+        [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalXAxis(Ext::Ext200g, 0); });
     add(F::SelectionExternalAcc200gDistributionAxisX,
-        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext200g, 0); });
+        [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->externalSelectionXAxis(Ext::Ext200g, 0); });
 
-    add(F::SensorSpeedTime, [](const RunData &d) -> const Vec & { return d.speedData()->getSpeedTime(0); });
-    add(F::GpsTime, [](const RunData &d) -> const Vec & { return d.gpsData()->getTime(); });
-    add(F::GpsSpeed, [](const RunData &d) -> const Vec & { return d.gpsData()->getFullSpeed(); });
-    add(F::Latitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getLatitude(); });
-    add(F::Longitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getLongitude(); });
-    add(F::Altitude, [](const RunData &d) -> const Vec & { return d.gpsData()->getAltitude(); });
-    add(F::Steepness, [](const RunData &d) -> const Vec & { return d.gpsData()->getSteepness(); });
-    add(F::SteeringTime, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteeringTime(0); });
-    add(F::Steering, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteering(0); });
-    add(F::SteeringVelocity, [](const RunData &d) -> const Vec & { return d.steeringData()->getSteeringVelocity(0); });
-    add(F::InternalAccTime, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccTime(); });
-    add(F::InternalAccTotal, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccTotal(); });
-    add(F::InternalAccX, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccX(); });
-    add(F::InternalAccY, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccY(); });
-    add(F::InternalAccZ, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalAccZ(); });
-    add(F::InternalGyroX, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroX(); });
-    add(F::InternalGyroY, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroY(); });
-    add(F::InternalGyroZ, [](const RunData &d) -> const Vec & { return d.accelerometerData()->internalGyroZ(); });
-    add(F::LeaningAngleTime, [](const RunData &d) -> const Vec & { return d.accelerometerData()->leaningAngleTime(); });
-    add(F::LeaningAngle, [](const RunData &d) -> const Vec & { return d.accelerometerData()->leaningAngle(); });
-    add(F::BrakeTime, [](const RunData &d) -> const Vec & { return d.brakesData()->brakeChartTime(0); });
-    add(F::HeartRateTime, [](const RunData &d) -> const Vec & { return *d.heartRateData()->timeVector(); });
-    add(F::HeartRate, [](const RunData &d) -> const Vec & { return d.heartRateData()->series(); });
-    add(F::CyclingPowerTime, [](const RunData &d) -> const Vec & { return *d.cyclingPowerData()->timeVector(); });
-    add(F::CyclingPower, [](const RunData &d) -> const Vec & { return d.cyclingPowerData()->series(); });
-    add(F::CyclingCadenceTime, [](const RunData &d) -> const Vec & { return *d.cyclingCadenceData()->timeVector(); });
-    add(F::CyclingCadence, [](const RunData &d) -> const Vec & { return d.cyclingCadenceData()->series(); });
-    add(F::DistanceRun1, [comparison](const RunData &d) -> const Vec & { return comparison(d)->distanceRun1(); });
-    add(F::DistanceRun2, [comparison](const RunData &d) -> const Vec & { return comparison(d)->distanceRun2(); });
-    add(F::CommonDistanceAxis, [comparison](const RunData &d) -> const Vec & { return comparison(d)->commonDistanceAxis(); });
-    add(F::DeltaTime, [comparison](const RunData &d) -> const Vec & { return comparison(d)->deltaTime(); });
-    add(F::AccDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuXAxis(); });
+    add(F::SensorSpeedTime, [](const RunData &d) -> SeriesRef { return d.speedData()->getSpeedTime(0); });
+    add(F::GpsTime, [](const RunData &d) -> SeriesRef { return d.gpsData()->getTime(); });
+    add(F::GpsSpeed, [](const RunData &d) -> SeriesRef { return d.gpsData()->getFullSpeed(); });
+    add(F::Latitude, [](const RunData &d) -> SeriesRef { return d.gpsData()->getLatitude(); });
+    add(F::Longitude, [](const RunData &d) -> SeriesRef { return d.gpsData()->getLongitude(); });
+    add(F::Altitude, [](const RunData &d) -> SeriesRef { return d.gpsData()->getAltitude(); });
+    add(F::Steepness, [](const RunData &d) -> SeriesRef { return d.gpsData()->getSteepness(); });
+    add(F::SteeringTime, [](const RunData &d) -> SeriesRef { return d.steeringData()->getSteeringTime(0); });
+    add(F::Steering, [](const RunData &d) -> SeriesRef { return d.steeringData()->getSteering(0); });
+    add(F::SteeringVelocity, [](const RunData &d) -> SeriesRef { return d.steeringData()->getSteeringVelocity(0); });
+    add(F::InternalAccTime, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalAccTime(); });
+    add(F::InternalAccTotal, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalAccTotal(); });
+    add(F::InternalAccX, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalAccX(); });
+    add(F::InternalAccY, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalAccY(); });
+    add(F::InternalAccZ, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalAccZ(); });
+    add(F::InternalGyroX, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalGyroX(); });
+    add(F::InternalGyroY, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalGyroY(); });
+    add(F::InternalGyroZ, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->internalGyroZ(); });
+    add(F::LeaningAngleTime, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->leaningAngleTime(); });
+    add(F::LeaningAngle, [](const RunData &d) -> SeriesRef { return d.accelerometerData()->leaningAngle(); });
+    add(F::BrakeTime, [](const RunData &d) -> SeriesRef { return d.brakesData()->brakeChartTime(0); });
+    add(F::HeartRateTime, [](const RunData &d) -> SeriesRef { return *d.heartRateData()->timeVector(); });
+    add(F::HeartRate, [](const RunData &d) -> SeriesRef { return d.heartRateData()->series(); });
+    add(F::CyclingPowerTime, [](const RunData &d) -> SeriesRef { return *d.cyclingPowerData()->timeVector(); });
+    add(F::CyclingPower, [](const RunData &d) -> SeriesRef { return d.cyclingPowerData()->series(); });
+    add(F::CyclingCadenceTime, [](const RunData &d) -> SeriesRef { return *d.cyclingCadenceData()->timeVector(); });
+    add(F::CyclingCadence, [](const RunData &d) -> SeriesRef { return d.cyclingCadenceData()->series(); });
+    add(F::DistanceRun1, [comparison](const RunData &d) -> SeriesRef { return comparison(d)->distanceRun1(); });
+    add(F::DistanceRun2, [comparison](const RunData &d) -> SeriesRef { return comparison(d)->distanceRun2(); });
+    add(F::CommonDistanceAxis, [comparison](const RunData &d) -> SeriesRef { return comparison(d)->commonDistanceAxis(); });
+    add(F::DeltaTime, [comparison](const RunData &d) -> SeriesRef { return comparison(d)->deltaTime(); });
+    add(F::AccDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->imuXAxis(); });
     add(F::AccDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.accelerationDistribution()->imuSelectionXAxis(); });
-    add(F::GyroDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.gyroDistribution()->runXAxis(); });
-    add(F::GyroDistribution_xAxis_Selection, [](const RunData &d) -> const Vec & { return d.gyroDistribution()->selectionXAxis(); });
-    add(F::IncrementalAccX, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accXIncrements(); });
-    add(F::IncrementalAccY, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accYIncrements(); });
-    add(F::IncrementalAccZ, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->accZIncrements(); });
-    add(F::IncrementalGyroX, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroXIncrements(); });
-    add(F::IncrementalGyroY, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroYIncrements(); });
-    add(F::IncrementalGyroZ, [](const RunData &d) -> const Vec & { return d.incrementalCharts()->gyroZIncrements(); });
-    add(F::BrakesDistribution_xAxis, [](const RunData &d) -> const Vec & { return d.brakesDistribution()->runXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.accelerationDistribution()->imuSelectionXAxis(); });
+    add(F::GyroDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.gyroDistribution()->runXAxis(); });
+    add(F::GyroDistribution_xAxis_Selection, [](const RunData &d) -> SeriesRef { return d.gyroDistribution()->selectionXAxis(); });
+    add(F::IncrementalAccX, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->accXIncrements(); });
+    add(F::IncrementalAccY, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->accYIncrements(); });
+    add(F::IncrementalAccZ, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->accZIncrements(); });
+    add(F::IncrementalGyroX, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->gyroXIncrements(); });
+    add(F::IncrementalGyroY, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->gyroYIncrements(); });
+    add(F::IncrementalGyroZ, [](const RunData &d) -> SeriesRef { return d.incrementalCharts()->gyroZIncrements(); });
+    add(F::BrakesDistribution_xAxis, [](const RunData &d) -> SeriesRef { return d.brakesDistribution()->runXAxis(0); });
     add(F::BrakesDistribution_xAxis_Selection,
-        [](const RunData &d) -> const Vec & { return d.brakesDistribution()->selectionXAxis(0); });
-    add(F::SpeedDistribution_Gps_xAxis, [](const RunData &d) -> const Vec & { return d.speedDistribution()->gpsXAxis(); });
-    add(F::SpeedDistribution_Gps, [](const RunData &d) -> const Vec & { return d.speedDistribution()->gpsValues(); });
-    add(F::SpeedDistribution_Sensor_xAxis, [](const RunData &d) -> const Vec & { return d.speedDistribution()->sensorXAxis(0); });
+        [](const RunData &d) -> SeriesRef { return d.brakesDistribution()->selectionXAxis(0); });
+    add(F::SpeedDistribution_Gps_xAxis, [](const RunData &d) -> SeriesRef { return d.speedDistribution()->gpsXAxis(); });
+    add(F::SpeedDistribution_Gps, [](const RunData &d) -> SeriesRef { return d.speedDistribution()->gpsValues(); });
+    add(F::SpeedDistribution_Sensor_xAxis, [](const RunData &d) -> SeriesRef { return d.speedDistribution()->sensorXAxis(0); });
     return e;
 }
 
@@ -332,7 +340,7 @@ private Q_SLOTS:
             const SeriesRef series = e.series(*main());
             const SeriesRef column = model()->columnSeries(e.key);
             const char *name = RunColumns::keyName(e.key);
-            QVERIFY2(column.vector() == series.vector() && column.stored() == series.stored(), name);
+            QVERIFY2(column.isSameSeries(series), name);
             QVERIFY2(model()->getColumnLimit(e.key) == series.size(), name);
             QVERIFY2(RunColumns::column(e.key)->shifted == ShiftedKeys.contains(e.key), name);
         }
@@ -341,7 +349,7 @@ private Q_SLOTS:
 
         // The comparison series are one object's: the comparison run's model reads them too.
         for (int key : {F::DistanceRun1, F::DistanceRun2, F::CommonDistanceAxis, F::DeltaTime}) {
-            QCOMPARE(compar()->model()->columnVector(key), model()->columnVector(key));
+            QVERIFY(compar()->model()->columnSeries(key).isSameSeries(model()->columnSeries(key)));
             QCOMPARE(compar()->model()->getColumnLimit(key), key + 3);
         }
         QCOMPARE(ShiftedKeys.size(), 47);
@@ -359,7 +367,7 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         susp()->suspTime[0] = ramp(20);
-        QVERIFY(!model()->columnVector(key));
+        QVERIFY(model()->columnSeries(key).isNull());
         QCOMPARE(model()->getColumnLimit(key), 0);
         QCOMPARE(model()->reader(key)(3), 0.0);
     }
@@ -430,7 +438,7 @@ private Q_SLOTS:
         QFETCH(int, shift);
         QFETCH(QVector<int>, kinds);
         QFETCH(QVector<int>, sources);
-        Vec &series = writable(*model()->columnVector(column));
+        Vec &series = writable(*model()->columnSeries(column).series());
         series = ramp(10, 1.5, 100.0);
         if (column != F::SuspensionTime)
             susp()->suspTime[0] = ramp(10);

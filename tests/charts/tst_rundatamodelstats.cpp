@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/gpsdata.h"
@@ -47,7 +48,17 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 // The series of a column, for a test to rewrite: the owners hand them out read-only.
 Vec &writable(RunDataModel *model, int column)
 {
-    return const_cast<Vec &>(*model->columnVector(column));
+    return const_cast<Vec &>(*model->columnSeries(column).vector());
+}
+SeriesVector &writableSeries(RunDataModel *model, int column)
+{
+    return const_cast<SeriesVector &>(*model->columnSeries(column).series());
+}
+
+// A column's samples, whatever form holds them.
+Vec columnValues(const RunDataModel *model, int column)
+{
+    return model->columnSeries(column).toVector();
 }
 
 // Counts the change signals of the 126 statistics, by property name.
@@ -89,11 +100,13 @@ private:
     std::vector<std::pair<const char *, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-double minOf(const Vec &v, int first = 0)
+template <class Series>
+double minOf(const Series &v, int first = 0)
 {
     return *std::min_element(v.begin() + first, v.end());
 }
-double maxOf(const Vec &v, int first = 0)
+template <class Series>
+double maxOf(const Series &v, int first = 0)
 {
     return *std::max_element(v.begin() + first, v.end());
 }
@@ -442,8 +455,8 @@ private Q_SLOTS:
     void gpsBoundsSkipTheFirstFix()
     {
         QVERIFY(open("mtb"));
-        Vec &lat = writable(model(), F::Latitude);
-        Vec &lon = writable(model(), F::Longitude);
+        SeriesVector &lat = writableSeries(model(), F::Latitude);
+        SeriesVector &lon = writableSeries(model(), F::Longitude);
         QVERIFY(lat.size() > 2);
         lat[0] = 0.0;
         lon[0] = 0.0;
@@ -453,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(model()->gpsLonMin(), minOf(lon, 1));
         QCOMPARE(model()->gpsLonMax(), maxOf(lon, 1));
         QVERIFY(model()->gpsLatMin() > 1.0);
-        QCOMPARE(model()->steepnessMax(), maxOf(*model()->columnVector(F::Steepness), 1));
+        QCOMPARE(model()->steepnessMax(), maxOf(columnValues(model(), F::Steepness), 1));
     }
 
     // A series too short for a bound: the values at construction, not the last run's.
@@ -462,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(open("mtb"));
         QVERIFY(model()->gpsLatMin() != -90.0);
         for (int column : {F::Latitude, F::Longitude, F::Altitude, F::Steepness})
-            writable(model(), column).resize(1);
+            writableSeries(model(), column).resize(1);
         Q_EMIT main()->gpsData()->notifyFinishGPSCalculation();
         QCOMPARE(QVector<double>({model()->gpsLatMin(), model()->gpsLatMax(), model()->gpsLonMin(),
                                   model()->gpsLonMax(), model()->gpsAltMin(), model()->gpsAltMax(),
@@ -506,7 +519,7 @@ private Q_SLOTS:
         QVERIFY(model()->getColumnLimit(F::GyroDistributionX) > 0);
 
         Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
-        const Vec &total = *model()->columnVector(F::InternalAccTotal);
+        const Vec &total = columnValues(model(), F::InternalAccTotal);
         QCOMPARE(model()->imuMin(), minOf(total));
         QCOMPARE(model()->imuMax(), maxOf(total));
     }
@@ -526,8 +539,8 @@ private Q_SLOTS:
         model()->updatePositionDistribution();
         model()->updatePositionDistributionRange();
         model()->updateIMUAverages();
-        QCOMPARE(*model()->columnVector(F::ExternalAcc100gDistribution1), Vec{42.0});
-        QCOMPARE(*model()->columnVector(F::SelectionExternalAcc200gDistribution1), Vec{43.0});
+        QCOMPARE(columnValues(model(), F::ExternalAcc100gDistribution1), Vec{42.0});
+        QCOMPARE(columnValues(model(), F::SelectionExternalAcc200gDistribution1), Vec{43.0});
         QCOMPARE(model()->externalAcc100gPositiveAvg1(), 7.0);
         QCOMPARE(model()->externalAcc200gNegativeAvg8(), 7.0);
 
@@ -579,14 +592,14 @@ private Q_SLOTS:
         QFETCH(int, end);
         QVERIFY(open("mtb"));
         main()->header()->headerData()->setSamplingMode(QStringLiteral("PRESSURE"));
-        Vec time(1000);
-        Vec values(1000);
+        SeriesVector time(1000);
+        SeriesVector values(1000);
         for (int i = 0; i < 1000; ++i) {
             time[i] = i;
             values[i] = 1000.0 + i;
         }
-        const_cast<Vec &>(main()->brakesData()->brakeChartTime(0)) = time;
-        const_cast<Vec &>(main()->brakesData()->brakeChartTime(1)) = time;
+        const_cast<SeriesVector &>(main()->brakesData()->brakeChartTime(0)) = time;
+        const_cast<SeriesVector &>(main()->brakesData()->brakeChartTime(1)) = time;
         const_cast<StoredSeries &>(main()->brakesData()->brakeChart(0)) = values;
         const_cast<StoredSeries &>(main()->brakesData()->brakeChart(1)) = values;
         TestRun::select(from, to);
@@ -698,16 +711,16 @@ private Q_SLOTS:
         QCOMPARE(model()->positionDistMinMax(), position);
         // The whole-run refresh covers both speed distributions again.
         model()->updatePositionDistribution();
-        const Vec &gps = *model()->columnVector(F::SpeedDistribution_Gps);
-        const Vec &sensor = *model()->columnVector(F::SpeedDistribution1_Sensor);
+        const Vec &gps = columnValues(model(), F::SpeedDistribution_Gps);
+        const Vec &sensor = columnValues(model(), F::SpeedDistribution1_Sensor);
         QVERIFY(!gps.isEmpty() || !sensor.isEmpty());
         Vec both = gps + sensor;
         both.erase(std::remove_if(both.begin(), both.end(), [](double v) { return std::isnan(v); }), both.end());
         QCOMPARE(model()->speedDistMinMax(), QPointF(minOf(both), maxOf(both)));
         // Position: both suspensions; acceleration: X and Y only.
-        const Vec p = *model()->columnVector(F::PositionDistribution1) + *model()->columnVector(F::PositionDistribution2);
+        const Vec p = columnValues(model(), F::PositionDistribution1) + columnValues(model(), F::PositionDistribution2);
         QCOMPARE(model()->positionDistMinMax(), QPointF(minOf(p), maxOf(p)));
-        const Vec a = *model()->columnVector(F::AccDistributionX) + *model()->columnVector(F::AccDistributionY);
+        const Vec a = columnValues(model(), F::AccDistributionX) + columnValues(model(), F::AccDistributionY);
         QCOMPARE(model()->accDistMinMax(), QPointF(minOf(a), maxOf(a)));
     }
 
@@ -719,7 +732,7 @@ private Q_SLOTS:
         TestRun::select(0.2, 0.8);
         model()->updatePositionDistributionRange();
         for (int column : {F::PressureDistribution1_Selection, F::PressureDistribution2_Selection}) {
-            const Vec &selection = *model()->columnVector(column);
+            const Vec &selection = columnValues(model(), column);
             QCOMPARE(selection.size(), 100);
             QVERIFY(std::abs(std::accumulate(selection.begin(), selection.end(), 0.0) - 100.0) < 1e-9);
         }

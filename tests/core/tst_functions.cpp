@@ -46,6 +46,42 @@ QVector<double> tiedSeries(QRandomGenerator &random, int n)
     return values;
 }
 
+// The filters read and write SeriesVectors; these tests hold their samples as QVectors.
+QVector<double> averaged(const QVector<double> &input, int window)
+{
+    return Functions::movingAverage(SeriesVector(input), window).toVector();
+}
+
+QVector<double> medians(const QVector<double> &input, int window)
+{
+    return Functions::movingMedian(SeriesVector(input), window).toVector();
+}
+
+// clearSeries on a QVector and on a SeriesVector alike.
+template <class Series>
+void checkClearSeries()
+{
+    // A series shared with another is let go: the other keeps its samples and its block.
+    Series channel{1, 2, 3};
+    Series copy = channel;
+    const double *block = channel.constData();
+    Functions::clearSeries(copy);
+    QVERIFY(copy.isEmpty());
+    QVERIFY(channel == (Series{1, 2, 3}));
+    QCOMPARE(channel.constData(), block);
+    QVERIFY(channel.isDetached());
+
+    // A series held alone keeps its room for the next fill.
+    channel.reserve(1000);
+    Functions::clearSeries(channel);
+    QVERIFY(channel.isEmpty());
+    QVERIFY(channel.capacity() >= 1000);
+
+    Series empty;
+    Functions::clearSeries(empty);
+    QVERIFY(empty.isEmpty());
+}
+
 QString describe(const QVector<double> &a, const QVector<double> &b)
 {
     const int i = firstDifference(a, b);
@@ -112,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QVector<double>, input);
         QFETCH(int, window);
         QFETCH(QVector<double>, expected);
-        QCOMPARE(Functions::movingAverage(input, window), expected);
+        QCOMPARE(averaged(input, window), expected);
     }
 
     void movingMedianExamples_data()
@@ -132,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QVector<double>, input);
         QFETCH(int, window);
         QFETCH(QVector<double>, expected);
-        QCOMPARE(Functions::movingMedian(input, window), expected);
+        QCOMPARE(medians(input, window), expected);
     }
 
     // A window argument of 10 spans 11 samples, 100 spans 101.
@@ -152,9 +188,9 @@ private Q_SLOTS:
         // are 1 / span over exactly span samples.
         QVector<double> impulse(4 * span, 0.0);
         impulse[2 * span] = 1.0;
-        const QVector<double> averaged = Functions::movingAverage(impulse, window);
+        const QVector<double> average = averaged(impulse, window);
         int touched = 0;
-        for (double v : averaged) {
+        for (double v : average) {
             if (v != 0.0) {
                 QCOMPARE(v, 1.0 / span);
                 ++touched;
@@ -168,12 +204,12 @@ private Q_SLOTS:
         QVector<double> block(4 * span, 0.0);
         for (int i = 0; i <= h; ++i)
             block[span + i] = 1.0;
-        const QVector<double> medians = Functions::movingMedian(block, window);
-        QCOMPARE(int(std::count(medians.cbegin(), medians.cend(), 1.0)), h + 1);
-        QCOMPARE(medians[span - h - 1], 0.0);
-        QCOMPARE(medians[span - h], 1.0);
-        QCOMPARE(medians[span], 1.0);
-        QCOMPARE(medians[span + 1], 0.0);
+        const QVector<double> median = medians(block, window);
+        QCOMPARE(int(std::count(median.cbegin(), median.cend(), 1.0)), h + 1);
+        QCOMPARE(median[span - h - 1], 0.0);
+        QCOMPARE(median[span - h], 1.0);
+        QCOMPARE(median[span], 1.0);
+        QCOMPARE(median[span + 1], 0.0);
     }
 
     // The fast filters give the bits of the plain algorithm, windows odd and even, on lengths
@@ -197,13 +233,13 @@ private Q_SLOTS:
             const QVector<double> rough = roughSeries(random, n);
             const QVector<double> tied = tiedSeries(random, n);
 
-            const QVector<double> average = Functions::movingAverage(rough, window);
+            const QVector<double> average = averaged(rough, window);
             const QVector<double> expectedAverage = ReferenceFilters::movingAverage(rough, window);
             QVERIFY2(sameBits(average, expectedAverage), qPrintable(describe(average, expectedAverage)));
             QCOMPARE(average.size(), n);
 
             for (const QVector<double> &input : {rough, tied}) {
-                const QVector<double> median = Functions::movingMedian(input, window);
+                const QVector<double> median = medians(input, window);
                 const QVector<double> expectedMedian = ReferenceFilters::movingMedian(input, window);
                 QVERIFY2(sameBits(median, expectedMedian), qPrintable(describe(median, expectedMedian)));
                 QCOMPARE(median.size(), n);
@@ -230,15 +266,15 @@ private Q_SLOTS:
         QVector<double> input(3000);
         for (double &v : input)
             v = specials[random.bounded(8)];
-        const QVector<double> median = Functions::movingMedian(input, window);
+        const QVector<double> median = medians(input, window);
         const QVector<double> expected = ReferenceFilters::movingMedian(input, window, ReferenceFilters::totalOrderLess);
         QVERIFY2(sameBits(median, expected), qPrintable(describe(median, expected)));
 
         // An average over a window of negative zeros is +0, as a sum that starts at 0 gives.
         const QVector<double> negativeZeros(3 * window, -0.0);
-        const QVector<double> averaged = Functions::movingAverage(negativeZeros, window);
-        QVERIFY(sameBits(averaged, ReferenceFilters::movingAverage(negativeZeros, window)));
-        QVERIFY(!std::signbit(averaged.first()));
+        const QVector<double> average = averaged(negativeZeros, window);
+        QVERIFY(sameBits(average, ReferenceFilters::movingAverage(negativeZeros, window)));
+        QVERIFY(!std::signbit(average.first()));
     }
 
     // Inputs without one full window come back unchanged, and nothing outside them is read
@@ -256,20 +292,19 @@ private Q_SLOTS:
         QRandomGenerator random{quint32(window)};
         for (int n = 0; n <= 2 * h; ++n) {
             const QVector<double> input = roughSeries(random, n);
-            QVERIFY(sameBits(Functions::movingAverage(input, window), input));
-            QVERIFY(sameBits(Functions::movingMedian(input, window), input));
+            QVERIFY(sameBits(averaged(input, window), input));
+            QVERIFY(sameBits(medians(input, window), input));
         }
-        QVERIFY(Functions::movingAverage({}, window).isEmpty());
-        QVERIFY(Functions::movingMedian({}, window).isEmpty());
+        QVERIFY(Functions::movingAverage(SeriesVector(), window).isEmpty());
+        QVERIFY(Functions::movingMedian(SeriesVector(), window).isEmpty());
     }
 
     void filtersLeaveInputAlone()
     {
-        const QVector<double> input{9, 1, 8, 2, 7, 3, 6};
-        const QVector<double> copy = input;
+        const SeriesVector input{9, 1, 8, 2, 7, 3, 6};
         Functions::movingAverage(input, 3);
         Functions::movingMedian(input, 3);
-        QVERIFY(sameBits(input, copy));
+        QCOMPARE(input.toVector(), (QVector<double>{9, 1, 8, 2, 7, 3, 6}));
     }
 
     void meanOf_data()
@@ -299,38 +334,21 @@ private Q_SLOTS:
 
     void divideBy()
     {
-        QVector<double> values{2, 4, -6, 0.5};
-        const QVector<double> shared = values;
+        SeriesVector values{2, 4, -6, 0.5};
+        const SeriesVector shared = values;
         Functions::divideBy(values, 2.0);
-        QCOMPARE(values, (QVector<double>{1, 2, -3, 0.25}));
-        QCOMPARE(shared, (QVector<double>{2, 4, -6, 0.5}));
+        QCOMPARE(values.toVector(), (QVector<double>{1, 2, -3, 0.25}));
+        QCOMPARE(shared.toVector(), (QVector<double>{2, 4, -6, 0.5}));
 
-        QVector<double> empty;
+        SeriesVector empty;
         Functions::divideBy(empty, 4095.0);
         QVERIFY(empty.isEmpty());
     }
 
     void clearSeries()
     {
-        // A series shared with another is let go: the other keeps its samples and its block.
-        QVector<double> channel{1, 2, 3};
-        QVector<double> copy = channel;
-        const double *block = channel.constData();
-        Functions::clearSeries(copy);
-        QVERIFY(copy.isEmpty());
-        QCOMPARE(channel, (QVector<double>{1, 2, 3}));
-        QCOMPARE(channel.constData(), block);
-        QVERIFY(channel.isDetached());
-
-        // A series held alone keeps its room for the next fill.
-        channel.reserve(1000);
-        Functions::clearSeries(channel);
-        QVERIFY(channel.isEmpty());
-        QVERIFY(channel.capacity() >= 1000);
-
-        QVector<double> empty;
-        Functions::clearSeries(empty);
-        QVERIFY(empty.isEmpty());
+        checkClearSeries<QVector<double>>();
+        checkClearSeries<SeriesVector>();
     }
 
     void makeTime_data()

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QtTest>
 
 #include <algorithm>
@@ -167,91 +166,6 @@ private Q_SLOTS:
         SeriesBuffer<double> small = SeriesBuffer<double>::uninitialized(1000);
         QVERIFY(!small.isEmpty());
         QCOMPARE(SeriesAllocator::counts().advised, advisedBefore + 1);
-    }
-
-    void giveBackMakesRoom_data()
-    {
-        QTest::addColumn<QVector<int>>("keptMiB");
-        QTest::addColumn<qint64>("roomBytes");
-        QTest::addColumn<QVector<int>>("leftMiB");
-        QTest::newRow("nothing kept") << QVector<int>{} << 8 * MiB << QVector<int>{};
-        QTest::newRow("one block is room enough") << QVector<int>{8, 8} << 8 * MiB << QVector<int>{8};
-        QTest::newRow("two blocks for more") << QVector<int>{8, 8} << 9 * MiB << QVector<int>{};
-        QTest::newRow("largest first") << QVector<int>{4, 16, 6} << 2 * MiB << QVector<int>{4, 6};
-        QTest::newRow("no room asked") << QVector<int>{4} << qint64(0) << QVector<int>{4};
-    }
-    // Memory a run's series took elsewhere sends as many kept bytes back to the system.
-    void giveBackMakesRoom()
-    {
-        QFETCH(QVector<int>, keptMiB);
-        QFETCH(qint64, roomBytes);
-        QFETCH(QVector<int>, leftMiB);
-        Keeping keep;
-        // All made before any goes back, or a later one would take an earlier one's block.
-        QHash<const void *, int> blocks;
-        QVector<SeriesAllocator::Block> made;
-        for (const int mib : keptMiB) {
-            made.append(SeriesAllocator::allocate(size_t(mib) * size_t(MiB)));
-            QVERIFY(made.last().data);
-            blocks.insert(made.last().data, mib);
-        }
-        for (const SeriesAllocator::Block &block : made)
-            SeriesAllocator::release(block);
-        QCOMPARE(SeriesAllocator::counts().keptBlocks, keptMiB.size());
-
-        SeriesAllocator::giveBack(size_t(roomBytes));
-        qint64 leftBytes = 0;
-        for (const int mib : leftMiB)
-            leftBytes += mib * MiB;
-        QCOMPARE(SeriesAllocator::counts().keptBlocks, leftMiB.size());
-        QCOMPARE(qint64(SeriesAllocator::counts().keptBytes), leftBytes);
-        // What went back is unmapped; what is left is still the process's.
-        QVector<int> mappedMiB;
-        for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
-            if (mapped(it.key()))
-                mappedMiB.append(it.value());
-        }
-        std::sort(mappedMiB.begin(), mappedMiB.end());
-        QCOMPARE(mappedMiB, leftMiB);
-    }
-
-    void freshBlocksAskTheOtherKeeperForRoom_data()
-    {
-        QTest::addColumn<bool>("keeping");
-        QTest::addColumn<int>("keptMiB");
-        QTest::addColumn<int>("askedMiB");
-        QTest::addColumn<qint64>("roomAsked");
-        QTest::newRow("fresh block") << true << 0 << 8 << 8 * MiB;
-        QTest::newRow("kept block fits: nothing asked") << true << 8 << 8 << qint64(-1);
-        QTest::newRow("smaller kept block given back first") << true << 2 << 8 << 6 * MiB;
-        QTest::newRow("nobody keeping") << false << 0 << 8 << qint64(-1);
-        QTest::newRow("small blocks ask nothing") << true << 0 << 0 << qint64(-1);
-    }
-    // While another allocator also keeps blocks for the new run, a fresh block made here has it
-    // give back as many bytes: the kept blocks of both never stand beside the new ones.
-    void freshBlocksAskTheOtherKeeperForRoom()
-    {
-        QFETCH(bool, keeping);
-        QFETCH(int, keptMiB);
-        QFETCH(int, askedMiB);
-        QFETCH(qint64, roomAsked);
-        static qint64 asked;
-        asked = -1;
-        SeriesAllocator::setRoomMaker([](size_t bytes) { asked = qint64(bytes); });
-        struct Unset
-        {
-            ~Unset() { SeriesAllocator::setRoomMaker(nullptr); }
-        } unset;
-        std::unique_ptr<Keeping> keep(keeping ? new Keeping : nullptr);
-        if (keptMiB > 0)
-            SeriesAllocator::release(SeriesAllocator::allocate(size_t(keptMiB) * size_t(MiB)));
-        asked = -1;
-
-        const size_t bytes = askedMiB > 0 ? size_t(askedMiB) * size_t(MiB) : size_t(MiB / 8);
-        const SeriesAllocator::Block block = SeriesAllocator::allocate(bytes);
-        QVERIFY(block.data);
-        QCOMPARE(asked, roomAsked);
-        SeriesAllocator::release(block);
     }
 
     void keptBlocksArePoisoned()

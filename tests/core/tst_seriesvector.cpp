@@ -4,7 +4,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace SeriesVectorTest {
 
@@ -80,6 +82,87 @@ private Q_SLOTS:
         QCOMPARE(series.size(), reference.size());
         QCOMPARE(series.toVector(), reference);
         QVERIFY(series.capacity() >= series.size());
+    }
+
+    // Reading a part, a sample or the whole as QVector's calls of the same names do.
+    void readsAsAQVectorDoes_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("count");
+        QTest::newRow("the whole") << 6 << 0 << -1;
+        QTest::newRow("a middle part") << 6 << 2 << 3;
+        QTest::newRow("to the end") << 6 << 4 << -1;
+        QTest::newRow("past the end: clipped") << 6 << 4 << 100;
+        QTest::newRow("from the end") << 6 << 6 << 2;
+        QTest::newRow("from past the end") << 6 << 7 << 2;
+        QTest::newRow("from before the start") << 6 << -2 << 4;
+        QTest::newRow("from before the start, to the end") << 6 << -2 << -1;
+        QTest::newRow("nothing asked") << 6 << 3 << 0;
+        QTest::newRow("empty vector") << 0 << 0 << -1;
+        QTest::newRow("past the first buffer") << 3000 << 1000 << 1500;
+    }
+    void readsAsAQVectorDoes()
+    {
+        QFETCH(int, start);
+        QFETCH(int, from);
+        QFETCH(int, count);
+        const QVector<double> reference = counting<QVector<double>>(start);
+        const SeriesVector series = counting<SeriesVector>(start);
+        QCOMPARE(series.mid(from, count).toVector(), reference.mid(from, count));
+        for (int i : {from, -1, 0, start - 1, start}) {
+            QCOMPARE(series.value(i), reference.value(i));
+            QCOMPARE(series.value(i, -7.0), reference.value(i, -7.0));
+        }
+        QVERIFY(std::equal(series.constBegin(), series.constEnd(), reference.constBegin(), reference.constEnd()));
+        // The whole vector is a copy sharing its samples, as QVector's is.
+        if (start > 0)
+            QCOMPARE(series.mid(0).isSharedWith(series), reference.mid(0).isSharedWith(reference));
+    }
+
+    void sizedAsAQVectorIs_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("value");
+        QTest::newRow("none") << 0 << 1.5;
+        QTest::newRow("one") << 1 << -2.0;
+        QTest::newRow("past the first buffer") << 3000 << 0.25;
+        QTest::newRow("zeros") << 5 << 0.0;
+    }
+    void sizedAsAQVectorIs()
+    {
+        QFETCH(int, count);
+        QFETCH(double, value);
+        QCOMPARE(SeriesVector(count, value).toVector(), QVector<double>(count, value));
+        QCOMPARE(SeriesVector(count).toVector(), QVector<double>(count));
+    }
+
+    // Equal as QVectors are: copies sharing their samples at once (a NaN among them too),
+    // others sample by sample as doubles compare.
+    void equalAsQVectorsAre_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QVector<double>>("a");
+        QTest::addColumn<QVector<double>>("b");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("a copy") << QVector<double>{1, 2} << QVector<double>() << true;
+        QTest::newRow("a copy holding a NaN") << QVector<double>{1, nan} << QVector<double>() << true;
+        QTest::newRow("same samples apart") << QVector<double>{1, 2} << QVector<double>{1, 2} << false;
+        QTest::newRow("NaNs apart") << QVector<double>{1, nan} << QVector<double>{1, nan} << false;
+        QTest::newRow("zeros of both signs apart") << QVector<double>{0.0} << QVector<double>{-0.0} << false;
+        QTest::newRow("other sizes") << QVector<double>{1, 2} << QVector<double>{1} << false;
+        QTest::newRow("both empty") << QVector<double>() << QVector<double>() << false;
+    }
+    void equalAsQVectorsAre()
+    {
+        QFETCH(QVector<double>, a);
+        QFETCH(QVector<double>, b);
+        QFETCH(bool, shared);
+        const QVector<double> referenceB = shared ? a : b;
+        const SeriesVector seriesA(a);
+        const SeriesVector seriesB = shared ? seriesA : SeriesVector(b);
+        QCOMPARE(seriesA == seriesB, a == referenceB);
+        QCOMPARE(seriesA != seriesB, a != referenceB);
     }
 
     // A copy shares the samples until one of the two is written; the other never sees it.

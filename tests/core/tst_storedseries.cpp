@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "core/storedseries.h"
 
 #include <QtTest>
@@ -102,8 +103,9 @@ private Q_SLOTS:
             QVector<double> block(values.size() - from, 42.0);
             s.copyTo(from, block.size(), block.data());
             QVERIFY(std::memcmp(block.constData(), values.constData() + from, size_t(block.size()) * sizeof(double)) == 0);
-            const QVector<double> mid = s.mid(from);
-            QVERIFY(std::memcmp(mid.constData(), values.constData() + from, size_t(mid.size()) * sizeof(double)) == 0);
+            const SeriesVector mid = s.mid(from);
+            QVERIFY(mid.isEmpty()
+                    || std::memcmp(mid.constData(), values.constData() + from, size_t(mid.size()) * sizeof(double)) == 0);
         }
         // A quotient over the narrow series is the divided copy of its doubles.
         QVector<double> divided = values;
@@ -167,7 +169,7 @@ private Q_SLOTS:
         QVector<double> divided = source.mid(0, length < 0 ? -1 : std::min(length, source.size()));
         for (double &v : divided)
             v /= divisor;
-        const StoredSeries s = StoredSeries::quotient(source, divisor, length);
+        const StoredSeries s = StoredSeries::quotient(StoredSeries(source), divisor, length);
         QCOMPARE(s.form(), StoredSeries::Form::Quotient);
         QCOMPARE(StoredSeries::quotient(StoredSeries::narrowed(source), divisor, length).form(), StoredSeries::Form::Quotient);
         const QString narrowDifference =
@@ -234,26 +236,26 @@ private Q_SLOTS:
     void scaledSharingAndSources()
     {
         QVector<double> source{4095, 2048, 0};
-        const StoredSeries quotient = StoredSeries::quotient(source, 4095.0);
+        const StoredSeries quotient = StoredSeries::quotient(StoredSeries(source), 4095.0);
         const StoredSeries ofQuotient = StoredSeries::scaled(quotient, 150.0, 100.0);
         QCOMPARE(ofQuotient.form(), StoredSeries::Form::Scaled);
         QVERIFY(ofQuotient.buffer() != quotient.buffer());
         for (int i = 0; i < source.size(); ++i)
             QVERIFY(sameBits(ofQuotient.at(i), source[i] / 4095.0 * 150.0 / 100.0));
 
-        const StoredSeries a = StoredSeries::scaled(source, 150.0, 100.0);
-        QVERIFY(a.isSharedWith(StoredSeries::scaled(source, 150.0, 100.0)));
-        QVERIFY(!a.isSharedWith(StoredSeries::scaled(source, 150.0, 50.0)));
-        QVERIFY(!a.isSharedWith(StoredSeries::scaled(source, 100.0, 100.0)));
-        QVERIFY(!a.isSharedWith(StoredSeries::quotient(source, 100.0)));
+        const StoredSeries a = StoredSeries::scaled(StoredSeries(source), 150.0, 100.0);
+        QVERIFY(a.isSharedWith(StoredSeries::scaled(StoredSeries(source), 150.0, 100.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::scaled(StoredSeries(source), 150.0, 50.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::scaled(StoredSeries(source), 100.0, 100.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::quotient(StoredSeries(source), 100.0)));
         QVERIFY(!a.isSharedWith(StoredSeries(source)));
-        StoredSeries zero = StoredSeries::scaled(source, 0.0, 1.0);
-        QVERIFY(!zero.isSharedWith(StoredSeries::scaled(source, -0.0, 1.0)));
+        StoredSeries zero = StoredSeries::scaled(StoredSeries(source), 0.0, 1.0);
+        QVERIFY(!zero.isSharedWith(StoredSeries::scaled(StoredSeries(source), -0.0, 1.0)));
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QVERIFY(!StoredSeries::scaled(source, nan, 1.0).isSharedWith(StoredSeries::scaled(source, nan, 1.0)));
+        QVERIFY(!StoredSeries::scaled(StoredSeries(source), nan, 1.0).isSharedWith(StoredSeries::scaled(StoredSeries(source), nan, 1.0)));
         // Not shared, yet the same samples bit for bit.
         QVERIFY(StoredSeries::sameBits(zero, StoredSeries(QVector<double>{0.0, 0.0, 0.0})));
-        QVERIFY(!StoredSeries::sameBits(StoredSeries::scaled(source, -0.0, 1.0), StoredSeries(QVector<double>{0.0, 0.0, 0.0})));
+        QVERIFY(!StoredSeries::sameBits(StoredSeries::scaled(StoredSeries(source), -0.0, 1.0), StoredSeries(QVector<double>{0.0, 0.0, 0.0})));
         // The scaled series keep the source's buffer alive.
         source = QVector<double>();
         QVERIFY(!a.isDetached()); // `zero` reads it too
@@ -266,14 +268,15 @@ private Q_SLOTS:
     void seriesRefReadsEitherOwner()
     {
         const QVector<double> values{0.5, -0.0, 3.0, std::numeric_limits<double>::quiet_NaN()};
+        const SeriesVector series(values);
         const StoredSeries narrow = StoredSeries::narrowed(values);
-        const StoredSeries scaled = StoredSeries::scaled(values, 3.0, 7.0);
+        const StoredSeries scaled = StoredSeries::scaled(StoredSeries(values), 3.0, 7.0);
         QVector<double> scaledValues;
         for (double v : values)
             scaledValues.append(v * 3.0 / 7.0);
         for (const auto &pair :
-             {std::make_pair(SeriesRef(values), values), std::make_pair(SeriesRef(narrow), values),
-              std::make_pair(SeriesRef(scaled), scaledValues)}) {
+             {std::make_pair(SeriesRef(values), values), std::make_pair(SeriesRef(series), values),
+              std::make_pair(SeriesRef(narrow), values), std::make_pair(SeriesRef(scaled), scaledValues)}) {
             // Named copies, not a structured binding: lambdas may not capture bindings before C++20.
             const SeriesRef &ref = pair.first;
             const QVector<double> &expected = pair.second;
@@ -300,6 +303,64 @@ private Q_SLOTS:
         QCOMPARE(SeriesRef().size(), 0);
     }
 
+    // A store channel decoded as doubles is held in the decoded vector's own buffer and handed
+    // out as it: its readers share it, none copies it. A narrow one is handed out as a copy of
+    // the same bits.
+    void decodedDoublesAreSharedNotCopied_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("time base") << QVector<double>{0.0, 0.001, 0.002, 0.1} << false;
+        QTest::newRow("narrowed counts") << QVector<double>{1, 2, 4095, 0} << true;
+        QTest::newRow("kept doubles that would narrow") << QVector<double>{1, 2, 3} << false;
+        QTest::newRow("empty") << QVector<double>() << false;
+    }
+    void decodedDoublesAreSharedNotCopied()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(bool, narrow);
+        const SeriesVector decoded(values);
+        const StoredSeries s = narrow ? StoredSeries::narrowed(decoded) : StoredSeries(decoded);
+        const QString difference = differenceFrom(s, values);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(s.toSeries().toVector(), values);
+        QCOMPARE(s.mid(1).toVector(), values.mid(1));
+        if (narrow) {
+            QVERIFY(!s.doubles());
+            QVERIFY(!s.toSeries().isSharedWith(decoded));
+            return;
+        }
+        QCOMPARE(s.doublesVector().size(), values.size());
+        QVERIFY(values.isEmpty() || s.doublesVector().isSharedWith(decoded));
+        QVERIFY(values.isEmpty() || s.toSeries().isSharedWith(decoded));
+        QCOMPARE(s.buffer(), static_cast<const void *>(decoded.constData()));
+        // A QVector is a new one.
+        QCOMPARE(s.toVector(), values);
+        QVERIFY(values.isEmpty() || s.toVector().constData() != decoded.constData());
+    }
+
+    // References to two owners' series are two series, whatever those hold: figures kept for
+    // one are not the other's.
+    void seriesRefsTellTheirOwnersApart()
+    {
+        const SeriesVector a{1, 2, 3};
+        const SeriesVector b{1, 2, 3};
+        const QVector<double> q{1, 2, 3};
+        const StoredSeries s(a);
+        const SeriesRef refs[] = {SeriesRef(a), SeriesRef(b), SeriesRef(q), SeriesRef(s), SeriesRef()};
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j)
+                QCOMPARE(refs[i].isSameSeries(refs[j]), i == j);
+        }
+        QVERIFY(SeriesRef(a).isSameSeries(SeriesRef(a)));
+        QCOMPARE(SeriesRef(a).series(), &a);
+        QVERIFY(!SeriesRef(a).vector());
+        QVERIFY(!SeriesRef(a).stored());
+        QCOMPARE(SeriesRef(a).doubles(), a.constData());
+        QVERIFY(SeriesRef(a).shared().isSharedWith(StoredSeries(a)));
+        QCOMPARE(SeriesRef(a).toVector(), q);
+    }
+
     // Copies share the buffer; the copy held last is detached, so a test can tell that the
     // application let the series go.
     void copiesShareTheBuffer()
@@ -311,10 +372,10 @@ private Q_SLOTS:
         QVERIFY(!copy.isDetached());
 
         QVector<double> source{10, 20, 30};
-        const StoredSeries a = StoredSeries::quotient(source, 10.0);
-        QVERIFY(a.isSharedWith(StoredSeries::quotient(source, 10.0)));
-        QVERIFY(!a.isSharedWith(StoredSeries::quotient(source, 5.0)));
-        QVERIFY(!a.isSharedWith(StoredSeries::quotient(source, 10.0, 2)));
+        const StoredSeries a = StoredSeries::quotient(StoredSeries(source), 10.0);
+        QVERIFY(a.isSharedWith(StoredSeries::quotient(StoredSeries(source), 10.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::quotient(StoredSeries(source), 5.0)));
+        QVERIFY(!a.isSharedWith(StoredSeries::quotient(StoredSeries(source), 10.0, 2)));
         QVERIFY(!a.isSharedWith(StoredSeries(source))); // the same buffer read otherwise
         source = QVector<double>();
         QVERIFY(a.isDetached());

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "core/wholeseriesfigures.h"
 
 #include <QtTest>
@@ -25,19 +26,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(bool, found);
-        QVector<double> a{1, 2, 3};
-        QVector<double> b{4, 5, 6};
+        SeriesVector a{1, 2, 3};
+        SeriesVector b{4, 5, 6};
         WholeSeriesFigures<double, 2> kept;
         QVERIFY(!kept.find({&a, &b}, 0, 3));
         kept.keep({&a, &b}, 0, 3, 42.0);
         qint64 to = 3;
-        QVector<double> elsewhere;
+        SeriesVector elsewhere;
         if (change == QLatin1String("rewriteFirst"))
             a[1] = 7;
         else if (change == QLatin1String("rewriteSecond"))
             b.data()[0] = 8;
         else if (change == QLatin1String("replace"))
-            a = QVector<double>{1, 2, 3};
+            a = SeriesVector{1, 2, 3};
         else if (change == QLatin1String("copy"))
             elsewhere = a;
         else if (change == QLatin1String("range"))

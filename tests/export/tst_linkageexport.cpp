@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/gpsdata.h"
 #include "channels/suspensiondata.h"
@@ -144,7 +145,7 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
         spec.samples = 100;
         QVERIFY(openMain(spec));
-        QVector<double> time = main()->controller()->channel(RunController::Time).toVector();
+        SeriesVector time = main()->controller()->channel(RunController::Time).toSeries();
         time[50] = seconds;
         main()->controller()->channel(RunController::Time) = time;
         select(0.5, 0.51);

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "core/cppuilogic.h"
 #include "app/jol.h"
 #include "export/exportrun.h"
@@ -344,7 +345,10 @@ private Q_SLOTS:
         // The store outgrows the GPS series: the extra samples have no speed.
         for (int c : {0, 17, 82}) {
             StoredSeries &channel = main()->controller()->channel(c);
-            channel = channel.toVector() + QVector<double>(10, 1.0);
+            SeriesVector grown = channel.toSeries();
+            for (int k = 0; k < 10; ++k)
+                grown.append(1.0);
+            channel = grown;
         }
         select(0.0, 1.0);
         const QString path = exportPath(spec);
@@ -377,7 +381,7 @@ private Q_SLOTS:
         RunSpec spec = jolgen::preset(QStringLiteral("chr-v11"));
         spec.samples = 100;
         QVERIFY(TestRun::openMain(write(spec)));
-        QVector<double> time = main()->controller()->channel(RunController::Time).toVector();
+        SeriesVector time = main()->controller()->channel(RunController::Time).toSeries();
         time[50] = seconds;
         main()->controller()->channel(RunController::Time) = time;
         select(0.5, 0.51);

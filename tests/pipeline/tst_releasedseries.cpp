@@ -2,6 +2,7 @@
 // decoded, its store channels once the new file is in the store, so the two runs are never
 // held at once. A read that ends without a file gives the run on screen back, series and all.
 
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/fastfouriertransform.h"
@@ -218,12 +219,12 @@ private Q_SLOTS:
 
 private:
     // The run's series on the sampling rate's time base, by name.
-    static QList<QPair<QString, QVector<double>>> timeBases();
+    static QList<QPair<QString, SeriesVector>> timeBases();
     QString writeKind(const QString &kind);
 };
 
 namespace {
-using Spectra = const std::array<QVector<double>, 4> &(FastFourierTransform::*)() const;
+using Spectra = const std::array<SeriesVector, 4> &(FastFourierTransform::*)() const;
 const Spectra kSpectra[] = {&FastFourierTransform::travelSpectrum,     &FastFourierTransform::travelAxis,
                             &FastFourierTransform::velocitySpectrum,   &FastFourierTransform::velocityAxis,
                             &FastFourierTransform::accelerationSpectrum, &FastFourierTransform::accelerationAxis};
@@ -231,7 +232,7 @@ const Spectra kSpectra[] = {&FastFourierTransform::travelSpectrum,     &FastFour
 bool holdsNoSpectrum(const FastFourierTransform *fft)
 {
     for (Spectra family : kSpectra) {
-        for (const QVector<double> &series : (fft->*family)()) {
+        for (const SeriesVector &series : (fft->*family)()) {
             if (!series.isEmpty())
                 return false;
         }
@@ -297,11 +298,11 @@ void TestReleasedSeries::spectraOfTravelInMm()
     QSignalSpy arrived(fft, &FastFourierTransform::spectraChanged);
     fft->setWanted(&view, true);
     QVERIFY(arrived.wait(120000));
-    const QVector<double> travel0 = fft->travelSpectrum()[0];
+    const SeriesVector travel0 = fft->travelSpectrum()[0];
 
     FastFourierTransform::Inputs literal = fft->runInputs();
-    const std::array<QVector<double>, 2> mm = {d->suspensionData()->travelMm[0].toVector(),
-                                               d->suspensionData()->travelMm[1].toVector()};
+    const std::array<SeriesVector, 2> mm = {d->suspensionData()->travelMm[0].toSeries(),
+                                            d->suspensionData()->travelMm[1].toSeries()};
     literal.travel[0] = &mm[0];
     literal.travel[1] = &mm[1];
     FastFourierTransform onTheSpot(nullptr);
@@ -427,10 +428,10 @@ QString TestReleasedSeries::writeKind(const QString &kind)
     return writeFixture(m_dir.path(), kind, spec);
 }
 
-QList<QPair<QString, QVector<double>>> TestReleasedSeries::timeBases()
+QList<QPair<QString, SeriesVector>> TestReleasedSeries::timeBases()
 {
     const RunData *d = mainData();
-    QList<QPair<QString, QVector<double>>> bases;
+    QList<QPair<QString, SeriesVector>> bases;
     const auto four = [&bases](const char *name, const auto &series) {
         for (size_t i = 0; i < series.size(); ++i)
             bases.append({QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i), series[i]});
@@ -470,7 +471,7 @@ void TestReleasedSeries::timeBasesShareTheStoreTime()
 {
     QFETCH(QString, kind);
     QVERIFY(TestRun::openMain(writeKind(kind)));
-    const QVector<double> time = mainData()->controller()->channel(C::Time).toVector();
+    const SeriesVector time = mainData()->controller()->channel(C::Time).toSeries();
     QVERIFY(!time.isEmpty());
     const auto check = [&time](const char *after) {
         int full = 0;
@@ -594,7 +595,7 @@ void TestReleasedSeries::incrementsAreMadeWhenRead()
         QVERIFY(increments->heldImuIncrements(axis).isEmpty());
 
     // The literal sum, in order.
-    const auto literal = [](const QVector<double> &s) {
+    const auto literal = [](const SeriesVector &s) {
         QVector<double> r;
         double sum = 0.0;
         for (int k = 0; k + 1 < s.size(); ++k) {
@@ -603,7 +604,7 @@ void TestReleasedSeries::incrementsAreMadeWhenRead()
         }
         return r;
     };
-    const QVector<double> fork = increments->suspensionIncrements(0);
+    const SeriesVector fork = increments->suspensionIncrements(0);
     QVERIFY(sameBits(fork, literal(suspension->travelPercent[0])));
     QVERIFY(sameBits(increments->heldSuspensionIncrements(0), fork));
     QVERIFY(increments->heldSuspensionIncrements(1).isEmpty()); // not read yet

@@ -4,7 +4,11 @@
 // compute after that. What no new series took goes back to the system once the layers end.
 
 #include "app/jol.h"
+#include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
+#include "channels/gpsdata.h"
+#include "channels/speeddata.h"
+#include "channels/suspensiondata.h"
 #include "core/seriesallocator.h"
 #include "jolgen/jolgen.h"
 #include "pipeline/run.h"
@@ -14,17 +18,98 @@
 #include "support/mainrun.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
 using namespace jolgen;
 
+namespace {
+
+// Large blocks of the open run's computed series of doubles, by block.
+using Getter = const SeriesVector &(*)(const RunData &data);
+const std::vector<std::pair<const char *, Getter>> &layerSeries()
+{
+    static const std::vector<std::pair<const char *, Getter>> series{
+        {"smoothed travel", [](const RunData &d) -> const SeriesVector & { return d.suspensionData()->smoothedTravel[0]; }},
+        {"travel", [](const RunData &d) -> const SeriesVector & { return d.suspensionData()->travelPercent[0]; }},
+        {"velocity", [](const RunData &d) -> const SeriesVector & { return d.suspensionData()->velocity[0]; }},
+        {"acceleration", [](const RunData &d) -> const SeriesVector & { return d.suspensionData()->acceleration[0]; }},
+        {"IMU x", [](const RunData &d) -> const SeriesVector & { return d.accelerometerData()->internalAccX(); }},
+    };
+    return series;
+}
+QHash<const void *, QString> layerBlocks()
+{
+    const RunData &data = *Jol::instance()->run()->mainData();
+    QHash<const void *, QString> blocks;
+    for (const auto &named : layerSeries()) {
+        const SeriesVector &series = named.second(data);
+        if (qint64(series.capacity()) * qint64(sizeof(double)) >= qint64(SeriesAllocator::LargeBlock))
+            blocks.insert(series.constData(), QLatin1String(named.first));
+    }
+    return blocks;
+}
+
+// The buffers of the open run's store channels and of its suspension and IMU series.
+QSet<const void *> runBlocks()
+{
+    const RunData &data = *Jol::instance()->run()->mainData();
+    QSet<const void *> blocks;
+    for (int number = 0; number < RunController::ChannelCount; ++number)
+        blocks.insert(data.controller()->channel(number).buffer());
+    const SuspensionData &s = *data.suspensionData();
+    for (const auto *four : {&s.smoothedTravel, &s.suspTime, &s.travelPercent, &s.velocityTime, &s.velocity,
+                             &s.wheelVelocity, &s.accelerationTime, &s.acceleration, &s.wheelAcceleration}) {
+        for (const SeriesVector &series : *four)
+            blocks.insert(series.constData());
+    }
+    for (const auto *four : {&s.travelMm, &s.wheelPercent, &s.wheelMm}) {
+        for (const StoredSeries &series : *four)
+            blocks.insert(series.buffer());
+    }
+    const auto imu = data.accelerometerData()->snapshot();
+    for (const SeriesVector &series : imu->m_internal)
+        blocks.insert(series.constData());
+    blocks.insert(imu->m_internalAccTotal.constData());
+    blocks.insert(imu->m_leaningAngle.constData());
+    const auto gps = data.gpsData()->snapshot();
+    for (const SeriesVector *series : {&gps->fullSpeed, &gps->fullSteepness, &gps->fullDistance, &gps->time,
+                                       &gps->latitude, &gps->longitude, &gps->altitude, &gps->speed,
+                                       &gps->steepness, &gps->distance})
+        blocks.insert(series->constData());
+    const auto speed = data.speedData()->snapshot();
+    for (const auto *perSlot : {&speed->workTime, &speed->workSpeed, &speed->workDistance, &speed->speedTime,
+                              &speed->speed, &speed->distance}) {
+        for (const SeriesVector &series : *perSlot)
+            blocks.insert(series.constData());
+    }
+    for (int slot = 0; slot < BrakesData::BrakeSlots; ++slot) {
+        for (const StoredSeries *series : {&data.brakesData()->brakeRaw(slot), &data.brakesData()->brakeConv(slot),
+                                           &data.brakesData()->brakeChart(slot)})
+            blocks.insert(series->buffer());
+    }
+    blocks.remove(nullptr);
+    return blocks;
+}
+
+} // namespace
+
 class TestSeriesReuse : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+
+    // A ride long enough for a 16-bit series of a megabyte and more.
+    QString longRide(const QString &name) const
+    {
+        RunSpec spec = preset(QStringLiteral("v3-mtb"));
+        spec.signal = Signal::Ride;
+        spec.samples = 600000;
+        return writeFixture(m_dir.path(), name, spec);
+    }
 
     static bool narrowAndLarge(const StoredSeries &series)
     {
@@ -70,17 +155,14 @@ private Q_SLOTS:
 
     void layersSeriesTakeTheClosedRunsBlocks()
     {
-        // Long enough for a 16-bit series of a megabyte and more.
-        RunSpec spec = preset(QStringLiteral("v3-mtb"));
-        spec.signal = Signal::Ride;
-        spec.samples = 600000;
-        const QString path = writeFixture(m_dir.path(), QStringLiteral("long"), spec);
+        const QString path = longRide(QStringLiteral("long"));
         QVERIFY(!path.isEmpty());
 
         QVERIFY(TestRun::openMain(path));
         const QHash<const void *, int> closedStore = narrowStoreBlocks();
         QVERIFY2(!closedStore.isEmpty(), "no store channel is held narrow in a large block");
         QVERIFY2(!narrowBrakeBlocks().isEmpty(), "no brake series is held narrow in a large block");
+        const QSet<const void *> closed = runBlocks();
         const quint64 reusedBefore = SeriesAllocator::counts().reused;
 
         QVERIFY(TestRun::openMain(path));
@@ -89,16 +171,42 @@ private Q_SLOTS:
         QCOMPARE(store.size(), closedStore.size());
         for (auto it = store.cbegin(); it != store.cend(); ++it)
             QVERIFY2(!closedStore.contains(it.key()), qPrintable(QStringLiteral("store channel %1").arg(it.value())));
-        // Computed after the take-over: the closed store's blocks.
+        // Computed after the take-over: blocks of the closed run's (its store's, or the series
+        // its layers computed, which take the same way).
         const QHash<const void *, int> brakes = narrowBrakeBlocks();
         QVERIFY(!brakes.isEmpty());
         for (auto it = brakes.cbegin(); it != brakes.cend(); ++it)
-            QVERIFY2(closedStore.contains(it.key()), qPrintable(QStringLiteral("brake slot %1").arg(it.value())));
+            QVERIFY2(closed.contains(it.key()), qPrintable(QStringLiteral("brake slot %1").arg(it.value())));
         QVERIFY(SeriesAllocator::counts().reused - reusedBefore >= quint64(brakes.size()));
 
         // The layers have ended: the blocks nothing took are the system's again.
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(SeriesAllocator::counts().keptBlocks, 0);
+    }
+
+    // The series of doubles the layers compute are the allocator's too: opened again, the run
+    // computes them into blocks the closed run's series gave back (not each: a request of a
+    // size nothing kept fits sends kept blocks back to the system).
+    void layersDoublesTakeTheClosedRunsBlocks()
+    {
+        const QString path = longRide(QStringLiteral("doubles"));
+        QVERIFY(!path.isEmpty());
+
+        QVERIFY(TestRun::openMain(path));
+        QCOMPARE(layerBlocks().size(), int(layerSeries().size()));
+        const QSet<const void *> closed = runBlocks();
+        const quint64 reusedBefore = SeriesAllocator::counts().reused;
+
+        QVERIFY(TestRun::openMain(path));
+        const QHash<const void *, QString> layers = layerBlocks();
+        QCOMPARE(layers.size(), int(layerSeries().size()));
+        QStringList fresh;
+        for (auto it = layers.cbegin(); it != layers.cend(); ++it) {
+            if (!closed.contains(it.key()))
+                fresh.append(it.value());
+        }
+        QVERIFY2(fresh.size() < layers.size(), qPrintable(fresh.join(QLatin1String(", "))));
+        QVERIFY(SeriesAllocator::counts().reused - reusedBefore >= quint64(layers.size()));
     }
 };
 

@@ -268,7 +268,7 @@ QStringList TestSupport::heldIncrements(QObject *run) const
     if (!data)
         return out;
     const IncrementalCharts *sums = data->incrementalCharts();
-    const auto digest = [&out](const QVector<double> &values) {
+    const auto digest = [&out](const SeriesVector &values) {
         out << (values.isEmpty() ? QString()
                                  : QString::fromLatin1(QCryptographicHash::hash(
                                        QByteArray::fromRawData(reinterpret_cast<const char *>(values.constData()),

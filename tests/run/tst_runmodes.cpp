@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/brakesdata.h"
 #include "core/functions.h"
 #include "core/chartsvisibmgr.h"

@@ -70,7 +70,9 @@ inline Result histogram(const double *samples, long long from, long long to, con
     return r;
 }
 
-inline Result histogram(const QVector<double> &samples, long long from, long long to, const Layout &l, bool hideZero)
+// Over a vector of doubles (QVector or SeriesVector).
+template <class Samples>
+Result histogram(const Samples &samples, long long from, long long to, const Layout &l, bool hideZero)
 {
     return histogram(samples.constData(), from, to, l, hideZero);
 }

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
@@ -24,7 +25,7 @@
 namespace tst_autotuning {
 
 using namespace AutoTuning_NS;
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 using Grades = QVector<int>;
 
 namespace {

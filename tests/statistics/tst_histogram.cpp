@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "statistics/histogram.h"
@@ -154,11 +155,12 @@ private Q_SLOTS:
         QFETCH(int, length);
         const Families::Entry e = Families::entry(family);
         std::mt19937 random(uint(qHash(family)) ^ uint(length) ^ 0x5eedu);
-        const QVector<double> series = hostileSeries(e.expected, length, random);
+        const QVector<double> values = hostileSeries(e.expected, length, random);
+        const SeriesVector series(values);
         const QVector<QPair<int, int>> ranges{{1, length - 1}, {0, length - 1}, {1, length},
                                               {length / 10, length - length / 7}, {length / 3, length * 2 / 3},
                                               {length / 2, length / 2}, {0, length}};
-        Literal::Counts literalCounts(series, e.expected);
+        Literal::Counts literalCounts(values, e.expected);
         for (bool runHideZero : {false, true}) {
             Histogram::RunResults kept;
             QVector<double> runValues, runX;
@@ -209,7 +211,8 @@ private Q_SLOTS:
         const int block = int(Histogram::RunResults::BlockSamples);
         const Families::Entry e = Families::entry(family);
         std::mt19937 random(uint(qHash(family)) ^ uint(length) ^ uint(keptFrom) ^ 0xb10cu);
-        const QVector<double> series = hostileSeries(e.expected, length, random);
+        const QVector<double> values = hostileSeries(e.expected, length, random);
+        const SeriesVector series(values);
         const int k = keptFrom;
         QVector<QPair<int, int>> ranges{{k + block, k + 2 * block},     {k + block - 1, k + 2 * block + 1},
                                         {k + block + 1, k + 2 * block - 1}, {k + 1, length - 1},
@@ -222,7 +225,7 @@ private Q_SLOTS:
             const int b = index(random);
             ranges << qMakePair(std::min(a, b), std::max(a, b));
         }
-        Literal::Counts literalCounts(series, e.expected);
+        Literal::Counts literalCounts(values, e.expected);
         for (bool runHideZero : {false, true}) {
             Histogram::RunResults kept;
             QVector<double> runValues, runX;
@@ -473,11 +476,11 @@ private Q_SLOTS:
         family.width = 1.0;
         family.scale = 10;
         family.hideZeroBins = {0};
-        QVector<double> series;
+        SeriesVector series;
         // Two halves of different spread, so that a shorter range or other bins count
         // differently from the whole run.
         for (int k = 0; k < 1000; ++k)
-            series << (k < 500 ? double((k * 7) % 10) : double(k % 3)) + 0.25;
+            series.append((k < 500 ? double((k * 7) % 10) : double(k % 3)) + 0.25);
         QVector<double> runValues, runX, selValues, selX;
         Histogram::RunResults kept;
         kept.compute({{series.constData(), 0, series.size(), &family, false, &runValues, &runX, &series}}, false);
@@ -491,7 +494,7 @@ private Q_SLOTS:
             for (int k = 0; k < series.size(); ++k)
                 p[k] = 0.25;
         } else if (change == QLatin1String("replace")) {
-            series = QVector<double>(series.cbegin(), series.cend());
+            series = SeriesVector(series.toVector());
         } else if (change == QLatin1String("range")) {
             to = 500;
         } else if (change == QLatin1String("hideZero")) {

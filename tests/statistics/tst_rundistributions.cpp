@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "support/appfixture.h"
@@ -144,8 +145,8 @@ private Q_SLOTS:
         gyro->computeInRange(int(indexAt(n, u)), int(indexAt(n, v)));
         const Literal::Layout imu = Families::entry(fine ? "imu fine" : "imu coarse").expected;
         const Literal::Layout rate = Families::entry(fine ? "gyro fine" : "gyro coarse").expected;
-        const QVector<double> *accAxes[3] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
-        const QVector<double> *gyroAxes[3] = {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+        const SeriesVector *accAxes[3] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
+        const SeriesVector *gyroAxes[3] = {&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
         for (int axis = 0; axis < 3; ++axis) {
             QVERIFY(sameBits(acc->imuValues(axis), Literal::histogram(*accAxes[axis], 0, n, imu, hideZero).values));
             QVERIFY(sameBits(acc->imuSelectionValues(axis),
@@ -175,7 +176,7 @@ private Q_SLOTS:
                     QVERIFY(acc->externalSelectionValues(f, i).isEmpty());
                     continue;
                 }
-                const QVector<double> &s = sources[size_t(i)];
+                const SeriesVector &s = sources[size_t(i)];
                 QVERIFY(sameBits(acc->externalValues(f, i), Literal::histogram(s, 0, n, ext, hideZero).values));
                 QVERIFY(sameBits(acc->externalSelectionValues(f, i),
                                  Literal::histogram(s, indexAt(n, u), indexAt(n, v), ext, hideZero).values));
@@ -210,10 +211,10 @@ private Q_SLOTS:
         speed->computeGpsSpeedDistribution();
         const Literal::Layout band = Families::entry("speed").expected;
         for (int i = 0; i < c->count(RunController::SpeedCount); ++i) {
-            const QVector<double> &s = run()->speedData()->getSpeed(i);
+            const SeriesVector &s = run()->speedData()->getSpeed(i);
             QVERIFY(sameBits(speed->sensorValues(i), Literal::histogram(s, 0, s.size(), band, false).values));
         }
-        const QVector<double> &gps = run()->gpsData()->getFullSpeed();
+        const SeriesVector &gps = run()->gpsData()->getFullSpeed();
         QVERIFY(sameBits(speed->gpsValues(), Literal::histogram(gps, 0, gps.size(), band, false).values));
         QVERIFY(sameBits(speed->gpsXAxis(), Literal::histogram(gps, 0, 0, band, false).xAxis));
 
@@ -227,7 +228,7 @@ private Q_SLOTS:
         const int pressures = c->count(RunController::PressureCount);
         QCOMPARE(pressures, file.startsWith("calderun") ? 2 : 0);
         for (int i = 0; i < pressures; ++i) {
-            const QVector<double> &s = p.getPressure(i);
+            const SeriesVector &s = p.getPressure(i);
             QVERIFY(sameBits(pressure->runValues(i), Literal::histogram(s, 0, s.size(), bar, false).values));
             QVERIFY(sameBits(pressure->selectionValues(i),
                              Literal::histogram(s, indexAt(pressureSamples, u),
@@ -240,9 +241,9 @@ private Q_SLOTS:
         // Running sums of the six IMU axes.
         IncrementalCharts *inc = run()->incrementalCharts();
         inc->computeImuIncrements();
-        const QVector<double> *sums[6] = {&inc->accXIncrements(),  &inc->accYIncrements(),  &inc->accZIncrements(),
+        const SeriesVector *sums[6] = {&inc->accXIncrements(),  &inc->accYIncrements(),  &inc->accZIncrements(),
                                           &inc->gyroXIncrements(), &inc->gyroYIncrements(), &inc->gyroZIncrements()};
-        const QVector<double> *sources[6] = {accAxes[0], accAxes[1], accAxes[2], gyroAxes[0], gyroAxes[1], gyroAxes[2]};
+        const SeriesVector *sources[6] = {accAxes[0], accAxes[1], accAxes[2], gyroAxes[0], gyroAxes[1], gyroAxes[2]};
         for (int axis = 0; axis < 6; ++axis) {
             QVector<double> expected;
             double sum = 0;

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
 #include "core/chartsvisibmgr.h"
@@ -24,7 +25,7 @@
 // together in one translation unit (support/testbatch.h).
 namespace tst_selecpreview {
 
-using Vec = QVector<double>;
+using Vec = SeriesVector;
 using F = DataFields;
 using Flag = ChartsVisibMgr::Flag;
 
@@ -45,12 +46,14 @@ struct Column
     Column &operator=(const Vec &values)
     {
         if (series.vector())
-            writable(*series.vector()) = values;
+            const_cast<QVector<double> &>(*series.vector()) = values.toVector();
+        else if (series.series())
+            writable(*series.series()) = values;
         else
             const_cast<StoredSeries &>(*series.stored()) = values;
         return *this;
     }
-    operator Vec() const { return series.toVector(); } // NOLINT(google-explicit-constructor)
+    operator Vec() const { return series.shared().toSeries(); } // NOLINT(google-explicit-constructor)
     int size() const { return series.size(); }
 };
 Column column(int key) { return {mainRun()->model()->columnSeries(key)}; }
@@ -469,7 +472,7 @@ void TestSelecPreview::imuAxes()
     column(F::InternalGyroY) = axis;
     column(F::ExternalAccTime2) = millis(timeLength);
     column(F::ExternalAccZ2) = axis;
-    QVERIFY(&acc->internalGyroY() == mainRun()->model()->columnVector(F::InternalGyroY));
+    QVERIFY(mainRun()->model()->columnSeries(F::InternalGyroY).isSameSeries(acc->internalGyroY()));
     setFlags({ChartsVisibMgr::InternalImu, ChartsVisibMgr::ExtImu2});
     preview()->calculateForRange(Susp, start, 1.0);
 

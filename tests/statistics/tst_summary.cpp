@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/gpsdata.h"
@@ -93,7 +94,7 @@ Expected expectedOver(RunData *run, double from, double to)
 {
     Expected e;
     SuspensionData *s = run->suspensionData();
-    const QVector<double> &t = s->suspTime[0];
+    const SeriesVector &t = s->suspTime[0];
     const int a = int(t.size() * from), b = int(t.size() * to);
     if (b - a >= 2) {
         const auto [lo, hi] = std::minmax_element(t.cbegin() + a, t.cbegin() + b);
@@ -441,7 +442,7 @@ private Q_SLOTS:
         RunData run(nullptr);
         mainRun()->header()->setSuspCount(2);
         SuspensionData *s = run.suspensionData();
-        const QVector<double> time{0.0, 0.001};
+        const SeriesVector time{0.0, 0.001};
         for (size_t i = 0; i < 2; ++i) {
             s->suspTime[i] = s->velocityTime[i] = time;
             s->travelPercent[i] = {0.0, 50.0};
@@ -489,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(run->controller()->isPresent(RunController::PresentPressure1));
         QVERIFY(run->controller()->isPresent(RunController::PresentExtImu1));
 
-        const QVector<double> &p1 = run->pressureData()->getPressure(0);
+        const SeriesVector &p1 = run->pressureData()->getPressure(0);
         QVERIFY(!p1.isEmpty());
         double sum = 0.0;
         for (double v : p1)

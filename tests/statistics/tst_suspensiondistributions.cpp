@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "support/appfixture.h"
@@ -37,13 +38,13 @@ using namespace SuspensionTravel_NS;
 namespace {
 
 // A series whose samples fall on bin edges, between them, outside the span and on NaN.
-QVector<double> mixedSeries(int length, double low, double high, double step, unsigned seed)
+SeriesVector mixedSeries(int length, double low, double high, double step, unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> uniform(low - 10, high + 10);
     std::uniform_int_distribution<int> edge(0, int((high - low) / step));
     std::uniform_int_distribution<int> kind(0, 9);
-    QVector<double> out(length);
+    SeriesVector out(length);
     for (double &v : out) {
         const int k = kind(random);
         v = k < 3 ? low + edge(random) * step : (k == 3 ? std::numeric_limits<double>::quiet_NaN() : uniform(random));
@@ -51,9 +52,9 @@ QVector<double> mixedSeries(int length, double low, double high, double step, un
     return out;
 }
 
-QVector<double> ramp(int length)
+SeriesVector ramp(int length)
 {
-    QVector<double> t(length);
+    SeriesVector t(length);
     for (int i = 0; i < length; ++i)
         t[i] = i / 1000.0;
     return t;
@@ -176,12 +177,12 @@ private Q_SLOTS:
         QCOMPARE(p->binWidth(), width);
 
         const SuspensionData &s = susp();
-        std::array<QVector<double>, 4> series;
+        std::array<SeriesVector, 4> series;
         for (size_t i = 0; i < series.size(); ++i) {
             series[i] = source == "travelPercent" ? s.travelPercent[i]
-                : source == "travelMm"            ? s.travelMm[i].toVector()
-                : source == "wheelPercent"        ? s.wheelPercent[i].toVector()
-                                                  : s.wheelMm[i].toVector();
+                : source == "travelMm"            ? s.travelMm[i].toSeries()
+                : source == "wheelPercent"        ? s.wheelPercent[i].toSeries()
+                                                  : s.wheelMm[i].toSeries();
         }
         const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, 100, {0});
         for (int i = 0; i < 2; ++i) {
@@ -208,7 +209,7 @@ private Q_SLOTS:
         p->compute();
         QCOMPARE(p->binWidth(), 0.0);
         // 3 samples at 0 in each of the 20 bins: 60 hits, 5 % in each.
-        QCOMPARE(p->runValues(0), QVector<double>(20, 5.0));
+        QCOMPARE(p->runValues(0), SeriesVector(20, 5.0));
     }
 
     void positionWithoutSuspensionsKeepsItsResults()
@@ -237,9 +238,9 @@ private Q_SLOTS:
         QVERIFY(sameBits(p->selectionValues(0),
                          Literal::histogram(susp().travelPercent[0], 2000, 3000, l, false).values));
         p->computeSelection(400, 400);
-        QCOMPARE(p->selectionValues(0), QVector<double>(100, 0.0));
+        QCOMPARE(p->selectionValues(0), SeriesVector(100, 0.0));
         p->computeSelection(400, 100);
-        QCOMPARE(p->selectionValues(1), QVector<double>(100, 0.0));
+        QCOMPARE(p->selectionValues(1), SeriesVector(100, 0.0));
         QCOMPARE(p->selectionXAxis(1).size(), 100);
     }
 
@@ -307,7 +308,7 @@ private Q_SLOTS:
             const Literal::Layout l = Families::entry(fine ? "velocity fine" : "velocity coarse").expected;
             QCOMPARE(v->binWidth(), l.width);
             for (int i = 0; i < count; ++i) {
-                const QVector<double> &series =
+                const SeriesVector &series =
                     sources[i] == QLatin1Char('w') ? susp().wheelVelocity[size_t(i)] : susp().velocity[size_t(i)];
                 QVERIFY(sameBits(v->runValues(i), Literal::histogram(series, 0, 5000, l, false).values));
                 QVERIFY(sameBits(v->runXAxis(i), Literal::histogram(series, 0, 0, l, false).xAxis));
@@ -331,7 +332,7 @@ private Q_SLOTS:
         v->computeInRange(0.0, 1.0);
         QVERIFY(sameBits(v->selectionValues(0), v->runValues(0)));
         v->computeInRange(0.3, 0.3);
-        QCOMPARE(v->selectionValues(0), QVector<double>(160, 0.0));
+        QCOMPARE(v->selectionValues(0), SeriesVector(160, 0.0));
     }
 
     // A run mode outside the four (a letter case differs) zeroes suspension 1 and stops.
@@ -344,41 +345,41 @@ private Q_SLOTS:
         run()->header()->headerData()->setJolMode(QStringLiteral("mtb"));
         ui()->setVDistMoreAccuracy(false);
         v->compute();
-        QCOMPARE(v->runValues(0), QVector<double>(80, 0.0));
-        QCOMPARE(v->runXAxis(0), QVector<double>(80, 0.0));
+        QCOMPARE(v->runValues(0), SeriesVector(80, 0.0));
+        QCOMPARE(v->runXAxis(0), SeriesVector(80, 0.0));
         QVERIFY(sameBits(v->runValues(1), second));
     }
 
     void turningPoints_data()
     {
-        QTest::addColumn<QVector<double>>("travel");
+        QTest::addColumn<SeriesVector>("travel");
         QTest::addColumn<QVector<int>>("peaks");
         QTest::addColumn<QVector<int>>("valleys");
-        QTest::newRow("0 10 50 10 60 20 30") << QVector<double>{0, 10, 50, 10, 60, 20, 30} << QVector<int>{2, 4}
+        QTest::newRow("0 10 50 10 60 20 30") << SeriesVector{0, 10, 50, 10, 60, 20, 30} << QVector<int>{2, 4}
                                              << QVector<int>{3, 5};
-        QTest::newRow("flat top: its first sample") << QVector<double>{0, 20, 20, 20, 5, 30, 10, 40}
+        QTest::newRow("flat top: its first sample") << SeriesVector{0, 20, 20, 20, 5, 30, 10, 40}
                                                     << QVector<int>{1, 5} << QVector<int>{4, 6};
         QTest::newRow("falling start: index 1 is the first peak")
-            << QVector<double>{10, 8, 6, 7, 3, 9} << QVector<int>{1, 3} << QVector<int>{2, 4};
-        QTest::newRow("flat start") << QVector<double>{5, 5, 5, 9, 2, 8} << QVector<int>{3} << QVector<int>{4};
-        QTest::newRow("constant") << QVector<double>{4, 4, 4, 4} << QVector<int>{} << QVector<int>{};
-        QTest::newRow("two samples") << QVector<double>{0, 9} << QVector<int>{} << QVector<int>{};
-        QTest::newRow("within 2^-52") << QVector<double>{0, 0.5, std::nextafter(0.5, 1.0), 0.5, 0} << QVector<int>{1}
+            << SeriesVector{10, 8, 6, 7, 3, 9} << QVector<int>{1, 3} << QVector<int>{2, 4};
+        QTest::newRow("flat start") << SeriesVector{5, 5, 5, 9, 2, 8} << QVector<int>{3} << QVector<int>{4};
+        QTest::newRow("constant") << SeriesVector{4, 4, 4, 4} << QVector<int>{} << QVector<int>{};
+        QTest::newRow("two samples") << SeriesVector{0, 9} << QVector<int>{} << QVector<int>{};
+        QTest::newRow("within 2^-52") << SeriesVector{0, 0.5, std::nextafter(0.5, 1.0), 0.5, 0} << QVector<int>{1}
                                       << QVector<int>{};
-        QTest::newRow("NaN") << QVector<double>{0, 5, NaN, 5, 0, 5} << QVector<int>{1} << QVector<int>{4};
+        QTest::newRow("NaN") << SeriesVector{0, 5, NaN, 5, 0, 5} << QVector<int>{1} << QVector<int>{4};
     }
     void turningPoints()
     {
-        QFETCH(QVector<double>, travel);
+        QFETCH(SeriesVector, travel);
         QFETCH(QVector<int>, peaks);
         QFETCH(QVector<int>, valleys);
         QVector<int> p;
         QVector<int> q;
-        run()->strokeLength()->findTurningPoints(travel, &p, &q);
+        run()->strokeLength()->findTurningPoints(travel.toVector(), &p, &q);
         QCOMPARE(p, peaks);
         QCOMPARE(q, valleys);
         QVector<int> onlyValleys;
-        run()->strokeLength()->findTurningPoints(travel, nullptr, &onlyValleys);
+        run()->strokeLength()->findTurningPoints(travel.toVector(), nullptr, &onlyValleys);
         QCOMPARE(onlyValleys, valleys);
     }
 
@@ -397,43 +398,43 @@ private Q_SLOTS:
     // Stroke lengths, kept strokes and the per-stroke series.
     void strokes_data()
     {
-        QTest::addColumn<QVector<double>>("travel");
-        QTest::addColumn<QVector<double>>("velocity");
+        QTest::addColumn<SeriesVector>("travel");
+        QTest::addColumn<SeriesVector>("velocity");
         QTest::addColumn<bool>("selection");
-        QTest::addColumn<QVector<double>>("strokes");
-        QTest::addColumn<QVector<double>>("maxVelocities");
-        QTest::addColumn<QVector<double>>("positions");
-        const QVector<double> v7{1, 2, 9, -3, -8, -8, 4};
+        QTest::addColumn<SeriesVector>("strokes");
+        QTest::addColumn<SeriesVector>("maxVelocities");
+        QTest::addColumn<SeriesVector>("positions");
+        const SeriesVector v7{1, 2, 9, -3, -8, -8, 4};
         QTest::newRow("0 10 50 10 60 20 30: +50 then -40")
-            << QVector<double>{0, 10, 50, 10, 60, 20, 30} << v7 << false << QVector<double>{50, -40}
-            << QVector<double>{-3, 9} << QVector<double>{10, 50};
+            << SeriesVector{0, 10, 50, 10, 60, 20, 30} << v7 << false << SeriesVector{50, -40}
+            << SeriesVector{-3, 9} << SeriesVector{10, 50};
         QTest::newRow("peak velocities over the stroke's samples, ties keep the first")
-            << QVector<double>{0, 10, 40, 80, 60, 30, 20, 50, 90, 70, 40, 60}
-            << QVector<double>{0, 0, 0, -100, -300, -300, 200, 500, 0, 0, 0, 0} << false << QVector<double>{70, -60}
-            << QVector<double>{500, -300} << QVector<double>{50, 60};
+            << SeriesVector{0, 10, 40, 80, 60, 30, 20, 50, 90, 70, 40, 60}
+            << SeriesVector{0, 0, 0, -100, -300, -300, 200, 500, 0, 0, 0, 0} << false << SeriesVector{70, -60}
+            << SeriesVector{500, -300} << SeriesVector{50, 60};
         QTest::newRow("0 20 20 20 5 30 10 40: +25 then -15")
-            << QVector<double>{0, 20, 20, 20, 5, 30, 10, 40} << QVector<double>{0, 1, 2, -7, 3, 4, 5, 6} << false
-            << QVector<double>{25, -15} << QVector<double>{3, -7} << QVector<double>{5, 20};
+            << SeriesVector{0, 20, 20, 20, 5, 30, 10, 40} << SeriesVector{0, 1, 2, -7, 3, 4, 5, 6} << false
+            << SeriesVector{25, -15} << SeriesVector{3, -7} << SeriesVector{5, 20};
         QTest::newRow("the last valley pending: no stroke")
-            << QVector<double>{0, 10, 50, 10, 60, 0} << QVector<double>(6, 0.0) << false << QVector<double>{}
-            << QVector<double>{} << QVector<double>{};
+            << SeriesVector{0, 10, 50, 10, 60, 0} << SeriesVector(6, 0.0) << false << SeriesVector{}
+            << SeriesVector{} << SeriesVector{};
         QTest::newRow("a difference of 1: not over the whole run")
-            << QVector<double>{0, 2, 1, 2, 1, 2} << QVector<double>(6, 0.0) << false << QVector<double>{}
-            << QVector<double>{} << QVector<double>{};
+            << SeriesVector{0, 2, 1, 2, 1, 2} << SeriesVector(6, 0.0) << false << SeriesVector{}
+            << SeriesVector{} << SeriesVector{};
         QTest::newRow("a difference of 1: counted over a selection")
-            << QVector<double>{0, 2, 1, 2, 1, 2} << QVector<double>(6, 0.0) << true << QVector<double>{1, -1}
-            << QVector<double>{} << QVector<double>{};
-        QTest::newRow("all zero: no stroke") << QVector<double>(8, 0.0) << QVector<double>(8, 0.0) << false
-                                             << QVector<double>{} << QVector<double>{} << QVector<double>{};
+            << SeriesVector{0, 2, 1, 2, 1, 2} << SeriesVector(6, 0.0) << true << SeriesVector{1, -1}
+            << SeriesVector{} << SeriesVector{};
+        QTest::newRow("all zero: no stroke") << SeriesVector(8, 0.0) << SeriesVector(8, 0.0) << false
+                                             << SeriesVector{} << SeriesVector{} << SeriesVector{};
     }
     void strokes()
     {
-        QFETCH(QVector<double>, travel);
-        QFETCH(QVector<double>, velocity);
+        QFETCH(SeriesVector, travel);
+        QFETCH(SeriesVector, velocity);
         QFETCH(bool, selection);
-        QFETCH(QVector<double>, strokes);
-        QFETCH(QVector<double>, maxVelocities);
-        QFETCH(QVector<double>, positions);
+        QFETCH(SeriesVector, strokes);
+        QFETCH(SeriesVector, maxVelocities);
+        QFETCH(SeriesVector, positions);
         run()->header()->setSuspCount(1);
         ui()->setStrokeLengthMoreAccuracy(false);
         susp().travelPercent[0] = travel;
@@ -451,9 +452,9 @@ private Q_SLOTS:
         s->compute();
         s->compute();
         QCOMPARE(s->strokeLengths(0), strokes);
-        QVector<double> absolute;
+        SeriesVector absolute;
         for (double d : strokes)
-            absolute << std::fabs(d);
+            absolute.append(std::fabs(d));
         QCOMPARE(s->strokeLengthsAbs(0), absolute);
         QCOMPARE(s->strokeMaxVelocities(0), maxVelocities);
         QCOMPARE(s->strokeMaxVelocityPositions(0), positions);
@@ -461,9 +462,9 @@ private Q_SLOTS:
         QVERIFY(sameBits(s->strokeLengthDistXAxis(0), Literal::histogram(strokes, 0, 0, l, false).xAxis));
         QCOMPARE(s->deepStrokeDist(0).size(), 7);
         if (strokes.isEmpty()) {
-            QCOMPARE(s->strokeLengthDist(0), QVector<double>(20, 0.0));
-            QCOMPARE(s->deepStrokeDist(0), QVector<double>(7, 0.0));
-            QCOMPARE(s->deepStrokeDistXAxis(0), QVector<double>(7, 0.0));
+            QCOMPARE(s->strokeLengthDist(0), SeriesVector(20, 0.0));
+            QCOMPARE(s->deepStrokeDist(0), SeriesVector(7, 0.0));
+            QCOMPARE(s->deepStrokeDistXAxis(0), SeriesVector(7, 0.0));
         }
     }
 
@@ -475,19 +476,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("suspension");
         QTest::addColumn<double>("peak");
         QTest::addColumn<int>("threshold");
-        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<SeriesVector>("counts");
         QTest::newRow("percent: a peak at the threshold is not deep")
-            << 0 << 1 << 0 << 70.0 << 70 << QVector<double>(7, 0.0);
+            << 0 << 1 << 0 << 70.0 << 70 << SeriesVector(7, 0.0);
         QTest::newRow("percent: D + 5 in bins 0 and 1") << 0 << 1 << 0 << 75.0 << 70
-                                                       << QVector<double>{1, 1, 0, 0, 0, 0, 0};
+                                                       << SeriesVector{1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("mm suspension 1: 70 % of 160") << 1 << 1 << 0 << 120.0 << 112
-                                                      << QVector<double>{0, 1, 0, 0, 0, 0, 0};
+                                                      << SeriesVector{0, 1, 0, 0, 0, 0, 0};
         QTest::newRow("mm suspension 2: 70 % of 150, on an edge") << 1 << 1 << 1 << 120.0 << 105
-                                                                  << QVector<double>{0, 0, 1, 1, 0, 0, 0};
+                                                                  << SeriesVector{0, 0, 1, 1, 0, 0, 0};
         QTest::newRow("mm wheel suspension 2: 70 % of the rear wheel travel 170")
-            << 1 << 2 << 1 << 120.0 << 119 << QVector<double>{1, 0, 0, 0, 0, 0, 0};
+            << 1 << 2 << 1 << 120.0 << 119 << SeriesVector{1, 0, 0, 0, 0, 0, 0};
         QTest::newRow("mm suspension 3: threshold 0") << 1 << 1 << 2 << 4.0 << 0
-                                                      << QVector<double>{1, 0, 0, 0, 0, 0, 0};
+                                                      << SeriesVector{1, 0, 0, 0, 0, 0, 0};
     }
     void deepStrokes()
     {
@@ -496,28 +497,28 @@ private Q_SLOTS:
         QFETCH(int, suspension);
         QFETCH(double, peak);
         QFETCH(int, threshold);
-        QFETCH(QVector<double>, counts);
+        QFETCH(SeriesVector, counts);
         setNotes(160, 150, 170);
         run()->header()->setSuspCount(4);
         ui()->setSuspTravelUnit(unit);
         ui()->setSuspTravelType(type);
-        const QVector<double> travel{0, peak, 0, peak, 0, peak, 0};
+        const SeriesVector travel{0, peak, 0, peak, 0, peak, 0};
         const size_t k = size_t(suspension);
         susp().travelPercent[k] = travel;
         susp().travelMm[k] = travel;
         susp().wheelMm[k] = travel;
-        susp().velocity[k] = QVector<double>(7, 0.0);
-        susp().wheelVelocity[k] = QVector<double>(7, 0.0);
+        susp().velocity[k] = SeriesVector(7, 0.0);
+        susp().wheelVelocity[k] = SeriesVector(7, 0.0);
         susp().velocityTime[k] = ramp(7);
         StrokeLength *s = run()->strokeLength();
         s->compute();
         s->computeInRange(0, 7);
         for (const QVector<double> *deep : {&s->deepStrokeDist(suspension), &s->deepStrokeDistSelection(suspension)})
             QCOMPARE(*deep, counts);
-        if (counts != QVector<double>(7, 0.0)) {
-            QVector<double> edges;
+        if (counts != SeriesVector(7, 0.0)) {
+            SeriesVector edges;
             for (int j = 0; j < 7; ++j)
-                edges << threshold + 5 * j;
+                edges.append(threshold + 5 * j);
             QCOMPARE(s->deepStrokeDistXAxis(suspension), edges);
         }
     }
@@ -556,17 +557,17 @@ private Q_SLOTS:
             QCOMPARE(s->strokeMaxVelocities(i).size(), strokes.size());
             QCOMPARE(s->strokeMaxVelocityPositions(i).size(), strokes.size());
             // The selection's strokes: those of the slice, found on the slice.
-            const QVector<double> slice = susp().travelPercent[size_t(i)].mid(1000, 3000);
+            const SeriesVector slice = susp().travelPercent[size_t(i)].mid(1000, 3000);
             QVector<int> p;
             QVector<int> q;
-            s->findTurningPoints(slice, &p, &q);
+            s->findTurningPoints(slice.toVector(), &p, &q);
             if (q.size() < p.size())
                 p.removeLast();
-            QVector<double> local;
+            SeriesVector local;
             for (int m = 0; m + 1 < p.size(); ++m) {
                 for (double d : {slice[p[m + 1]] - slice[q[m]], slice[q[m]] - slice[p[m]]}) {
                     if (std::fabs(d) >= 1)
-                        local << d;
+                        local.append(d);
                 }
             }
             QVERIFY(sameBits(s->strokeLengthDistSelection(i), Literal::histogram(local, 0, local.size(), l, true).values));
@@ -575,16 +576,16 @@ private Q_SLOTS:
 
     void runningSums_data()
     {
-        QTest::addColumn<QVector<double>>("source");
-        QTest::addColumn<QVector<double>>("sums");
-        QTest::newRow("0 10 5 5 20") << QVector<double>{0, 10, 5, 5, 20} << QVector<double>{10, 15, 15, 30};
-        QTest::newRow("one sample") << QVector<double>{3} << QVector<double>{};
-        QTest::newRow("empty") << QVector<double>{} << QVector<double>{};
+        QTest::addColumn<SeriesVector>("source");
+        QTest::addColumn<SeriesVector>("sums");
+        QTest::newRow("0 10 5 5 20") << SeriesVector{0, 10, 5, 5, 20} << SeriesVector{10, 15, 15, 30};
+        QTest::newRow("one sample") << SeriesVector{3} << SeriesVector{};
+        QTest::newRow("empty") << SeriesVector{} << SeriesVector{};
     }
     void runningSums()
     {
-        QFETCH(QVector<double>, source);
-        QFETCH(QVector<double>, sums);
+        QFETCH(SeriesVector, source);
+        QFETCH(SeriesVector, sums);
         QCOMPARE(IncrementalCharts::runningSum(source.constData(), source.size()), sums);
     }
 
@@ -619,15 +620,15 @@ private Q_SLOTS:
         const SuspensionData &s = susp();
         for (int i = 0; i < 4; ++i) {
             const QString &name = sources[i];
-            const QVector<double> series = name == "travelPercent" ? s.travelPercent[size_t(i)]
-                : name == "travelMm"                               ? s.travelMm[size_t(i)].toVector()
-                : name == "wheelPercent"                           ? s.wheelPercent[size_t(i)].toVector()
-                                                                   : s.wheelMm[size_t(i)].toVector();
-            QVector<double> expected;
+            const SeriesVector series = name == "travelPercent" ? s.travelPercent[size_t(i)]
+                : name == "travelMm"                               ? s.travelMm[size_t(i)].toSeries()
+                : name == "wheelPercent"                           ? s.wheelPercent[size_t(i)].toSeries()
+                                                                   : s.wheelMm[size_t(i)].toSeries();
+            SeriesVector expected;
             double sum = 0;
             for (int k = 0; k + 1 < series.size(); ++k) {
                 sum += std::fabs(series[k + 1] - series[k]);
-                expected << sum;
+                expected.append(sum);
             }
             QVERIFY2(sameBits(inc->suspensionIncrements(i), expected), qPrintable(name));
         }
@@ -655,18 +656,18 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             inc->computeSuspensionIncrements();
             // Four readers for each suspension, each keeping what it read.
-            std::vector<std::pair<int, QVector<double>>> readers;
+            std::vector<std::pair<int, SeriesVector>> readers;
             for (int k = 0; k < 16; ++k)
-                readers.emplace_back(k % 4, QVector<double>());
-            QtConcurrent::blockingMap(readers, [inc](std::pair<int, QVector<double>> &reader) {
+                readers.emplace_back(k % 4, SeriesVector());
+            QtConcurrent::blockingMap(readers, [inc](std::pair<int, SeriesVector> &reader) {
                 reader.second = inc->suspensionIncrements(reader.first);
             });
             for (size_t k = 0; k < readers.size(); ++k) {
                 const int channel = readers[k].first;
-                const QVector<double> &read = readers[k].second;
+                const SeriesVector &read = readers[k].second;
                 // MTB: the first two follow the choice (suspension, percent), the others use percent too.
-                const QVector<double> &source = s.travelPercent[size_t(channel)];
-                const QVector<double> expected = IncrementalCharts::runningSum(source.constData(), source.size());
+                const SeriesVector &source = s.travelPercent[size_t(channel)];
+                const SeriesVector expected = IncrementalCharts::runningSum(source.constData(), source.size());
                 QCOMPARE(read.size(), std::max(0, length - 1));
                 QVERIFY2(sameBits(read, expected), qPrintable(QStringLiteral("reader %1, round %2").arg(k).arg(round)));
                 QVERIFY(sameBits(inc->heldSuspensionIncrements(channel), expected));

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "oracles/literaldeltas.h"
 #include "tools/comparison.h"
 
@@ -9,8 +10,8 @@ namespace {
 // A run moving at a constant speed, sampled at rate Hz: time from 0, distance from 0.
 struct Series
 {
-    QVector<double> distance;
-    QVector<double> time;
+    SeriesVector distance;
+    SeriesVector time;
 };
 
 Series steadyRun(int samples, double rate, double metresPerSecond)
@@ -32,16 +33,16 @@ class tst_Comparison : public QObject
 private Q_SLOTS:
     void runDistance_data()
     {
-        QTest::addColumn<QVector<double>>("series");
+        QTest::addColumn<SeriesVector>("series");
         QTest::addColumn<double>("expected");
-        QTest::newRow("empty") << QVector<double>{} << -1.0;
-        QTest::newRow("all zero") << QVector<double>{0, 0, 0} << -1.0;
-        QTest::newRow("last positive") << QVector<double>{0, 5, 7, 0, -2} << 7.0;
-        QTest::newRow("plain") << QVector<double>{0, 1, 250.4} << 250.4;
+        QTest::newRow("empty") << SeriesVector{} << -1.0;
+        QTest::newRow("all zero") << SeriesVector{0, 0, 0} << -1.0;
+        QTest::newRow("last positive") << SeriesVector{0, 5, 7, 0, -2} << 7.0;
+        QTest::newRow("plain") << SeriesVector{0, 1, 250.4} << 250.4;
     }
     void runDistance()
     {
-        QFETCH(QVector<double>, series);
+        QFETCH(SeriesVector, series);
         QFETCH(double, expected);
         if (expected == -1)
             QTest::ignoreMessage(QtWarningMsg, "double Comparison::getRunDistance(QVector<double>&) "
@@ -51,7 +52,7 @@ private Q_SLOTS:
 
     void minDistance()
     {
-        QVector<double> a{0, 10}, b{0, 8}, none;
+        SeriesVector a{0, 10}, b{0, 8}, none;
         QCOMPARE(Comparison::getMinDistance(a, b), 8.0);
         QCOMPARE(Comparison::getMinDistance(b, a), 8.0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not contain any positive data"));
@@ -114,7 +115,8 @@ private Q_SLOTS:
         const Series b = steadyRun(6000, 1000, 18.0);
         const double d = qMin(a.distance.last(), b.distance.last());
         const QVector<double> fast = Comparison::deltaTimes(a.distance, a.time, b.distance, b.time, d, shift);
-        QCOMPARE(fast, Oracles::literalDeltas(a.distance, a.time, b.distance, b.time, d, shift));
+        QCOMPARE(fast, Oracles::literalDeltas(a.distance.toVector(), a.time.toVector(), b.distance.toVector(),
+                                              b.time.toVector(), d, shift));
     }
 
     void plusThousandDelaysBySecond()
@@ -180,8 +182,8 @@ private Q_SLOTS:
     void sizeMismatchAborts()
     {
         const Series run = steadyRun(3000, 1000, 10.0);
-        QVector<double> shortTime = run.time;
-        shortTime.removeLast();
+        SeriesVector shortTime = run.time;
+        shortTime.resize(shortTime.size() - 1);
         Comparison c(nullptr, nullptr, nullptr);
         QTest::ignoreMessage(QtWarningMsg, "void Comparison::updateDeltaTime(bool) "
                                            "Distance and time vectors are not the same size.");

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/externaltrigger.h"
 #include "channels/gpsdata.h"
 #include "core/cppuilogic.h"
@@ -43,8 +44,8 @@ class TestLapFinder : public QObject
     void lineAcross(double time, QPointF *a, QPointF *b) const
     {
         const GpsData *gps = m_data->gpsData();
-        const QVector<double> &lat = gps->getLatitude();
-        const QVector<double> &lon = gps->getLongitude();
+        const SeriesVector &lat = gps->getLatitude();
+        const SeriesVector &lon = gps->getLongitude();
         const int k = positionAt(time);
         int next = k + 1;
         while (next < lat.size() && lat[next] == lat[k] && lon[next] == lon[k])
@@ -64,7 +65,7 @@ class TestLapFinder : public QObject
 
     int positionAt(double time) const
     {
-        const QVector<double> &t = m_data->gpsData()->getTime();
+        const SeriesVector &t = m_data->gpsData()->getTime();
         return int(std::lower_bound(t.begin(), t.end(), time) - t.begin());
     }
 
@@ -72,8 +73,8 @@ class TestLapFinder : public QObject
     double gpsInterval() const
     {
         const GpsData *gps = m_data->gpsData();
-        const QVector<double> &t = gps->getTime();
-        const QVector<double> &lat = gps->getLatitude();
+        const SeriesVector &t = gps->getTime();
+        const SeriesVector &lat = gps->getLatitude();
         QVector<double> changes;
         for (int k = 1; k < lat.size() && changes.size() < 3; ++k)
             if (lat[k] != lat[k - 1])
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(path));
         m_finder = Jol::instance()->run()->lapFinder();
 
-        const QVector<double> time = m_data->controller()->channel(RunController::Time).toVector();
+        const SeriesVector time = m_data->controller()->channel(RunController::Time).toSeries();
         m_events = ExternalTrigger::findEvents(m_data->externalTrigger()->signal(), time);
         QVERIFY2(m_events.size() >= 3, qPrintable(QString("events %1, signal %2, time %3").arg(m_events.size()).arg(m_data->externalTrigger()->signal().size()).arg(time.size())));
         lineAcross(m_events[0], &m_startA, &m_startB);
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(m_finder->extractLaps());
         const QVariantList bands = m_finder->lapsModel();
         QCOMPARE(bands.size(), m_finder->laps().size());
-        const QVector<double> time = m_data->controller()->channel(RunController::Time).toVector();
+        const SeriesVector time = m_data->controller()->channel(RunController::Time).toSeries();
         const double T = time.last() - time.first();
         const QVector<double> a = m_finder->lapsAccumulated();
         for (int k = 0; k < bands.size(); ++k) {

@@ -1,3 +1,4 @@
+#include "support/seriestest.h"
 #include "channels/gpsdata.h"
 #include "channels/suspensiondata.h"
 #include "charts/colorpalette.h"
@@ -31,7 +32,7 @@
 using namespace jolgen;
 using MapCharacteristics_NS::MapChars;
 using MC = MapCharacteristics;
-using Series = QVector<double>;
+using Series = SeriesVector;
 
 namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -538,7 +539,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         Series distance;
         for (int i = 0; i < 10; ++i)
-            distance << i;
+            distance.append(i);
         MC::CompTrack track{nullptr, nullptr, step, &distance};
         const int positions = (distance.size() + step - 1) / step;
         QTEST(describe(MC::cutByDistance(track, positions, 3.0, 7.0, QColor(0, 0, 1, 255), QColor(0, 0, 1, 80))),
@@ -574,8 +575,14 @@ private Q_SLOTS:
         QFETCH(QVector<int>, kept);
         QCOMPARE(MC::keptPositions(lat, lon, 0, lat.size() - 1, tolerance), kept);
         // A piece inside the series keeps its own ends.
-        const Series lat2 = Series{9} + lat + Series{9};
-        const Series lon2 = Series{9} + lon + Series{9};
+        const auto padded = [](const Series &s) {
+            Series out{9};
+            out.append(s.constData(), s.size());
+            out.append(9.0);
+            return out;
+        };
+        const Series lat2 = padded(lat);
+        const Series lon2 = padded(lon);
         QVector<int> shifted;
         for (int k : kept)
             shifted.append(k + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seriesvector.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -12,8 +14,8 @@ namespace inspect {
 // speed sensor 1.
 struct ComparedSeries
 {
-    QVector<double> distance;
-    QVector<double> time;
+    SeriesVector distance;
+    SeriesVector time;
 };
 // Takes them from the run open now (copies share the data).
 ComparedSeries comparedSeries(bool speedSensor);

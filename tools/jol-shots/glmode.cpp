@@ -28,9 +28,9 @@ namespace {
 // it: (latitude, longitude) points.
 QLineF lineAcross(const GpsData *gps, double time)
 {
-    const QVector<double> &t = gps->getTime();
-    const QVector<double> &lat = gps->getLatitude();
-    const QVector<double> &lon = gps->getLongitude();
+    const SeriesVector &t = gps->getTime();
+    const SeriesVector &lat = gps->getLatitude();
+    const SeriesVector &lon = gps->getLongitude();
     const int n = std::min({t.size(), lat.size(), lon.size()});
     const auto at = [&](double x) {
         return std::min(int(std::lower_bound(t.begin(), t.begin() + n, x) - t.begin()), n - 1);
