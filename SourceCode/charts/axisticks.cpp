@@ -57,6 +57,22 @@ bool readable(const QVector<double> &values, int decimals)
     return true;
 }
 
+bool roomBetween(const QVector<double> &values, int decimals, double perValue,
+                 const std::function<double(const QString &)> &width)
+{
+    if (values.size() < 2)
+        return true;
+    const double room = std::fabs(values[1] - values[0]) * perValue;
+    double widest = 0.0;
+    for (double v : values) {
+        widest = qMax(widest, width(text(v, decimals)));
+        // The widest label only grows: once it is too wide, no later label makes room.
+        if (!(room >= widest + 4.0))
+            return false;
+    }
+    return true;
+}
+
 Plan nice(double min, double max, int target, const std::function<bool(const Plan &)> &fits)
 {
     const double lo = qMin(min, max);

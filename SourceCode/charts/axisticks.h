@@ -19,6 +19,13 @@ int decimalsForStep(double step);
 // between ticks) and no two texts are alike.
 bool readable(const QVector<double> &values, int decimals);
 
+// Whether labels centred on ticks `perValue` pixels per unit apart keep 4 pixels between
+// neighbours: the first two ticks' distance against the widest label, as width() measures
+// it. Measuring stops at the first label too wide: a plan of a thousand ticks that cannot fit
+// costs one label, not a thousand.
+bool roomBetween(const QVector<double> &values, int decimals, double perValue,
+                 const std::function<double(const QString &)> &width);
+
 struct Plan
 {
     QVector<double> values;

@@ -829,12 +829,8 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
     const QFontMetricsF metrics(m_labelFont);
     // Neighbouring labels, each centred on its tick, leave a gap between them.
     const auto roomy = [&](const QVector<double> &vs, int decimals) {
-        if (vs.size() < 2)
-            return true;
-        double widest = 0.0;
-        for (double v : vs)
-            widest = qMax(widest, metrics.horizontalAdvance(AxisTicks::text(v, decimals)));
-        return std::fabs(vs[1] - vs[0]) * perValue >= widest + 4.0;
+        return AxisTicks::roomBetween(vs, decimals, perValue,
+                                      [&](const QString &text) { return metrics.horizontalAdvance(text); });
     };
     // The chart's own ticks stay when they read true (multiples make room by doubling their
     // step); ticks of a free step are chosen with room for their labels.

@@ -41,9 +41,12 @@ RunDataModel::RunDataModel(RunData *parent)
     : RunModelStatistics(parent)
     , m_runData(parent)
 {
-    // Kept quadrant lines keep their series' buffers: they go when the series are recomputed
+    // Kept lines keep their series' buffers: they go when the series are recomputed
     // (the statistics handlers announce that with layoutChanged).
-    connect(this, &QAbstractItemModel::layoutChanged, this, [this] { m_keptFits = KeptFits(); });
+    connect(this, &QAbstractItemModel::layoutChanged, this, [this] {
+        m_keptFits = KeptFits();
+        m_keptLine = KeptFits();
+    });
     if (!parent)
         return;
     // The sensor objects announce their ends from pool threads: the handlers run queued, on
@@ -384,7 +387,12 @@ QPointF RunDataModel::bestFit(int xColumn, int yColumn, int startPosition, int e
 
 QPointF RunDataModel::getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
-    return bestFit(xColumn, yColumn, startPosition, endPosition, [](double, double) { return true; });
+    const QVariantList line = keptFits(m_keptLine, xColumn, yColumn, startPosition, endPosition,
+                                       [&](const ColumnReader &, const ColumnReader &) {
+                                           return QVariantList{bestFit(xColumn, yColumn, startPosition, endPosition,
+                                                                       [](double, double) { return true; })};
+                                       });
+    return line.constFirst().toPointF();
 }
 
 QPointF RunDataModel::getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
@@ -402,25 +410,38 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
     });
 }
 
-QVector<int> RunDataModel::fitsKey(int xColumn, int yColumn, int startPosition, int endPosition,
-                                   const ColumnReader &xs, const ColumnReader &ys) const
-{
-    return {xColumn, yColumn, startPosition, endPosition, xs.m_size, xs.m_rows, xs.m_offset,
-            ys.m_size, ys.m_rows, ys.m_offset};
-}
-
-QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
+template <typename Fit>
+QVariantList RunDataModel::keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
+                                    Fit fit) const
 {
     const ColumnReader xs = reader(xColumn);
     const ColumnReader ys = reader(yColumn);
     // The same cells as last time: the same series buffers, read through the same rows.
-    const QVector<int> key = fitsKey(xColumn, yColumn, startPosition, endPosition, xs, ys);
+    const QVector<int> key{xColumn, yColumn, startPosition, endPosition, xs.m_size, xs.m_rows, xs.m_offset,
+                           ys.m_size, ys.m_rows, ys.m_offset};
     const StoredSeries xSeries = xs.m_series.shared();
     const StoredSeries ySeries = ys.m_series.shared();
     const bool keepable = !xs.m_series.isNull() && !ys.m_series.isNull();
-    if (keepable && m_keptFits.valid && m_keptFits.key == key && m_keptFits.x.isSharedWith(xSeries)
-        && m_keptFits.y.isSharedWith(ySeries))
-        return m_keptFits.lines;
+    if (keepable && kept.valid && kept.key == key && kept.x.isSharedWith(xSeries) && kept.y.isSharedWith(ySeries))
+        return kept.lines;
+    const QVariantList lines = fit(xs, ys);
+    kept = KeptFits();
+    if (keepable)
+        kept = {xSeries, ySeries, key, lines, true};
+    return lines;
+}
+
+QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
+{
+    return keptFits(m_keptFits, xColumn, yColumn, startPosition, endPosition,
+                    [&](const ColumnReader &xs, const ColumnReader &ys) {
+                        return quarterLines(xs, ys, startPosition, endPosition);
+                    });
+}
+
+QVariantList RunDataModel::quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                        int endPosition)
+{
     // Each quadrant's sums take its rows in the same order and the same operations as
     // bestFit() does, so each line has the bits of its own pass.
     struct Sums
@@ -462,9 +483,6 @@ QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int s
         const double slope = s.sxy / s.sxx;
         lines.append(QPointF(slope, s.meanY - slope * s.meanX));
     }
-    m_keptFits = KeptFits();
-    if (keepable)
-        m_keptFits = {xSeries, ySeries, key, lines, true};
     return lines;
 }
 

@@ -159,6 +159,8 @@ public Q_SLOTS:
 
     // Least-squares line (slope, intercept) through the cells of rows startPosition to
     // endPosition - 1 of two columns, over all rows, one half by the sign of y or one quadrant.
+    // The line over all rows is kept as the quadrant lines are (below): the scatter asks for
+    // the whole run's line again at every selection.
     QPointF getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const;
     QPointF getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
                                         bool isTopHalf = true) const;
@@ -239,7 +241,7 @@ private:
     double distanceRowRatio(double ratio, int run) const;
     QRectF gpsBox() const;
 
-    // The quadrant lines of the last getBestFitsPerQuarter and what they were found from.
+    // The lines of the last call of a fit and the cells they were found from.
     struct KeptFits
     {
         StoredSeries x;
@@ -248,8 +250,14 @@ private:
         QVariantList lines;
         bool valid = false;
     };
-    QVector<int> fitsKey(int xColumn, int yColumn, int startPosition, int endPosition, const ColumnReader &xs,
-                         const ColumnReader &ys) const;
+    // The four quadrant lines over rows [startPosition, endPosition) of the two readers.
+    static QVariantList quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                     int endPosition);
+    // The lines `kept` holds when they were found from the same cells, else those of fit(xs, ys),
+    // then kept.
+    template <typename Fit>
+    QVariantList keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
+                          Fit fit) const;
 
     int m_shiftValue = 0;
     // GUI thread: the number of the last range request, so that an older one's result is dropped.
@@ -259,5 +267,6 @@ private:
     std::atomic<quint64> m_rangeWrites{0};
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
-    mutable KeptFits m_keptFits;
+    mutable KeptFits m_keptFits; // getBestFitsPerQuarter's
+    mutable KeptFits m_keptLine; // getBestFitForColumns'
 };

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 enum AxisKind { CountY, StepY, EvenX, MultiplesX };
@@ -162,6 +163,54 @@ private Q_SLOTS:
             QVERIFY(axis.values.first() - spacing < min - 1e-9 * spacing);
             QVERIFY(axis.values.last() + spacing > max + 1e-9 * spacing);
         }
+    }
+
+    // Whether labels have room is what measuring every label says; measuring stops at the
+    // first label too wide.
+    void roomBetween_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("perValue");
+        QTest::addColumn<int>("measured");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QVector<double> thousand;
+        for (int k = 0; k < 1000; ++k)
+            thousand << 1000.0 + 0.5 * k;
+        // Labels are 7 px a character (below): "1000.0" is 42 px wide.
+        QTest::newRow("room for all: every label measured") << QVector<double>{0, 50, 100, 150, 200} << 0 << 1.0 << 5;
+        QTest::newRow("a thousand ticks, the first too wide") << thousand << 1 << 2.0 << 1;
+        QTest::newRow("the widest label last") << QVector<double>{8, 9, 10, 11, 1000} << 0 << 30.0 << 5;
+        QTest::newRow("the widest label in the middle") << QVector<double>{8, 9, 1000, 11, 12} << 0 << 30.0 << 3;
+        QTest::newRow("exactly 4 px between") << QVector<double>{0, 10, 20} << 0 << 1.8 << 3;
+        QTest::newRow("a hair under 4 px") << QVector<double>{0, 10, 20} << 0 << 1.7999 << 2;
+        QTest::newRow("falling values") << QVector<double>{300, 200, 100} << 0 << 0.26 << 3;
+        QTest::newRow("one tick") << QVector<double>{5} << 0 << 0.0 << 0;
+        QTest::newRow("no tick") << QVector<double>{} << 0 << 1.0 << 0;
+        QTest::newRow("not-a-number spacing") << QVector<double>{0, nan, 2} << 0 << 10.0 << 1;
+        QTest::newRow("infinite scale") << QVector<double>{0, 1, 2} << 0 << qInf() << 3;
+    }
+    void roomBetween()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(int, decimals);
+        QFETCH(double, perValue);
+        QFETCH(int, measured);
+        int count = 0;
+        const auto width = [&count](const QString &text) {
+            ++count;
+            return 7.0 * text.size();
+        };
+        // The straightforward check: the first two ticks' distance against the widest label.
+        bool want = true;
+        if (values.size() >= 2) {
+            double widest = 0.0;
+            for (double v : values)
+                widest = qMax(widest, 7.0 * AxisTicks::text(v, decimals).size());
+            want = std::fabs(values[1] - values[0]) * perValue >= widest + 4.0;
+        }
+        QCOMPARE(AxisTicks::roomBetween(values, decimals, perValue, width), want);
+        QCOMPARE(count, measured);
     }
 
     void textNeverReadsMinusZero_data()

@@ -717,6 +717,57 @@ private Q_SLOTS:
         return QString();
     }
 
+    // Fork travel and velocity columns of 301 rows, a noisy cloud, for the kept fits' tests.
+    void fillFitColumns()
+    {
+        Vec x, y;
+        for (int i = 0; i < 301; ++i) {
+            x.append(std::sin(i * 0.37) * 800.0 + (i % 7) - 3.0);
+            y.append(std::cos(i * 0.23) * 500.0 + 0.4 * x.last());
+        }
+        susp()->suspTime[0] = ramp(x.size());
+        susp()->travelPercent[0] = x;
+        susp()->velocity[0] = y;
+        model()->setShiftValue(0);
+    }
+    // One change of the kept fits' tests, made between two fits of the window [*start, *end);
+    // `fitAgain` fits the cells as they are (to keep lines over a shorter time column).
+    void changeFitCells(const QString &change, int *start, int *end, const std::function<void()> &fitAgain)
+    {
+        const Vec x = susp()->travelPercent[0];
+        const Vec y = susp()->velocity[0];
+        if (change == QLatin1String("velocity replaced")) {
+            Vec other = y;
+            std::reverse(other.begin(), other.end());
+            susp()->velocity[0] = other;
+        } else if (change == QLatin1String("travel sample written in place")) {
+            writable(susp()->travelPercent[0])[120] = -950.0;
+        } else if (change == QLatin1String("velocity sample written in place")) {
+            writable(susp()->velocity[0])[*start == *end ? 90 : 40] = 3000.0;
+        } else if (change == QLatin1String("NaN written in place")) {
+            writable(susp()->velocity[0])[40] = NaN;
+        } else if (change == QLatin1String("shift")) {
+            model()->setShiftValue(5);
+        } else if (change == QLatin1String("time column shorter")) {
+            susp()->suspTime[0] = ramp(150);
+        } else if (change == QLatin1String("time column longer")) {
+            // Lines kept over 150 rows, then every row answered again.
+            susp()->suspTime[0] = ramp(150);
+            fitAgain();
+            susp()->suspTime[0] = ramp(301);
+        } else if (change == QLatin1String("other window")) {
+            *start = 31;
+            *end = 180;
+        } else if (change == QLatin1String("emptied")) {
+            susp()->travelPercent[0] = Vec();
+        } else if (change == QLatin1String("columns swapped")) {
+            susp()->travelPercent[0] = y;
+            susp()->velocity[0] = x;
+        } else if (change == QLatin1String("layout changed")) {
+            Q_EMIT model()->layoutChanged();
+        }
+    }
+
     // The lines are kept from one call to the next: what changes in between must reach them.
     void bestFitsPerQuarterFollowTheData_data()
     {
@@ -736,45 +787,12 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(int, start);
         QFETCH(int, end);
-        Vec x, y;
-        for (int i = 0; i < 301; ++i) {
-            x.append(std::sin(i * 0.37) * 800.0 + (i % 7) - 3.0);
-            y.append(std::cos(i * 0.23) * 500.0 + 0.4 * x.last());
-        }
-        susp()->suspTime[0] = ramp(x.size());
-        susp()->travelPercent[0] = x;
-        susp()->velocity[0] = y;
-        model()->setShiftValue(0);
+        fillFitColumns();
         QString differs = quadrantFitsDiffer(start, end);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         const QVariantList before = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
-
-        if (change == QLatin1String("velocity replaced")) {
-            Vec other = y;
-            std::reverse(other.begin(), other.end());
-            susp()->velocity[0] = other;
-        } else if (change == QLatin1String("travel sample written in place")) {
-            writable(susp()->travelPercent[0])[120] = -950.0;
-        } else if (change == QLatin1String("velocity sample written in place")) {
-            writable(susp()->velocity[0])[start == end ? 90 : 40] = 3000.0;
-        } else if (change == QLatin1String("shift")) {
-            model()->setShiftValue(5);
-        } else if (change == QLatin1String("time column shorter")) {
-            susp()->suspTime[0] = ramp(150);
-        } else if (change == QLatin1String("time column longer")) {
-            // Lines kept over 150 rows, then every row answered again.
-            susp()->suspTime[0] = ramp(150);
-            model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
-            susp()->suspTime[0] = ramp(301);
-        } else if (change == QLatin1String("other window")) {
-            start = 31;
-            end = 180;
-        } else if (change == QLatin1String("emptied")) {
-            susp()->travelPercent[0] = Vec();
-        } else if (change == QLatin1String("columns swapped")) {
-            susp()->travelPercent[0] = y;
-            susp()->velocity[0] = x;
-        }
+        changeFitCells(change, &start, &end,
+                       [&] { model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end); });
         differs = quadrantFitsDiffer(start, end);
         const QVariantList after = model()->getBestFitsPerQuarter(F::Suspension1, F::SuspensionVelocity1, start, end);
         model()->setShiftValue(0);
@@ -790,6 +808,83 @@ private Q_SLOTS:
             }
             QVERIFY(moved);
         }
+    }
+
+    // The line over all rows as the literal way finds it: each cell through data(), two
+    // passes, the operations of a least-squares fit in row order.
+    QPointF literalFit(int xColumn, int yColumn, int start, int end) const
+    {
+        const auto cell = [&](int row, int column) { return model()->data(model()->index(row, column)).toDouble(); };
+        double count = 0.0, sumX = 0.0, sumY = 0.0;
+        for (int row = start; row < end; ++row) {
+            count += 1.0;
+            sumX += cell(row, xColumn);
+            sumY += cell(row, yColumn);
+        }
+        const double meanX = sumX / count;
+        const double meanY = sumY / count;
+        double sxx = 0.0, sxy = 0.0;
+        for (int row = start; row < end; ++row) {
+            const double x = cell(row, xColumn);
+            const double y = cell(row, yColumn);
+            sxx += (x - meanX) * (x - meanX);
+            sxy += (y - meanY) * (x - meanX);
+        }
+        const double slope = sxy / sxx;
+        return {slope, meanY - slope * meanX};
+    }
+    // getBestFitForColumns over the fork travel and velocity against the literal fit, bit for
+    // bit: empty when equal, else both lines.
+    QString fitDiffers(int start, int end) const
+    {
+        const QPointF got = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
+        const QPointF want = literalFit(F::Suspension1, F::SuspensionVelocity1, start, end);
+        if (std::memcmp(&got, &want, sizeof got) == 0)
+            return QString();
+        return QStringLiteral("%1, %2 against %3, %4")
+            .arg(got.x(), 0, 'g', 17)
+            .arg(got.y(), 0, 'g', 17)
+            .arg(want.x(), 0, 'g', 17)
+            .arg(want.y(), 0, 'g', 17);
+    }
+
+    // The line over all rows is kept from one call to the next (the scatter asks for the
+    // whole run's line at every selection): what changes in between must reach it.
+    void bestFitFollowsTheData_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
+                                   "velocity sample written in place", "NaN written in place", "shift",
+                                   "time column shorter", "time column longer", "other window", "emptied",
+                                   "columns swapped", "layout changed"})
+            QTest::newRow(change) << QString::fromLatin1(change) << 0 << 301;
+        QTest::newRow("nothing, odd window") << QStringLiteral("nothing") << 17 << 254;
+        QTest::newRow("nothing, rows past the columns") << QStringLiteral("nothing") << 250 << 333;
+        QTest::newRow("sample written in place, empty window")
+            << QStringLiteral("velocity sample written in place") << 90 << 90;
+    }
+    void bestFitFollowsTheData()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        fillFitColumns();
+        QString differs = fitDiffers(start, end);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        const QPointF before = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
+        changeFitCells(change, &start, &end,
+                       [&] { model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end); });
+        differs = fitDiffers(start, end);
+        const QPointF after = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
+        model()->setShiftValue(0);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        // Every change of the cells above moves the line (the empty window excepted): a kept
+        // line is not handed out for other data.
+        const bool same = change == QLatin1String("nothing") || change == QLatin1String("time column longer")
+                          || change == QLatin1String("layout changed") || start == end;
+        QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0, same);
     }
 
     void bestFitFollowsTheShift()
