@@ -580,17 +580,7 @@ void BM_HeapOutsideSeries(benchmark::State &state)
         const double compStore = storeBytes(run->comparData()->controller());
         using Step = std::pair<const char *, std::function<void()>>;
         const Step steps[] = {
-            {"distributions_MB", [d] {
-                 d->positionDistribution()->clearResults();
-                 d->velocityDistribution()->clearResults();
-                 d->speedDistribution()->clearResults();
-                 d->brakesDistribution()->clearResults();
-                 d->accelerationDistribution()->clearResults();
-                 d->gyroDistribution()->clearResults();
-                 d->pressureDistribution()->clearResults();
-                 d->strokeLength()->clearResults();
-                 d->incrementalCharts()->clearResults();
-             }},
+            {"distributions_MB", [d] { d->clearDistributions(); }},
             {"suspension_MB", [d] { d->suspensionData()->releaseSeries(); }},
             {"brakes_MB", [d] { d->brakesData()->releaseSeries(); }},
             {"speed_MB", [d] { d->speedData()->releaseSeries(); }},

@@ -504,14 +504,9 @@ void AccelerometerData::setExtAcc200gApplyZero(int extAcc200gIdx, double relVal)
 
 bool AccelerometerData::toggleExtAccZero(ExtAccRange range, int index, double row)
 {
-    if (index < 0 || index >= 8)
+    if (index < 0 || index >= 8 || m_takingOver)
         return false;
-    // An export still reading the accelerometer series finishes before they are rewritten.
-    if (m_runData)
-        m_runData->waitForReadingTasks();
-    {
-        if (m_takingOver)
-            return false;
+    const auto toggle = [this, range, index, row] {
         ZeroState &state = m_zero[range][index];
         if (state.applied.load()) {
             state.applied.store(false);
@@ -521,9 +516,15 @@ bool AccelerometerData::toggleExtAccZero(ExtAccRange range, int index, double ro
             state.applied.store(true);
         }
         convertOne(range, index);
-    }
-    // Announced once the series already reflects the new state.
-    emitZeroChanged(range, index);
+        // Announced once the series already reflects the new state.
+        emitZeroChanged(range, index);
+    };
+    // An export still reading the accelerometer series reads them to its end: the toggle
+    // follows once it has.
+    if (m_runData)
+        m_runData->afterReadingTasks(toggle);
+    else
+        toggle();
     return true;
 }
 

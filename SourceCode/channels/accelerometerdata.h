@@ -204,8 +204,8 @@ public:
 
     // The apply-zero slots' work once the row is known: removes the zero of accelerometer
     // `index` of `range` when one is applied, else applies one at `row`; announces the new
-    // state and rebuilds the series. False when nothing was done (bad index, take-over in
-    // progress).
+    // state and rebuilds the series, at once or, while an export reads the run, once it has
+    // ended. False when nothing is done (bad index, take-over in progress).
     bool toggleExtAccZero(ExtAccRange range, int index, double row);
     bool extAccZeroApplied(ExtAccRange range, int index) const;
     double extAccZeroRow(ExtAccRange range, int index) const;

@@ -402,10 +402,12 @@ void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (Brak
         index->store(row);
     }
     Q_EMIT(this->*changed)();
-    // An export still reading the brake series finishes before they are rewritten.
+    // An export still reading the brake series reads them to its end: they are rewritten once
+    // it has.
     if (runData)
-        runData->waitForReadingTasks();
-    onStartBrakesCalculations();
+        runData->afterReadingTasks([this] { onStartBrakesCalculations(); });
+    else
+        onStartBrakesCalculations();
 }
 
 void BrakesData::brakeStatsInRange(int from, int to)

@@ -31,11 +31,16 @@ public:
     virtual SeriesRef tableColumn(int key) const = 0;
     // The leverage table the run's wheel values follow; null when none is given.
     virtual const LeverageCurve *leverageCurve() const = 0;
-    // Before series a reading task may read are rewritten outside a read (a manual zero).
-    virtual void waitForReadingTasks() = 0;
-    // A calculation outside the layers (a manual zero): task computes its value on the thread
-    // pool, counted with the run's calculation tasks, and the step it returns runs later on
-    // the GUI thread, unless a newer read has replaced the run by then. The caller never waits.
+    // A rewrite of series a reading task (an export) may read, outside a read (a manual zero),
+    // on the GUI thread: runs the step at once when no reading task runs, else once the last
+    // one has returned, so that an export started before reads the old series to its end. The
+    // caller never waits; steps run in the order given, and a newer read of the run drops them.
+    virtual void afterReadingTasks(std::function<void()> step) = 0;
+    // A calculation outside the layers (a manual zero, the whole-run distributions): task
+    // computes its value on the thread pool, counted with the run's calculation tasks, and the
+    // step it returns runs later on the GUI thread, unless a newer read has replaced the run by
+    // then. The caller never waits; the end of the run's layers is announced once the steps of
+    // those started before it have run.
     using TakeOverStep = std::function<void()>;
     virtual void runCalculation(std::function<TakeOverStep()> task) = 0;
 

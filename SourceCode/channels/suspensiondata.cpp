@@ -148,11 +148,9 @@ void SuspensionData::setManualZero(int i, int sampleIndex)
     // The recalculation is a task: the caller goes on and the series arrive when it returns.
     m_owner->runCalculation([this, i] {
         const TakeOver takeOverPass = secondLayerPass(true, i);
-        return [this, takeOverPass] {
-            // An export still reading the travel series finishes before they are rewritten.
-            m_owner->waitForReadingTasks();
-            takeOverPass();
-        };
+        // An export still reading the travel series reads them to its end: they are
+        // rewritten once it has.
+        return [this, takeOverPass] { m_owner->afterReadingTasks(takeOverPass); };
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -193,6 +194,13 @@ private:
     void handleGpsFinished();
     // The accelerometer handler's distributions, shared with the public slot.
     void refreshImuDistributions();
+    // The whole-run figures each handler starts: one count of each may be under way.
+    enum WholeRun { SuspensionRun, BrakesRun, ImuRun, SensorSpeedRun, GpsSpeedRun, PressureRun, WholeRunCount };
+    // A handler's whole-run distributions as a calculation of the run: prepared here, computed
+    // on the thread pool, taken over on the GUI thread while the load and the request are the
+    // last ones; then() follows the take-over, and layoutChanged announces it.
+    void startWholeRun(WholeRun kind, const QVector<Functions::Prepared> &pieces,
+                       const std::function<void()> &then = {});
     // The distribution extents of the whole-run series.
     void refreshPositionExtent();
     void refreshVelocityExtent();
@@ -262,6 +270,8 @@ private:
     int m_shiftValue = 0;
     // GUI thread: the number of the last range request, so that an older one's result is dropped.
     quint64 m_rangeSerial = 0;
+    // GUI thread: the number of the last whole-run request of each kind, likewise.
+    std::array<quint64, WholeRunCount> m_wholeRunSerial{};
     // Counts the single range operations (the leverage fit runs them on its worker): a pending
     // range task whose figures one of them has since rewritten is asked again, not applied.
     std::atomic<quint64> m_rangeWrites{0};

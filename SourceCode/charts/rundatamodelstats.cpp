@@ -162,12 +162,11 @@ void RunDataModel::onSuspensionDataCalculationFinished()
     write(velocity, extents.data());
     write(acceleration, extents.data() + 4);
 
-    m_runData->positionDistribution()->compute();
-    m_runData->velocityDistribution()->compute();
-    m_runData->strokeLength()->compute();
     m_runData->incrementalCharts()->computeSuspensionIncrements();
     m_runData->fastFourierTransform()->updateFastFourierTransform();
-    Q_EMIT layoutChanged();
+    startWholeRun(SuspensionRun, {m_runData->positionDistribution()->prepareRun(),
+                                  m_runData->velocityDistribution()->prepareRun(),
+                                  m_runData->strokeLength()->prepareRun()});
 }
 
 void RunDataModel::updateSusp2VelocityMax()
@@ -179,8 +178,9 @@ void RunDataModel::updateSusp2VelocityMax()
 void RunDataModel::onBrakesDataCalculationFinished()
 {
     if (m_runData)
-        m_runData->brakesDistribution()->compute();
-    Q_EMIT layoutChanged();
+        startWholeRun(BrakesRun, {m_runData->brakesDistribution()->prepareRun()});
+    else
+        Q_EMIT layoutChanged();
 }
 
 void RunDataModel::handleBrakesFinished()
@@ -194,34 +194,37 @@ void RunDataModel::handleAccelerometerFinished()
     setImuMin(total.valid() ? total.min : Defaults::imuMin);
     setImuMax(total.valid() ? total.max : Defaults::imuMax);
     refreshImuDistributions();
-    Q_EMIT layoutChanged();
 }
 
 void RunDataModel::onAccelerometerDataCalculationFinished()
 {
     refreshImuDistributions();
-    Q_EMIT layoutChanged();
 }
 
 void RunDataModel::refreshImuDistributions()
 {
-    if (!m_runData)
+    if (!m_runData) {
+        Q_EMIT layoutChanged();
         return;
+    }
     AccelerationDistribution *acc = m_runData->accelerationDistribution();
-    acc->computeImu();
-    m_runData->gyroDistribution()->compute();
+    QVector<Functions::Prepared> pieces = {acc->prepareImu(), m_runData->gyroDistribution()->prepareRun()};
     m_runData->incrementalCharts()->computeImuIncrements();
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     if (charts->anyExtAcc100g())
-        acc->computeExt100g(0);
+        pieces.append(acc->prepareExt100g());
     if (charts->anyExtAcc200g())
-        acc->computeExt200g(0);
+        pieces.append(acc->prepareExt200g());
+    startWholeRun(ImuRun, pieces);
 }
 
 void RunDataModel::handleSpeedFinished()
 {
-    if (m_runData)
-        m_runData->speedDistribution()->computeSensorSpeedDistribution();
+    if (m_runData) {
+        startWholeRun(SensorSpeedRun, {m_runData->speedDistribution()->prepareSensorSpeedDistribution()},
+                      [this] { refreshSpeedExtent(); });
+        return;
+    }
     refreshSpeedExtent();
     Q_EMIT layoutChanged();
 }
@@ -242,8 +245,11 @@ void RunDataModel::handleGpsFinished()
         (this->*lo.set)(e.valid() ? e.min : lo.initial);
         (this->*hi.set)(e.valid() ? e.max : hi.initial);
     }
-    if (m_runData)
-        m_runData->speedDistribution()->computeGpsSpeedDistribution();
+    if (m_runData) {
+        startWholeRun(GpsSpeedRun, {m_runData->speedDistribution()->prepareGpsSpeedDistribution()},
+                      [this] { refreshSpeedExtent(); });
+        return;
+    }
     refreshSpeedExtent();
     Q_EMIT layoutChanged();
 }
@@ -251,8 +257,47 @@ void RunDataModel::handleGpsFinished()
 void RunDataModel::handlePressureFinished()
 {
     if (m_runData)
-        m_runData->pressureDistribution()->compute();
-    Q_EMIT layoutChanged();
+        startWholeRun(PressureRun, {m_runData->pressureDistribution()->prepareRun()});
+    else
+        Q_EMIT layoutChanged();
+}
+
+namespace {
+// Prepared pieces that read disjoint inputs, computed side by side on the calling thread and
+// the pool's free threads; their take-over steps in the order of the pieces.
+std::vector<Functions::TakeOver> computeSideBySide(const QVector<Functions::Prepared> &pieces)
+{
+    std::vector<Functions::TakeOver> steps(size_t(pieces.size()));
+    Functions::Jobs jobs;
+    for (int k = 0; k < pieces.size(); ++k) {
+        if (pieces.at(k))
+            jobs.emplace_back([&pieces, &steps, k] { steps[size_t(k)] = pieces.at(k)(); });
+    }
+    Functions::runJobs(jobs);
+    return steps;
+}
+} // namespace
+
+void RunDataModel::startWholeRun(WholeRun kind, const QVector<Functions::Prepared> &pieces,
+                                 const std::function<void()> &then)
+{
+    const quint64 serial = ++m_wholeRunSerial[size_t(kind)];
+    // The run drops the step of a replaced load; a newer request of the same figures drops an
+    // older one's, whichever returns first.
+    m_runData->runCalculation([this, kind, serial, pieces, then]() -> Functions::TakeOver {
+        const std::vector<Functions::TakeOver> steps = computeSideBySide(pieces);
+        return [this, kind, serial, steps, then] {
+            if (serial != m_wholeRunSerial[size_t(kind)])
+                return;
+            for (const Functions::TakeOver &step : steps) {
+                if (step)
+                    step();
+            }
+            if (then)
+                then();
+            Q_EMIT layoutChanged();
+        };
+    });
 }
 
 void RunDataModel::handleSteeringFinished()
@@ -375,25 +420,28 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     };
     // The pieces side by side, each into its own step; the figures are taken over once every
     // piece is done, in the order of the four single calls, first run first.
-    const auto compute = [pieces] {
-        std::vector<Functions::TakeOver> steps(size_t(pieces->size()));
-        Functions::Jobs jobs;
-        for (int k = 0; k < pieces->size(); ++k) {
-            if (pieces->at(k))
-                jobs.emplace_back([pieces, &steps, k] { steps[size_t(k)] = pieces->at(k)(); });
-        }
-        Functions::runJobs(jobs);
-        return steps;
-    };
+    const auto compute = [pieces] { return computeSideBySide(*pieces); };
     if (!task || !m_runData) {
         takeOver(compute());
         return;
     }
     // Counted with the run's tasks: a new read of this run waits for it. The task only reads
-    // the shared copies its pieces hold.
-    m_runData->runReadingTask([this, compute, takeOver] {
+    // the shared copies its pieces hold, so a zero's rewrite need not wait for it.
+    m_runData->runCopyReadingTask([this, other, compute, takeOver] {
         const std::vector<Functions::TakeOver> steps = compute();
-        QMetaObject::invokeMethod(this, [takeOver, steps] { takeOver(steps); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, other, takeOver, steps] {
+                // After the whole-run distributions under way, so that the views the
+                // announcement repaints show both.
+                const std::function<void()> deliver = [takeOver, steps] { takeOver(steps); };
+                RunData *otherRun = other ? other->m_runData : nullptr;
+                std::function<void()> step = deliver;
+                if (otherRun)
+                    step = [otherRun, deliver] { otherRun->afterCalculations(deliver); };
+                m_runData->afterCalculations(step);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -724,6 +772,9 @@ void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int h
     ++m_rangeWrites;
     if (!m_runData)
         return;
+    // The whole-run figures under way are older than these: they are not taken over.
+    for (quint64 &serial : m_wholeRunSerial)
+        ++serial;
     RunData &d = *m_runData;
     AccelerationDistribution *acc = d.accelerationDistribution();
     applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);

@@ -47,6 +47,13 @@ void RunData::keepFreedBlocks(bool keep)
 
 std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
 
+RunData::~RunData()
+{
+    // A calculation started by a handler (the whole-run distributions) may outlive the
+    // announcement that started it; its steps, queued to this object, go with it.
+    waitForTasks();
+}
+
 void RunData::setTableMaker(TableMaker maker)
 {
     s_tableMaker.store(maker);
@@ -160,22 +167,109 @@ void RunData::runReadingTask(std::function<void()> task)
     runTask(0, [this, task = std::move(task)] {
         task();
         QMutexLocker lock(&m_tasksMutex);
-        if (--m_readingTasks == 0)
-            m_readersIdle.wakeAll();
+        if (--m_readingTasks == 0 && !m_afterReaders.isEmpty())
+            QMetaObject::invokeMethod(this, &RunData::runAfterReaders, Qt::QueuedConnection);
     });
+}
+
+void RunData::runCopyReadingTask(std::function<void()> task)
+{
+    runTask(0, std::move(task));
+}
+
+void RunData::afterReadingTasks(std::function<void()> step)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    {
+        QMutexLocker lock(&m_tasksMutex);
+        // Behind the steps already waiting too: rewrites keep their order.
+        if (m_readingTasks > 0 || !m_afterReaders.isEmpty()) {
+            m_afterReaders.append({m_loadEpoch.loadAcquire(), std::move(step)});
+            return;
+        }
+    }
+    step();
+}
+
+void RunData::runAfterReaders()
+{
+    for (;;) {
+        std::pair<quint64, std::function<void()>> next;
+        {
+            QMutexLocker lock(&m_tasksMutex);
+            // A step may start a reader: the rest waits for it in turn.
+            if (m_readingTasks > 0 || m_afterReaders.isEmpty())
+                return;
+            next = m_afterReaders.takeFirst();
+        }
+        if (next.first == m_loadEpoch.loadAcquire())
+            next.second();
+    }
 }
 
 void RunData::runCalculation(std::function<TakeOverStep()> task)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     const quint64 epoch = m_loadEpoch.loadAcquire();
-    runTask(epoch, [this, epoch, task = std::move(task)] { queueTakeOver(this, epoch, task()); });
+    ++m_calculationsPending;
+    runTask(epoch, [this, epoch, task = std::move(task)] {
+        TakeOverStep step = task();
+        QMetaObject::invokeMethod(
+            this,
+            [this, epoch, step = std::move(step)] {
+                // A newer load has begun: its count started afresh.
+                if (epoch != m_loadEpoch.loadAcquire())
+                    return;
+                if (step)
+                    step();
+                calculationTakenOver();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void RunData::waitForReadingTasks()
+void RunData::calculationTakenOver()
+{
+    if (--m_calculationsPending > 0)
+        return;
+    releaseAfterCalculations();
+    if (!m_completionWaits)
+        return;
+    m_completionWaits = false;
+    announceCompletion();
+}
+
+void RunData::afterCalculations(std::function<void()> step)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_calculationsPending == 0 && m_afterCalculations.isEmpty()) {
+        step();
+        return;
+    }
+    m_afterCalculations.append(std::move(step));
+}
+
+void RunData::releaseAfterCalculations()
+{
+    if (m_afterCalculations.isEmpty())
+        return;
+    // Each step tells a stale result itself; they run in the order given, after this one.
+    const QVector<std::function<void()>> steps = std::move(m_afterCalculations);
+    m_afterCalculations.clear();
+    QMetaObject::invokeMethod(
+        this,
+        [steps] {
+            for (const std::function<void()> &step : steps)
+                step();
+        },
+        Qt::QueuedConnection);
+}
+
+void RunData::waitForTasks()
 {
     QMutexLocker lock(&m_tasksMutex);
-    while (m_readingTasks > 0)
-        m_readersIdle.wait(&m_tasksMutex);
+    while (m_runningTasks > 0)
+        m_tasksIdle.wait(&m_tasksMutex);
 }
 
 quint64 RunData::currentTaskEpoch() const
@@ -191,6 +285,9 @@ quint64 RunData::beginLoad()
     // Second-layer results computed ahead for a replaced load are never taken.
     m_secondLayerAhead.clear();
     m_aheadEpoch = 0;
+    m_calculationsPending = 0;
+    m_completionWaits = false;
+    releaseAfterCalculations();
     keepFreedBlocks(false);
     return epoch;
 }
@@ -198,9 +295,7 @@ quint64 RunData::beginLoad()
 void RunData::prepareRead()
 {
     beginLoad();
-    QMutexLocker lock(&m_tasksMutex);
-    while (m_runningTasks > 0)
-        m_tasksIdle.wait(&m_tasksMutex);
+    waitForTasks();
 }
 
 bool RunData::isOpen() const
@@ -303,6 +398,11 @@ void RunData::layerComplete(Layer layer, quint64 epoch)
 
 void RunData::announceCompletion()
 {
+    // The figures computed from the layers' results (the whole-run distributions) come first.
+    if (m_calculationsPending > 0) {
+        m_completionWaits = true;
+        return;
+    }
     // Receivers run right here on the GUI thread and already see the run open; isOpenChanged
     // still follows the announcement.
     const bool wasOpen = m_isOpen.fetchAndStoreOrdered(1) != 0;
@@ -454,8 +554,12 @@ void RunData::startLayer(Layer layer, const QVector<LayerTask> &tasks)
 
 void RunData::releaseClosedRun()
 {
-    // Nothing may still read the series that go: an export of the closed run finishes first.
-    waitForReadingTasks();
+    // Nothing may still read the series that go: the callers let an export of the closed run
+    // end first.
+    Q_ASSERT([this] {
+        QMutexLocker lock(&m_tasksMutex);
+        return m_readingTasks == 0;
+    }());
     m_suspensionData->releaseSeries();
     m_brakesData->releaseSeries();
     m_speedData->releaseSeries();
@@ -466,6 +570,11 @@ void RunData::releaseClosedRun()
     m_fastFourierTransform->releaseInputs();
     // The distributions keep the series their figures came from (to tell when they change):
     // they empty as any read starts, and here already, so that they hold nothing of the run.
+    clearDistributions();
+}
+
+void RunData::clearDistributions()
+{
     m_positionDistribution->clearResults();
     m_velocityDistribution->clearResults();
     m_speedDistribution->clearResults();
@@ -507,6 +616,13 @@ void RunData::recomputeReturnedRun()
 }
 
 void RunData::startFirstLayerCalculations()
+{
+    // An export of the run read before may still read its series: they go, and the layers
+    // start, once it has ended.
+    afterReadingTasks([this] { startLayersOfLoad(); });
+}
+
+void RunData::startLayersOfLoad()
 {
     // The new file is in the store: the series of the run read before are let go before the
     // layers compute the new ones, so that the two are never held at once (a read that

@@ -63,6 +63,8 @@ class RunData : public QObject, public RunChannels
 
 public:
     explicit RunData(QObject *parent);
+    // Waits for the tasks still running: they read this run's objects.
+    ~RunData() override;
 
     // The table model of a run belongs to the charts above this layer: the application
     // installs how it is made, once, before the first run data is built. A run data built
@@ -165,11 +167,20 @@ public:
     void closedRunReturns() override;
 
     // A task that only reads this run (an export) on the thread pool, counted with the
-    // calculation tasks: a new read waits for it, and so does waitForReadingTasks().
+    // calculation tasks: a new read waits for it, and so do afterReadingTasks() steps.
     void runReadingTask(std::function<void()> task);
-    // Before series a reading task may read are rewritten outside a read (a manual zero).
-    void waitForReadingTasks() override;
+    // A task that reads only shared copies of this run's series (the range statistics):
+    // counted with the calculation tasks, so that a new read waits for it; a rewrite does not.
+    void runCopyReadingTask(std::function<void()> task);
+    void afterReadingTasks(std::function<void()> step) override;
+    // Blocks until no task of this run runs: for prepareRead() and the tests, never the GUI
+    // thread of the application otherwise.
+    void waitForTasks();
     void runCalculation(std::function<TakeOverStep()> task) override;
+    // Runs the step on the GUI thread once every runCalculation() step of the current load has
+    // run (at once when none is pending), or soon after a newer load begins: figures taken
+    // over after the whole-run ones they go with (the selection's). The caller never waits.
+    void afterCalculations(std::function<void()> step);
 
     int firstLayerPending() const { return m_firstLayerPending.loadAcquire(); }
     int secondLayerPending() const { return m_secondLayerPending.loadAcquire(); }
@@ -177,8 +188,10 @@ public:
 public Q_SLOTS:
     void startFirstLayerCalculations();
     // Lets go of every series of the run read before (calculation results, published values,
-    // spectrum inputs); the first-layer start calls it. GUI thread.
+    // spectrum inputs); the first-layer start calls it. GUI thread, while no reading task runs.
     void releaseClosedRun();
+    // Empties the results of every distribution object (whole run and selection). GUI thread.
+    void clearDistributions();
     void startSecondLayerCalculations();
 
 Q_SIGNALS:
@@ -203,6 +216,12 @@ private:
     // Starts the open that waits, once no task of this run is left.
     void startPendingRead();
     void announceCompletion();
+    // The steps of afterReadingTasks() waiting for the readers, run once none is left. GUI thread.
+    void runAfterReaders();
+    // What startFirstLayerCalculations() starts once no reading task is left.
+    void startLayersOfLoad();
+    // A runCalculation() step of the current load has run. GUI thread.
+    void calculationTakenOver();
     // The layers of the run on screen once more, after a read that let its series go ended
     // without a file. GUI thread.
     void recomputeReturnedRun();
@@ -263,6 +282,14 @@ private:
     QMutex m_tasksMutex;
     QWaitCondition m_tasksIdle;
     int m_runningTasks = 0;
-    QWaitCondition m_readersIdle;
     int m_readingTasks = 0;
+    // Under m_tasksMutex: the rewrites waiting for the readers, with the load each belongs to.
+    QVector<std::pair<quint64, std::function<void()>>> m_afterReaders;
+    // GUI thread: the runCalculation() steps of the current load still to come, and whether
+    // the end of its layers waits for them.
+    int m_calculationsPending = 0;
+    bool m_completionWaits = false;
+    QVector<std::function<void()>> m_afterCalculations;
+    // Runs the steps waiting for the calculations, queued on the GUI thread.
+    void releaseAfterCalculations();
 };

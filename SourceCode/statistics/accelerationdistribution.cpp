@@ -45,7 +45,12 @@ Histogram::Family AccelerationDistribution::externalFamily(bool fine)
 
 void AccelerationDistribution::computeImu()
 {
-    computeImuSet(0, std::numeric_limits<int>::max(), false);
+    Functions::runNow(prepareImu());
+}
+
+Functions::Prepared AccelerationDistribution::prepareImu()
+{
+    return computeImuSet(0, std::numeric_limits<int>::max(), false);
 }
 
 void AccelerationDistribution::computeImuInRange(int from, int to)
@@ -66,10 +71,7 @@ Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bo
     const std::vector<Histogram::Job> jobs = Histogram::axesJobs(
         {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()}, n, from, to, f, m_hideZero,
         selection ? &m_imuSelectionValues : &m_imuValues, selection ? &m_imuSelectionXAxis : &m_imuXAxis);
-    if (selection)
-        return m_imuKept.prepareSelection(jobs);
-    m_imuKept.compute(jobs, false);
-    return {};
+    return selection ? m_imuKept.prepareSelection(jobs) : m_imuKept.prepareRun(jobs);
 }
 
 void AccelerationDistribution::computeExt100g(int selection)
@@ -80,6 +82,16 @@ void AccelerationDistribution::computeExt100g(int selection)
 void AccelerationDistribution::computeExt200g(int selection)
 {
     Functions::runNow(computeExternal(Ext200g, selection));
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt100g()
+{
+    return computeExternal(Ext100g, 0);
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt200g()
+{
+    return computeExternal(Ext200g, 0);
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt100gInRange()
@@ -119,10 +131,8 @@ Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily fam
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZeroExt, &out.values[size_t(i)],
                         &out.xAxis[size_t(i)], &series});
     }
-    if (selection == 1)
-        return m_externalKept[size_t(family)].prepareSelection(jobs);
-    m_externalKept[size_t(family)].compute(jobs, false);
-    return {};
+    Histogram::RunResults &kept = m_externalKept[size_t(family)];
+    return selection == 1 ? kept.prepareSelection(jobs) : kept.prepareRun(jobs);
 }
 
 const QVector<double> &AccelerationDistribution::imuValues(int axis) const

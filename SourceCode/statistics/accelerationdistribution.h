@@ -26,6 +26,10 @@ public:
 
     // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
     void computeImu();
+    // The whole-run histograms as tasks (computeImu and computeExt...(0) run them at once).
+    Functions::Prepared prepareImu();
+    Functions::Prepared prepareExt100g();
+    Functions::Prepared prepareExt200g();
     void computeImuInRange(int from, int to);
     // The selection histograms as tasks (computeImuInRange and computeExt...(1) run them at once).
     Functions::Prepared prepareImuInRange(int from, int to);

@@ -39,7 +39,12 @@ Histogram::Family BrakesDistribution::family(const QString &samplingMode)
 
 void BrakesDistribution::compute()
 {
-    computeSet(false, 0, 0);
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared BrakesDistribution::prepareRun()
+{
+    return computeSet(false, 0, 0);
 }
 
 void BrakesDistribution::computeInRange(int from, int to)
@@ -68,9 +73,6 @@ Functions::Prepared BrakesDistribution::computeSet(bool selection, int from, int
         jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], nullptr, &series});
     }
-    if (selection)
-        return prepareJobs(jobs);
-    computeJobs(jobs, false);
-    return {};
+    return selection ? prepareJobs(jobs) : prepareRunJobs(jobs);
 }
 

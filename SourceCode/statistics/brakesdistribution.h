@@ -24,6 +24,8 @@ public:
 
     // Whole run; samples from .. to - 1 of each channel into the selection series.
     void compute();
+    // The whole-run histograms as a task (compute runs it at once).
+    Functions::Prepared prepareRun();
     void computeInRange(int from, int to);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(int from, int to);

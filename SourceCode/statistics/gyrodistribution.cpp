@@ -32,7 +32,12 @@ Histogram::Family GyroDistribution::family(bool fine)
 
 void GyroDistribution::compute()
 {
-    computeSet(0, std::numeric_limits<int>::max(), false);
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared GyroDistribution::prepareRun()
+{
+    return computeSet(0, std::numeric_limits<int>::max(), false);
 }
 
 void GyroDistribution::computeInRange(int from, int to)
@@ -55,10 +60,7 @@ Functions::Prepared GyroDistribution::computeSet(int from, int to, bool selectio
     const std::vector<Histogram::Job> jobs =
         Histogram::axesJobs({&a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()}, n, from, to, f, m_hideZero,
                             selection ? &m_selectionValues : &m_runValues, selection ? &m_selectionXAxis : &m_runXAxis);
-    if (selection)
-        return m_kept.prepareSelection(jobs);
-    m_kept.compute(jobs, false);
-    return {};
+    return selection ? m_kept.prepareSelection(jobs) : m_kept.prepareRun(jobs);
 }
 
 const QVector<double> &GyroDistribution::runValues(int axis) const { return Histogram::slot(m_runValues, axis); }

@@ -502,7 +502,14 @@ void RunResults::compute(const std::vector<Job> &jobs, bool selection)
     computeSelection(jobs);
 }
 
-Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) const
+namespace {
+
+// The jobs' inputs copied on the GUI thread (families, and series shared, not copied) and a
+// count over them that writes only its own results: count() runs on any thread with jobs that
+// read the copies and write into the task's own vectors, and returns what it takes over first;
+// the take-over then writes each job's values and x positions.
+Functions::Prepared prepareCount(const std::vector<Job> &jobs,
+                                 std::function<Functions::TakeOver(const std::vector<Job> &)> count)
 {
     struct Input
     {
@@ -520,7 +527,7 @@ Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) c
         Q_ASSERT(!job.samples || job.series);
         inputs->push_back(std::move(in));
     }
-    return [inputs, results = *this]() -> Functions::TakeOver {
+    return [inputs, count = std::move(count)]() -> Functions::TakeOver {
         const size_t n = inputs->size();
         auto out = std::make_shared<std::vector<std::pair<QVector<double>, QVector<double>>>>(n);
         std::vector<Job> own(n);
@@ -535,8 +542,10 @@ Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) c
             job.values = &(*out)[k].first;
             job.xAxis = &(*out)[k].second;
         }
-        results.computeSelection(own);
-        return [inputs, out] {
+        const Functions::TakeOver first = count(own);
+        return [inputs, out, first] {
+            if (first)
+                first();
             for (size_t k = 0; k < inputs->size(); ++k) {
                 const Job &job = (*inputs)[k].job;
                 *job.values = (*out)[k].first;
@@ -544,6 +553,34 @@ Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) c
             }
         };
     };
+}
+
+} // namespace
+
+Functions::Prepared prepareAll(const std::vector<Job> &jobs)
+{
+    return prepareCount(jobs, [](const std::vector<Job> &own) {
+        computeAll(own);
+        return Functions::TakeOver();
+    });
+}
+
+Functions::Prepared RunResults::prepareSelection(const std::vector<Job> &jobs) const
+{
+    return prepareCount(jobs, [results = *this](const std::vector<Job> &own) {
+        results.computeSelection(own);
+        return Functions::TakeOver();
+    });
+}
+
+Functions::Prepared RunResults::prepareRun(const std::vector<Job> &jobs)
+{
+    return prepareCount(jobs, [this](const std::vector<Job> &own) -> Functions::TakeOver {
+        RunResults counted;
+        counted.compute(own, false);
+        // The kept list is replaced whole: a selection prepared before keeps the one it copied.
+        return [this, kept = counted.m_kept] { m_kept = kept; };
+    });
 }
 
 void RunResults::computeSelection(const std::vector<Job> &jobs) const

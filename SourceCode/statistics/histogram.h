@@ -79,6 +79,10 @@ struct Job
 // Several histograms as compute() gives each; their ranges share the counting threads, so
 // the set waits for them once.
 void computeAll(const std::vector<Job> &jobs);
+// computeAll() prepared on the GUI thread: the families and the series (shared) are copied, so
+// the count reads nothing the GUI thread may change; the take-over writes each job's values
+// and x positions. Every job with samples names its series.
+Functions::Prepared prepareAll(const std::vector<Job> &jobs);
 
 // The three axes of one sensor, sharing a time base of n samples, each over [from, to) of
 // its own samples within it, computed together into one family's values and x positions.
@@ -114,6 +118,10 @@ public:
     // series (shared) and the kept results are copied, so the count reads nothing the GUI
     // thread may change; the take-over writes each job's values and x positions.
     Functions::Prepared prepareSelection(const std::vector<Job> &jobs) const;
+    // The whole-run count of compute() prepared the same way: the count keeps its own results,
+    // and the take-over (GUI thread) replaces the kept ones with them and writes the jobs'
+    // values and x positions. This object must outlive the take-over.
+    Functions::Prepared prepareRun(const std::vector<Job> &jobs);
 
     // Samples per kept block: an hour at 1000 Hz is some 440 blocks.
     static constexpr qsizetype BlockSamples = 8192;
@@ -214,9 +222,9 @@ protected:
     using Set = std::array<QVector<double>, N>;
     Set &values(bool selection) { return selection ? m_selectionValues : m_runValues; }
     Set &xAxes(bool selection) { return selection ? m_selectionXAxis : m_runXAxis; }
-    // The jobs of the whole-run (selection false) or the selection set.
-    void computeJobs(const std::vector<Job> &jobs, bool selection) { m_kept.compute(jobs, selection); }
+    // The selection or the whole-run set as a task.
     Functions::Prepared prepareJobs(const std::vector<Job> &jobs) const { return m_kept.prepareSelection(jobs); }
+    Functions::Prepared prepareRunJobs(const std::vector<Job> &jobs) { return m_kept.prepareRun(jobs); }
 
 private:
     RunResults m_kept;

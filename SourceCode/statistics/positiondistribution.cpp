@@ -48,7 +48,12 @@ int PositionDistribution::rearWheelTravel() const
 
 void PositionDistribution::compute()
 {
-    computeSet(false, 0, 0);
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared PositionDistribution::prepareRun()
+{
+    return computeSet(false, 0, 0);
 }
 
 void PositionDistribution::computeSelection(int from, int to)
@@ -100,9 +105,6 @@ Functions::Prepared PositionDistribution::computeSet(bool selection, int from, i
         jobs.push_back({nullptr, range.from, range.to, &f, m_hideZero, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], nullptr, &series});
     }
-    if (selection)
-        return prepareJobs(jobs);
-    computeJobs(jobs, false);
-    return {};
+    return selection ? prepareJobs(jobs) : prepareRunJobs(jobs);
 }
 

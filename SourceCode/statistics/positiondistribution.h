@@ -24,6 +24,8 @@ public:
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis. Suspensions 0 .. suspCount - 1.
     void compute();
+    // The whole-run histograms as a task (compute runs it at once).
+    Functions::Prepared prepareRun();
     void computeSelection(int from, int to);
     // The selection histograms as a task (computeSelection runs it at once).
     Functions::Prepared prepareSelection(int from, int to);

@@ -24,7 +24,12 @@ Histogram::Family PressureDistribution::family()
 
 void PressureDistribution::compute()
 {
-    computeSet(false, 0, 0);
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared PressureDistribution::prepareRun()
+{
+    return computeSet(false, 0, 0);
 }
 
 void PressureDistribution::computeHistogram(int from, int to)
@@ -51,9 +56,6 @@ Functions::Prepared PressureDistribution::computeSet(bool selection, int from, i
         jobs.push_back({series.constData(), range.from, range.to, &f, false, &values(selection)[size_t(i)],
                         &xAxes(selection)[size_t(i)], &series});
     }
-    if (selection)
-        return prepareJobs(jobs);
-    computeJobs(jobs, false);
-    return {};
+    return selection ? prepareJobs(jobs) : prepareRunJobs(jobs);
 }
 

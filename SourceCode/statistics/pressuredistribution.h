@@ -24,6 +24,8 @@ public:
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis.
     void compute();
+    // The whole-run histograms as a task (compute runs it at once).
+    Functions::Prepared prepareRun();
     void computeHistogram(int from, int to);
     // The selection histograms as a task (computeHistogram runs it at once).
     Functions::Prepared prepareHistogram(int from, int to);

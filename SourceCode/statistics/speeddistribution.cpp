@@ -25,6 +25,16 @@ Histogram::Family SpeedDistribution::family()
 
 void SpeedDistribution::computeSensorSpeedDistribution()
 {
+    Functions::runNow(prepareSensorSpeedDistribution());
+}
+
+void SpeedDistribution::computeGpsSpeedDistribution()
+{
+    Functions::runNow(prepareGpsSpeedDistribution());
+}
+
+Functions::Prepared SpeedDistribution::prepareSensorSpeedDistribution()
+{
     const int count = std::min(m_runData->controller()->count(RunController::SpeedCount), Sensors);
     const Histogram::Family f = family();
     const SpeedData &s = *m_runData->speedData();
@@ -32,17 +42,19 @@ void SpeedDistribution::computeSensorSpeedDistribution()
     for (int i = 0; i < count; ++i) {
         const SeriesVector &series = s.getSpeed(i);
         const qsizetype n = std::min(series.size(), s.getSpeedTime(i).size());
-        jobs.push_back({series.constData(), 0, n, &f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)]});
+        jobs.push_back(
+            {series.constData(), 0, n, &f, false, &m_sensorValues[size_t(i)], &m_sensorXAxis[size_t(i)], &series});
     }
-    Histogram::computeAll(jobs);
+    return Histogram::prepareAll(jobs);
 }
 
-void SpeedDistribution::computeGpsSpeedDistribution()
+Functions::Prepared SpeedDistribution::prepareGpsSpeedDistribution()
 {
     const GpsData &g = *m_runData->gpsData();
     const SeriesVector &series = g.getFullSpeed();
     const qsizetype n = std::min(series.size(), g.getFullTime().size());
-    Histogram::compute(series.constData(), 0, n, family(), false, &m_gpsValues, &m_gpsXAxis);
+    const Histogram::Family f = family();
+    return Histogram::prepareAll({{series.constData(), 0, n, &f, false, &m_gpsValues, &m_gpsXAxis, &series}});
 }
 
 const QVector<double> &SpeedDistribution::sensorValues(int sensor) const

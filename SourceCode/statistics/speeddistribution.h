@@ -23,6 +23,9 @@ public:
 
     void computeSensorSpeedDistribution();
     void computeGpsSpeedDistribution();
+    // The two as tasks (the compute operations run them at once).
+    Functions::Prepared prepareSensorSpeedDistribution();
+    Functions::Prepared prepareGpsSpeedDistribution();
 
     static Histogram::Family family();
 

@@ -179,7 +179,12 @@ void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks
 
 void StrokeLength::compute()
 {
-    Functions::runNow(prepareSuspensions(0, 0, false));
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared StrokeLength::prepareRun()
+{
+    return prepareSuspensions(0, 0, false);
 }
 
 void StrokeLength::computeInRange(int start, int end)

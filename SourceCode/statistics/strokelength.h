@@ -33,6 +33,8 @@ public:
 
     // Whole run, and samples start .. end - 1 (the two selection histograms only).
     void compute();
+    // The whole-run figures as a task (compute runs it at once).
+    Functions::Prepared prepareRun();
     void computeInRange(int start, int end);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(int start, int end);

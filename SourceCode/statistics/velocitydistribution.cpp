@@ -33,7 +33,12 @@ Histogram::Family VelocityDistribution::family(bool fine)
 
 void VelocityDistribution::compute()
 {
-    computeSet(false, 0.0, 1.0);
+    Functions::runNow(prepareRun());
+}
+
+Functions::Prepared VelocityDistribution::prepareRun()
+{
+    return computeSet(false, 0.0, 1.0);
 }
 
 void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
@@ -85,9 +90,6 @@ Functions::Prepared VelocityDistribution::computeSet(bool selection, double from
             : Histogram::clip(0, limit, limit);
         jobs.push_back({series.constData(), range.from, range.to, &f, m_hideZero, &out, &x, &series});
     }
-    if (selection)
-        return prepareJobs(jobs);
-    computeJobs(jobs, false);
-    return {};
+    return selection ? prepareJobs(jobs) : prepareRunJobs(jobs);
 }
 

@@ -25,6 +25,8 @@ public:
     // Whole run into runValues / runXAxis; the selection ratios into selectionValues /
     // selectionXAxis, each suspension's range worked out from its own sample count.
     void compute();
+    // The whole-run histograms as a task (compute runs it at once).
+    Functions::Prepared prepareRun();
     void computeInRange(double fromRatio, double toRatio);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(double fromRatio, double toRatio);

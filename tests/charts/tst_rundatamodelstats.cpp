@@ -2,6 +2,8 @@
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/gpsdata.h"
+#include "channels/pressuredata.h"
+#include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "core/chartsvisibmgr.h"
@@ -19,7 +21,10 @@
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"
 #include "statistics/gyrodistribution.h"
+#include "statistics/incrementalcharts.h"
 #include "statistics/positiondistribution.h"
+#include "statistics/pressuredistribution.h"
+#include "statistics/speeddistribution.h"
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 #include "support/appfixture.h"
@@ -157,6 +162,60 @@ QString differenceOf(const Figures &a, const Figures &b)
     return QString();
 }
 
+// Every column of a model, bit for bit comparable.
+QVector<Vec> columnsOf(const RunDataModel *model)
+{
+    return figuresOf(model).columns;
+}
+
+// The first column where two sets differ, or -1.
+int differingColumn(const QVector<Vec> &a, const QVector<Vec> &b)
+{
+    for (int c = 0; c < a.size(); ++c) {
+        if (!sameBits(a[c], b[c]))
+            return c;
+    }
+    return -1;
+}
+
+// A sensor object's end as the run model receives it, and the whole-run distributions its
+// handler brings, computed the blocking way.
+struct WholeRunCase
+{
+    const char *name;
+    const char *run;
+    void (*announce)(RunData *d);
+    void (*blocking)(RunData *d);
+};
+
+const std::vector<WholeRunCase> &wholeRunCases()
+{
+    static const std::vector<WholeRunCase> cases = {
+        {"suspension", "mtb", [](RunData *d) { d->model()->onSuspensionDataCalculationFinished(); },
+         [](RunData *d) {
+             d->positionDistribution()->compute();
+             d->velocityDistribution()->compute();
+             d->strokeLength()->compute();
+         }},
+        {"brakes", "mtb", [](RunData *d) { Q_EMIT d->brakesData()->notifyFinishBrakesCalculation(); },
+         [](RunData *d) { d->brakesDistribution()->compute(); }},
+        {"accelerometer", "mtb", [](RunData *d) { Q_EMIT d->accelerometerData()->notifyFinishAccCalculation(); },
+         [](RunData *d) {
+             d->accelerationDistribution()->computeImu();
+             d->gyroDistribution()->compute();
+             d->accelerationDistribution()->computeExt100g(0);
+             d->accelerationDistribution()->computeExt200g(0);
+         }},
+        {"wheel speed", "mtb", [](RunData *d) { Q_EMIT d->speedData()->notifyFinishSpeedCalculation(); },
+         [](RunData *d) { d->speedDistribution()->computeSensorSpeedDistribution(); }},
+        {"GPS speed", "mtb", [](RunData *d) { Q_EMIT d->gpsData()->notifyFinishGPSCalculation(); },
+         [](RunData *d) { d->speedDistribution()->computeGpsSpeedDistribution(); }},
+        {"pressure", "calderun", [](RunData *d) { Q_EMIT d->pressureData()->notifyFinishPressureCalculation(); },
+         [](RunData *d) { d->pressureDistribution()->compute(); }},
+    };
+    return cases;
+}
+
 // Which model each statistics change signal came from, in order (1 main, 2 comparison).
 class ChangeOrder : public QObject
 {
@@ -264,6 +323,15 @@ class TestRunDataModelStats : public QObject
                 main()->accelerationDistribution()->hideZeroExt()};
     }
 
+    // Every distribution empty; the incremental sums as the handlers leave them (they are made
+    // when read).
+    void clearDistributions()
+    {
+        main()->clearDistributions();
+        main()->incrementalCharts()->computeSuspensionIncrements();
+        main()->incrementalCharts()->computeImuIncrements();
+    }
+
     // Lets the held pool go; true when the last request, and it alone, was announced and its
     // figures taken over, with nothing of the run's tasks still to come.
     bool lastRequestTakenOver(BusyPool &busy, const QSignalSpy &finished)
@@ -271,7 +339,7 @@ class TestRunDataModelStats : public QObject
         busy.release();
         if (!QTest::qWaitFor([&] { return finished.count() > 0; }))
             return false;
-        main()->waitForReadingTasks();
+        main()->waitForTasks();
         QCoreApplication::processEvents();
         return finished.count() == 1 && finished.at(0).at(0).toBool();
     }
@@ -415,6 +483,9 @@ private Q_SLOTS:
         Q_EMIT main()->gpsData()->notifyFinishGPSCalculation();
         Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
         model()->updateSusp2VelocityMax();
+        // Each announced once its whole-run distributions are taken over.
+        QVERIFY(QTest::qWaitFor([&] { return layout.count() >= 3; }, 60000));
+        QCoreApplication::processEvents();
         QCOMPARE(stats.changed(), QStringList());
         QCOMPARE(layout.count(), 3);
         QCOMPARE(loaded.count(), 1);
@@ -490,6 +561,9 @@ private Q_SLOTS:
         StatisticSignals stats(model());
         QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
         Q_EMIT main()->brakesData()->notifyFinishBrakesCalculation();
+        // Once at once, once when the distributions are taken over.
+        QVERIFY(QTest::qWaitFor([&] { return layout.count() >= 2; }, 60000));
+        QCoreApplication::processEvents();
         QCOMPARE(layout.count(), 2);
         QVERIFY(model()->getColumnLimit(F::BrakesDistribution1) > 0);
         QCOMPARE(stats.changed(), QStringList());
@@ -512,7 +586,9 @@ private Q_SLOTS:
         model()->setImuMax(50.0);
         writable(model(), F::AccDistributionX).clear();
         writable(model(), F::GyroDistributionX).clear();
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
         QVERIFY(QMetaObject::invokeMethod(model(), "onAccelerometerDataCalculationFinished"));
+        QVERIFY(QTest::qWaitFor([&] { return layout.count() > 0; }, 60000));
         QCOMPARE(model()->imuMin(), -5.0);
         QCOMPARE(model()->imuMax(), 50.0);
         QVERIFY(model()->getColumnLimit(F::AccDistributionX) > 0);
@@ -917,6 +993,108 @@ private Q_SLOTS:
         QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
         QCOMPARE(histograms(), expectedHistograms);
         model()->updatePositionDistributionRange(0, 0, 0, 0, 0, 0);
+    }
+
+    // A sensor object's end returns on the GUI thread at once, whatever holds the pool: the
+    // whole-run distributions are counted by a task, and arrive as the blocking count gives
+    // them once the pool is free.
+    void wholeRunDistributionsArriveWithoutHoldingTheHandler_data()
+    {
+        QTest::addColumn<int>("index");
+        for (size_t k = 0; k < wholeRunCases().size(); ++k)
+            QTest::newRow(wholeRunCases()[k].name) << int(k);
+    }
+    void wholeRunDistributionsArriveWithoutHoldingTheHandler()
+    {
+        QFETCH(int, index);
+        const WholeRunCase &c = wholeRunCases()[size_t(index)];
+        QVERIFY(open(c.run));
+        // Both external families are counted when their charts are shown.
+        setExternalFlags(true);
+        clearDistributions();
+        const QVector<Vec> cleared = columnsOf(model());
+        c.blocking(main());
+        const QVector<Vec> expected = columnsOf(model());
+        QVERIFY(differingColumn(cleared, expected) >= 0);
+        clearDistributions();
+
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+        {
+            BusyPool busy;
+            c.announce(main());
+            QCoreApplication::processEvents();
+            QCOMPARE(differingColumn(cleared, columnsOf(model())), -1);
+            busy.release();
+            QVERIFY(QTest::qWaitFor([&] { return differingColumn(cleared, columnsOf(model())) >= 0; }, 60000));
+        }
+        setExternalFlags(false);
+        QCOMPARE(differingColumn(expected, columnsOf(model())), -1);
+        QVERIFY(layout.count() > 0);
+    }
+
+    // A newer load of the run while a handler's distributions wait for the pool: they are
+    // never taken over; the new run's arrive with the end of its load, as the blocking count
+    // gives them.
+    void newerLoadDropsPendingWholeRunDistributions()
+    {
+        QVERIFY(open("mtb"));
+        clearDistributions();
+        RunController *controller = main()->controller();
+        QueuedSpy done(controller, &RunController::allCalculationsFinished);
+        QStringList events;
+        QObject context;
+        {
+            BusyPool busy;
+            model()->onSuspensionDataCalculationFinished();
+            Jol::instance()->openRun(QUrl::fromLocalFile(m_files.value("mtb-other")));
+            connect(model(), &QAbstractItemModel::layoutChanged, &context, [&] { events << QStringLiteral("layout"); });
+            connect(controller, &RunController::startLoadingFile, &context,
+                    [&] { events << QStringLiteral("read"); }, Qt::QueuedConnection);
+            busy.release();
+            QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 60000));
+        }
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.first(), QStringLiteral("read"));
+        // Every distribution of the new run is in place when its load ends.
+        const QVector<Vec> loaded = columnsOf(model());
+        model()->updatePositionDistribution();
+        main()->pressureDistribution()->compute();
+        QCOMPARE(differingColumn(loaded, columnsOf(model())), -1);
+    }
+
+    // Two requests of the same figures while the pool is held: only the newer one's are taken
+    // over, even when the older task returns first.
+    void newerRequestDropsTheOlderWholeRunDistributions()
+    {
+        QVERIFY(open("mtb"));
+        // The older request counts with the other bin layout.
+        const bool fine = ui()->pDistMoreAccuracy();
+        clearDistributions();
+        QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+        model()->onSuspensionDataCalculationFinished();
+        QVERIFY(QTest::qWaitFor([&] { return layout.count() > 0; }, 60000));
+        const QVector<Vec> expected = columnsOf(model());
+        layout.clear();
+        clearDistributions();
+        // One pool thread runs the tasks in the order they were started; the marker's step
+        // comes after both requests' steps.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        bool markerTakenOver = false;
+        {
+            BusyPool busy;
+            ui()->setPDistMoreAccuracy(!fine);
+            model()->onSuspensionDataCalculationFinished();
+            ui()->setPDistMoreAccuracy(fine);
+            model()->onSuspensionDataCalculationFinished();
+            main()->runCalculation([&markerTakenOver] { return [&markerTakenOver] { markerTakenOver = true; }; });
+            busy.release();
+            QVERIFY(QTest::qWaitFor([&] { return markerTakenOver; }, 60000));
+        }
+        pool->setMaxThreadCount(threads);
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(differingColumn(expected, columnsOf(model())), -1);
     }
 
     // A new read of the run while its statistics task waits: the task's figures are dropped,

@@ -1,3 +1,4 @@
+#include "channels/brakesdata.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "core/filenames.h"
@@ -20,6 +21,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using jolgen::RunSpec;
@@ -405,6 +407,76 @@ private Q_SLOTS:
         disconnect(rewritten);
         QMutexLocker lock(&mutex);
         QCOMPARE(order, (QStringList{QStringLiteral("export"), QStringLiteral("zero"), QStringLiteral("zero")}));
+    }
+
+    // A zero that rewrites series the overlay export reads leaves the GUI thread free while the
+    // export runs: the rewrite follows the export, whose file holds the series as they were
+    // when it began.
+    void zeroDuringAnExportLeavesTheGuiThreadFree_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("suspension zero") << 0;
+        QTest::newRow("front brake zero") << 1;
+    }
+    void zeroDuringAnExportLeavesTheGuiThreadFree()
+    {
+        QFETCH(int, change);
+        QVERIFY(!openMain(20000).isEmpty());
+        const QString expected = target(QStringLiteral("expected.csv"));
+        QVERIFY(exporter()->writeVideoOverlayCsv(expected));
+
+        QSemaphore entered;
+        QSemaphore go;
+        QAtomicInt written = 0;
+        HookReset reset;
+        ExportRun::TaskHooks hooks;
+        hooks.beforeWrite = [&] {
+            entered.release();
+            // Only against a thread that never lets go: the test releases it.
+            go.tryAcquire(1, 60000);
+        };
+        hooks.afterWrite = [&] { written.storeRelease(1); };
+        ExportRun::setTaskHooks(hooks);
+        int rewrites = 0;
+        QObject context;
+        connect(main()->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, &context, [&] { ++rewrites; });
+        connect(main()->brakesData(), &BrakesData::notifyFinishBrakesCalculation, &context, [&] { ++rewrites; });
+        // Two pool threads: the export holds one, the other runs the zero's task and then the
+        // marker's, whose step therefore comes after the zero's.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(2);
+
+        const QString path = target(QStringLiteral("exported.csv"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(path);
+        BusyLog busy(exporter());
+        exporter()->invokeExport(VideoOverlayData);
+        entered.acquire();
+        if (change == 0)
+            main()->suspensionData()->setManualZero(0, 5000);
+        else
+            main()->brakesData()->setFBrakeFromRelativeX(0.4);
+        bool marker = false;
+        main()->runCalculation([&marker] { return [&marker] { marker = true; }; });
+        QVERIFY(QTest::qWaitFor([&] { return marker; }, 60000));
+        const bool exportHeld = written.loadAcquire() == 0;
+        const int rewritesWhileHeld = rewrites;
+        go.release();
+        QVERIFY(QTest::qWaitFor([&] { return busy.closed() && rewrites == 1; }, 60000));
+        pool->setMaxThreadCount(threads);
+        QVERIFY(exportHeld);
+        QCOMPARE(rewritesWhileHeld, 0);
+        QCOMPARE(readAll(path), readAll(expected));
+        // The zero is in place after the export.
+        if (change == 0) {
+            QCOMPARE(main()->suspensionData()->manualZeroIndex(0), 5000);
+            const QString after = target(QStringLiteral("after.csv"));
+            QVERIFY(exporter()->writeVideoOverlayCsv(after));
+            QVERIFY(readAll(after) != readAll(expected));
+        } else {
+            QVERIFY(main()->brakesData()->manualFrontIndex() >= 0);
+        }
     }
 };
 

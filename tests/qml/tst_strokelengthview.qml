@@ -295,12 +295,13 @@ TestCase {
         mouseClick(item("accuracyButton"))
         tryCompare(SelecMgr, "_figuresPending", false)
         compare(CppUiLogic.strokeLengthMoreAccuracy, false)
-        compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 20)
+        // The whole-run columns arrive when their task is taken over.
+        tryVerify(function () { return ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1) === 20 })
         compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1_Selection), 20)
         mouseClick(item("accuracyButton"))
         tryCompare(SelecMgr, "_figuresPending", false)
         compare(CppUiLogic.strokeLengthMoreAccuracy, true)
-        compare(ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1), 100)
+        tryVerify(function () { return ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1) === 100 })
 
         compare(pageChart("strokeLengthChart").chart.ticksCount, 5)
         compare(pageChart("deepStrokeChart").chart.ticksCount, 6)

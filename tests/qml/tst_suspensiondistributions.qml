@@ -764,14 +764,15 @@ TestCase {
         mouseClick(button)
         compare(CppUiLogic[data.flag], false)
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
-        compare(jolModel.getColumnLimit(data.column), data.coarse)
+        // The whole-run columns arrive when their task is taken over.
+        tryVerify(function () { return jolModel.getColumnLimit(data.column) === data.coarse })
         compare(jolModel.getColumnLimit(data.column + 1), data.coarse)
         var c = page.viewPages[data.view].page.histogramChart
         compare(c.series[0].dataSize, data.coarse)
         mouseClick(button)
         compare(CppUiLogic[data.flag], true)
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
-        compare(jolModel.getColumnLimit(data.column), data.fine)
+        tryVerify(function () { return jolModel.getColumnLimit(data.column) === data.fine })
     }
 
     // Each dialog: its legend and a fresh chart, and its zoom steps. A plus step that would
