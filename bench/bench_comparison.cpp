@@ -172,8 +172,7 @@ void BM_CompSelectionChange(benchmark::State &state)
     // Alternating windows, so that each call hands new tracks over; the median of five.
     std::vector<double> maps;
     for (int i = 0; i < 5; ++i) {
-        evaluate(BenchApp::selectionWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6)
-                     .replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        evaluate(BenchApp::shownWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6));
         maps.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); }));
     }
     // The two runs' selection statistics alone: at once as the selection manager runs them,
@@ -205,7 +204,7 @@ void BM_CompSelectionChange(benchmark::State &state)
     const QList<JolChart *> scanned = firstTabCharts();
     for (int i = 0; i < 5; ++i) {
         const double from = i % 2 == 0 ? 0.2 : 0.5;
-        evaluate(BenchApp::selectionWindow(from, from + 0.1).replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        evaluate(BenchApp::shownWindow(from, from + 0.1));
         scans.push_back(BenchApp::msOf([&] {
             for (JolChart *chart : scanned)
                 chart->updateRangeAgregates();
