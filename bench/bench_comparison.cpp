@@ -166,6 +166,11 @@ void BM_CompSelectionChange(benchmark::State &state)
         guiCpu.push_back(guiThreadCpuMs() - cpuFrom);
         statsMs = s_stamps.statsMs();
         chartsMs = s_stamps.chartsMs();
+        // The window's frame of this change is drawn now, untimed: waiting for the next
+        // change's figures, the event loop would draw it inside that change's time.
+        state.PauseTiming();
+        s_window->grabWindow();
+        state.ResumeTiming();
     }
     // The map panel's share of the change: both runs' tracks rebuilt and handed to the map,
     // as it does on every applied selection of this view.
