@@ -135,22 +135,16 @@ TestCase {
             { tag: "selection", comparison: false, ask: function () { request(0.25, 0.75) } },
             { tag: "selection with a comparison run", comparison: true, ask: function () { request(0.25, 0.75) } },
             { tag: "window of a lap", comparison: false,
-              ask: function () { SelecMgr.setWindow(0.25, 0.75); SelecMgr.updateModelsRanges(false) } },
-            { tag: "reset", comparison: false, from: [0.25, 0.75], ask: function () { SelecMgr.resetData() } }
+              ask: function () { SelecMgr.setWindow(0.25, 0.75); SelecMgr.updateModelsRanges(false) } }
         ]
     }
     function test_windowShownWithItsFigures(data) {
         Jol.run.comparData.isOpen = data.comparison
-        if (data.from !== undefined) {
-            select(data.from[0], data.from[1])
-            arm()
-        }
-        var shown = [SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis]
         logWindow = true
         data.ask()
-        // Pending or not, the views still show the last window until the figures are in.
+        // Pending or not, the views still show the whole run until the figures are in.
         if (SelecMgr._figuresPending)
-            compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], shown)
+            compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
         settle()
         var runs = data.comparison ? ["main", "comp"] : ["main"]
         var updated = []
@@ -158,9 +152,23 @@ TestCase {
         compare(log.map(function (e) { return e.split("@")[0].split(".")[0] }),
                 updated.concat(["window", "window", "apply", "configure:", "repaint"]))
         compare(log.filter(function (e) { return e.indexOf("window@") === 0 }), ["window@idle", "window@idle"])
-        var expected = data.from !== undefined ? [0, 1] : [0.25, 0.75]
-        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], expected)
-        compare(uiLogicRatios().slice(2), expected)
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0.25, 0.75])
+        compare(uiLogicRatios().slice(2), [0.25, 0.75])
+    }
+
+    // A reset shows the whole run at once, also over a selection whose figures are pending,
+    // and ends there with its own figures.
+    function test_resetOverAPendingSelection() {
+        request(0.25, 0.75)
+        verify(SelecMgr._figuresPending)
+        SelecMgr.resetData()
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        compare(uiLogicRatios(), [0, 1, 0, 1])
+        settle()
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        compare(uiLogicRatios(), [0, 1, 0, 1])
+        compare(log.filter(function (e) { return e.indexOf("main.updateSuspensionsInfo@idle@0,1,0,1") === 0 }).length, 1)
+        compare(repaints(), 1)
     }
 
     function test_comparisonRunUpdatesInTheSameCycle() {

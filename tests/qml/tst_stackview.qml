@@ -1026,6 +1026,40 @@ TestCase {
         tryCompare(SelecMgr, "_figuresPending", false)
     }
 
+    // A run opened over a narrowed window: whatever the load draws shows the new run over the
+    // window the models read.
+    function test_h_runOpenedOverANarrowWindow() {
+        openRun("v3-mtb")
+        SelecMgr.selectionFrom = 0.3
+        SelecMgr.selectionTo = 0.4
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var charts = []
+        for (var n = 1; n <= 32; ++n) {
+            if (row(n).visible)
+                charts.push(chart(n).chart)
+        }
+        var painted = 0
+        var astray = []
+        var hooks = charts.map(function (c, i) {
+            return function () {
+                ++painted
+                var model = Jol.run.mainData.model
+                var span = model.timeTo - model.timeFrom
+                var from = model.timeFrom + CppUiLogic.selectionFromAxis * span
+                var to = model.timeFrom + CppUiLogic.selectionToAxis * span
+                if (Math.abs(c.xMin - from) > 1e-9 * span || Math.abs(c.xMax - to) > 1e-9 * span)
+                    astray.push("chart " + i + ": " + c.xMin + ".." + c.xMax + " over " + from + ".." + to)
+            }
+        })
+        charts.forEach(function (c, i) { c.plotPainted.connect(hooks[i]) })
+        openRun("v3-mtb", { samples: 30000, signal: "ride" })
+        charts.forEach(function (c, i) { c.plotPainted.disconnect(hooks[i]) })
+        verify(painted > 0)
+        compare(astray, [])
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+    }
+
     // One window change, however it is asked for, with or without a comparison run: every
     // shown chart is painted once, over the new window, and no chart takes the new window
     // before the figures of both runs over it are in.

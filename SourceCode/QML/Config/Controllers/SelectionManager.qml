@@ -108,9 +108,14 @@ QtObject {
         jolModel2.startRangeStatistics(null)
     }
 
+    // The whole run, shown at once: after a load the configuration cycles that follow draw the
+    // new run over the window the models read, before the reset's figures are in. Asked too, as
+    // a window still pending is not the shown one.
     function resetData() {
         selectionFrom = 0
         selectionTo = 1
+        selectionFromAxis = 0
+        selectionToAxis = 1
         setWindow(0, 1)
         updateModelsRanges(true)
     }
