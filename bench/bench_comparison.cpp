@@ -166,14 +166,18 @@ void BM_CompSelectionChange(benchmark::State &state)
         guiCpu.push_back(guiThreadCpuMs() - cpuFrom);
         statsMs = s_stamps.statsMs();
         chartsMs = s_stamps.chartsMs();
+        // The window's frame of this change is drawn now, untimed: waiting for the next
+        // change's figures, the event loop would draw it inside that change's time.
+        state.PauseTiming();
+        s_window->grabWindow();
+        state.ResumeTiming();
     }
     // The map panel's share of the change: both runs' tracks rebuilt and handed to the map,
     // as it does on every applied selection of this view.
     // Alternating windows, so that each call hands new tracks over; the median of five.
     std::vector<double> maps;
     for (int i = 0; i < 5; ++i) {
-        evaluate(BenchApp::selectionWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6)
-                     .replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        evaluate(BenchApp::shownWindow(i % 2 == 0 ? 0.2 : 0.5, i % 2 == 0 ? 0.3 : 0.6));
         maps.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolMapChars.updateDataForCompView()")); }));
     }
     // The two runs' selection statistics alone: at once as the selection manager runs them,
@@ -205,7 +209,7 @@ void BM_CompSelectionChange(benchmark::State &state)
     const QList<JolChart *> scanned = firstTabCharts();
     for (int i = 0; i < 5; ++i) {
         const double from = i % 2 == 0 ? 0.2 : 0.5;
-        evaluate(BenchApp::selectionWindow(from, from + 0.1).replace(QStringLiteral("SelecMgr.updateModelsRanges()"), QString()));
+        evaluate(BenchApp::shownWindow(from, from + 0.1));
         scans.push_back(BenchApp::msOf([&] {
             for (JolChart *chart : scanned)
                 chart->updateRangeAgregates();

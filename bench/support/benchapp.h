@@ -171,12 +171,21 @@ inline void finishIncubation(QQuickWindow *window)
     settle();
 }
 
-// The expression that sets the time window to [from, to] (shares of the run) through the
-// selection manager, as a drag does.
+// The expression that asks the selection manager for the time window [from, to] (shares of
+// the run), as a drag does: the views show it with its figures.
 inline QString selectionWindow(double from, double to)
 {
+    return QStringLiteral("SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1; SelecMgr.setWindow(%1, %2);"
+                          " SelecMgr.updateModelsRanges()")
+        .arg(from, 0, 'g', 17)
+        .arg(to, 0, 'g', 17);
+}
+
+// The expression that shows the time window [from, to] at once, asking for no figures.
+inline QString shownWindow(double from, double to)
+{
     return QStringLiteral("SelecMgr.selectionFromAxis = %1; SelecMgr.selectionToAxis = %2;"
-                          " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1; SelecMgr.updateModelsRanges()")
+                          " SelecMgr.selectionFrom = 0; SelecMgr.selectionTo = 1")
         .arg(from, 0, 'g', 17)
         .arg(to, 0, 'g', 17);
 }

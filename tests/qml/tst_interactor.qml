@@ -387,6 +387,7 @@ TestCase {
         SelecMgr.updateModelsRanges()
         tryCompare(SelecMgr, "_figuresPending", false)
         mouseDoubleClickSequence(interactor, 200, 40)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(window(), [0, 1])
         compare(interactor.doubleclicked, false)
         // A hand-made sequence whose last release lies 100 px away.
@@ -401,6 +402,7 @@ TestCase {
         verify(interactor.doubleclicked)
         mouseMove(interactor, 300, 40)
         mouseRelease(interactor, 300, 40)
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(window(), [0, 1])
         compare(interactor.doubleclicked, false)
     }
@@ -770,15 +772,15 @@ TestCase {
         jolLapFinder.splitCalculations = 0
         var blocks = lapBlocks("lapBlock")
         mouseClick(blocks[1])
+        tryCompare(SelecMgr, "_figuresPending", false)
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.4, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.65, 1e-12)
-        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 1)
         compare(jolLapFinder.splitCalculations, 1)
         mouseClick(lapBlocks("splitBlock")[1])
+        tryCompare(SelecMgr, "_figuresPending", false)
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.3, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.4, 1e-12)
-        tryCompare(SelecMgr, "_figuresPending", false)
         compare(jolLapFinder.lapCalculations, 2)
         // A drag over the chart is a selection too.
         drag(100, 300)

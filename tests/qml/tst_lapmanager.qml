@@ -297,6 +297,8 @@ TestCase {
         var r = model.timeTo - model.timeFrom
         var lap = finder.startFinishTime
         verify(lap.y > lap.x)
+        // Shown with the figures over it.
+        tryCompare(SelecMgr, "_figuresPending", false)
         compare(SelecMgr.selectionFromAxis, Math.min(1, Math.max(0, (lap.x - model.timeFrom) / r)))
         compare(SelecMgr.selectionToAxis, Math.min(1, Math.max(0, (lap.y - model.timeFrom) / r)))
         waitForRendering(window.contentItem)
@@ -317,12 +319,15 @@ TestCase {
         mouseClick(button("applyButton"))
         compare(finder.active, true)
         compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        // Nor is another window asked for.
+        compare([CppUiLogic.selectionFromAxis, CppUiLogic.selectionToAxis], [0, 1])
         model.timeTo = savedTo
 
         finder.endP1 = finder.startP1
         mouseClick(button("applyButton"))
         compare(SelecMgr.selectionFromAxis, 0)
         compare(SelecMgr.selectionToAxis, 1)
+        compare([CppUiLogic.selectionFromAxis, CppUiLogic.selectionToAxis], [0, 1])
     }
 
     // The track is seen on the lap map in the window's renderer (here the software one, which

@@ -56,10 +56,20 @@ TestCase {
         function onUpdateCharts(name) { testCase.log.push("repaint") }
     }
 
+    // The views' window, logged while a test asks for it.
+    property bool logWindow: false
+    Connections {
+        target: SelecMgr
+        enabled: testCase.logWindow
+        function onSelectionFromAxisChanged() { testCase.log.push("window@" + JolSM.activeState) }
+        function onSelectionToAxisChanged() { testCase.log.push("window@" + JolSM.activeState) }
+    }
+
     SignalSpy { id: indexSpy; target: SelecMgr; signalName: "notifyIndexChanged" }
     SignalSpy { id: dotsSpy; target: SelecMgr; signalName: "updateRunDots" }
 
     function init() {
+        logWindow = false
         Jol.run.comparData.isOpen = false
         SelecMgr.currentIndexPosition = 0
         SelecMgr.resetData()
@@ -116,6 +126,49 @@ TestCase {
                       "main.updateIMUAverages" + ratios, "main.updatePositionDistributionRange" + ratios,
                       "apply", "configure:", "repaint"])
         compare(JolSM.activeState, "idle")
+    }
+
+    // However the window is asked for, the models read it at once and the views take it only
+    // once both runs' figures over it are in, right before the cycle.
+    function test_windowShownWithItsFigures_data() {
+        return [
+            { tag: "selection", comparison: false, ask: function () { request(0.25, 0.75) } },
+            { tag: "selection with a comparison run", comparison: true, ask: function () { request(0.25, 0.75) } },
+            { tag: "window of a lap", comparison: false,
+              ask: function () { SelecMgr.setWindow(0.25, 0.75); SelecMgr.updateModelsRanges(false) } }
+        ]
+    }
+    function test_windowShownWithItsFigures(data) {
+        Jol.run.comparData.isOpen = data.comparison
+        logWindow = true
+        data.ask()
+        // Pending or not, the views still show the whole run until the figures are in.
+        if (SelecMgr._figuresPending)
+            compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        settle()
+        var runs = data.comparison ? ["main", "comp"] : ["main"]
+        var updated = []
+        runs.forEach(function (r) { updated = updated.concat([r, r, r, r]) })
+        compare(log.map(function (e) { return e.split("@")[0].split(".")[0] }),
+                updated.concat(["window", "window", "apply", "configure:", "repaint"]))
+        compare(log.filter(function (e) { return e.indexOf("window@") === 0 }), ["window@idle", "window@idle"])
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0.25, 0.75])
+        compare(uiLogicRatios().slice(2), [0.25, 0.75])
+    }
+
+    // A reset shows the whole run at once, also over a selection whose figures are pending,
+    // and ends there with its own figures.
+    function test_resetOverAPendingSelection() {
+        request(0.25, 0.75)
+        verify(SelecMgr._figuresPending)
+        SelecMgr.resetData()
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        compare(uiLogicRatios(), [0, 1, 0, 1])
+        settle()
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        compare(uiLogicRatios(), [0, 1, 0, 1])
+        compare(log.filter(function (e) { return e.indexOf("main.updateSuspensionsInfo@idle@0,1,0,1") === 0 }).length, 1)
+        compare(repaints(), 1)
     }
 
     function test_comparisonRunUpdatesInTheSameCycle() {
@@ -207,14 +260,17 @@ TestCase {
         compare(dotsSpy.count, 0)
     }
 
-    // Selections made before the figures of the first are in: the window follows each at once,
-    // one cycle applies and repaints, with the figures of the last selection.
+    // Selections made before the figures of the first are in: each narrows the window asked
+    // for last, which the models read at once; one cycle shows it, applies and repaints, with
+    // the figures of the last selection.
     function test_quickSelectionsEndWithTheLast() {
         request(0.25, 0.75)
         request(0.5, 1.0)
+        fuzzyCompare(CppUiLogic.selectionFromAxis, 0.5, 1e-12)
+        fuzzyCompare(CppUiLogic.selectionToAxis, 0.75, 1e-12)
+        settle()
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.5, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.75, 1e-12)
-        settle()
         compare(log.filter(function (e) { return e === "apply" }).length, 1)
         compare(repaints(), 1)
         verify(log.length > 2)

@@ -140,9 +140,11 @@ TestCase {
         verify(TestSupport.grabWindow(window, path), path)
     }
 
-    function openRun(kind) {
+    // A generated run of the kind, with the generator's options when given.
+    function openRun(kind, options) {
         var folder = TestSupport.makeFolder("stack runs")
-        var path = TestSupport.writeRun(folder, "Stack-" + kind, kind, 20000)
+        var path = options === undefined ? TestSupport.writeRun(folder, "Stack-" + kind, kind, 20000)
+                                         : TestSupport.writeRunSpec(folder, "Stack-" + kind + "-spec", kind, options)
         verify(path !== "", kind)
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -779,10 +781,12 @@ TestCase {
             SelecMgr.selectionTo = windows[i][1]
             SelecMgr.updateModelsRanges()
         }
-        // [0.1, 0.9] -> [0.5, 0.9] -> [0.6, 0.7]
+        // [0.1, 0.9] -> [0.5, 0.9] -> [0.6, 0.7], the window the models read at once
+        fuzzyCompare(CppUiLogic.selectionFromAxis, 0.6, 1e-12)
+        fuzzyCompare(CppUiLogic.selectionToAxis, 0.7, 1e-12)
+        tryCompare(SelecMgr, "_figuresPending", false)
         fuzzyCompare(SelecMgr.selectionFromAxis, 0.6, 1e-12)
         fuzzyCompare(SelecMgr.selectionToAxis, 0.7, 1e-12)
-        tryCompare(SelecMgr, "_figuresPending", false)
         compare(configureSpy.count, 1)
         var d = model.timeTo - model.timeFrom
         var shown = 0
@@ -989,9 +993,11 @@ TestCase {
         var from = SelecMgr.selectionFromAxis
         var to = SelecMgr.selectionToAxis
         mouseClick(zoom.forwardButton)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         fuzzyCompare(SelecMgr.selectionToAxis, to + 1 / d, 1e-9)
         fuzzyCompare(c.chart.xMax, model.timeFrom + SelecMgr.selectionToAxis * d, 1e-9)
         mouseClick(zoom.backButton)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         fuzzyCompare(SelecMgr.selectionFromAxis, from - 1 / d, 1e-9)
         fuzzyCompare(c.chart.xMin, model.timeFrom + SelecMgr.selectionFromAxis * d, 1e-9)
         compare(c.chart.dirty, false)
@@ -1016,6 +1022,140 @@ TestCase {
         compare(susp.manualSusp1Min, 0)
         menu.aboutToShow.disconnect(onShown)
         shot("stackview-v3-mtb-steps")
+        SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
+    }
+
+    // A run opened over a narrowed window: whatever the load draws shows the new run over the
+    // window the models read.
+    function test_h_runOpenedOverANarrowWindow() {
+        openRun("v3-mtb")
+        SelecMgr.selectionFrom = 0.3
+        SelecMgr.selectionTo = 0.4
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var charts = []
+        for (var n = 1; n <= 32; ++n) {
+            if (row(n).visible)
+                charts.push(chart(n).chart)
+        }
+        var painted = 0
+        var astray = []
+        var hooks = charts.map(function (c, i) {
+            return function () {
+                ++painted
+                var model = Jol.run.mainData.model
+                var span = model.timeTo - model.timeFrom
+                var from = model.timeFrom + CppUiLogic.selectionFromAxis * span
+                var to = model.timeFrom + CppUiLogic.selectionToAxis * span
+                if (Math.abs(c.xMin - from) > 1e-9 * span || Math.abs(c.xMax - to) > 1e-9 * span)
+                    astray.push("chart " + i + ": " + c.xMin + ".." + c.xMax + " over " + from + ".." + to)
+            }
+        })
+        charts.forEach(function (c, i) { c.plotPainted.connect(hooks[i]) })
+        openRun("v3-mtb", { samples: 30000, signal: "ride" })
+        charts.forEach(function (c, i) { c.plotPainted.disconnect(hooks[i]) })
+        verify(painted > 0)
+        compare(astray, [])
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+    }
+
+    // One window change, however it is asked for, with or without a comparison run: every
+    // shown chart is painted once, over the new window, and no chart takes the new window
+    // before the figures of both runs over it are in.
+    function test_h_oneRepaintPerSelection_data() {
+        return [
+            { tag: "drag", how: "drag", window: [0.2, 0.5], comparison: false },
+            { tag: "zoom bar", how: "zoomBar", window: [0.5, 0.8], comparison: false },
+            { tag: "lap", how: "lap", window: [0.3, 0.6], comparison: false },
+            { tag: "drag with a comparison run", how: "drag", window: [0.2, 0.5], comparison: true }
+        ]
+    }
+    function test_h_oneRepaintPerSelection(data) {
+        // A ride: its figures differ from window to window.
+        openRun("v3-mtb", { samples: 20000, signal: "ride" })
+        var models = [Jol.run.mainData.model]
+        if (data.comparison) {
+            var loaded = 0
+            var onLoaded = function () { ++loaded }
+            Jol.run.comparData.controller.allCalculationsFinished.connect(onLoaded)
+            Jol.run.comparData.controller.invokeRead(TestSupport.fileUrl(TestSupport.writeRunSpec(
+                TestSupport.makeFolder("stack runs"), "Stack-compared", "v3-mtb", { samples: 30000, signal: "ride" })))
+            tryVerify(function () { return loaded === 1 }, 60000)
+            Jol.run.comparData.controller.allCalculationsFinished.disconnect(onLoaded)
+            verify(Jol.run.comparData.isOpen)
+            models.push(Jol.run.comparData.model)
+        }
+        var zoom = Fixture.byName(view, "zoomIndicator")
+        if (data.how === "zoomBar") {
+            // The bar moves a window as long as the one shown.
+            SelecMgr.selectionFrom = 0.2
+            SelecMgr.selectionTo = 0.5
+            SelecMgr.updateModelsRanges()
+        } else {
+            SelecMgr.resetData()
+        }
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+
+        var names = ["susp1CompressionAvg", "susp1ReboundMax", "susp2CompressionAvg"]
+        var figures = function () {
+            var all = []
+            models.forEach(function (m) { names.forEach(function (n) { all.push(m[n]) }) })
+            return all
+        }
+        var before = figures()
+        var charts = []
+        for (var n = 1; n <= 32; ++n) {
+            if (row(n).visible)
+                charts.push(chart(n).chart)
+        }
+        verify(charts.length > 2, "charts shown: " + charts.length)
+        // Per chart: its paints with the x range of each, and the figures at each change of its
+        // x range.
+        var paints = charts.map(function () { return [] })
+        var seen = charts.map(function () { return [] })
+        var hooks = charts.map(function (c, i) {
+            return {
+                painted: function () { paints[i].push(c.xMin + ".." + c.xMax) },
+                moved: function () { seen[i].push(figures().join()) }
+            }
+        })
+        charts.forEach(function (c, i) {
+            c.plotPainted.connect(hooks[i].painted)
+            c.xMinChanged.connect(hooks[i].moved)
+            c.xMaxChanged.connect(hooks[i].moved)
+        })
+
+        if (data.how === "drag") {
+            var target = chart(1).interactor
+            mouseDrag(target, 0.2 * target.width, target.height / 2, 0.3 * target.width, 0)
+        } else if (data.how === "zoomBar") {
+            var bar = zoom.scrollBar
+            mouseDrag(bar, 0.35 * bar.width, bar.height / 2, 0.3 * bar.width, 0)
+        } else {
+            var laps = Fixture.find(view, function (o) { return o.showRange !== undefined && o.lapText !== undefined })
+            verify(laps)
+            laps.showRange({ rangeStart: data.window[0], rangeEnd: data.window[1] })
+        }
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        charts.forEach(function (c, i) {
+            c.plotPainted.disconnect(hooks[i].painted)
+            c.xMinChanged.disconnect(hooks[i].moved)
+            c.xMaxChanged.disconnect(hooks[i].moved)
+        })
+
+        fuzzyCompare(SelecMgr.selectionFromAxis, data.window[0], 0.01)
+        fuzzyCompare(SelecMgr.selectionToAxis, data.window[1], 0.01)
+        var after = figures()
+        verify(after.join() !== before.join(), "the window's figures differ from the last window's")
+        charts.forEach(function (c, i) {
+            var label = "chart " + i + " (" + c.parent.objectName + ")"
+            compare(paints[i], [c.xMin + ".." + c.xMax], label + " painted once, over the new window")
+            verify(seen[i].length > 0, label + " moved")
+            seen[i].forEach(function (f) { compare(f, after.join(), label + " moved with the new figures") })
+        })
+        if (data.comparison)
+            Jol.run.comparData.isOpen = false
         SelecMgr.resetData()
         tryCompare(SelecMgr, "_figuresPending", false)
     }

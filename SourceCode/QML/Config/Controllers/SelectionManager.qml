@@ -2,9 +2,10 @@ pragma Singleton
 import QtQml 2.15
 
 // Owns the part of the run every view shows and the index bar. Selections are turned into
-// ratios of the whole run and mirrored into CppUiLogic, where the models read them, before
-// the models' range statistics are asked for; the selection cycle of the state machine runs
-// when they are in.
+// ratios of the whole run and written into CppUiLogic, where the models read them, before the
+// models' range statistics are asked for; the views' window follows when they are in, right
+// before the selection cycle of the state machine, so the charts take the new window and its
+// figures in one pass.
 QtObject {
     id: selecMgr
 
@@ -13,9 +14,14 @@ QtObject {
     // Last selection, as ratios of the range that was shown when it was made.
     property double selectionFrom: 0
     property double selectionTo: 1
-    // Shown range, as ratios of the whole run.
+    // Shown range, as ratios of the whole run. Written here, it is shown at once; setWindow asks
+    // for a range that is shown with its figures.
     property double selectionFromAxis: 0
     property double selectionToAxis: 1
+    // The range asked for last: the shown one, or the one whose figures are pending. Each
+    // selection narrows it.
+    property double _askedFromAxis: 0
+    property double _askedToAxis: 1
     property bool selecting: false
 
     readonly property double currentIndexPositionAbsolute:
@@ -35,8 +41,14 @@ QtObject {
 
     onSelectionFromChanged: _program.cppUiLogic.selectionFrom = selectionFrom
     onSelectionToChanged: _program.cppUiLogic.selectionTo = selectionTo
-    onSelectionFromAxisChanged: _program.cppUiLogic.selectionFromAxis = selectionFromAxis
-    onSelectionToAxisChanged: _program.cppUiLogic.selectionToAxis = selectionToAxis
+    onSelectionFromAxisChanged: {
+        _askedFromAxis = selectionFromAxis
+        _program.cppUiLogic.selectionFromAxis = selectionFromAxis
+    }
+    onSelectionToAxisChanged: {
+        _askedToAxis = selectionToAxis
+        _program.cppUiLogic.selectionToAxis = selectionToAxis
+    }
 
     // The selection's figures are computed as a task of each run; the selection cycle of the
     // state machine runs once they are taken over, so the machine never holds a cycle open
@@ -51,27 +63,37 @@ QtObject {
         target: selecMgr.jolModel
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._mainPending = false
-            selecMgr._selectionCycle()
+            selecMgr._figuresIn()
         }
     }
     readonly property Connections _compFinished: Connections {
         target: selecMgr.jolModel2
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._compPending = false
-            selecMgr._selectionCycle()
+            selecMgr._figuresIn()
         }
+    }
+
+    // The range the next updateModelsRanges starts from, shown once its figures are in.
+    function setWindow(fromAxis, toAxis) {
+        _askedFromAxis = fromAxis
+        _askedToAxis = toAxis
     }
 
     function updateModelsRanges(recalculateRange) {
         if (recalculateRange === undefined)
             recalculateRange = true
         if (recalculateRange) {
-            var width = selectionToAxis - selectionFromAxis
-            var a = selectionFrom * width + selectionFromAxis
-            var b = selectionTo * width + selectionFromAxis
-            selectionFromAxis = Math.min(a, b)
-            selectionToAxis = Math.max(a, b)
+            var width = _askedToAxis - _askedFromAxis
+            var a = selectionFrom * width + _askedFromAxis
+            var b = selectionTo * width + _askedFromAxis
+            _askedFromAxis = Math.min(a, b)
+            _askedToAxis = Math.max(a, b)
         }
+        // The models read the range from CppUiLogic: it is theirs now, the views' when the
+        // figures are in.
+        _program.cppUiLogic.selectionFromAxis = _askedFromAxis
+        _program.cppUiLogic.selectionToAxis = _askedToAxis
         // Both runs' statistics at once, the main run's figures first; the comparison run's own
         // pending request is replaced by this one, which the main run's model announces.
         var both = _program.jol.run.comparData.isOpen
@@ -86,17 +108,29 @@ QtObject {
         jolModel2.startRangeStatistics(null)
     }
 
+    // The whole run, shown at once: after a load the configuration cycles that follow draw the
+    // new run over the window the models read, before the reset's figures are in. Asked too, as
+    // a window still pending is not the shown one.
     function resetData() {
         selectionFrom = 0
         selectionTo = 1
         selectionFromAxis = 0
         selectionToAxis = 1
+        setWindow(0, 1)
         updateModelsRanges(true)
     }
 
     // The figures of a request are in the models (or were dropped for a newer load, whose own
-    // reset follows): the window is applied and the charts repaint.
+    // reset follows). While the other run's are still pending, the range waits for them too.
+    function _figuresIn() {
+        if (!_figuresPending)
+            _selectionCycle()
+    }
+
+    // The views take the range the figures were made for and the charts repaint.
     function _selectionCycle() {
+        selectionFromAxis = _askedFromAxis
+        selectionToAxis = _askedToAxis
         _program.jolSM.startSelection()
         _program.jolSM.endSelection()
     }

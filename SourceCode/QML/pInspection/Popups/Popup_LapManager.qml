@@ -53,8 +53,7 @@ C_Popup {
             // A run without a time span has no lap to select.
             if (range > 0) {
                 var lap = jolLapFinder.startFinishTime
-                SelecMgr.selectionFromAxis = clampRatio((lap.x - timeFrom) / range)
-                SelecMgr.selectionToAxis = clampRatio((lap.y - timeFrom) / range)
+                SelecMgr.setWindow(clampRatio((lap.x - timeFrom) / range), clampRatio((lap.y - timeFrom) / range))
                 SelecMgr.updateModelsRanges(false)
             }
         }

@@ -15,8 +15,7 @@ Item {
     property alias indicatorArea: area
 
     function showRange(entry) {
-        SelecMgr.selectionFromAxis = 0
-        SelecMgr.selectionToAxis = 1
+        SelecMgr.setWindow(0, 1)
         SelecMgr.selectionFrom = entry.rangeStart
         SelecMgr.selectionTo = entry.rangeEnd
         SelecMgr.updateModelsRanges()

@@ -56,9 +56,8 @@ Item {
         var position = bar.position
         var size = bar.size
         SelecMgr.selectionFrom = 0
-        SelecMgr.selectionFromAxis = position
         SelecMgr.selectionTo = 1
-        SelecMgr.selectionToAxis = position + size
+        SelecMgr.setWindow(position, position + size)
         SelecMgr.updateModelsRanges()
     }
 
