@@ -123,6 +123,49 @@ char *unsignedInteger(char *out, quint64 value)
     return out;
 }
 
+char *millisAsSeconds(char *out, qint32 millis)
+{
+    const quint32 magnitude = millis < 0 ? 0u - quint32(millis) : quint32(millis);
+    // From 1e5 s on the text has no decimals or an exponent: left to the general conversion.
+    if (magnitude == 0 || magnitude >= 100000000u)
+        return significant6(out, millis / 1000.0);
+    // Six significant digits of magnitude / 1000: the digits beyond the sixth are rounded off.
+    // A dropped part of exactly one half is decided by the quotient's binary value, which the
+    // general conversion reads.
+    quint32 digits = magnitude;
+    int decimals = 3;
+    if (digits >= 1000000u) {
+        const quint32 unit = digits >= 10000000u ? 100u : 10u;
+        const quint32 dropped = digits % unit;
+        if (2 * dropped == unit)
+            return significant6(out, millis / 1000.0);
+        digits = digits / unit + (2 * dropped > unit ? 1u : 0u);
+        decimals -= unit == 100u ? 2 : 1;
+        if (digits == 1000000u) {
+            digits = 100000u;
+            --decimals;
+        }
+    }
+    // Trailing zeros of the decimals are not written, nor a point without decimals.
+    while (decimals > 0 && digits % 10u == 0) {
+        digits /= 10u;
+        --decimals;
+    }
+    if (millis < 0)
+        *out++ = '-';
+    static const quint32 Scales[] = {1u, 10u, 100u, 1000u};
+    out = unsignedInteger(out, digits / Scales[decimals]);
+    if (decimals == 0)
+        return out;
+    *out++ = '.';
+    quint32 fraction = digits % Scales[decimals];
+    for (int i = decimals - 1; i >= 0; --i) {
+        out[i] = char('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    return out + decimals;
+}
+
 template<typename Convert>
 WordTexts WordTexts::made(Convert convert)
 {

@@ -18,6 +18,8 @@ char *significant6(char *out, double value);
 char *fixed7(char *out, qint32 raw);
 // QByteArray::number(value).
 char *unsignedInteger(char *out, quint64 value);
+// significant6(millis / 1000.0): a time in milliseconds as seconds, from the integer's digits.
+char *millisAsSeconds(char *out, qint32 millis);
 
 // The texts of every value of a 16-bit field, made once for a long conversion and then copied:
 // a field repeated millions of times costs a copy instead of a conversion.
