@@ -6,8 +6,8 @@
 #include <vector>
 
 // Numbers as text, written straight into a buffer, byte for byte what QByteArray::number writes
-// for the same value and format, without its string conversions. Each returns the end of what it
-// wrote; none writes more than MaxChars bytes.
+// for the same value and format, without its string conversions. Each returns the end of its
+// text and needs MaxChars bytes of room: some write past that end, never past the room.
 namespace DecimalText {
 
 constexpr int MaxChars = 32;
