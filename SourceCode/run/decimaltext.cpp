@@ -41,55 +41,54 @@ char *significant6(char *out, double value)
         --e;
         scaled = magnitude * Scales[e + 4];
     }
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    // The integer part by truncation: the scaled magnitude is positive and below 1e6 + 1.
+    const quint32 whole = quint32(scaled);
+    const double fraction = scaled - double(whole);
     // The product is off the exact value by far less than 1e-9: only a value that close to
     // halfway needs the exact one (a time of whole milliseconds ending in 5, say). A fused
     // multiply-add rounds the exact product minus the half once, which keeps its sign: that
     // says the side; an exact tie is left to Qt's conversion.
     bool up = fraction > 0.5;
     if (std::fabs(fraction - 0.5) < 1e-6) {
-        const double side = std::fma(magnitude, Scales[e + 4], -(whole + 0.5));
+        const double side = std::fma(magnitude, Scales[e + 4], -(double(whole) + 0.5));
         if (side == 0.0)
             return copied(out, QByteArray::number(value, 'g', 6));
         up = side > 0.0;
     }
-    quint32 digits = quint32(whole) + (up ? 1u : 0u);
+    quint32 digits = whole + (up ? 1u : 0u);
     if (digits >= 1000000u) {
         digits /= 10u;
         if (++e > 5)
             return copied(out, QByteArray::number(value, 'g', 6));
     }
-    char text[6];
-    for (int i = 5; i >= 0; --i) {
-        text[i] = char('0' + digits % 10u);
-        digits /= 10u;
-    }
+    // The six digits, two at a time; the bytes after them are room for the fixed-size copies
+    // below, which write past a text's end into the room the caller gives.
+    static const char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+                                "81828384858687888990919293949596979899";
+    char text[16] = {};
+    std::memcpy(text, Pairs + 2 * (digits / 10000u), 2);
+    std::memcpy(text + 2, Pairs + 2 * (digits / 100u % 100u), 2);
+    std::memcpy(text + 4, Pairs + 2 * (digits % 100u), 2);
     int count = 6;
     while (count > 1 && text[count - 1] == '0')
         --count;
-    const int point = e + 1; // digits before the decimal point
+    const int point = e + 1; // digits before the decimal point, -3 to 6
     if (value < 0)
         *out++ = '-';
     if (point <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = point; i < 0; ++i)
-            *out++ = '0';
-        std::memcpy(out, text, size_t(count));
+        std::memcpy(out, "0.000000", 8);
+        out += 2 - point;
+        std::memcpy(out, text, 8);
         return out + count;
     }
-    if (point >= count) {
-        std::memcpy(out, text, size_t(count));
-        out += count;
-        for (int i = count; i < point; ++i)
-            *out++ = '0';
-        return out;
-    }
-    std::memcpy(out, text, size_t(point));
+    // The digits the trimming dropped before the point are zeros in the text.
+    std::memcpy(out, text, 8);
+    if (point >= count)
+        return out + point;
     out += point;
     *out++ = '.';
-    std::memcpy(out, text + point, size_t(count - point));
+    std::memcpy(out, text + point, 8);
     return out + (count - point);
 }
 
@@ -121,6 +120,49 @@ char *unsignedInteger(char *out, quint64 value)
     while (count > 0)
         *out++ = text[--count];
     return out;
+}
+
+char *millisAsSeconds(char *out, qint32 millis)
+{
+    const quint32 magnitude = millis < 0 ? 0u - quint32(millis) : quint32(millis);
+    // From 1e5 s on the text has no decimals or an exponent: left to the general conversion.
+    if (magnitude == 0 || magnitude >= 100000000u)
+        return significant6(out, millis / 1000.0);
+    // Six significant digits of magnitude / 1000: the digits beyond the sixth are rounded off.
+    // A dropped part of exactly one half is decided by the quotient's binary value, which the
+    // general conversion reads.
+    quint32 digits = magnitude;
+    int decimals = 3;
+    if (digits >= 1000000u) {
+        const quint32 unit = digits >= 10000000u ? 100u : 10u;
+        const quint32 dropped = digits % unit;
+        if (2 * dropped == unit)
+            return significant6(out, millis / 1000.0);
+        digits = digits / unit + (2 * dropped > unit ? 1u : 0u);
+        decimals -= unit == 100u ? 2 : 1;
+        if (digits == 1000000u) {
+            digits = 100000u;
+            --decimals;
+        }
+    }
+    // Trailing zeros of the decimals are not written, nor a point without decimals.
+    while (decimals > 0 && digits % 10u == 0) {
+        digits /= 10u;
+        --decimals;
+    }
+    if (millis < 0)
+        *out++ = '-';
+    static const quint32 Scales[] = {1u, 10u, 100u, 1000u};
+    out = unsignedInteger(out, digits / Scales[decimals]);
+    if (decimals == 0)
+        return out;
+    *out++ = '.';
+    quint32 fraction = digits % Scales[decimals];
+    for (int i = decimals - 1; i >= 0; --i) {
+        out[i] = char('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    return out + decimals;
 }
 
 template<typename Convert>

@@ -6,8 +6,8 @@
 #include <vector>
 
 // Numbers as text, written straight into a buffer, byte for byte what QByteArray::number writes
-// for the same value and format, without its string conversions. Each returns the end of what it
-// wrote; none writes more than MaxChars bytes.
+// for the same value and format, without its string conversions. Each returns the end of its
+// text and needs MaxChars bytes of room: some write past that end, never past the room.
 namespace DecimalText {
 
 constexpr int MaxChars = 32;
@@ -18,6 +18,8 @@ char *significant6(char *out, double value);
 char *fixed7(char *out, qint32 raw);
 // QByteArray::number(value).
 char *unsignedInteger(char *out, quint64 value);
+// significant6(millis / 1000.0): a time in milliseconds as seconds, from the integer's digits.
+char *millisAsSeconds(char *out, qint32 millis);
 
 // The texts of every value of a 16-bit field, made once for a long conversion and then copied:
 // a field repeated millions of times costs a copy instead of a conversion.

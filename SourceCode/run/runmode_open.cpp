@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 // Record layout and CSV columns of one generation.
 struct RunMode_Open::Layout
@@ -151,7 +153,7 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &wo
         end[1] = ' ';
         return end + 2;
     };
-    out = separated(DecimalText::significant6(out, number<qint32>(r, 0) / 1000.0));
+    out = separated(DecimalText::millisAsSeconds(out, qFromLittleEndian<qint32>(r)));
     for (int ch = 0; ch < layout.connectors; ++ch)
         out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 4 + 2 * ch)));
     for (int axis = 0; axis < 6; ++axis)
@@ -169,20 +171,72 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &wo
     return out;
 }
 
-// Starts the disk writes of what the file holds so far without waiting for them: the commit's
-// sync then waits only for the last part, instead of the whole file's writes starting there,
-// after the conversion. Nothing is lost where the system has no such call; the commit syncs.
-bool startWriteback(QSaveFile &file)
+// Syncs a file's data to its disk on a thread of its own while the file goes on being written,
+// so that the commit's sync finds only the last part left. A disk that caches what it is given
+// (a virtual machine's) otherwise writes the whole file out there, after the conversion.
+// Requests made while a sync runs are served by one sync after it.
+class BackgroundSync
 {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_LINUX
-    const int fd = file.handle();
-    if (fd >= 0)
-        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    return true;
-}
+public:
+    explicit BackgroundSync(int fd)
+        : m_fd(fd)
+    {
+        if (fd >= 0)
+            m_thread = std::thread([this] { run(); });
+    }
+    ~BackgroundSync() { finish(); }
+    BackgroundSync(const BackgroundSync &) = delete;
+    BackgroundSync &operator=(const BackgroundSync &) = delete;
+
+    void request()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the sync under way (what is left is the commit's to sync) and returns the
+    // error of the first sync that failed, 0 when none did. A failed sync is reported once per
+    // file, so the commit's own sync may not see it again.
+    int finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+            if (m_stopping)
+                return;
+            m_requested = false;
+            lock.unlock();
+            const int failed = fdatasync(m_fd) == 0 ? 0 : errno;
+            lock.lock();
+            // EINVAL: a file that cannot be synced, as the commit takes it too.
+            if (m_error == 0 && failed != EINVAL)
+                m_error = failed;
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    int m_error = 0;
+    std::thread m_thread;
+};
 
 void reportWriteError(const QString &path, const QString &reason)
 {
@@ -262,8 +316,9 @@ void RunMode_Open::writeCsv(const Layout &layout)
     }
     const qint64 start = stream->position();
     bool written = true;
+    QString failure;
     MappedRest mapped = useMappedRest([&](const uchar *data, qint64 size) {
-        written = writeMapped(file, layout, data, size);
+        written = writeMapped(file, layout, data, size, failure);
     });
     if (mapped == MappedRest::Lost) {
         // The file shrank while it was converted: convert it again as the file it has become.
@@ -276,6 +331,7 @@ void RunMode_Open::writeCsv(const Layout &layout)
         }
         stream->seek(start);
         written = true;
+        failure.clear();
     }
     if (mapped != MappedRest::Used) {
         QByteArray out = headerLine(layout);
@@ -298,13 +354,14 @@ void RunMode_Open::writeCsv(const Layout &layout)
     }
     readFacts->setProductName(QString::fromLatin1(layout.productName));
     if (!written || !file.commit()) {
-        const QString reason = file.errorString();
+        const QString reason = failure.isEmpty() ? file.errorString() : failure;
         file.cancelWriting();
         reportWriteError(path, reason);
     }
 }
 
-bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size)
+bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size,
+                               QString &failure)
 {
     const qint64 start = stream->position();
     const QByteArray header = headerLine(layout);
@@ -316,20 +373,21 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     const MappedRecords records = scanMappedRecords(data, size, layout.recordSize);
     if (records.abandoned)
         return true;
-    // Blocks of records are written to text side by side, then to the file in their order. The
-    // text of one batch goes to the file while the next batch is being written to text, so the
-    // file's writes and the conversion overlap; the two sets of blocks keep their memory from
-    // batch to batch (fresh pages cost about as much as the conversion itself).
+    // Blocks of records are written to text side by side and go to the file in their order, on
+    // this thread, each as soon as it is done: the file's writes overlap the conversion of the
+    // blocks after it, with no wait for a whole set of blocks. A ring of block buffers bounds the
+    // text held at once and keeps its memory from block to block (fresh pages cost about as
+    // much as the conversion itself).
     struct Block
     {
-        qint64 first = 0;
-        qint64 last = 0;
         QByteArray text;
+        QFuture<void> converted;
     };
     constexpr qint64 BlockRecords = 8192;
-    constexpr qint64 BatchBlocks = 16;
-    constexpr qint64 BatchRecords = BlockRecords * BatchBlocks;
-    std::array<std::vector<Block>, 2> sets;
+    constexpr qint64 RingBlocks = 32;
+    constexpr qint64 SyncBlocks = 16; // blocks written between two requests to sync
+    const qint64 blocks = (std::max<qint64>(0, records.records - SkippedRecords) + BlockRecords - 1) / BlockRecords;
+    std::vector<Block> ring(size_t(std::min(blocks, RingBlocks)));
     const ConvertedWords converted{layout};
     std::unique_ptr<CopiedWords> copied;
     if (records.records >= CopiedWordsFrom) {
@@ -340,13 +398,16 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
             [&] { copied->words = DecimalText::WordTexts::unsignedWords(); }};
         QtConcurrent::blockingMap(make, [](const std::function<void()> &job) { job(); });
     }
-    const auto convert = [&](Block &block) {
-        const int room = int((block.last - block.first) * MaxLineBytes);
-        if (block.text.capacity() < room)
-            block.text.reserve(room);
-        block.text.resize(room);
-        char *out = block.text.data();
-        records.forRuns(block.first, block.last, [&](const uchar *bytes, qint64, qint64 count) {
+    const auto convert = [&](qint64 index) {
+        QByteArray &text = ring[size_t(index % RingBlocks)].text;
+        const qint64 first = SkippedRecords + index * BlockRecords;
+        const qint64 last = std::min(records.records, first + BlockRecords);
+        const int room = int((last - first) * MaxLineBytes);
+        if (text.capacity() < room)
+            text.reserve(room);
+        text.resize(room);
+        char *out = text.data();
+        records.forRuns(first, last, [&](const uchar *bytes, qint64, qint64 count) {
             if (copied) {
                 for (qint64 i = 0; i < count; ++i)
                     out = writeRecord(out, layout, *copied, bytes + i * records.spacing);
@@ -355,54 +416,43 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
                     out = writeRecord(out, layout, converted, bytes + i * records.spacing);
             }
         });
-        block.text.resize(int(out - block.text.constData()));
+        text.resize(int(out - text.constData()));
     };
-    const auto writeSet = [&file](const std::vector<Block> &set) {
-        for (const Block &block : set) {
-            if (file.write(block.text) != block.text.size())
-                return false;
-        }
-        return startWriteback(file);
+    const auto startConverting = [&](qint64 index) {
+        ring[size_t(index % RingBlocks)].converted = QtConcurrent::run([&convert, index] { convert(index); });
     };
-    // The batch's blocks, their records from `batch` on; false when none is left.
-    const auto layOut = [&](std::vector<Block> &set, qint64 batch) {
-        const qint64 batchEnd = std::min(records.records, batch + BatchRecords);
-        size_t count = 0;
-        for (qint64 first = batch; first < batchEnd; first += BlockRecords, ++count) {
-            if (set.size() <= count)
-                set.emplace_back();
-            set[count].first = first;
-            set[count].last = std::min(batchEnd, first + BlockRecords);
-        }
-        set.resize(count);
-        return count > 0;
-    };
-    // Job -1 writes the previous batch's text while jobs 0.. convert this batch's blocks.
-    std::vector<int> jobs;
+    for (qint64 index = 0; index < qint64(ring.size()); ++index)
+        startConverting(index);
+    BackgroundSync sync(file.handle());
     bool written = true;
-    int current = 0;
-    bool pending = false; // the other set holds converted text not yet written
-    for (qint64 batch = SkippedRecords; layOut(sets[current], batch) || pending; batch += BatchRecords) {
-        std::vector<Block> &converting = sets[current];
-        std::vector<Block> &finished = sets[1 - current];
-        jobs.clear();
-        if (pending)
-            jobs.push_back(-1);
-        for (int k = 0; k < int(converting.size()); ++k)
-            jobs.push_back(k);
-        QtConcurrent::blockingMap(jobs, [&](int job) {
-            if (job < 0)
-                written = writeSet(finished);
-            else
-                convert(converting[size_t(job)]);
-        });
-        if (!written)
-            return false;
+    bool givenUp = false;
+    for (qint64 index = 0; index < blocks; ++index) {
+        Block &block = ring[size_t(index % RingBlocks)];
+        block.converted.waitForFinished();
         // Text read from pages of a file that shrank is not kept.
-        if (mappedRestLost() || readGivenUp())
-            return true;
-        pending = !converting.empty();
-        current = 1 - current;
+        givenUp = mappedRestLost() || readGivenUp();
+        if (givenUp)
+            break;
+        written = file.write(block.text) == block.text.size();
+        if (written && (index + 1) % SyncBlocks == 0) {
+            written = file.flush();
+            sync.request();
+        }
+        if (!written)
+            break;
+        if (index + RingBlocks < blocks)
+            startConverting(index + RingBlocks);
+    }
+    // The conversions still under way use the ring.
+    for (Block &block : ring)
+        block.converted.waitForFinished();
+    if (!written)
+        return false;
+    if (givenUp)
+        return true;
+    if (const int error = sync.finish()) {
+        failure = qt_error_string(error);
+        return false;
     }
     leaveStreamAfter(records, start, size);
     return true;

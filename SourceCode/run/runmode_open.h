@@ -26,6 +26,6 @@ public:
 private:
     void writeCsv(const Layout &layout);
     // The CSV of the data section mapped at data, written side by side over record blocks;
-    // false when the file could not be written.
-    bool writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size);
+    // false when the file could not be written (why in failure, when the file does not say).
+    bool writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size, QString &failure);
 };

@@ -126,6 +126,59 @@ private Q_SLOTS:
         QCOMPARE(significantMismatches(values), 0);
     }
 
+    // Times in milliseconds written as seconds from their digits: every time of the first
+    // hours, the times around each power of ten where the digit count changes, the halves
+    // between two texts (each side of the rounding), the 32-bit ends and random times.
+    void millisecondsAsSeconds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("every time of three hours") << 0;
+        QTest::newRow("around the powers of ten") << 1;
+        QTest::newRow("halves between two texts") << 2;
+        QTest::newRow("32-bit range") << 3;
+        QTest::newRow("random times") << 4;
+    }
+    void millisecondsAsSeconds()
+    {
+        QFETCH(int, kind);
+        std::vector<qint32> times;
+        if (kind == 0) {
+            for (qint32 ms = -20000; ms <= 10800000; ++ms)
+                times.push_back(ms);
+        } else if (kind == 1) {
+            for (qint64 power = 1; power <= 1000000000; power *= 10) {
+                for (qint64 ms = power - 1500; ms <= power + 1500; ++ms)
+                    times.insert(times.end(), {qint32(ms), qint32(-ms)});
+            }
+        } else if (kind == 2) {
+            for (qint64 unit : {10, 100, 1000}) {
+                for (qint64 ms = 1000000 + unit / 2; ms < 2000000000; ms = ms * 7 / 5 / unit * unit + unit / 2) {
+                    for (qint64 near = ms - 1; near <= ms + 1; ++near)
+                        times.insert(times.end(), {qint32(near), qint32(-near)});
+                }
+            }
+        } else if (kind == 3) {
+            for (qint64 ms = std::numeric_limits<qint32>::min(); ms <= std::numeric_limits<qint32>::max();
+                 ms += 4099 * 127)
+                times.push_back(qint32(ms));
+            times.insert(times.end(), {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::min() + 1,
+                                       std::numeric_limits<qint32>::max(), 0, 1, -1});
+        } else {
+            QRandomGenerator random(31);
+            for (int i = 0; i < 1000000; ++i)
+                times.push_back(qint32(random.generate()) >> random.bounded(32));
+        }
+        int mismatches = 0;
+        for (qint32 ms : times) {
+            char buffer[DecimalText::MaxChars];
+            const QByteArray actual(buffer, int(DecimalText::millisAsSeconds(buffer, ms) - buffer));
+            const QByteArray expected = QByteArray::number(ms / 1000.0, 'g', 6);
+            if (actual != expected && ++mismatches <= 5)
+                qWarning("%d ms: %s instead of %s", ms, actual.constData(), expected.constData());
+        }
+        QCOMPARE(mismatches, 0);
+    }
+
     // Coordinates: seven decimals of a 32-bit integer of 1e-7 degrees, over the whole range.
     void fixedDecimalsOfCoordinates()
     {

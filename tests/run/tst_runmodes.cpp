@@ -29,8 +29,10 @@
 #include <QtTest>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 using namespace jolgen;
 using C = RunController;
@@ -105,6 +107,35 @@ QStringList sorted(QStringList list)
     list.removeDuplicates();
     return list;
 }
+
+// Limits the size of the files the process writes while it lives; a write past the limit
+// fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        m_set = getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        m_previousAction = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_before;
+        limited.rlim_cur = rlim_t(bytes);
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_before);
+        signal(SIGXFSZ, m_previousAction);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_previousAction)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 const QString ReadError = QStringLiteral(
     "Error while reading the run, please contact your administrator for further informations.\nError code : ");
@@ -1080,6 +1111,50 @@ private Q_SLOTS:
         QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V2"));
     }
 
+    // A write that fails part way (a full disk; here the process's file-size limit) is reported
+    // and leaves neither the CSV file nor a part of it, on either path and wherever it fails:
+    // in the header, in the first batch of text, or in a later one while the next is converted.
+    void openFailedWriteLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<qint64>("limit");
+        const int threeBatches = 2 * 16 * 8192 + 4099 + 2;
+        QTest::newRow("side by side, in the header") << true << threeBatches << qint64(100);
+        QTest::newRow("side by side, in the first batch") << true << threeBatches << qint64(1 << 20);
+        QTest::newRow("side by side, in a later batch") << true << threeBatches << qint64(24 << 20);
+        QTest::newRow("record by record, in the header") << false << 20001 << qint64(100);
+        QTest::newRow("record by record, in a later flush") << false << 20001 << qint64(2 << 20);
+    }
+    void openFailedWriteLeavesNoFile()
+    {
+        QFETCH(bool, parallel);
+        QFETCH(int, samples);
+        QFETCH(qint64, limit);
+        RunSpec spec = preset(QStringLiteral("open-v3"));
+        spec.samples = samples;
+        spec.signal = Signal::Sine;
+        const QString path = write(spec);
+        QTemporaryDir folder;
+        const QString target = QDir(folder.path()).filePath(QStringLiteral("out.csv"));
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(target);
+        m_prompts.expectTell();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^CSV file not written"));
+        {
+            // Writes past the limit fail with EFBIG instead of stopping the process.
+            const FileSizeLimit limited(limit);
+            QVERIFY(limited.isSet());
+            RunModeBase::setParallelDecoding(parallel);
+            readOnPool(path);
+            RunModeBase::setParallelDecoding(true);
+        }
+        QCOMPARE(m_prompts.told().count(), 1);
+        QVERIFY(m_prompts.told().at(0).startsWith(QStringLiteral("The CSV file could not be written")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V3"));
+    }
+
     void openDamagedDataSections_data()
     {
         QTest::addColumn<int>("damage");
@@ -1160,8 +1235,15 @@ private Q_SLOTS:
         QTest::newRow("no record") << "open-v3" << 0 << ride << none;
         QTest::newRow("one record") << "open-v3" << 1 << ride << none;
         QTest::newRow("three records") << "open-pro" << 3 << ride << none;
+        // The unit's first two records are not written: 8192 + 2 records fill one block of text.
         QTest::newRow("one block and two") << "open-v2" << 8192 + 2 << ride << none;
-        // The text of a batch of 16 blocks is written while the next one is converted.
+        QTest::newRow("a record short of one block") << "open-v3" << 8192 + 1 << ride << none;
+        QTest::newRow("a record past one block") << "open-pro" << 8192 + 3 << ride << none;
+        // The ring of 32 block buffers, each used again once its text is written.
+        QTest::newRow("the ring of blocks") << "open-v3" << 32 * 8192 + 2 << ride << none;
+        QTest::newRow("a record short of the ring") << "open-v3" << 32 * 8192 + 1 << ride << none;
+        QTest::newRow("a record past the ring") << "open-v2" << 32 * 8192 + 3 << sine << none;
+        // Every 16 blocks written, the file is synced on a thread of its own while the rest goes on.
         QTest::newRow("one batch and two") << "open-v2" << 16 * 8192 + 2 << ride << none;
         QTest::newRow("three batches, the last short") << "open-v3" << 2 * 16 * 8192 + 4099 + 2 << sine << none;
         QTest::newRow("stray words") << "open-v3" << 20001 << ride << int(Damage::StrayWords);
