@@ -85,28 +85,36 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
 
 using namespace chartpaint;
 
+namespace {
+// Runs take(false) on the calling thread and take(true) on at most `helpers` pool threads that
+// are free at once (never more than the pool's threads less one); returns when all returned.
+void runBeside(int helpers, const std::function<void(bool)> &take)
+{
+    QSemaphore finished;
+    int started = 0;
+    const int wanted = qMin(helpers, QThreadPool::globalInstance()->maxThreadCount() - 1);
+    for (int i = 0; i < wanted; ++i) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                take(true);
+                finished.release();
+            }))
+            break;
+        ++started;
+    }
+    take(false);
+    finished.acquire(started);
+}
+} // namespace
+
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work)
 {
     std::atomic<int> next{0};
-    const auto claim = [&] {
+    runBeside(count - 1, [&](bool) {
         for (int chunk = next.fetch_add(1); chunk < count; chunk = next.fetch_add(1))
             work(chunk);
-    };
-    QSemaphore finished;
-    int helpers = 0;
-    const int wanted = qMin(count, QThreadPool::globalInstance()->maxThreadCount()) - 1;
-    for (int i = 0; i < wanted; ++i) {
-        if (!QThreadPool::globalInstance()->tryStart([&] {
-                claim();
-                finished.release();
-            }))
-            break;
-        ++helpers;
-    }
-    claim();
-    finished.acquire(helpers);
+    });
 }
 
 void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)> &paint)
@@ -125,13 +133,30 @@ void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)
     const int width = image->width();
     const int bytesPerLine = image->bytesPerLine();
     const QImage::Format format = image->format();
-    runChunks(count, [&](int band) {
-        const int top = int(qint64(height) * band / count);
-        const int bottom = int(qint64(height) * (band + 1) / count);
+    const auto paintBands = [&](int from, int to) {
+        const int top = int(qint64(height) * from / count);
+        const int bottom = int(qint64(height) * to / count);
         QImage rows(pixels, width, height, bytesPerLine, format);
         QPainter painter(&rows);
         painter.setClipRect(QRect(0, top, width, bottom - top));
         paint(&painter);
+    };
+    // Every band walks the whole drawing. A helper paints one band at a time; the calling
+    // thread paints one, then every band no helper has taken yet at once: where the helpers
+    // start late (a busy machine), it walks the drawing twice rather than once a band.
+    std::atomic<int> next{0};
+    runBeside(count - 1, [&](bool helper) {
+        if (helper) {
+            for (int band = next.fetch_add(1); band < count; band = next.fetch_add(1))
+                paintBands(band, band + 1);
+            return;
+        }
+        const int band = next.fetch_add(1);
+        if (band < count)
+            paintBands(band, band + 1);
+        const int rest = next.exchange(count);
+        if (rest < count)
+            paintBands(rest, count);
     });
 }
 

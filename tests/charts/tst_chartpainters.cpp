@@ -7,6 +7,8 @@
 #include "core/cppuilogic.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -774,20 +776,30 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("bands");
         QTest::addColumn<QString>("scene");
-        QTest::newRow("lines, 8 bands") << QSize(400, 300) << 8 << "lines";
-        QTest::newRow("lines, odd size, 7 bands") << QSize(317, 203) << 7 << "lines";
-        QTest::newRow("translucent lines") << QSize(257, 160) << 5 << "translucent";
-        QTest::newRow("along and across the band edges") << QSize(300, 128) << 8 << "edges";
-        QTest::newRow("areas and dots") << QSize(333, 177) << 6 << "areas";
-        QTest::newRow("nothing drawn") << QSize(120, 96) << 3 << "nothing";
-        QTest::newRow("one row") << QSize(90, 1) << 4 << "lines";
-        QTest::newRow("more bands than room") << QSize(64, 40) << 8 << "edges";
+        // The pool's threads: with one, no helper starts and the calling thread paints its
+        // first band, then all the others at once.
+        QTest::addColumn<int>("threads");
+        QTest::newRow("lines, 8 bands") << QSize(400, 300) << 8 << "lines" << 8;
+        QTest::newRow("lines, odd size, 7 bands") << QSize(317, 203) << 7 << "lines" << 8;
+        QTest::newRow("translucent lines") << QSize(257, 160) << 5 << "translucent" << 8;
+        QTest::newRow("along and across the band edges") << QSize(300, 128) << 8 << "edges" << 8;
+        QTest::newRow("areas and dots") << QSize(333, 177) << 6 << "areas" << 8;
+        QTest::newRow("nothing drawn") << QSize(120, 96) << 3 << "nothing" << 8;
+        QTest::newRow("one row") << QSize(90, 1) << 4 << "lines" << 8;
+        QTest::newRow("more bands than room") << QSize(64, 40) << 8 << "edges" << 8;
+        QTest::newRow("no helper, edges") << QSize(300, 128) << 8 << "edges" << 1;
+        QTest::newRow("no helper, translucent lines") << QSize(257, 160) << 5 << "translucent" << 1;
     }
     void bandsPaintAsOnePainter()
     {
         QFETCH(QSize, size);
         QFETCH(int, bands);
         QFETCH(QString, scene);
+        QFETCH(int, threads);
+        const int poolThreads = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        const auto restore =
+            qScopeGuard([poolThreads] { QThreadPool::globalInstance()->setMaxThreadCount(poolThreads); });
         const int w = size.width(), h = size.height();
         QRandomGenerator random(11);
         // A walk over the whole height, some of its points on band edges and pixel centres.
