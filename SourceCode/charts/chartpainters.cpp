@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QtDebug>
 
@@ -20,6 +21,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 // The painters' shared pieces; named, as the line plan of JolChart holds some of them.
 namespace chartpaint {
@@ -158,6 +163,18 @@ void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)
         if (rest < count)
             paintBands(rest, count);
     });
+}
+
+int paintingBands()
+{
+    int cores = QThread::idealThreadCount();
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        cores = CPU_COUNT(&allowed);
+#endif
+    return qMax(1, qMin(cores, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 namespace chartpaint {

@@ -70,6 +70,10 @@ void runChunks(int count, const std::function<void(int)> &work);
 // writes meanwhile. At most `bands` bands, each at least MinBandRows high.
 void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)> &paint);
 constexpr int MinBandRows = 16;
+// The bands to paint a plot in: one for each thread of the global pool that can run at the
+// same time as the others, so no more than the cores the process may run on (every band walks
+// the whole drawing; more bands than cores only walk it more often).
+int paintingBands();
 
 // Reduces a polyline to at most four points per pixel column (first, lowest, highest and
 // last, in the order the curve meets them), which draws the same as every sample. A piece

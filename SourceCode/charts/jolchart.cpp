@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QThreadPool>
 
 #include <cstring>
 
@@ -630,7 +629,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
                 banded = false;
             }
         }
-        paintInBands(&m_plotImage, banded ? QThreadPool::globalInstance()->maxThreadCount() : 1,
+        paintInBands(&m_plotImage, banded ? paintingBands() : 1,
                      [&](QPainter *painter) {
                          startPainting(painter);
                          for (const Drawing &draw : drawings)

@@ -327,7 +327,7 @@ private Q_SLOTS:
             item->setSelectedRangeStart(int(rows * from));
             item->setSelectedRangeEnd(int(rows * to));
         }
-        // As many bands as the pool has threads, whatever the machine.
+        // As many bands as the pool has threads (at most the cores the test may run on).
         const int threads = QThreadPool::globalInstance()->maxThreadCount();
         QThreadPool::globalInstance()->setMaxThreadCount(bands);
         const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
