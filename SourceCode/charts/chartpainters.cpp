@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QtDebug>
 
@@ -20,6 +21,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 // The painters' shared pieces; named, as the line plan of JolChart holds some of them.
 namespace chartpaint {
@@ -85,28 +90,91 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
 
 using namespace chartpaint;
 
+namespace {
+// Runs take(false) on the calling thread and take(true) on at most `helpers` pool threads that
+// are free at once (never more than the pool's threads less one); returns when all returned.
+void runBeside(int helpers, const std::function<void(bool)> &take)
+{
+    QSemaphore finished;
+    int started = 0;
+    const int wanted = qMin(helpers, QThreadPool::globalInstance()->maxThreadCount() - 1);
+    for (int i = 0; i < wanted; ++i) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                take(true);
+                finished.release();
+            }))
+            break;
+        ++started;
+    }
+    take(false);
+    finished.acquire(started);
+}
+} // namespace
+
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work)
 {
     std::atomic<int> next{0};
-    const auto claim = [&] {
+    runBeside(count - 1, [&](bool) {
         for (int chunk = next.fetch_add(1); chunk < count; chunk = next.fetch_add(1))
             work(chunk);
-    };
-    QSemaphore finished;
-    int helpers = 0;
-    const int wanted = qMin(count, QThreadPool::globalInstance()->maxThreadCount()) - 1;
-    for (int i = 0; i < wanted; ++i) {
-        if (!QThreadPool::globalInstance()->tryStart([&] {
-                claim();
-                finished.release();
-            }))
-            break;
-        ++helpers;
+    });
+}
+
+void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)> &paint)
+{
+    const int height = image->height();
+    // Bands are rows of pixels: an image with another pixel ratio is painted whole.
+    const int count = image->devicePixelRatio() == 1.0 ? qMax(1, qMin(bands, height / MinBandRows)) : 1;
+    if (count == 1) {
+        QPainter painter(image);
+        paint(&painter);
+        return;
     }
-    claim();
-    finished.acquire(helpers);
+    // Each band paints through its own image over the same pixels: a device has one painter
+    // at a time, and every one of them must see the whole device.
+    uchar *const pixels = image->bits();
+    const int width = image->width();
+    const int bytesPerLine = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const auto paintBands = [&](int from, int to) {
+        const int top = int(qint64(height) * from / count);
+        const int bottom = int(qint64(height) * to / count);
+        QImage rows(pixels, width, height, bytesPerLine, format);
+        QPainter painter(&rows);
+        painter.setClipRect(QRect(0, top, width, bottom - top));
+        paint(&painter);
+    };
+    // Every band walks the whole drawing. A helper paints one band at a time; the calling
+    // thread paints one, then every band no helper has taken yet at once: where the helpers
+    // start late (a busy machine), it walks the drawing twice rather than once a band.
+    std::atomic<int> next{0};
+    runBeside(count - 1, [&](bool helper) {
+        if (helper) {
+            for (int band = next.fetch_add(1); band < count; band = next.fetch_add(1))
+                paintBands(band, band + 1);
+            return;
+        }
+        const int band = next.fetch_add(1);
+        if (band < count)
+            paintBands(band, band + 1);
+        const int rest = next.exchange(count);
+        if (rest < count)
+            paintBands(rest, count);
+    });
+}
+
+int paintingBands()
+{
+    int cores = QThread::idealThreadCount();
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        cores = CPU_COUNT(&allowed);
+#endif
+    return qMax(1, qMin(cores, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 namespace chartpaint {
@@ -539,21 +607,18 @@ void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
     const LinePlanPtr plan = planLine(item);
     if (plan->pendingChunks() > 0)
         runChunks(plan->pendingChunks(), [&](int c) { decimateLine(*plan, c); });
-    paintLine(item, *plan, painter);
+    lineDrawing(item, *plan)(painter);
 }
 
-void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const
+JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) const
 {
     if (!plan.drawn)
-        return;
+        return [](QPainter *) {};
     const int size = plan.size;
     const XScale &px = plan.px;
     const YScale &py = plan.py;
     const ColumnReader &reader = plan.reader;
     const int xColumn = plan.xColumn;
-
-    painter->save();
-    painter->setPen(item->linePen());
 
     QVector<LinePiece> pieces;
     if (plan.fromKept) {
@@ -567,37 +632,29 @@ void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) 
             }
         }
     }
-
     for (const LinePiece &piece : qAsConst(pieces)) {
-        if (piece.highlighted)
-            continue;
-        if (piece.nan) {
-            if (size > 5)
-                qWarning() << "One of line points coordinates is a nan";
-            continue;
-        }
-        painter->drawPolyline(piece.points);
+        if (!piece.highlighted && piece.nan && size > 5)
+            qWarning() << "One of line points coordinates is a nan";
     }
 
-    QPen thick(item->chartColor(), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    painter->setPen(thick);
-    for (const LinePiece &piece : qAsConst(pieces))
-        if (piece.highlighted && !piece.nan)
-            painter->drawPolyline(piece.points);
-
-    const int lineEnd = int(m_plotWidth);
+    // The marks over the line, in their order: a horizontal line at a height, or a dot.
+    struct Mark
+    {
+        bool dot;
+        int y;
+        QRectF box;
+    };
+    QVector<Mark> marks;
     const auto horizontal = [&](double value) {
         const double y = py(value);
         if (std::isfinite(y))
-            painter->drawLine(QPointF(0, int(y)), QPointF(lineEnd, int(y)));
+            marks.append({false, int(y), {}});
     };
     const auto dot = [&](int row, double value) {
         const double X = px(reader.value(row, xColumn));
         const double Y = py(value);
-        if (!std::isfinite(X) || !std::isfinite(Y))
-            return;
-        painter->setBrush(QBrush(item->chartColor(), Qt::SolidPattern));
-        painter->drawEllipse(QRectF(QPointF(X - 3, Y - 3), QPointF(int(X + 3), int(Y + 3))));
+        if (std::isfinite(X) && std::isfinite(Y))
+            marks.append({true, 0, QRectF(QPointF(X - 3, Y - 3), QPointF(int(X + 3), int(Y + 3)))});
     };
     if (item->showAvgLineChart())
         horizontal(item->avgValueInRange());
@@ -609,7 +666,31 @@ void JolChart::paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) 
         horizontal(item->overridePosAvg());
     if (item->showNegAvgLineChart())
         horizontal(item->overrideNegAvg());
-    painter->restore();
+
+    const QPen pen = item->linePen();
+    const QColor colour = item->chartColor();
+    const int lineEnd = int(m_plotWidth);
+    return [pieces, marks, pen, colour, lineEnd](QPainter *painter) {
+        painter->save();
+        painter->setPen(pen);
+        for (const LinePiece &piece : pieces) {
+            if (!piece.highlighted && !piece.nan)
+                painter->drawPolyline(piece.points);
+        }
+        painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const LinePiece &piece : pieces)
+            if (piece.highlighted && !piece.nan)
+                painter->drawPolyline(piece.points);
+        for (const Mark &mark : marks) {
+            if (mark.dot) {
+                painter->setBrush(QBrush(colour, Qt::SolidPattern));
+                painter->drawEllipse(mark.box);
+            } else {
+                painter->drawLine(QPointF(0, mark.y), QPointF(lineEnd, mark.y));
+            }
+        }
+        painter->restore();
+    };
 }
 
 namespace chartpaint {
@@ -1006,14 +1087,13 @@ void JolChart::walkArea(AreaPlan &plan)
 void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
 {
     const AreaPlanPtr plan = planArea(item);
-    paintArea(item, *plan, painter);
+    areaDrawing(item, *plan)(painter);
 }
 
-void JolChart::paintArea(JolChartItem *item, AreaPlan &plan, QPainter *painter) const
+JolChart::Drawing JolChart::areaDrawing(JolChartItem *item, AreaPlan &plan) const
 {
     if (!plan.drawn)
-        return;
-    painter->save();
+        return [](QPainter *) {};
     if (!plan.fromKept) {
         if (!plan.walked)
             plan.walk();
@@ -1032,20 +1112,29 @@ void JolChart::paintArea(JolChartItem *item, AreaPlan &plan, QPainter *painter) 
             }
         }
     }
-
-    painter->setPen(QPen(QBrush(item->chartColor()), 1, Qt::SolidLine));
-    if (!plan.twoColours) {
-        painter->setBrush(withAlpha(item->chartColor(), 0.4));
-        drawAreaPolygon(painter, plan.current, Qt::OddEvenFill);
-    } else {
-        painter->setBrush(withAlpha(item->positiveColor(), 0.4));
-        for (const QPolygonF &polygon : qAsConst(plan.positive))
-            drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
-        painter->setBrush(withAlpha(item->negativeColor(), 0.4));
-        for (const QPolygonF &polygon : qAsConst(plan.negative))
-            drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
-    }
-    painter->restore();
+    const QColor colour = item->chartColor();
+    const QColor positive = item->positiveColor();
+    const QColor negative = item->negativeColor();
+    const bool twoColours = plan.twoColours;
+    const QPolygonF current = plan.current;
+    const QVector<QPolygonF> positives = plan.positive;
+    const QVector<QPolygonF> negatives = plan.negative;
+    return [=](QPainter *painter) {
+        painter->save();
+        painter->setPen(QPen(QBrush(colour), 1, Qt::SolidLine));
+        if (!twoColours) {
+            painter->setBrush(withAlpha(colour, 0.4));
+            drawAreaPolygon(painter, current, Qt::OddEvenFill);
+        } else {
+            painter->setBrush(withAlpha(positive, 0.4));
+            for (const QPolygonF &polygon : positives)
+                drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
+            painter->setBrush(withAlpha(negative, 0.4));
+            for (const QPolygonF &polygon : negatives)
+                drawAreaPolygon(painter, polygon, Qt::OddEvenFill);
+        }
+        painter->restore();
+    };
 }
 
 namespace {

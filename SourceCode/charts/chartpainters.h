@@ -2,6 +2,7 @@
 
 #include "core/storedseries.h"
 
+#include <QImage>
 #include <QPair>
 #include <QPainter>
 #include <QPen>
@@ -59,6 +60,20 @@ QVector<QPolygonF> joinChunks(int pieces, Chunks &chunks, QVector<bool> *nan)
 // Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
 // once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work);
+
+// Paints an image in horizontal bands side by side (see runChunks): `paint` runs once per
+// band, each time with a painter on the whole image clipped to the band's rows. The raster
+// engine cuts polylines, polygons and paths to its device and only then to the clip, so each
+// band receives exactly the pixels one painter over the whole image would put there; a slanted
+// QPainter::drawLine with a pen wider than 1 px and text are left out (their rasteriser
+// cuts to the clip first; text shares its glyph caches). `paint` reads only what no thread
+// writes meanwhile. At most `bands` bands, each at least MinBandRows high.
+void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)> &paint);
+constexpr int MinBandRows = 16;
+// The bands to paint a plot in: one for each thread of the global pool that can run at the
+// same time as the others, so no more than the cores the process may run on (every band walks
+// the whole drawing; more bands than cores only walk it more often).
+int paintingBands();
 
 // Reduces a polyline to at most four points per pixel column (first, lowest, highest and
 // last, in the order the curve meets them), which draws the same as every sample. A piece

@@ -542,14 +542,16 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
         m_plotImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
     m_plotImage.fill(Qt::transparent);
-    QPainter painter(&m_plotImage);
-    if (!painter.isActive()) {
+    if (m_plotImage.isNull()) {
         m_drawPending = false;
         markDrawn();
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(0.0, m_plotHeight);
+    // The painter of a layout pass: origin at the plot's bottom-left corner.
+    const auto startPainting = [this](QPainter *painter) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.0, m_plotHeight);
+    };
     // Without figures to update first, the lines and areas are planned before any painting,
     // and the chunks of lines and the outlines of areas over columns in memory, of all of them,
     // made side by side; each is then painted in its turn as alone.
@@ -593,24 +595,48 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
                 decimateLine(*w.line, w.chunk);
         });
     }
-    for (int i = 0; i < items.size(); ++i) {
-        JolChartItem *item = items.at(i);
-        if (updateAgregate)
-            item->updateAgregate(true);
-        if (updateRangeAgregate)
-            item->updateRangeAgregate();
-        if (!item->isVisible())
-            continue;
-        item->setSyncSelection(m_syncSelection);
-        if (size_t(i) < plans.size() && plans[size_t(i)])
-            paintLine(item, *plans[size_t(i)], &painter);
-        else if (size_t(i) < areaPlans.size() && areaPlans[size_t(i)])
-            paintArea(item, *areaPlans[size_t(i)], &painter);
-        else
+    if (updateAgregate || updateRangeAgregate) {
+        // Each series' figures, then its picture: what QML binds to the figures (an axis
+        // range) follows before the next series is drawn.
+        QPainter painter(&m_plotImage);
+        startPainting(&painter);
+        for (JolChartItem *item : items) {
+            if (updateAgregate)
+                item->updateAgregate(true);
+            if (updateRangeAgregate)
+                item->updateRangeAgregate();
+            if (!item->isVisible())
+                continue;
+            item->setSyncSelection(m_syncSelection);
             drawSeries(item, &painter);
+        }
+    } else {
+        // The planned series are painted in bands of the plot side by side, each band with
+        // every series in order; any other series keeps the plot to one painter here.
+        std::vector<Drawing> drawings;
+        bool banded = true;
+        for (int i = 0; i < items.size(); ++i) {
+            JolChartItem *item = items.at(i);
+            if (!item->isVisible())
+                continue;
+            item->setSyncSelection(m_syncSelection);
+            if (plans[size_t(i)]) {
+                drawings.push_back(lineDrawing(item, *plans[size_t(i)]));
+            } else if (areaPlans[size_t(i)]) {
+                drawings.push_back(areaDrawing(item, *areaPlans[size_t(i)]));
+            } else {
+                drawings.push_back([this, item](QPainter *painter) { drawSeries(item, painter); });
+                banded = false;
+            }
+        }
+        paintInBands(&m_plotImage, banded ? paintingBands() : 1,
+                     [&](QPainter *painter) {
+                         startPainting(painter);
+                         for (const Drawing &draw : drawings)
+                             draw(painter);
+                     });
     }
     update(bounds.toAlignedRect());
-    painter.end();
     m_paintedFrom = drawing;
     m_drawPending = false;
     markDrawn();

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class JolAxis;
@@ -248,21 +249,24 @@ protected:
 
 private:
     // A line drawing in three steps: planned on this thread, its chunks over columns in
-    // memory decimated on any thread, painted here (see updateChart).
+    // memory decimated on any thread, made a drawing here and painted (see updateChart).
     struct LinePlan;
     using LinePlanPtr = std::unique_ptr<LinePlan, void (*)(LinePlan *)>;
     LinePlanPtr planLine(JolChartItem *item) const;
     static int pendingChunks(const LinePlan &plan);
     static void decimateLine(LinePlan &plan, int chunk);
-    void paintLine(JolChartItem *item, LinePlan &plan, QPainter *painter) const;
+    // What a series puts on the plot, ready to paint on any thread and as often as asked
+    // (once per band of the plot); made on this thread, which it may only read from.
+    using Drawing = std::function<void(QPainter *)>;
+    Drawing lineDrawing(JolChartItem *item, LinePlan &plan) const;
     // An area drawing the same way: planned here, its outline walked over columns in memory
-    // on any thread, painted here.
+    // on any thread, made a drawing here and painted.
     struct AreaPlan;
     using AreaPlanPtr = std::unique_ptr<AreaPlan, void (*)(AreaPlan *)>;
     AreaPlanPtr planArea(JolChartItem *item) const;
     static bool walkPending(const AreaPlan &plan);
     static void walkArea(AreaPlan &plan);
-    void paintArea(JolChartItem *item, AreaPlan &plan, QPainter *painter) const;
+    Drawing areaDrawing(JolChartItem *item, AreaPlan &plan) const;
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).

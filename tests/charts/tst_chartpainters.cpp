@@ -7,6 +7,8 @@
 #include "core/cppuilogic.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -764,6 +766,123 @@ private Q_SLOTS:
             for (int x = 0; x < fast.width(); ++x)
                 worst = qMax(worst, qAbs(qAlpha(fast.pixel(x, y)) - qAlpha(literal.pixel(x, y))));
         QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    }
+
+    // An image painted in bands side by side is the image one painter paints, bit for bit:
+    // the lines, paths and fills the series painters use, opaque and translucent, cut at the
+    // bands' edges in every way (along them, across them, ending on them).
+    void bandsPaintAsOnePainter_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("scene");
+        // The pool's threads: with one, no helper starts and the calling thread paints its
+        // first band, then all the others at once.
+        QTest::addColumn<int>("threads");
+        QTest::newRow("lines, 8 bands") << QSize(400, 300) << 8 << "lines" << 8;
+        QTest::newRow("lines, odd size, 7 bands") << QSize(317, 203) << 7 << "lines" << 8;
+        QTest::newRow("translucent lines") << QSize(257, 160) << 5 << "translucent" << 8;
+        QTest::newRow("along and across the band edges") << QSize(300, 128) << 8 << "edges" << 8;
+        QTest::newRow("areas and dots") << QSize(333, 177) << 6 << "areas" << 8;
+        QTest::newRow("nothing drawn") << QSize(120, 96) << 3 << "nothing" << 8;
+        QTest::newRow("one row") << QSize(90, 1) << 4 << "lines" << 8;
+        QTest::newRow("more bands than room") << QSize(64, 40) << 8 << "edges" << 8;
+        QTest::newRow("no helper, edges") << QSize(300, 128) << 8 << "edges" << 1;
+        QTest::newRow("no helper, translucent lines") << QSize(257, 160) << 5 << "translucent" << 1;
+    }
+    void bandsPaintAsOnePainter()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(QString, scene);
+        QFETCH(int, threads);
+        const int poolThreads = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        const auto restore =
+            qScopeGuard([poolThreads] { QThreadPool::globalInstance()->setMaxThreadCount(poolThreads); });
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(11);
+        // A walk over the whole height, some of its points on band edges and pixel centres.
+        const auto walk = [&](int points) {
+            QPolygonF line;
+            for (int i = 0; i < points; ++i) {
+                const double y = random.bounded(4) == 0 ? -double(random.bounded(h + 1)) - 0.5 * random.bounded(2)
+                                                        : -random.bounded(double(h) + 20.0) + 10.0;
+                line << QPointF(w * double(i) / qMax(1, points - 1) + random.bounded(0.5), y);
+            }
+            return line;
+        };
+        QVector<QPolygonF> lines;
+        for (int k = 0; k < 6; ++k)
+            lines << walk(k == 0 ? 2 : 40 * k);
+        const QVector<QPen> pens{
+            QPen(QColor(20, 200, 90), 1),
+            [] { QPen p(QColor(230, 40, 40)); p.setCosmetic(true); p.setWidth(2); return p; }(),
+            [] { QPen p(QColor(40, 90, 230)); p.setCosmetic(true); p.setStyle(Qt::CustomDashLine);
+                 p.setDashPattern({5, 5, 5, 5}); return p; }(),
+            QPen(QColor(250, 250, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+            [] { QPen p(QColor(200, 100, 0)); p.setCosmetic(true); p.setStyle(Qt::DashLine); return p; }(),
+        };
+        const auto paint = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, h);
+            const int alpha = scene == QLatin1String("translucent") ? 90 : 255;
+            if (scene == QLatin1String("lines") || scene == QLatin1String("translucent")) {
+                for (int k = 0; k < lines.size(); ++k) {
+                    QPen pen = pens[k % pens.size()];
+                    QColor c = pen.color();
+                    c.setAlpha(alpha);
+                    pen.setColor(c);
+                    p->setPen(pen);
+                    p->drawPolyline(lines[k]);
+                }
+            } else if (scene == QLatin1String("edges")) {
+                // Horizontal 2 px lines on and beside every possible band edge (as the average
+                // lines), verticals and steep and flat slants ending on them.
+                p->setPen(pens[3]);
+                for (int y = 0; y <= h; y += 4)
+                    p->drawLine(QPointF(0, -y), QPointF(w, -y));
+                for (int k = 0; k < 5; ++k) {
+                    p->setPen(pens[k]);
+                    for (int y = 0; y <= h; y += 8) {
+                        const double x = 7.0 + 13.0 * k + y % 50;
+                        p->drawPolyline(QPolygonF(QVector<QPointF>{QPointF(x, -y), QPointF(x, -y - 8.0)}));
+                        p->drawPolyline(QPolygonF(QVector<QPointF>{QPointF(x + 3.3, -y + 0.5),
+                                                                   QPointF(x + 5.1, -y - 7.25),
+                                                                   QPointF(x + 60.0, -y - 7.0)}));
+                        // A slanted drawLine of a wider pen is cut to the clip first.
+                        if (p->pen().widthF() <= 1.0)
+                            p->drawLine(QPointF(0.25, -y - 0.5), QPointF(w - 0.75, -y - 2.5));
+                    }
+                }
+            } else if (scene == QLatin1String("areas")) {
+                for (int k = 1; k < 4; ++k) {
+                    QPolygonF area = lines[k];
+                    area.prepend(QPointF(area.first().x(), -h / 3.0));
+                    area << QPointF(area.last().x() + 10, -h / 3.0);
+                    p->setPen(QPen(QBrush(QColor::fromHsv(80 * k, 200, 220)), 1, Qt::SolidLine));
+                    p->setBrush(QColor::fromHsv(80 * k, 200, 220, 102));
+                    p->drawPolygon(area, Qt::OddEvenFill);
+                }
+                p->setPen(pens[3]);
+                p->setBrush(QBrush(QColor(10, 10, 200), Qt::SolidPattern));
+                for (int y = 0; y <= h; y += 5)
+                    p->drawEllipse(QRectF(QPointF(3.0 + y, -y - 3.0), QPointF(int(9.0 + y), int(-y + 3.0))));
+            }
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            paint(&painter);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, paint);
+        QCOMPARE(banded, whole);
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QCOMPARE(whole == blank, scene == QLatin1String("nothing"));
     }
 };
 

@@ -11,9 +11,11 @@
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -41,6 +43,18 @@ void layOut(JolChart *chart, double width, double height)
     chart->setSize(QSizeF(width, height));
     chart->setDirty(true);
     chart->updateChart();
+}
+
+// The picture of a layout pass that plans its series; the chart is left holding the picture
+// of a pass that updates each series' figures before drawing it, with one painter.
+QImage plannedThenOnePainter(JolChart *chart)
+{
+    chart->setDirty(true);
+    chart->updateChart();
+    const QImage planned = chart->plotImage().copy();
+    chart->setDirty(true);
+    chart->updateChart(true);
+    return planned;
 }
 
 struct Painted
@@ -222,16 +236,106 @@ private Q_SLOTS:
         layOut(&chart, 900, 300);
         // A whole-run drawing is kept by the first pass and found by the second.
         for (int pass = 0; pass < (from == 0.0 && to == 1.0 ? 2 : 1); ++pass) {
-            chart.setDirty(true);
-            chart.updateChart();
-            const QImage together = chart.plotImage().copy();
-            chart.setDirty(true);
-            chart.updateChart(true);
+            const QImage together = plannedThenOnePainter(&chart);
             QVERIFY(!together.isNull());
             QCOMPARE(together, chart.plotImage());
         }
         CppUiLogic::instance()->setSelectionFromAxis(0);
         CppUiLogic::instance()->setSelectionToAxis(1);
+    }
+
+    // The layout pass paints its lines and areas in bands of the plot side by side: the
+    // picture is the one painter's of a pass that updates the figures first, bit for bit,
+    // whatever crosses the bands' edges (dashed, 2 px and translucent lines, highlighted
+    // pieces, average lines and dots, two-colour areas).
+    void seriesPaintedInBandsAsByOnePainter_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("nan");
+        const int zoom = JolChart::ZoomToRange;
+        const QSize size(900, 300);
+        QTest::newRow("every series") << 8 << 12 << size << 255 << zoom << 0.2 << 0.7 << 5000 << false;
+        QTest::newRow("one series") << 8 << 1 << size << 255 << zoom << 0.2 << 0.7 << 5000 << false;
+        QTest::newRow("odd size") << 5 << 12 << QSize(613, 277) << 255 << zoom << 0.1 << 0.9 << 4999 << false;
+        QTest::newRow("translucent pens") << 8 << 12 << size << 80 << zoom << 0.0 << 1.0 << 5000 << false;
+        QTest::newRow("highlighted window") << 7 << 12 << size << 255 << int(JolChart::HighlightRange) << 0.3 << 0.6
+                                            << 5000 << false;
+        QTest::newRow("empty window") << 8 << 12 << size << 255 << zoom << 0.5 << 0.5 << 5000 << false;
+        QTest::newRow("not-a-number in data") << 8 << 12 << size << 255 << zoom << 0.0 << 1.0 << 5000 << true;
+        QTest::newRow("series of one row") << 8 << 12 << size << 255 << zoom << 0.0 << 1.0 << 1 << false;
+        QTest::newRow("plot one row high") << 8 << 12 << QSize(900, 41) << 255 << zoom << 0.0 << 1.0 << 5000 << false;
+    }
+    void seriesPaintedInBandsAsByOnePainter()
+    {
+        QFETCH(int, bands);
+        QFETCH(int, series);
+        QFETCH(QSize, size);
+        QFETCH(int, alpha);
+        QFETCH(int, behavior);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, rows);
+        QFETCH(bool, nan);
+        VectorColumnsModel model(series + 1);
+        QVector<double> x(rows);
+        for (int i = 0; i < rows; ++i)
+            x[i] = i;
+        model.setColumn(0, x);
+        QRandomGenerator random(17);
+        for (int c = 1; c <= series; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v = qBound(-100.0, v + random.bounded(8.0) - 4.0, 100.0);
+            if (nan && c % 2 == 0)
+                y[rows / 2] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(c, y);
+        }
+        JolChart chart;
+        chart.setRangeBehavior(behavior);
+        chart.setXMin(0);
+        chart.setXMax(qMax(1, rows - 1));
+        chart.setTicksCount(0);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
+        axis->setAxisMin(-110);
+        axis->setAxisMax(110);
+        for (int c = 1; c <= series; ++c) {
+            auto *item = new JolChartItem(&chart);
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setXColumn(0);
+            item->setYColumn(c);
+            item->setChartType(c % 4 == 3 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setHighlightPositivity(c == 7);
+            item->setChartColor(QColor::fromHsv(30 * c, 200, 220, alpha));
+            item->setPenWidth(c % 3 == 1 ? 2 : 1);
+            item->setPenStyle(c % 5 == 2 ? Qt::CustomDashLine : c % 5 == 4 ? Qt::DashLine : Qt::SolidLine);
+            item->setShowAvgLineChart(c == 1);
+            item->setShowMaxPointChart(c == 2);
+            item->setShowMinPointChart(c == 2);
+            item->setShowPosAvgLineChart(c == 5);
+            item->setShowNegAvgLineChart(c == 5);
+            item->setOverridePosAvg(40);
+            item->setOverrideNegAvg(-37.5);
+            item->setSelectedRangeStart(int(rows * from));
+            item->setSelectedRangeEnd(int(rows * to));
+        }
+        // As many bands as the pool has threads (at most the cores the test may run on).
+        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(bands);
+        const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
+        layOut(&chart, size.width(), size.height());
+        chart.updateRangeAgregates();
+        const QImage banded = plannedThenOnePainter(&chart);
+        QVERIFY(!banded.isNull());
+        QCOMPARE(banded, chart.plotImage());
     }
 
     void defaults()
