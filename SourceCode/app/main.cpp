@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     // GUI thread takes the value over in one queued step, which is dropped when a newer request
     // or a newer read has replaced it, and the GUI thread never waits for a task. Work split
     // into parts is shared out by Functions::runJobs (or blockingMap): the caller takes part and
-    // can do every part itself, and helpers start only on free pool threads, so a full pool
+    // can do every part itself, and it never waits for a helper still queued, so a full pool
     // never holds a task waiting for a part queued behind others. One exception, for blocking
     // file-system IO: the runs list reads its folder on threads of its own (RunsFolderModel),
     // since a folder read may hang on a slow disk or share and must not queue behind a run's

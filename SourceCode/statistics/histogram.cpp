@@ -27,8 +27,8 @@ size_t partsFor(qsizetype samples)
     return size_t(std::max<qsizetype>(1, std::min<qsizetype>(threads, samples / ChunkSamples)));
 }
 
-// The parts side by side: the caller counts too, and helpers start only on free threads of
-// the global pool, so a caller that is itself a pool task never waits for a queued part.
+// The parts side by side: the caller counts too, and helpers of the global pool join as its
+// threads free up, so a caller that is itself a pool task never waits for a queued part.
 void runParts(size_t parts, const std::function<void(size_t)> &part)
 {
     Functions::Jobs jobs;

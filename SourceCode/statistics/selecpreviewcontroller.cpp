@@ -290,8 +290,9 @@ public:
             else
                 groups.push_back({k});
         }
-        // Each group writes only its own reductions. Helpers start only on free pool threads:
-        // this runs as a pool task, which must not wait for work queued behind it.
+        // Each group writes only its own reductions. Helpers join as pool threads free up, and
+        // none is waited for while still queued: this runs as a pool task, which must not wait
+        // for work queued behind it.
         Functions::Jobs jobs;
         jobs.reserve(groups.size());
         for (const std::vector<size_t> &group : groups)
