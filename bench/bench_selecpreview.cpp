@@ -5,13 +5,13 @@
 // Run: build-bench/bench/bench_selecpreview (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
 // Counters (means over the iterations, ms):
-//   preview_ms        SelecPreviewController::calculateForRange (what the application runs: each
-//                     series read once, one series per thread)
+//   preview_ms        SelecPreviewController::calculateForRange until its figures are taken over
+//                     (what the application runs: each series read once, one series per thread)
 //   straight_ms       the straightforward loops of the same figures, one after the other on one
 //                     thread: highest value, then mean, each in its own pass; velocities, IMU axes
 //                     and brakes with a branch per sample
 //   ratio             straight_ms / preview_ms
-//   one_thread_ms     the preview with its pool held to one thread (the gain of walking several
+//   one_thread_ms     the preview with the pool held to one thread (the gain of walking several
 //                     series side by side, whatever the machine's load)
 //   cores             threads the preview may use
 // The iteration fails unless both give the same bits.
@@ -27,13 +27,13 @@
 #include "core/relativerange.h"
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
-#include "statistics/histogram.h"
 #include "statistics/previewdata.h"
 #include "statistics/selecpreviewcontroller.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThreadPool>
 
 #include <cmath>
@@ -274,6 +274,15 @@ bool sameBits(const Figures &a, const Figures &b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// The figures of a view over the whole run, computed as the dialog asks for them and taken over.
+void preview(SelecPreviewController *controller, int view)
+{
+    QEventLoop loop;
+    QObject::connect(controller, &SelecPreviewController::figuresTakenOver, &loop, &QEventLoop::quit);
+    controller->calculateForRange(view, 0.0, 1.0);
+    loop.exec();
+}
+
 void BM_SuspensionView(benchmark::State &state)
 {
     RunData *run = hourRun();
@@ -283,12 +292,12 @@ void BM_SuspensionView(benchmark::State &state)
     }
     SelecPreviewController *controller = Jol::instance()->run()->selecPreview();
     double previewMs = 0, straightMs = 0, oneThreadMs = 0;
-    QThreadPool *pool = Histogram::pool();
+    QThreadPool *pool = QThreadPool::globalInstance();
     const int cores = pool->maxThreadCount();
     for (auto _ : state) {
-        previewMs += msOf([&] { controller->calculateForRange(GlobalEnums::SuspensionView, 0.0, 1.0); });
+        previewMs += msOf([&] { preview(controller, GlobalEnums::SuspensionView); });
         pool->setMaxThreadCount(1);
-        oneThreadMs += msOf([&] { controller->calculateForRange(GlobalEnums::SuspensionView, 0.0, 1.0); });
+        oneThreadMs += msOf([&] { preview(controller, GlobalEnums::SuspensionView); });
         pool->setMaxThreadCount(cores);
         Figures expected;
         straightMs += msOf([&] { expected = straightSuspensionView(run, 0.0, 1.0); });
@@ -316,7 +325,7 @@ void BM_StackView(benchmark::State &state)
     }
     SelecPreviewController *controller = Jol::instance()->run()->selecPreview();
     for (auto _ : state)
-        controller->calculateForRange(GlobalEnums::StackView, 0.0, 1.0);
+        preview(controller, GlobalEnums::StackView);
 }
 BENCHMARK(BM_StackView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -24,14 +24,18 @@ int main(int argc, char *argv[])
     setupLogging();
 
     QApplication app(argc, argv);
-    // The program's thread pools. Reading and calculation run on Qt's global pool as tasks
-    // that compute a value; the GUI thread takes the value over in one queued step, which is
-    // dropped when a newer read has replaced the run the task belonged to, and the GUI thread
-    // never waits for a task. A task that splits its work takes part in it itself
-    // (Functions::runJobs, blockingMap), so parts queued behind a full pool never stall it.
-    // Two pools of their own, each for one reason: the histogram counts' parts, which their
-    // callers on the global pool wait for, and the runs list's folder reads, which must not
-    // queue behind a run's calculations. The report is rendered on a thread of its own.
+    // The program's threads. Every computation runs on Qt's global pool, the one pool, of Qt's
+    // default size (one thread per core): reads, calculations, statistics, distributions,
+    // previews and exports are tasks that compute a value and never wait for one another; the
+    // GUI thread takes the value over in one queued step, which is dropped when a newer request
+    // or a newer read has replaced it, and the GUI thread never waits for a task. Work split
+    // into parts is shared out by Functions::runJobs (or blockingMap): the caller takes part and
+    // can do every part itself, and it never waits for a helper still queued, so a full pool
+    // never holds a task waiting for a part queued behind others. One exception, for blocking
+    // file-system IO: the runs list reads its folder on threads of its own (RunsFolderModel),
+    // since a folder read may hang on a slow disk or share and must not queue behind a run's
+    // calculations nor hold a pool thread meanwhile. The report is rendered on a thread of its
+    // own, and its script engine keeps a watchdog thread that ends scripts running too long.
     chooseSceneGraphBackend();
     // Questions and messages of the whole program go through these dialogs; tests install their own.
     static DialogPrompts dialogPrompts;

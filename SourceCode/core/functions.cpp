@@ -1,7 +1,9 @@
 #include "core/functions.h"
 
 #include <QDate>
+#include <QMutex>
 #include <QSemaphore>
+#include <QWaitCondition>
 #include <QThreadPool>
 #include <QDebug>
 #include <QLatin1String>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -276,35 +279,70 @@ void runNow(const Prepared &prepared)
         step();
 }
 
+namespace {
+// What the caller of runJobs shares with its helpers. A helper queued behind other tasks may
+// start after the caller has returned: it then finds the call closed and leaves at once.
+struct JobsCall
+{
+    const Jobs *jobs = nullptr;
+    std::atomic<size_t> next{0};
+    QMutex mutex;
+    QWaitCondition idle;
+    int working = 0;
+    bool closed = false;
+
+    void work()
+    {
+        for (size_t k = next++; k < jobs->size(); k = next++)
+            (*jobs)[k]();
+    }
+    // A helper's turn: jobs only while the caller has not closed the call.
+    void help()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (closed)
+                return;
+            ++working;
+        }
+        work();
+        QMutexLocker lock(&mutex);
+        if (--working == 0)
+            idle.wakeAll();
+    }
+    // The caller's end: no helper starts a job any more, and those at work finish theirs.
+    void close()
+    {
+        QMutexLocker lock(&mutex);
+        closed = true;
+        while (working > 0)
+            idle.wait(&mutex);
+    }
+};
+} // namespace
+
 void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
 {
-    std::atomic<size_t> next{0};
-    const auto work = [&jobs, &next] {
-        for (size_t k = next++; k < jobs.size(); k = next++)
-            jobs[k]();
-    };
-    // A helper is started only on a free pool thread, so the caller never waits for a task
-    // queued behind others (the pool may be full of tasks that wait for this thread).
-    QSemaphore done;
-    int helpers = 0;
+    auto call = std::make_shared<JobsCall>();
+    call->jobs = &jobs;
+    // Helpers are queued on the pool and join whenever a thread frees up, also once the caller
+    // is already at work; the caller waits only for helpers that have begun a job, never for
+    // one still queued behind others (the pool may be full of tasks that wait for this thread).
     if (parallel) {
         QThreadPool *pool = QThreadPool::globalInstance();
         // The caller starts with its own work: one more helper takes its place meanwhile.
         const size_t firstHelper = callerFirst ? 0 : 1;
-        for (size_t k = firstHelper; k < jobs.size() && (threads <= 0 || helpers + 1 < threads); ++k) {
-            if (!pool->tryStart([&work, &done] {
-                    work();
-                    done.release();
-                }))
-                break;
+        const int most = threads > 0 ? threads - 1 : pool->maxThreadCount();
+        int helpers = 0;
+        for (size_t k = firstHelper; k < jobs.size() && helpers < most; ++k) {
+            pool->start([call] { call->help(); });
             ++helpers;
         }
     }
     if (callerFirst)
         callerFirst();
-    work();
-    // The helpers read the caller's jobs: they must have returned.
-    done.acquire(helpers);
+    call->work();
+    call->close();
 }
 
 int windowRow(int rows, double from, double to, double x)

@@ -90,9 +90,9 @@ int windowRow(int rows, double from, double to, double x);
 
 // Independent pieces of work, each writing only its own results.
 using Jobs = std::vector<std::function<void()>>;
-// Runs the jobs on the calling thread and, when parallel, on the pool threads that are free
-// now; returns when all have run. Never waits for a task queued behind others, so it may be
-// called while the pool is full of tasks that wait for the caller. At most `threads` run at
+// Runs the jobs on the calling thread and, when parallel, on pool threads as they free up, now
+// or while the caller is at work; returns when all have run. Never waits for a helper queued
+// behind others, so it may be called while the pool is full of tasks that wait for the caller. At most `threads` run at
 // once when it is positive (jobs that each hold much memory). `callerFirst`, when given, runs
 // on the calling thread before it takes jobs, while the helpers already run them (work that
 // must stay on that thread).

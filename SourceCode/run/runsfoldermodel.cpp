@@ -17,8 +17,9 @@ namespace {
 // the burst.
 constexpr int RereadDelayMs = 150;
 
-// Folders are read on threads of their own: the global pool may be busy for seconds with the
-// calculations of a run being opened, and the list should not wait for them.
+// The program's one exception to computing on the global pool (see main.cpp): folders are
+// read on threads of their own, since the pool may be busy for seconds with the calculations of
+// a run being opened and a folder read may block on a slow disk or share meanwhile.
 QThreadPool *listingPool()
 {
     static QThreadPool *pool = [] {

@@ -1,8 +1,8 @@
 #include "statistics/histogram.h"
 
-#include <QThread>
+#include "core/functions.h"
+
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +17,26 @@ constexpr qsizetype ChunkSamples = qsizetype(1) << 16;
 
 } // namespace
 
-QThreadPool *pool()
+namespace {
+
+// Into how many parts a count of this many samples is cut: one per thread of the pool, none
+// shorter than ChunkSamples.
+size_t partsFor(qsizetype samples)
 {
-    static QThreadPool *threads = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        return p;
-    }();
-    return threads;
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    return size_t(std::max<qsizetype>(1, std::min<qsizetype>(threads, samples / ChunkSamples)));
 }
 
-namespace {
+// The parts side by side: the caller counts too, and helpers of the global pool join as its
+// threads free up, so a caller that is itself a pool task never waits for a queued part.
+void runParts(size_t parts, const std::function<void(size_t)> &part)
+{
+    Functions::Jobs jobs;
+    jobs.reserve(parts);
+    for (size_t k = 0; k < parts; ++k)
+        jobs.emplace_back([&part, k] { part(k); });
+    Functions::runJobs(jobs);
+}
 
 // The bin edges: bin j is [lo[j], hi[j]], the very expressions of the literal rule.
 struct Edges
@@ -183,8 +192,7 @@ void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *c
         p.offset = total;
         total += p.length;
     }
-    QThreadPool *threads = pool();
-    const int parts = int(std::min<qsizetype>(threads->maxThreadCount(), total / ChunkSamples));
+    const size_t parts = partsFor(total);
     if (parts < 2) {
         for (size_t k = 0; k < jobs.size(); ++k) {
             if (prepared[k].length > 0)
@@ -199,13 +207,13 @@ void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *c
         std::vector<std::vector<quint64>> counts;
         std::vector<quint64> hits;
     };
-    std::vector<Partial> partial(static_cast<size_t>(parts));
-    const auto run = [&](int part) {
-        Partial &mine = partial[size_t(part)];
+    std::vector<Partial> partial(parts);
+    runParts(parts, [&](size_t part) {
+        Partial &mine = partial[part];
         mine.counts.resize(jobs.size());
         mine.hits.assign(jobs.size(), 0);
-        const qsizetype start = total * part / parts;
-        const qsizetype end = total * (part + 1) / parts;
+        const qsizetype start = total * qsizetype(part) / qsizetype(parts);
+        const qsizetype end = total * qsizetype(part + 1) / qsizetype(parts);
         for (size_t k = 0; k < jobs.size(); ++k) {
             const Prepared &p = prepared[k];
             const qsizetype a = std::max(start, p.offset);
@@ -216,14 +224,7 @@ void countAll(const std::vector<Job> &jobs, std::vector<std::vector<quint64>> *c
             mine.hits[k] = countPart(jobs[k], p, jobs[k].from + (a - p.offset), jobs[k].from + (b - p.offset),
                                      mine.counts[k].data());
         }
-    };
-    QVector<QFuture<void>> running;
-    running.reserve(parts - 1);
-    for (int part = 1; part < parts; ++part)
-        running.append(QtConcurrent::run(threads, run, part));
-    run(0);
-    for (QFuture<void> &future : running)
-        future.waitForFinished();
+    });
 
     for (const Partial &mine : partial) {
         for (size_t k = 0; k < jobs.size(); ++k) {
@@ -293,21 +294,13 @@ void countBlocks(const std::vector<Job> &jobs, std::vector<std::vector<quint64>>
                 out[j] = quint32(scratch[j]);
         }
     };
-    QThreadPool *threads = pool();
-    const size_t parts = size_t(std::max<qsizetype>(
-        1, std::min<qsizetype>(threads->maxThreadCount(), qsizetype(pieces.size()) * B / ChunkSamples)));
+    const size_t parts = partsFor(qsizetype(pieces.size()) * B);
     if (parts < 2) {
         countRun(0, pieces.size());
     } else {
-        QVector<QFuture<void>> running;
-        running.reserve(int(parts) - 1);
-        for (size_t part = 1; part < parts; ++part)
-            running.append(QtConcurrent::run(threads, [&countRun, &pieces, part, parts] {
-                countRun(pieces.size() * part / parts, pieces.size() * (part + 1) / parts);
-            }));
-        countRun(0, pieces.size() / parts);
-        for (QFuture<void> &future : running)
-            future.waitForFinished();
+        runParts(parts, [&countRun, &pieces, parts](size_t part) {
+            countRun(pieces.size() * part / parts, pieces.size() * (part + 1) / parts);
+        });
     }
     for (size_t k = 0; k < jobs.size(); ++k) {
         const RunResults::Blocks &b = (*blocks)[k];

@@ -5,7 +5,6 @@
 
 #include <QVector>
 
-class QThreadPool;
 
 #include <array>
 #include <memory>
@@ -177,10 +176,6 @@ qsizetype indexAt(qsizetype n, double ratio);
 // The hide-zero arguments of the model's update calls: 1 sets the flag, 0 clears it, any
 // other value keeps it.
 bool hideZeroFromArgument(int argument, bool current);
-
-// The threads that share out long computations of the distribution objects. The callers may
-// be tasks of the global pool, which must not wait for work queued behind them there.
-QThreadPool *pool();
 
 // Channel i of an array of result series; an empty series for an index outside it.
 const QVector<double> &emptySeries();

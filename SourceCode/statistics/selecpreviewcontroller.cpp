@@ -12,14 +12,11 @@
 #include "statistics/axisdata.h"
 #include "statistics/histogram.h"
 
-#include <QFuture>
-#include <QThreadPool>
+#include "core/functions.h"
+
 #include <QTime>
-#include <QtConcurrent>
 
 #include <algorithm>
-#include <atomic>
-#include <deque>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -215,9 +212,10 @@ double brakingTime(const SeriesRef &brake, const SeriesRef &time, qsizetype n, d
 } // namespace PreviewFigures
 
 // ---------------------------------------------------------------------------------------
-// A batch of figures: reductions are queued with what to store from them; run() computes the
-// reductions (on several threads when the batch is long) and then stores the figures on the
-// caller's thread in the order they were queued, each with its change signal.
+// A batch of figures: reductions are queued on the GUI thread with what to store from them;
+// compute() works out the reductions on any thread (on several when the batch is long), reading
+// only the shares of the series the batch holds; store() then stores the figures on the GUI
+// thread in the order they were queued, each with its change signal.
 
 class SelecPreviewController::Batch
 {
@@ -244,8 +242,8 @@ public:
     {
         Reduction r;
         r.kind = Reduction::Brake;
-        r.series = brake;
-        r.time = time;
+        r.series = brake.shared();
+        r.time = time.shared();
         r.n = n;
         r.length = std::max<qsizetype>(0, qsizetype(std::min(brake.size(), time.size())) - qsizetype(double(n) * m_start));
         m_reductions.push_back(r);
@@ -256,10 +254,23 @@ public:
     const PreviewFigures::Signed &signedResult(int k) const { return m_reductions[size_t(k)].signedFigures; }
     double brakeResult(int k) const { return m_reductions[size_t(k)].brake; }
 
-    // What to store once the reductions are done, in queueing order.
-    void then(std::function<void()> store) { m_stores.push_back(std::move(store)); }
+    // What to store once the reductions are done, in queueing order. Travel figures follow the
+    // travel type and unit, and may be asked for again alone (calculateSuspensions).
+    void then(std::function<void()> store, bool travel = false)
+    {
+        m_stores.push_back({std::move(store), travel});
+    }
 
-    void run()
+    // Stores the travel figures (travel) and the others (others), in queueing order.
+    void store(bool travel, bool others) const
+    {
+        for (const Store &s : m_stores) {
+            if (s.travel ? travel : others)
+                s.store();
+        }
+    }
+
+    void compute()
     {
         // Series walked side by side, in queueing order: up to four of one kind per group
         // (two for the signed figures, which keep six accumulators each).
@@ -279,35 +290,29 @@ public:
             else
                 groups.push_back({k});
         }
-        std::atomic<size_t> next{0};
-        const auto work = [this, &next, &groups] {
-            for (size_t k = next++; k < groups.size(); k = next++)
-                compute(groups[k]);
-        };
-        QThreadPool *threads = Histogram::pool();
-        const int helpers = total < PreviewFigures::ParallelSamples
-                                ? 0
-                                : int(std::min<size_t>(size_t(threads->maxThreadCount()), groups.size())) - 1;
-        QVector<QFuture<void>> running;
-        for (int h = 0; h < helpers; ++h)
-            running.append(QtConcurrent::run(threads, work));
-        work();
-        // The helpers write into this batch: they must have returned.
-        for (QFuture<void> &f : running)
-            f.waitForFinished();
-        for (const std::function<void()> &store : m_stores)
-            store();
+        // Each group writes only its own reductions. Helpers join as pool threads free up, and
+        // none is waited for while still queued: this runs as a pool task, which must not wait
+        // for work queued behind it.
+        Functions::Jobs jobs;
+        jobs.reserve(groups.size());
+        for (const std::vector<size_t> &group : groups)
+            jobs.emplace_back([this, &group] { computeGroup(group); });
+        Functions::runJobs(jobs, total >= PreviewFigures::ParallelSamples);
     }
 
 private:
     struct Reduction
     {
         enum Kind { MaxMean, Signed, Brake } kind = MaxMean;
-        SeriesRef series;
-        SeriesRef time;
+        // The owner's series, by which a reduction is queued once.
+        const void *owner = nullptr;
+        // Shares of the samples: the owner may replace its series while the batch computes.
+        StoredSeries series;
+        StoredSeries time;
         // Samples [begin, end) as doubles: the series' own memory, or a copy of the range
-        // held by the batch when the series is held in another form.
+        // (held) when the series is held in another form.
         const double *data = nullptr;
+        SeriesVector held;
         qsizetype begin = 0;
         qsizetype end = 0;
         qsizetype n = 0;
@@ -322,21 +327,19 @@ private:
         // Nothing past the series, whatever range the caller computed.
         end = std::min(end, qsizetype(series.size()));
         begin = std::min(begin, end);
+        // Whichever form the owner holds: a QVector, a SeriesVector or a stored series.
+        const void *owner = series.vector()   ? static_cast<const void *>(series.vector())
+                            : series.series() ? static_cast<const void *>(series.series())
+                                              : static_cast<const void *>(series.stored());
         for (size_t k = 0; k < m_reductions.size(); ++k) {
             const Reduction &r = m_reductions[k];
-            if (r.kind == kind && r.series.isSameSeries(series)
-                && r.begin == begin && r.end == end)
+            if (r.kind == kind && r.owner == owner && r.begin == begin && r.end == end)
                 return int(k);
         }
         Reduction r;
         r.kind = kind;
-        r.series = series;
-        if (const double *doubles = series.doubles()) {
-            r.data = doubles + begin;
-        } else {
-            m_held.push_back(series.shared().mid(int(begin), int(end - begin)));
-            r.data = m_held.back().constData();
-        }
+        r.owner = owner;
+        r.series = series.shared();
         r.begin = begin;
         r.end = end;
         r.length = end - begin;
@@ -344,7 +347,7 @@ private:
         return int(m_reductions.size()) - 1;
     }
 
-    void compute(const std::vector<size_t> &group)
+    void computeGroup(const std::vector<size_t> &group)
     {
         using namespace PreviewFigures;
         Reduction &first = m_reductions[group.front()];
@@ -354,7 +357,13 @@ private:
         }
         Span spans[4];
         for (size_t k = 0; k < group.size(); ++k) {
-            const Reduction &r = m_reductions[group[k]];
+            Reduction &r = m_reductions[group[k]];
+            if (const double *doubles = r.series.doubles()) {
+                r.data = doubles + r.begin;
+            } else {
+                r.held = r.series.mid(int(r.begin), int(r.end - r.begin));
+                r.data = r.held.constData();
+            }
             spans[k] = Span{r.data, r.end - r.begin};
         }
         if (first.kind == Reduction::MaxMean) {
@@ -380,9 +389,13 @@ private:
 
     double m_start;
     double m_end;
+    struct Store
+    {
+        std::function<void()> store;
+        bool travel = false;
+    };
     std::vector<Reduction> m_reductions;
-    std::deque<SeriesVector> m_held; // ranges of series held in another form, as doubles
-    std::vector<std::function<void()>> m_stores;
+    std::vector<Store> m_stores;
 };
 
 namespace PreviewFigures {
@@ -396,15 +409,17 @@ RelativeRange rangeOf(const Batch &batch, qsizetype n)
 }
 
 // max, then avg, of a series over the range of its own length.
-void updatePreviewData(Batch &batch, PreviewData *target, const SeriesRef &series)
+void updatePreviewData(Batch &batch, PreviewData *target, const SeriesRef &series, bool travel = false)
 {
     const RelativeRange r = rangeOf(batch, series.size());
     const int k = batch.maxMean(series, r.start, r.end);
-    batch.then([&batch, target, k] {
-        const MaxMean &f = batch.maxMeanResult(k);
-        target->setMax(f.max);
-        target->setAvg(f.mean);
-    });
+    batch.then(
+        [&batch, target, k] {
+            const MaxMean &f = batch.maxMeanResult(k);
+            target->setMax(f.max);
+            target->setAvg(f.mean);
+        },
+        travel);
 }
 
 // An axis over its time base: the sums over the range of the time base's length (bounded by
@@ -498,16 +513,56 @@ void SelecPreviewController::queueSuspensions(Batch &batch) const
     PreviewData *const objects[4] = {m_susp1, m_susp2, m_susp3, m_susp4};
     for (int i = 0; i < 4; ++i) {
         if (flag(offset(ChartsVisibMgr::Susp1, i)))
-            updatePreviewData(batch, objects[i], column(m_mainRun, suspensionColumn(i)));
+            updatePreviewData(batch, objects[i], column(m_mainRun, suspensionColumn(i)), true);
     }
 }
 
 void SelecPreviewController::calculateSuspensions()
 {
-    using namespace PreviewFigures;
-    Batch batch(m_start, m_end);
-    queueSuspensions(batch);
-    batch.run();
+    auto batch = std::make_shared<Batch>(m_start, m_end);
+    queueSuspensions(*batch);
+    start(batch, false);
+}
+
+void SelecPreviewController::start(const std::shared_ptr<Batch> &batch, bool range)
+{
+    const quint64 serial = ++m_serial;
+    const quint64 epoch = m_mainRun ? m_mainRun->loadEpoch() : 0;
+    // A newer read has dropped the figures of an older request.
+    if (epoch != m_epoch)
+        m_rangePending = false;
+    m_epoch = epoch;
+    m_travelSerial = serial;
+    if (range) {
+        m_rangeSerial = serial;
+        m_rangePending = true;
+    }
+    m_lastPending = true;
+    // The figures of a newer request replace these: the travel rows are asked for again alone,
+    // so each kind keeps the last request that computes it.
+    const auto takeOver = [this, batch, serial] {
+        const bool travel = serial == m_travelSerial;
+        const bool others = serial == m_rangeSerial;
+        if (!travel && !others)
+            return;
+        batch->store(travel, others);
+        if (others)
+            m_rangePending = false;
+        if (serial == m_serial)
+            m_lastPending = false;
+        if (!m_rangePending && !m_lastPending)
+            Q_EMIT figuresTakenOver();
+    };
+    if (!m_mainRun) {
+        batch->compute();
+        takeOver();
+        return;
+    }
+    // A task of the run: a newer read drops these figures, and the GUI thread never waits.
+    m_mainRun->runCalculation([batch, takeOver]() -> RunChannels::TakeOverStep {
+        batch->compute();
+        return takeOver;
+    });
 }
 
 namespace PreviewFigures {
@@ -531,7 +586,8 @@ void speedWithFallback(Batch &batch, PreviewData *target, const SeriesRef &senso
 void SelecPreviewController::calculateStackView()
 {
     using namespace PreviewFigures;
-    Batch batch(m_start, m_end);
+    auto shared = std::make_shared<Batch>(m_start, m_end);
+    Batch &batch = *shared;
     const auto col = [this](int key) { return column(m_mainRun, key); };
     queueSuspensions(batch);
     if (flag(ChartsVisibMgr::Speed1))
@@ -553,13 +609,14 @@ void SelecPreviewController::calculateStackView()
     if (flag(ChartsVisibMgr::Steering1))
         updatePreviewData(batch, m_steering, col(F::Steering));
     queueExtAcc100g(batch);
-    batch.run();
+    start(shared, true);
 }
 
 void SelecPreviewController::calculateSuspensionView()
 {
     using namespace PreviewFigures;
-    Batch batch(m_start, m_end);
+    auto shared = std::make_shared<Batch>(m_start, m_end);
+    Batch &batch = *shared;
     const auto col = [this](int key) { return column(m_mainRun, key); };
     queueSuspensions(batch);
     PreviewData *const compress[4] = {m_susp1Compress, m_susp2Compress, m_susp3Compress, m_susp4Compress};
@@ -599,7 +656,7 @@ void SelecPreviewController::calculateSuspensionView()
     if (flag(ChartsVisibMgr::LeaningAngle))
         updatePreviewData(batch, m_leaningAngle, col(F::LeaningAngle));
     queueExtAcc100g(batch);
-    batch.run();
+    start(shared, true);
 }
 
 void SelecPreviewController::queueExtAcc100g(Batch &batch) const

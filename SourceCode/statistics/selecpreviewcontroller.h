@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class RunChannels;
 class CppUiLogic;
 
@@ -18,8 +20,12 @@ class CppUiLogic;
 // int(n * start) up to, not including, int(n * end), in place. Figures of a channel the run does
 // not carry are left as they are. A mean, highest or lowest value over no sample is NaN.
 //
-// GUI thread only. Long ranges are reduced on several threads, one series per task; the
-// results are then stored in the order the figures are listed, each with its change signal.
+// GUI thread only. The figures are reduced by a task of the main run on the thread pool (long
+// ranges on several threads) from shares of the series; the GUI thread then stores them in the
+// order they are listed, each with its change signal, and figuresTakenOver() follows once no
+// figure asked for is still to come. A newer request drops the figures of an older one that
+// it computes again, and a newer read of the run drops them all. The time labels are written
+// at once.
 class SelecPreviewController : public QObject
 {
     Q_OBJECT
@@ -91,7 +97,7 @@ public:
     // and unit in force now.
     Q_INVOKABLE void calculateSuspensions();
 
-    // The stored range, ordered and inside 0..1.
+    // The stored range, ordered and inside 0..1 (the last asked for).
     double rangeStart() const { return m_start; }
     double rangeEnd() const { return m_end; }
 
@@ -149,11 +155,16 @@ Q_SIGNALS:
     void external2GyroYChanged();
     void external2GyroZChanged();
     // END GENERATED signals
+    // The figures of every request still wanted have been stored.
+    void figuresTakenOver();
 
 private:
     // DataFields key of the travel series of suspension i (0..3).
     int suspensionColumn(int i) const;
     void updateTimeLabels();
+    // Computes the batch as a task and takes its figures over; range: every figure of a view,
+    // else the travel figures alone.
+    void start(const std::shared_ptr<Batch> &batch, bool range);
     void queueSuspensions(Batch &batch) const;
     void queueExtAcc100g(Batch &batch) const;
     void calculateStackView();
@@ -169,6 +180,15 @@ private:
     CppUiLogic *m_uiLogic = nullptr;
     double m_start = 0.0;
     double m_end = 1.0;
+    // The numbers of the last request, of the last one with travel figures (all of them) and of
+    // the last with every figure of a view; whether the figures of the last request and of the
+    // last view request are still to come; the run's load they were asked for.
+    quint64 m_serial = 0;
+    quint64 m_travelSerial = 0;
+    quint64 m_rangeSerial = 0;
+    bool m_lastPending = false;
+    bool m_rangePending = false;
+    quint64 m_epoch = 0;
 
 #define JOL_SELECPREVIEW_FIELD(Type, name, Name) Type m_##name;
 #include "statistics/selecpreviewfields.def"

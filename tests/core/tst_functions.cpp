@@ -581,6 +581,38 @@ private Q_SLOTS:
                 QCOMPARE(ranOn[size_t(k)], caller);
         }
     }
+
+    // A pool thread that frees up while the caller is at work joins in: the caller's first job
+    // lets the held threads go and waits until the other job has run on another thread.
+    void runJobsHelperJoinsWhenAThreadFreesUp()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int held = pool->maxThreadCount();
+        QSemaphore release;
+        QSemaphore occupied;
+        for (int k = 0; k < held; ++k) {
+            pool->start([&release, &occupied] {
+                occupied.release();
+                release.acquire();
+            });
+        }
+        occupied.acquire(held);
+        QThread *const caller = QThread::currentThread();
+        QSemaphore ranElsewhere;
+        bool joined = false;
+        Functions::Jobs jobs;
+        jobs.emplace_back([&] {
+            release.release(held);
+            joined = ranElsewhere.tryAcquire(1, 60000);
+        });
+        jobs.emplace_back([&] {
+            if (QThread::currentThread() != caller)
+                ranElsewhere.release();
+        });
+        Functions::runJobs(jobs);
+        pool->waitForDone();
+        QVERIFY(joined);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFunctions)

@@ -26,6 +26,12 @@ TestCase {
         signalName: "allCalculationsFinished"
     }
 
+    SignalSpy {
+        id: previewTakenSpy
+        target: Jol.run.selecPreview
+        signalName: "figuresTakenOver"
+    }
+
     function initTestCase() {
         TestSupport.clearWarnings()
         var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
@@ -103,8 +109,10 @@ TestCase {
         var previews = [JolViews.StackView, JolViews.SuspensionView]
         for (var i = 0; i < previews.length; ++i) {
             verify(showView(previews[i]))
+            previewTakenSpy.clear()
             UiLogic.triggerSelecPreview(0.4, 0.6)
             tryVerify(function () { return dialog.visible })
+            tryCompare(previewTakenSpy, "count", 1)
             verify(TestSupport.rendered(dialog.contentItem))
             found = found.concat(badTexts(dialog.contentItem, tag + " preview " + previews[i], true))
             dialog.visible = false

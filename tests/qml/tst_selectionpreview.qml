@@ -28,6 +28,12 @@ TestCase {
     }
 
     SignalSpy {
+        id: takenSpy
+        target: Jol.run.selecPreview
+        signalName: "figuresTakenOver"
+    }
+
+    SignalSpy {
         id: travelAvgSpy
         target: Jol.run.selecPreview.susp1
         signalName: "avgChanged"
@@ -87,6 +93,14 @@ TestCase {
         ChartsVisibMgr.visibilityChanged()
     }
 
+    // A trigger as the interactor gives it; returns once the dialog shows and the figures are in.
+    function trigger(start, end) {
+        takenSpy.clear()
+        UiLogic.triggerSelecPreview(start, end)
+        tryVerify(function () { return dialog.visible })
+        tryCompare(takenSpy, "count", 1)
+    }
+
     function shot(name) {
         verify(TestSupport.rendered(dialog.contentItem))
         var path = TestSupport.artifactDir + "/" + name + ".png"
@@ -104,8 +118,7 @@ TestCase {
 
     function test_1_layouts(data) {
         showView(data.view)
-        UiLogic.triggerSelecPreview(0.5, 0.25) // a right-to-left drag
-        tryVerify(function () { return dialog.visible })
+        trigger(0.5, 0.25) // a right-to-left drag
         compare(dialog._view, data.view)
         fuzzyCompare(dialog.height, UiSettings.screenHeight * data.share, 1)
         fuzzyCompare(dialog.width, 0.3 * UiSettings.screenWidth, 1)
@@ -154,8 +167,7 @@ TestCase {
         setFlag("speed1", true)
         setFlag("speed2", data.speed2)
         showView(JolViews.StackView)
-        UiLogic.triggerSelecPreview(0.25, 0.5)
-        tryVerify(function () { return dialog.visible })
+        trigger(0.25, 0.5)
         compare(item("stackSpeed1").label, data.first)
         compare(item("stackSpeed1").visible, true)
         compare(item("stackSpeed2").label, "R speed")
@@ -166,14 +178,15 @@ TestCase {
 
     function test_3_travelUnitWhileOpen() {
         showView(JolViews.SuspensionView)
-        UiLogic.triggerSelecPreview(0.25, 0.5)
-        tryVerify(function () { return dialog.visible })
+        trigger(0.25, 0.5)
         var row = item("suspTravel1")
         var percent = preview.susp1.avg
         var compress = preview.susp1Compress.avg
         verify(row.data1Item.text.endsWith(" %"))
 
+        takenSpy.clear()
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        tryCompare(takenSpy, "count", 1)
         verify(preview.susp1.avg !== percent)
         compare(row.data1Item.text, preview.susp1.avg.toFixed(1) + " mm")
         compare(row.data2Item.text, preview.susp1.max.toFixed(1) + " mm")
@@ -205,8 +218,7 @@ TestCase {
         for (var k = 0; k < 3; ++k)
             ChartsVisibMgr["extAcc100g" + (k + 1)] = data.flags[k]
         ChartsVisibMgr.visibilityChanged()
-        UiLogic.triggerSelecPreview(0.25, 0.5)
-        tryVerify(function () { return dialog.visible })
+        trigger(0.25, 0.5)
         compare(item("suspExtAccSection").visible, data.shown)
         for (k = 1; k <= 3; ++k) {
             compare(item("suspExtAcc" + k).visible, data.shown)
@@ -219,11 +231,10 @@ TestCase {
 
     function test_5_pictures() {
         showView(JolViews.StackView)
-        UiLogic.triggerSelecPreview(0.25, 0.5)
-        tryVerify(function () { return dialog.visible })
+        trigger(0.25, 0.5)
         shot("selection-preview-stack")
         showView(JolViews.SuspensionView)
-        UiLogic.triggerSelecPreview(0.25, 0.5)
+        trigger(0.25, 0.5)
         fuzzyCompare(dialog.height, UiSettings.screenHeight * 0.7, 1)
         shot("selection-preview-suspension")
     }

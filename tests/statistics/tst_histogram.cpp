@@ -2,9 +2,13 @@
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "statistics/histogram.h"
+#include "support/busypool.h"
 #include "support/samebits.h"
 
+#include <QThreadPool>
 #include <QtTest>
+
+#include <atomic>
 
 #include <cmath>
 #include <cstring>
@@ -509,6 +513,43 @@ private Q_SLOTS:
         QVERIFY2(sameBits(selValues, freshValues), qPrintable(firstDifference(selValues, freshValues)));
         QVERIFY(sameBits(selX, freshX));
         QCOMPARE(sameBits(selValues, runValues), sameAsRun);
+    }
+
+    // A count that is itself a task on a pool whose other threads are all held: it shares its
+    // parts out only to free threads, so it finishes while they stay held, with the literal
+    // rule's bits, whole-run blocks and plain counts alike.
+    void countOnAPoolWithOneFreeThread_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain count") << false;
+        QTest::newRow("whole-run count kept in blocks") << true;
+    }
+    void countOnAPoolWithOneFreeThread()
+    {
+        QFETCH(bool, kept);
+        const Families::Entry e = Families::entry(Families::names().first());
+        std::mt19937 random(17);
+        const QVector<double> series = hostileSeries(e.expected, 600000, random);
+        QVector<double> values, xAxis;
+        std::atomic<bool> done{false};
+        BusyPool busy(1);
+        QThreadPool::globalInstance()->start([&] {
+            if (kept) {
+                Histogram::RunResults results;
+                results.compute({{series.constData(), 0, series.size(), &e.product, false, &values, &xAxis, &series}},
+                                false);
+            } else {
+                Histogram::compute(series.constData(), 0, series.size(), e.product, false, &values, &xAxis);
+            }
+            done = true;
+        });
+        const bool finished = QTest::qWaitFor([&done] { return done.load(); }, 60000);
+        busy.release();
+        // The task reads this function's series: it must have returned, whatever the outcome.
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(finished);
+        const Literal::Result literal = Literal::histogram(series, 0, series.size(), e.expected, false);
+        QVERIFY2(sameBits(values, literal.values), qPrintable(firstDifference(values, literal.values)));
     }
 };
 

@@ -9,12 +9,18 @@
 #include "app/jol.h"
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
+#include "run/runcontroller.h"
 #include "statistics/previewdata.h"
 #include "statistics/selecpreviewcontroller.h"
 #include "support/appfixture.h"
+#include "support/busypool.h"
+#include "support/queuedspy.h"
+
+#include "jolgen/jolgen.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -86,6 +92,23 @@ void setFlags(std::initializer_list<Flag> on)
         m->setFlag(f, true);
 }
 
+// Asks for the figures as QML does and waits until they are taken over (the views without
+// figures only write the labels).
+void calculateForRange(int view, double start, double end)
+{
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    preview()->calculateForRange(view, start, end);
+    if (view == Stack || view == Susp)
+        QVERIFY(taken.count() == 1 || taken.wait(60000));
+}
+
+void calculateSuspensions()
+{
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    preview()->calculateSuspensions();
+    QVERIFY(taken.count() == 1 || taken.wait(60000));
+}
+
 // Exact equality, NaN equal to NaN.
 bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
@@ -124,6 +147,7 @@ class TestSelecPreview : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void propertiesInOrder();
@@ -144,6 +168,11 @@ private Q_SLOTS:
     void previousRangeReused();
     void absentChannelsKeepTheirFigures();
     void longSeriesEqualStraightforwardLoops();
+    void busyPoolTakesTheLastRequest_data();
+    void busyPoolTakesTheLastRequest();
+    void travelRowsFollowTheLastTravelRequest();
+    void figuresComeFromAPoolWithOneFreeThread();
+    void replacedRunDropsPendingFigures();
 
 private:
     void clearSeries();
@@ -175,13 +204,20 @@ void TestSelecPreview::clearSeries()
     }
 }
 
+void TestSelecPreview::cleanup()
+{
+    // A request a failed check left behind must not store into the next test.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
+
 void TestSelecPreview::init()
 {
     clearSeries();
     setFlags({});
     CppUiLogic::instance()->setSuspTravelType(SuspensionTravel_NS::Suspension);
     CppUiLogic::instance()->setSuspTravelUnit(SuspensionTravel_NS::Percent);
-    preview()->calculateForRange(2, 0.0, 1.0);
+    calculateForRange(2, 0.0, 1.0);
 }
 
 void TestSelecPreview::propertiesInOrder()
@@ -248,7 +284,7 @@ void TestSelecPreview::rangeAndLabels()
     column(F::SuspensionTime) = millis(1000);
     column(F::Suspension1) = ramp(1000, 0.0, 0.1);
     setFlags({ChartsVisibMgr::Susp1});
-    preview()->calculateForRange(Stack, start, end);
+    calculateForRange(Stack, start, end);
 
     QCOMPARE(preview()->timeStart(), startLabel);
     QCOMPARE(preview()->timeEnd(), endLabel);
@@ -288,7 +324,7 @@ void TestSelecPreview::travelSeries()
     setFlags({ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Susp4});
     CppUiLogic::instance()->setSuspTravelType(type);
     CppUiLogic::instance()->setSuspTravelUnit(unit);
-    preview()->calculateForRange(Susp, 0.0, 1.0);
+    calculateForRange(Susp, 0.0, 1.0);
 
     QCOMPARE(preview()->susp1()->avg(), 10 + value);
     QCOMPARE(preview()->susp2()->max(), 20 + value);
@@ -297,7 +333,7 @@ void TestSelecPreview::travelSeries()
 
     // calculateSuspensions follows a later change of the unit over the stored range.
     CppUiLogic::instance()->setSuspTravelUnit(unit == 0 ? 1 : 0);
-    preview()->calculateSuspensions();
+    calculateSuspensions();
     QCOMPARE(preview()->susp1()->avg(), 10 + value + (unit == 0 ? 1.0 : -1.0));
 }
 
@@ -330,7 +366,7 @@ void TestSelecPreview::speedFallback()
     column(F::SensorSpeed2) = s;
     column(F::GpsSpeed) = constant(200, 30.0);
     setFlags({ChartsVisibMgr::Speed1, ChartsVisibMgr::Speed2});
-    preview()->calculateForRange(view, 0.0, 0.5);
+    calculateForRange(view, 0.0, 0.5);
 
     QCOMPARE(preview()->speed1()->max(), expected1);
     QCOMPARE(preview()->speed1()->avg(), expected1);
@@ -380,7 +416,7 @@ void TestSelecPreview::brakeTimes()
     column(F::Brake2) = r;
     column(F::BrakeTime) = millis(timeLength);
     setFlags({ChartsVisibMgr::Brake1});
-    preview()->calculateForRange(Stack, start, end);
+    calculateForRange(Stack, start, end);
 
     QVERIFY2(std::fabs(preview()->fBrake() - front) < 1e-12, qPrintable(QString::number(preview()->fBrake(), 'g', 17)));
     QVERIFY2(std::fabs(preview()->rBrake() - rear) < 1e-12, qPrintable(QString::number(preview()->rBrake(), 'g', 17)));
@@ -428,7 +464,7 @@ void TestSelecPreview::velocities()
     CppUiLogic::instance()->setSuspTravelType(type);
     setFlags({ChartsVisibMgr::Susp2});
     const double before = preview()->susp1Compress()->avg();
-    preview()->calculateForRange(Susp, 0.0, 1.0);
+    calculateForRange(Susp, 0.0, 1.0);
 
     COMPARE_FIGURE(preview()->susp2Compress()->avg(), compressAvg);
     COMPARE_FIGURE(preview()->susp2Compress()->max(), compressMax);
@@ -474,7 +510,7 @@ void TestSelecPreview::imuAxes()
     column(F::ExternalAccZ2) = axis;
     QVERIFY(mainRun()->model()->columnSeries(F::InternalGyroY).isSameSeries(acc->internalGyroY()));
     setFlags({ChartsVisibMgr::InternalImu, ChartsVisibMgr::ExtImu2});
-    preview()->calculateForRange(Susp, start, 1.0);
+    calculateForRange(Susp, start, 1.0);
 
     for (ImuPreviewData *d : {preview()->internalGyroY(), preview()->external2AccZ()}) {
         COMPARE_FIGURE(d->min(), min);
@@ -493,12 +529,12 @@ void TestSelecPreview::otherViewChangesOnlyLabels()
     column(F::SuspensionTime) = millis(1000);
     column(F::Suspension1) = ramp(1000);
     setFlags({ChartsVisibMgr::Susp1});
-    preview()->calculateForRange(Stack, 0.0, 1.0);
+    calculateForRange(Stack, 0.0, 1.0);
     QCOMPARE(preview()->susp1()->max(), 999.0);
 
     QSignalSpy maxChanged(preview()->susp1(), &PreviewData::maxChanged);
     QSignalSpy endChanged(preview(), &SelecPreviewController::timeEndChanged);
-    preview()->calculateForRange(GlobalEnums::PositionDistView, 0.0, 0.5);
+    calculateForRange(GlobalEnums::PositionDistView, 0.0, 0.5);
     QCOMPARE(preview()->timeEnd(), QStringLiteral("00:00:00.500"));
     QCOMPARE(endChanged.count(), 1);
     QCOMPARE(preview()->susp1()->max(), 999.0);
@@ -515,7 +551,7 @@ void TestSelecPreview::labelsRoundToTheMillisecond()
     column(F::SuspensionTime) = t;
     column(F::Suspension1) = ramp(1000);
     setFlags({ChartsVisibMgr::Susp1});
-    preview()->calculateForRange(Stack, 0.06, 0.5);
+    calculateForRange(Stack, 0.06, 0.5);
     QVERIFY(t[60] < 130.060);
     QCOMPARE(preview()->timeStart(), QStringLiteral("00:02:10.060"));
     QCOMPARE(preview()->timeEnd(), QStringLiteral("00:02:10.500"));
@@ -526,14 +562,16 @@ void TestSelecPreview::previousRangeReused()
     column(F::SuspensionTime) = millis(1000);
     column(F::Suspension1) = ramp(1000);
     setFlags({ChartsVisibMgr::Susp1});
-    preview()->calculateForRange(Stack, 0.25, 0.5);
-    preview()->calculateForRange(Stack, 0.0, 1.0);
-    preview()->calculateForRange(Stack, 0.25, 0.5);
+    calculateForRange(Stack, 0.25, 0.5);
+    calculateForRange(Stack, 0.0, 1.0);
+    calculateForRange(Stack, 0.25, 0.5);
 
     // Through the meta-object, as QML calls it: with the view alone and with (view, -1).
-    preview()->calculateForRange(Stack, 0.0, 1.0);
-    preview()->calculateForRange(Stack, 0.25, 0.5);
+    calculateForRange(Stack, 0.0, 1.0);
+    calculateForRange(Stack, 0.25, 0.5);
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
     QVERIFY(QMetaObject::invokeMethod(preview(), "calculateForRange", Q_ARG(int, Stack)));
+    QVERIFY(taken.wait(60000));
     QCOMPARE(preview()->timeStart(), QStringLiteral("00:00:00.250"));
     QCOMPARE(preview()->timeEnd(), QStringLiteral("00:00:00.500"));
     QCOMPARE(preview()->susp1()->max(), 499.0);
@@ -541,7 +579,7 @@ void TestSelecPreview::previousRangeReused()
 
     // The end is ignored with start -1.
     QVERIFY(QMetaObject::invokeMethod(preview(), "calculateForRange", Q_ARG(int, Stack), Q_ARG(double, -1.0)));
-    preview()->calculateForRange(Stack, -1, 0.9);
+    calculateForRange(Stack, -1, 0.9);
     QCOMPARE(preview()->timeEnd(), QStringLiteral("00:00:00.500"));
     QCOMPARE(preview()->susp1()->max(), 499.0);
     QCOMPARE(preview()->rangeStart(), 0.25);
@@ -557,7 +595,7 @@ void TestSelecPreview::absentChannelsKeepTheirFigures()
     column(F::LeaningAngle) = constant(100, 5.0);
     column(F::ExternalAcc2_100g) = constant(100, 9.0);
     setFlags({ChartsVisibMgr::Pressure1, ChartsVisibMgr::Steering1, ChartsVisibMgr::ExtAcc100g2});
-    preview()->calculateForRange(Stack, 0.0, 1.0);
+    calculateForRange(Stack, 0.0, 1.0);
     QCOMPARE(preview()->pressure1()->avg(), 3.0);
     QCOMPARE(preview()->steering()->max(), 12.0);
     QCOMPARE(preview()->steeringVelo()->max(), 0.0); // the suspension view's only
@@ -566,7 +604,7 @@ void TestSelecPreview::absentChannelsKeepTheirFigures()
 
     setFlags({ChartsVisibMgr::Steering1, ChartsVisibMgr::LeaningAngle});
     column(F::Pressure1) = constant(100, 4.0);
-    preview()->calculateForRange(Susp, 0.0, 1.0);
+    calculateForRange(Susp, 0.0, 1.0);
     QCOMPARE(preview()->pressure1()->avg(), 3.0);
     QCOMPARE(preview()->steeringVelo()->avg(), 7.0);
     QCOMPARE(preview()->leaningAngle()->avg(), 5.0);
@@ -597,7 +635,7 @@ void TestSelecPreview::longSeriesEqualStraightforwardLoops()
               ChartsVisibMgr::Pressure1, ChartsVisibMgr::Steering1, ChartsVisibMgr::LeaningAngle,
               ChartsVisibMgr::ExtAcc100g1});
     const double start = 0.123, end = 0.877;
-    preview()->calculateForRange(Susp, end, start);
+    calculateForRange(Susp, end, start);
 
     const auto range = [&](int key) {
         const int size = column(key).size();
@@ -634,6 +672,165 @@ void TestSelecPreview::longSeriesEqualStraightforwardLoops()
     COMPARE_FIGURE(preview()->susp1Compress()->max(), hi);
     COMPARE_FIGURE(preview()->susp1Rebound()->avg(), neg / nc);
     COMPARE_FIGURE(preview()->susp1Rebound()->max(), lo);
+}
+
+
+// Every pool thread held: the calls return at once with the labels written and no figure
+// changed; after the release the last request's figures are stored, each once, and one signal
+// says so. They are the straightforward loops' own, also when long enough to be reduced on
+// several threads.
+void TestSelecPreview::busyPoolTakesTheLastRequest_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<QString>("startLabel");
+    QTest::addColumn<QString>("endLabel");
+    QTest::newRow("stacked view") << Stack << 1000 << "00:00:00.250" << "00:00:00.500";
+    QTest::newRow("suspension view") << Susp << 1000 << "00:00:00.250" << "00:00:00.500";
+    QTest::newRow("stacked view, long") << Stack << 300007 << "00:01:15.001" << "00:02:30.003";
+    QTest::newRow("suspension view, long") << Susp << 300007 << "00:01:15.001" << "00:02:30.003";
+}
+
+void TestSelecPreview::busyPoolTakesTheLastRequest()
+{
+    QFETCH(int, view);
+    QFETCH(int, samples);
+    QFETCH(QString, startLabel);
+    QFETCH(QString, endLabel);
+    QRandomGenerator rng(samples);
+    const auto noise = [&rng](int size, double offset) {
+        Vec v(size);
+        for (double &x : v)
+            x = offset + (rng.generateDouble() - 0.5) * 100.0;
+        return v;
+    };
+    column(F::SuspensionTime) = millis(samples);
+    column(F::Suspension1) = noise(samples, 50.0);
+    column(F::Pressure1) = noise(samples, 1000.0);
+    setFlags({ChartsVisibMgr::Susp1, ChartsVisibMgr::Pressure1});
+    calculateForRange(view, 0.0, 0.1);
+    const double travelBefore = preview()->susp1()->max();
+    const double pressureBefore = preview()->pressure1()->max();
+
+    QSignalSpy susp1Max(preview()->susp1(), &PreviewData::maxChanged);
+    QSignalSpy susp1Avg(preview()->susp1(), &PreviewData::avgChanged);
+    QSignalSpy pressureMax(preview()->pressure1(), &PreviewData::maxChanged);
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    BusyPool busy;
+    preview()->calculateForRange(view, 0.0, 1.0);
+    preview()->calculateForRange(view, 0.25, 0.5);
+    QCOMPARE(preview()->timeStart(), startLabel);
+    QCOMPARE(preview()->timeEnd(), endLabel);
+    COMPARE_FIGURE(preview()->susp1()->max(), travelBefore);
+    COMPARE_FIGURE(preview()->pressure1()->max(), pressureBefore);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(taken.count(), 0);
+    QCOMPARE(susp1Max.count(), 0);
+
+    busy.release();
+    QVERIFY(taken.wait(60000));
+    const int begin = int(samples * 0.25), end = int(samples * 0.5);
+    const Naive travel = naive(column(F::Suspension1), begin, end);
+    const Naive pressure = naive(column(F::Pressure1), begin, end);
+    COMPARE_FIGURE(preview()->susp1()->max(), travel.max);
+    COMPARE_FIGURE(preview()->susp1()->avg(), travel.mean);
+    COMPARE_FIGURE(preview()->pressure1()->max(), pressure.max);
+    COMPARE_FIGURE(preview()->pressure1()->avg(), pressure.mean);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(taken.count(), 1);
+    QCOMPARE(susp1Max.count(), 1);
+    QCOMPARE(susp1Avg.count(), 1);
+    QCOMPARE(pressureMax.count(), 1);
+}
+
+// The travel rows asked for again in another unit while a view's figures are pending: the rows
+// show the later unit's figures and the view's other figures still arrive.
+void TestSelecPreview::travelRowsFollowTheLastTravelRequest()
+{
+    column(F::SuspensionTime) = millis(1000);
+    column(F::Suspension1) = ramp(1000);
+    column(F::Suspension1_mm) = ramp(1000, 0.0, 2.0);
+    column(F::Pressure1) = ramp(1000, 1000.0);
+    setFlags({ChartsVisibMgr::Susp1, ChartsVisibMgr::Pressure1});
+
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    BusyPool busy;
+    preview()->calculateForRange(Stack, 0.5, 0.75);
+    CppUiLogic::instance()->setSuspTravelUnit(SuspensionTravel_NS::Millim);
+    preview()->calculateSuspensions();
+    busy.release();
+    QVERIFY(taken.wait(60000));
+    QCOMPARE(preview()->susp1()->max(), 1498.0);
+    QCOMPARE(preview()->susp1()->avg(), 1249.0);
+    QCOMPARE(preview()->pressure1()->max(), 1749.0);
+    QCOMPARE(preview()->pressure1()->avg(), 1624.5);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(taken.count(), 1);
+    QCOMPARE(preview()->susp1()->max(), 1498.0);
+}
+
+// The reduction runs on the one free pool thread while every other one is held: its parts
+// never wait for helpers queued behind the held tasks, and the figures are the loops' own.
+void TestSelecPreview::figuresComeFromAPoolWithOneFreeThread()
+{
+    const int n = 300000;
+    column(F::SuspensionTime) = millis(n);
+    const int keys[] = {F::Suspension1, F::Suspension2, F::SensorSpeed1, F::GpsSpeed, F::Pressure1, F::Steering};
+    for (int key : keys)
+        column(key) = ramp(n, double(key), 0.5);
+    setFlags({ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Speed1, ChartsVisibMgr::Pressure1,
+              ChartsVisibMgr::Steering1});
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    BusyPool busy(1);
+    preview()->calculateForRange(Stack, 0.1, 0.9);
+    QVERIFY(taken.wait(60000));
+    const Naive expected = naive(column(F::Pressure1), int(n * 0.1), int(n * 0.9));
+    COMPARE_FIGURE(preview()->pressure1()->max(), expected.max);
+    COMPARE_FIGURE(preview()->pressure1()->avg(), expected.mean);
+    busy.release();
+}
+
+// A run opened while a request's figures are still to come: they belong to the run it
+// replaces and are dropped, with no signal; a request on the new run gets the new run's figures.
+void TestSelecPreview::replacedRunDropsPendingFigures()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+    spec.samples = 6000;
+    spec.signal = jolgen::Signal::Ride;
+    const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("replacing"), spec);
+    QVERIFY(!path.isEmpty());
+
+    column(F::SuspensionTime) = millis(1000);
+    column(F::Suspension1) = ramp(1000);
+    setFlags({ChartsVisibMgr::Susp1});
+    calculateForRange(Stack, 0.0, 0.1);
+    QCOMPARE(preview()->susp1()->max(), 99.0);
+
+    QSignalSpy susp1Max(preview()->susp1(), &PreviewData::maxChanged);
+    QSignalSpy taken(preview(), &SelecPreviewController::figuresTakenOver);
+    QueuedSpy loaded(mainRun()->controller(), &RunController::allCalculationsFinished);
+    {
+        BusyPool busy;
+        preview()->calculateForRange(Stack, 0.25, 0.5);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    }
+    QVERIFY(QTest::qWaitFor([&loaded] { return loaded.count() > 0; }, 120000));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(taken.count(), 0);
+    QCOMPARE(susp1Max.count(), 0);
+    QCOMPARE(preview()->susp1()->max(), 99.0);
+
+    const Vec travel = column(F::Suspension1);
+    QVERIFY(travel.size() > 1000);
+    calculateForRange(Stack, 0.25, 0.5);
+    const Naive expected = naive(travel, int(travel.size() * 0.25), int(travel.size() * 0.5));
+    COMPARE_FIGURE(preview()->susp1()->max(), expected.max);
+    COMPARE_FIGURE(preview()->susp1()->avg(), expected.mean);
 }
 
 } // namespace tst_selecpreview

@@ -3,6 +3,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 // Holds every thread of the global pool with a task that waits for release(), so that work
@@ -11,8 +12,9 @@
 class BusyPool
 {
 public:
-    BusyPool()
-        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    // free: threads left free, for work that must run on a pool whose other threads are held.
+    explicit BusyPool(int free = 0)
+        : m_threads(std::max(0, QThreadPool::globalInstance()->maxThreadCount() - free))
     {
         for (int k = 0; k < m_threads; ++k) {
             QThreadPool::globalInstance()->start([started = m_started, gate = m_gate] {

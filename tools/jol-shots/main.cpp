@@ -30,6 +30,7 @@
 #include "pipeline/run.h"
 #include "run/runcontroller.h"
 #include "pipeline/rundata.h"
+#include "statistics/selecpreviewcontroller.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/springcalculator.h"
@@ -535,7 +536,17 @@ int main(int argc, char *argv[])
             continue;
         button->setProperty("checked", true);
         ok = waitForViews(page, timeoutMs) && ok;
+        // The figures are computed as a task: the picture waits until they are in.
+        bool taken = false;
+        const QMetaObject::Connection figures =
+            QObject::connect(Jol::instance()->run()->selecPreview(), &SelecPreviewController::figuresTakenOver,
+                             [&taken] { taken = true; });
         evaluate(page, QStringLiteral("UiLogic.triggerSelecPreview(0.25, 0.5)"));
+        if (!waitFor([&taken] { return taken; }, timeoutMs)) {
+            std::fputs("jol-shots: the selection preview's figures did not arrive in time\n", stderr);
+            ok = false;
+        }
+        QObject::disconnect(figures);
         settle(600);
         ok = save(preview, QDir(outDir).filePath(QString::fromLatin1(file))) && ok;
     }
