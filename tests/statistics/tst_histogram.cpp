@@ -529,7 +529,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         const Families::Entry e = Families::entry(Families::names().first());
         std::mt19937 random(17);
-        const QVector<double> series = hostileSeries(e.expected, 600000, random);
+        const SeriesVector series(hostileSeries(e.expected, 600000, random));
         QVector<double> values, xAxis;
         std::atomic<bool> done{false};
         BusyPool busy(1);
