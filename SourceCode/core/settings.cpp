@@ -12,6 +12,13 @@
 
 #include <exception>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 const QString GeneralGroup = QStringLiteral("General");
 const QString LanguageKey = QStringLiteral("Language");
@@ -25,6 +32,48 @@ QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
+
+// Every section and value parsed, as later reads would. Throws what Qt's reader throws.
+void readWholeStore()
+{
+    QSettings store;
+    const QStringList keys = store.allKeys();
+    for (const QString &key : keys)
+        store.value(key);
+}
+
+#ifdef Q_OS_UNIX
+// Some damaged values (a pen or a brush in a stored variant) crash Qt's reader instead of
+// failing. The file is read first by a child process, which such a value takes down alone.
+// False when the child did not end well: it crashed, threw, or read for longer than the limit.
+bool readsInAChild()
+{
+    constexpr unsigned ReadLimitSeconds = 20;
+    const pid_t child = fork();
+    if (child < 0)
+        return true; // no child: the read below runs guarded by its marker alone
+    if (child == 0) {
+        // Ended quietly: the handlers the program installed (a sanitizer's, a crash reporter's)
+        // would report the child's end as the program's.
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
+            std::signal(signal, SIG_DFL);
+        alarm(ReadLimitSeconds);
+        int code = 0;
+        try {
+            readWholeStore();
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return true;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
 } // namespace
 
 // One stored stroke: where it lives, what an absent or zero value means, and its accessors.
@@ -121,12 +170,12 @@ QString Settings::setAsideUnreadableStore()
         if (!guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qWarning().noquote() << "The settings file is read without a guard:" << marker << "cannot be written";
         guard.close();
+#ifdef Q_OS_UNIX
+        unreadable = !readsInAChild();
+#endif
         try {
-            QSettings store;
-            // Every section and value is parsed here, as later reads would.
-            const QStringList keys = store.allKeys();
-            for (const QString &key : keys)
-                store.value(key);
+            if (!unreadable)
+                readWholeStore();
         } catch (const std::exception &) {
             unreadable = true;
         }

@@ -549,6 +549,47 @@ private Q_SLOTS:
         QCOMPARE(settings.forkSensorLength_MTB(), storeExists && !setAside ? 321 : 210);
     }
 
+    // A stored pen or brush whose bytes are damaged crashes Qt's reader instead of failing (a
+    // file made by the settings fuzz target). The start sets such a file aside, and lives on.
+    void crashingValueSetsStoreAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("setAside");
+
+        QTest::newRow("damaged pen in a variant")
+            << QByteArray::fromBase64("WyVHZW5lcmFsXQpDb2xvclBhbGV0dGU9QFZhcmlhbnQoXDBcMFwwXHhNaW5cIjotNC54MTN7XCJ1c3RvbUF4aX"
+                                      "NbQkZvcmtTY2FsZT0iQFZhcmlhbnQoXDBcMFwwXHg4ZlwwblwiOjB9fSkiCkRlZmF1bHRBcFBhc3N3b3JkPVNl"
+                                      "TApE")
+            << true;
+        QTest::newRow("plain values") << QByteArray("[Vehicule]\nBike\\ForkSensorLengthMTB=321\n") << false;
+    }
+
+    void crashingValueSetsStoreAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, setAside);
+
+        const QString path = QSettings().fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        const QString aside = path + QStringLiteral(".unreadable");
+        if (setAside) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
+                                            + aside));
+        }
+        QCOMPARE(Settings::setAsideUnreadableStore(), setAside ? aside : QString());
+        QCOMPARE(QFile::exists(aside), setAside);
+        QCOMPARE(QFile::exists(path), !setAside);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".reading")));
+        const Settings settings;
+        QCOMPARE(settings.forkSensorLength_MTB(), setAside ? 210 : 321);
+    }
+
     void instanceIsUnique()
     {
         Settings *settings = Settings::instance();
