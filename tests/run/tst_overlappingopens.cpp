@@ -273,15 +273,30 @@ private Q_SLOTS:
         QueuedSpy firstLayer(mainData(), &RunData::firstLayerCalcsFinished);
         m_questions.clear();
 
+        // The first read is held in its data section until the second open is made: a read
+        // that ended first would make this row another row's.
+        const bool reading = firstWhile == QLatin1String("reading");
+        QSemaphore reached;
+        QSemaphore resume;
+        std::atomic<int> sized{0};
+        if (reading) {
+            RunModeBase::setDataSectionSized([&] {
+                if (sized++ == 0) {
+                    reached.release();
+                    resume.acquire();
+                }
+            });
+        }
         Jol::instance()->openRun(QUrl::fromLocalFile(first));
-        if (firstWhile == QLatin1String("reading"))
-            QVERIFY(waitUntil([&] { return started.count() == 1; }, 60000));
+        if (reading)
+            QVERIFY(reached.tryAcquire(1, 60000) && waitUntil([&] { return started.count() == 1; }, 60000));
         else if (firstWhile == QLatin1String("asking"))
             QVERIFY(waitUntil([&] { return m_questions.size() == 1; }, 60000));
         else
             QVERIFY(waitUntil([&] { return loaded.count() == 1; }, 60000));
 
         Jol::instance()->openRun(QUrl::fromLocalFile(second));
+        resume.release();
         if (firstWhile == QLatin1String("asking")) {
             // The pop-up still shows the first question: its answer reaches no read.
             answer(mainData()->notes(), m_questions.first(), 111.0);
@@ -291,6 +306,7 @@ private Q_SLOTS:
             answer(mainData()->notes(), m_questions.last(), 150.0);
         }
         QVERIFY(waitUntil([&] { return finished.count() >= 1; }, 120000));
+        RunModeBase::setDataSectionSized(nullptr);
         QVERIFY(settle());
 
         QCOMPARE(finished.count(), 1);
