@@ -216,6 +216,23 @@ TestCase {
         JolSM.applySelection("")
     }
 
+    // Figures are written with their decimals; one that rounds to zero is never "-0".
+    function test_fixedFigures_data() {
+        return [
+            { tag: "small negative rounds to zero", value: -0.001, decimals: 2, text: "0.00" },
+            { tag: "negative zero", value: -0, decimals: 1, text: "0.0" },
+            { tag: "rounds to zero, no decimals", value: -0.4, decimals: 0, text: "0" },
+            { tag: "negative stays negative", value: -0.5, decimals: 2, text: "-0.50" },
+            { tag: "negative past a ten", value: -10.004, decimals: 2, text: "-10.00" },
+            { tag: "positive", value: 3.14159, decimals: 2, text: "3.14" },
+            { tag: "not a number", value: NaN, decimals: 2, text: "-" },
+            { tag: "infinite", value: -Infinity, decimals: 2, text: "-" }
+        ]
+    }
+    function test_fixedFigures(data) {
+        compare(UiSettings.fixed(data.value, data.decimals), data.text)
+    }
+
     function test_runTimeText_data() {
         return [
             { tag: "65.25 s", duration: 65.25, from: 0, to: 1, text: "01:05.25" },

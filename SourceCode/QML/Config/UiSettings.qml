@@ -46,7 +46,11 @@ QtObject {
 
     // A figure with the given decimals; "-" for a figure without a value (NaN, infinity).
     function fixed(value, decimals) {
-        return typeof value === "number" && isFinite(value) ? value.toFixed(decimals) : "-"
+        if (typeof value !== "number" || !isFinite(value))
+            return "-"
+        var text = value.toFixed(decimals)
+        // A value that rounds to zero carries no sign: "-0.00" is not a figure.
+        return /^-[0.]*$/.test(text) ? text.substring(1) : text
     }
 
     function isLowerDensity(density) {
