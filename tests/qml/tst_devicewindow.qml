@@ -296,6 +296,9 @@ TestCase {
     function test_liveTabNeedsAProUnitAbove3_3(data) {
         connectTo(data.kind, data.fw)
         openWindow()
+        // The tab follows the configuration in hand: an answer to the previous unit's last
+        // request can end readConfig()'s wait before this unit's configuration is read.
+        tryVerify(function () { return deviceWindow.confData.compareFwVersion(data.fw) === 0 })
         compare(deviceWindow.tabBar.itemAt(3).enabled, data.enabled)
         compare(deviceWindow.tabBar.itemAt(3).text, "Live data")
     }
