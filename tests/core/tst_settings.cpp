@@ -503,6 +503,18 @@ private Q_SLOTS:
         QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map_cache");
     }
 
+    // Where a store set aside goes; when it is set aside, the warning that says so is expected.
+    static QString expectSetAside(const QString &path, bool setAside)
+    {
+        const QString aside = path + QStringLiteral(".unreadable");
+        if (setAside) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
+                                            + aside));
+        }
+        return aside;
+    }
+
     // A start that crashed or was killed while reading the settings file leaves the marker beside
     // it: the next start sets the file aside instead of reading it again, whatever the file holds.
     void interruptedReadSetsStoreAside_data()
@@ -532,12 +544,7 @@ private Q_SLOTS:
             QFile file(marker);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        const QString aside = path + QStringLiteral(".unreadable");
-        if (setAside) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
-                                            + aside));
-        }
+        const QString aside = expectSetAside(path, setAside);
 
         // A non-empty answer is what makes the start tell the user.
         QCOMPARE(Settings::setAsideUnreadableStore(), setAside ? aside : QString());
@@ -576,12 +583,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(file.write(content), qint64(content.size()));
         }
-        const QString aside = path + QStringLiteral(".unreadable");
-        if (setAside) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
-                                            + aside));
-        }
+        const QString aside = expectSetAside(path, setAside);
         QCOMPARE(Settings::setAsideUnreadableStore(), setAside ? aside : QString());
         QCOMPARE(QFile::exists(aside), setAside);
         QCOMPARE(QFile::exists(path), !setAside);
