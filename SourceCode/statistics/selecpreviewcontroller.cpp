@@ -312,7 +312,7 @@ private:
         // Samples [begin, end) as doubles: the series' own memory, or a copy of the range
         // (held) when the series is held in another form.
         const double *data = nullptr;
-        SeriesVector held;
+        QVector<double> held;
         qsizetype begin = 0;
         qsizetype end = 0;
         qsizetype n = 0;
@@ -361,7 +361,10 @@ private:
             if (const double *doubles = r.series.doubles()) {
                 r.data = doubles + r.begin;
             } else {
-                r.held = r.series.mid(int(r.begin), int(r.end - r.begin));
+                // A passing copy for the figures: plain memory, so it never takes a block a
+                // run's series may reuse.
+                r.held.resize(int(r.end - r.begin));
+                r.series.copyTo(int(r.begin), r.held.size(), r.held.data());
                 r.data = r.held.constData();
             }
             spans[k] = Span{r.data, r.end - r.begin};

@@ -682,8 +682,8 @@ TestCase {
             if (n === 1 || n === 7)
                 verify(c.chartItem.dataSize > 0, "row " + n + " has data")
             if (n !== 8) {
-                compare(r.panel.leftColText, r.valueSeries.avgValueInRange.toFixed(1))
-                compare(r.panel.rightColText, r.valueSeries.maxValueInRange.toFixed(1))
+                compare(r.panel.leftColText, UiSettings.fixed(r.valueSeries.avgValueInRange, 1))
+                compare(r.panel.rightColText, UiSettings.fixed(r.valueSeries.maxValueInRange, 1))
             }
         }
         verify(row(1).visible)
