@@ -45,13 +45,15 @@ void readWholeStore()
 #ifdef Q_OS_UNIX
 // Some damaged values (a pen or a brush in a stored variant) crash Qt's reader instead of
 // failing. The file is read first by a child process, which such a value takes down alone.
-// False when the child did not end well: it crashed, threw, or read for longer than the limit.
-bool readsInAChild()
+// Unreadable when the child did not end well: it crashed, threw, or read for longer than the
+// limit. Without a child's answer the caller reads the file itself, guarded by its marker.
+enum class ChildRead { Readable, Unreadable, NoAnswer };
+ChildRead readInAChild()
 {
     constexpr unsigned ReadLimitSeconds = 20;
     const pid_t child = fork();
     if (child < 0)
-        return true; // no child: the read below runs guarded by its marker alone
+        return ChildRead::NoAnswer;
     if (child == 0) {
         // Ended quietly: the handlers the program installed (a sanitizer's, a crash reporter's)
         // would report the child's end as the program's.
@@ -69,9 +71,9 @@ bool readsInAChild()
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return true;
+            return ChildRead::NoAnswer;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildRead::Readable : ChildRead::Unreadable;
 }
 #endif
 } // namespace
@@ -170,11 +172,15 @@ QString Settings::setAsideUnreadableStore()
         if (!guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qWarning().noquote() << "The settings file is read without a guard:" << marker << "cannot be written";
         guard.close();
+        // The child's answer stands alone: the file is parsed once more only without one.
+        bool answered = false;
 #ifdef Q_OS_UNIX
-        unreadable = !readsInAChild();
+        const ChildRead read = readInAChild();
+        answered = read != ChildRead::NoAnswer;
+        unreadable = read == ChildRead::Unreadable;
 #endif
         try {
-            if (!unreadable)
+            if (!answered)
                 readWholeStore();
         } catch (const std::exception &) {
             unreadable = true;

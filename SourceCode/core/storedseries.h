@@ -582,11 +582,14 @@ public:
     const QVector<double> *vector() const { return m_vector; }
     const SeriesVector *series() const { return m_series; }
     const StoredSeries *stored() const { return m_stored; }
-    // Whether both read the very series an owner holds (or both are null).
-    bool isSameSeries(const SeriesRef &other) const
+    // The very series an owner holds, whichever its form (null without one): a key for it.
+    const void *owner() const
     {
-        return m_vector == other.m_vector && m_series == other.m_series && m_stored == other.m_stored;
+        return m_vector ? static_cast<const void *>(m_vector)
+                        : m_series ? static_cast<const void *>(m_series) : static_cast<const void *>(m_stored);
     }
+    // Whether both read the very series an owner holds (or both are null).
+    bool isSameSeries(const SeriesRef &other) const { return owner() == other.owner(); }
 
     // Calls f(reader) once with a reader of the held form (see StoredSeries::read); a vector of
     // doubles reads as StoredSeries::Plain<double>, the very loop of a plain double series.

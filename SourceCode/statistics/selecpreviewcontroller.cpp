@@ -327,10 +327,7 @@ private:
         // Nothing past the series, whatever range the caller computed.
         end = std::min(end, qsizetype(series.size()));
         begin = std::min(begin, end);
-        // Whichever form the owner holds: a QVector, a SeriesVector or a stored series.
-        const void *owner = series.vector()   ? static_cast<const void *>(series.vector())
-                            : series.series() ? static_cast<const void *>(series.series())
-                                              : static_cast<const void *>(series.stored());
+        const void *owner = series.owner();
         for (size_t k = 0; k < m_reductions.size(); ++k) {
             const Reduction &r = m_reductions[k];
             if (r.kind == kind && r.owner == owner && r.begin == begin && r.end == end)
