@@ -45,15 +45,13 @@ void readWholeStore()
 #ifdef Q_OS_UNIX
 // Some damaged values (a pen or a brush in a stored variant) crash Qt's reader instead of
 // failing. The file is read first by a child process, which such a value takes down alone.
-// Unreadable when the child did not end well: it crashed, threw, or read for longer than the
-// limit. Without a child's answer the caller reads the file itself, guarded by its marker.
-enum class ChildRead { Readable, Unreadable, NoAnswer };
-ChildRead readInAChild()
+// False when the child did not end well: it crashed, threw, or read for longer than the limit.
+bool readsInAChild()
 {
     constexpr unsigned ReadLimitSeconds = 20;
     const pid_t child = fork();
     if (child < 0)
-        return ChildRead::NoAnswer;
+        return true; // no child: the read below runs guarded by its marker alone
     if (child == 0) {
         // Ended quietly: the handlers the program installed (a sanitizer's, a crash reporter's)
         // would report the child's end as the program's.
@@ -71,9 +69,9 @@ ChildRead readInAChild()
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return ChildRead::NoAnswer;
+            return true;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildRead::Readable : ChildRead::Unreadable;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 #endif
 } // namespace
@@ -172,15 +170,13 @@ QString Settings::setAsideUnreadableStore()
         if (!guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qWarning().noquote() << "The settings file is read without a guard:" << marker << "cannot be written";
         guard.close();
-        // The child's answer stands alone: the file is parsed once more only without one.
-        bool answered = false;
 #ifdef Q_OS_UNIX
-        const ChildRead read = readInAChild();
-        answered = read != ChildRead::NoAnswer;
-        unreadable = read == ChildRead::Unreadable;
+        unreadable = !readsInAChild();
 #endif
+        // Read here too, the child's answer given: this parse makes the copy the program's
+        // settings then read, and guards where there is no child.
         try {
-            if (!answered)
+            if (!unreadable)
                 readWholeStore();
         } catch (const std::exception &) {
             unreadable = true;
