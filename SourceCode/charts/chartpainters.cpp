@@ -20,7 +20,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -457,6 +459,8 @@ struct JolChart::LinePlan
         int last;
         QPolygonF points;
         bool nan = false;
+        // The pixel columns of the chunk's rows, shared with other lines over the same x.
+        const PixelColumns *columns = nullptr;
     };
 
     bool drawn = false;
@@ -478,14 +482,36 @@ struct JolChart::LinePlan
     bool fromKept = false;
     std::unique_ptr<KeptDrawing> keptDrawing;
 
+    // Whether chunk c reads both columns straight from memory over all of its rows.
+    bool readsMemory(int c) const
+    {
+        const Chunk &chunk = chunks[c];
+        return inMemory && chunk.first >= qMax(xSpan.lo, ySpan.lo) && chunk.last < qMin(xSpan.hi, ySpan.hi);
+    }
+    // Cuts the rows of chunk c into pixel columns (memory only: see readsMemory).
+    void cutColumns(int c, PixelColumns *columns) const
+    {
+        const Chunk &chunk = chunks[c];
+        // Fewer than four rows a column on average: a line's own pass is as quick.
+        const int mostColumns = (chunk.last - chunk.first + 1) / 4;
+        xSpan.read([&](auto x) { columns->cut(x, px, chunk.first, chunk.last, mostColumns); });
+    }
+
     // The points of chunk c: reads nothing but the columns' memory when `inMemory`.
     void decimate(int c)
     {
         const ColumnCursor &xs = *this->xs;
         const ColumnCursor &ys = *this->ys;
         Chunk &chunk = chunks[c];
+        if (chunk.columns && chunk.columns->usable()) {
+            bool done = false;
+            ySpan.read([&](auto y) { done = chunk.columns->decimate(y, py, &chunk.points); });
+            // A not-a-number y: the decimator's own pass marks the piece.
+            if (done)
+                return;
+        }
         PixelColumnDecimator decimator(&chunk.points);
-        if (inMemory && chunk.first >= qMax(xSpan.lo, ySpan.lo) && chunk.last < qMin(xSpan.hi, ySpan.hi)) {
+        if (readsMemory(c)) {
             // Both columns in memory over the whole chunk: the loop of a whole-run line, for
             // the forms the columns are held in.
             xSpan.read([&](auto x) {
@@ -600,6 +626,62 @@ void JolChart::decimateLine(LinePlan &plan, int chunk)
 int JolChart::pendingChunks(const LinePlan &plan)
 {
     return plan.pendingChunks();
+}
+
+void JolChart::prepareDrawings(const std::vector<LinePlanPtr> &lines, const std::vector<AreaPlanPtr> &areas)
+{
+    // A chunk of a line.
+    struct Work
+    {
+        LinePlan *line;
+        int chunk;
+    };
+    // The chunks over one x column of one model, with the same rows and pixel scale, fall into
+    // the same pixel columns: such chunks are grouped, and a group of more than one line gets
+    // its cut found once.
+    using Key = std::tuple<const void *, int, quint64, quint64, int, int>;
+    std::map<Key, std::vector<Work>> groups;
+    std::vector<Work> chunks;
+    for (const LinePlanPtr &plan : lines) {
+        if (!plan)
+            continue;
+        for (int c = 0; c < plan->pendingChunks(); ++c) {
+            chunks.push_back({plan.get(), c});
+            if (!plan->readsMemory(c))
+                continue;
+            const LinePlan::Chunk &chunk = plan->chunks[c];
+            quint64 x0 = 0;
+            quint64 k = 0;
+            std::memcpy(&x0, &plan->px.x0, sizeof x0);
+            std::memcpy(&k, &plan->px.k, sizeof k);
+            groups[Key(plan->reader.model(), plan->xColumn, x0, k, chunk.first, chunk.last)].push_back({plan.get(), c});
+        }
+    }
+    std::vector<std::unique_ptr<PixelColumns>> cuts;
+    std::vector<Work> cutFrom;
+    for (const auto &group : groups) {
+        if (group.second.size() < 2)
+            continue;
+        cuts.push_back(std::make_unique<PixelColumns>());
+        cutFrom.push_back(group.second.front());
+        for (const Work &w : group.second)
+            w.line->chunks[w.chunk].columns = cuts.back().get();
+    }
+    // The cuts first, then the areas (each one piece of work, longer than a line's chunk) and
+    // the lines' chunks, which read the cuts.
+    runChunks(int(cuts.size()), [&](int i) { cutFrom[size_t(i)].line->cutColumns(cutFrom[size_t(i)].chunk, cuts[size_t(i)].get()); });
+    std::vector<AreaPlan *> walks;
+    for (const AreaPlanPtr &plan : areas) {
+        if (plan && walkPending(*plan))
+            walks.push_back(plan.get());
+    }
+    const int areaCount = int(walks.size());
+    runChunks(areaCount + int(chunks.size()), [&](int i) {
+        if (i < areaCount)
+            walkArea(*walks[size_t(i)]);
+        else
+            decimateLine(*chunks[size_t(i - areaCount)].line, chunks[size_t(i - areaCount)].chunk);
+    });
 }
 
 void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
@@ -948,18 +1030,33 @@ struct JolChart::AreaPlan
     QVector<QPolygonF> negative;
     QPolygonF current;
 
-    // The outline from the rows: reads nothing but the columns' memory when `inMemory`.
+    // The outline from the rows: reads nothing but the columns' memory when `inMemory`, and
+    // where every row walked lies in both columns' memory, reads it in place.
     void walk()
     {
         walked = true;
-        const ColumnCursor &xs = *this->xs;
-        const ColumnCursor &ys = *this->ys;
+        const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
+        const ColumnSpan &xSpan = xs->span();
+        const ColumnSpan &ySpan = ys->span();
+        if (inMemory && rows.first >= qMax(xSpan.lo, ySpan.lo) && rows.second <= qMin(xSpan.hi, ySpan.hi)) {
+            xSpan.read([&](auto x) {
+                ySpan.read([&](auto y) {
+                    walkRows(rows, [&x](int i) { return x[i]; }, [&y](int i) { return y[i]; });
+                });
+            });
+        } else {
+            walkRows(rows, *xs, *ys);
+        }
+    }
+    // xs(i) and ys(i) read row i of each column.
+    template <typename X, typename Y>
+    void walkRows(const QPair<int, int> &rows, const X &xs, const Y &ys)
+    {
         double lastX = -std::numeric_limits<double>::infinity();
         QPointF prevP(-1, -1);
         double prevY = 0.0;
         QPointF P(-1, -1);
         qint64 skipped = 0;
-        const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
         // One colour: the outline's room at once (the origin's two ends, and per row its point
         // and a corner), as growing it row by row copies it again and again. Only the pages
         // written are ever touched.

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -119,6 +120,111 @@ private:
     bool m_open = false;
     bool m_nan = false;
     Mark m_first, m_last, m_low, m_high;
+};
+
+// The pixel columns of consecutive rows over one x, cut as PixelColumnDecimator cuts them, and
+// the points the decimator gives for a y over those rows. Many series of a run share their x
+// (distance, time): the cut is found once per layout pass and every line over that x then only
+// looks at its own y values, giving the decimator's very points.
+class PixelColumns
+{
+public:
+    // Cuts rows first..last (inclusive), x[i] the data x of row i, px(x) its pixel x. Left
+    // unusable when an x is not a number (the decimator drops such a piece) or when the rows
+    // fall into more than `mostColumns` columns (too few rows per column for sharing to pay).
+    template <typename XRead, typename Px>
+    void cut(const XRead &x, const Px &px, int first, int last, int mostColumns)
+    {
+        m_usable = false;
+        m_starts.clear();
+        m_firstX.clear();
+        m_lastX.clear();
+        double start = 1.0; // empty column: nothing lies in [1, 0)
+        double end = 0.0;
+        double previous = 0.0;
+        for (int i = first; i <= last; ++i) {
+            const double X = px(x[i]);
+            if (X != X)
+                return;
+            if (!(X >= start && X < end)) {
+                if (m_starts.size() == mostColumns)
+                    return;
+                if (!m_starts.isEmpty())
+                    m_lastX.append(previous);
+                m_starts.append(i);
+                m_firstX.append(X);
+                start = std::floor(X);
+                end = start + 1.0;
+            }
+            previous = X;
+        }
+        if (!m_starts.isEmpty())
+            m_lastX.append(previous);
+        m_starts.append(last + 1);
+        m_usable = true;
+    }
+    bool usable() const { return m_usable; }
+
+    // Appends to `out` what a PixelColumnDecimator fed with (px(x[i]), py(y[i])) over the cut
+    // rows appends, and returns true; returns false, `out` left as it was, when a y is not a
+    // number (the decimator then marks the piece and drops its points).
+    template <typename YRead, typename Py>
+    bool decimate(const YRead &y, const Py &py, QPolygonF *out) const
+    {
+        const int kept = out->size();
+        bool nan = false;
+        const int columns = m_starts.size() - 1;
+        for (int c = 0; c < columns; ++c) {
+            const int a = m_starts[c];
+            const int b = m_starts[c + 1];
+            const double first = py(y[a]);
+            double low = first;
+            double high = first;
+            int lowRow = a;
+            int highRow = a;
+            double last = first;
+            nan |= first != first;
+            for (int i = a + 1; i < b; ++i) {
+                const double Y = py(y[i]);
+                nan |= Y != Y;
+                if (Y < low) {
+                    low = Y;
+                    lowRow = i;
+                }
+                if (Y > high) {
+                    high = Y;
+                    highRow = i;
+                }
+                last = Y;
+            }
+            // The decimator's flush: first point, the extremes at the column's centre in the
+            // order the curve met them, last point; none repeated.
+            const int lastRow = b - 1;
+            out->append(QPointF(m_firstX[c], first));
+            int earlyRow = lowRow, lateRow = highRow;
+            double early = low, late = high;
+            if (lateRow < earlyRow) {
+                std::swap(earlyRow, lateRow);
+                std::swap(early, late);
+            }
+            const double centre = std::floor(m_firstX[c]) + 0.5;
+            if (earlyRow != a && earlyRow != lastRow)
+                out->append(QPointF(centre, early));
+            if (lateRow != earlyRow && lateRow != a && lateRow != lastRow)
+                out->append(QPointF(centre, late));
+            if (lastRow != a)
+                out->append(QPointF(m_lastX[c], last));
+        }
+        if (nan)
+            out->resize(kept);
+        return !nan;
+    }
+
+private:
+    bool m_usable = false;
+    QVector<int> m_starts; // each column's first row, then the row after the last
+    QVector<double> m_firstX; // pixel x of each column's first and last row
+    QVector<double> m_lastX;
 };
 
 // The geometry a painter found for one item over the whole of its columns, kept with what it

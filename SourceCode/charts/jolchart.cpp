@@ -558,14 +558,6 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     std::vector<LinePlanPtr> plans;
     std::vector<AreaPlanPtr> areaPlans;
     if (!updateAgregate && !updateRangeAgregate) {
-        // A chunk of a line, or an area's whole outline.
-        struct Work
-        {
-            LinePlan *line;
-            AreaPlan *area;
-            int chunk;
-        };
-        std::vector<Work> work;
         plans.reserve(size_t(items.size()));
         areaPlans.reserve(size_t(items.size()));
         for (JolChartItem *item : items) {
@@ -575,25 +567,12 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
             if (!item->isVisible() || (type != JolChartItem::LineSeries && type != JolChartItem::AreaSeries))
                 continue;
             item->setSyncSelection(m_syncSelection);
-            if (type == JolChartItem::AreaSeries) {
+            if (type == JolChartItem::AreaSeries)
                 areaPlans.back() = planArea(item);
-                if (walkPending(*areaPlans.back()))
-                    work.push_back({nullptr, areaPlans.back().get(), -1});
-                continue;
-            }
-            plans.back() = planLine(item);
-            for (int c = 0; c < pendingChunks(*plans.back()); ++c)
-                work.push_back({plans.back().get(), nullptr, c});
-        }
-        // The areas first: each is one piece of work, longer than a line's chunk.
-        std::stable_partition(work.begin(), work.end(), [](const Work &w) { return w.area != nullptr; });
-        runChunks(int(work.size()), [&](int i) {
-            const Work &w = work[size_t(i)];
-            if (w.area)
-                walkArea(*w.area);
             else
-                decimateLine(*w.line, w.chunk);
-        });
+                plans.back() = planLine(item);
+        }
+        prepareDrawings(plans, areaPlans);
     }
     if (updateAgregate || updateRangeAgregate) {
         // Each series' figures, then its picture: what QML binds to the figures (an axis

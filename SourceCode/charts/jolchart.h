@@ -267,6 +267,10 @@ private:
     static bool walkPending(const AreaPlan &plan);
     static void walkArea(AreaPlan &plan);
     Drawing areaDrawing(JolChartItem *item, AreaPlan &plan) const;
+    // Walks the planned areas over columns in memory and decimates the planned lines' chunks
+    // there, all side by side; the chunks of lines over one x share the cut of their rows into
+    // pixel columns, found once. Null plans are passed over.
+    static void prepareDrawings(const std::vector<LinePlanPtr> &lines, const std::vector<AreaPlanPtr> &areas);
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).

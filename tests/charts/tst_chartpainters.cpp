@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using ChartOracle::VectorColumnsModel;
@@ -146,6 +147,32 @@ InkComparison compareInk(const QImage &fast, const QImage &literal)
         }
     return c;
 }
+
+// The cells of a model read only through data(): what a chart item reads from a model that
+// offers no columns in memory.
+class DataOnlyModel : public QAbstractTableModel
+{
+public:
+    explicit DataOnlyModel(const QAbstractItemModel *inner)
+        : m_inner(inner)
+    {
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_inner->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_inner->columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        return m_inner->data(m_inner->index(index.row(), index.column()), role);
+    }
+
+private:
+    const QAbstractItemModel *m_inner;
+};
 
 } // namespace
 
@@ -524,6 +551,87 @@ private Q_SLOTS:
         } else {
             QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
         }
+    }
+
+    // An area over columns in memory is the area read cell by cell through data(), bit for
+    // bit: its outline, its two colours' polygons, the thinning of long runs, the rows a
+    // window's margin adds and rows whose x turns back.
+    void areaFromMemoryAsThroughData_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("twoColours");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<QString>("oddity");
+        QTest::newRow("one colour, steps, zoomed") << 20011 << 0.1 << 0.9 << false << true << "";
+        QTest::newRow("two colours about the origin") << 9001 << 0.0 << 1.0 << true << false << "";
+        QTest::newRow("whole long run, thinned") << 30001 << 0.0 << 1.0 << false << false << "";
+        QTest::newRow("empty window") << 5000 << 0.5 << 0.5 << false << true << "";
+        QTest::newRow("one row") << 1 << 0.0 << 1.0 << true << true << "";
+        QTest::newRow("x turning back, not-a-number") << 12007 << 0.05 << 0.95 << true << true << "odd";
+    }
+    void areaFromMemoryAsThroughData()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, twoColours);
+        QFETCH(bool, cascade);
+        QFETCH(QString, oddity);
+        QVector<double> xs(rows), ys(rows);
+        QRandomGenerator random(23);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = i * 0.25;
+            // Brake pulls with sensor noise, below and above the origin.
+            ys[i] = (std::max(0.0, std::sin(i * 0.003) - 0.2) - 0.1) * 8 + random.bounded(0.3);
+        }
+        if (!oddity.isEmpty() && rows > 100) {
+            for (int i = 40; i < rows; i += 997)
+                xs[i] = xs[i - 5]; // a row behind its predecessor is left out
+            ys[rows / 2] = NaN;
+        }
+        Fixture f(700, 120, xs, ys, 0, rows * 0.25, -2, 8);
+        DataOnlyModel cells(&f.model);
+        auto *throughData = new JolChartItem(&f.chart);
+        throughData->setModel(&cells);
+        throughData->setDataSize(rows);
+        for (JolChartItem *item : {f.item, throughData}) {
+            item->setAxis(&f.axis);
+            item->setXColumn(0);
+            item->setYColumn(1);
+            item->setChartType(JolChartItem::AreaSeries);
+            item->setHighlightPositivity(twoColours);
+            item->setCascadeEdges(cascade);
+            item->setChartColor(QColor(200, 60, 20));
+            item->setPositiveColor(QColor(20, 200, 60));
+            item->setNegativeColor(QColor(60, 20, 200));
+            item->setSelectedRangeStart(int(rows * from));
+            item->setSelectedRangeEnd(int(rows * to));
+        }
+        ColumnSpan span;
+        QVERIFY(f.item->reader().span(1, &span) && !throughData->reader().span(1, &span));
+        const QVector<Recorded> memory = f.record(&JolChart::drawAreaSeries);
+        RecordingDevice device(int(f.chart.plotWidth()), int(f.chart.plotHeight()));
+        {
+            QPainter p(&device);
+            p.translate(0, f.chart.plotHeight());
+            f.chart.drawAreaSeries(throughData, &p);
+        }
+        const QVector<Recorded> cellByCell = device.records();
+        QCOMPARE(memory.size(), cellByCell.size());
+        for (int k = 0; k < memory.size(); ++k) {
+            QCOMPARE(memory[k].kind, cellByCell[k].kind);
+            const QPolygonF &a = memory[k].points;
+            const QPolygonF &b = cellByCell[k].points;
+            QCOMPARE(a.size(), b.size());
+            QVERIFY(a.isEmpty() || std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0);
+        }
+        const QImage expected =
+            ChartOracle::paintSeries(f.chart, [&](QPainter *p) { f.chart.drawAreaSeries(throughData, p); });
+        QCOMPARE(f.image(&JolChart::drawAreaSeries), expected);
+        if (rows > 100)
+            QVERIFY(!outlines(memory).isEmpty() || from == to);
     }
 
     void barsAndLabels()

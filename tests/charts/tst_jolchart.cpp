@@ -1,3 +1,4 @@
+#include "charts/chartpainters.h"
 #include "charts/recordingpainter.h"
 #include "chartoracle/chartoracle.h"
 #include "charts/jolaxis.h"
@@ -242,6 +243,124 @@ private Q_SLOTS:
         }
         CppUiLogic::instance()->setSelectionFromAxis(0);
         CppUiLogic::instance()->setSelectionToAxis(1);
+    }
+
+    // Lines over one x share the cut of their rows into pixel columns within a layout pass;
+    // the pass paints exactly what drawing each shown series alone, in order, paints: over
+    // two x columns and two y axes, odd lengths over two chunks, an empty window, one row,
+    // not-a-number y and x values, hidden series, a highlighted window (pieces of other rows)
+    // and an x turning back at every row (too many columns to share).
+    void linesOverOneXPaintAsAlone_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<bool>("twoX");
+        QTest::addColumn<bool>("nanY");
+        QTest::addColumn<bool>("hidden");
+        const int zoom = JolChart::ZoomToRange;
+        QTest::newRow("several lines over one x") << 6001 << zoom << 0.2 << 0.7 << "even" << false << false << false;
+        QTest::newRow("two x columns, two axes") << 6001 << zoom << 0.1 << 0.8 << "stops" << true << false << false;
+        QTest::newRow("odd length over two chunks") << 270001 << zoom << 0.0 << 1.0 << "stops" << true << false << false;
+        QTest::newRow("empty window") << 5000 << zoom << 0.5 << 0.5 << "even" << true << false << false;
+        QTest::newRow("one row") << 1 << zoom << 0.0 << 1.0 << "even" << true << false << false;
+        QTest::newRow("not-a-number y") << 7003 << zoom << 0.0 << 1.0 << "stops" << true << true << false;
+        QTest::newRow("not-a-number x") << 7003 << zoom << 0.0 << 1.0 << "gap" << true << false << false;
+        QTest::newRow("hidden series") << 6001 << zoom << 0.3 << 0.9 << "stops" << true << false << true;
+        QTest::newRow("highlighted window") << 8009 << int(JolChart::HighlightRange) << 0.3 << 0.6 << "stops" << true
+                                            << true << false;
+        QTest::newRow("x turning back") << 6001 << zoom << 0.0 << 1.0 << "random" << false << false << false;
+    }
+    void linesOverOneXPaintAsAlone()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, behavior);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QString, x);
+        QFETCH(bool, twoX);
+        QFETCH(bool, nanY);
+        QFETCH(bool, hidden);
+        const int series = 9;
+        // Columns 0 and 1: the x of each run (a distance that stands still at stops); then y.
+        VectorColumnsModel model(series + 2);
+        QRandomGenerator random(29);
+        for (int k = 0; k < 2; ++k) {
+            QVector<double> xs(rows);
+            double d = 0;
+            for (int i = 0; i < rows; ++i) {
+                if (x == QLatin1String("random"))
+                    d = random.bounded(double(rows));
+                else if (x == QLatin1String("even") || (i / 400) % 3 != 0)
+                    d += 0.9 + 0.2 * k;
+                xs[i] = d;
+            }
+            if (x == QLatin1String("gap") && rows > 10)
+                xs[rows / 3 + k] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(k, xs);
+        }
+        for (int c = 0; c < series; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v = qBound(-100.0, v + random.bounded(6.0) - 3.0, 100.0);
+            if (nanY && c % 3 == 1 && rows > 10)
+                y[rows / 2 + c] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(c + 2, y);
+        }
+        JolChart chart;
+        chart.setRangeBehavior(behavior);
+        chart.setXMin(0);
+        chart.setXMax(qMax(1.0, model.column(0).last()));
+        chart.setTicksCount(0);
+        auto *left = addAxis(&chart, JolAxis::AxisLeft, false);
+        left->setAxisMin(-110);
+        left->setAxisMax(110);
+        auto *right = addAxis(&chart, JolAxis::AxisRight, false);
+        right->setAxisMin(-35);
+        right->setAxisMax(140);
+        QList<JolChartItem *> items;
+        for (int c = 0; c < series; ++c) {
+            auto *item = new JolChartItem(&chart);
+            item->setModel(&model);
+            item->setAxis(twoX && c % 2 ? right : left);
+            item->setXColumn(twoX && c >= series / 2 ? 1 : 0);
+            item->setYColumn(c + 2);
+            item->setChartType(c == 4 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setChartColor(QColor::fromHsv(40 * c, 200, 220));
+            item->setPenStyle(c % 3 == 2 ? Qt::CustomDashLine : Qt::SolidLine);
+            item->setShowAvgLineChart(c == 1);
+            item->setVisible(!hidden || c % 3 != 0);
+            item->setSelectedRangeStart(int(rows * from));
+            item->setSelectedRangeEnd(int(rows * to));
+            items << item;
+        }
+        layOut(&chart, 901, 300);
+        chart.updateRangeAgregates();
+        // Each pass draws afresh: no picture and no whole-run geometry kept from the last one.
+        const auto forget = [&] {
+            chart.forgetPicture();
+            for (JolChartItem *item : qAsConst(items))
+                item->keptGeometry() = KeptGeometry();
+        };
+        forget();
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(!chart.plotImage().isNull());
+        forget();
+        const QImage alone = ChartOracle::paintSeries(chart, [&](QPainter *p) {
+            for (JolChartItem *item : qAsConst(items)) {
+                if (!item->isVisible())
+                    continue;
+                if (item->chartType() == JolChartItem::AreaSeries)
+                    chart.drawAreaSeries(item, p);
+                else
+                    chart.drawLineSeries(item, p);
+            }
+        });
+        QCOMPARE(chart.plotImage(), alone);
     }
 
     // The layout pass paints its lines and areas in bands of the plot side by side: the
