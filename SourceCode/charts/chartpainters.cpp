@@ -314,21 +314,10 @@ void PixelColumnDecimator::flush()
     // A piece with a not-a-number point is not drawn: nothing to keep.
     if (m_nan)
         return;
-    m_out->append(QPointF(m_first.x, m_first.y));
-    // The column's extremes in the order the curve met them, then its last point. Drawn at
-    // the column's centre, the stroke between them covers the column as the many samples it
-    // stands for do.
-    const Mark *a = &m_low;
-    const Mark *b = &m_high;
-    if (b->seq < a->seq)
-        std::swap(a, b);
-    const double centre = columnStart + 0.5;
-    if (a->seq != m_first.seq && a->seq != m_last.seq)
-        m_out->append(QPointF(centre, a->y));
-    if (b->seq != a->seq && b->seq != m_first.seq && b->seq != m_last.seq)
-        m_out->append(QPointF(centre, b->y));
-    if (m_last.seq != m_first.seq)
-        m_out->append(QPointF(m_last.x, m_last.y));
+    // Drawn at the column's centre, the stroke between its extremes covers the column as the
+    // many samples it stands for do.
+    chartpaint::columnPoints(m_out, columnStart + 0.5, QPointF(m_first.x, m_first.y), m_first.seq, m_low.y, m_low.seq,
+                             m_high.y, m_high.seq, QPointF(m_last.x, m_last.y), m_last.seq);
 }
 
 PixelHits::PixelHits(const QPainter *painter)

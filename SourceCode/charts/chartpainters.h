@@ -76,6 +76,27 @@ constexpr int MinBandRows = 16;
 // the whole drawing; more bands than cores only walk it more often).
 int paintingBands();
 
+namespace chartpaint {
+// The points a line keeps of one pixel column: its first point, its lowest and highest at the
+// column's centre in the order the curve met them, its last point, none repeated; `seq`s give
+// the order the curve meets the points in.
+inline void columnPoints(QPolygonF *out, double centre, const QPointF &first, qint64 firstSeq, double low,
+                         qint64 lowSeq, double high, qint64 highSeq, const QPointF &last, qint64 lastSeq)
+{
+    out->append(first);
+    if (highSeq < lowSeq) {
+        std::swap(low, high);
+        std::swap(lowSeq, highSeq);
+    }
+    if (lowSeq != firstSeq && lowSeq != lastSeq)
+        out->append(QPointF(centre, low));
+    if (highSeq != lowSeq && highSeq != firstSeq && highSeq != lastSeq)
+        out->append(QPointF(centre, high));
+    if (lastSeq != firstSeq)
+        out->append(last);
+}
+} // namespace chartpaint
+
 // Reduces a polyline to at most four points per pixel column (first, lowest, highest and
 // last, in the order the curve meets them), which draws the same as every sample. A piece
 // that holds a not-a-number point is marked and its points are dropped.
@@ -197,23 +218,8 @@ public:
                 }
                 last = Y;
             }
-            // The decimator's flush: first point, the extremes at the column's centre in the
-            // order the curve met them, last point; none repeated.
-            const int lastRow = b - 1;
-            out->append(QPointF(m_firstX[c], first));
-            int earlyRow = lowRow, lateRow = highRow;
-            double early = low, late = high;
-            if (lateRow < earlyRow) {
-                std::swap(earlyRow, lateRow);
-                std::swap(early, late);
-            }
-            const double centre = std::floor(m_firstX[c]) + 0.5;
-            if (earlyRow != a && earlyRow != lastRow)
-                out->append(QPointF(centre, early));
-            if (lateRow != earlyRow && lateRow != a && lateRow != lastRow)
-                out->append(QPointF(centre, late));
-            if (lastRow != a)
-                out->append(QPointF(m_lastX[c], last));
+            chartpaint::columnPoints(out, std::floor(m_firstX[c]) + 0.5, QPointF(m_firstX[c], first), a, low, lowRow,
+                                     high, highRow, QPointF(m_lastX[c], last), b - 1);
         }
         if (nan)
             out->resize(kept);
