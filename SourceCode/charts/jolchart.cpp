@@ -473,6 +473,27 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
 {
     if (!m_dirty || !isVisible())
         return;
+    // A pass asked for while the figures are taken (a handler of a figure's change) is the
+    // pass that takes them: it draws once they are all in.
+    if (m_takingFigures)
+        return;
+    // Every series' figures before anything is measured or drawn: an axis bound to several
+    // series' figures (the maximum of two windows) is then final for the labels' room and for
+    // every series, not the previous window's for the series taken first.
+    if (updateAgregate || updateRangeAgregate) {
+        const QList<JolChartItem *> items = findChildren<JolChartItem *>();
+        m_takingFigures = true;
+        if (updateAgregate) {
+            for (JolChartItem *item : items)
+                item->updateAgregate(true);
+        }
+        if (updateRangeAgregate)
+            JolChartItem::updateRangeAgregates(items);
+        m_takingFigures = false;
+        // A handler may have hidden the chart or taken its pass already.
+        if (!m_dirty || !isVisible())
+            return;
+    }
     m_leftAxes.clear();
     m_rightAxes.clear();
     m_leftMargin = 0.0;
@@ -513,10 +534,6 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     // pixels wait until the chart is shown.
     if (!onScreen()) {
         for (JolChartItem *item : items) {
-            if (updateAgregate)
-                item->updateAgregate(true);
-            if (updateRangeAgregate)
-                item->updateRangeAgregate();
             if (item->isVisible())
                 item->setSyncSelection(m_syncSelection);
         }
@@ -552,12 +569,12 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->translate(0.0, m_plotHeight);
     };
-    // Without figures to update first, the lines and areas are planned before any painting,
-    // and the chunks of lines and the outlines of areas over columns in memory, of all of them,
-    // made side by side; each is then painted in its turn as alone.
+    // With the figures in, the lines and areas are planned before any painting, and the chunks
+    // of lines and the outlines of areas over columns in memory, of all of them, made side by
+    // side; each is then painted in its turn as alone.
     std::vector<LinePlanPtr> plans;
     std::vector<AreaPlanPtr> areaPlans;
-    if (!updateAgregate && !updateRangeAgregate) {
+    {
         plans.reserve(size_t(items.size()));
         areaPlans.reserve(size_t(items.size()));
         for (JolChartItem *item : items) {
@@ -574,47 +591,29 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         }
         prepareDrawings(plans, areaPlans);
     }
-    if (updateAgregate || updateRangeAgregate) {
-        // Each series' figures, then its picture: what QML binds to the figures (an axis
-        // range) follows before the next series is drawn.
-        QPainter painter(&m_plotImage);
-        startPainting(&painter);
-        for (JolChartItem *item : items) {
-            if (updateAgregate)
-                item->updateAgregate(true);
-            if (updateRangeAgregate)
-                item->updateRangeAgregate();
-            if (!item->isVisible())
-                continue;
-            item->setSyncSelection(m_syncSelection);
-            drawSeries(item, &painter);
+    // The planned series are painted in bands of the plot side by side, each band with every
+    // series in order; any other series keeps the plot to one painter here.
+    std::vector<Drawing> drawings;
+    bool banded = true;
+    for (int i = 0; i < items.size(); ++i) {
+        JolChartItem *item = items.at(i);
+        if (!item->isVisible())
+            continue;
+        item->setSyncSelection(m_syncSelection);
+        if (plans[size_t(i)]) {
+            drawings.push_back(lineDrawing(item, *plans[size_t(i)]));
+        } else if (areaPlans[size_t(i)]) {
+            drawings.push_back(areaDrawing(item, *areaPlans[size_t(i)]));
+        } else {
+            drawings.push_back([this, item](QPainter *painter) { drawSeries(item, painter); });
+            banded = false;
         }
-    } else {
-        // The planned series are painted in bands of the plot side by side, each band with
-        // every series in order; any other series keeps the plot to one painter here.
-        std::vector<Drawing> drawings;
-        bool banded = true;
-        for (int i = 0; i < items.size(); ++i) {
-            JolChartItem *item = items.at(i);
-            if (!item->isVisible())
-                continue;
-            item->setSyncSelection(m_syncSelection);
-            if (plans[size_t(i)]) {
-                drawings.push_back(lineDrawing(item, *plans[size_t(i)]));
-            } else if (areaPlans[size_t(i)]) {
-                drawings.push_back(areaDrawing(item, *areaPlans[size_t(i)]));
-            } else {
-                drawings.push_back([this, item](QPainter *painter) { drawSeries(item, painter); });
-                banded = false;
-            }
-        }
-        paintInBands(&m_plotImage, banded ? paintingBands() : 1,
-                     [&](QPainter *painter) {
-                         startPainting(painter);
-                         for (const Drawing &draw : drawings)
-                             draw(painter);
-                     });
     }
+    paintInBands(&m_plotImage, banded ? paintingBands() : 1, [&](QPainter *painter) {
+        startPainting(painter);
+        for (const Drawing &draw : drawings)
+            draw(painter);
+    });
     update(bounds.toAlignedRect());
     m_paintedFrom = drawing;
     m_drawPending = false;

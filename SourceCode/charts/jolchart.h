@@ -342,6 +342,7 @@ private:
     // The last pass laid the chart out without its pixels (it was off screen), or they were
     // let go since: the next time it is on screen it draws them.
     bool m_drawPending = false;
+    bool m_takingFigures = false; // a pass is taking its series' figures
     bool m_heldBack = false;
     bool m_heldByHolding = false; // by a JolChartHolding above the chart
     bool m_wasOnScreen = false; // onScreen() as last announced

@@ -266,4 +266,31 @@ inline QImage paintSeries(const JolChart &chart, const std::function<void(QPaint
     return image;
 }
 
+// The plot painted by one painter: each shown series in the chart's order by its own
+// painter, on the figures and axes as they stand. What every pass of the chart must show.
+inline QImage onePainter(JolChart &chart)
+{
+    const QList<JolChartItem *> items = chart.findChildren<JolChartItem *>();
+    return paintSeries(chart, [&](QPainter *painter) {
+        for (JolChartItem *item : items) {
+            if (!item->isVisible())
+                continue;
+            item->setSyncSelection(chart.syncSelection());
+            switch (item->chartType()) {
+            case JolChartItem::LineSeries:
+                chart.drawLineSeries(item, painter);
+                break;
+            case JolChartItem::AreaSeries:
+                chart.drawAreaSeries(item, painter);
+                break;
+            case JolChartItem::ScatteredPoints:
+                chart.drawScatteredPoints(item, painter);
+                break;
+            default:
+                qFatal("ChartOracle::onePainter: no painter for chart type %d", item->chartType());
+            }
+        }
+    });
+}
+
 } // namespace ChartOracle
