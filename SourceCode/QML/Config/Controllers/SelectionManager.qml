@@ -98,7 +98,7 @@ QtObject {
                 selecMgr._configurationName = machine.configurationName
             } else if (machine.activeState === "rendering" && selecMgr._configuring) {
                 selecMgr._configuring = false
-                if (selecMgr._pendingNow()) {
+                if (selecMgr._distributionsPendingNow()) {
                     selecMgr._configurationOwed = true
                     selecMgr._owedConfiguration = selecMgr._configurationName
                 }
@@ -155,9 +155,11 @@ QtObject {
     }
 
     // Read from the models, not through the bindings: called from their own change signals.
+    function _distributionsPendingNow() {
+        return (jolModel ? jolModel.distributionsPending : false) || (jolModel2 ? jolModel2.distributionsPending : false)
+    }
     function _pendingNow() {
-        return _mainPending || _compPending || (jolModel ? jolModel.distributionsPending : false)
-               || (jolModel2 ? jolModel2.distributionsPending : false)
+        return _mainPending || _compPending || _distributionsPendingNow()
     }
 
     // The figures of a request are in the models (or were dropped for a newer load, whose own
