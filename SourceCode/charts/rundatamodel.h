@@ -267,6 +267,8 @@ private:
     void applyHideZeros(const HideZeros &flags);
     // The two distribution requests, each as a task (request) or at once (computeNow).
     enum Distributions { WholeRunDistributions, RangeDistributions, DistributionKinds };
+    // What the four public forms share: the flags, then the request or the computation.
+    void distributions(Distributions kind, const HideZeros &flags, bool task);
     void requestDistributions(Distributions kind);
     void computeDistributionsNow(Distributions kind);
     // The pieces of a request, and the step that follows their take-over.

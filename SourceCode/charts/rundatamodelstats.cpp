@@ -719,22 +719,30 @@ void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, 
                                                    int hideZeroAccDist, int hideZeroGyroDist,
                                                    int hideZeroStrokeLengthDist)
 {
-    ++m_rangeWrites;
-    if (!m_runData)
-        return;
-    applyHideZeros({hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2});
-    requestDistributions(RangeDistributions);
+    distributions(RangeDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2},
+                  true);
 }
 
 void RunDataModel::updatePositionDistributionRangeNow(int hideZero, int hideZeroV, int hideZeroBrakes,
                                                       int hideZeroAccDist, int hideZeroGyroDist,
                                                       int hideZeroStrokeLengthDist)
 {
+    distributions(RangeDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2},
+                  false);
+}
+
+void RunDataModel::distributions(Distributions kind, const HideZeros &flags, bool task)
+{
     ++m_rangeWrites;
     if (!m_runData)
         return;
-    applyHideZeros({hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2});
-    computeDistributionsNow(RangeDistributions);
+    applyHideZeros(flags);
+    if (task)
+        requestDistributions(kind);
+    else
+        computeDistributionsNow(kind);
 }
 
 QVector<Functions::Prepared> RunDataModel::distributionWork(const RangeInputs &in)
@@ -790,24 +798,20 @@ void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int h
                                               int hideZeroGyroDist, int hideZeroStrokeLengthDist,
                                               int hideZeroExtAccDist)
 {
-    ++m_rangeWrites;
-    if (!m_runData)
-        return;
-    applyHideZeros({hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
-                    hideZeroExtAccDist});
-    requestDistributions(WholeRunDistributions);
+    distributions(WholeRunDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
+                   hideZeroExtAccDist},
+                  true);
 }
 
 void RunDataModel::updatePositionDistributionNow(int hideZero, int hideZeroV, int hideZeroBrakes, int hideZeroAccDist,
                                                  int hideZeroGyroDist, int hideZeroStrokeLengthDist,
                                                  int hideZeroExtAccDist)
 {
-    ++m_rangeWrites;
-    if (!m_runData)
-        return;
-    applyHideZeros({hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
-                    hideZeroExtAccDist});
-    computeDistributionsNow(WholeRunDistributions);
+    distributions(WholeRunDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
+                   hideZeroExtAccDist},
+                  false);
 }
 
 QVector<Functions::Prepared> RunDataModel::wholeRunDistributionWork()

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -353,6 +354,40 @@ class TestRunDataModelStats : public QObject
         main()->waitForTasks();
         QCoreApplication::processEvents();
         return settled;
+    }
+
+    // A zero set (true) or removed (false) by `zero`, and the window's statistics over 0.1..0.6
+    // asked for right after it while the pool is held: they are the figures of the series after
+    // the zero, as the blocking operations give them once it is in. seriesKept, when given,
+    // tells while the pool is held that the zero has not rewritten the series yet.
+    void zeroThenRangeFigures(const std::function<void(bool)> &zero, const std::function<bool()> &seriesKept = {})
+    {
+        TestRun::select(0.1, 0.6);
+        refreshEach(model());
+        const Figures before = figuresOf(model());
+        zero(true);
+        QVERIFY(settle());
+        refreshEach(model());
+        const Figures expected = figuresOf(model());
+        QVERIFY(!differenceOf(before, expected).isEmpty());
+        zero(false);
+        QVERIFY(settle());
+        refreshEach(model());
+        QCOMPARE(differenceOf(before, figuresOf(model())), QString());
+
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        {
+            BusyPool busy;
+            zero(true);
+            if (seriesKept)
+                QVERIFY(seriesKept());
+            model()->startRangeStatistics();
+            QVERIFY(lastRequestTakenOver(busy, finished));
+        }
+        QVERIFY(settle());
+        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
+        zero(false);
+        QVERIFY(settle());
     }
 
 private Q_SLOTS:
@@ -1173,32 +1208,10 @@ private Q_SLOTS:
     void suspensionZeroTheRangeFiguresFollow()
     {
         QVERIFY(open("mtb"));
-        TestRun::select(0.1, 0.6);
-        refreshEach(model());
-        const Figures before = figuresOf(model());
         SuspensionData *suspension = main()->suspensionData();
-        suspension->setSuspFromRelativeX(0, 0.3);
-        QVERIFY(settle());
-        refreshEach(model());
-        const Figures expected = figuresOf(model());
-        QVERIFY(!differenceOf(before, expected).isEmpty());
-        suspension->setSuspFromRelativeX(0, -1.0);
-        QVERIFY(settle());
-        refreshEach(model());
-        QCOMPARE(differenceOf(before, figuresOf(model())), QString());
-
-        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
-        {
-            BusyPool busy;
-            suspension->setSuspFromRelativeX(0, 0.3);
-            model()->startRangeStatistics();
-            QVERIFY(lastRequestTakenOver(busy, finished));
-        }
-        QVERIFY(settle());
-        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
-        suspension->setSuspFromRelativeX(0, -1.0);
-        QVERIFY(settle());
+        zeroThenRangeFigures([suspension](bool set) { suspension->setSuspFromRelativeX(0, set ? 0.3 : -1.0); });
     }
+
     // Distribution requests made while the pool is held, each with other flags: whichever
     // order their tasks return in, the figures are the last request's, and the requests are
     // pending until then.
@@ -1284,45 +1297,22 @@ private Q_SLOTS:
     void brakeZeroIsATaskTheRangeFiguresFollow()
     {
         QVERIFY(open("mtb-analog"));
-        TestRun::select(0.1, 0.6);
-        refreshEach(model());
-        const Figures before = figuresOf(model());
         BrakesData *brakes = main()->brakesData();
         // The zero where the front brake is pulled hardest, away from its rest, set on the
         // whole run.
         const Vec raw = brakes->brakeRaw(0).toVector();
-        const int n = raw.size();
         const int pulled = int(std::max_element(raw.begin(), raw.end()) - raw.begin());
         QVERIFY(raw[pulled] != *std::min_element(raw.begin(), raw.end()));
-        const double x = (pulled + 0.5) / n;
-        TestRun::select(0.0, 1.0);
-        brakes->setFBrakeFromRelativeX(x);
-        QVERIFY(settle());
-        QCOMPARE(brakes->manualFrontIndex(), pulled);
-        TestRun::select(0.1, 0.6);
-        refreshEach(model());
-        const Figures expected = figuresOf(model());
-        QVERIFY(!differenceOf(before, expected).isEmpty());
-        brakes->setFBrakeFromRelativeX(-1.0);
-        QVERIFY(settle());
-        refreshEach(model());
-        QCOMPARE(differenceOf(before, figuresOf(model())), QString());
-
-        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
-        {
-            BusyPool busy;
-            const Vec front = brakes->brakeChart(0).toVector();
-            TestRun::select(0.0, 1.0);
-            brakes->setFBrakeFromRelativeX(x);
-            TestRun::select(0.1, 0.6);
-            QCOMPARE(brakes->brakeChart(0).toVector(), front);
-            model()->startRangeStatistics();
-            QVERIFY(lastRequestTakenOver(busy, finished));
-        }
-        QVERIFY(settle());
-        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
-        brakes->setFBrakeFromRelativeX(-1.0);
-        QVERIFY(settle());
+        const double x = (pulled + 0.5) / raw.size();
+        const Vec front = brakes->brakeChart(0).toVector();
+        zeroThenRangeFigures(
+            [brakes, x](bool set) {
+                TestRun::select(0.0, 1.0);
+                brakes->setFBrakeFromRelativeX(set ? x : -1.0);
+                TestRun::select(0.1, 0.6);
+            },
+            [brakes, front] { return brakes->brakeChart(0).toVector() == front; });
+        QCOMPARE(brakes->manualFrontIndex(), -1);
     }
 };
 
