@@ -13,7 +13,13 @@
 //       counted by the literal rule of the tests and every spectrum transformed afresh;
 //       counters literal_ms and ratio_literal (literal / own).
 //   BM_DistributionsWholeRun
-//       updatePositionDistribution, every whole-run distribution after a hide-zero change.
+//       updatePositionDistributionNow, every whole-run distribution after a hide-zero change.
+//   BM_HideZeroFlip/blocking, /task
+//       the position view's hide-zero flip (updatePositionDistribution with the flag, then
+//       updatePositionDistributionRange): the time the GUI thread spends in the two calls
+//       (gui_ms; the manual time), its CPU time until the figures are in (gui_cpu_ms, the
+//       take-over included) and the wall time until they are (arrived_ms). /blocking runs the
+//       ...Now forms, computed in the call as the flip did before it became a task.
 
 #include "bench/support/benchapp.h"
 #include "bench/support/selectionhistograms.h"
@@ -33,6 +39,11 @@
 #include <QElapsedTimer>
 
 #include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <ctime>
 
 #include <functional>
 
@@ -116,7 +127,7 @@ void BM_SelectionChange(benchmark::State &state)
         {"suspensions_ms", [model] { model->updateSuspensionsInfo(); }},
         {"brakes_ms", [model] { model->updateBrakesUsage(); }},
         {"imu_ms", [model] { model->updateIMUAverages(); }},
-        {"distributions_ms", [model] { model->updatePositionDistributionRange(); }},
+        {"distributions_ms", [model] { model->updatePositionDistributionRangeNow(); }},
     };
     // A change from elsewhere first, so that every iteration is a real change.
     const auto change = [&](double from, double to) {
@@ -171,13 +182,65 @@ void BM_DistributionsWholeRun(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        d->model()->updatePositionDistribution();
+        d->model()->updatePositionDistributionNow();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void BM_HideZeroFlip(benchmark::State &state)
+{
+    RunData *d = hourRun();
+    if (!d) {
+        state.SkipWithError("no run");
+        return;
+    }
+    const bool task = state.range(0) == 1;
+    RunDataModel *model = d->model();
+    CppUiLogic::instance()->setSelectionFromAxis(0.0);
+    CppUiLogic::instance()->setSelectionToAxis(1.0);
+    int flag = 0;
+    double gui = 0.0;
+    double cpu = 0.0;
+    double arrived = 0.0;
+    for (auto _ : state) {
+        flag = 1 - flag;
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        if (task) {
+            model->updatePositionDistribution(flag, 2, 2);
+            model->updatePositionDistributionRange();
+        } else {
+            model->updatePositionDistributionNow(flag, 2, 2);
+            model->updatePositionDistributionRangeNow();
+        }
+        const qint64 inCall = clock.nsecsElapsed();
+        // The GUI thread sleeps in the event loop until the take-over steps arrive.
+        while (model->distributionsPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        arrived += ms(clock.nsecsElapsed());
+        cpu += threadCpuMs() - cpuBefore;
+        gui += ms(inCall);
+        state.SetIterationTime(inCall / 1e9);
+    }
+    const double n = double(state.iterations());
+    state.counters["gui_ms"] = gui / n;
+    state.counters["gui_cpu_ms"] = cpu / n;
+    state.counters["arrived_ms"] = arrived / n;
+    model->updatePositionDistributionNow(0);
+}
+
 } // namespace
 
+BENCHMARK(BM_HideZeroFlip)->Arg(0)->Name("BM_HideZeroFlip/blocking")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_HideZeroFlip)->Arg(1)->Name("BM_HideZeroFlip/task")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_SelectionChange)
     ->Arg(0)
     ->Name("BM_SelectionChange/whole")

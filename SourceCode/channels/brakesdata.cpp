@@ -402,12 +402,17 @@ void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (Brak
         index->store(row);
     }
     Q_EMIT(this->*changed)();
-    // An export still reading the brake series reads them to its end: they are rewritten once
-    // it has.
-    if (runData)
-        runData->afterReadingTasks([this] { onStartBrakesCalculations(); });
-    else
+    if (!runData) {
         onStartBrakesCalculations();
+        return;
+    }
+    // The conversion is a task, as the suspension zero's: the caller goes on and the series
+    // arrive when it returns. An export still reading the brake series reads them to its end:
+    // they are rewritten once it has.
+    runData->runCalculation([this] {
+        const std::function<void()> takeOverPass = secondLayerPass();
+        return [this, takeOverPass] { runData->afterReadingTasks(takeOverPass); };
+    });
 }
 
 void BrakesData::brakeStatsInRange(int from, int to)

@@ -113,6 +113,9 @@ public:
     std::function<void()> secondLayerPass();
     // The value of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const BrakesValues> snapshot() const;
+    // The number of the last pass taken over: it changes with every rewrite of the members.
+    // GUI thread.
+    quint64 passesTakenOver() const { return m_takenOver; }
     // Drops the series of the run read before, taken over and published: the next read's
     // passes start from nothing. GUI thread, while no pass of this object runs.
     void releaseSeries();

@@ -161,6 +161,9 @@ public:
 
     // The series of the last pass, for a reader on any thread; never changed once published.
     std::shared_ptr<const SuspensionSeries> snapshot() const;
+    // The number of the last pass taken over: it changes with every rewrite of the members.
+    // GUI thread.
+    quint64 passesTakenOver() const { return m_takenOver; }
     // Drops the series of the run read before, taken over and published: the next read's
     // passes start from nothing. GUI thread, while no pass of this object runs.
     void releaseSeries();

@@ -33,6 +33,9 @@ class RunDataModel : public RunModelStatistics, public RunTable
 {
     Q_OBJECT
     Q_PROPERTY(int shiftValue READ shiftValue WRITE setShiftValue NOTIFY shiftValueChanged)
+    // A distribution request (updatePositionDistribution, updatePositionDistributionRange) is
+    // out: its figures are not taken over yet.
+    Q_PROPERTY(bool distributionsPending READ distributionsPending NOTIFY distributionsPendingChanged)
 
 public:
     // The value data(index(row, column)).toDouble() gives, without a QVariant: 0 where the
@@ -111,14 +114,28 @@ public:
     Q_INVOKABLE void updateSuspensionsInfo();
     Q_INVOKABLE void updateBrakesUsage();
     Q_INVOKABLE void updateIMUAverages();
-    // Every whole-run distribution, then the six distribution extents.
+    // Every whole-run distribution, then the six distribution extents. The flags are set at
+    // once; the distributions are a task of the run, computed on the thread pool and taken over
+    // on the GUI thread (distributionsPending meanwhile). Returns at once. A newer request of
+    // the same figures, or a newer load of the run, drops an older one's result; a result whose
+    // series were rewritten meanwhile (a zero) is asked for again.
     Q_INVOKABLE void updatePositionDistribution(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
                                                 int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                 int hideZeroStrokeLengthDist = 2, int hideZeroExtAccDist = 2);
-    // Every selection distribution, then the extents (which cover the whole-run series only).
+    // Every selection distribution, then the extents (which cover the whole-run series only); a
+    // task like updatePositionDistribution, asked again when the selection moved meanwhile.
     Q_INVOKABLE void updatePositionDistributionRange(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
                                                      int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
                                                      int hideZeroStrokeLengthDist = 2);
+    // The same, computed before they return (an older request's result is then dropped): for
+    // jol-inspect, the tests and the benches, never the application's GUI thread.
+    void updatePositionDistributionNow(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
+                                       int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
+                                       int hideZeroStrokeLengthDist = 2, int hideZeroExtAccDist = 2);
+    void updatePositionDistributionRangeNow(int hideZero = 2, int hideZeroV = 2, int hideZeroBrakes = 2,
+                                            int hideZeroAccDist = 2, int hideZeroGyroDist = 2,
+                                            int hideZeroStrokeLengthDist = 2);
+    bool distributionsPending() const { return m_distributionRequestsOut > 0; }
     // The four selection operations above (hide-zero flags kept) for this run and, when
     // second is another run's model, for that run too: both runs' work at once, then this
     // run's figures and the other's, in the order of the single calls; rangeStatisticsFinished
@@ -184,6 +201,7 @@ Q_SIGNALS:
     // dropped because a newer load replaced this run (false): either way nothing of that
     // request is still to come.
     void rangeStatisticsFinished(bool takenOver);
+    void distributionsPendingChanged();
 
 private:
     void handleSteeringFinished();
@@ -240,6 +258,27 @@ private:
     bool brakeAveragesMeasured() const;
     void publishImuRange(const RangeInputs &in);
     void publishDistributionsRange();
+    // The hide-zero arguments of the distribution requests, in their order (the range form
+    // has no external one); 1 sets a flag, 0 clears it, any other value keeps it.
+    struct HideZeros
+    {
+        int position, velocity, brakes, acc, gyro, strokeLength, ext;
+    };
+    void applyHideZeros(const HideZeros &flags);
+    // The two distribution requests, each as a task (request) or at once (computeNow).
+    enum Distributions { WholeRunDistributions, RangeDistributions, DistributionKinds };
+    // What the four public forms share: the flags, then the request or the computation.
+    void distributions(Distributions kind, const HideZeros &flags, bool task);
+    void requestDistributions(Distributions kind);
+    void computeDistributionsNow(Distributions kind);
+    // The pieces of a request, and the step that follows their take-over.
+    QVector<Functions::Prepared> distributionsWork(Distributions kind, const RangeInputs &in);
+    void publishDistributions(Distributions kind);
+    QVector<Functions::Prepared> wholeRunDistributionWork();
+    void publishWholeRunDistributions();
+    // Changes whenever the suspension or the brake series are taken over (a zero, a leverage
+    // fit, a read): figures computed from the series before are stale.
+    quint64 seriesGeneration() const;
     // An empty series the model answers for a column it has no run for.
     SeriesRef series(int column) const;
 
@@ -275,6 +314,10 @@ private:
     // Counts the single range operations (the leverage fit runs them on its worker): a pending
     // range task whose figures one of them has since rewritten is asked again, not applied.
     std::atomic<quint64> m_rangeWrites{0};
+    // GUI thread: the number of the last request of each distribution kind (a blocking one
+    // counts too), and the requests whose task has not ended yet.
+    std::array<quint64, DistributionKinds> m_distributionSerial{};
+    int m_distributionRequestsOut = 0;
     RunData *m_runData = nullptr;
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits; // getBestFitsPerQuarter's

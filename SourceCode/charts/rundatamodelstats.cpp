@@ -383,6 +383,8 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     const quint64 otherEpoch = other ? epochOf(other) : 0;
     const quint64 writes = m_rangeWrites.load();
     const quint64 otherWrites = other ? other->m_rangeWrites.load() : 0;
+    const quint64 generation = seriesGeneration();
+    const quint64 otherGeneration = other ? other->seriesGeneration() : 0;
     auto pieces = std::make_shared<QVector<Functions::Prepared>>(rangeWork(in));
     const int own = pieces->size();
     if (other)
@@ -390,14 +392,16 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
 
     // On the GUI thread: each run's results only while its request and its load are the last.
     const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own, epochOf, writes,
-                           otherWrites, task](const std::vector<Functions::TakeOver> &steps) {
+                           otherWrites, generation, otherGeneration, task](const std::vector<Functions::TakeOver> &steps) {
         if (serial != m_rangeSerial)
             return; // a newer request follows
         const bool current = epoch == epochOf(this);
-        // The selection, the travel type or a single operation changed the figures' inputs while
-        // the task ran: its figures are stale, so the request is made again with today's.
+        // The selection, the travel type, a single operation or a rewrite of the series (a zero
+        // set just before the request) changed the figures' inputs while the task ran: its
+        // figures are stale, so the request is made again with today's.
         if (task && current &&
             (m_rangeWrites.load() != writes || (other && other->m_rangeWrites.load() != otherWrites) ||
+             generation != seriesGeneration() || (other && other->seriesGeneration() != otherGeneration) ||
              !(in == RangeInputs::current()))) {
             rangeStatistics(other, true);
             return;
@@ -698,22 +702,47 @@ void RunDataModel::publishImuRange(const RangeInputs &in)
 // ---------------------------------------------------------------------------------------
 // Distributions
 
+void RunDataModel::applyHideZeros(const HideZeros &flags)
+{
+    RunData &d = *m_runData;
+    AccelerationDistribution *acc = d.accelerationDistribution();
+    applyHideZero(flags.position, d.positionDistribution(), &PositionDistribution::setHideZero);
+    applyHideZero(flags.velocity, d.velocityDistribution(), &VelocityDistribution::setHideZero);
+    applyHideZero(flags.brakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
+    applyHideZero(flags.acc, acc, &AccelerationDistribution::setHideZero);
+    applyHideZero(flags.gyro, d.gyroDistribution(), &GyroDistribution::setHideZero);
+    applyHideZero(flags.strokeLength, d.strokeLength(), &StrokeLength::setHideZero);
+    applyHideZero(flags.ext, acc, &AccelerationDistribution::setHideZeroExt);
+}
+
 void RunDataModel::updatePositionDistributionRange(int hideZero, int hideZeroV, int hideZeroBrakes,
                                                    int hideZeroAccDist, int hideZeroGyroDist,
                                                    int hideZeroStrokeLengthDist)
 {
+    distributions(RangeDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2},
+                  true);
+}
+
+void RunDataModel::updatePositionDistributionRangeNow(int hideZero, int hideZeroV, int hideZeroBrakes,
+                                                      int hideZeroAccDist, int hideZeroGyroDist,
+                                                      int hideZeroStrokeLengthDist)
+{
+    distributions(RangeDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist, 2},
+                  false);
+}
+
+void RunDataModel::distributions(Distributions kind, const HideZeros &flags, bool task)
+{
     ++m_rangeWrites;
     if (!m_runData)
         return;
-    RunData &d = *m_runData;
-    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
-    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
-    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
-    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
-    applyHideZero(hideZeroAccDist, d.accelerationDistribution(), &AccelerationDistribution::setHideZero);
-    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
-    runAllNow(distributionWork(RangeInputs::current()));
-    publishDistributionsRange();
+    applyHideZeros(flags);
+    if (task)
+        requestDistributions(kind);
+    else
+        computeDistributionsNow(kind);
 }
 
 QVector<Functions::Prepared> RunDataModel::distributionWork(const RangeInputs &in)
@@ -769,42 +798,133 @@ void RunDataModel::updatePositionDistribution(int hideZero, int hideZeroV, int h
                                               int hideZeroGyroDist, int hideZeroStrokeLengthDist,
                                               int hideZeroExtAccDist)
 {
-    ++m_rangeWrites;
-    if (!m_runData)
-        return;
-    // The whole-run figures under way are older than these: they are not taken over.
-    for (quint64 &serial : m_wholeRunSerial)
-        ++serial;
+    distributions(WholeRunDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
+                   hideZeroExtAccDist},
+                  true);
+}
+
+void RunDataModel::updatePositionDistributionNow(int hideZero, int hideZeroV, int hideZeroBrakes, int hideZeroAccDist,
+                                                 int hideZeroGyroDist, int hideZeroStrokeLengthDist,
+                                                 int hideZeroExtAccDist)
+{
+    distributions(WholeRunDistributions,
+                  {hideZero, hideZeroV, hideZeroBrakes, hideZeroAccDist, hideZeroGyroDist, hideZeroStrokeLengthDist,
+                   hideZeroExtAccDist},
+                  false);
+}
+
+QVector<Functions::Prepared> RunDataModel::wholeRunDistributionWork()
+{
     RunData &d = *m_runData;
     AccelerationDistribution *acc = d.accelerationDistribution();
-    applyHideZero(hideZero, d.positionDistribution(), &PositionDistribution::setHideZero);
-    applyHideZero(hideZeroV, d.velocityDistribution(), &VelocityDistribution::setHideZero);
-    applyHideZero(hideZeroBrakes, d.brakesDistribution(), &BrakesDistribution::setHideZero);
-    applyHideZero(hideZeroAccDist, acc, &AccelerationDistribution::setHideZero);
-    applyHideZero(hideZeroGyroDist, d.gyroDistribution(), &GyroDistribution::setHideZero);
-    applyHideZero(hideZeroStrokeLengthDist, d.strokeLength(), &StrokeLength::setHideZero);
-    applyHideZero(hideZeroExtAccDist, acc, &AccelerationDistribution::setHideZeroExt);
-
-    d.positionDistribution()->compute();
-    d.velocityDistribution()->compute();
-    d.speedDistribution()->computeGpsSpeedDistribution();
-    d.speedDistribution()->computeSensorSpeedDistribution();
-    d.brakesDistribution()->compute();
-    acc->computeImu();
-    d.gyroDistribution()->compute();
+    QVector<Functions::Prepared> pieces = {
+        d.positionDistribution()->prepareRun(),
+        d.velocityDistribution()->prepareRun(),
+        d.speedDistribution()->prepareGpsSpeedDistribution(),
+        d.speedDistribution()->prepareSensorSpeedDistribution(),
+        d.brakesDistribution()->prepareRun(),
+        acc->prepareImu(),
+        d.gyroDistribution()->prepareRun(),
+    };
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     if (charts->anyExtAcc100g())
-        acc->computeExt100g(0);
+        pieces.append(acc->prepareExt100g());
     if (charts->anyExtAcc200g())
-        acc->computeExt200g(0);
-    d.incrementalCharts()->computeSuspensionIncrements();
-    d.strokeLength()->compute();
-    d.fastFourierTransform()->updateFastFourierTransform();
+        pieces.append(acc->prepareExt200g());
+    pieces.append(d.strokeLength()->prepareRun());
+    return pieces;
+}
 
+void RunDataModel::publishWholeRunDistributions()
+{
+    RunData &d = *m_runData;
+    d.incrementalCharts()->computeSuspensionIncrements();
+    d.fastFourierTransform()->updateFastFourierTransform();
     refreshPositionExtent();
     refreshVelocityExtent();
     refreshSpeedExtent();
     refreshBrakesExtent();
     refreshAccExtent();
     refreshGyroExtent();
+}
+
+QVector<Functions::Prepared> RunDataModel::distributionsWork(Distributions kind, const RangeInputs &in)
+{
+    if (kind == WholeRunDistributions) {
+        // The whole-run figures the sensor objects' ends started are older than these: they
+        // are not taken over.
+        for (quint64 &serial : m_wholeRunSerial)
+            ++serial;
+        return wholeRunDistributionWork();
+    }
+    return distributionWork(in);
+}
+
+void RunDataModel::publishDistributions(Distributions kind)
+{
+    if (kind == WholeRunDistributions)
+        publishWholeRunDistributions();
+    else
+        publishDistributionsRange();
+}
+
+void RunDataModel::computeDistributionsNow(Distributions kind)
+{
+    // A task still under way is older than these figures: it is not taken over.
+    ++m_distributionSerial[size_t(kind)];
+    runAllNow(distributionsWork(kind, RangeInputs::current()));
+    publishDistributions(kind);
+}
+
+quint64 RunDataModel::seriesGeneration() const
+{
+    if (!m_runData)
+        return 0;
+    return m_runData->suspensionData()->passesTakenOver() + m_runData->brakesData()->passesTakenOver();
+}
+
+void RunDataModel::requestDistributions(Distributions kind)
+{
+    const size_t k = size_t(kind);
+    const quint64 serial = ++m_distributionSerial[k];
+    const RangeInputs in = RangeInputs::current();
+    const QVector<Functions::Prepared> pieces = distributionsWork(kind, in);
+    // What makes the figures stale while the task runs: a sensor's own whole-run figures asked
+    // for since (after a zero), rewritten series, a moved selection.
+    const std::array<quint64, WholeRunCount> handlers = m_wholeRunSerial;
+    const quint64 generation = seriesGeneration();
+    // Ends once, by its take-over step or, when a newer load drops that, after it.
+    const auto ended = std::make_shared<bool>(false);
+    const auto end = [this, ended] {
+        if (*ended)
+            return;
+        *ended = true;
+        if (--m_distributionRequestsOut == 0)
+            Q_EMIT distributionsPendingChanged();
+    };
+    if (m_distributionRequestsOut++ == 0)
+        Q_EMIT distributionsPendingChanged();
+    m_runData->runCalculation([this, kind, k, serial, in, pieces, handlers, generation, end]() -> Functions::TakeOver {
+        const std::vector<Functions::TakeOver> steps = computeSideBySide(pieces);
+        return [this, kind, k, serial, in, steps, handlers, generation, end] {
+            if (serial == m_distributionSerial[k]) {
+                const bool stale = generation != seriesGeneration() ||
+                                   (kind == WholeRunDistributions ? handlers != m_wholeRunSerial
+                                                                  : !(in == RangeInputs::current()));
+                if (stale) {
+                    // Asked again before this one ends, so the figures stay pending throughout.
+                    requestDistributions(kind);
+                } else {
+                    for (const Functions::TakeOver &step : steps) {
+                        if (step)
+                            step();
+                    }
+                    publishDistributions(kind);
+                }
+            }
+            end();
+        };
+    });
+    m_runData->afterCalculations(end);
 }

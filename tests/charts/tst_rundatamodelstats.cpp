@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -293,7 +294,7 @@ class TestRunDataModelStats : public QObject
         m->updateSuspensionsInfo();
         m->updateBrakesUsage();
         m->updateIMUAverages();
-        m->updatePositionDistributionRange();
+        m->updatePositionDistributionRangeNow();
     }
 
     static void setExternalFlags(bool on)
@@ -311,7 +312,7 @@ class TestRunDataModelStats : public QObject
         model()->updateSuspensionsInfo();
         model()->updateBrakesUsage();
         model()->updateIMUAverages();
-        model()->updatePositionDistributionRange();
+        model()->updatePositionDistributionRangeNow();
     }
 
     // The seven hide-zero flags, in the order of updatePositionDistribution's arguments.
@@ -344,6 +345,51 @@ class TestRunDataModelStats : public QObject
         return finished.count() == 1 && finished.at(0).at(0).toBool();
     }
 
+    // Waits until every calculation of the run, and those their take-overs start, is taken over.
+    bool settle()
+    {
+        bool done = false;
+        main()->afterCalculations([&done] { done = true; });
+        const bool settled = QTest::qWaitFor([&] { return done; }, 60000);
+        main()->waitForTasks();
+        QCoreApplication::processEvents();
+        return settled;
+    }
+
+    // A zero set (true) or removed (false) by `zero`, and the window's statistics over 0.1..0.6
+    // asked for right after it while the pool is held: they are the figures of the series after
+    // the zero, as the blocking operations give them once it is in. seriesKept, when given,
+    // tells while the pool is held that the zero has not rewritten the series yet.
+    void zeroThenRangeFigures(const std::function<void(bool)> &zero, const std::function<bool()> &seriesKept = {})
+    {
+        TestRun::select(0.1, 0.6);
+        refreshEach(model());
+        const Figures before = figuresOf(model());
+        zero(true);
+        QVERIFY(settle());
+        refreshEach(model());
+        const Figures expected = figuresOf(model());
+        QVERIFY(!differenceOf(before, expected).isEmpty());
+        zero(false);
+        QVERIFY(settle());
+        refreshEach(model());
+        QCOMPARE(differenceOf(before, figuresOf(model())), QString());
+
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        {
+            BusyPool busy;
+            zero(true);
+            if (seriesKept)
+                QVERIFY(seriesKept());
+            model()->startRangeStatistics();
+            QVERIFY(lastRequestTakenOver(busy, finished));
+        }
+        QVERIFY(settle());
+        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
+        zero(false);
+        QVERIFY(settle());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -352,6 +398,12 @@ private Q_SLOTS:
         m_files.insert("mtb", write("mtb", "v3-mtb"));
         m_files.insert("car", write("car", "v3-car"));
         m_files.insert("calderun", write("calderun", "calderun"));
+        // A unit without header calibrations: the brake zero set by hand is the one used.
+        jolgen::RunSpec analog = jolgen::preset("v2-mtb");
+        analog.samples = 30000; // long enough for the brakes to be pulled
+        analog.signal = jolgen::Signal::Ride;
+        analog.samplingMode = QStringLiteral("ANALOG");
+        m_files.insert("mtb-analog", jolgen::writeFixture(m_dir.path(), "mtb-analog", analog));
         jolgen::RunSpec other = jolgen::preset("v3-mtb");
         other.samples = 6000;
         other.signal = jolgen::Signal::Ride;
@@ -612,8 +664,8 @@ private Q_SLOTS:
         model()->setExternalAcc100gPositiveAvg1(7.0);
         model()->setExternalAcc200gNegativeAvg8(7.0);
         Q_EMIT main()->accelerometerData()->notifyFinishAccCalculation();
-        model()->updatePositionDistribution();
-        model()->updatePositionDistributionRange();
+        model()->updatePositionDistributionNow();
+        model()->updatePositionDistributionRangeNow();
         model()->updateIMUAverages();
         QCOMPARE(columnValues(model(), F::ExternalAcc100gDistribution1), Vec{42.0});
         QCOMPARE(columnValues(model(), F::SelectionExternalAcc200gDistribution1), Vec{43.0});
@@ -734,28 +786,52 @@ private Q_SLOTS:
         QCOMPARE(model()->frontBrakeMax(), -7.0);
     }
 
+    // The flags are set when the request is made, in the task form too.
+    void hideZeroArgumentsAreTriState_data()
+    {
+        QTest::addColumn<bool>("task");
+        QTest::newRow("blocking") << false;
+        QTest::newRow("task") << true;
+    }
     void hideZeroArgumentsAreTriState()
     {
+        QFETCH(bool, task);
         QVERIFY(open("mtb"));
-        model()->updatePositionDistribution(1, 1, 1, 1, 1, 1, 1);
+        RunDataModel *m = model();
+        const auto whole = [m, task](int a, int b = 2, int c = 2, int d = 2, int e = 2, int f = 2, int g = 2) {
+            if (task)
+                m->updatePositionDistribution(a, b, c, d, e, f, g);
+            else
+                m->updatePositionDistributionNow(a, b, c, d, e, f, g);
+        };
+        const auto range = [m, task](int a = 2, int b = 2, int c = 2, int d = 2, int e = 2, int f = 2) {
+            if (task)
+                m->updatePositionDistributionRange(a, b, c, d, e, f);
+            else
+                m->updatePositionDistributionRangeNow(a, b, c, d, e, f);
+        };
+        whole(1, 1, 1, 1, 1, 1, 1);
         QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
-        model()->updatePositionDistributionRange();
+        QCOMPARE(m->distributionsPending(), task);
+        range();
         QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
-        model()->updatePositionDistribution();
+        whole(2);
         QCOMPARE(hideZeroFlags(), QVector<bool>(7, true));
-        model()->updatePositionDistribution(0, 0, 0, 0, 0, 0, 0);
+        whole(0, 0, 0, 0, 0, 0, 0);
         QCOMPARE(hideZeroFlags(), QVector<bool>(7, false));
-        model()->updatePositionDistribution(1);
+        whole(1);
         QCOMPARE(hideZeroFlags(), QVector<bool>({true, false, false, false, false, false, false}));
         // The range operation has no argument for the external flag.
-        model()->updatePositionDistributionRange(2, 1, 2, 2, 1, 3);
+        range(2, 1, 2, 2, 1, 3);
         QCOMPARE(hideZeroFlags(), QVector<bool>({true, true, false, false, true, false, false}));
-        model()->updatePositionDistributionRange(0, 0, 0, 0, 0, 0);
+        range(0, 0, 0, 0, 0, 0);
         QCOMPARE(hideZeroFlags(), QVector<bool>(7, false));
         // From QML, with fewer arguments and booleans in their place.
-        QVERIFY(QMetaObject::invokeMethod(model(), "updatePositionDistribution", Q_ARG(int, 2), Q_ARG(int, 1)));
+        QVERIFY(QMetaObject::invokeMethod(m, "updatePositionDistribution", Q_ARG(int, 2), Q_ARG(int, 1)));
         QCOMPARE(hideZeroFlags(), QVector<bool>({false, true, false, false, false, false, false}));
-        model()->updatePositionDistribution(0, 0);
+        whole(0, 0);
+        QTRY_VERIFY(!m->distributionsPending());
+        QVERIFY(settle());
     }
 
     void sameSelectionTwiceSignalsNothing()
@@ -777,16 +853,16 @@ private Q_SLOTS:
     void selectionLeavesTheExtentsAndTheSpeedExtent()
     {
         QVERIFY(open("mtb"));
-        model()->updatePositionDistribution();
+        model()->updatePositionDistributionNow();
         const QPointF position = model()->positionDistMinMax();
         QVERIFY(position != RunModelStatistics::Defaults::positionDistMinMax);
         model()->setSpeedDistMinMax(QPointF(-3, -3));
         TestRun::select(0.3, 0.35);
-        model()->updatePositionDistributionRange();
+        model()->updatePositionDistributionRangeNow();
         QCOMPARE(model()->speedDistMinMax(), QPointF(-3, -3));
         QCOMPARE(model()->positionDistMinMax(), position);
         // The whole-run refresh covers both speed distributions again.
-        model()->updatePositionDistribution();
+        model()->updatePositionDistributionNow();
         const Vec &gps = columnValues(model(), F::SpeedDistribution_Gps);
         const Vec &sensor = columnValues(model(), F::SpeedDistribution1_Sensor);
         QVERIFY(!gps.isEmpty() || !sensor.isEmpty());
@@ -806,7 +882,7 @@ private Q_SLOTS:
         for (int column : {F::PressureDistribution1_Selection, F::PressureDistribution2_Selection})
             writable(model(), column).clear();
         TestRun::select(0.2, 0.8);
-        model()->updatePositionDistributionRange();
+        model()->updatePositionDistributionRangeNow();
         for (int column : {F::PressureDistribution1_Selection, F::PressureDistribution2_Selection}) {
             const Vec &selection = columnValues(model(), column);
             QCOMPARE(selection.size(), 100);
@@ -821,7 +897,7 @@ private Q_SLOTS:
         QVERIFY(open("mtb"));
         TestRun::select(0.1, 0.6);
         selectionRefresh();
-        model()->updatePositionDistribution();
+        model()->updatePositionDistributionNow();
         const QVariantList expected = {model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
                                        model()->positionDistMinMax()};
         model()->setSusp2VelocityMax(-1.0);
@@ -833,8 +909,8 @@ private Q_SLOTS:
         QtConcurrent::run([this] {
             model()->updateSusp2VelocityMax();
             model()->updateSuspensionsInfo();
-            model()->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);
-            model()->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
+            model()->updatePositionDistributionNow(2, 2, 2, 2, 2, 2, 2);
+            model()->updatePositionDistributionRangeNow(2, 2, 2, 2, 2, 2);
         }).waitForFinished();
         disconnect(model(), &RunDataModel::susp2VelocityMaxChanged, this, nullptr);
         QVERIFY(emitter); // the pool's thread, or this one when the wait ran the task itself
@@ -967,7 +1043,7 @@ private Q_SLOTS:
                                                            : SuspensionTravel_NS::Suspension);
             refreshEach(model());
             const int flag = changed ? hide : 0;
-            model()->updatePositionDistributionRange(flag, flag, flag, flag, flag, flag);
+            model()->updatePositionDistributionRangeNow(flag, flag, flag, flag, flag, flag);
         };
         enter(true);
         const Figures expected = figuresOf(model());
@@ -984,7 +1060,7 @@ private Q_SLOTS:
                 ui()->setSuspTravelType(SuspensionTravel_NS::Wheel);
                 model()->updateSuspensionsInfo();
             } else if (change == 1) {
-                model()->updatePositionDistributionRange(1, 1, 1, 1, 1, 1);
+                model()->updatePositionDistributionRangeNow(1, 1, 1, 1, 1, 1);
             } else {
                 TestRun::select(0.2, 0.5);
             }
@@ -992,7 +1068,7 @@ private Q_SLOTS:
         }
         QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
         QCOMPARE(histograms(), expectedHistograms);
-        model()->updatePositionDistributionRange(0, 0, 0, 0, 0, 0);
+        model()->updatePositionDistributionRangeNow(0, 0, 0, 0, 0, 0);
     }
 
     // A sensor object's end returns on the GUI thread at once, whatever holds the pool: the
@@ -1057,7 +1133,7 @@ private Q_SLOTS:
         QCOMPARE(events.first(), QStringLiteral("read"));
         // Every distribution of the new run is in place when its load ends.
         const QVector<Vec> loaded = columnsOf(model());
-        model()->updatePositionDistribution();
+        model()->updatePositionDistributionNow();
         main()->pressureDistribution()->compute();
         QCOMPARE(differingColumn(loaded, columnsOf(model())), -1);
     }
@@ -1126,6 +1202,117 @@ private Q_SLOTS:
         QCOMPARE(finished, QVector<bool>{false});
         QCOMPARE(differenceOf(before, atFinish), QString());
         QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 60000));
+    }
+    // A zero set from a chart, then the window's statistics asked for at once (the zero menu
+    // does both): the figures are those of the travel after the zero, not the one before.
+    void suspensionZeroTheRangeFiguresFollow()
+    {
+        QVERIFY(open("mtb"));
+        SuspensionData *suspension = main()->suspensionData();
+        zeroThenRangeFigures([suspension](bool set) { suspension->setSuspFromRelativeX(0, set ? 0.3 : -1.0); });
+    }
+
+    // Distribution requests made while the pool is held, each with other flags: whichever
+    // order their tasks return in, the figures are the last request's, and the requests are
+    // pending until then.
+    void distributionRequestsEndWithTheLastOnesFigures_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<QVector<int>>("flags");
+        // One pool thread runs the tasks in the order they were asked for; the whole pool runs
+        // them side by side, so either may return first.
+        QTest::newRow("one thread, older returns first") << 1 << QVector<int>{1, 0};
+        QTest::newRow("side by side") << 0 << QVector<int>{1, 0};
+        QTest::newRow("three, the first's flags again last") << 0 << QVector<int>{0, 1, 0};
+    }
+    void distributionRequestsEndWithTheLastOnesFigures()
+    {
+        QFETCH(int, threads);
+        QFETCH(QVector<int>, flags);
+        QVERIFY(open("mtb"));
+        TestRun::select(0.2, 0.7);
+        const auto blocking = [this](int f) {
+            model()->updatePositionDistributionNow(f, f, f, f, f, f, f);
+            model()->updatePositionDistributionRangeNow();
+        };
+        blocking(flags.last());
+        const Figures expected = figuresOf(model());
+        blocking(1 - flags.last());
+        QVERIFY(!differenceOf(expected, figuresOf(model())).isEmpty());
+        const Figures before = figuresOf(model());
+
+        QSignalSpy pending(model(), &RunDataModel::distributionsPendingChanged);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int kept = pool->maxThreadCount();
+        if (threads > 0)
+            pool->setMaxThreadCount(threads);
+        {
+            BusyPool busy;
+            for (int f : flags) {
+                model()->updatePositionDistribution(f, f, f, f, f, f, f);
+                model()->updatePositionDistributionRange();
+            }
+            QVERIFY(model()->distributionsPending());
+            QCoreApplication::processEvents();
+            QCOMPARE(differenceOf(before, figuresOf(model())), QString());
+            busy.release();
+            QTRY_VERIFY_WITH_TIMEOUT(!model()->distributionsPending(), 60000);
+        }
+        pool->setMaxThreadCount(kept);
+        QVERIFY(settle());
+        QCOMPARE(pending.count(), 2);
+        QCOMPARE(differenceOf(expected, figuresOf(model())), QString());
+        model()->updatePositionDistributionNow(0, 0, 0, 0, 0, 0, 0);
+    }
+
+    // A newer load of the run while requested distributions wait for the pool: they are never
+    // taken over, the request ends, and the new run's figures are its own.
+    void newerLoadDropsPendingDistributions()
+    {
+        QVERIFY(open("mtb"));
+        RunController *controller = main()->controller();
+        QueuedSpy done(controller, &RunController::allCalculationsFinished);
+        {
+            BusyPool busy;
+            model()->updatePositionDistribution(1, 1, 1, 1, 1, 1, 1);
+            model()->updatePositionDistributionRange();
+            QVERIFY(model()->distributionsPending());
+            Jol::instance()->openRun(QUrl::fromLocalFile(m_files.value("mtb-other")));
+            busy.release();
+            QVERIFY(QTest::qWaitFor([&] { return done.count() > 0; }, 60000));
+        }
+        QTRY_VERIFY(!model()->distributionsPending());
+        QVERIFY(settle());
+        // Every distribution is the new run's, with the flags the request set.
+        const QVector<Vec> loaded = columnsOf(model());
+        model()->updatePositionDistributionNow();
+        main()->pressureDistribution()->compute();
+        QCOMPARE(differingColumn(loaded, columnsOf(model())), -1);
+        model()->updatePositionDistributionNow(0, 0, 0, 0, 0, 0, 0);
+    }
+
+    // The brake zero is a task of the run, as the suspension zero: set while the pool is held,
+    // the series are still the old ones; the window's statistics asked for at once are those
+    // of the series after the zero.
+    void brakeZeroIsATaskTheRangeFiguresFollow()
+    {
+        QVERIFY(open("mtb-analog"));
+        BrakesData *brakes = main()->brakesData();
+        // The zero where the front brake is pulled hardest, away from its rest, set on the
+        // whole run.
+        const Vec raw = brakes->brakeRaw(0).toVector();
+        const int pulled = int(std::max_element(raw.begin(), raw.end()) - raw.begin());
+        QVERIFY(raw[pulled] != *std::min_element(raw.begin(), raw.end()));
+        const double x = (pulled + 0.5) / raw.size();
+        const Vec front = brakes->brakeChart(0).toVector();
+        zeroThenRangeFigures(
+            [brakes, x](bool set) {
+                TestRun::select(0.0, 1.0);
+                brakes->setFBrakeFromRelativeX(set ? x : -1.0);
+                TestRun::select(0.1, 0.6);
+            },
+            [brakes, front] { return brakes->brakeChart(0).toVector() == front; });
+        QCOMPARE(brakes->manualFrontIndex(), -1);
     }
 };
 

@@ -366,7 +366,12 @@ void TestReleasedSeries::failedReadGivesRunBack()
         QCOMPARE(data->suspensionData()->manualZeroIndex(0), n / 3);
         QTRY_COMPARE_WITH_TIMEOUT(zeroed.count(), 1, 120000);
     }
-    data->brakesData()->setFBrakeFromRelativeX(0.4);
+    {
+        // The brake zero is a task of the run, as the suspension's.
+        QueuedSpy converted(data->brakesData(), &BrakesData::notifyFinishBrakesCalculation);
+        data->brakesData()->setFBrakeFromRelativeX(0.4);
+        QTRY_COMPARE_WITH_TIMEOUT(converted.count(), 1, 120000);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!data->fastFourierTransform()->computing(), 120000);
     const double brakeZero = data->brakesData()->manualFBrakeMin();
     const QJsonObject statistics = inspect::wholeRunStatistics(*data);
@@ -498,7 +503,9 @@ void TestReleasedSeries::timeBasesShareTheStoreTime()
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     BrakesData *brakes = mainData()->brakesData();
+    QueuedSpy converted(brakes, &BrakesData::notifyFinishBrakesCalculation);
     brakes->setFBrakeFromRelativeX(0.4);
+    QTRY_COMPARE_WITH_TIMEOUT(converted.count(), 1, 120000);
     failure = check("after a brake zero");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }

@@ -256,7 +256,9 @@ TestCase {
             return v
         }
         var shown = velocity()
+        // A task of the run: its figures are in once it is no longer pending.
         ctx.page.jolModel.updatePositionDistribution(2, 1)
+        tryVerify(function () { return !ctx.page.jolModel.distributionsPending })
         var hidden = velocity()
         verify(JSON.stringify(shown) !== JSON.stringify(hidden), "the velocity flag shows in its bins")
 
@@ -267,19 +269,20 @@ TestCase {
         compare(UiLogic.strokeLengthDistHideZeros, true)
         configureSpy.wait()
         compare(configureSpy.signalArguments[0][0], "hide_zero_strokeLength")
-        tryCompare(JolSM, "activeState", "idle")
+        tryVerify(function () { return JolSM.activeState === "idle" && !ctx.page.jolModel.distributionsPending })
         compare(JSON.stringify(velocity()), JSON.stringify(hidden))
         whole.updateAgregate()
         for (var i = 0; i < center.length; ++i)
             compare(whole.getValueAt(center[i]), 0)
 
         ctx.page.jolModel.updatePositionDistribution(2, 0)
+        tryVerify(function () { return !ctx.page.jolModel.distributionsPending })
         compare(JSON.stringify(velocity()), JSON.stringify(shown))
         configureSpy.clear()
         mouseClick(Fixture.byName(stroke, "hideZerosButton"))
         compare(UiLogic.strokeLengthDistHideZeros, false)
         configureSpy.wait()
-        tryCompare(JolSM, "activeState", "idle")
+        tryVerify(function () { return JolSM.activeState === "idle" && !ctx.page.jolModel.distributionsPending })
         compare(JSON.stringify(velocity()), JSON.stringify(shown))
         var sum = 0
         for (i = 0; i < center.length; ++i)

@@ -731,8 +731,11 @@ TestCase {
         compare(tool.checked, true)
         endConfigurationSpy.wait(5000)
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
-        compare(configured.count, 1)
+        // Twice: the flip's own configuration, and again once the distributions it asked for
+        // (tasks of the run) are taken over, so that the charts show them.
+        compare(configured.count, 2)
         compare(configured.signalArguments[0][0], data.name)
+        compare(configured.signalArguments[1][0], data.name)
         compare(bins.map(function (b) { return columnValue(data.column, b) }), bins.map(function () { return 0 }))
         compare(bins.map(function (b) { return columnValue(data.selection, b) }), bins.map(function () { return 0 }))
         compare(columnValue(data.column, bins[bins.length - 1] + 1), nextBin)

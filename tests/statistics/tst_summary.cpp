@@ -389,7 +389,12 @@ private Q_SLOTS:
         const double quarterFront = d->section(0)->brakeTotalTime();
         const double quarterDuration = d->totalRunTime();
 
-        run->brakesData()->setFBrakeFromRelativeX(0.5);
+        {
+            // The conversion is a task of the run: its end reports the brakes again.
+            QueuedSpy converted(run->brakesData(), &BrakesData::notifyFinishBrakesCalculation);
+            run->brakesData()->setFBrakeFromRelativeX(0.5);
+            QTRY_COMPARE(converted.count(), 1);
+        }
         const double afterZeroFront = d->section(0)->brakeTotalTime();
         const double afterZeroRear = d->section(1)->brakeTotalTime();
         const Expected whole = expectedOver(run, 0.0, 1.0);
@@ -402,7 +407,9 @@ private Q_SLOTS:
         summary->updateCalcs();
         const Expected quarter = expectedOver(run, 0.25, 0.5);
         QCOMPARE(d->section(0)->brakeTotalTime(), quarter.frontBrakeTotal);
+        QueuedSpy reset(run->brakesData(), &BrakesData::notifyFinishBrakesCalculation);
         run->brakesData()->setFBrakeFromRelativeX(-1.0);
+        QTRY_COMPARE(reset.count(), 1);
         summary->toggleSyncSelection();
     }
 

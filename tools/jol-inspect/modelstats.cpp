@@ -24,7 +24,7 @@ QJsonObject modelStatistics(RunData &data)
     model->updateSuspensionsInfo();
     model->updateBrakesUsage();
     model->updateIMUAverages();
-    model->updatePositionDistributionRange();
+    model->updatePositionDistributionRangeNow();
 
     QJsonObject out;
     const QMetaObject &meta = RunModelStatistics::staticMetaObject;

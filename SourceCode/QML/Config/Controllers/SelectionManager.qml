@@ -55,22 +55,56 @@ QtObject {
     // while the pool works and drops no other cycle started meanwhile. A request made while
     // another is pending replaces it: the model drops the older figures and announces only the
     // last, so the last selection always completes and repaints.
+    // The distributions a configuration asks for (hide zeros, accuracy) are tasks of each run
+    // too: the figures wait for them, and the configuration that asked runs again once they are
+    // in, so that its charts show them.
     property bool _mainPending: false
     property bool _compPending: false
-    readonly property bool _figuresPending: _mainPending || _compPending
+    readonly property bool _distributionsPending: (jolModel ? jolModel.distributionsPending : false)
+                                                  || (jolModel2 ? jolModel2.distributionsPending : false)
+    readonly property bool _figuresPending: _mainPending || _compPending || _distributionsPending
+    // What runs once the figures are in: the selection cycle after range statistics, the
+    // configuration (by name) that rendered while distributions were pending.
+    property bool _selectionOwed: false
+    property bool _configurationOwed: false
+    property string _owedConfiguration: ""
+    property bool _configuring: false
+    property string _configurationName: ""
 
     readonly property Connections _mainFinished: Connections {
         target: selecMgr.jolModel
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._mainPending = false
+            selecMgr._selectionOwed = true
             selecMgr._figuresIn()
         }
+        function onDistributionsPendingChanged() { selecMgr._figuresIn() }
     }
     readonly property Connections _compFinished: Connections {
         target: selecMgr.jolModel2
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._compPending = false
+            selecMgr._selectionOwed = true
             selecMgr._figuresIn()
+        }
+        function onDistributionsPendingChanged() { selecMgr._figuresIn() }
+    }
+    readonly property Connections _configurations: Connections {
+        target: selecMgr._program.jolSM
+        function onActiveStateChanged() {
+            var machine = selecMgr._program.jolSM
+            if (machine.activeState === "configuring") {
+                selecMgr._configuring = true
+                selecMgr._configurationName = machine.configurationName
+            } else if (machine.activeState === "rendering" && selecMgr._configuring) {
+                selecMgr._configuring = false
+                if (selecMgr._distributionsPendingNow()) {
+                    selecMgr._configurationOwed = true
+                    selecMgr._owedConfiguration = selecMgr._configurationName
+                }
+            } else {
+                selecMgr._configuring = false
+            }
         }
     }
 
@@ -120,11 +154,29 @@ QtObject {
         updateModelsRanges(true)
     }
 
+    // Read from the models, not through the bindings: called from their own change signals.
+    function _distributionsPendingNow() {
+        return (jolModel ? jolModel.distributionsPending : false) || (jolModel2 ? jolModel2.distributionsPending : false)
+    }
+    function _pendingNow() {
+        return _mainPending || _compPending || _distributionsPendingNow()
+    }
+
     // The figures of a request are in the models (or were dropped for a newer load, whose own
     // reset follows). While the other run's are still pending, the range waits for them too.
     function _figuresIn() {
-        if (!_figuresPending)
+        if (_pendingNow())
+            return
+        if (_selectionOwed) {
+            _selectionOwed = false
             _selectionCycle()
+        }
+        if (_configurationOwed) {
+            _configurationOwed = false
+            _program.jolSM.configurationName = _owedConfiguration
+            _program.jolSM.startConfiguration()
+            _program.jolSM.endConfiguration()
+        }
     }
 
     // The views take the range the figures were made for and the charts repaint.
