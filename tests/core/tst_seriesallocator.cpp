@@ -148,7 +148,7 @@ private Q_SLOTS:
             SeriesAllocator::release(block);
         }
         // The owning form gives the same blocks back when it goes.
-        SeriesAllocator::OwnBlock owned(size_t(bytes));
+        SeriesAllocator::OwnBlock owned{size_t(bytes)};
         QVERIFY(!owned.isNull());
         QCOMPARE(quintptr(owned.as<char>()) % SeriesAllocator::BlockAlignment, quintptr(0));
         SeriesAllocator::OwnBlock moved = std::move(owned);
