@@ -49,7 +49,8 @@ constexpr int WindowStretch = 1 << 16;
 
 // Fresh memory costs a page fault per page on first touch, on some machines as much as the
 // transform itself: buffers made ready ahead have their pages touched in stretches of this
-// many bytes, on whichever pool threads are free.
+// many bytes, on whichever pool threads are free. The series allocator has asked for large
+// pages for them already.
 constexpr size_t PageBytes = 4096;
 constexpr size_t TouchStretch = size_t(1) << 22;
 
@@ -58,9 +59,6 @@ void touchPages(Functions::Jobs &jobs, void *data, size_t bytes, const std::atom
     char *const base = static_cast<char *>(data);
     if (!base)
         return;
-    // FFTW's aligned blocks bypass the allocator that asks for large pages: asked here, before
-    // the first touch, a whole-run buffer faults in a few dozen large pages.
-    SeriesAllocator::adviseLargePages(base, bytes);
     for (size_t from = 0; from < bytes; from += TouchStretch) {
         const size_t to = std::min(bytes, from + TouchStretch);
         jobs.emplace_back([base, from, to, stopped] {
@@ -97,6 +95,31 @@ HookSlot &inFlightHook()
     static HookSlot slot;
     return slot;
 }
+
+// A transform's two buffers, from the series allocator: a whole-run transform's are tens of
+// megabytes, which go back to the system (or to the next run's series) whole. Their alignment
+// is the same for every length, so a plan made on one pair runs on any other. A batch hands
+// them from one transform to the next of the same length: memory fresh from the system costs
+// about as much to touch as the transform takes.
+class TransformBuffers
+{
+public:
+    explicit TransformBuffers(int n)
+        : m_n(n)
+        , m_in(size_t(n) * sizeof(double))
+        , m_out(size_t(n / 2 + 1) * sizeof(fftw_complex))
+    {
+    }
+    int length() const { return m_n; }
+    bool allocated() const { return !m_in.isNull() && !m_out.isNull(); }
+    double *in() const { return m_in.as<double>(); }
+    fftw_complex *out() const { return m_out.as<fftw_complex>(); }
+
+private:
+    int m_n;
+    SeriesAllocator::OwnBlock m_in;
+    SeriesAllocator::OwnBlock m_out;
+};
 
 // A plan of FFTW's for one length, destroyed under the planner's lock once nobody holds it.
 class TransformPlan
@@ -150,11 +173,10 @@ public:
             QMutexLocker planner(&plannerLock());
             if (std::shared_ptr<const TransformPlan> kept = find(n))
                 return kept;
-            double *in = fftw_alloc_real(size_t(n));
-            fftw_complex *out = fftw_alloc_complex(size_t(n / 2 + 1));
-            const fftw_plan plan = in && out ? fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE) : nullptr;
-            fftw_free(in);
-            fftw_free(out);
+            // Scratch of the transforms' own alignment (the planner does not write it).
+            const TransformBuffers scratch(n);
+            const fftw_plan plan =
+                scratch.allocated() ? fftw_plan_dft_r2c_1d(n, scratch.in(), scratch.out(), FFTW_ESTIMATE) : nullptr;
             if (!plan)
                 return nullptr;
             made = std::make_shared<const TransformPlan>(n, plan);
@@ -229,16 +251,17 @@ private:
 };
 
 // What the transforms of one length share, made once for all of them: the plan (kept across
-// batches by the plan cache) and the Hann window with its sum. The plan is made on scratch
-// arrays of FFTW's alignment, which every transform's own buffers have, and executed on those
-// buffers (thread-safe).
+// batches by the plan cache) and the Hann window with its sum (in the series allocator's
+// memory: a whole run's window is as long as its series). The plan is made on scratch arrays
+// of the alignment every transform's own buffers have, and executed on those buffers
+// (thread-safe).
 class TransformShape
 {
 public:
     explicit TransformShape(int n)
         : m_n(n)
         , m_bins(n / 2 + 1)
-        , m_window(new (std::nothrow) double[size_t(n)])
+        , m_window(size_t(n) * sizeof(double))
     {
     }
     TransformShape(const TransformShape &) = delete;
@@ -249,34 +272,35 @@ public:
     // The plan needs no samples.
     void plan()
     {
-        if (m_window)
+        if (!m_window.isNull())
             m_plan = PlanCache::instance().plan(m_n);
     }
     // Window values from..to - 1; parts may be filled at once on several threads.
     void fillWindow(int from, int to)
     {
         const double last = double(m_n - 1);
-        double *w = m_window.get();
+        double *w = m_window.as<double>();
         for (int i = from; i < to; ++i)
             w[i] = 0.5 * (1.0 - std::cos(6.283185307179586 * double(i) / last));
     }
     // Once the whole window is filled: its sum, added in index order.
     void sumWindow()
     {
+        const double *w = m_window.as<double>();
         double sum = 0.0;
         for (int i = 0; i < m_n; ++i)
-            sum += m_window[size_t(i)];
+            sum += w[i];
         m_windowSum = sum;
     }
     bool ready() const { return m_plan != nullptr; }
     fftw_plan fftwPlan() const { return m_plan->get(); }
-    const double *window() const { return m_window.get(); }
+    const double *window() const { return m_window.as<double>(); }
     double windowSum() const { return m_windowSum; }
 
 private:
     const int m_n;
     const int m_bins;
-    std::unique_ptr<double[]> m_window;
+    SeriesAllocator::OwnBlock m_window;
     std::shared_ptr<const TransformPlan> m_plan;
     double m_windowSum = 0.0;
 };
@@ -342,27 +366,11 @@ private:
     std::vector<std::unique_ptr<TransformShape>> m_shapes;
 };
 
-// A transform's two buffers, handed from one transform to the next of the same length: memory
-// fresh from the system costs about as much to touch as the transform takes.
-struct TransformBuffers
-{
-    int n = 0;
-    double *in = nullptr;
-    fftw_complex *out = nullptr;
-};
-
 // The buffers of a batch: as many sets as transforms run at once, freed with the batch.
 class BufferShelf
 {
 public:
     BufferShelf() = default;
-    ~BufferShelf()
-    {
-        for (const TransformBuffers &buffers : m_all) {
-            fftw_free(buffers.in);
-            fftw_free(buffers.out);
-        }
-    }
     BufferShelf(const BufferShelf &) = delete;
     BufferShelf &operator=(const BufferShelf &) = delete;
 
@@ -371,35 +379,35 @@ public:
     {
         const int bins = n / 2 + 1;
         for (int k = 0; k < sets; ++k) {
-            const TransformBuffers buffers{n, fftw_alloc_real(size_t(n)), fftw_alloc_complex(size_t(bins))};
-            m_all.push_back(buffers);
-            if (!buffers.in || !buffers.out)
+            m_all.push_back(std::make_unique<TransformBuffers>(n));
+            TransformBuffers *buffers = m_all.back().get();
+            if (!buffers->allocated())
                 continue;
             m_free.push_back(buffers);
-            touchPages(jobs, buffers.in, size_t(n) * sizeof(double), stopped);
-            touchPages(jobs, buffers.out, size_t(bins) * sizeof(fftw_complex), stopped);
+            touchPages(jobs, buffers->in(), size_t(n) * sizeof(double), stopped);
+            touchPages(jobs, buffers->out(), size_t(bins) * sizeof(fftw_complex), stopped);
         }
     }
-    // A free set of that length, or a new one (null buffers when they could not be had).
-    TransformBuffers take(const TransformShape &shape)
+    // A free set of that length, or a new one (not allocated() when it could not be had).
+    TransformBuffers *take(const TransformShape &shape)
     {
         {
             QMutexLocker lock(&m_mutex);
             for (size_t k = 0; k < m_free.size(); ++k) {
-                if (m_free[k].n == shape.length()) {
-                    const TransformBuffers buffers = m_free[k];
+                if (m_free[k]->length() == shape.length()) {
+                    TransformBuffers *buffers = m_free[k];
                     m_free.erase(m_free.begin() + std::ptrdiff_t(k));
                     return buffers;
                 }
             }
         }
-        TransformBuffers buffers{shape.length(), fftw_alloc_real(size_t(shape.length())),
-                                 fftw_alloc_complex(size_t(shape.bins()))};
+        auto buffers = std::make_unique<TransformBuffers>(shape.length());
+        TransformBuffers *taken = buffers.get();
         QMutexLocker lock(&m_mutex);
-        m_all.push_back(buffers);
-        return buffers;
+        m_all.push_back(std::move(buffers));
+        return taken;
     }
-    void putBack(const TransformBuffers &buffers)
+    void putBack(TransformBuffers *buffers)
     {
         QMutexLocker lock(&m_mutex);
         m_free.push_back(buffers);
@@ -407,8 +415,8 @@ public:
 
 private:
     QMutex m_mutex;
-    std::vector<TransformBuffers> m_all;
-    std::vector<TransformBuffers> m_free;
+    std::vector<std::unique_ptr<TransformBuffers>> m_all;
+    std::vector<TransformBuffers *> m_free;
 };
 
 // One amplitude spectrum in its stages, on buffers taken from the shelf until it ends: the
@@ -429,14 +437,14 @@ public:
     Transform(const Transform &) = delete;
     Transform &operator=(const Transform &) = delete;
 
-    bool allocated() const { return m_buffers.in && m_buffers.out; }
+    bool allocated() const { return m_buffers->allocated(); }
 
     // The samples times the window. They are not read once it returns.
     void window(const double *samples)
     {
         const int n = m_shape.length();
         const double *w = m_shape.window();
-        double *in = m_buffers.in;
+        double *in = m_buffers->in();
         for (int i = 0; i < n && !stop();) {
             for (const int end = std::min(n, i + WindowStretch); i < end; ++i)
                 in[i] = w[i] * samples[i];
@@ -448,12 +456,12 @@ public:
     {
         if (!allocated() || stop())
             return {};
-        fftw_execute_dft_r2c(m_shape.fftwPlan(), m_buffers.in, m_buffers.out);
+        fftw_execute_dft_r2c(m_shape.fftwPlan(), m_buffers->in(), m_buffers->out());
         if (stop())
             return {};
         const int bins = m_shape.bins();
         const double windowSum = m_shape.windowSum();
-        const fftw_complex *out = m_buffers.out;
+        const fftw_complex *out = m_buffers->out();
         if (spectrum.size() != bins)
             spectrum = SeriesVector::toWrite(bins);
         double *value = spectrum.data();
@@ -471,7 +479,7 @@ private:
     const TransformShape &m_shape;
     BufferShelf &m_shelf;
     const std::atomic<bool> *const m_stopped;
-    const TransformBuffers m_buffers;
+    TransformBuffers *const m_buffers;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "charts/chartvalues.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchartitem.h"
+#include "charts/seriesimage.h"
 #include "core/cppuilogic.h"
 
 #include <QFontMetrics>
@@ -557,7 +558,7 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     }
     m_paintedFrom = PaintedFrom();
     if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
-        m_plotImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
+        m_plotImage = seriesImage(imageSize, QImage::Format_ARGB32_Premultiplied);
     m_plotImage.fill(Qt::transparent);
     if (m_plotImage.isNull()) {
         m_drawPending = false;

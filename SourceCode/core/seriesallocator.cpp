@@ -31,6 +31,7 @@ BlockShelf &shelf()
 std::atomic<int> g_keepers{0};
 std::atomic<uint64_t> g_reused{0};
 std::atomic<uint64_t> g_advised{0};
+std::atomic<uint64_t> g_handedOut{0};
 
 void poison(const BlockShelf::Block &block)
 {
@@ -79,14 +80,9 @@ BlockShelf::Block fromShelf(size_t bytes)
 
 namespace SeriesAllocator {
 
-Block allocate(size_t bytes)
+namespace {
+Block large(size_t bytes)
 {
-    if (bytes == 0)
-        return {};
-    if (bytes < LargeBlock) {
-        void *data = std::malloc(bytes);
-        return data ? Block{data, bytes} : Block{};
-    }
     const BlockShelf::Block kept = fromShelf(bytes);
     if (kept.data)
         return {kept.data, kept.bytes};
@@ -97,6 +93,25 @@ Block allocate(size_t bytes)
         return {};
     adviseLargePages(data, mapped);
     return {data, mapped};
+}
+} // namespace
+
+Block allocate(size_t bytes)
+{
+    if (bytes == 0)
+        return {};
+    Block block;
+    if (bytes < LargeBlock) {
+        // Mappings start on a page; a small block is asked for on a cache line.
+        void *data = nullptr;
+        if (posix_memalign(&data, BlockAlignment, bytes) == 0)
+            block = {data, bytes};
+    } else {
+        block = large(bytes);
+    }
+    if (block.data)
+        g_handedOut.fetch_add(1, std::memory_order_relaxed);
+    return block;
 }
 
 void release(Block block)
@@ -158,6 +173,7 @@ Counts counts()
     c.keptBlocks = shelf().count();
     c.reused = g_reused.load();
     c.advised = g_advised.load();
+    c.handedOut = g_handedOut.load();
     return c;
 }
 

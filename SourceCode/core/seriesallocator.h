@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // Memory of whole-run series, for the types that hold them (SeriesBuffer). An hour-long run's
 // series are tens of megabytes each, and on a virtual machine every 4 KiB page faulted in
@@ -18,6 +19,9 @@ namespace SeriesAllocator {
 
 // Blocks of at least this many bytes are mappings of their own.
 constexpr size_t LargeBlock = size_t(1) << 20;
+// Every block starts on a cache line, small ones too: vectorised code (FFTW's plans among it)
+// reads such blocks alike whatever their size.
+constexpr size_t BlockAlignment = 64;
 
 struct Block
 {
@@ -46,7 +50,40 @@ struct Counts
     int keptBlocks = 0;
     uint64_t reused = 0; // large blocks handed out again from the kept ones
     uint64_t advised = 0; // large-page advice the kernel accepted
+    uint64_t handedOut = 0; // blocks allocate() gave, of every size
 };
 Counts counts();
+
+// A block one holder owns alone (a computation's scratch), given back when it goes.
+class OwnBlock
+{
+public:
+    OwnBlock() = default;
+    // Null data when the memory cannot be had.
+    explicit OwnBlock(size_t bytes)
+        : m_block(allocate(bytes))
+    {
+    }
+    OwnBlock(OwnBlock &&other) noexcept
+        : m_block(std::exchange(other.m_block, Block{}))
+    {
+    }
+    OwnBlock &operator=(OwnBlock other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~OwnBlock() { release(m_block); }
+
+    template <class T>
+    T *as() const
+    {
+        return static_cast<T *>(m_block.data);
+    }
+    bool isNull() const { return m_block.data == nullptr; }
+
+private:
+    Block m_block;
+};
 
 } // namespace SeriesAllocator

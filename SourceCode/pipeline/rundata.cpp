@@ -35,26 +35,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-// Whole-run series still held in plain vectors (tens of megabytes each) go through malloc.
-// glibc raises its mapping threshold each time such a block is freed, after which the next
-// run's vectors land in the arenas, where a closed run's memory stays with the process and
-// every re-open grows it (showing the spectra, then re-opening, grew the resident size by
-// hundreds of megabytes a time). A fixed threshold keeps every large block a mapping of its
-// own, which goes back to the system when freed.
-void keepLargeBlocksMapped()
-{
-#ifdef __GLIBC__
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
-    Q_UNUSED(once);
-#endif
-}
-} // namespace
-
 void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
@@ -82,7 +62,6 @@ void RunData::setTableMaker(TableMaker maker)
 RunData::RunData(QObject *parent)
     : QObject(parent)
 {
-    keepLargeBlocksMapped();
     // Creation order matters: later constructors connect to earlier siblings.
     m_controller = new RunController(this, this);
     m_gpsData = new GpsData(this, this);

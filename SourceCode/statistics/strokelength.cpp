@@ -259,8 +259,9 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
     }
 
     // The series is read in place: the turning points of the range, shifted to run indices. A
-    // travel held in another form (mm read from percent) is read as doubles meanwhile.
-    const QVector<double> doubles = p.travel.doubles() ? QVector<double>() : p.travel.toVector();
+    // travel held in another form (mm read from percent) is read as doubles meanwhile, in a
+    // copy as long as the run: the series allocator's, which gives it back whole.
+    const SeriesVector doubles = p.travel.doubles() ? SeriesVector() : p.travel.toSeries();
     const double *x = p.travel.doubles() ? p.travel.doubles() : doubles.constData();
     const double *v = p.velocity.constData();
     QVector<int> peaks;

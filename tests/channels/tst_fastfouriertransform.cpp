@@ -13,6 +13,7 @@
 #include "run/runheader.h"
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
+#include "support/keptblocks.h"
 #include "support/mainrun.h"
 #include "support/samebits.h"
 
@@ -218,6 +219,40 @@ private Q_SLOTS:
                                  i == 3 ? plainPlanSpectrum(longer.constData(), n + 1) : want));
             }
         }
+    }
+
+    // The window and the transform's two buffers are blocks of the series allocator, given back
+    // to it when the spectrum is done (long ones kept, as while a read replaces a run); the
+    // spectrum is the same.
+    void workBuffersAreTheAllocatorsBlocks_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("small blocks") << 1000 << false;
+        QTest::newRow("odd length, small blocks") << 65537 << false;
+        QTest::newRow("long: large blocks") << 200003 << true;
+    }
+    void workBuffersAreTheAllocatorsBlocks()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, large);
+        const Series x = randomSeries(n, unsigned(n) * 3u);
+        Series spectrum;
+        SeriesAllocator::Counts before, after;
+        {
+            KeptBlocks keep;
+            before = SeriesAllocator::counts();
+            spectrum = FastFourierTransform::amplitudeSpectrum(x.constData(), n);
+            after = SeriesAllocator::counts();
+        }
+        // The window, the input, the output and the spectrum (the plan's scratch, when it is
+        // made now, besides).
+        QVERIFY2(after.handedOut - before.handedOut >= 4, qPrintable(QString::number(after.handedOut - before.handedOut)));
+        if (large)
+            QVERIFY2(after.keptBlocks - before.keptBlocks >= 3, qPrintable(QString::number(after.keptBlocks)));
+        else
+            QCOMPARE(after.keptBlocks, before.keptBlocks);
+        QVERIFY(sameBits(spectrum, plainPlanSpectrum(x.constData(), n)));
     }
 
     void constantInput_data()

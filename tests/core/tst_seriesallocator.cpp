@@ -127,6 +127,35 @@ private Q_SLOTS:
         QCOMPARE(SeriesAllocator::counts().keptBlocks, 0);
     }
 
+    // Every block starts on a cache line, whatever its size, fresh or handed out again.
+    void blocksAreAligned_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        for (const qint64 bytes : {qint64(1), qint64(7), qint64(63), qint64(64), qint64(1000), 8 * MiB / 8 - 1,
+                                   8 * MiB / 8, 3 * MiB + 5})
+            QTest::newRow(qPrintable(QString::number(bytes))) << bytes;
+    }
+    void blocksAreAligned()
+    {
+        QFETCH(qint64, bytes);
+        Keeping keep;
+        for (int round = 0; round < 2; ++round) {
+            const SeriesAllocator::Block block = SeriesAllocator::allocate(size_t(bytes));
+            QVERIFY(block.data);
+            QCOMPARE(quintptr(block.data) % SeriesAllocator::BlockAlignment, quintptr(0));
+            QVERIFY(block.bytes >= size_t(bytes));
+            std::memset(block.data, 0x3c, block.bytes);
+            SeriesAllocator::release(block);
+        }
+        // The owning form gives the same blocks back when it goes.
+        SeriesAllocator::OwnBlock owned{size_t(bytes)};
+        QVERIFY(!owned.isNull());
+        QCOMPARE(quintptr(owned.as<char>()) % SeriesAllocator::BlockAlignment, quintptr(0));
+        SeriesAllocator::OwnBlock moved = std::move(owned);
+        QVERIFY(owned.isNull());
+        QVERIFY(!moved.isNull());
+    }
+
     void keptBlocksGoBackAfterTheRead()
     {
         const qint16 *kept = nullptr;

@@ -2,6 +2,7 @@
 #include "familytable.h"
 #include "literalhistogram.h"
 #include "support/appfixture.h"
+#include "support/keptblocks.h"
 #include "support/samebits.h"
 
 #include "channels/suspensiondata.h"
@@ -536,6 +537,42 @@ private Q_SLOTS:
             QCOMPARE(x.first(), -160.0);
             QCOMPARE(x[1] - x[0], fine ? 3.2 : 16.0);
         }
+    }
+
+    // A travel in mm read from the percent one is searched in a copy of doubles as long as the
+    // run: a block of the series allocator (given back to it, so kept while a read replaces a
+    // run), with the same figures as that travel held as plain doubles.
+    void strokesOfADerivedTravelReadACopyInSeriesMemory()
+    {
+        constexpr int Length = 200001; // more than a large block of doubles
+        run()->header()->setSuspCount(1);
+        ui()->setSuspTravelUnit(Millim);
+        susp().travelPercent[0] = mixedSeries(Length, 0, 100, 5, 7);
+        susp().velocity[0] = mixedSeries(Length, -4000, 4000, 50, 8);
+        susp().velocityTime[0] = ramp(Length);
+        const StoredSeries derived = StoredSeries::scaled(StoredSeries(susp().travelPercent[0]), 160.0, 100.0);
+        QVERIFY(!derived.doubles());
+        StrokeLength *s = run()->strokeLength();
+
+        susp().travelMm[0] = StoredSeries(derived.toSeries());
+        s->compute();
+        const QVector<double> lengths = s->strokeLengths(0);
+        const QVector<double> dist = s->strokeLengthDist(0);
+        const QVector<double> deep = s->deepStrokeDist(0);
+        QVERIFY(lengths.size() > 1000);
+
+        susp().travelMm[0] = derived;
+        {
+            KeptBlocks keep;
+            const SeriesAllocator::Counts before = SeriesAllocator::counts();
+            s->compute();
+            const SeriesAllocator::Counts after = SeriesAllocator::counts();
+            QCOMPARE(after.keptBlocks - before.keptBlocks, 1);
+            QVERIFY(after.keptBytes - before.keptBytes >= size_t(Length) * sizeof(double));
+        }
+        QVERIFY(sameBits(s->strokeLengths(0), lengths));
+        QVERIFY(sameBits(s->strokeLengthDist(0), dist));
+        QVERIFY(sameBits(s->deepStrokeDist(0), deep));
     }
 
     // Whole run and selection over long mixed series: the histogram of the strokes found, in
