@@ -160,8 +160,8 @@ public Q_SLOTS:
 
     // Least-squares line (slope, intercept) through the cells of rows startPosition to
     // endPosition - 1 of two columns, over all rows, one half by the sign of y or one quadrant.
-    // The line over all rows is kept as the quadrant lines are (below): the scatter asks for
-    // the whole run's line again at every selection.
+    // The line over all rows and the two half lines are kept as the quadrant lines are
+    // (below): the scatters ask for the whole run's lines again at every selection.
     QPointF getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const;
     QPointF getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
                                         bool isTopHalf = true) const;
@@ -261,6 +261,13 @@ private:
     // The four quadrant lines over rows [startPosition, endPosition) of the two readers.
     static QVariantList quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
                                      int endPosition);
+    // The top (y >= 0) and bottom (y < 0) half lines, likewise.
+    static QVariantList halfLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                  int endPosition);
+    // One line per group of rows, group(x, y) in [0, Groups) or -1 for none, in two walks.
+    template <int Groups, typename Group>
+    static QVariantList groupLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                   int endPosition, Group group);
     // The lines `kept` holds when they were found from the same cells, else those of fit(xs, ys),
     // then kept.
     template <typename Fit>
@@ -279,4 +286,5 @@ private:
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits; // getBestFitsPerQuarter's
     mutable KeptFits m_keptLine; // getBestFitForColumns'
+    mutable KeptFits m_keptHalves; // getBestFitForColumnsPerHalf's, both halves
 };
