@@ -152,30 +152,39 @@ public:
     // last clear() (one comes before the first point). Counts it.
     bool take(const QPointF &point, int limit);
     void clear();
-    // The pixel (y * width + x) the engine paints the point on, -1 when the point is off the
-    // device or not a number (left to the engine).
-    qint64 pixelOf(const QPointF &point) const
+    // Where the engine puts a point: the device's size and the shift of the transform. Loops
+    // over many points take a copy of their own, so that what they write cannot be taken to
+    // change it and it stays in registers.
+    struct Grid
     {
-        const double x = point.x() + m_dx;
-        const double y = point.y() + m_dy;
-        if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
-            return -1;
-        return qint64(qRound(y)) * m_width + qRound(x);
-    }
+        double dx = 0.0;
+        double dy = 0.0;
+        int width = 0;
+        int height = 0;
+        // The pixel (y * width + x) the engine paints the point on, -1 when the point is off
+        // the device or not a number (left to the engine).
+        qint64 pixelOf(const QPointF &point) const
+        {
+            const double x = point.x() + dx;
+            const double y = point.y() + dy;
+            if (!(x > -0.5 && x < width - 0.5 && y > -0.5 && y < height - 0.5))
+                return -1;
+            return qint64(qRound(y)) * width + qRound(x);
+        }
+    };
+    const Grid &grid() const { return m_grid; }
+    qint64 pixelOf(const QPointF &point) const { return m_grid.pixelOf(point); }
     // A point the engine paints on pixel `pixel` (one pixelOf gave).
     QPointF pointOn(qint64 pixel) const
     {
-        return QPointF(double(pixel % m_width) - m_dx, double(pixel / m_width) - m_dy);
+        return QPointF(double(pixel % m_grid.width) - m_grid.dx, double(pixel / m_grid.width) - m_grid.dy);
     }
-    qint64 pixels() const { return qint64(m_width) * m_height; }
+    qint64 pixels() const { return qint64(m_grid.width) * m_grid.height; }
 
 private:
     bool m_active = false;
     QPainter::RenderHints m_hints;
-    double m_dx = 0.0;
-    double m_dy = 0.0;
-    int m_width = 0;
-    int m_height = 0;
+    Grid m_grid;
     std::vector<quint8> m_hits;
 };
 
