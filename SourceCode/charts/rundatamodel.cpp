@@ -46,7 +46,7 @@ RunDataModel::RunDataModel(RunData *parent)
     connect(this, &QAbstractItemModel::layoutChanged, this, [this] {
         m_keptFits = KeptFits();
         m_keptLine = KeptFits();
-        m_keptHalves = KeptFits();
+        m_keptHalves.fill(KeptFits());
     });
     if (!parent)
         return;
@@ -388,7 +388,7 @@ QPointF RunDataModel::bestFit(int xColumn, int yColumn, int startPosition, int e
 
 QPointF RunDataModel::getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
-    const QVariantList line = keptFits(m_keptLine, xColumn, yColumn, startPosition, endPosition,
+    const QVariantList line = keptFits(&m_keptLine, 1, xColumn, yColumn, startPosition, endPosition,
                                        [&](const ColumnReader &, const ColumnReader &) {
                                            return QVariantList{bestFit(xColumn, yColumn, startPosition, endPosition,
                                                                        [](double, double) { return true; })};
@@ -400,8 +400,9 @@ QPointF RunDataModel::getBestFitForColumnsPerHalf(int xColumn, int yColumn, int 
                                                   bool isTopHalf) const
 {
     // Both halves come from one walk and are kept: the balance view asks for the top and the
-    // bottom line at every selection.
-    const QVariantList lines = keptFits(m_keptHalves, xColumn, yColumn, startPosition, endPosition,
+    // bottom line of two pairs of columns at every selection.
+    const QVariantList lines = keptFits(m_keptHalves.data(), int(m_keptHalves.size()), xColumn, yColumn,
+                                        startPosition, endPosition,
                                         [&](const ColumnReader &xs, const ColumnReader &ys) {
                                             return halfLines(xs, ys, startPosition, endPosition);
                                         });
@@ -417,8 +418,8 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
 }
 
 template <typename Fit>
-QVariantList RunDataModel::keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
-                                    Fit fit) const
+QVariantList RunDataModel::keptFits(KeptFits *kept, int slots, int xColumn, int yColumn, int startPosition,
+                                    int endPosition, Fit fit) const
 {
     const ColumnReader xs = reader(xColumn);
     const ColumnReader ys = reader(yColumn);
@@ -428,18 +429,34 @@ QVariantList RunDataModel::keptFits(KeptFits &kept, int xColumn, int yColumn, in
     const StoredSeries xSeries = xs.m_series.shared();
     const StoredSeries ySeries = ys.m_series.shared();
     const bool keepable = !xs.m_series.isNull() && !ys.m_series.isNull();
-    if (keepable && kept.valid && kept.key == key && kept.x.isSharedWith(xSeries) && kept.y.isSharedWith(ySeries))
-        return kept.lines;
+    // Fresh lines replace those of the same columns (their data changed), else the least
+    // recently used ones.
+    KeptFits *replaced = kept;
+    bool sameColumns = false;
+    for (KeptFits *k = kept; k != kept + slots; ++k) {
+        if (keepable && k->valid && k->key == key && k->x.isSharedWith(xSeries) && k->y.isSharedWith(ySeries)) {
+            k->used = ++m_fitsUsed;
+            return k->lines;
+        }
+        if (sameColumns)
+            continue;
+        if (k->valid && k->key.at(0) == xColumn && k->key.at(1) == yColumn) {
+            replaced = k;
+            sameColumns = true;
+        } else if (k->used < replaced->used) {
+            replaced = k;
+        }
+    }
     const QVariantList lines = fit(xs, ys);
-    kept = KeptFits();
+    *replaced = KeptFits();
     if (keepable)
-        kept = {xSeries, ySeries, key, lines, true};
+        *replaced = {xSeries, ySeries, key, lines, true, ++m_fitsUsed};
     return lines;
 }
 
 QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
-    return keptFits(m_keptFits, xColumn, yColumn, startPosition, endPosition,
+    return keptFits(&m_keptFits, 1, xColumn, yColumn, startPosition, endPosition,
                     [&](const ColumnReader &xs, const ColumnReader &ys) {
                         return quarterLines(xs, ys, startPosition, endPosition);
                     });

@@ -257,6 +257,7 @@ private:
         QVector<int> key;
         QVariantList lines;
         bool valid = false;
+        quint64 used = 0; // when it was last found or handed out; 0 for never
     };
     // The four quadrant lines over rows [startPosition, endPosition) of the two readers.
     static QVariantList quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
@@ -268,10 +269,11 @@ private:
     template <int Groups, typename Group>
     static QVariantList groupLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
                                    int endPosition, Group group);
-    // The lines `kept` holds when they were found from the same cells, else those of fit(xs, ys),
-    // then kept.
+    // The lines one of the `slots` kept fits holds when they were found from the same cells,
+    // else those of fit(xs, ys), then kept in place of those of the same columns or of the
+    // least recently used ones.
     template <typename Fit>
-    QVariantList keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
+    QVariantList keptFits(KeptFits *kept, int slots, int xColumn, int yColumn, int startPosition, int endPosition,
                           Fit fit) const;
 
     int m_shiftValue = 0;
@@ -286,5 +288,7 @@ private:
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits; // getBestFitsPerQuarter's
     mutable KeptFits m_keptLine; // getBestFitForColumns'
-    mutable KeptFits m_keptHalves; // getBestFitForColumnsPerHalf's, both halves
+    // getBestFitForColumnsPerHalf's, both halves, for a few pairs of columns.
+    mutable std::array<KeptFits, 4> m_keptHalves;
+    mutable quint64 m_fitsUsed = 0;
 };

@@ -765,6 +765,22 @@ private Q_SLOTS:
             susp()->velocity[0] = x;
         } else if (change == QLatin1String("layout changed")) {
             Q_EMIT model()->layoutChanged();
+        } else if (change.startsWith(QLatin1String("other columns fitted"))) {
+            // Lines of other columns asked for in between, as the balance view asks for the
+            // front and the rear; four pairs outnumber the half lines kept.
+            const int pairs = change.endsWith(QLatin1String("four pairs")) ? 4 : 1;
+            for (int k = 1; k < 4; ++k) {
+                susp()->travelPercent[size_t(k)] = y;
+                susp()->velocity[size_t(k)] = x;
+            }
+            for (int pair = 0; pair < pairs; ++pair) {
+                const int xColumn = pair < 3 ? F::Suspension2 + pair : F::Suspension1;
+                const int yColumn = pair < 3 ? F::SuspensionVelocity2 + pair : F::SuspensionVelocity2;
+                model()->getBestFitForColumns(xColumn, yColumn, *start, *end);
+                model()->getBestFitForColumnsPerHalf(xColumn, yColumn, *start, *end, true);
+                model()->getBestFitForColumnsPerHalf(xColumn, yColumn, *start, *end, false);
+                model()->getBestFitsPerQuarter(xColumn, yColumn, *start, *end);
+            }
         }
     }
 
@@ -880,7 +896,8 @@ private Q_SLOTS:
             for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
                                        "velocity sample written in place", "NaN written in place", "shift",
                                        "time column shorter", "time column longer", "other window", "emptied",
-                                       "columns swapped", "layout changed"})
+                                       "columns swapped", "layout changed", "other columns fitted, one pair",
+                                       "other columns fitted, four pairs"})
                 row(change) << QString::fromLatin1(change) << 0 << 301 << int(part);
             row("nothing, odd window") << QStringLiteral("nothing") << 17 << 254 << int(part);
             row("nothing, rows past the columns") << QStringLiteral("nothing") << 250 << 333 << int(part);
@@ -909,7 +926,8 @@ private Q_SLOTS:
         // The changes above move the line of the part (the empty window excepted, and a half
         // whose rows a change leaves as they were): a kept line is not handed out for other data.
         const bool same = change == QLatin1String("nothing") || change == QLatin1String("time column longer")
-                          || change == QLatin1String("layout changed") || start == end;
+                          || change == QLatin1String("layout changed")
+                          || change.startsWith(QLatin1String("other columns fitted")) || start == end;
         if (fitPart == AllRows || same)
             QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0, same);
         QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0,
