@@ -758,6 +758,7 @@ struct PointBlock
     double x[PointsPerBlock];
     double y[PointsPerBlock];
     bool keep[PointsPerBlock];
+    qint64 pixel[PointsPerBlock]; // PixelHits::pixelOf of each
 };
 
 // blockOf(first, n, &block) writes the points of rows [first, first + n) (n at most
@@ -792,14 +793,14 @@ CountedPen countPen(const PixelHits &hits, int from, int to, int limit, const Bl
             const bool masked = blockOf(first, n, &block);
             // Fresh each block: the counts written below cannot be taken to change it.
             const PixelHits::Grid grid = hits.grid();
+            grid.pixelsOf(block.x, block.y, n, block.pixel);
             for (int k = 0; k < n; ++k) {
                 if (masked && !block.keep[k])
                     continue;
                 anyHere = true;
-                const QPointF point(block.x[k], block.y[k]);
-                const qint64 pixel = grid.pixelOf(point);
+                const qint64 pixel = block.pixel[k];
                 if (pixel < 0) {
-                    loose[size_t(s)].append(point);
+                    loose[size_t(s)].append(QPointF(block.x[k], block.y[k]));
                     continue;
                 }
                 quint8 &count = counts[size_t(pixel)];
@@ -884,7 +885,7 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
         const ColumnSpan &xSpan = xs.span();
         const ColumnSpan &ySpan = ys.span();
         const ColumnSpan &maskSpan = mask.span();
-        const auto pointOf = [&](int first, int n, PointBlock *block) {
+        const auto blockOf = [&](int first, int n, PointBlock *block) {
             xSpan.copyTo(first, n, block->x);
             ySpan.copyTo(first, n, block->y);
             for (int k = 0; k < n; ++k) {
@@ -903,9 +904,9 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
         // Kept from one picture to the next: fresh memory for every picture would cost more
         // than the counting it spreads.
         thread_local CountScratch scratch;
-        CountedPen before = countPen(hits, rows.first, b, seriesLimit, pointOf, &scratch);
-        const CountedPen yellow = countPen(hits, b, c, yellowLimit, pointOf, &scratch);
-        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, pointOf, &scratch);
+        CountedPen before = countPen(hits, rows.first, b, seriesLimit, blockOf, &scratch);
+        const CountedPen yellow = countPen(hits, b, c, yellowLimit, blockOf, &scratch);
+        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, blockOf, &scratch);
         // Without a highlighted point between them, the rows before and after are one run of
         // the series' pen.
         if (!yellow.any) {

@@ -171,6 +171,22 @@ public:
                 return -1;
             return qint64(qRound(y)) * width + qRound(x);
         }
+        // pixelOf of n points (x[k], y[k]) at once, in a loop without branches: on the device
+        // a coordinate is above -0.5, where qRound(v) is int(v + 0.5).
+        void pixelsOf(const double *xs, const double *ys, int n, qint64 *out) const
+        {
+            const double right = width - 0.5;
+            const double bottom = height - 0.5;
+            for (int k = 0; k < n; ++k) {
+                const double x = xs[k] + dx;
+                const double y = ys[k] + dy;
+                const bool on = (x > -0.5) & (x < right) & (y > -0.5) & (y < bottom);
+                // Off the device the coordinates are not converted (they may be out of int's range).
+                const double column = on ? x + 0.5 : 0.0;
+                const double row = on ? y + 0.5 : 0.0;
+                out[k] = on ? qint64(int(row)) * width + int(column) : -1;
+            }
+        }
     };
     const Grid &grid() const { return m_grid; }
     qint64 pixelOf(const QPointF &point) const { return m_grid.pixelOf(point); }

@@ -418,7 +418,7 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
 }
 
 template <typename Fit>
-QVariantList RunDataModel::keptFits(KeptFits *kept, int slots, int xColumn, int yColumn, int startPosition,
+QVariantList RunDataModel::keptFits(KeptFits *kept, int keptCount, int xColumn, int yColumn, int startPosition,
                                     int endPosition, Fit fit) const
 {
     const ColumnReader xs = reader(xColumn);
@@ -433,7 +433,7 @@ QVariantList RunDataModel::keptFits(KeptFits *kept, int slots, int xColumn, int 
     // recently used ones.
     KeptFits *replaced = kept;
     bool sameColumns = false;
-    for (KeptFits *k = kept; k != kept + slots; ++k) {
+    for (KeptFits *k = kept; k != kept + keptCount; ++k) {
         if (keepable && k->valid && k->key == key && k->x.isSharedWith(xSeries) && k->y.isSharedWith(ySeries)) {
             k->used = ++m_fitsUsed;
             return k->lines;

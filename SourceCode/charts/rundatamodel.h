@@ -269,11 +269,11 @@ private:
     template <int Groups, typename Group>
     static QVariantList groupLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
                                    int endPosition, Group group);
-    // The lines one of the `slots` kept fits holds when they were found from the same cells,
+    // The lines one of the `keptCount` kept fits holds when they were found from the same cells,
     // else those of fit(xs, ys), then kept in place of those of the same columns or of the
     // least recently used ones.
     template <typename Fit>
-    QVariantList keptFits(KeptFits *kept, int slots, int xColumn, int yColumn, int startPosition, int endPosition,
+    QVariantList keptFits(KeptFits *kept, int keptCount, int xColumn, int yColumn, int startPosition, int endPosition,
                           Fit fit) const;
 
     int m_shiftValue = 0;
