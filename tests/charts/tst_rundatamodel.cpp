@@ -49,6 +49,9 @@ using F = DataFields;
 namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Which of the kept lines a test asks for.
+enum FitPart { AllRows, TopHalf, BottomHalf };
+
 // The series behind a key, as the owners publish it, written down independently of the
 // model's own table. The tests write into the owners' series through them: the owners only
 // hand their results out read-only.
@@ -826,8 +829,6 @@ private Q_SLOTS:
         }
     }
 
-    // Which of the kept lines a test asks for.
-    enum FitPart { AllRows, TopHalf, BottomHalf };
     // The line as the literal way finds it: each cell through data(), two passes, the
     // operations of a least-squares fit in row order over the rows of the part (a half by the
     // sign of y, NaN in neither).
@@ -892,7 +893,9 @@ private Q_SLOTS:
         const std::pair<FitPart, const char *> parts[] = {
             {AllRows, "all rows"}, {TopHalf, "top half"}, {BottomHalf, "bottom half"}};
         for (const auto &[part, partName] : parts) {
-            const auto row = [&](const char *name) { return QTest::addRow("%s: %s", partName, name); };
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", partName, name);
+            };
             for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
                                        "velocity sample written in place", "NaN written in place", "shift",
                                        "time column shorter", "time column longer", "other window", "emptied",
