@@ -40,6 +40,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -116,6 +117,14 @@ double timedMs(const std::function<void()> &work)
     clock.start();
     work();
     return clock.nsecsElapsed() / 1e6;
+}
+
+// CPU time of every thread of the process so far, in ms: the pool's work counted too.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void reportRatio(benchmark::State &state, double literalMs, double ownMs)
@@ -230,8 +239,11 @@ void BM_LayoutScatter(benchmark::State &state)
     Chart c(JolChartItem::ScatteredPoints, Velocity, Acceleration, -200000, 200000);
     c.layOut();
     double ownMs = 0;
+    // The CPU a layout pass costs on all threads (the points are counted on the pool).
+    const double cpuBefore = processCpuMs();
     for (auto _ : state)
         ownMs = timedMs([&] { c.layOut(); });
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(state.iterations());
     const double literalMs = timedMs([&] {
         ChartOracle::paintSeries(c.chart,
                                  [&](QPainter *p) { ChartOracle::literalScatteredPoints(c.chart, c.item, p); });
@@ -239,6 +251,35 @@ void BM_LayoutScatter(benchmark::State &state)
     reportRatio(state, literalMs, ownMs);
 }
 BENCHMARK(BM_LayoutScatter)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The whole-run scatter of acceleration against velocity counted and painted afresh, as a
+// selection that moves the highlighted rows makes the layout pass do. Arg 0: no highlight, one
+// run of the series' pen; 1: a highlighted tenth of the run (three runs of pens). Counters:
+// cpu_ms, the CPU of all threads per recount (the rows are counted on the pool).
+void BM_ScatterRecount(benchmark::State &state)
+{
+    selectWindow(false);
+    Chart c(JolChartItem::ScatteredPoints, Velocity, Acceleration, -200000, 200000);
+    c.chart.setRangeBehavior(JolChart::HighlightRange);
+    if (state.range(0) == 1) {
+        const int rows = hourModel()->columnLimit(Velocity);
+        c.item->setSelectedRangeStart(int(rows * 0.3));
+        c.item->setSelectedRangeEnd(int(rows * 0.4));
+    }
+    c.layOut();
+    const auto recount = [&] {
+        benchmark::DoNotOptimize(
+            ChartOracle::paintSeries(c.chart, [&](QPainter *p) { c.chart.drawScatteredPoints(c.item, p); }));
+    };
+    recount();
+    double ownMs = 0;
+    const double cpuBefore = processCpuMs();
+    for (auto _ : state)
+        ownMs = timedMs(recount);
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(state.iterations());
+    state.counters["own_ms"] = ownMs;
+}
+BENCHMARK(BM_ScatterRecount)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The comparison tabs' scatter of both runs: velocity against travel of the main run and of a
 // comparison run of the same length (the hour model again, in the second run's colour).
@@ -257,8 +298,11 @@ void BM_LayoutScatterTwoRuns(benchmark::State &state)
     second->setChartColor(QColor(255, 160, 40, 60));
     c.layOut();
     double ownMs = 0;
+    // The CPU a layout pass costs on all threads (the points are counted on the pool).
+    const double cpuBefore = processCpuMs();
     for (auto _ : state)
         ownMs = timedMs([&] { c.layOut(); });
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(state.iterations());
     const double literalMs = timedMs([&] {
         ChartOracle::paintSeries(c.chart, [&](QPainter *p) {
             ChartOracle::literalScatteredPoints(c.chart, c.item, p);

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 class JolChart;
@@ -21,6 +23,29 @@ struct ColumnSpan
     int lo = 0;
     int hi = 0;
     double at(int row) const { return row >= lo && row < hi ? (base ? base[row] : series.at(row)) : 0.0; }
+    // Rows [from, from + n) written to out as at() reads them: a block read with one look at
+    // the form, for loops that would otherwise pay at()'s tests on every row.
+    void copyTo(int from, int n, double *out) const
+    {
+        const qint64 end = qint64(from) + qMax(n, 0);
+        const qint64 inFrom = qBound<qint64>(from, lo, end);
+        const qint64 inTo = qBound<qint64>(inFrom, hi, end);
+        std::fill(out, out + (inFrom - from), 0.0);
+        std::fill(out + (inTo - from), out + (end - from), 0.0);
+        if (inFrom == inTo)
+            return;
+        double *const into = out + (inFrom - from);
+        const int first = int(inFrom);
+        const int count = int(inTo - inFrom);
+        if (base) {
+            std::memcpy(into, base + first, size_t(count) * sizeof(double));
+            return;
+        }
+        series.read([&](auto r) {
+            for (int i = 0; i < count; ++i)
+                into[i] = r[first + i];
+        });
+    }
     // Calls f(reader) once with a reader of the series' form (r[row] is row `row` inside
     // [lo, hi)): loops over many rows look at the form once.
     template <class F>

@@ -335,10 +335,10 @@ PixelHits::PixelHits(const QPainter *painter)
         return;
     m_hints = painter->renderHints();
     // A shift only: the engine's mapping of a point is these two additions.
-    m_dx = painter->deviceTransform().dx();
-    m_dy = painter->deviceTransform().dy();
-    m_width = device->width();
-    m_height = device->height();
+    m_grid.dx = painter->deviceTransform().dx();
+    m_grid.dy = painter->deviceTransform().dy();
+    m_grid.width = device->width();
+    m_grid.height = device->height();
 }
 
 int PixelHits::settlesAfter(const QPen &pen) const
@@ -371,7 +371,7 @@ int PixelHits::settlesAfter(const QPen &pen) const
 void PixelHits::clear()
 {
     // Taken at the first clear: a scatter counted per pixel never takes points one by one.
-    m_hits.assign(size_t(m_width) * size_t(m_height), 0);
+    m_hits.assign(size_t(pixels()), 0);
 }
 
 bool PixelHits::take(const QPointF &point, int limit)
@@ -821,10 +821,23 @@ struct CountScratch
     }
 };
 
-// pointOf(row, &point) gives a row's point, or false for a row left out; it must be safe on
-// any thread. The rows are counted in slices on the pool beside the calling thread.
-template<typename PointOf>
-CountedPen countPen(const PixelHits &hits, int from, int to, int limit, const PointOf &pointOf,
+// The points of up to PointsPerBlock consecutive rows, in device units, and which of them a
+// mask keeps.
+constexpr int PointsPerBlock = 512;
+struct PointBlock
+{
+    double x[PointsPerBlock];
+    double y[PointsPerBlock];
+    bool keep[PointsPerBlock];
+    qint64 pixel[PointsPerBlock]; // PixelHits::pixelOf of each
+};
+
+// blockOf(first, n, &block) writes the points of rows [first, first + n) (n at most
+// PointsPerBlock) and returns whether block.keep tells which rows are left out (false: none
+// is); it must be safe on any thread. The rows are counted in slices on the pool beside the
+// calling thread, a block at a time.
+template<typename BlockOf>
+CountedPen countPen(const PixelHits &hits, int from, int to, int limit, const BlockOf &blockOf,
                     CountScratch *scratch)
 {
     CountedPen pen;
@@ -844,20 +857,29 @@ CountedPen countPen(const PixelHits &hits, int from, int to, int limit, const Po
             std::memset(counts, 0, pixels);
         const int a = from + int(qint64(rows) * s / slices);
         const int b = from + int(qint64(rows) * (s + 1) / slices);
-        QPointF point;
-        for (int i = a; i < b; ++i) {
-            if (!pointOf(i, &point))
-                continue;
-            any[size_t(s)] = 1;
-            const qint64 pixel = hits.pixelOf(point);
-            if (pixel < 0) {
-                loose[size_t(s)].append(point);
-                continue;
+        PointBlock block;
+        bool anyHere = false;
+        for (int first = a; first < b; first += PointsPerBlock) {
+            const int n = qMin(PointsPerBlock, b - first);
+            const bool masked = blockOf(first, n, &block);
+            // Fresh each block: the counts written below cannot be taken to change it.
+            const PixelHits::Grid grid = hits.grid();
+            grid.pixelsOf(block.x, block.y, n, block.pixel);
+            for (int k = 0; k < n; ++k) {
+                if (masked && !block.keep[k])
+                    continue;
+                anyHere = true;
+                const qint64 pixel = block.pixel[k];
+                if (pixel < 0) {
+                    loose[size_t(s)].append(QPointF(block.x[k], block.y[k]));
+                    continue;
+                }
+                quint8 &count = counts[size_t(pixel)];
+                if (count < limit)
+                    ++count;
             }
-            quint8 &count = counts[size_t(pixel)];
-            if (count < limit)
-                ++count;
         }
+        any[size_t(s)] = anyHere;
     });
     for (int s = 0; s < slices; ++s) {
         pen.any = pen.any || any[size_t(s)];
@@ -931,10 +953,21 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     // and each pixel painted as often as its points would paint it.
     if (seriesLimit >= 0 && (!canHighlight || yellowLimit >= 0) && xs.direct() && ys.direct()
         && (!masked || mask.direct())) {
-        const auto pointOf = [&](int i, QPointF *point) {
-            if (masked && mask(int(qint64(i) * maskSize / size)) <= 0.0)
+        const ColumnSpan &xSpan = xs.span();
+        const ColumnSpan &ySpan = ys.span();
+        const ColumnSpan &maskSpan = mask.span();
+        const auto blockOf = [&](int first, int n, PointBlock *block) {
+            xSpan.copyTo(first, n, block->x);
+            ySpan.copyTo(first, n, block->y);
+            for (int k = 0; k < n; ++k) {
+                block->x[k] = px(block->x[k]);
+                block->y[k] = py(block->y[k]);
+            }
+            if (!masked)
                 return false;
-            *point = QPointF(px(xs(i)), py(ys(i)));
+            // A mask cell that is not a number keeps its rows, as a test of <= 0 does.
+            for (int k = 0; k < n; ++k)
+                block->keep[k] = !(maskSpan.at(int(qint64(first + k) * maskSize / size)) <= 0.0);
             return true;
         };
         const int b = canHighlight ? int(qBound<qint64>(rows.first, qint64(S) + 1, rows.second)) : rows.second;
@@ -942,9 +975,9 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
         // Kept from one picture to the next: fresh memory for every picture would cost more
         // than the counting it spreads.
         thread_local CountScratch scratch;
-        CountedPen before = countPen(hits, rows.first, b, seriesLimit, pointOf, &scratch);
-        const CountedPen yellow = countPen(hits, b, c, yellowLimit, pointOf, &scratch);
-        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, pointOf, &scratch);
+        CountedPen before = countPen(hits, rows.first, b, seriesLimit, blockOf, &scratch);
+        const CountedPen yellow = countPen(hits, b, c, yellowLimit, blockOf, &scratch);
+        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, blockOf, &scratch);
         // Without a highlighted point between them, the rows before and after are one run of
         // the series' pen.
         if (!yellow.any) {

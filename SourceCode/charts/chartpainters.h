@@ -264,30 +264,55 @@ public:
     // last clear() (one comes before the first point). Counts it.
     bool take(const QPointF &point, int limit);
     void clear();
-    // The pixel (y * width + x) the engine paints the point on, -1 when the point is off the
-    // device or not a number (left to the engine).
-    qint64 pixelOf(const QPointF &point) const
+    // Where the engine puts a point: the device's size and the shift of the transform. Loops
+    // over many points take a copy of their own, so that what they write cannot be taken to
+    // change it and it stays in registers.
+    struct Grid
     {
-        const double x = point.x() + m_dx;
-        const double y = point.y() + m_dy;
-        if (!(x > -0.5 && x < m_width - 0.5 && y > -0.5 && y < m_height - 0.5))
-            return -1;
-        return qint64(qRound(y)) * m_width + qRound(x);
-    }
+        double dx = 0.0;
+        double dy = 0.0;
+        int width = 0;
+        int height = 0;
+        // The pixel (y * width + x) the engine paints the point on, -1 when the point is off
+        // the device or not a number (left to the engine).
+        qint64 pixelOf(const QPointF &point) const
+        {
+            const double x = point.x() + dx;
+            const double y = point.y() + dy;
+            if (!(x > -0.5 && x < width - 0.5 && y > -0.5 && y < height - 0.5))
+                return -1;
+            return qint64(qRound(y)) * width + qRound(x);
+        }
+        // pixelOf of n points (x[k], y[k]) at once, in a loop without branches: on the device
+        // a coordinate is above -0.5, where qRound(v) is int(v + 0.5).
+        void pixelsOf(const double *xs, const double *ys, int n, qint64 *out) const
+        {
+            const double right = width - 0.5;
+            const double bottom = height - 0.5;
+            for (int k = 0; k < n; ++k) {
+                const double x = xs[k] + dx;
+                const double y = ys[k] + dy;
+                const bool on = (x > -0.5) & (x < right) & (y > -0.5) & (y < bottom);
+                // Off the device the coordinates are not converted (they may be out of int's range).
+                const double column = on ? x + 0.5 : 0.0;
+                const double row = on ? y + 0.5 : 0.0;
+                out[k] = on ? qint64(int(row)) * width + int(column) : -1;
+            }
+        }
+    };
+    const Grid &grid() const { return m_grid; }
+    qint64 pixelOf(const QPointF &point) const { return m_grid.pixelOf(point); }
     // A point the engine paints on pixel `pixel` (one pixelOf gave).
     QPointF pointOn(qint64 pixel) const
     {
-        return QPointF(double(pixel % m_width) - m_dx, double(pixel / m_width) - m_dy);
+        return QPointF(double(pixel % m_grid.width) - m_grid.dx, double(pixel / m_grid.width) - m_grid.dy);
     }
-    qint64 pixels() const { return qint64(m_width) * m_height; }
+    qint64 pixels() const { return qint64(m_grid.width) * m_grid.height; }
 
 private:
     bool m_active = false;
     QPainter::RenderHints m_hints;
-    double m_dx = 0.0;
-    double m_dy = 0.0;
-    int m_width = 0;
-    int m_height = 0;
+    Grid m_grid;
     std::vector<quint8> m_hits;
 };
 

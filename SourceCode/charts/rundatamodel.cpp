@@ -46,6 +46,7 @@ RunDataModel::RunDataModel(RunData *parent)
     connect(this, &QAbstractItemModel::layoutChanged, this, [this] {
         m_keptFits = KeptFits();
         m_keptLine = KeptFits();
+        m_keptHalves.fill(KeptFits());
     });
     if (!parent)
         return;
@@ -387,7 +388,7 @@ QPointF RunDataModel::bestFit(int xColumn, int yColumn, int startPosition, int e
 
 QPointF RunDataModel::getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
-    const QVariantList line = keptFits(m_keptLine, xColumn, yColumn, startPosition, endPosition,
+    const QVariantList line = keptFits(&m_keptLine, 1, xColumn, yColumn, startPosition, endPosition,
                                        [&](const ColumnReader &, const ColumnReader &) {
                                            return QVariantList{bestFit(xColumn, yColumn, startPosition, endPosition,
                                                                        [](double, double) { return true; })};
@@ -398,8 +399,14 @@ QPointF RunDataModel::getBestFitForColumns(int xColumn, int yColumn, int startPo
 QPointF RunDataModel::getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
                                                   bool isTopHalf) const
 {
-    return bestFit(xColumn, yColumn, startPosition, endPosition,
-                   [isTopHalf](double, double y) { return isTopHalf ? y >= 0.0 : y < 0.0; });
+    // Both halves come from one walk and are kept: the balance view asks for the top and the
+    // bottom line of two pairs of columns at every selection.
+    const QVariantList lines = keptFits(m_keptHalves.data(), int(m_keptHalves.size()), xColumn, yColumn,
+                                        startPosition, endPosition,
+                                        [&](const ColumnReader &xs, const ColumnReader &ys) {
+                                            return halfLines(xs, ys, startPosition, endPosition);
+                                        });
+    return lines.at(isTopHalf ? 0 : 1).toPointF();
 }
 
 QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition,
@@ -411,8 +418,8 @@ QPointF RunDataModel::getBestFitForColumnsPerQuarter(int xColumn, int yColumn, i
 }
 
 template <typename Fit>
-QVariantList RunDataModel::keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
-                                    Fit fit) const
+QVariantList RunDataModel::keptFits(KeptFits *kept, int keptCount, int xColumn, int yColumn, int startPosition,
+                                    int endPosition, Fit fit) const
 {
     const ColumnReader xs = reader(xColumn);
     const ColumnReader ys = reader(yColumn);
@@ -422,18 +429,34 @@ QVariantList RunDataModel::keptFits(KeptFits &kept, int xColumn, int yColumn, in
     const StoredSeries xSeries = xs.m_series.shared();
     const StoredSeries ySeries = ys.m_series.shared();
     const bool keepable = !xs.m_series.isNull() && !ys.m_series.isNull();
-    if (keepable && kept.valid && kept.key == key && kept.x.isSharedWith(xSeries) && kept.y.isSharedWith(ySeries))
-        return kept.lines;
+    // Fresh lines replace those of the same columns (their data changed), else the least
+    // recently used ones.
+    KeptFits *replaced = kept;
+    bool sameColumns = false;
+    for (KeptFits *k = kept; k != kept + keptCount; ++k) {
+        if (keepable && k->valid && k->key == key && k->x.isSharedWith(xSeries) && k->y.isSharedWith(ySeries)) {
+            k->used = ++m_fitsUsed;
+            return k->lines;
+        }
+        if (sameColumns)
+            continue;
+        if (k->valid && k->key.at(0) == xColumn && k->key.at(1) == yColumn) {
+            replaced = k;
+            sameColumns = true;
+        } else if (k->used < replaced->used) {
+            replaced = k;
+        }
+    }
     const QVariantList lines = fit(xs, ys);
-    kept = KeptFits();
+    *replaced = KeptFits();
     if (keepable)
-        kept = {xSeries, ySeries, key, lines, true};
+        *replaced = {xSeries, ySeries, key, lines, true, ++m_fitsUsed};
     return lines;
 }
 
 QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int startPosition, int endPosition) const
 {
-    return keptFits(m_keptFits, xColumn, yColumn, startPosition, endPosition,
+    return keptFits(&m_keptFits, 1, xColumn, yColumn, startPosition, endPosition,
                     [&](const ColumnReader &xs, const ColumnReader &ys) {
                         return quarterLines(xs, ys, startPosition, endPosition);
                     });
@@ -442,27 +465,41 @@ QVariantList RunDataModel::getBestFitsPerQuarter(int xColumn, int yColumn, int s
 QVariantList RunDataModel::quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
                                         int endPosition)
 {
-    // Each quadrant's sums take its rows in the same order and the same operations as
-    // bestFit() does, so each line has the bits of its own pass.
-    struct Sums
-    {
-        double count = 0.0, sumX = 0.0, sumY = 0.0, meanX = 0.0, meanY = 0.0, sxx = 0.0, sxy = 0.0;
-    };
-    Sums sums[4];
     // (+, +) 0, (+, -) 1, (-, +) 2, (-, -) 3; a zero or NaN coordinate belongs to none.
-    const auto quadrant = [](double x, double y) {
+    return groupLines<4>(xs, ys, startPosition, endPosition, [](double x, double y) {
         const int side = x > 0.0 ? 0 : x < 0.0 ? 2 : -1;
         if (side < 0)
             return -1;
         return y > 0.0 ? side : y < 0.0 ? side + 1 : -1;
+    });
+}
+
+QVariantList RunDataModel::halfLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                     int endPosition)
+{
+    // Top (y >= 0) 0, bottom (y < 0) 1; a NaN y belongs to neither.
+    return groupLines<2>(xs, ys, startPosition, endPosition,
+                         [](double, double y) { return y >= 0.0 ? 0 : y < 0.0 ? 1 : -1; });
+}
+
+template <int Groups, typename Group>
+QVariantList RunDataModel::groupLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                      int endPosition, Group group)
+{
+    // Each group's sums take its rows in the same order and the same operations as bestFit()
+    // does, so each line has the bits of its own pass.
+    struct Sums
+    {
+        double count = 0.0, sumX = 0.0, sumY = 0.0, meanX = 0.0, meanY = 0.0, sxx = 0.0, sxy = 0.0;
     };
+    Sums sums[Groups];
     const auto eachRow = [&](auto take) {
         for (int row = startPosition; row < endPosition; ++row) {
             const double x = xs(row);
             const double y = ys(row);
-            const int q = quadrant(x, y);
-            if (q >= 0)
-                take(sums[q], x, y);
+            const int g = group(x, y);
+            if (g >= 0)
+                take(sums[g], x, y);
         }
     };
     eachRow([](Sums &s, double x, double y) {

@@ -177,8 +177,8 @@ public Q_SLOTS:
 
     // Least-squares line (slope, intercept) through the cells of rows startPosition to
     // endPosition - 1 of two columns, over all rows, one half by the sign of y or one quadrant.
-    // The line over all rows is kept as the quadrant lines are (below): the scatter asks for
-    // the whole run's line again at every selection.
+    // The line over all rows and the two half lines are kept as the quadrant lines are
+    // (below): the scatters ask for the whole run's lines again at every selection.
     QPointF getBestFitForColumns(int xColumn, int yColumn, int startPosition, int endPosition) const;
     QPointF getBestFitForColumnsPerHalf(int xColumn, int yColumn, int startPosition, int endPosition,
                                         bool isTopHalf = true) const;
@@ -296,14 +296,23 @@ private:
         QVector<int> key;
         QVariantList lines;
         bool valid = false;
+        quint64 used = 0; // when it was last found or handed out; 0 for never
     };
     // The four quadrant lines over rows [startPosition, endPosition) of the two readers.
     static QVariantList quarterLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
                                      int endPosition);
-    // The lines `kept` holds when they were found from the same cells, else those of fit(xs, ys),
-    // then kept.
+    // The top (y >= 0) and bottom (y < 0) half lines, likewise.
+    static QVariantList halfLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                  int endPosition);
+    // One line per group of rows, group(x, y) in [0, Groups) or -1 for none, in two walks.
+    template <int Groups, typename Group>
+    static QVariantList groupLines(const ColumnReader &xs, const ColumnReader &ys, int startPosition,
+                                   int endPosition, Group group);
+    // The lines one of the `keptCount` kept fits holds when they were found from the same cells,
+    // else those of fit(xs, ys), then kept in place of those of the same columns or of the
+    // least recently used ones.
     template <typename Fit>
-    QVariantList keptFits(KeptFits &kept, int xColumn, int yColumn, int startPosition, int endPosition,
+    QVariantList keptFits(KeptFits *kept, int keptCount, int xColumn, int yColumn, int startPosition, int endPosition,
                           Fit fit) const;
 
     int m_shiftValue = 0;
@@ -322,4 +331,7 @@ private:
     const ComparisonSeries *m_comparison = nullptr;
     mutable KeptFits m_keptFits; // getBestFitsPerQuarter's
     mutable KeptFits m_keptLine; // getBestFitForColumns'
+    // getBestFitForColumnsPerHalf's, both halves, for a few pairs of columns.
+    mutable std::array<KeptFits, 4> m_keptHalves;
+    mutable quint64 m_fitsUsed = 0;
 };

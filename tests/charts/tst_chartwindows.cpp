@@ -480,6 +480,8 @@ private Q_SLOTS:
         }
         for (int j = 0; j < mask.size(); ++j)
             mask[j] = j % 3 == 0 ? 0.0 : 1.0;
+        // A mask cell that is not a number keeps its rows (it is not <= 0).
+        mask[500] = std::numeric_limits<double>::quiet_NaN();
         data.setColumn(0, xs);
         data.setColumn(1, ys);
         data.setColumn(2, mask);

@@ -34,6 +34,9 @@ class TestColumnForms : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // The generated run the block test has open, and its columns' source.
+    QString m_openKind;
+    std::unique_ptr<ChartColumnSource> m_adapter;
 
     RunDataModel *model() const { return Jol::instance()->run()->mainData()->model(); }
 
@@ -81,6 +84,7 @@ private Q_SLOTS:
         if (!samplingMode.isEmpty())
             spec.samplingMode = samplingMode;
         const QString path = jolgen::writeFixture(m_dir.path(), QTest::currentDataTag(), spec);
+        m_openKind.clear();
 
         RunController::setNarrowChannels(false);
         QVERIFY(TestRun::openMain(path));
@@ -139,6 +143,117 @@ private Q_SLOTS:
         }
         // The run exercised the derived form: travel in mm read from the percentages.
         QCOMPARE(derivedColumns > 0, derived);
+    }
+
+    // A block of rows read at once (the scatter's count reads its columns so) holds, bit for
+    // bit, what the span answers row by row: for every column of generated runs of every kind
+    // (narrow, derived and plain forms; columns longer and shorter than the model's rows, whose
+    // rows past them read 0) and for spans that start past row 0, over odd lengths, blocks
+    // that cross the span's edges and the scatter's 512-row blocks, and empty blocks.
+    void spanBlocksReadAsEachRow_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("rows"); // -1: the model's row count
+        QTest::addColumn<bool>("fromEnd"); // from counts from the model's row count
+        const struct
+        {
+            const char *name;
+            int from;
+            int rows;
+            bool fromEnd;
+        } blocks[] = {
+            {"every row", 0, -1, false},          {"one scatter block", 0, 512, false},
+            {"across a block edge", 509, 7, false}, {"odd block", 37, 1001, false},
+            {"empty block", 700, 0, false},       {"one row", 1023, 1, false},
+            {"before row 0", -17, 33, false},     {"past the last row", -5, 900, true},
+        };
+        for (const char *source : {"v3-mtb DIGITAL", "v3-mtb PRESSURE", "v3-car", "v3-quad", "pro8",
+                                   "narrow span inside", "empty span"}) {
+            for (const auto &b : blocks)
+                QTest::addRow("%s, %s", source, b.name)
+                    << QString::fromLatin1(source) << b.from << b.rows << b.fromEnd;
+        }
+    }
+    void spanBlocksReadAsEachRow()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, from);
+        QFETCH(int, rows);
+        QFETCH(bool, fromEnd);
+        std::vector<ColumnSpan> spans;
+        std::vector<QByteArray> names;
+        int modelRows = 0;
+        if (source == QLatin1String("narrow span inside") || source == QLatin1String("empty span")) {
+            // 16-bit counts, read through the series' reader and from plain doubles.
+            static const QVector<double> counts = [] {
+                QVector<double> v(2049);
+                for (int i = 0; i < v.size(); ++i)
+                    v[i] = double((i * 37) % 4001 - 2000);
+                return v;
+            }();
+            static const StoredSeries narrow = StoredSeries::narrowed(counts);
+            QCOMPARE(narrow.form(), StoredSeries::Form::Int16);
+            const bool inside = source.startsWith(QLatin1String("narrow"));
+            ColumnSpan span;
+            span.series = narrow;
+            span.lo = inside ? 3 : 900;
+            span.hi = inside ? 1531 : 900;
+            spans.push_back(span);
+            names.push_back(source.toLatin1());
+            span.series = SeriesRef();
+            span.base = counts.constData();
+            spans.push_back(span);
+            names.push_back(source.toLatin1() + " (plain)");
+            modelRows = counts.size();
+        } else {
+            // Kept from one row of the table to the next: each run is opened once.
+            if (source != m_openKind) {
+                const QStringList words = source.split(QLatin1Char(' '));
+                jolgen::RunSpec spec = jolgen::preset(words.first());
+                spec.samples = 2777; // odd, past five blocks
+                spec.signal = jolgen::Signal::Ride;
+                if (words.size() > 1)
+                    spec.samplingMode = words.at(1);
+                const QString path = jolgen::writeFixture(m_dir.path(), QStringLiteral("blocks"), spec);
+                RunController::setNarrowChannels(true);
+                QVERIFY(TestRun::openMain(path));
+                m_openKind = source;
+            }
+            m_adapter = ChartColumnSource::adapterFor(model());
+            QVERIFY(m_adapter);
+            modelRows = model()->rowCount();
+            for (int c = 0; c < DataFields::LastField; ++c) {
+                if (RunColumns::column(c)->owner == RunColumns::Owner::Spectra)
+                    continue;
+                ColumnSpan span;
+                QVERIFY(m_adapter->columnSpan(c, &span));
+                spans.push_back(span);
+                names.push_back(RunColumns::keyName(c));
+            }
+        }
+        const int first = fromEnd ? modelRows + from : from;
+        const int n = rows < 0 ? modelRows : rows;
+        int narrowForms = 0;
+        for (size_t k = 0; k < spans.size(); ++k) {
+            const ColumnSpan &span = spans[k];
+            if (!span.base && span.hi > span.lo)
+                ++narrowForms;
+            // Marked beyond the block: a read past its end shows.
+            std::vector<double> block(size_t(n) + 1, 42.0);
+            span.copyTo(first, n, block.data());
+            for (int i = 0; i < n; ++i) {
+                if (!sameBits(block[size_t(i)], span.at(first + i))) {
+                    const QByteArray where = names[k] + " row " + QByteArray::number(first + i);
+                    QFAIL(where.constData());
+                }
+            }
+            QVERIFY2(block[size_t(n)] == 42.0, names[k].constData());
+        }
+        // The runs hold columns in forms other than plain doubles, which the blocks read
+        // through the span's reader.
+        if (source != QLatin1String("empty span"))
+            QVERIFY(narrowForms > 0);
     }
 };
 

@@ -49,6 +49,9 @@ using F = DataFields;
 namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Which of the kept lines a test asks for.
+enum FitPart { AllRows, TopHalf, BottomHalf };
+
 // The series behind a key, as the owners publish it, written down independently of the
 // model's own table. The tests write into the owners' series through them: the owners only
 // hand their results out read-only.
@@ -765,6 +768,22 @@ private Q_SLOTS:
             susp()->velocity[0] = x;
         } else if (change == QLatin1String("layout changed")) {
             Q_EMIT model()->layoutChanged();
+        } else if (change.startsWith(QLatin1String("other columns fitted"))) {
+            // Lines of other columns asked for in between, as the balance view asks for the
+            // front and the rear; four pairs outnumber the half lines kept.
+            const int pairs = change.endsWith(QLatin1String("four pairs")) ? 4 : 1;
+            for (int k = 1; k < 4; ++k) {
+                susp()->travelPercent[size_t(k)] = y;
+                susp()->velocity[size_t(k)] = x;
+            }
+            for (int pair = 0; pair < pairs; ++pair) {
+                const int xColumn = pair < 3 ? F::Suspension2 + pair : F::Suspension1;
+                const int yColumn = pair < 3 ? F::SuspensionVelocity2 + pair : F::SuspensionVelocity2;
+                model()->getBestFitForColumns(xColumn, yColumn, *start, *end);
+                model()->getBestFitForColumnsPerHalf(xColumn, yColumn, *start, *end, true);
+                model()->getBestFitForColumnsPerHalf(xColumn, yColumn, *start, *end, false);
+                model()->getBestFitsPerQuarter(xColumn, yColumn, *start, *end);
+            }
         }
     }
 
@@ -810,13 +829,17 @@ private Q_SLOTS:
         }
     }
 
-    // The line over all rows as the literal way finds it: each cell through data(), two
-    // passes, the operations of a least-squares fit in row order.
-    QPointF literalFit(int xColumn, int yColumn, int start, int end) const
+    // The line as the literal way finds it: each cell through data(), two passes, the
+    // operations of a least-squares fit in row order over the rows of the part (a half by the
+    // sign of y, NaN in neither).
+    QPointF literalFit(int xColumn, int yColumn, int start, int end, FitPart part = AllRows) const
     {
         const auto cell = [&](int row, int column) { return model()->data(model()->index(row, column)).toDouble(); };
+        const auto inPart = [part](double y) { return part == AllRows || (part == TopHalf ? y >= 0.0 : y < 0.0); };
         double count = 0.0, sumX = 0.0, sumY = 0.0;
         for (int row = start; row < end; ++row) {
+            if (!inPart(cell(row, yColumn)))
+                continue;
             count += 1.0;
             sumX += cell(row, xColumn);
             sumY += cell(row, yColumn);
@@ -827,18 +850,28 @@ private Q_SLOTS:
         for (int row = start; row < end; ++row) {
             const double x = cell(row, xColumn);
             const double y = cell(row, yColumn);
+            if (!inPart(y))
+                continue;
             sxx += (x - meanX) * (x - meanX);
             sxy += (y - meanY) * (x - meanX);
         }
         const double slope = sxy / sxx;
         return {slope, meanY - slope * meanX};
     }
-    // getBestFitForColumns over the fork travel and velocity against the literal fit, bit for
-    // bit: empty when equal, else both lines.
-    QString fitDiffers(int start, int end) const
+    // The model's line of a part over the fork travel and velocity.
+    QPointF modelFit(int start, int end, FitPart part) const
     {
-        const QPointF got = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
-        const QPointF want = literalFit(F::Suspension1, F::SuspensionVelocity1, start, end);
+        if (part == AllRows)
+            return model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
+        return model()->getBestFitForColumnsPerHalf(F::Suspension1, F::SuspensionVelocity1, start, end,
+                                                    part == TopHalf);
+    }
+    // The model's line of a part against the literal fit, bit for bit: empty when equal, else
+    // both lines.
+    QString fitDiffers(int start, int end, FitPart part = AllRows) const
+    {
+        const QPointF got = modelFit(start, end, part);
+        const QPointF want = literalFit(F::Suspension1, F::SuspensionVelocity1, start, end, part);
         if (std::memcmp(&got, &want, sizeof got) == 0)
             return QString();
         return QStringLiteral("%1, %2 against %3, %4")
@@ -848,43 +881,60 @@ private Q_SLOTS:
             .arg(want.y(), 0, 'g', 17);
     }
 
-    // The line over all rows is kept from one call to the next (the scatter asks for the
-    // whole run's line at every selection): what changes in between must reach it.
+    // The line over all rows and the half lines are kept from one call to the next (the
+    // scatters ask for the whole run's lines at every selection): what changes in between
+    // must reach them.
     void bestFitFollowsTheData_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
-        for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
-                                   "velocity sample written in place", "NaN written in place", "shift",
-                                   "time column shorter", "time column longer", "other window", "emptied",
-                                   "columns swapped", "layout changed"})
-            QTest::newRow(change) << QString::fromLatin1(change) << 0 << 301;
-        QTest::newRow("nothing, odd window") << QStringLiteral("nothing") << 17 << 254;
-        QTest::newRow("nothing, rows past the columns") << QStringLiteral("nothing") << 250 << 333;
-        QTest::newRow("sample written in place, empty window")
-            << QStringLiteral("velocity sample written in place") << 90 << 90;
+        QTest::addColumn<int>("part");
+        const std::pair<FitPart, const char *> parts[] = {
+            {AllRows, "all rows"}, {TopHalf, "top half"}, {BottomHalf, "bottom half"}};
+        for (const auto &[part, partName] : parts) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", partName, name);
+            };
+            for (const char *change : {"nothing", "velocity replaced", "travel sample written in place",
+                                       "velocity sample written in place", "NaN written in place", "shift",
+                                       "time column shorter", "time column longer", "other window", "emptied",
+                                       "columns swapped", "layout changed", "other columns fitted, one pair",
+                                       "other columns fitted, four pairs"})
+                row(change) << QString::fromLatin1(change) << 0 << 301 << int(part);
+            row("nothing, odd window") << QStringLiteral("nothing") << 17 << 254 << int(part);
+            row("nothing, rows past the columns") << QStringLiteral("nothing") << 250 << 333 << int(part);
+            row("sample written in place, empty window")
+                << QStringLiteral("velocity sample written in place") << 90 << 90 << int(part);
+        }
     }
     void bestFitFollowsTheData()
     {
         QFETCH(QString, change);
         QFETCH(int, start);
         QFETCH(int, end);
+        QFETCH(int, part);
+        const FitPart fitPart = FitPart(part);
         fillFitColumns();
-        QString differs = fitDiffers(start, end);
+        QString differs = fitDiffers(start, end, fitPart);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        const QPointF before = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
-        changeFitCells(change, &start, &end,
-                       [&] { model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end); });
-        differs = fitDiffers(start, end);
-        const QPointF after = model()->getBestFitForColumns(F::Suspension1, F::SuspensionVelocity1, start, end);
+        const QPointF before = modelFit(start, end, fitPart);
+        const QPointF literalBefore = literalFit(F::Suspension1, F::SuspensionVelocity1, start, end, fitPart);
+        changeFitCells(change, &start, &end, [&] { modelFit(start, end, fitPart); });
+        differs = fitDiffers(start, end, fitPart);
+        const QPointF after = modelFit(start, end, fitPart);
+        const QPointF literalAfter = literalFit(F::Suspension1, F::SuspensionVelocity1, start, end, fitPart);
         model()->setShiftValue(0);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        // Every change of the cells above moves the line (the empty window excepted): a kept
-        // line is not handed out for other data.
+        // The changes above move the line of the part (the empty window excepted, and a half
+        // whose rows a change leaves as they were): a kept line is not handed out for other data.
         const bool same = change == QLatin1String("nothing") || change == QLatin1String("time column longer")
-                          || change == QLatin1String("layout changed") || start == end;
-        QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0, same);
+                          || change == QLatin1String("layout changed")
+                          || change.startsWith(QLatin1String("other columns fitted")) || start == end;
+        if (fitPart == AllRows || same)
+            QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0, same);
+        QCOMPARE(std::memcmp(&after, &before, sizeof after) == 0,
+                 std::memcmp(&literalAfter, &literalBefore, sizeof after) == 0);
     }
 
     void bestFitFollowsTheShift()
