@@ -668,6 +668,9 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
         horizontal(item->overrideNegAvg());
 
     const QPen pen = item->linePen();
+    // Qt makes a dashed pen's pattern on its first use, in the pen's shared data: made here,
+    // the bands painting side by side with copies of the pen only read it.
+    pen.dashPattern();
     const QColor colour = item->chartColor();
     const int lineEnd = int(m_plotWidth);
     return [pieces, marks, pen, colour, lineEnd](QPainter *painter) {

@@ -127,6 +127,13 @@ public:
     Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
     Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
+    // The layout passes of several charts (the stacked view's), each as its updateChart(...)
+    // would make it: the figures of every chart first, then each chart laid out and its lines
+    // and areas planned, the lines' chunks and the areas' outlines of all charts decimated side
+    // by side on the pool, and each chart painted in its turn (bands side by side).
+    static void updateCharts(const QList<JolChart *> &charts, bool updateRangeAgregate, bool updateAgregate);
+    // The same for QML, over a list of charts (other entries are skipped); callable on any chart.
+    Q_INVOKABLE static void updateCharts(const QVariantList &charts, bool updateRangeAgregate, bool updateAgregate);
     // The window figures of every series of the chart (updateRangeAgregate()), scanned side by side.
     Q_INVOKABLE void updateRangeAgregates();
     // The window figures of the given series, in their order, scanned side by side.
@@ -267,6 +274,11 @@ private:
     static bool walkPending(const AreaPlan &plan);
     static void walkArea(AreaPlan &plan);
     Drawing areaDrawing(JolChartItem *item, AreaPlan &plan) const;
+    // A layout pass in its steps (see updateCharts): laid out and planned, then painted. No
+    // pass is left when the chart has nothing to paint now.
+    struct Pass;
+    std::unique_ptr<Pass> layOutAndPlan(bool figuresTaken);
+    void paintPass(Pass &pass);
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).
@@ -344,6 +356,10 @@ private:
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
+    // The series' figures are being taken for a pass: a pass asked for meanwhile is that one.
+    bool m_takingFigures = false;
+    // Layout passes begun: a pass painted after others began paints nothing.
+    quint64 m_passes = 0;
 };
 
 QML_DECLARE_TYPEINFO(JolChart, QML_HAS_ATTACHED_PROPERTIES)
