@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using ChartOracle::VectorColumnsModel;
 
@@ -45,16 +47,13 @@ void layOut(JolChart *chart, double width, double height)
     chart->updateChart();
 }
 
-// The picture of a layout pass that plans its series; the chart is left holding the picture
-// of a pass that updates each series' figures before drawing it, with one painter.
-QImage plannedThenOnePainter(JolChart *chart)
+// The picture of a layout pass that plans its series (first), and the oracle's picture of the
+// same layout (second): every series painted in turn with one painter.
+QPair<QImage, QImage> plannedAndOnePainter(JolChart *chart)
 {
     chart->setDirty(true);
     chart->updateChart();
-    const QImage planned = chart->plotImage().copy();
-    chart->setDirty(true);
-    chart->updateChart(true);
-    return planned;
+    return {chart->plotImage().copy(), ChartOracle::onePainter(*chart)};
 }
 
 struct Painted
@@ -159,7 +158,7 @@ private Q_SLOTS:
 
     // Lines over columns in memory are planned, then thinned all at once (many chunks of many
     // series side by side), then painted in their turn: the picture is the one of painting
-    // each series alone, the way a pass that first updates the figures does. Long columns
+    // each series alone with one painter (the oracle's). Long columns
     // (several chunks), a not-a-number piece, a highlighted window, an area between the
     // lines, a hidden line and a line read through a row shift (not in memory) are covered.
     void linesThinnedTogetherPaintAsAlone_data()
@@ -236,16 +235,16 @@ private Q_SLOTS:
         layOut(&chart, 900, 300);
         // A whole-run drawing is kept by the first pass and found by the second.
         for (int pass = 0; pass < (from == 0.0 && to == 1.0 ? 2 : 1); ++pass) {
-            const QImage together = plannedThenOnePainter(&chart);
-            QVERIFY(!together.isNull());
-            QCOMPARE(together, chart.plotImage());
+            const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
+            QVERIFY(!pictures.first.isNull());
+            QCOMPARE(pictures.first, pictures.second);
         }
         CppUiLogic::instance()->setSelectionFromAxis(0);
         CppUiLogic::instance()->setSelectionToAxis(1);
     }
 
     // The layout pass paints its lines and areas in bands of the plot side by side: the
-    // picture is the one painter's of a pass that updates the figures first, bit for bit,
+    // picture is the one of each series painted in turn with one painter, bit for bit,
     // whatever crosses the bands' edges (dashed, 2 px and translucent lines, highlighted
     // pieces, average lines and dots, two-colour areas).
     void seriesPaintedInBandsAsByOnePainter_data()
@@ -333,9 +332,154 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
         layOut(&chart, size.width(), size.height());
         chart.updateRangeAgregates();
-        const QImage banded = plannedThenOnePainter(&chart);
-        QVERIFY(!banded.isNull());
-        QCOMPARE(banded, chart.plotImage());
+        const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
+        QVERIFY(!pictures.first.isNull());
+        QCOMPARE(pictures.first, pictures.second);
+    }
+
+    // Charts updated together (the stacked view's pass): every chart's figures first, then the
+    // lines and areas of all of them planned and thinned side by side, then each painted in
+    // bands. Each picture and each figure is the one of the same chart updated alone, and the
+    // picture the one of its series painted with one painter, bit for bit. Long lines (several
+    // chunks), dashed and 2 px pens, average lines, areas in one or two colours, a scatter (one
+    // painter), a not-a-number row, an odd plot size, a hidden chart and one not dirty are
+    // covered.
+    void chartsUpdatedTogetherAsAlone_data()
+    {
+        QTest::addColumn<bool>("windowFigures");
+        QTest::addColumn<bool>("wholeFigures");
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        const int zoom = JolChart::ZoomToRange;
+        QTest::newRow("window, every figure") << true << true << zoom << 0.2 << 0.7;
+        QTest::newRow("whole run, every figure") << true << true << zoom << 0.0 << 1.0;
+        QTest::newRow("odd window, no figure") << false << false << zoom << 0.1234 << 0.6101;
+        QTest::newRow("highlighted window, window figures") << true << false << int(JolChart::HighlightRange) << 0.3
+                                                            << 0.45;
+        QTest::newRow("empty window, every figure") << true << true << zoom << 0.5 << 0.5;
+        QTest::newRow("full range, whole-run figures") << false << true << int(JolChart::FullRange) << 0.2 << 0.3;
+    }
+    void chartsUpdatedTogetherAsAlone()
+    {
+        QFETCH(bool, windowFigures);
+        QFETCH(bool, wholeFigures);
+        QFETCH(int, behavior);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const int rows = 270001; // two chunks, odd
+        VectorColumnsModel model(7);
+        QVector<double> x(rows);
+        for (int i = 0; i < rows; ++i)
+            x[i] = i;
+        model.setColumn(0, x);
+        QRandomGenerator random(23);
+        for (int c = 1; c <= 6; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v = qBound(-300.0, v + random.bounded(2.0) - 1.0, 300.0);
+            if (c == 5)
+                y[rows / 4] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(c, y);
+        }
+        // Per chart: its size and its series (column, type, pen style, pen width, two colours).
+        struct Series
+        {
+            int column;
+            int type;
+            Qt::PenStyle style;
+            int width;
+            bool twoColours;
+        };
+        struct Layout
+        {
+            QSize size;
+            QVector<Series> series;
+        };
+        const int line = JolChartItem::LineSeries;
+        const int area = JolChartItem::AreaSeries;
+        const QVector<Layout> layouts{
+            {{900, 220}, {{1, line, Qt::SolidLine, 1, false}, {2, line, Qt::DashLine, 2, false}}},
+            {{900, 180}, {{3, area, Qt::SolidLine, 1, true}, {4, line, Qt::CustomDashLine, 1, false}}},
+            {{613, 277}, {{5, line, Qt::DotLine, 1, false}, {6, area, Qt::SolidLine, 1, false}}},
+            {{900, 150}, {{1, JolChartItem::ScatteredPoints, Qt::SolidLine, 1, false}, {2, line, Qt::SolidLine, 1, false}}},
+            {{900, 150}, {{3, line, Qt::SolidLine, 1, false}}}, // hidden
+            {{900, 150}, {{4, line, Qt::SolidLine, 1, false}}}, // not dirty
+        };
+        const int hidden = 4;
+        const int clean = 5;
+        const auto makeCharts = [&](std::vector<std::unique_ptr<JolChart>> *charts) {
+            for (const Layout &layout : layouts) {
+                charts->push_back(std::make_unique<JolChart>());
+                JolChart *chart = charts->back().get();
+                chart->setRangeBehavior(behavior);
+                chart->setXMin(0);
+                chart->setXMax(rows - 1);
+                chart->setTicksCount(0);
+                auto *axis = addAxis(chart, JolAxis::AxisLeft, false);
+                axis->setAxisMin(-320);
+                axis->setAxisMax(320);
+                for (const Series &s : layout.series) {
+                    auto *item = new JolChartItem(chart);
+                    item->setModel(&model);
+                    item->setAxis(axis);
+                    item->setXColumn(0);
+                    item->setYColumn(s.column);
+                    item->setChartType(s.type);
+                    item->setPenStyle(s.style);
+                    item->setPenWidth(s.width);
+                    item->setHighlightPositivity(s.twoColours);
+                    item->setChartColor(QColor::fromHsv(50 * s.column, 200, 220));
+                    item->setShowAvgLineChart(s.column % 2 == 0);
+                    item->setShowMaxPointChart(s.column == 4);
+                    item->setSelectedRangeStart(int(rows * from));
+                    item->setSelectedRangeEnd(int(rows * to));
+                }
+                layOut(chart, layout.size.width(), layout.size.height());
+            }
+            charts->at(hidden)->setVisible(false);
+        };
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(to);
+        const auto restore = qScopeGuard([] {
+            CppUiLogic::instance()->setSelectionFromAxis(0);
+            CppUiLogic::instance()->setSelectionToAxis(1);
+        });
+        std::vector<std::unique_ptr<JolChart>> together;
+        std::vector<std::unique_ptr<JolChart>> alone;
+        makeCharts(&together);
+        makeCharts(&alone);
+        QList<JolChart *> list;
+        for (size_t i = 0; i < together.size(); ++i) {
+            together[i]->setDirty(i != size_t(clean));
+            alone[i]->setDirty(i != size_t(clean));
+            list.append(together[i].get());
+        }
+        JolChart::updateCharts(list, windowFigures, wholeFigures);
+        for (const auto &chart : alone)
+            chart->updateChart(windowFigures, wholeFigures);
+        for (size_t i = 0; i < together.size(); ++i) {
+            const JolChart &a = *together[i];
+            const JolChart &b = *alone[i];
+            QCOMPARE(a.dirty(), b.dirty());
+            QCOMPARE(a.dirty(), i == size_t(hidden));
+            QCOMPARE(a.plotImage(), b.plotImage());
+            QCOMPARE(a.plotImage().isNull(), i == size_t(hidden));
+            if (i != size_t(hidden))
+                QCOMPARE(a.plotImage(), ChartOracle::onePainter(a));
+            const QList<JolChartItem *> itemsA = a.findChildren<JolChartItem *>();
+            const QList<JolChartItem *> itemsB = b.findChildren<JolChartItem *>();
+            for (int k = 0; k < itemsA.size(); ++k) {
+                QCOMPARE(itemsA[k]->avgValueInRange(), itemsB[k]->avgValueInRange());
+                QCOMPARE(itemsA[k]->maxValueInRange(), itemsB[k]->maxValueInRange());
+                QCOMPARE(itemsA[k]->maxValue(), itemsB[k]->maxValue());
+            }
+        }
+        // A pass that found every chart drawn leaves them as they are.
+        const QImage before = together[0]->plotImage().copy();
+        JolChart::updateCharts(list, windowFigures, wholeFigures);
+        QCOMPARE(together[0]->plotImage(), before);
     }
 
     void defaults()

@@ -266,4 +266,35 @@ inline QImage paintSeries(const JolChart &chart, const std::function<void(QPaint
     return image;
 }
 
+// The plot of a laid-out chart painted alone with one painter: each visible series in turn by
+// its painter, in the chart's order, as a pass without bands paints them.
+inline QImage onePainter(const JolChart &chart)
+{
+    return paintSeries(chart, [&](QPainter *painter) {
+        for (JolChartItem *item : chart.findChildren<JolChartItem *>()) {
+            if (!item->isVisible())
+                continue;
+            switch (item->chartType()) {
+            case JolChartItem::LineSeries:
+                chart.drawLineSeries(item, painter);
+                break;
+            case JolChartItem::ScatteredPoints:
+                chart.drawScatteredPoints(item, painter);
+                break;
+            case JolChartItem::AreaSeries:
+                chart.drawAreaSeries(item, painter);
+                break;
+            case JolChartItem::BarSeries:
+                chart.drawBarSeries(item, painter);
+                break;
+            case JolChartItem::LabelsChart:
+                chart.drawLabelsChart(item, painter);
+                break;
+            default:
+                break;
+            }
+        }
+    });
+}
+
 } // namespace ChartOracle
