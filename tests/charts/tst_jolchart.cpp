@@ -482,6 +482,68 @@ private Q_SLOTS:
         QCOMPARE(together[0]->plotImage(), before);
     }
 
+    // A dashed line's pattern is made by Qt on the pen's first use, in the data every copy of
+    // the pen shares: the bands painting side by side with one series' pen must find it made,
+    // not make it together (under the sanitizers a race there shows as a bad copy size or a
+    // freed block). Many passes, each with new pens, in as many bands as the pool runs; every
+    // picture is the one painter's.
+    void dashedLinesPaintedInBands_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width");
+        QTest::newRow("dashes") << int(Qt::DashLine) << 1;
+        QTest::newRow("dots, 2 px") << int(Qt::DotLine) << 2;
+        QTest::newRow("dash dot") << int(Qt::DashDotLine) << 1;
+        QTest::newRow("dash dot dot, 2 px") << int(Qt::DashDotDotLine) << 2;
+        QTest::newRow("custom dashes") << int(Qt::CustomDashLine) << 1;
+    }
+    void dashedLinesPaintedInBands()
+    {
+        QFETCH(int, style);
+        QFETCH(int, width);
+        const int rows = 3001;
+        const int series = 16;
+        VectorColumnsModel model(series + 1);
+        QVector<double> x(rows);
+        for (int i = 0; i < rows; ++i)
+            x[i] = i;
+        model.setColumn(0, x);
+        for (int c = 1; c <= series; ++c) {
+            QVector<double> y(rows);
+            for (int i = 0; i < rows; ++i)
+                y[i] = 90.0 * std::sin(i * 0.003 * c + c);
+            model.setColumn(c, y);
+        }
+        JolChart chart;
+        chart.setXMin(0);
+        chart.setXMax(rows - 1);
+        chart.setTicksCount(0);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
+        axis->setAxisMin(-100);
+        axis->setAxisMax(100);
+        for (int c = 1; c <= series; ++c) {
+            auto *item = new JolChartItem(&chart);
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setXColumn(0);
+            item->setYColumn(c);
+            item->setPenStyle(Qt::PenStyle(style));
+            item->setPenWidth(width);
+            item->setChartColor(QColor::fromHsv(20 * c, 200, 220));
+            item->setSelectedRangeStart(0);
+            item->setSelectedRangeEnd(rows);
+        }
+        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(8);
+        const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
+        layOut(&chart, 700, 300);
+        for (int pass = 0; pass < 24; ++pass) {
+            const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
+            QVERIFY(!pictures.first.isNull());
+            QCOMPARE(pictures.first, pictures.second);
+        }
+    }
+
     void defaults()
     {
         JolChart chart;
