@@ -493,7 +493,7 @@ struct JolChart::Pass
 
 void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
 {
-    updateCharts({this}, updateRangeAgregate, updateAgregate);
+    updateCharts(QList<JolChart *>{this}, updateRangeAgregate, updateAgregate);
 }
 
 void JolChart::updateCharts(const QVariantList &charts, bool updateRangeAgregate, bool updateAgregate)
