@@ -39,6 +39,38 @@ JolAxis *addAxis(JolChart *chart, JolAxis::YAxisPosition side, bool showLabel = 
     return axis;
 }
 
+// Column 0 of the model: the row numbers.
+void setRowNumbers(VectorColumnsModel *model, int rows)
+{
+    QVector<double> x(rows);
+    for (int i = 0; i < rows; ++i)
+        x[i] = i;
+    model->setColumn(0, x);
+}
+
+// A chart over rows [0, rows - 1] without x ticks, with one hidden left axis.
+JolAxis *timeChart(JolChart *chart, int rows, double axisMin, double axisMax)
+{
+    chart->setXMin(0);
+    chart->setXMax(qMax(1, rows - 1));
+    chart->setTicksCount(0);
+    auto *axis = addAxis(chart, JolAxis::AxisLeft, false);
+    axis->setAxisMin(axisMin);
+    axis->setAxisMax(axisMax);
+    return axis;
+}
+
+// A series of the chart: column `column` of the model against its row numbers.
+JolChartItem *addSeries(JolChart *chart, VectorColumnsModel *model, JolAxis *axis, int column)
+{
+    auto *item = new JolChartItem(chart);
+    item->setModel(model);
+    item->setAxis(axis);
+    item->setXColumn(0);
+    item->setYColumn(column);
+    return item;
+}
+
 // Lays the chart out at a size (the size hooks run the pass).
 void layOut(JolChart *chart, double width, double height)
 {
@@ -283,10 +315,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(bool, nan);
         VectorColumnsModel model(series + 1);
-        QVector<double> x(rows);
-        for (int i = 0; i < rows; ++i)
-            x[i] = i;
-        model.setColumn(0, x);
+        setRowNumbers(&model, rows);
         QRandomGenerator random(17);
         for (int c = 1; c <= series; ++c) {
             QVector<double> y(rows);
@@ -299,18 +328,9 @@ private Q_SLOTS:
         }
         JolChart chart;
         chart.setRangeBehavior(behavior);
-        chart.setXMin(0);
-        chart.setXMax(qMax(1, rows - 1));
-        chart.setTicksCount(0);
-        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
-        axis->setAxisMin(-110);
-        axis->setAxisMax(110);
+        JolAxis *axis = timeChart(&chart, rows, -110, 110);
         for (int c = 1; c <= series; ++c) {
-            auto *item = new JolChartItem(&chart);
-            item->setModel(&model);
-            item->setAxis(axis);
-            item->setXColumn(0);
-            item->setYColumn(c);
+            JolChartItem *item = addSeries(&chart, &model, axis, c);
             item->setChartType(c % 4 == 3 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
             item->setHighlightPositivity(c == 7);
             item->setChartColor(QColor::fromHsv(30 * c, 200, 220, alpha));
@@ -369,10 +389,7 @@ private Q_SLOTS:
         QFETCH(double, to);
         const int rows = 270001; // two chunks, odd
         VectorColumnsModel model(7);
-        QVector<double> x(rows);
-        for (int i = 0; i < rows; ++i)
-            x[i] = i;
-        model.setColumn(0, x);
+        setRowNumbers(&model, rows);
         QRandomGenerator random(23);
         for (int c = 1; c <= 6; ++c) {
             QVector<double> y(rows);
@@ -414,18 +431,9 @@ private Q_SLOTS:
                 charts->push_back(std::make_unique<JolChart>());
                 JolChart *chart = charts->back().get();
                 chart->setRangeBehavior(behavior);
-                chart->setXMin(0);
-                chart->setXMax(rows - 1);
-                chart->setTicksCount(0);
-                auto *axis = addAxis(chart, JolAxis::AxisLeft, false);
-                axis->setAxisMin(-320);
-                axis->setAxisMax(320);
+                JolAxis *axis = timeChart(chart, rows, -320, 320);
                 for (const Series &s : layout.series) {
-                    auto *item = new JolChartItem(chart);
-                    item->setModel(&model);
-                    item->setAxis(axis);
-                    item->setXColumn(0);
-                    item->setYColumn(s.column);
+                    JolChartItem *item = addSeries(chart, &model, axis, s.column);
                     item->setChartType(s.type);
                     item->setPenStyle(s.style);
                     item->setPenWidth(s.width);
@@ -504,10 +512,7 @@ private Q_SLOTS:
         const int rows = 3001;
         const int series = 16;
         VectorColumnsModel model(series + 1);
-        QVector<double> x(rows);
-        for (int i = 0; i < rows; ++i)
-            x[i] = i;
-        model.setColumn(0, x);
+        setRowNumbers(&model, rows);
         for (int c = 1; c <= series; ++c) {
             QVector<double> y(rows);
             for (int i = 0; i < rows; ++i)
@@ -515,18 +520,9 @@ private Q_SLOTS:
             model.setColumn(c, y);
         }
         JolChart chart;
-        chart.setXMin(0);
-        chart.setXMax(rows - 1);
-        chart.setTicksCount(0);
-        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
-        axis->setAxisMin(-100);
-        axis->setAxisMax(100);
+        JolAxis *axis = timeChart(&chart, rows, -100, 100);
         for (int c = 1; c <= series; ++c) {
-            auto *item = new JolChartItem(&chart);
-            item->setModel(&model);
-            item->setAxis(axis);
-            item->setXColumn(0);
-            item->setYColumn(c);
+            JolChartItem *item = addSeries(&chart, &model, axis, c);
             item->setPenStyle(Qt::PenStyle(style));
             item->setPenWidth(width);
             item->setChartColor(QColor::fromHsv(20 * c, 200, 220));
