@@ -350,14 +350,13 @@ private:
     // The last pass laid the chart out without its pixels (it was off screen), or they were
     // let go since: the next time it is on screen it draws them.
     bool m_drawPending = false;
+    bool m_takingFigures = false; // a pass is taking its series' figures
     bool m_heldBack = false;
     bool m_heldByHolding = false; // by a JolChartHolding above the chart
     bool m_wasOnScreen = false; // onScreen() as last announced
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
-    // The series' figures are being taken for a pass: a pass asked for meanwhile is that one.
-    bool m_takingFigures = false;
     // Layout passes begun: a pass painted after others began paints nothing.
     quint64 m_passes = 0;
 };

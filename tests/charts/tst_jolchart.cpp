@@ -79,13 +79,12 @@ void layOut(JolChart *chart, double width, double height)
     chart->updateChart();
 }
 
-// The picture of a layout pass that plans its series (first), and the oracle's picture of the
-// same layout (second): every series painted in turn with one painter.
-QPair<QImage, QImage> plannedAndOnePainter(JolChart *chart)
+// The picture of a layout pass, one that takes the series' figures first when asked.
+QImage passPicture(JolChart *chart, bool figures)
 {
     chart->setDirty(true);
-    chart->updateChart();
-    return {chart->plotImage().copy(), ChartOracle::onePainter(*chart)};
+    chart->updateChart(figures);
+    return chart->plotImage().copy();
 }
 
 struct Painted
@@ -190,7 +189,7 @@ private Q_SLOTS:
 
     // Lines over columns in memory are planned, then thinned all at once (many chunks of many
     // series side by side), then painted in their turn: the picture is the one of painting
-    // each series alone with one painter (the oracle's). Long columns
+    // each series alone with one painter, whether or not the pass takes the figures. Long columns
     // (several chunks), a not-a-number piece, a highlighted window, an area between the
     // lines, a hidden line and a line read through a row shift (not in memory) are covered.
     void linesThinnedTogetherPaintAsAlone_data()
@@ -267,16 +266,17 @@ private Q_SLOTS:
         layOut(&chart, 900, 300);
         // A whole-run drawing is kept by the first pass and found by the second.
         for (int pass = 0; pass < (from == 0.0 && to == 1.0 ? 2 : 1); ++pass) {
-            const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
-            QVERIFY(!pictures.first.isNull());
-            QCOMPARE(pictures.first, pictures.second);
+            const QImage together = passPicture(&chart, false);
+            QVERIFY(!together.isNull());
+            QCOMPARE(together, ChartOracle::onePainter(chart));
+            QCOMPARE(passPicture(&chart, true), together);
         }
         CppUiLogic::instance()->setSelectionFromAxis(0);
         CppUiLogic::instance()->setSelectionToAxis(1);
     }
 
     // The layout pass paints its lines and areas in bands of the plot side by side: the
-    // picture is the one of each series painted in turn with one painter, bit for bit,
+    // picture is the one painter's, bit for bit, whether or not the pass takes the figures,
     // whatever crosses the bands' edges (dashed, 2 px and translucent lines, highlighted
     // pieces, average lines and dots, two-colour areas).
     void seriesPaintedInBandsAsByOnePainter_data()
@@ -352,9 +352,81 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
         layOut(&chart, size.width(), size.height());
         chart.updateRangeAgregates();
-        const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
-        QVERIFY(!pictures.first.isNull());
-        QCOMPARE(pictures.first, pictures.second);
+        const QImage banded = passPicture(&chart, false);
+        QVERIFY(!banded.isNull());
+        QCOMPARE(banded, ChartOracle::onePainter(chart));
+        QCOMPARE(passPicture(&chart, true), banded);
+    }
+
+    // A pass that takes the figures takes every series' before it measures the axes or draws
+    // anything: an axis bound to the largest of two series' window maxima (as the speed, brake
+    // and suspension charts bind theirs) is final for the first series drawn and for the room
+    // of its labels, not the one of the other series' previous window.
+    void axisBoundToSeveralSeriesFollowsThemAll_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("hideFirst");
+        QTest::newRow("lines") << int(JolChartItem::LineSeries) << false;
+        QTest::newRow("areas") << int(JolChartItem::AreaSeries) << false;
+        QTest::newRow("first series hidden") << int(JolChartItem::LineSeries) << true;
+    }
+    void axisBoundToSeveralSeriesFollowsThemAll()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, hideFirst);
+        // Series a is small everywhere; series b is tall in the first half, small in the second.
+        const int rows = 4001;
+        VectorColumnsModel model(3);
+        QVector<double> x(rows), a(rows), b(rows);
+        for (int i = 0; i < rows; ++i) {
+            x[i] = i;
+            a[i] = 3.0 + std::sin(i / 40.0);
+            b[i] = i < rows / 2 ? 90000.0 * (1.0 + std::sin(i / 70.0)) : 2.0 + std::cos(i / 30.0);
+        }
+        model.setColumn(0, x);
+        model.setColumn(1, a);
+        model.setColumn(2, b);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QByteArrayLiteral(
+                              "import QtQuick 2.15; import ChartTest 1.0;"
+                              " JolChart { width: 700; height: 260; xMin: 0; xMax: 4000; ticksCount: 5;"
+                              "  property alias a: sa; property alias b: sb; property alias axis: ax;"
+                              "  JolAxis { id: ax; showLabel: true; label: \"v\"; tickCount: 5; decimalNumbers: 1;"
+                              "   axisMin: 0; axisMax: Math.max(sa.maxValueInRange, sb.maxValueInRange) * 1.1 }"
+                              "  JolChartItem { id: sa; axis: ax; xColumn: 0; yColumn: 1; chartColor: \"red\" }"
+                              "  JolChartItem { id: sb; axis: ax; xColumn: 0; yColumn: 2; chartColor: \"blue\" } }"),
+                          QUrl());
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *chart = qobject_cast<JolChart *>(object.data());
+        auto *axis = object->property("axis").value<JolAxis *>();
+        for (const char *name : {"a", "b"}) {
+            auto *item = object->property(name).value<JolChartItem *>();
+            item->setModel(&model);
+            item->setDataSize(rows);
+            item->setChartType(type);
+        }
+        object->property("a").value<JolChartItem *>()->setVisible(!hideFirst);
+        CppUiLogic *logic = CppUiLogic::instance();
+        const auto restore = qScopeGuard([logic] {
+            logic->setSelectionFromAxis(0);
+            logic->setSelectionToAxis(1);
+        });
+        // The tall half first, then the small half: the axis falls from ~198000 to ~3.3.
+        for (const auto &window : {std::make_pair(0.0, 0.5), std::make_pair(0.5, 1.0)}) {
+            logic->setSelectionFromAxis(window.first);
+            logic->setSelectionToAxis(window.second);
+            const QImage taken = passPicture(chart, true);
+            const double margin = chart->leftMargin() + chart->rightMargin();
+            const double max = axis->axisMax();
+            QCOMPARE(taken, ChartOracle::onePainter(*chart));
+            // A pass that takes nothing measures the axes as they now stand: the same room.
+            QCOMPARE(passPicture(chart, false), taken);
+            QCOMPARE(chart->leftMargin() + chart->rightMargin(), margin);
+            QCOMPARE(axis->axisMax(), max);
+        }
+        QVERIFY(axis->axisMax() < 10.0);
     }
 
     // Charts updated together (the stacked view's pass): every chart's figures first, then the
@@ -468,7 +540,7 @@ private Q_SLOTS:
         for (const auto &chart : alone)
             chart->updateChart(windowFigures, wholeFigures);
         for (size_t i = 0; i < together.size(); ++i) {
-            const JolChart &a = *together[i];
+            JolChart &a = *together[i];
             const JolChart &b = *alone[i];
             QCOMPARE(a.dirty(), b.dirty());
             QCOMPARE(a.dirty(), i == size_t(hidden));
@@ -534,9 +606,9 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
         layOut(&chart, 700, 300);
         for (int pass = 0; pass < 24; ++pass) {
-            const QPair<QImage, QImage> pictures = plannedAndOnePainter(&chart);
-            QVERIFY(!pictures.first.isNull());
-            QCOMPARE(pictures.first, pictures.second);
+            const QImage banded = passPicture(&chart, false);
+            QVERIFY(!banded.isNull());
+            QCOMPARE(banded, ChartOracle::onePainter(chart));
         }
     }
 

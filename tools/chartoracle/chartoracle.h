@@ -266,32 +266,28 @@ inline QImage paintSeries(const JolChart &chart, const std::function<void(QPaint
     return image;
 }
 
-// The plot of a laid-out chart painted alone with one painter: each visible series in turn by
-// its painter, in the chart's order, as a pass without bands paints them.
-inline QImage onePainter(const JolChart &chart)
+// The plot painted by one painter: each shown series in the chart's order by its own
+// painter, on the figures and axes as they stand. What every pass of the chart must show.
+inline QImage onePainter(JolChart &chart)
 {
+    const QList<JolChartItem *> items = chart.findChildren<JolChartItem *>();
     return paintSeries(chart, [&](QPainter *painter) {
-        for (JolChartItem *item : chart.findChildren<JolChartItem *>()) {
+        for (JolChartItem *item : items) {
             if (!item->isVisible())
                 continue;
+            item->setSyncSelection(chart.syncSelection());
             switch (item->chartType()) {
             case JolChartItem::LineSeries:
                 chart.drawLineSeries(item, painter);
                 break;
-            case JolChartItem::ScatteredPoints:
-                chart.drawScatteredPoints(item, painter);
-                break;
             case JolChartItem::AreaSeries:
                 chart.drawAreaSeries(item, painter);
                 break;
-            case JolChartItem::BarSeries:
-                chart.drawBarSeries(item, painter);
-                break;
-            case JolChartItem::LabelsChart:
-                chart.drawLabelsChart(item, painter);
+            case JolChartItem::ScatteredPoints:
+                chart.drawScatteredPoints(item, painter);
                 break;
             default:
-                break;
+                qFatal("ChartOracle::onePainter: no painter for chart type %d", item->chartType());
             }
         }
     });
