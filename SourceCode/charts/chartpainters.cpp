@@ -612,12 +612,7 @@ void JolChart::decimateLine(LinePlan &plan, int chunk)
     plan.decimate(chunk);
 }
 
-int JolChart::pendingChunks(const LinePlan &plan)
-{
-    return plan.pendingChunks();
-}
-
-void JolChart::prepareDrawings(const std::vector<LinePlanPtr> &lines, const std::vector<AreaPlanPtr> &areas)
+void JolChart::prepareDrawings(const std::vector<LinePlan *> &lines, const std::vector<AreaPlan *> &areas)
 {
     // A chunk of a line.
     struct Work
@@ -631,11 +626,11 @@ void JolChart::prepareDrawings(const std::vector<LinePlanPtr> &lines, const std:
     using Key = std::tuple<const void *, int, quint64, quint64, int, int>;
     std::map<Key, std::vector<Work>> groups;
     std::vector<Work> chunks;
-    for (const LinePlanPtr &plan : lines) {
+    for (LinePlan *plan : lines) {
         if (!plan)
             continue;
         for (int c = 0; c < plan->pendingChunks(); ++c) {
-            chunks.push_back({plan.get(), c});
+            chunks.push_back({plan, c});
             if (!plan->readsMemory(c))
                 continue;
             const LinePlan::Chunk &chunk = plan->chunks[c];
@@ -643,7 +638,7 @@ void JolChart::prepareDrawings(const std::vector<LinePlanPtr> &lines, const std:
             quint64 k = 0;
             std::memcpy(&x0, &plan->px.x0, sizeof x0);
             std::memcpy(&k, &plan->px.k, sizeof k);
-            groups[Key(plan->reader.model(), plan->xColumn, x0, k, chunk.first, chunk.last)].push_back({plan.get(), c});
+            groups[Key(plan->reader.model(), plan->xColumn, x0, k, chunk.first, chunk.last)].push_back({plan, c});
         }
     }
     std::vector<std::unique_ptr<PixelColumns>> cuts;
@@ -660,9 +655,9 @@ void JolChart::prepareDrawings(const std::vector<LinePlanPtr> &lines, const std:
     // the lines' chunks, which read the cuts.
     runChunks(int(cuts.size()), [&](int i) { cutFrom[size_t(i)].line->cutColumns(cutFrom[size_t(i)].chunk, cuts[size_t(i)].get()); });
     std::vector<AreaPlan *> walks;
-    for (const AreaPlanPtr &plan : areas) {
+    for (AreaPlan *plan : areas) {
         if (plan && walkPending(*plan))
-            walks.push_back(plan.get());
+            walks.push_back(plan);
     }
     const int areaCount = int(walks.size());
     runChunks(areaCount + int(chunks.size()), [&](int i) {
@@ -739,6 +734,9 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
         horizontal(item->overrideNegAvg());
 
     const QPen pen = item->linePen();
+    // Qt makes a dashed pen's pattern on its first use, in the pen's shared data: made here,
+    // the bands painting side by side with copies of the pen only read it.
+    pen.dashPattern();
     const QColor colour = item->chartColor();
     const int lineEnd = int(m_plotWidth);
     return [pieces, marks, pen, colour, lineEnd](QPainter *painter) {

@@ -470,31 +470,108 @@ QPair<int, int> JolChart::visibleIndexRange(const JolChartItem *item) const
     return qMakePair(0, item->dataSize());
 }
 
+// One chart's share of a layout pass between its layout and its paint: what it paints from,
+// its lines' and areas' plans, and their work over columns in memory, which may run on any
+// thread beside the work of other charts' passes.
+struct JolChart::Pass
+{
+    JolChart *chart = nullptr;
+    quint64 number = 0;
+    QVector<QPointer<JolChartItem>> items;
+    QRectF bounds;
+    PaintedFrom drawing;
+    std::vector<LinePlanPtr> plans;
+    std::vector<AreaPlanPtr> areaPlans;
+};
+
 void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
 {
-    if (!m_dirty || !isVisible())
-        return;
-    // A pass asked for while the figures are taken (a handler of a figure's change) is the
-    // pass that takes them: it draws once they are all in.
-    if (m_takingFigures)
-        return;
-    // Every series' figures before anything is measured or drawn: an axis bound to several
-    // series' figures (the maximum of two windows) is then final for the labels' room and for
-    // every series, not the previous window's for the series taken first.
-    if (updateAgregate || updateRangeAgregate) {
-        const QList<JolChartItem *> items = findChildren<JolChartItem *>();
-        m_takingFigures = true;
+    updateCharts(QList<JolChart *>{this}, updateRangeAgregate, updateAgregate);
+}
+
+void JolChart::updateCharts(const QVariantList &charts, bool updateRangeAgregate, bool updateAgregate)
+{
+    QList<JolChart *> list;
+    list.reserve(charts.size());
+    for (const QVariant &entry : charts) {
+        if (auto *chart = qobject_cast<JolChart *>(entry.value<QObject *>()))
+            list.append(chart);
+    }
+    updateCharts(list, updateRangeAgregate, updateAgregate);
+}
+
+void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgregate, bool updateAgregate)
+{
+    // A pass asked for while a chart's figures are taken (a handler of a figure's change) is
+    // the pass that takes them: it draws once they are all in.
+    const auto waiting = [](const JolChart *chart) {
+        return chart && chart->m_dirty && chart->isVisible() && !chart->m_takingFigures;
+    };
+    QVector<QPointer<JolChart>> pending;
+    for (JolChart *chart : charts) {
+        if (waiting(chart) && !pending.contains(chart))
+            pending.append(chart);
+    }
+    const bool figures = updateAgregate || updateRangeAgregate;
+    // Every series' figures, of every chart, before anything is measured or drawn: an axis
+    // bound to several series' figures (the maximum of two windows) is then final for the
+    // labels' room and for every series. The windows of all charts are scanned side by side.
+    if (figures) {
+        QList<JolChartItem *> items;
+        for (const QPointer<JolChart> &chart : qAsConst(pending)) {
+            chart->m_takingFigures = true;
+            items += chart->findChildren<JolChartItem *>();
+        }
         if (updateAgregate) {
-            for (JolChartItem *item : items)
-                item->updateAgregate(true);
+            // A handler of a figure's change may take a series away.
+            QVector<QPointer<JolChartItem>> kept(items.begin(), items.end());
+            for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
+                if (item)
+                    item->updateAgregate(true);
+            }
+            items.clear();
+            for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
+                if (item)
+                    items.append(item);
+            }
         }
         if (updateRangeAgregate)
             JolChartItem::updateRangeAgregates(items);
-        m_takingFigures = false;
-        // A handler may have hidden the chart or taken its pass already.
-        if (!m_dirty || !isVisible())
-            return;
+        for (const QPointer<JolChart> &chart : qAsConst(pending)) {
+            if (chart)
+                chart->m_takingFigures = false;
+        }
     }
+    // Each chart laid out and its lines and areas planned, the work of all of them done side
+    // by side (lines over one x, of any chart, sharing their cut into pixel columns), then
+    // each chart painted as alone.
+    std::vector<std::unique_ptr<Pass>> passes;
+    std::vector<LinePlan *> lines;
+    std::vector<AreaPlan *> areas;
+    for (const QPointer<JolChart> &chart : qAsConst(pending)) {
+        // A handler may have hidden the chart or taken its pass already.
+        if (!waiting(chart))
+            continue;
+        std::unique_ptr<Pass> pass = chart->layOutAndPlan(figures);
+        if (!pass)
+            continue;
+        for (const LinePlanPtr &plan : pass->plans)
+            lines.push_back(plan.get());
+        for (const AreaPlanPtr &plan : pass->areaPlans)
+            areas.push_back(plan.get());
+        passes.push_back(std::move(pass));
+    }
+    prepareDrawings(lines, areas);
+    for (const std::unique_ptr<Pass> &pass : passes) {
+        // A chart laid out again since (by a handler of an earlier chart's paint) painted then.
+        if (pending.contains(pass->chart) && pass->chart->m_passes == pass->number)
+            pass->chart->paintPass(*pass);
+    }
+}
+
+std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
+{
+    ++m_passes;
     m_leftAxes.clear();
     m_rightAxes.clear();
     m_leftMargin = 0.0;
@@ -523,12 +600,12 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     setPlotArea(QRectF(m_leftMargin, m_topMargin, m_plotWidth, m_plotHeight));
     // Without a size the chart waits, dirty, for the next trigger.
     if (bounds.width() == 0.0 || bounds.height() == 0.0)
-        return;
+        return nullptr;
     if (!(m_plotWidth > 0.0) || !(m_plotHeight > 0.0)) {
         m_plotImage = QImage();
         m_drawPending = false;
         markDrawn();
-        return;
+        return nullptr;
     }
     const QList<JolChartItem *> items = findChildren<JolChartItem *>();
     // Off screen (a window not shown or minimised) the series' figures follow now and the
@@ -541,20 +618,20 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         m_plotImage = QImage();
         m_drawPending = true;
         m_dirty = false;
-        return;
+        return nullptr;
     }
     // A new image of the plot size; the buffer of the last pass serves again when it fits.
     const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
     // A picture painted from the very same drawing is the one a new pass would paint: the
     // scatters' millions of points are not painted again (a selection that moves nothing).
     PaintedFrom drawing;
-    if (!updateAgregate && !updateRangeAgregate)
+    if (!figuresTaken)
         drawing = paintedFrom(items, imageSize);
     if (drawing.valid && drawing == m_paintedFrom && m_plotImage.size() == imageSize
         && m_plotImage.format() == QImage::Format_ARGB32_Premultiplied) {
         update(bounds.toAlignedRect());
         markDrawn();
-        return;
+        return nullptr;
     }
     m_paintedFrom = PaintedFrom();
     if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
@@ -563,6 +640,41 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
     if (m_plotImage.isNull()) {
         m_drawPending = false;
         markDrawn();
+        return nullptr;
+    }
+    // The lines and areas are planned before any painting, and the chunks of lines and the
+    // outlines of areas over columns in memory made side by side (see updateCharts); each is
+    // then painted in its turn as alone.
+    auto pass = std::make_unique<Pass>();
+    pass->chart = this;
+    pass->number = m_passes;
+    pass->items = QVector<QPointer<JolChartItem>>(items.begin(), items.end());
+    pass->bounds = bounds;
+    pass->drawing = drawing;
+    pass->plans.reserve(size_t(items.size()));
+    pass->areaPlans.reserve(size_t(items.size()));
+    for (JolChartItem *item : items) {
+        pass->plans.emplace_back(nullptr, nullptr);
+        pass->areaPlans.emplace_back(nullptr, nullptr);
+        const int type = item->chartType();
+        if (!item->isVisible() || (type != JolChartItem::LineSeries && type != JolChartItem::AreaSeries))
+            continue;
+        item->setSyncSelection(m_syncSelection);
+        if (type == JolChartItem::AreaSeries)
+            pass->areaPlans.back() = planArea(item);
+        else
+            pass->plans.back() = planLine(item);
+    }
+    return pass;
+}
+
+void JolChart::paintPass(Pass &pass)
+{
+    // A series taken away since the plan (by a handler of an earlier chart's paint): the
+    // chart is laid out and painted anew.
+    if (pass.items.contains(nullptr)) {
+        m_dirty = true;
+        updateChart();
         return;
     }
     // The painter of a layout pass: origin at the plot's bottom-left corner.
@@ -570,41 +682,19 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->translate(0.0, m_plotHeight);
     };
-    // With the figures in, the lines and areas are planned before any painting, and the chunks
-    // of lines and the outlines of areas over columns in memory, of all of them, made side by
-    // side; each is then painted in its turn as alone.
-    std::vector<LinePlanPtr> plans;
-    std::vector<AreaPlanPtr> areaPlans;
-    {
-        plans.reserve(size_t(items.size()));
-        areaPlans.reserve(size_t(items.size()));
-        for (JolChartItem *item : items) {
-            plans.emplace_back(nullptr, nullptr);
-            areaPlans.emplace_back(nullptr, nullptr);
-            const int type = item->chartType();
-            if (!item->isVisible() || (type != JolChartItem::LineSeries && type != JolChartItem::AreaSeries))
-                continue;
-            item->setSyncSelection(m_syncSelection);
-            if (type == JolChartItem::AreaSeries)
-                areaPlans.back() = planArea(item);
-            else
-                plans.back() = planLine(item);
-        }
-        prepareDrawings(plans, areaPlans);
-    }
     // The planned series are painted in bands of the plot side by side, each band with every
     // series in order; any other series keeps the plot to one painter here.
     std::vector<Drawing> drawings;
     bool banded = true;
-    for (int i = 0; i < items.size(); ++i) {
-        JolChartItem *item = items.at(i);
+    for (int i = 0; i < pass.items.size(); ++i) {
+        JolChartItem *item = pass.items.at(i);
         if (!item->isVisible())
             continue;
         item->setSyncSelection(m_syncSelection);
-        if (plans[size_t(i)]) {
-            drawings.push_back(lineDrawing(item, *plans[size_t(i)]));
-        } else if (areaPlans[size_t(i)]) {
-            drawings.push_back(areaDrawing(item, *areaPlans[size_t(i)]));
+        if (pass.plans[size_t(i)]) {
+            drawings.push_back(lineDrawing(item, *pass.plans[size_t(i)]));
+        } else if (pass.areaPlans[size_t(i)]) {
+            drawings.push_back(areaDrawing(item, *pass.areaPlans[size_t(i)]));
         } else {
             drawings.push_back([this, item](QPainter *painter) { drawSeries(item, painter); });
             banded = false;
@@ -615,8 +705,8 @@ void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
         for (const Drawing &draw : drawings)
             draw(painter);
     });
-    update(bounds.toAlignedRect());
-    m_paintedFrom = drawing;
+    update(pass.bounds.toAlignedRect());
+    m_paintedFrom = pass.drawing;
     m_drawPending = false;
     markDrawn();
 }

@@ -127,6 +127,13 @@ public:
     Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
     Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
+    // The layout passes of several charts (the stacked view's), each as its updateChart(...)
+    // would make it: the figures of every chart first, then each chart laid out and its lines
+    // and areas planned, the lines' chunks and the areas' outlines of all charts decimated side
+    // by side on the pool, and each chart painted in its turn (bands side by side).
+    static void updateCharts(const QList<JolChart *> &charts, bool updateRangeAgregate, bool updateAgregate);
+    // The same for QML, over a list of charts (other entries are skipped); callable on any chart.
+    Q_INVOKABLE static void updateCharts(const QVariantList &charts, bool updateRangeAgregate, bool updateAgregate);
     // The window figures of every series of the chart (updateRangeAgregate()), scanned side by side.
     Q_INVOKABLE void updateRangeAgregates();
     // The window figures of the given series, in their order, scanned side by side.
@@ -253,7 +260,6 @@ private:
     struct LinePlan;
     using LinePlanPtr = std::unique_ptr<LinePlan, void (*)(LinePlan *)>;
     LinePlanPtr planLine(JolChartItem *item) const;
-    static int pendingChunks(const LinePlan &plan);
     static void decimateLine(LinePlan &plan, int chunk);
     // What a series puts on the plot, ready to paint on any thread and as often as asked
     // (once per band of the plot); made on this thread, which it may only read from.
@@ -270,7 +276,12 @@ private:
     // Walks the planned areas over columns in memory and decimates the planned lines' chunks
     // there, all side by side; the chunks of lines over one x share the cut of their rows into
     // pixel columns, found once. Null plans are passed over.
-    static void prepareDrawings(const std::vector<LinePlanPtr> &lines, const std::vector<AreaPlanPtr> &areas);
+    static void prepareDrawings(const std::vector<LinePlan *> &lines, const std::vector<AreaPlan *> &areas);
+    // A layout pass in its steps (see updateCharts): laid out and planned, then painted. No
+    // pass is left when the chart has nothing to paint now.
+    struct Pass;
+    std::unique_ptr<Pass> layOutAndPlan(bool figuresTaken);
+    void paintPass(Pass &pass);
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).
@@ -349,6 +360,8 @@ private:
     QMetaObject::Connection m_windowShown;
     QVector<DrawnSeries> m_drawn;
     QVector<double> m_drawnRanges;
+    // Layout passes begun: a pass painted after others began paints nothing.
+    quint64 m_passes = 0;
 };
 
 QML_DECLARE_TYPEINFO(JolChart, QML_HAS_ATTACHED_PROPERTIES)

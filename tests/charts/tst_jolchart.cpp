@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using ChartOracle::VectorColumnsModel;
 
@@ -36,6 +38,38 @@ JolAxis *addAxis(JolChart *chart, JolAxis::YAxisPosition side, bool showLabel = 
     axis->setAxisPosition(side);
     axis->setShowLabel(showLabel);
     return axis;
+}
+
+// Column 0 of the model: the row numbers.
+void setRowNumbers(VectorColumnsModel *model, int rows)
+{
+    QVector<double> x(rows);
+    for (int i = 0; i < rows; ++i)
+        x[i] = i;
+    model->setColumn(0, x);
+}
+
+// A chart over rows [0, rows - 1] without x ticks, with one hidden left axis.
+JolAxis *timeChart(JolChart *chart, int rows, double axisMin, double axisMax)
+{
+    chart->setXMin(0);
+    chart->setXMax(qMax(1, rows - 1));
+    chart->setTicksCount(0);
+    auto *axis = addAxis(chart, JolAxis::AxisLeft, false);
+    axis->setAxisMin(axisMin);
+    axis->setAxisMax(axisMax);
+    return axis;
+}
+
+// A series of the chart: column `column` of the model against its row numbers.
+JolChartItem *addSeries(JolChart *chart, VectorColumnsModel *model, JolAxis *axis, int column)
+{
+    auto *item = new JolChartItem(chart);
+    item->setModel(model);
+    item->setAxis(axis);
+    item->setXColumn(0);
+    item->setYColumn(column);
+    return item;
 }
 
 // Lays the chart out at a size (the size hooks run the pass).
@@ -400,10 +434,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(bool, nan);
         VectorColumnsModel model(series + 1);
-        QVector<double> x(rows);
-        for (int i = 0; i < rows; ++i)
-            x[i] = i;
-        model.setColumn(0, x);
+        setRowNumbers(&model, rows);
         QRandomGenerator random(17);
         for (int c = 1; c <= series; ++c) {
             QVector<double> y(rows);
@@ -416,18 +447,9 @@ private Q_SLOTS:
         }
         JolChart chart;
         chart.setRangeBehavior(behavior);
-        chart.setXMin(0);
-        chart.setXMax(qMax(1, rows - 1));
-        chart.setTicksCount(0);
-        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
-        axis->setAxisMin(-110);
-        axis->setAxisMax(110);
+        JolAxis *axis = timeChart(&chart, rows, -110, 110);
         for (int c = 1; c <= series; ++c) {
-            auto *item = new JolChartItem(&chart);
-            item->setModel(&model);
-            item->setAxis(axis);
-            item->setXColumn(0);
-            item->setYColumn(c);
+            JolChartItem *item = addSeries(&chart, &model, axis, c);
             item->setChartType(c % 4 == 3 ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
             item->setHighlightPositivity(c == 7);
             item->setChartColor(QColor::fromHsv(30 * c, 200, 220, alpha));
@@ -524,6 +546,189 @@ private Q_SLOTS:
             QCOMPARE(axis->axisMax(), max);
         }
         QVERIFY(axis->axisMax() < 10.0);
+    }
+
+    // Charts updated together (the stacked view's pass): every chart's figures first, then the
+    // lines and areas of all of them planned and thinned side by side, then each painted in
+    // bands. Each picture and each figure is the one of the same chart updated alone, and the
+    // picture the one of its series painted with one painter, bit for bit. Long lines (several
+    // chunks), dashed and 2 px pens, average lines, areas in one or two colours, a scatter (one
+    // painter), a not-a-number row, an odd plot size, a hidden chart and one not dirty are
+    // covered.
+    void chartsUpdatedTogetherAsAlone_data()
+    {
+        QTest::addColumn<bool>("windowFigures");
+        QTest::addColumn<bool>("wholeFigures");
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        const int zoom = JolChart::ZoomToRange;
+        QTest::newRow("window, every figure") << true << true << zoom << 0.2 << 0.7;
+        QTest::newRow("whole run, every figure") << true << true << zoom << 0.0 << 1.0;
+        QTest::newRow("odd window, no figure") << false << false << zoom << 0.1234 << 0.6101;
+        QTest::newRow("highlighted window, window figures") << true << false << int(JolChart::HighlightRange) << 0.3
+                                                            << 0.45;
+        QTest::newRow("empty window, every figure") << true << true << zoom << 0.5 << 0.5;
+        QTest::newRow("full range, whole-run figures") << false << true << int(JolChart::FullRange) << 0.2 << 0.3;
+    }
+    void chartsUpdatedTogetherAsAlone()
+    {
+        QFETCH(bool, windowFigures);
+        QFETCH(bool, wholeFigures);
+        QFETCH(int, behavior);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const int rows = 270001; // two chunks, odd
+        VectorColumnsModel model(7);
+        setRowNumbers(&model, rows);
+        QRandomGenerator random(23);
+        for (int c = 1; c <= 6; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v = qBound(-300.0, v + random.bounded(2.0) - 1.0, 300.0);
+            if (c == 5)
+                y[rows / 4] = std::numeric_limits<double>::quiet_NaN();
+            model.setColumn(c, y);
+        }
+        // Per chart: its size and its series (column, type, pen style, pen width, two colours).
+        struct Series
+        {
+            int column;
+            int type;
+            Qt::PenStyle style;
+            int width;
+            bool twoColours;
+        };
+        struct Layout
+        {
+            QSize size;
+            QVector<Series> series;
+        };
+        const int line = JolChartItem::LineSeries;
+        const int area = JolChartItem::AreaSeries;
+        const QVector<Layout> layouts{
+            {{900, 220}, {{1, line, Qt::SolidLine, 1, false}, {2, line, Qt::DashLine, 2, false}}},
+            {{900, 180}, {{3, area, Qt::SolidLine, 1, true}, {4, line, Qt::CustomDashLine, 1, false}}},
+            {{613, 277}, {{5, line, Qt::DotLine, 1, false}, {6, area, Qt::SolidLine, 1, false}}},
+            {{900, 150}, {{1, JolChartItem::ScatteredPoints, Qt::SolidLine, 1, false}, {2, line, Qt::SolidLine, 1, false}}},
+            {{900, 150}, {{3, line, Qt::SolidLine, 1, false}}}, // hidden
+            {{900, 150}, {{4, line, Qt::SolidLine, 1, false}}}, // not dirty
+        };
+        const int hidden = 4;
+        const int clean = 5;
+        const auto makeCharts = [&](std::vector<std::unique_ptr<JolChart>> *charts) {
+            for (const Layout &layout : layouts) {
+                charts->push_back(std::make_unique<JolChart>());
+                JolChart *chart = charts->back().get();
+                chart->setRangeBehavior(behavior);
+                JolAxis *axis = timeChart(chart, rows, -320, 320);
+                for (const Series &s : layout.series) {
+                    JolChartItem *item = addSeries(chart, &model, axis, s.column);
+                    item->setChartType(s.type);
+                    item->setPenStyle(s.style);
+                    item->setPenWidth(s.width);
+                    item->setHighlightPositivity(s.twoColours);
+                    item->setChartColor(QColor::fromHsv(50 * s.column, 200, 220));
+                    item->setShowAvgLineChart(s.column % 2 == 0);
+                    item->setShowMaxPointChart(s.column == 4);
+                    item->setSelectedRangeStart(int(rows * from));
+                    item->setSelectedRangeEnd(int(rows * to));
+                }
+                layOut(chart, layout.size.width(), layout.size.height());
+            }
+            charts->at(hidden)->setVisible(false);
+        };
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(to);
+        const auto restore = qScopeGuard([] {
+            CppUiLogic::instance()->setSelectionFromAxis(0);
+            CppUiLogic::instance()->setSelectionToAxis(1);
+        });
+        std::vector<std::unique_ptr<JolChart>> together;
+        std::vector<std::unique_ptr<JolChart>> alone;
+        makeCharts(&together);
+        makeCharts(&alone);
+        QList<JolChart *> list;
+        for (size_t i = 0; i < together.size(); ++i) {
+            together[i]->setDirty(i != size_t(clean));
+            alone[i]->setDirty(i != size_t(clean));
+            list.append(together[i].get());
+        }
+        JolChart::updateCharts(list, windowFigures, wholeFigures);
+        for (const auto &chart : alone)
+            chart->updateChart(windowFigures, wholeFigures);
+        for (size_t i = 0; i < together.size(); ++i) {
+            JolChart &a = *together[i];
+            const JolChart &b = *alone[i];
+            QCOMPARE(a.dirty(), b.dirty());
+            QCOMPARE(a.dirty(), i == size_t(hidden));
+            QCOMPARE(a.plotImage(), b.plotImage());
+            QCOMPARE(a.plotImage().isNull(), i == size_t(hidden));
+            if (i != size_t(hidden))
+                QCOMPARE(a.plotImage(), ChartOracle::onePainter(a));
+            const QList<JolChartItem *> itemsA = a.findChildren<JolChartItem *>();
+            const QList<JolChartItem *> itemsB = b.findChildren<JolChartItem *>();
+            for (int k = 0; k < itemsA.size(); ++k) {
+                QCOMPARE(itemsA[k]->avgValueInRange(), itemsB[k]->avgValueInRange());
+                QCOMPARE(itemsA[k]->maxValueInRange(), itemsB[k]->maxValueInRange());
+                QCOMPARE(itemsA[k]->maxValue(), itemsB[k]->maxValue());
+            }
+        }
+        // A pass that found every chart drawn leaves them as they are.
+        const QImage before = together[0]->plotImage().copy();
+        JolChart::updateCharts(list, windowFigures, wholeFigures);
+        QCOMPARE(together[0]->plotImage(), before);
+    }
+
+    // A dashed line's pattern is made by Qt on the pen's first use, in the data every copy of
+    // the pen shares: the bands painting side by side with one series' pen must find it made,
+    // not make it together (under the sanitizers a race there shows as a bad copy size or a
+    // freed block). Many passes, each with new pens, in as many bands as the pool runs; every
+    // picture is the one painter's.
+    void dashedLinesPaintedInBands_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width");
+        QTest::newRow("dashes") << int(Qt::DashLine) << 1;
+        QTest::newRow("dots, 2 px") << int(Qt::DotLine) << 2;
+        QTest::newRow("dash dot") << int(Qt::DashDotLine) << 1;
+        QTest::newRow("dash dot dot, 2 px") << int(Qt::DashDotDotLine) << 2;
+        QTest::newRow("custom dashes") << int(Qt::CustomDashLine) << 1;
+    }
+    void dashedLinesPaintedInBands()
+    {
+        QFETCH(int, style);
+        QFETCH(int, width);
+        const int rows = 3001;
+        const int series = 16;
+        VectorColumnsModel model(series + 1);
+        setRowNumbers(&model, rows);
+        for (int c = 1; c <= series; ++c) {
+            QVector<double> y(rows);
+            for (int i = 0; i < rows; ++i)
+                y[i] = 90.0 * std::sin(i * 0.003 * c + c);
+            model.setColumn(c, y);
+        }
+        JolChart chart;
+        JolAxis *axis = timeChart(&chart, rows, -100, 100);
+        for (int c = 1; c <= series; ++c) {
+            JolChartItem *item = addSeries(&chart, &model, axis, c);
+            item->setPenStyle(Qt::PenStyle(style));
+            item->setPenWidth(width);
+            item->setChartColor(QColor::fromHsv(20 * c, 200, 220));
+            item->setSelectedRangeStart(0);
+            item->setSelectedRangeEnd(rows);
+        }
+        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(8);
+        const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
+        layOut(&chart, 700, 300);
+        for (int pass = 0; pass < 24; ++pass) {
+            const QImage banded = passPicture(&chart, false);
+            QVERIFY(!banded.isNull());
+            QCOMPARE(banded, ChartOracle::onePainter(chart));
+        }
     }
 
     void defaults()

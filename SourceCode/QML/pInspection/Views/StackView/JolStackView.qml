@@ -103,13 +103,17 @@ Item {
         }
     }
 
-    // Window and whole-column statistics, then the picture; hidden rows skip both.
+    // Window and whole-column statistics, then the pictures; hidden rows skip both. The
+    // charts are updated together: their lines are thinned side by side on the pool.
     function updateAllCharts() {
+        var charts = []
         for (var i = 0; i < paintOrder.length; ++i) {
             var c = chartAt(paintOrder[i])
             if (c)
-                c.chart.updateChart(true, true)
+                charts.push(c.chart)
         }
+        if (charts.length > 0)
+            charts[0].updateCharts(charts, true, true)
         shareLabelShift()
     }
 
@@ -122,14 +126,17 @@ Item {
             if (c && c.chart.visible)
                 shift = Math.max(shift, c.chart.tickLabelRoom())
         }
+        var charts = []
         for (i = 0; i < rowRepeater.count; ++i) {
             c = chartAt(i)
             if (!c || c.labelShift === shift)
                 continue
             c.labelShift = shift
             c.chart.dirty = true
-            c.chart.updateChart(false, false)
+            charts.push(c.chart)
         }
+        if (charts.length > 0)
+            charts[0].updateCharts(charts, false, false)
     }
 
     Connections {
