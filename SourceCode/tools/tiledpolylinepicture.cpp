@@ -24,9 +24,12 @@ bool near(const QPointF &a, const QPointF &b)
         && std::abs(a.y() - b.y()) <= 1e-6 * (1.0 + std::abs(a.y()));
 }
 
-bool finite(const QPointF &p)
+// Within the coordinates the raster engine takes as they are: it cuts an outline reaching
+// beyond its limit (32767) before rasterising it, and that cut depends on the whole outline.
+bool withinLimit(const QPointF &p, qreal width)
 {
-    return std::isfinite(p.x()) && std::isfinite(p.y());
+    constexpr double limit = 16384.0;
+    return std::abs(p.x()) + width < limit && std::abs(p.y()) + width < limit;
 }
 
 quint64 bitsOf(double value)
@@ -96,11 +99,12 @@ const QImage &TiledPolylinePicture::paint(const QSize &size, const QVector<QPoin
             continue;
         const QPointF *p = points.constData() + stroke.first;
         const int last = stroke.count - 1;
-        bool allFinite = true;
+        bool withinLimits = true;
         for (int i = 0; i <= last; ++i)
-            allFinite = allFinite && finite(p[i]);
-        // A line with a position off the plane has no safe cut: each tile draws it whole.
-        if (!allFinite) {
+            withinLimits = withinLimits && withinLimit(p[i], width);
+        // A line with a position off the plane or beyond the limit has no safe cut: each tile
+        // draws it whole.
+        if (!withinLimits) {
             for (QVector<Entry> &entries : m_entries)
                 entries.append({s, -1});
             continue;
@@ -135,7 +139,7 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
 {
     const QVector<Entry> &entries = m_entries[tile];
     // The stretches of each stroke near the tile: the runs of its segments here, widened over
-    // positions next to equal ones, joined where they meet.
+    // positions next to equal ones and by a segment, joined where they meet.
     QVector<Stretch> stretches;
     for (const Entry &entry : entries) {
         const Stroke &stroke = strokes[entry.stroke];
@@ -151,12 +155,20 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
             stretches.append({entry.stroke, 0, last});
             continue;
         }
+        // One segment more on each side: the stroker joins a segment to the one before it
+        // from what it drew of that one, so the segments here are joined as in the whole line.
         int first = entry.segment;
         int end = std::min(entry.segment + 1, last);
-        while (first > 0 && near(p[first - 1], p[first]))
-            --first;
-        while (end < last && near(p[end + 1], p[end]))
-            ++end;
+        const auto widen = [&] {
+            while (first > 0 && near(p[first - 1], p[first]))
+                --first;
+            while (end < last && near(p[end + 1], p[end]))
+                ++end;
+        };
+        widen();
+        first = std::max(0, first - 1);
+        end = std::min(last, end + 1);
+        widen();
         if (!stretches.isEmpty() && stretches.last().stroke == entry.stroke && first <= stretches.last().last) {
             stretches.last().last = std::max(stretches.last().last, end);
             continue;

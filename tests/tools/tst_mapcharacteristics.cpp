@@ -254,23 +254,71 @@ QImage oneDrawing(const QSize &size, const Drawing &drawing, qreal width)
     return image;
 }
 
-// A walk of `steps` positions from `from`, turning sharply and at random (fixed seed).
-QVector<QPointF> walk(quint32 seed, QPointF from, int steps, double stepLength)
+// A walk of `steps` positions turning by up to `turn` radians at each, with steps of up to
+// `stepLength` (fixed seed).
+QVector<QPointF> randomWalk(QRandomGenerator *random, QPointF from, int steps, double stepLength, double turn = 5.0)
 {
-    QRandomGenerator random(seed);
     QVector<QPointF> line{from};
     double heading = 0.0;
     for (int i = 1; i < steps; ++i) {
-        heading += (random.generateDouble() - 0.5) * 5.0;
-        from += QPointF(std::cos(heading), std::sin(heading)) * stepLength * (0.2 + random.generateDouble());
+        heading += (random->generateDouble() - 0.5) * turn;
+        from += QPointF(std::cos(heading), std::sin(heading)) * stepLength * (0.2 + random->generateDouble());
         line.append(from);
     }
     return line;
 }
 
-// The drawings the tiled picture is checked on, by name.
-Drawing drawingFor(const QString &kind, const QSize &size)
+// A drawing made at random from `seed`, with its picture's size and pen width: a long walk
+// cut into strokes of random colours; for some seeds long steps (beyond the picture, beyond
+// the raster engine's coordinate limit), repeated positions, or a loop closed on itself.
+Drawing randomDrawing(quint32 seed, QSize *size, qreal *width)
 {
+    QRandomGenerator random(seed * 77);
+    *size = QSize(50 + random.bounded(400), 30 + random.bounded(300));
+    *width = 1.5 + random.generateDouble() * 12;
+    const int strokes = 1 + random.bounded(6);
+    QRandomGenerator walking(seed);
+    const int steps = 50 + random.bounded(2000);
+    const double stepLength = (seed % 7 == 0 ? 60 : 1) * (0.05 + random.generateDouble() * 20);
+    const double turn = 0.5 + random.generateDouble() * (seed % 3 == 0 ? 12 : 6);
+    QVector<QPointF> track = randomWalk(&walking, QPointF(size->width() / 2.0, size->height() / 2.0), steps,
+                                        stepLength, turn);
+    if (seed % 4 == 0) {
+        for (int i = 0; i < track.size(); i += 1 + random.bounded(9)) {
+            track.insert(i, track[i]);
+            if (random.bounded(2))
+                track.insert(i, track[i] + QPointF(1e-8, -1e-8));
+        }
+    }
+    Drawing d;
+    int at = 0;
+    for (int s = 0; s < strokes && at < track.size() - 1; ++s) {
+        const int length = 1 + random.bounded(int(track.size()) - at);
+        d.add(track.mid(at, length + 1),
+              QColor(random.bounded(256), random.bounded(256), random.bounded(256), 30 + random.bounded(226)));
+        at += length;
+    }
+    if (seed % 5 == 0) {
+        QVector<QPointF> loop = d.points.mid(0, 30);
+        loop.append(loop.first());
+        d.add(loop, QColor(0, 0, 0, 100));
+    }
+    return d;
+}
+
+QVector<QPointF> walkFrom(quint32 seed, QPointF from, int steps, double stepLength)
+{
+    QRandomGenerator random(seed);
+    return randomWalk(&random, from, steps, stepLength);
+}
+
+// The drawings the tiled picture is checked on, by name ("random N": randomDrawing(N), which
+// sets the size and width).
+Drawing drawingFor(const QString &kind, QSize *pictureSize, qreal *width)
+{
+    if (kind.startsWith(QLatin1String("random ")))
+        return randomDrawing(kind.mid(7).toUInt(), pictureSize, width);
+    const QSize size = *pictureSize;
     Drawing d;
     const QColor translucent(200, 30, 90, 120);
     const QColor opaque(20, 140, 220);
@@ -292,11 +340,11 @@ Drawing drawingFor(const QString &kind, const QSize &size)
         for (int i = 0; i < 40; ++i)
             zigzag.append(QPointF(5 + i * (w - 10) / 39, i % 2 ? 62.0 : 67.0 + i));
         d.add(zigzag, opaque);
-        d.add(walk(7, QPointF(w / 3, h / 3), 400, 9.0), QColor(0, 200, 0, 90));
+        d.add(walkFrom(7, QPointF(w / 3, h / 3), 400, 9.0), QColor(0, 200, 0, 90));
         d.add({{60, 60}, {200, 70}, {61, 61}, {190, 130}, {62, 59}}, translucent); // hairpins
     } else if (kind == QLatin1String("odd sizes")) {
         // Lines reaching beyond the picture and ending on its edges.
-        d.add(walk(11, QPointF(w / 2, h / 2), 300, 14.0), translucent);
+        d.add(walkFrom(11, QPointF(w / 2, h / 2), 300, 14.0), translucent);
         d.add({{-30, -20}, {w + 40, h + 25}}, opaque);
         d.add({{0, h}, {w, 0}, {w, h}}, QColor(90, 90, 0, 200));
     } else if (kind == QLatin1String("empty")) {
@@ -309,7 +357,7 @@ Drawing drawingFor(const QString &kind, const QSize &size)
         // A track cut into pieces of other colours that share their end positions, the cuts
         // on tile edges and beside them, as a selection colours a track; with stops (repeated
         // positions) at the cuts.
-        const QVector<QPointF> track = walk(23, QPointF(w / 4, h / 2), 900, 4.0);
+        const QVector<QPointF> track = walkFrom(23, QPointF(w / 4, h / 2), 900, 4.0);
         QVector<QPointF> stopped;
         for (int i = 0; i < track.size(); ++i) {
             stopped.append(track[i]);
@@ -844,13 +892,18 @@ private Q_SLOTS:
         QTest::newRow("one point") << QStringLiteral("one point") << QSize(200, 100) << qreal(5);
         QTest::newRow("selection edges") << QStringLiteral("selection edges") << QSize(300, 300) << qreal(5);
         QTest::newRow("closed loops") << QStringLiteral("closed loops") << QSize(200, 130) << qreal(6);
+        // Random walks: sharp turns and long steps (a stretch's first segment is joined to
+        // the one before it as in the whole line), repeated positions, closed loops, and
+        // positions beyond the raster engine's coordinate limit.
+        for (const quint32 seed : {3u, 8u, 10u, 12u, 14u, 15u, 70u, 91u, 126u, 147u})
+            QTest::newRow(qPrintable(QStringLiteral("random %1").arg(seed))) << QStringLiteral("random %1").arg(seed) << QSize() << qreal(0);
     }
     void polylinesPaintAsOneDrawing()
     {
         QFETCH(QString, kind);
         QFETCH(QSize, size);
         QFETCH(qreal, width);
-        const Drawing drawing = drawingFor(kind, size);
+        const Drawing drawing = drawingFor(kind, &size, &width);
         const QImage expected = oneDrawing(size, drawing, width);
         // Another drawing first: the stretches of every second stroke moved by a pixel, the
         // colour of every third changed.
@@ -889,7 +942,7 @@ private Q_SLOTS:
     void polylinesKeepUnchangedTiles()
     {
         const QSize size(512, 512);
-        const QVector<QPointF> track = walk(5, QPointF(256, 256), 3000, 3.0);
+        const QVector<QPointF> track = walkFrom(5, QPointF(256, 256), 3000, 3.0);
         const auto cut = [&](int from, int to) {
             Drawing d;
             d.add(track.mid(0, from + 1), QColor(0, 0, 255, 80));
