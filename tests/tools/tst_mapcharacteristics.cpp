@@ -353,6 +353,7 @@ Drawing drawingFor(const QString &kind, QSize *pictureSize, qreal *width)
         d.add({{40.5, 40.5}}, opaque);
         d.add({{70, 20}, {70, 20}}, translucent);
         d.add({{127.5, 63.5}, {127.5, 63.5}, {127.5, 63.5}}, opaque);
+        d.add({{10, 90}, {150, 60}}, translucent); // a line after them draws as without them
     } else if (kind == QLatin1String("selection edges")) {
         // A track cut into pieces of other colours that share their end positions, the cuts
         // on tile edges and beside them, as a selection colours a track; with stops (repeated
