@@ -1,10 +1,12 @@
 #include "tools/maptrackoverlay.h"
 
 #include "tools/mapcharacteristics.h"
+#include "charts/chartpainters.h"
 
 #include <QGeoCoordinate>
 #include <QGeoPath>
 #include <QMetaMethod>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -185,7 +187,7 @@ void MapTrackOverlay::placePositions(const QPointF &origin, const QPointF &perX,
     }
 }
 
-void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
+void MapTrackOverlay::addTrackStrokes(const QRectF &area)
 {
     if (m_pieces.isEmpty())
         return;
@@ -195,7 +197,6 @@ void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
     placePositions(origin, (alongX - origin) / m_trackSpan, (alongY - origin) / m_trackSpan);
     const auto placed = [this](int k) { return std::isfinite(m_screen[k].x()) && std::isfinite(m_screen[k].y()); };
     QPolygonF &screen = m_line;
-    const auto drawPart = [painter](const QPointF *points, int count) { painter->drawPolyline(points, count); };
     for (const Piece &piece : qAsConst(m_pieces)) {
         // A piece keeps its own ends, and the positions kept for the whole track between them.
         screen.resize(0);
@@ -209,9 +210,18 @@ void MapTrackOverlay::paintTrack(QPainter *painter, const QRectF &area)
             screen.append(m_screen[piece.last]);
         if (screen.size() < 2)
             continue;
-        painter->setPen(QPen(QBrush(piece.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        forEachPart(screen, area, &m_part, drawPart);
+        addStrokes(screen, area, piece.color);
     }
+}
+
+void MapTrackOverlay::addStrokes(const QPolygonF &line, const QRectF &area, const QColor &color)
+{
+    forEachPart(line, area, &m_part, [&](const QPointF *points, int count) {
+        const int first = m_strokePoints.size();
+        m_strokes.append({color, first, count});
+        m_strokePoints.resize(first + count);
+        std::copy(points, points + count, m_strokePoints.begin() + first);
+    });
 }
 
 void MapTrackOverlay::setLineWidth(qreal width)
@@ -314,8 +324,34 @@ void MapTrackOverlay::paint(QPainter *painter)
     // Lines are cut at the view (a margin of a line width hides the cuts): a map zoomed far
     // into the track would otherwise hand the painter positions far outside it.
     const QRectF area = boundingRect().adjusted(-m_lineWidth, -m_lineWidth, m_lineWidth, m_lineWidth);
+    m_strokes.resize(0);
+    m_strokePoints.resize(0);
+    addTrackStrokes(area);
+    addLineStrokes(area);
     painter->setRenderHint(QPainter::Antialiasing, antialiasing());
-    paintTrack(painter, area);
+    if (!paintsThroughPicture(painter)) {
+        TiledPolylinePicture::paintDirect(painter, m_strokePoints, m_strokes, m_lineWidth);
+        return;
+    }
+    const QPaintDevice *device = painter->device();
+    const QImage &picture = m_picture.paint(QSize(device->width(), device->height()), m_strokePoints, m_strokes,
+                                            m_lineWidth, paintingBands() >= 3);
+    painter->drawImage(QPointF(0, 0), picture);
+}
+
+bool MapTrackOverlay::paintsThroughPicture(const QPainter *painter) const
+{
+    // The kept picture lies over the painter's pixels as they are: its drawing must be the
+    // one the painter would make on a transparent device of the same size, pixel for pixel.
+    const QPaintDevice *device = painter->device();
+    return antialiasing() && m_lineWidth > 1.0 && device && painter->paintEngine()
+        && painter->paintEngine()->type() == QPaintEngine::Raster && device->devicePixelRatioF() == 1.0
+        && painter->transform().isIdentity() && painter->opacity() == 1.0
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver && fillColor().alpha() == 0;
+}
+
+void MapTrackOverlay::addLineStrokes(const QRectF &area)
+{
     if (m_lines.isEmpty())
         return;
     QPointF origin, alongX, alongY;
@@ -325,7 +361,6 @@ void MapTrackOverlay::paint(QPainter *painter)
     const QPointF perX = (alongX - origin) / m_span;
     const QPointF perY = (alongY - origin) / m_span;
     QPolygonF &screen = m_line;
-    const auto drawPart = [painter](const QPointF *points, int count) { painter->drawPolyline(points, count); };
     for (const Line &line : qAsConst(m_lines)) {
         // A position within half a pixel of the last one kept adds nothing the line shows, and
         // an hour's track is tens of thousands of them on a map some hundred pixels wide.
@@ -338,7 +373,6 @@ void MapTrackOverlay::paint(QPainter *painter)
             if (i == 0 || i == last || qAbs(at.x() - screen.last().x()) >= 0.5 || qAbs(at.y() - screen.last().y()) >= 0.5)
                 screen.append(at);
         }
-        painter->setPen(QPen(QBrush(line.color), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        forEachPart(screen, area, &m_part, drawPart);
+        addStrokes(screen, area, line.color);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/seriesvector.h"
+#include "tools/tiledpolylinepicture.h"
 
 #include <QColor>
 #include <QPointF>
@@ -70,7 +71,12 @@ private:
     // Places the track's positions on screen for the view given by the references, and picks
     // those the painted line needs, unless that view is the one they were placed for.
     void placePositions(const QPointF &origin, const QPointF &perX, const QPointF &perY);
-    void paintTrack(QPainter *painter, const QRectF &area);
+    // The drawing of a paint: the parts of the track's pieces and of the segments' lines inside
+    // `area`, as strokes over one list of points.
+    void addTrackStrokes(const QRectF &area);
+    void addLineStrokes(const QRectF &area);
+    void addStrokes(const QPolygonF &line, const QRectF &area, const QColor &color);
+    bool paintsThroughPicture(const QPainter *painter) const;
     template<typename Draw>
     static void forEachPart(const QPolygonF &line, const QRectF &area, QPolygonF *part, Draw draw);
 
@@ -104,4 +110,9 @@ private:
     // A line on screen and the part of it being cut at the view, kept from paint to paint: an
     // hour's track would otherwise take and give back megabytes at every paint.
     QPolygonF m_line, m_part;
+    QVector<QPointF> m_strokePoints;
+    QVector<TiledPolylinePicture::Stroke> m_strokes;
+    // The drawing kept between paints: a new selection recolours a part of the track, and
+    // only the tiles that part crosses are painted again.
+    TiledPolylinePicture m_picture;
 };

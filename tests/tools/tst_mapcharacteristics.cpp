@@ -16,10 +16,14 @@
 #include "tools/leveragedatamodel.h"
 #include "tools/mapcharacteristics.h"
 #include "tools/maptrackoverlay.h"
+#include "tools/tiledpolylinepicture.h"
 
 #include <QGeoPath>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -220,6 +224,166 @@ QImage oracleTrackImage(const MC::Track &track, const FlatMercatorMap &map, qrea
             painter.drawPolyline(part);
     }
     return image;
+}
+
+// Polylines as the overlay hands them to its picture: strokes over one list of points.
+struct Drawing
+{
+    QVector<QPointF> points;
+    QVector<TiledPolylinePicture::Stroke> strokes;
+    void add(const QVector<QPointF> &line, const QColor &colour)
+    {
+        strokes.append({colour, int(points.size()), int(line.size())});
+        points += line;
+    }
+};
+
+// The drawing the tiles must give: every polyline whole, one painter, in order.
+QImage oneDrawing(const QSize &size, const Drawing &drawing, qreal width)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size.isEmpty())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const TiledPolylinePicture::Stroke &stroke : drawing.strokes) {
+        painter.setPen(QPen(QBrush(stroke.color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPolyline(drawing.points.constData() + stroke.first, stroke.count);
+    }
+    return image;
+}
+
+// A walk of `steps` positions turning by up to `turn` radians at each, with steps of up to
+// `stepLength` (fixed seed).
+QVector<QPointF> randomWalk(QRandomGenerator *random, QPointF from, int steps, double stepLength, double turn = 5.0)
+{
+    QVector<QPointF> line{from};
+    double heading = 0.0;
+    for (int i = 1; i < steps; ++i) {
+        heading += (random->generateDouble() - 0.5) * turn;
+        from += QPointF(std::cos(heading), std::sin(heading)) * stepLength * (0.2 + random->generateDouble());
+        line.append(from);
+    }
+    return line;
+}
+
+// A drawing made at random from `seed`, with its picture's size and pen width: a long walk
+// cut into strokes of random colours; for some seeds long steps (beyond the picture, beyond
+// the raster engine's coordinate limit), repeated positions, or a loop closed on itself.
+Drawing randomDrawing(quint32 seed, QSize *size, qreal *width)
+{
+    QRandomGenerator random(seed * 77);
+    *size = QSize(50 + random.bounded(400), 30 + random.bounded(300));
+    *width = 1.5 + random.generateDouble() * 12;
+    const int strokes = 1 + random.bounded(6);
+    QRandomGenerator walking(seed);
+    const int steps = 50 + random.bounded(2000);
+    const double stepLength = (seed % 7 == 0 ? 60 : 1) * (0.05 + random.generateDouble() * 20);
+    const double turn = 0.5 + random.generateDouble() * (seed % 3 == 0 ? 12 : 6);
+    QVector<QPointF> track = randomWalk(&walking, QPointF(size->width() / 2.0, size->height() / 2.0), steps,
+                                        stepLength, turn);
+    if (seed % 4 == 0) {
+        for (int i = 0; i < track.size(); i += 1 + random.bounded(9)) {
+            track.insert(i, track[i]);
+            if (random.bounded(2))
+                track.insert(i, track[i] + QPointF(1e-8, -1e-8));
+        }
+    }
+    Drawing d;
+    int at = 0;
+    for (int s = 0; s < strokes && at < track.size() - 1; ++s) {
+        const int length = 1 + random.bounded(int(track.size()) - at);
+        d.add(track.mid(at, length + 1),
+              QColor(random.bounded(256), random.bounded(256), random.bounded(256), 30 + random.bounded(226)));
+        at += length;
+    }
+    if (seed % 5 == 0) {
+        QVector<QPointF> loop = d.points.mid(0, 30);
+        loop.append(loop.first());
+        d.add(loop, QColor(0, 0, 0, 100));
+    }
+    return d;
+}
+
+QVector<QPointF> walkFrom(quint32 seed, QPointF from, int steps, double stepLength)
+{
+    QRandomGenerator random(seed);
+    return randomWalk(&random, from, steps, stepLength);
+}
+
+// The drawings the tiled picture is checked on, by name ("random N": randomDrawing(N), which
+// sets the size and width).
+Drawing drawingFor(const QString &kind, QSize *pictureSize, qreal *width)
+{
+    if (kind.startsWith(QLatin1String("random ")))
+        return randomDrawing(kind.mid(7).toUInt(), pictureSize, width);
+    const QSize size = *pictureSize;
+    Drawing d;
+    const QColor translucent(200, 30, 90, 120);
+    const QColor opaque(20, 140, 220);
+    const double w = size.width(), h = size.height();
+    if (kind == QLatin1String("straight")) {
+        d.add({{10.5, 10.5}, {w - 10.5, 10.5}}, opaque);
+        d.add({{3.25, h - 4.75}, {w - 7.5, 5.125}}, translucent);
+        d.add({{64.0, 0.0}, {64.0, h}}, translucent);
+    } else if (kind == QLatin1String("crossing tiles")) {
+        // Zigzags and a star cross tile edges, turn back on themselves and overlap their own
+        // stroke, translucent: a stretch drawn twice in one tile would show.
+        QVector<QPointF> star;
+        for (int i = 0; i <= 11; ++i) {
+            const double angle = i * 4.0 * M_PI / 5.0;
+            star.append(QPointF(w / 2 + std::cos(angle) * w * 0.45, h / 2 + std::sin(angle) * h * 0.45));
+        }
+        d.add(star, translucent);
+        QVector<QPointF> zigzag;
+        for (int i = 0; i < 40; ++i)
+            zigzag.append(QPointF(5 + i * (w - 10) / 39, i % 2 ? 62.0 : 67.0 + i));
+        d.add(zigzag, opaque);
+        d.add(walkFrom(7, QPointF(w / 3, h / 3), 400, 9.0), QColor(0, 200, 0, 90));
+        d.add({{60, 60}, {200, 70}, {61, 61}, {190, 130}, {62, 59}}, translucent); // hairpins
+    } else if (kind == QLatin1String("odd sizes")) {
+        // Lines reaching beyond the picture and ending on its edges.
+        d.add(walkFrom(11, QPointF(w / 2, h / 2), 300, 14.0), translucent);
+        d.add({{-30, -20}, {w + 40, h + 25}}, opaque);
+        d.add({{0, h}, {w, 0}, {w, h}}, QColor(90, 90, 0, 200));
+    } else if (kind == QLatin1String("empty")) {
+        d.add({}, opaque);
+    } else if (kind == QLatin1String("one point")) {
+        d.add({{40.5, 40.5}}, opaque);
+        d.add({{70, 20}, {70, 20}}, translucent);
+        d.add({{127.5, 63.5}, {127.5, 63.5}, {127.5, 63.5}}, opaque);
+        d.add({{10, 90}, {150, 60}}, translucent); // a line after them draws as without them
+    } else if (kind == QLatin1String("selection edges")) {
+        // A track cut into pieces of other colours that share their end positions, the cuts
+        // on tile edges and beside them, as a selection colours a track; with stops (repeated
+        // positions) at the cuts.
+        const QVector<QPointF> track = walkFrom(23, QPointF(w / 4, h / 2), 900, 4.0);
+        QVector<QPointF> stopped;
+        for (int i = 0; i < track.size(); ++i) {
+            stopped.append(track[i]);
+            if (i % 97 == 0)
+                stopped << track[i] << track[i] + QPointF(1e-9, 0) << track[i];
+        }
+        const QVector<int> cuts{0, 97, 98, 300, 301, 302, 640, int(stopped.size()) - 1};
+        const QColor colours[] = {translucent, opaque, QColor(0, 0, 0, 80), QColor(255, 200, 0, 220)};
+        for (int c = 0; c + 1 < cuts.size(); ++c)
+            d.add(stopped.mid(cuts[c], cuts[c + 1] - cuts[c] + 1), colours[c % 4]);
+        d.add({{64, 30}, {128, 30}}, opaque);
+        d.add({{128, 30}, {192, 30}}, translucent);
+    } else if (kind == QLatin1String("closed loops")) {
+        // Lines whose ends meet are closed by the stroker (a join, no caps) there.
+        QVector<QPointF> loop;
+        for (int i = 0; i <= 60; ++i) {
+            const double angle = i * 2 * M_PI / 60;
+            loop.append(QPointF(64 + std::cos(angle) * 40, 64 + std::sin(angle) * 40));
+        }
+        loop.last() = loop.first();
+        d.add(loop, translucent);
+        QVector<QPointF> square{{100, 20}, {180, 20}, {180, 100}, {100, 100}, {100, 20}};
+        d.add(square, opaque);
+    }
+    return d;
 }
 
 QImage paintedOverlay(MapTrackOverlay *overlay)
@@ -711,6 +875,97 @@ private Q_SLOTS:
         QVERIFY(chars->bottomouts().isEmpty());
     }
 
+    // The tiled picture equals one painter's drawing of every polyline whole, painted side by
+    // side or on one thread, fresh or over the picture of another drawing (its unchanged tiles
+    // kept); the same drawing again repaints no tile.
+    void polylinesPaintAsOneDrawing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("straight") << QStringLiteral("straight") << QSize(256, 128) << qreal(5);
+        QTest::newRow("crossing tiles") << QStringLiteral("crossing tiles") << QSize(320, 256) << qreal(5);
+        QTest::newRow("crossing tiles, wide pen") << QStringLiteral("crossing tiles") << QSize(320, 256) << qreal(17.5);
+        QTest::newRow("odd sizes") << QStringLiteral("odd sizes") << QSize(331, 247) << qreal(5);
+        QTest::newRow("odd sizes, under a tile") << QStringLiteral("odd sizes") << QSize(45, 17) << qreal(3);
+        QTest::newRow("empty") << QStringLiteral("empty") << QSize(200, 100) << qreal(5);
+        QTest::newRow("empty picture") << QStringLiteral("straight") << QSize(0, 0) << qreal(5);
+        QTest::newRow("one point") << QStringLiteral("one point") << QSize(200, 100) << qreal(5);
+        QTest::newRow("selection edges") << QStringLiteral("selection edges") << QSize(300, 300) << qreal(5);
+        QTest::newRow("closed loops") << QStringLiteral("closed loops") << QSize(200, 130) << qreal(6);
+        // Random walks: sharp turns and long steps (a stretch's first segment is joined to
+        // the one before it as in the whole line), repeated positions, closed loops, and
+        // positions beyond the raster engine's coordinate limit.
+        for (const quint32 seed : {3u, 8u, 10u, 12u, 14u, 15u, 70u, 91u, 126u, 147u})
+            QTest::newRow(qPrintable(QStringLiteral("random %1").arg(seed))) << QStringLiteral("random %1").arg(seed) << QSize() << qreal(0);
+    }
+    void polylinesPaintAsOneDrawing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(qreal, width);
+        const Drawing drawing = drawingFor(kind, &size, &width);
+        const QImage expected = oneDrawing(size, drawing, width);
+        // Another drawing first: the stretches of every second stroke moved by a pixel, the
+        // colour of every third changed.
+        Drawing other = drawing;
+        for (int s = 0; s < other.strokes.size(); ++s) {
+            if (s % 3 == 0)
+                other.strokes[s].color = QColor(10, 10, 10, 160);
+            if (s % 2 == 1) {
+                for (int i = 0; i < other.strokes[s].count; ++i)
+                    other.points[other.strokes[s].first + i] += QPointF(1.0, 0.5);
+            }
+        }
+        for (const bool parallel : {false, true}) {
+            TiledPolylinePicture fresh;
+            const QImage once = fresh.paint(size, drawing.points, drawing.strokes, width, parallel);
+            QVERIFY(once == expected);
+            const QImage again = fresh.paint(size, drawing.points, drawing.strokes, width, parallel);
+            QCOMPARE(fresh.repaintedTiles(), 0);
+            QVERIFY(again == expected);
+
+            TiledPolylinePicture kept;
+            kept.paint(size, other.points, other.strokes, width, parallel);
+            QVERIFY(kept.paint(size, drawing.points, drawing.strokes, width, parallel) == expected);
+            // And back: each tile is what it was drawn from, whatever the tiles before it held.
+            QVERIFY(kept.paint(size, other.points, other.strokes, width, !parallel) == oneDrawing(size, other, width));
+        }
+        if (kind != QLatin1String("empty") && !size.isEmpty()) {
+            QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+            blank.fill(Qt::transparent);
+            QVERIFY2(expected != blank, "nothing drawn");
+        }
+    }
+
+    // A selection moved along a long track recolours a part of it: only the tiles that part
+    // crosses are painted again.
+    void polylinesKeepUnchangedTiles()
+    {
+        const QSize size(512, 512);
+        const QVector<QPointF> track = walkFrom(5, QPointF(256, 256), 3000, 3.0);
+        const auto cut = [&](int from, int to) {
+            Drawing d;
+            d.add(track.mid(0, from + 1), QColor(0, 0, 255, 80));
+            d.add(track.mid(from, to - from + 1), QColor(0, 0, 255, 220));
+            d.add(track.mid(to), QColor(0, 0, 255, 80));
+            return d;
+        };
+        TiledPolylinePicture picture;
+        const Drawing first = cut(300, 600);
+        picture.paint(size, first.points, first.strokes, 5, true);
+        const int tiles = picture.tileCount();
+        QCOMPARE(tiles, 64);
+        const Drawing moved = cut(310, 610);
+        QVERIFY(picture.paint(size, moved.points, moved.strokes, 5, true) == oneDrawing(size, moved, 5));
+        QVERIFY2(picture.repaintedTiles() > 0 && picture.repaintedTiles() < tiles / 2,
+                 qPrintable(QString::number(picture.repaintedTiles())));
+        // Another width or size draws every tile anew.
+        QVERIFY(picture.paint(size, moved.points, moved.strokes, 6, false) == oneDrawing(size, moved, 6));
+        const QSize smaller(300, 200);
+        QVERIFY(picture.paint(smaller, moved.points, moved.strokes, 6, false) == oneDrawing(smaller, moved, 6));
+    }
+
     // The track by position holds the very pieces the segments draw (each segment's path is
     // its piece's positions), shares the GPS series, and is announced only when it changes.
     // The overlay keeps its lines between paints and draws a line that lies wholly in the view
@@ -724,14 +979,23 @@ private Q_SLOTS:
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
         QTest::addColumn<bool>("withoutFix");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("threads"); // of the pool; 0: as it is
         // zoom 0.8: the track lies inside the view; 5: the view cuts it.
-        QTest::newRow("plain, a tenth, whole track in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << false;
-        QTest::newRow("plain, a tenth, cut at the view") << qint64(60000) << int(MapChars::None) << 5.0 << 0.6 << 0.7 << false;
-        QTest::newRow("plain, odd length, empty window") << qint64(123457) << int(MapChars::None) << 0.8 << 0.5 << 0.5 << false;
-        QTest::newRow("GPS speed, odd length, cut") << qint64(123457) << int(MapChars::GpsSpeed) << 5.0 << 0.1 << 0.9 << false;
-        QTest::newRow("brakes, in view") << qint64(60000) << int(MapChars::Brakes) << 0.8 << 0.2 << 0.35 << false;
-        QTest::newRow("no fix in places, in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << true;
-        QTest::newRow("no fix in places, GPS speed, cut") << qint64(60000) << int(MapChars::GpsSpeed) << 5.0 << 0.3 << 0.6 << true;
+        const QSizeF odd(331, 247);
+        QTest::newRow("plain, a tenth, whole track in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << false << odd << 0;
+        QTest::newRow("plain, a tenth, cut at the view") << qint64(60000) << int(MapChars::None) << 5.0 << 0.6 << 0.7 << false << odd << 0;
+        QTest::newRow("plain, odd length, empty window") << qint64(123457) << int(MapChars::None) << 0.8 << 0.5 << 0.5 << false << odd << 0;
+        QTest::newRow("GPS speed, odd length, cut") << qint64(123457) << int(MapChars::GpsSpeed) << 5.0 << 0.1 << 0.9 << false << odd << 0;
+        QTest::newRow("brakes, in view") << qint64(60000) << int(MapChars::Brakes) << 0.8 << 0.2 << 0.35 << false << odd << 0;
+        QTest::newRow("no fix in places, in view") << qint64(60000) << int(MapChars::None) << 0.8 << 0.3 << 0.4 << true << odd << 0;
+        QTest::newRow("no fix in places, GPS speed, cut") << qint64(60000) << int(MapChars::GpsSpeed) << 5.0 << 0.3 << 0.6 << true << odd << 0;
+        // The picture's tiles: a map of whole tiles and one smaller than a tile, side by side
+        // and, with two threads, on one.
+        QTest::newRow("GPS speed, whole tiles") << qint64(60000) << int(MapChars::GpsSpeed) << 0.8 << 0.2 << 0.3 << false << QSizeF(512, 384) << 0;
+        QTest::newRow("GPS speed, under a tile") << qint64(60000) << int(MapChars::GpsSpeed) << 0.8 << 0.4 << 0.6 << false << QSizeF(57, 41) << 0;
+        QTest::newRow("GPS speed, two threads") << qint64(60000) << int(MapChars::GpsSpeed) << 0.8 << 0.2 << 0.3 << false << odd << 2;
+        QTest::newRow("plain, fractional size, cut") << qint64(60000) << int(MapChars::None) << 5.0 << 0.3 << 0.4 << false << QSizeF(300.5, 200.25) << 0;
     }
     void overlayPaintsAsBefore()
     {
@@ -741,13 +1005,20 @@ private Q_SLOTS:
         QFETCH(double, from);
         QFETCH(double, to);
         QFETCH(bool, withoutFix);
+        QFETCH(QSizeF, size);
+        QFETCH(int, threads);
         RunData *run = openGenerated(QStringLiteral("v3-mtb"), samples);
         QVERIFY(run);
         MapCharacteristics *chars = mapChars();
         chars->setCharacteristic(characteristic);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int poolThreads = pool->maxThreadCount();
+        if (threads > 0)
+            pool->setMaxThreadCount(threads);
+        const auto restorePool = qScopeGuard([&] { pool->setMaxThreadCount(poolThreads); });
 
         FlatMercatorMap map;
-        map.setSize(QSizeF(331, 247));
+        map.setSize(size);
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
         QVERIFY(lat.size() > 100);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QVector>
+
+class QPainter;
+
+// Antialiased polylines (solid pen, square caps, bevel joins, one width for all) painted into a
+// kept picture in square tiles. A tile draws only the stretches of each polyline that come near
+// it, every stretch of one polyline as one path, so overlaps inside a polyline are covered once
+// as with one drawing of it; the raster engine accumulates coverage in whole numbers and what a
+// tile leaves out lies far beyond its edges, so each tile gets exactly the pixels one painter
+// drawing every polyline whole puts there. A tile whose stretches and colours are those of the
+// last picture keeps its pixels: a new selection recolours a part of a track and repaints only
+// the tiles that part crosses.
+class TiledPolylinePicture
+{
+public:
+    static constexpr int TileSize = 64;
+
+    // Points [first, first + count) of the shared point list, drawn with `color`.
+    struct Stroke
+    {
+        QColor color;
+        int first;
+        int count;
+    };
+
+    // The picture of `size` device pixels holding `strokes` in order over transparency. With
+    // `parallel`, changed tiles are painted side by side on the pool.
+    const QImage &paint(const QSize &size, const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width,
+                        bool parallel);
+    // Tiles the last paint drew again (the others kept their pixels).
+    int repaintedTiles() const { return m_repainted; }
+    int tileCount() const { return m_content.size(); }
+
+    // The drawing the picture equals: each stroke as one polyline with `painter`'s pen.
+    static void paintDirect(QPainter *painter, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
+                            qreal width);
+
+private:
+    struct Entry
+    {
+        int stroke;
+        int segment;
+    };
+    void paintTile(int tile, uchar *pixels, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
+                   qreal width);
+
+    QImage m_picture;
+    qreal m_width = -1.0;
+    int m_columns = 0;
+    // Per tile: the segments that come near it, in drawing order, and what its pixels were drawn
+    // from (colours and the points of its stretches, bit for bit).
+    QVector<QVector<Entry>> m_entries;
+    QVector<QVector<quint64>> m_content;
+    QVector<bool> m_changed;
+    int m_repainted = 0;
+};
