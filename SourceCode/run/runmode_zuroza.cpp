@@ -146,12 +146,7 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     using K = RecordField::Kind;
     RecordField::Routes fields{{0, K::UnsignedMillis, &c->decodeChannel(C::Time)},
                                {32, K::Float32, &c->decodeChannel(C::Speed1)}};
-    for (int axis = 0; axis < 6; ++axis)
-        fields.push_back({4 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
-    fields.push_back({16, K::Int32, &c->decodeChannel(C::Latitude)});
-    fields.push_back({20, K::Int32, &c->decodeChannel(C::Longitude)});
-    fields.push_back({24, K::Float32, &c->decodeChannel(C::Altitude)});
-    fields.push_back({28, K::Float32, &c->decodeChannel(C::GpsSpeed)});
+    addImuGpsRoutes(c, fields, 4, 16);
     fields.push_back({36, K::Int8, &c->decodeChannel(C::ExternalTrigger)});
     fields.push_back({37, K::UInt8, &c->decodeChannel(C::HeartRate)});
     fields.push_back({38, K::UInt16, &c->decodeChannel(C::CyclingPower)});
@@ -162,6 +157,11 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     RecordField::Columns columns;
     if (!growRouteChannels(routes, n, columns))
         return false;
+    if (n == 0) {
+        leaveStreamAfter(records, start, size);
+        return true;
+    }
+    // One route a channel: the columns are the routes, in their order.
     const RecordField::Columns fieldColumns(columns.begin(), columns.begin() + qint64(fields.size()));
     const RecordField::Columns fillerColumns(columns.begin() + qint64(fields.size()), columns.end());
 

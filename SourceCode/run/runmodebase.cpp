@@ -766,12 +766,19 @@ void RunModeBase::addV3Routes(RunStore *c, RecordField::Routes &routes)
     routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
     for (int ch = 0; ch < 8; ++ch)
         routes.push_back({4 + 2 * ch, K::UInt16, &c->decodeChannel(C::RawCh1 + ch)});
+    addImuGpsRoutes(c, routes, 20, 32);
+}
+
+void RunModeBase::addImuGpsRoutes(RunStore *c, RecordField::Routes &routes, int imuOffset, int gpsOffset)
+{
+    using C = RunController;
+    using K = RecordField::Kind;
     for (int axis = 0; axis < 6; ++axis)
-        routes.push_back({20 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
-    routes.push_back({32, K::Int32, &c->decodeChannel(C::Latitude)});
-    routes.push_back({36, K::Int32, &c->decodeChannel(C::Longitude)});
-    routes.push_back({40, K::Float32, &c->decodeChannel(C::Altitude)});
-    routes.push_back({44, K::Float32, &c->decodeChannel(C::GpsSpeed)});
+        routes.push_back({imuOffset + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
+    routes.push_back({gpsOffset, K::Int32, &c->decodeChannel(C::Latitude)});
+    routes.push_back({gpsOffset + 4, K::Int32, &c->decodeChannel(C::Longitude)});
+    routes.push_back({gpsOffset + 8, K::Float32, &c->decodeChannel(C::Altitude)});
+    routes.push_back({gpsOffset + 12, K::Float32, &c->decodeChannel(C::GpsSpeed)});
 }
 
 std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const

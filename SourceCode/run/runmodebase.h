@@ -233,6 +233,9 @@ protected:
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
     static void addV3Routes(RunStore *store, RecordField::Routes &routes);
+    // The six internal IMU words (16-bit) at imuOffset, then latitude, longitude (32-bit),
+    // altitude and GPS speed (floats) at gpsOffset.
+    static void addImuGpsRoutes(RunStore *store, RecordField::Routes &routes, int imuOffset, int gpsOffset);
     // The store channels CH1 to CH8 are wired to (null: not wired). An input whose channel is
     // empty before the read and fed by no other input holds exactly the raw channel's
     // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
@@ -259,8 +262,10 @@ protected:
     // 32-bit tags up to the end of the data (tagBytes 4, the timing device's).
     MappedRecords scanMappedRecords(const uchar *data, qint64 size, int recordSize, int tagBytes = 2);
     // Grows every route's channel by its samples of `records` records, after what it held, and
-    // says where each route's samples go. Every new series is had before any channel is
-    // replaced: when one cannot be had, false, and every channel stays as it was.
+    // says where each route's samples go (the columns of a channel's routes together, the
+    // channels in the order of their first route; none when no record). Every new series is
+    // had before any channel is replaced: when one cannot be had, false, and every channel
+    // stays as it was.
     bool growRouteChannels(const RecordField::Routes &routes, qint64 records, RecordField::Columns &columns);
     // Decodes the records over ranges side by side, field by field, into the grown columns;
     // callerFirst runs on this thread meanwhile. False when a newer open gave the read up.
