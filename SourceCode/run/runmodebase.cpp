@@ -710,23 +710,33 @@ bool RunModeBase::decodeColumns(const MappedRecords &records, const RecordField:
     // Record ranges of a few thousand records, decoded field by field while they sit in cache.
     constexpr qint64 Block = 4096;
     std::atomic<bool> stopped{false};
-    Functions::Jobs blocks;
-    for (qint64 first = 0; first < records.records; first += Block) {
-        blocks.emplace_back([&, first] {
-            if (stopped.load(std::memory_order_relaxed))
-                return;
-            if (first % (16 * Block) == 0 && controller->readAbandoned()) {
-                stopped = true;
-                return;
-            }
-            records.forRuns(first, std::min(records.records, first + Block),
-                            [&](const uchar *bytes, qint64 record, qint64 count) {
-                                for (const Column &column : columns)
-                                    decodeBlock(column, bytes, records.spacing, record, count);
-                            });
-        });
+    const auto decodeRange = [&](const qint64 &first) {
+        if (stopped.load(std::memory_order_relaxed))
+            return;
+        if (first % (16 * Block) == 0 && controller->readAbandoned()) {
+            stopped = true;
+            return;
+        }
+        records.forRuns(first, std::min(records.records, first + Block),
+                        [&](const uchar *bytes, qint64 record, qint64 count) {
+                            for (const Column &column : columns)
+                                decodeBlock(column, bytes, records.spacing, record, count);
+                        });
+    };
+    std::vector<qint64> firsts;
+    for (qint64 first = 0; first < records.records; first += Block)
+        firsts.push_back(first);
+    if (callerFirst) {
+        // This thread's own work first, while the pool takes the ranges.
+        Functions::Jobs blocks;
+        for (qint64 first : firsts)
+            blocks.emplace_back([&decodeRange, first] { decodeRange(first); });
+        Functions::runJobs(blocks, true, 0, callerFirst);
+    } else if (firsts.size() > 1) {
+        QtConcurrent::blockingMap(firsts, decodeRange);
+    } else if (!firsts.empty()) {
+        decodeRange(firsts.front());
     }
-    Functions::runJobs(blocks, blocks.size() > 1 || callerFirst, 0, callerFirst);
     return !stopped;
 }
 
