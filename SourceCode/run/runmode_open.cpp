@@ -172,8 +172,8 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &wo
 }
 
 // Syncs a file's data to its disk on a thread of its own while the file goes on being written,
-// so that the commit's sync finds only the last part left. A disk that caches what it is given
-// (a virtual machine's) otherwise writes the whole file out there, after the conversion.
+// so that the sync before the commit finds only the last part left. A disk that caches what it
+// is given (a virtual machine's) otherwise writes the whole file out there, after the conversion.
 // Requests made while a sync runs are served by one sync after it.
 class BackgroundSync
 {
@@ -196,9 +196,9 @@ public:
         }
         m_wake.notify_one();
     }
-    // Waits for the sync under way (what is left is the commit's to sync) and returns the
-    // error of the first sync that failed, 0 when none did. A failed sync is reported once per
-    // file, so the commit's own sync may not see it again.
+    // Waits for the sync under way (what is left is the last sync's) and returns the error of
+    // the first sync that failed, 0 when none did. A failed sync is reported once per file, so
+    // a later sync may not see it again.
     int finish()
     {
         {
@@ -237,6 +237,19 @@ private:
     int m_error = 0;
     std::thread m_thread;
 };
+
+// QSaveFile's commit syncs the file but takes no notice of a sync that fails: a disk that
+// could not store the CSV would leave the file in place as if written. So the file is synced
+// here first, and a failure is the write's. EINVAL: a file that cannot be synced.
+bool syncWritten(QSaveFile &file, QString &failure)
+{
+    if (!file.flush())
+        return false;
+    if (fsync(file.handle()) == 0 || errno == EINVAL)
+        return true;
+    failure = qt_error_string(errno);
+    return false;
+}
 
 void reportWriteError(const QString &path, const QString &reason)
 {
@@ -353,6 +366,8 @@ void RunMode_Open::writeCsv(const Layout &layout)
             written = file.write(out) == out.size();
     }
     readFacts->setProductName(QString::fromLatin1(layout.productName));
+    if (written)
+        written = syncWritten(file, failure);
     if (!written || !file.commit()) {
         const QString reason = failure.isEmpty() ? file.errorString() : failure;
         file.cancelWriting();

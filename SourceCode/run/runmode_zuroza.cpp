@@ -2,7 +2,6 @@
 
 #include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
-#include "core/functions.h"
 #include "run/headerdatamanager.h"
 #include "core/seriesallocator.h"
 #include "run/runcontroller.h"
@@ -10,7 +9,6 @@
 #include "run/runinformations.h"
 #include "run/runstream.h"
 
-#include <QtConcurrent>
 #include <QtEndian>
 #include <cstdlib>
 #include <cstring>
@@ -32,9 +30,10 @@ double fillerValue()
 }
 
 using C = RunController;
-// The channels a record feeds, in the order the walk appends them: the fillers take their
-// values in this order, record by record.
+// The channels a timing device has no sensor for, in the order the walk draws their values,
+// record by record.
 constexpr int FillerChannels[] = {C::Suspension1, C::Suspension1 + 1, C::Brake1, C::Brake1 + 1};
+// The channels a record feeds.
 constexpr int FedChannels[] = {C::Time,     C::Suspension1, C::Suspension1 + 1, C::Brake1,      C::Brake1 + 1,
                                C::Speed1,   C::AccX,        C::AccX + 1,        C::AccX + 2,    C::AccX + 3,
                                C::AccX + 4, C::AccX + 5,    C::Latitude,        C::Longitude,   C::Altitude,
@@ -91,7 +90,7 @@ void RunMode_Zuroza::readRecords()
         if (!stream->read(reinterpret_cast<char *>(record), RecordSize))
             break;
         c->decodeChannel(C::Time).append(number<quint32>(record, 0) / 1000.0);
-        for (int channel : {int(C::Suspension1), C::Suspension1 + 1, int(C::Brake1), C::Brake1 + 1})
+        for (int channel : FillerChannels)
             c->decodeChannel(channel).append(fillerValue());
         c->decodeChannel(C::Speed1).append(float32(record, 32));
         for (int axis = 0; axis < 6; ++axis)
@@ -133,97 +132,54 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     const qint64 start = stream->position();
     // Where the walk finds its records: 32-bit words up to a record tag, then the record,
     // dropped whole when the end of the file cuts it.
-    MappedRecords records;
-    records.data = data;
-    records.spacing = 4 + RecordSize;
-    qint64 pos = 0;
-    qint64 expected = -1;
-    while (pos + 4 <= size) {
-        const quint32 word = qFromLittleEndian<quint32>(data + pos);
-        pos += 4;
-        if (word != RecordTag)
-            continue;
-        if (pos + RecordSize > size)
-            break;
-        if (pos != expected)
-            records.segments.push_back({records.records, pos});
-        ++records.records;
-        pos += RecordSize;
-        expected = pos + 4;
-    }
+    const MappedRecords records = scanMappedRecords(data, size, RecordSize, 4);
+    // A read given up decodes nothing more: its samples are not taken over.
+    if (records.abandoned)
+        return true;
     const qint64 n = records.records;
     // A file that shrank under the scan is read again by the walk: no filler may have been
     // drawn for it, so that the walk draws the very values a read of the shrunk file draws.
     if (mappedRestLost())
         return false;
 
-    // Every channel grows by one sample per record, after what it held before.
-    constexpr size_t Fed = sizeof FedChannels / sizeof FedChannels[0];
-    std::array<double *, Fed> out{};
-    std::vector<SeriesVector> grown;
-    for (size_t i = 0; i < Fed; ++i) {
-        SeriesVector &channel = c->decodeChannel(FedChannels[i]);
-        SeriesVector series = SeriesVector::toWrite(channel.size() + n);
-        if (n > 0 && series.isEmpty())
-            return false;
-        if (!channel.isEmpty())
-            std::memcpy(series.data(), channel.constData(), sizeof(double) * size_t(channel.size()));
-        grown.push_back(std::move(series));
+    // The record's fields, and the fillers as the bytes of their draws, 4 a record.
+    using K = RecordField::Kind;
+    RecordField::Routes fields{{0, K::UnsignedMillis, &c->decodeChannel(C::Time)},
+                               {32, K::Float32, &c->decodeChannel(C::Speed1)}};
+    addImuGpsRoutes(c, fields, 4, 16);
+    fields.push_back({36, K::Int8, &c->decodeChannel(C::ExternalTrigger)});
+    fields.push_back({37, K::UInt8, &c->decodeChannel(C::HeartRate)});
+    fields.push_back({38, K::UInt16, &c->decodeChannel(C::CyclingPower)});
+    fields.push_back({40, K::UInt16, &c->decodeChannel(C::Cadence)});
+    RecordField::Routes routes = fields;
+    for (int filler = 0; filler < 4; ++filler)
+        routes.push_back({filler, K::UInt8, &c->decodeChannel(FillerChannels[filler])});
+    RecordField::Columns columns;
+    if (!growRouteChannels(routes, n, columns))
+        return false;
+    if (n == 0) {
+        leaveStreamAfter(records, start, size);
+        return true;
     }
-    for (size_t i = 0; i < Fed; ++i) {
-        const int before = c->decodeChannel(FedChannels[i]).size();
-        c->decodeChannel(FedChannels[i]) = std::move(grown[i]);
-        out[i] = c->decodeChannel(FedChannels[i]).data() + before;
-    }
+    // One route a channel: the columns are the routes, in their order.
+    const RecordField::Columns fieldColumns(columns.begin(), columns.begin() + qint64(fields.size()));
+    const RecordField::Columns fillerColumns(columns.begin() + qint64(fields.size()), columns.end());
+
     // The fillers draw from the shared generator in the walk's order, one record after another,
-    // into bytes: this thread's part stays the draws alone, and the pool widens them after.
-    static_assert(sizeof FillerChannels / sizeof FillerChannels[0] == 4, "four fillers");
+    // into bytes, on this thread (where the walk draws them: a generator may be the thread's
+    // own) while the pool decodes the records' fields; the pool widens the draws after.
     std::vector<quint8> drawn(size_t(4 * n));
     const auto drawFillers = [&drawn] {
         for (quint8 &value : drawn)
             value = quint8(fillerDraw());
     };
-
-    using RecordField::float32;
-    using RecordField::number;
-    constexpr qint64 Block = 4096;
-    Functions::Jobs blocks;
-    const auto decodeRange = [&](qint64 first) {
-        records.forRuns(first, std::min(n, first + Block), [&](const uchar *bytes, qint64 firstRecord, qint64 count) {
-            for (qint64 i = 0; i < count; ++i) {
-                const uchar *r = bytes + i * records.spacing;
-                const qint64 k = firstRecord + i;
-                out[0][k] = number<quint32>(r, 0) / 1000.0;
-                out[5][k] = float32(r, 32);
-                for (int axis = 0; axis < 6; ++axis)
-                    out[size_t(6 + axis)][k] = number<qint16>(r, 4 + 2 * axis);
-                out[12][k] = number<qint32>(r, 16);
-                out[13][k] = number<qint32>(r, 20);
-                out[14][k] = float32(r, 24);
-                out[15][k] = float32(r, 28);
-                out[16][k] = number<qint8>(r, 36);
-                out[17][k] = number<quint8>(r, 37);
-                out[18][k] = number<quint16>(r, 38);
-                out[19][k] = number<quint16>(r, 40);
-            }
-        });
-    };
-    for (qint64 first = 0; first < n; first += Block)
-        blocks.emplace_back([&decodeRange, first] { decodeRange(first); });
-    // The fillers are drawn on this thread (where the walk draws them: a generator may be the
-    // thread's own) while the pool decodes the other channels.
-    Functions::runJobs(blocks, true, 0, drawFillers);
-    Functions::Jobs widen;
-    for (qint64 first = 0; first < n; first += Block) {
-        widen.emplace_back([&out, &drawn, first, last = std::min(n, first + Block)] {
-            const quint8 *d = drawn.data();
-            for (qint64 k = first; k < last; ++k) {
-                for (size_t filler = 0; filler < 4; ++filler)
-                    out[1 + filler][k] = d[4 * k + qint64(filler)];
-            }
-        });
-    }
-    Functions::runJobs(widen);
+    decodeColumns(records, fieldColumns, drawFillers);
+    MappedRecords draws;
+    draws.data = drawn.data();
+    draws.spacing = 4;
+    draws.records = n;
+    draws.segments.push_back({0, 0});
+    decodeColumns(draws, fillerColumns);
     leaveStreamAfter(records, start, size);
     return true;
 }

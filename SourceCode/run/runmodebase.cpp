@@ -283,6 +283,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
 namespace {
 std::atomic<bool> g_parallelDecoding{true};
 std::function<void()> g_dataSectionSized;
+std::atomic<int> g_refusedGrowth{-1};
 
 // Mappings of data sections being decoded. A file that shrinks while it is read (copied over,
 // synced in place, a card pulled) leaves pages of its mapping with nothing behind them, and
@@ -365,9 +366,15 @@ inline quint16 wordAt(const uchar *data, qint64 offset)
     return qFromLittleEndian<quint16>(data + offset);
 }
 
-// How many records follow one another at the fixed spacing from the record marker at `pos`,
-// each with all its bytes in the data: the first spacing without a record marker ends them.
-// Ranges of the data are checked side by side.
+// The record marker of a data section whose words are Word wide: 0xFFFF, or the timing
+// device's 0xFFFFFFFF.
+template<typename Word>
+constexpr Word RecordMarkerOf = Word(~Word(0));
+
+// How many records follow one another at the fixed spacing from the record tag at `pos`, each
+// with all its bytes in the data: the first spacing without a record tag ends them. Ranges of
+// the data are checked side by side.
+template<typename Word>
 qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
 {
     const qint64 most = (size - pos) / spacing;
@@ -386,7 +393,7 @@ qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
         madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_POPULATE_READ);
 #endif
         for (qint64 k = first; k < last && k < firstGap.load(std::memory_order_relaxed); ++k) {
-            if (wordAt(data, pos + k * spacing) != DataRecordMarker) {
+            if (qFromLittleEndian<Word>(data + pos + k * spacing) != RecordMarkerOf<Word>) {
                 qint64 gap = firstGap.load();
                 while (k < gap && !firstGap.compare_exchange_weak(gap, k)) {
                 }
@@ -401,11 +408,18 @@ qint64 recordsInStep(const uchar *data, qint64 size, qint64 pos, qint64 spacing)
     return firstGap.load();
 }
 
-// The walk of walkDataSection over bytes in memory: skips words up to a record or end marker,
-// takes a record only when all its bytes are there, ends at the end marker or the end. The
-// records that follow the first one in step are counted at once; the walk goes on after them.
+// The walk of walkDataSection (Word quint16) or of the timing device (Word quint32) over bytes
+// in memory: skips words up to a record tag (or the 16-bit end marker), takes a record only
+// when all its bytes are there, ends at the end marker or the end. A record's bytes start 4
+// bytes after its tag (the 16-bit tag is followed by one further word). The records that
+// follow the first one in step are counted at once; the walk goes on after them.
+template<typename Word>
 RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std::function<bool()> &abandoned)
 {
+    constexpr qint64 WordBytes = sizeof(Word);
+    // Only the 16-bit data sections end at a marker; the timing device's run to the end.
+    constexpr bool EndMarked = WordBytes == 2;
+    const auto isEnd = [](Word word) { return EndMarked && word == Word(DataEndMarker); };
     RecordScan scan;
     const qint64 spacing = recordSize + 4;
     scan.data = data;
@@ -414,24 +428,24 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
     qint64 expected = -1;
     bool stepped = false;
     while (true) {
-        while (pos + 2 <= size) {
-            const quint16 word = wordAt(data, pos);
-            if (word == DataRecordMarker || word == DataEndMarker)
+        while (pos + WordBytes <= size) {
+            const Word word = qFromLittleEndian<Word>(data + pos);
+            if (word == RecordMarkerOf<Word> || isEnd(word))
                 break;
-            pos += 2;
+            pos += WordBytes;
         }
-        if (pos + 2 > size)
+        if (pos + WordBytes > size)
             break;
-        if (wordAt(data, pos) == DataEndMarker) {
+        if (isEnd(qFromLittleEndian<Word>(data + pos))) {
             scan.endMarker = true;
-            scan.end = pos + 2;
+            scan.end = pos + WordBytes;
             break;
         }
         if (pos + spacing > size)
             break;
         if (!stepped) {
             stepped = true;
-            const qint64 inStep = recordsInStep(data, size, pos, spacing);
+            const qint64 inStep = recordsInStep<Word>(data, size, pos, spacing);
             if (pos + 4 != expected)
                 scan.segments.push_back({scan.records, pos + 4});
             scan.records += inStep;
@@ -471,13 +485,7 @@ void decodeColumn(const uchar *first, qint64 spacing, qint64 count, double *out,
         out[i * step] = fieldValue<K>(first + i * spacing);
 }
 
-struct Column
-{
-    int offset;
-    Kind kind;
-    double *out;  // sample of record 0
-    qint64 step;  // routes that feed the same channel
-};
+using RecordField::Column;
 
 void decodeBlock(const Column &column, const uchar *first, qint64 spacing, qint64 firstRecord, qint64 count)
 {
@@ -486,6 +494,8 @@ void decodeBlock(const Column &column, const uchar *first, qint64 spacing, qint6
     switch (column.kind) {
     case Kind::Millis:
         return decodeColumn<Kind::Millis>(field, spacing, count, out, column.step);
+    case Kind::UnsignedMillis:
+        return decodeColumn<Kind::UnsignedMillis>(field, spacing, count, out, column.step);
     case Kind::Int8:
         return decodeColumn<Kind::Int8>(field, spacing, count, out, column.step);
     case Kind::UInt8:
@@ -519,6 +529,11 @@ void RunModeBase::setParallelDecoding(bool on)
 void RunModeBase::setDataSectionSized(std::function<void()> hook)
 {
     g_dataSectionSized = std::move(hook);
+}
+
+void RunModeBase::setRefusedGrowth(int index)
+{
+    g_refusedGrowth.store(index);
 }
 
 RunModeBase::MappedRest RunModeBase::useMappedRest(const std::function<void(const uchar *, qint64)> &use)
@@ -556,9 +571,13 @@ bool RunModeBase::mappedRestLost() const
     return mappedGuard >= 0 && g_guarded[mappedGuard].lost.load();
 }
 
-RunModeBase::MappedRecords RunModeBase::scanMappedRecords(const uchar *data, qint64 size, int recordSize)
+RunModeBase::MappedRecords RunModeBase::scanMappedRecords(const uchar *data, qint64 size, int recordSize,
+                                                          int tagBytes)
 {
-    return scanRecords(data, size, recordSize, [this] { return readGivenUp(); });
+    const auto givenUp = [this] { return readGivenUp(); };
+    if (tagBytes == 4)
+        return scanRecords<quint32>(data, size, recordSize, givenUp);
+    return scanRecords<quint16>(data, size, recordSize, givenUp);
 }
 
 bool RunModeBase::readGivenUp() const
@@ -629,38 +648,67 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
     if (scan.abandoned)
         return false;
 
-    // Each channel grows by its routes' samples of every record, after what it held before.
-    std::vector<Column> columns;
+    RecordField::Columns columns;
+    if (!growRouteChannels(routes, scan.records, columns)) {
+        // No room for the whole run at once: the walk's own growth decides what fits.
+        walkInstead = true;
+        return false;
+    }
+    if (!decodeColumns(scan, columns))
+        return false;
+
+    leaveStreamAfter(scan, start, size);
+    return endMarkerSeen;
+}
+
+bool RunModeBase::growRouteChannels(const RecordField::Routes &routes, qint64 records,
+                                    RecordField::Columns &columns)
+{
+    columns.clear();
+    if (records == 0)
+        return true;
     std::vector<SeriesVector *> targets;
     for (const Route &route : routes) {
         if (std::find(targets.begin(), targets.end(), route.target) == targets.end())
             targets.push_back(route.target);
     }
-    for (SeriesVector *target : targets) {
-        const qint64 step = std::count_if(routes.begin(), routes.end(),
-                                          [target](const Route &route) { return route.target == target; });
-        const qint64 before = target->size();
-        SeriesVector grown = SeriesVector::toWrite(before + step * scan.records);
-        if (scan.records > 0 && grown.isEmpty()) {
-            // No room for the whole run at once: the walk's own growth decides what fits.
-            walkInstead = true;
+    const auto routesInto = [&routes](const SeriesVector *target) {
+        return qint64(std::count_if(routes.begin(), routes.end(),
+                                    [target](const Route &route) { return route.target == target; }));
+    };
+    // Every series first: a channel replaced before a later one failed would hold a whole
+    // run's samples unwritten, and the walk that reads the run instead would append to them.
+    std::vector<SeriesVector> grown;
+    grown.reserve(targets.size());
+    const int refused = g_refusedGrowth.load();
+    for (const SeriesVector *target : targets) {
+        const qint64 size = target->size() + routesInto(target) * records;
+        SeriesVector series = int(grown.size()) == refused ? SeriesVector() : SeriesVector::toWrite(size);
+        if (series.isEmpty())
             return false;
-        }
+        grown.push_back(std::move(series));
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        SeriesVector *target = targets[i];
+        const qint64 before = target->size();
         if (before > 0)
-            std::memcpy(grown.data(), target->constData(), size_t(before) * sizeof(double));
-        *target = std::move(grown);
+            std::memcpy(grown[i].data(), target->constData(), size_t(before) * sizeof(double));
+        *target = std::move(grown[i]);
+        const qint64 step = routesInto(target);
         qint64 lane = 0;
         for (const Route &route : routes) {
             if (route.target == target)
                 columns.push_back({route.offset, route.kind, target->data() + before + lane++, step});
         }
     }
+    return true;
+}
 
+bool RunModeBase::decodeColumns(const MappedRecords &records, const RecordField::Columns &columns,
+                                const std::function<void()> &callerFirst)
+{
     // Record ranges of a few thousand records, decoded field by field while they sit in cache.
     constexpr qint64 Block = 4096;
-    std::vector<qint64> blocks;
-    for (qint64 first = 0; first < scan.records; first += Block)
-        blocks.push_back(first);
     std::atomic<bool> stopped{false};
     const auto decodeRange = [&](const qint64 &first) {
         if (stopped.load(std::memory_order_relaxed))
@@ -669,21 +717,27 @@ bool RunModeBase::decodeMapped(const uchar *data, qint64 size, int recordSize, c
             stopped = true;
             return;
         }
-        scan.forRuns(first, std::min(scan.records, first + Block),
-                     [&](const uchar *bytes, qint64 record, qint64 count) {
-                         for (const Column &column : columns)
-                             decodeBlock(column, bytes, scan.spacing, record, count);
-                     });
+        records.forRuns(first, std::min(records.records, first + Block),
+                        [&](const uchar *bytes, qint64 record, qint64 count) {
+                            for (const Column &column : columns)
+                                decodeBlock(column, bytes, records.spacing, record, count);
+                        });
     };
-    if (blocks.size() > 1)
-        QtConcurrent::blockingMap(blocks, decodeRange);
-    else if (!blocks.empty())
-        decodeRange(blocks.front());
-    if (stopped)
-        return false;
-
-    leaveStreamAfter(scan, start, size);
-    return endMarkerSeen;
+    std::vector<qint64> firsts;
+    for (qint64 first = 0; first < records.records; first += Block)
+        firsts.push_back(first);
+    if (callerFirst) {
+        // This thread's own work first, while the pool takes the ranges.
+        Functions::Jobs blocks;
+        for (qint64 first : firsts)
+            blocks.emplace_back([&decodeRange, first] { decodeRange(first); });
+        Functions::runJobs(blocks, true, 0, callerFirst);
+    } else if (firsts.size() > 1) {
+        QtConcurrent::blockingMap(firsts, decodeRange);
+    } else if (!firsts.empty()) {
+        decodeRange(firsts.front());
+    }
+    return !stopped;
 }
 
 void RunModeBase::handOverNotes(int blockSize, bool logPosition)
@@ -722,12 +776,19 @@ void RunModeBase::addV3Routes(RunStore *c, RecordField::Routes &routes)
     routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
     for (int ch = 0; ch < 8; ++ch)
         routes.push_back({4 + 2 * ch, K::UInt16, &c->decodeChannel(C::RawCh1 + ch)});
+    addImuGpsRoutes(c, routes, 20, 32);
+}
+
+void RunModeBase::addImuGpsRoutes(RunStore *c, RecordField::Routes &routes, int imuOffset, int gpsOffset)
+{
+    using C = RunController;
+    using K = RecordField::Kind;
     for (int axis = 0; axis < 6; ++axis)
-        routes.push_back({20 + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
-    routes.push_back({32, K::Int32, &c->decodeChannel(C::Latitude)});
-    routes.push_back({36, K::Int32, &c->decodeChannel(C::Longitude)});
-    routes.push_back({40, K::Float32, &c->decodeChannel(C::Altitude)});
-    routes.push_back({44, K::Float32, &c->decodeChannel(C::GpsSpeed)});
+        routes.push_back({imuOffset + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
+    routes.push_back({gpsOffset, K::Int32, &c->decodeChannel(C::Latitude)});
+    routes.push_back({gpsOffset + 4, K::Int32, &c->decodeChannel(C::Longitude)});
+    routes.push_back({gpsOffset + 8, K::Float32, &c->decodeChannel(C::Altitude)});
+    routes.push_back({gpsOffset + 12, K::Float32, &c->decodeChannel(C::GpsSpeed)});
 }
 
 std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const

@@ -70,15 +70,18 @@ inline double float32(const uchar *record, int offset)
     return double(value);
 }
 
-// How a record field becomes a store value: the time in milliseconds becomes seconds, every
-// other field its plain number; One stands for a constant 1.0 the record does not hold.
-enum class Kind : quint8 { Millis, Int8, UInt8, Int16, UInt16, Int32, Float32, One };
+// How a record field becomes a store value: the time in milliseconds becomes seconds (signed
+// in the unit's records, unsigned in the timing device's), every other field its plain
+// number; One stands for a constant 1.0 the record does not hold.
+enum class Kind : quint8 { Millis, UnsignedMillis, Int8, UInt8, Int16, UInt16, Int32, Float32, One };
 
 inline double value(Kind kind, const uchar *record, int offset)
 {
     switch (kind) {
     case Kind::Millis:
         return number<qint32>(record, offset) / 1000.0;
+    case Kind::UnsignedMillis:
+        return number<quint32>(record, offset) / 1000.0;
     case Kind::Int8:
         return number<qint8>(record, offset);
     case Kind::UInt8:
@@ -106,6 +109,17 @@ struct Route
     SeriesVector *target;
 };
 using Routes = std::vector<Route>;
+
+// Where a route's samples go in a channel grown for a whole data section: the sample of
+// record 0, and the distance between two records' samples (the routes feeding that channel).
+struct Column
+{
+    int offset;
+    Kind kind;
+    double *out;
+    qint64 step;
+};
+using Columns = std::vector<Column>;
 } // namespace RecordField
 
 // Interface and shared state of every run-mode decoder. A decoder serves one read on the
@@ -145,6 +159,9 @@ public:
     // Called on the reading thread once the size of the data section to decode is known and
     // before its bytes are read (tests change the file there; null: nothing is called).
     static void setDataSectionSized(std::function<void()> hook);
+    // Tests: the series with this index (from 0) among those one read grows for its whole data
+    // section cannot be had, as when memory runs short; -1 (the default): every one can.
+    static void setRefusedGrowth(int index);
 
     // Where walkDataSection finds the records of a data section in memory, found without
     // decoding them: runs of records that follow one another at the fixed spacing.
@@ -216,6 +233,9 @@ protected:
     // The part every V3-layout record shares: time to channel 0, CH1 to CH8 to the raw
     // channels, the internal IMU and the GPS fields.
     static void addV3Routes(RunStore *store, RecordField::Routes &routes);
+    // The six internal IMU words (16-bit) at imuOffset, then latitude, longitude (32-bit),
+    // altitude and GPS speed (floats) at gpsOffset.
+    static void addImuGpsRoutes(RunStore *store, RecordField::Routes &routes, int imuOffset, int gpsOffset);
     // The store channels CH1 to CH8 are wired to (null: not wired). An input whose channel is
     // empty before the read and fed by no other input holds exactly the raw channel's
     // samples: the read leaves it out (false in feeds) and shareRawInputs lets it share the
@@ -237,8 +257,20 @@ protected:
     MappedRest useMappedRest(const std::function<void(const uchar *, qint64)> &use);
     // Within useMappedRest: whether the mapping has lost a page to a file that shrank so far.
     bool mappedRestLost() const;
-    // The records of the data section mapped at data, size bytes from the stream's position.
-    MappedRecords scanMappedRecords(const uchar *data, qint64 size, int recordSize);
+    // The records of the data section mapped at data, size bytes from the stream's position:
+    // behind 16-bit markers and one further word up to the end marker (tagBytes 2), or behind
+    // 32-bit tags up to the end of the data (tagBytes 4, the timing device's).
+    MappedRecords scanMappedRecords(const uchar *data, qint64 size, int recordSize, int tagBytes = 2);
+    // Grows every route's channel by its samples of `records` records, after what it held, and
+    // says where each route's samples go (the columns of a channel's routes together, the
+    // channels in the order of their first route; none when no record). Every new series is
+    // had before any channel is replaced: when one cannot be had, false, and every channel
+    // stays as it was.
+    bool growRouteChannels(const RecordField::Routes &routes, qint64 records, RecordField::Columns &columns);
+    // Decodes the records over ranges side by side, field by field, into the grown columns;
+    // callerFirst runs on this thread meanwhile. False when a newer open gave the read up.
+    bool decodeColumns(const MappedRecords &records, const RecordField::Columns &columns,
+                       const std::function<void()> &callerFirst = {});
     // Leaves the stream (and the end-marker state) where walkDataSection would after these records.
     void leaveStreamAfter(const MappedRecords &records, qint64 start, qint64 size);
 

@@ -1281,32 +1281,70 @@ private Q_SLOTS:
     }
 
     // The timing device's records decoded over the mapped file side by side are the walk's,
-    // sample for sample, the fillers drawn in the walk's order included.
+    // sample for sample, the fillers drawn in the walk's order included. The time is an
+    // unsigned count of milliseconds; foreign bytes go into the data section before record
+    // foreignAt (the end when it equals samples).
     void timingDeviceDecodingMatchesTheWalk_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("samples");
         QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("startMs");
+        QTest::addColumn<int>("foreignAt"); // -1: none
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::addColumn<int>("records"); // read, -1: as many as the walk finds
         const int ride = int(Signal::Ride);
-        QTest::newRow("1.1 ride") << "chr-v11" << 3 * 4096 + 1237 << ride;
-        QTest::newRow("1.0 ride") << "chr-v10" << 3 * 4096 + 1237 << ride;
-        QTest::newRow("1.1 sine") << "chr-v11" << 9001 << int(Signal::Sine);
-        QTest::newRow("1.1 steps") << "chr-v11" << 4096 << int(Signal::Steps);
-        QTest::newRow("no record") << "chr-v11" << 0 << ride;
-        QTest::newRow("one record") << "chr-v11" << 1 << ride;
-        QTest::newRow("foreign words between records") << "bad-chr-stray-words" << 10001 << ride;
-        QTest::newRow("last record cut") << "bad-chr-truncated-record" << 10001 << ride;
-        QTest::newRow("sensors without data") << "bad-chr-sensors" << 5003 << ride;
+        const QByteArray none;
+        QTest::newRow("1.1 ride") << "chr-v11" << 3 * 4096 + 1237 << ride << 12000 << -1 << none << 3 * 4096 + 1237;
+        QTest::newRow("1.0 ride") << "chr-v10" << 3 * 4096 + 1237 << ride << 12000 << -1 << none << 3 * 4096 + 1237;
+        QTest::newRow("1.1 sine") << "chr-v11" << 9001 << int(Signal::Sine) << 12000 << -1 << none << 9001;
+        QTest::newRow("1.1 steps") << "chr-v11" << 4096 << int(Signal::Steps) << 12000 << -1 << none << 4096;
+        QTest::newRow("no record") << "chr-v11" << 0 << ride << 12000 << -1 << none << 0;
+        QTest::newRow("one record") << "chr-v11" << 1 << ride << 12000 << -1 << none << 1;
+        QTest::newRow("foreign words between records") << "bad-chr-stray-words" << 10001 << ride << 12000 << -1 << none
+                                                       << 10001;
+        QTest::newRow("last record cut") << "bad-chr-truncated-record" << 10001 << ride << 12000 << -1 << none << 10000;
+        QTest::newRow("sensors without data") << "bad-chr-sensors" << 5003 << ride << 12000 << -1 << none << 5003;
+        // Read signed, these times would turn negative part way.
+        QTest::newRow("time past 2^31 ms") << "chr-v11" << 2 * 4096 + 77 << ride << 2147483000 << -1 << none
+                                           << 2 * 4096 + 77;
+        QTest::newRow("time past 2^32 ms") << "chr-v10" << 5001 << int(Signal::Sine) << -2500 << -1 << none << 5001;
+        QTest::newRow("foreign word before the first record")
+            << "chr-v11" << 3001 << ride << 12000 << 0 << QByteArray("\xF0\xF0\x00\x00", 4) << 3001;
+        QTest::newRow("foreign words after a block of records")
+            << "chr-v11" << 3 * 4096 + 5 << ride << 12000 << 4096 << QByteArray("\x12\x34\x56\x78\xFF\xFF\xFF\xFE", 8)
+            << 3 * 4096 + 5;
+        QTest::newRow("two bytes off the tags' step")
+            << "chr-v11" << 10001 << ride << 12000 << 4096 << QByteArray("\xFF\xFF", 2) << -1;
+        QTest::newRow("a tag and three bytes at the end")
+            << "chr-v11" << 777 << ride << 12000 << 777 << QByteArray("\xFF\xFF\xFF\xFF\x01\x02\x03", 7) << 777;
+        QTest::newRow("foreign bytes only, odd length")
+            << "chr-v11" << 0 << ride << 12000 << 0 << QByteArray("\xF0\xF0\x00\x00\xFF\xFF\xFF", 7) << 0;
     }
     void timingDeviceDecodingMatchesTheWalk()
     {
         QFETCH(QString, kind);
         QFETCH(int, samples);
         QFETCH(int, signal);
+        QFETCH(int, startMs);
+        QFETCH(int, foreignAt);
+        QFETCH(QByteArray, foreign);
+        QFETCH(int, records);
         RunSpec spec = preset(kind);
         spec.samples = samples;
         spec.signal = Signal(signal);
-        const QString path = write(spec);
+        spec.startMs = startMs;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        if (foreignAt >= 0) {
+            constexpr qint64 TaggedRecordBytes = 4 + 44;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            bytes.insert(int(written.dataStart + foreignAt * TaggedRecordBytes), foreign);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        }
         // The generator's next draw after each read: both reads leave it at the same place.
         std::array<int, 2> nextDraw{};
         const auto readWith = [&](bool parallel) {
@@ -1324,13 +1362,70 @@ private Q_SLOTS:
         };
         const auto walked = readWith(false);
         const auto mapped = readWith(true);
-        const int expected = samples - (kind == QLatin1String("bad-chr-truncated-record") ? 1 : 0);
-        QCOMPARE(walked[C::Time].size(), expected);
+        if (records >= 0)
+            QCOMPARE(walked[C::Time].size(), records);
+        // Unsigned milliseconds that stay below 2^32 only grow.
+        const QVector<double> &time = walked[C::Time];
+        if (startMs >= 0) {
+            for (int i = 1; i < time.size(); ++i)
+                QVERIFY2(time[i] > time[i - 1], qPrintable(QStringLiteral("sample %1").arg(i)));
+        }
         QCOMPARE(nextDraw[1], nextDraw[0]);
         for (int number = 0; number < C::ChannelCount; ++number) {
             const QVector<double> &a = walked[size_t(number)];
             const QVector<double> &b = mapped[size_t(number)];
             QVERIFY2(a.size() == b.size(), qPrintable(QStringLiteral("channel %1").arg(number)));
+            QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
+                     qPrintable(QStringLiteral("channel %1").arg(number)));
+        }
+    }
+
+    // When the memory for one of a read's grown channels cannot be had, the read is the walk's
+    // all the same: no channel is replaced before all of them are had, so none holds a whole
+    // run of unwritten samples for the walk to append to.
+    void refusedGrowthReadsAsTheWalk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("refused"); // index of the series that cannot be had
+        QTest::newRow("V3 car, the first series") << "v3-car" << 0;
+        QTest::newRow("V3 car, the second series") << "v3-car" << 1;
+        QTest::newRow("V3 MTB, a later series") << "v3-mtb" << 7;
+        QTest::newRow("Z3 ADO, a later series") << "pro8" << 9;
+        QTest::newRow("V2 quad, a later series") << "v2-quad" << 5;
+        QTest::newRow("customer, a later series") << "calderun" << 4;
+        QTest::newRow("timing device, the last series") << "chr-v11" << 19;
+        QTest::newRow("timing device, a field's series") << "chr-v11" << 3;
+    }
+    void refusedGrowthReadsAsTheWalk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, refused);
+        RunSpec spec = preset(kind);
+        spec.signal = Signal::Ride;
+        spec.samples = 2 * 4096 + 333;
+        const QString path = write(spec);
+        const auto restore = qScopeGuard([] { RunModeBase::setRefusedGrowth(-1); });
+        const auto readWith = [&](bool parallel, int refusedGrowth) {
+            QThreadPool::globalInstance()->waitForDone();
+            std::srand(77);
+            RunModeBase::setParallelDecoding(parallel);
+            RunModeBase::setRefusedGrowth(refusedGrowth);
+            read(path);
+            RunModeBase::setRefusedGrowth(-1);
+            RunModeBase::setParallelDecoding(true);
+            std::array<QVector<double>, C::ChannelCount> channels;
+            for (int number = 0; number < C::ChannelCount; ++number)
+                channels[size_t(number)] = controller()->channel(number).toVector();
+            return channels;
+        };
+        const auto walked = readWith(false, -1);
+        const auto refusedRead = readWith(true, refused);
+        QVERIFY(walked[C::Time].size() > 2 * 4096);
+        for (int number = 0; number < C::ChannelCount; ++number) {
+            const QVector<double> &a = walked[size_t(number)];
+            const QVector<double> &b = refusedRead[size_t(number)];
+            QVERIFY2(a.size() == b.size(), qPrintable(QStringLiteral("channel %1: %2 samples, the walk %3")
+                                                          .arg(number).arg(b.size()).arg(a.size())));
             QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
                      qPrintable(QStringLiteral("channel %1").arg(number)));
         }
