@@ -123,6 +123,8 @@ TestCase {
     }
 
     function test_3_fitsFollowSynchronisation() {
+        // The travel changes before recompute the distributions as tasks: their figures first.
+        tryCompare(SelecMgr, "_figuresPending", false)
         var chart = pageChart("dynamicBalanceChart")
         var model = ctx.page.jolModel
         var n = model.getColumnLimit(DataFields.SuspCompressReboundLengthAbs1)
