@@ -31,6 +31,7 @@
 #include "chartoracle/chartoracle.h"
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
+#include "charts/rundatamodel.h"
 #include "run/runcontroller.h"
 #include "oracles/literaldeltas.h"
 #include "tools/comparison.h"
@@ -186,9 +187,15 @@ void BM_CompSelectionChange(benchmark::State &state)
     std::vector<double> models, serial;
     for (int i = 0; i < 5; ++i) {
         models.push_back(BenchApp::msOf([] { evaluate(QStringLiteral("jolModel.updateRangeStatistics(jolModel2)")); }));
+        // The distributions in the call (QML's form is a task now), as the other three are.
         serial.push_back(BenchApp::msOf([] {
-            evaluate(QStringLiteral("[jolModel, jolModel2].forEach(function (m) { m.updateSuspensionsInfo();"
-                                    " m.updateBrakesUsage(); m.updateIMUAverages(); m.updatePositionDistributionRange() })"));
+            for (const char *name : {"jolModel", "jolModel2"}) {
+                auto *m = qobject_cast<RunDataModel *>(evaluate(QLatin1String(name)).value<QObject *>());
+                m->updateSuspensionsInfo();
+                m->updateBrakesUsage();
+                m->updateIMUAverages();
+                m->updatePositionDistributionRangeNow();
+            }
         }));
     }
     const auto median = [](std::vector<double> v) {
