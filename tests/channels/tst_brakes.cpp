@@ -25,6 +25,9 @@ using Figures = QVector<double>;
 using C = RunController;
 
 namespace {
+// A zero's conversion is a task of the run: the time its end is waited for at most.
+constexpr int WaitMs = 300000;
+
 // A run of one or two brakes in a RunData of its own, filled through the first layer.
 void loadBrakes(RunData &data, const Series &time, const QVector<Series> &brakes, const QString &mode)
 {
@@ -233,7 +236,8 @@ private Q_SLOTS:
         CppUiLogic::instance()->setSelectionFromAxis(0.0);
         CppUiLogic::instance()->setSelectionToAxis(1.0);
         brakes->setFBrakeFromRelativeX(0.5);
-        QCOMPARE(finished.count(), 2);
+        // The zero's conversion is a task of the run: its end is waited for.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, WaitMs);
         QVERIFY(brakes->brakeChart(0).isSharedWith(before));
         QVERIFY(brakes->brakeConv(0).isSharedWith(before));
     }
@@ -329,8 +333,9 @@ private Q_SLOTS:
         CppUiLogic::instance()->setSelectionFromAxis(0.0);
         CppUiLogic::instance()->setSelectionToAxis(1.0);
         brakes->setFBrakeFromRelativeX(0.25); // row 100
-        brakes->setFBrakeFromRelativeX(0.25);
-        QCOMPARE(finished.count(), 1);
+        brakes->setFBrakeFromRelativeX(0.25); // the same row again: nothing to do
+        // The zero's conversion is a task of the run: its end is waited for.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, WaitMs);
         QCOMPARE(frontChanged.count(), 1);
         QCOMPARE(brakes->manualFrontIndex(), 100);
         QCOMPARE(brakes->manualFBrakeMin(), brakes->brakeRaw(0).at(100));
@@ -342,13 +347,14 @@ private Q_SLOTS:
         // Clearing reruns from the unfiltered input: the first result comes back exactly.
         brakes->setFBrakeFromRelativeX(0.5);
         brakes->setFBrakeFromRelativeX(-1.0);
-        QCOMPARE(finished.count(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, WaitMs);
         QCOMPARE(brakes->brakeChart(0), firstFront);
         QCOMPARE(brakes->manualFBrakeMin(), 0.0);
 
         brakes->setRBrakeFromRelativeX(1.0); // the end of the window: the last row
         QCOMPARE(rearChanged.count(), 1);
         QCOMPARE(brakes->manualRearIndex(), 399);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, WaitMs);
         QCOMPARE(brakes->brakeChart(0), firstFront);
 
         // Opening another run forgets both zeros.
@@ -368,7 +374,9 @@ private Q_SLOTS:
         loadBrakes(data, ramp(400, 0.0, 0.001), {front}, QStringLiteral("ANALOG"));
         QVERIFY(data.brakesData()->hardwareRestAvailable());
         const StoredSeries before = data.brakesData()->brakeChart(0);
+        QSignalSpy finished(data.brakesData(), &BrakesData::notifyFinishBrakesCalculation);
         data.brakesData()->setFBrakeFromRelativeX(0.9);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, WaitMs);
         QCOMPARE(data.brakesData()->brakeChart(0), before);
     }
 
