@@ -279,6 +279,8 @@ private:
     // Changes whenever the suspension or the brake series are taken over (a zero, a leverage
     // fit, a read): figures computed from the series before are stale.
     quint64 seriesGeneration() const;
+    // The whole-run serials that make requested whole-run distributions stale.
+    std::array<quint64, WholeRunCount> wholeRunHandlers() const;
     // An empty series the model answers for a column it has no run for.
     SeriesRef series(int column) const;
 

@@ -853,9 +853,12 @@ QVector<Functions::Prepared> RunDataModel::distributionsWork(Distributions kind,
 {
     if (kind == WholeRunDistributions) {
         // The whole-run figures the sensor objects' ends started are older than these: they
-        // are not taken over.
-        for (quint64 &serial : m_wholeRunSerial)
-            ++serial;
+        // are not taken over. The pressure distribution is not among these figures: its
+        // pending result is still taken over.
+        for (int run = 0; run < WholeRunCount; ++run) {
+            if (run != PressureRun)
+                ++m_wholeRunSerial[size_t(run)];
+        }
         return wholeRunDistributionWork();
     }
     return distributionWork(in);
@@ -877,6 +880,14 @@ void RunDataModel::computeDistributionsNow(Distributions kind)
     publishDistributions(kind);
 }
 
+std::array<quint64, RunDataModel::WholeRunCount> RunDataModel::wholeRunHandlers() const
+{
+    // A pressure result does not make the whole-run distributions stale: they do not read it.
+    std::array<quint64, WholeRunCount> serials = m_wholeRunSerial;
+    serials[size_t(PressureRun)] = 0;
+    return serials;
+}
+
 quint64 RunDataModel::seriesGeneration() const
 {
     if (!m_runData)
@@ -892,7 +903,7 @@ void RunDataModel::requestDistributions(Distributions kind)
     const QVector<Functions::Prepared> pieces = distributionsWork(kind, in);
     // What makes the figures stale while the task runs: a sensor's own whole-run figures asked
     // for since (after a zero), rewritten series, a moved selection.
-    const std::array<quint64, WholeRunCount> handlers = m_wholeRunSerial;
+    const std::array<quint64, WholeRunCount> handlers = wholeRunHandlers();
     const quint64 generation = seriesGeneration();
     // Ends once, by its take-over step or, when a newer load drops that, after it.
     const auto ended = std::make_shared<bool>(false);
@@ -910,7 +921,7 @@ void RunDataModel::requestDistributions(Distributions kind)
         return [this, kind, k, serial, in, steps, handlers, generation, end] {
             if (serial == m_distributionSerial[k]) {
                 const bool stale = generation != seriesGeneration() ||
-                                   (kind == WholeRunDistributions ? handlers != m_wholeRunSerial
+                                   (kind == WholeRunDistributions ? handlers != wholeRunHandlers()
                                                                   : !(in == RangeInputs::current()));
                 if (stale) {
                     // Asked again before this one ends, so the figures stay pending throughout.

@@ -1291,6 +1291,27 @@ private Q_SLOTS:
         model()->updatePositionDistributionNow(0, 0, 0, 0, 0, 0, 0);
     }
 
+    // A whole-run distribution request does not compute the pressure distribution: a pressure
+    // result still under way when it is asked for is taken over all the same.
+    void wholeRunRequestKeepsAPendingPressureResult()
+    {
+        QVERIFY(open("calderun"));
+        QVERIFY(settle());
+        PressureDistribution *pressure = main()->pressureDistribution();
+        const Vec loaded = pressure->runValues(0);
+        QVERIFY(!loaded.isEmpty());
+        pressure->clearResults();
+        {
+            BusyPool busy;
+            Q_EMIT main()->pressureData()->notifyFinishPressureCalculation();
+            model()->updatePositionDistribution();
+            busy.release();
+            QTRY_VERIFY_WITH_TIMEOUT(!model()->distributionsPending(), 60000);
+            QVERIFY(settle());
+        }
+        QCOMPARE(pressure->runValues(0), loaded);
+    }
+
     // The brake zero is a task of the run, as the suspension zero: set while the pool is held,
     // the series are still the old ones; the window's statistics asked for at once are those
     // of the series after the zero.

@@ -420,7 +420,8 @@ private Q_SLOTS:
         // The velocity maximum follows the wheel velocity the table gives.
         QCOMPARE(model->susp2VelocityMax(), *std::max_element(susp->wheelVelocity[1].cbegin(), susp->wheelVelocity[1].cend()));
         QVERIFY(model->susp2CompressionMax() != -1.0);
-        QVERIFY(model->positionDistMinMax() != QPointF(-1.0, -1.0));
+        // The distributions follow as a task of their own, their extents with them.
+        QTRY_VERIFY_WITH_TIMEOUT(model->positionDistMinMax() != QPointF(-1.0, -1.0), 300000);
     }
 
     // Interpolate on an empty table sets the flag without a fit: the ratio stays in use
