@@ -475,7 +475,8 @@ QPair<int, int> JolChart::visibleIndexRange(const JolChartItem *item) const
 // thread beside the work of other charts' passes.
 struct JolChart::Pass
 {
-    JolChart *chart = nullptr;
+    // A handler of an earlier chart's paint may take this chart away before it paints.
+    QPointer<JolChart> chart;
     quint64 number = 0;
     QVector<QPointer<JolChartItem>> items;
     QRectF bounds;
@@ -564,7 +565,7 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
     prepareDrawings(lines, areas);
     for (const std::unique_ptr<Pass> &pass : passes) {
         // A chart laid out again since (by a handler of an earlier chart's paint) painted then.
-        if (pending.contains(pass->chart) && pass->chart->m_passes == pass->number)
+        if (pass->chart && pass->chart->m_passes == pass->number)
             pass->chart->paintPass(*pass);
     }
 }
