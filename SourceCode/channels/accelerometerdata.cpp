@@ -397,19 +397,41 @@ Functions::Prepared AccelerometerData::prepareExtAccAverages(ExtAccRange range, 
     };
 }
 
+namespace {
+// The internal series where seven are held: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
+using SevenSeries = std::array<const Series *, 7>;
+
+// Each series' root mean square over the range, side by side.
+void rangeRms(const SevenSeries &series, double from, double to, AccelerometerValues::Seven *rms)
+{
+    Functions::Jobs jobs;
+    for (size_t j = 0; j < 7; ++j)
+        jobs.emplace_back([&series, rms, j, from, to] { (*rms)[j] = AccelerometerData::rmsInRange(*series[j], from, to); });
+    Functions::runJobs(jobs);
+}
+
+// Each series' highest and lowest sample over the range, side by side.
+void rangeExtremes(const SevenSeries &series, double from, double to, AccelerometerValues::Seven *max,
+                   AccelerometerValues::Seven *min)
+{
+    Functions::Jobs jobs;
+    for (size_t j = 0; j < 7; ++j) {
+        jobs.emplace_back([&series, max, min, j, from, to] {
+            const RelativeRange r = rangeOf(*series[j], from, to);
+            extremes(*series[j], r.start, r.end, &(*max)[j], &(*min)[j]);
+        });
+    }
+    Functions::runJobs(jobs);
+}
+} // namespace
+
 void AccelerometerData::imuRmsInRange(double from, double to)
 {
     if (m_takingOver)
         return;
-    const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
-                                                  &m_internal[3], &m_internal[4], &m_internal[5]};
-    std::array<double, 7> rms{};
-    Functions::Jobs jobs;
-    for (size_t j = 0; j < 7; ++j)
-        jobs.emplace_back([&series, &rms, j, from, to] { rms[j] = rmsInRange(*series[j], from, to); });
-    Functions::runJobs(jobs);
-    for (int j = 0; j < 7; ++j)
-        m_imuRms[j] = rms[size_t(j)];
+    rangeRms({&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2], &m_internal[3], &m_internal[4],
+              &m_internal[5]},
+             from, to, &m_imuRms);
 }
 
 void AccelerometerData::minMaxInRange(double from, double to)
@@ -420,21 +442,31 @@ void AccelerometerData::minMaxInRange(double from, double to)
 
 void AccelerometerValues::computeMinMax(double from, double to)
 {
-    const std::array<const Series *, 7> series = {&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2],
-                                                  &m_internal[3], &m_internal[4], &m_internal[5]};
-    std::array<std::pair<double, double>, 7> maxMin;
-    Functions::Jobs jobs;
-    for (size_t j = 0; j < 7; ++j) {
-        jobs.emplace_back([&series, &maxMin, j, from, to] {
-            const RelativeRange r = rangeOf(*series[j], from, to);
-            extremes(*series[j], r.start, r.end, &maxMin[j].first, &maxMin[j].second);
-        });
-    }
-    Functions::runJobs(jobs);
-    for (int j = 0; j < 7; ++j) {
-        m_imuMax[j] = maxMin[size_t(j)].first;
-        m_imuMin[j] = maxMin[size_t(j)].second;
-    }
+    rangeExtremes({&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2], &m_internal[3],
+                   &m_internal[4], &m_internal[5]},
+                  from, to, &m_imuMax, &m_imuMin);
+}
+
+Functions::Prepared AccelerometerData::prepareMinMaxAndRms(double from, double to)
+{
+    if (m_takingOver)
+        return {};
+    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
+    const std::array<Series, 7> series = {m_internalAccTotal, m_internal[0], m_internal[1], m_internal[2],
+                                          m_internal[3], m_internal[4], m_internal[5]};
+    return [this, series, from, to]() -> Functions::TakeOver {
+        const SevenSeries read = {&series[0], &series[1], &series[2], &series[3], &series[4], &series[5], &series[6]};
+        Seven max{};
+        Seven min{};
+        Seven rms{};
+        rangeExtremes(read, from, to, &max, &min);
+        rangeRms(read, from, to, &rms);
+        return [this, max, min, rms] {
+            m_imuMax = max;
+            m_imuMin = min;
+            m_imuRms = rms;
+        };
+    };
 }
 
 // ---- external accelerometers --------------------------------------------------------

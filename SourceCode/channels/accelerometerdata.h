@@ -195,6 +195,9 @@ public:
     Functions::Prepared prepareExt200gAverages(double from, double to) { return prepareExtAccAverages(ExtAcc200g, from, to); }
     void imuRmsInRange(double from, double to);
     void minMaxInRange(double from, double to);
+    // minMaxInRange then imuRmsInRange as a task: prepared here, computed on any thread, taken
+    // over on the GUI thread; an empty task while a take-over announces itself.
+    Functions::Prepared prepareMinMaxAndRms(double from, double to);
     // Root mean square of the series over the range; NaN when the range holds no sample.
     static double rmsInRange(const Series &series, double from, double to);
 

@@ -180,6 +180,30 @@ const GpsValues::Series &GpsValues::rangeDistanceSeries() const
     return rangeDistance;
 }
 
+void GpsValues::takeRangeFigures(const GpsValues &other)
+{
+    totalDistance = other.totalDistance;
+    meanSpeed = other.meanSpeed;
+    maxSpeed = other.maxSpeed;
+    movingTime = other.movingTime;
+    rangeFrom = other.rangeFrom;
+    rangeTo = other.rangeTo;
+    rangeDistance = other.rangeDistance;
+    rangeDistanceBuilt = other.rangeDistanceBuilt;
+}
+
+Functions::Prepared GpsData::prepareRangeFigures(double from, double to)
+{
+    // A shared copy of every series: the task reads nothing the GUI thread may change.
+    auto values = std::make_shared<GpsValues>(static_cast<const GpsValues &>(*this));
+    return [this, values, from, to]() -> Functions::TakeOver {
+        values->distanceInRange(from, to);
+        values->speedStatsInRange(from, to);
+        values->movingTimeInRange(from, to);
+        return [this, values] { takeRangeFigures(*values); };
+    };
+}
+
 void GpsValues::speedStatsInRange(double from, double to)
 {
     const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed, from, to);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 
 #include <QMutex>
@@ -29,6 +30,9 @@ struct GpsValues
     const Series &rangeDistanceSeries() const;
     void speedStatsInRange(double from, double to);
     void movingTimeInRange(double from, double to);
+    // The figures of the three range functions above, and the range they describe, from
+    // another value (one they ran on).
+    void takeRangeFigures(const GpsValues &other);
     void computeSteepness();
     // Cumulative distance of the range into out (starting with 0); returns the total.
     double cumulativeDistance(double from, double to, Series *out) const;
@@ -85,6 +89,9 @@ public:
     using GpsValues::distanceInRange;
     using GpsValues::movingTimeInRange;
     using GpsValues::speedStatsInRange;
+    // The three range functions as a task: prepared here from shared copies, computed on any
+    // thread, taken over on the GUI thread.
+    Functions::Prepared prepareRangeFigures(double from, double to);
 
     // The first-layer task, on any thread: computes the value and returns the step that takes
     // it over on the GUI thread.

@@ -203,7 +203,12 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
 
 void SpeedData::distanceInRange(double from, double to)
 {
-    for (int i = 0; i < sensorCount(); ++i) {
+    SpeedValues::distanceInRange(from, to, sensorCount());
+}
+
+void SpeedValues::distanceInRange(double from, double to, int sensorCount)
+{
+    for (int i = 0; i < sensorCount; ++i) {
         totalDistance[i] = 0.0;
         const Series &t = workTime[size_t(i)];
         const Series &v = workSpeed[size_t(i)];
@@ -215,6 +220,25 @@ void SpeedData::distanceInRange(double from, double to)
                 totalDistance[i] += step;
         }
     }
+}
+
+Functions::Prepared SpeedData::prepareRangeFigures(double from, double to)
+{
+    // A shared copy of every series: the task reads nothing the GUI thread may change.
+    auto values = std::make_shared<SpeedValues>(static_cast<const SpeedValues &>(*this));
+    const int count = sensorCount();
+    return [this, values, count, from, to]() -> Functions::TakeOver {
+        values->distanceInRange(from, to, count);
+        values->meanMaxSpeed(from, to, count);
+        return [this, values, count] {
+            // The sensors the run lacks keep their figures, as the functions leave them.
+            for (int i = 0; i < count; ++i) {
+                totalDistance[i] = values->totalDistance[i];
+                meanSpeed[i] = values->meanSpeed[i];
+                maxSpeed[i] = values->maxSpeed[i];
+            }
+        };
+    };
 }
 
 void SpeedData::meanMaxSpeedInRange(double from, double to)

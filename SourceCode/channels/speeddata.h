@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/publishedvalue.h"
+#include "core/functions.h"
 #include "core/storedseries.h"
 
 #include <QMutex>
@@ -40,6 +41,7 @@ struct SpeedValues
     // Every series from the reader's store, for sensorCount sensors.
     void calculate(const RunController &store, int sensorCount);
     void meanMaxSpeed(double from, double to, int sensorCount);
+    void distanceInRange(double from, double to, int sensorCount);
 };
 
 // Wheel-speed sensors: each pulse of the raw signal is one wheel revolution; the series are
@@ -65,6 +67,9 @@ public:
 
     void distanceInRange(double from, double to);
     void meanMaxSpeedInRange(double from, double to);
+    // Both as a task: prepared here from shared copies, computed on any thread, taken over on
+    // the GUI thread.
+    Functions::Prepared prepareRangeFigures(double from, double to);
 
     // Wheel diameter in metres of a wheel size as entered.
     static double diameterOf(double wheelSize);

@@ -607,26 +607,66 @@ Functions::Prepared SuspensionData::prepareAccelerationStats(double from, double
 
 void SuspensionData::rangeStatistics(double from, double to)
 {
-    // The series of every suspension and the jumps are read by one set of jobs.
-    const int count = suspCount();
-    std::vector<SuspensionStatistics::SuspensionSeries> series;
-    series.reserve(size_t(count));
-    std::vector<SuspensionStatistics::RangeFigures> figures(static_cast<size_t>(count));
-    Functions::Jobs jobs;
-    for (int i = 0; i < count; ++i) {
+    Functions::runNow(prepareRangeStatistics(from, to));
+}
+
+Functions::Prepared SuspensionData::prepareRangeStatistics(double from, double to)
+{
+    // Shared copies of the series read: the members are the GUI thread's, rewritten by a pass
+    // that may be taken over while the task runs.
+    struct Inputs
+    {
+        int count = 0;
+        FourSeries time, percent, velocity, wheelVelocity;
+        std::array<StoredSeries, 4> mm, wheelPercent, wheelMm;
+    };
+    auto in = std::make_shared<Inputs>();
+    in->count = suspCount();
+    for (int i = 0; i < in->count; ++i) {
         const size_t s = size_t(i);
-        series.push_back({suspTime[s], travelPercent[s], travelMm[s], wheelPercent[s], wheelMm[s], velocity[s],
-                          wheelVelocity[s]});
-        SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &figures[s], &jobs);
+        in->time[s] = suspTime[s];
+        in->percent[s] = travelPercent[s];
+        in->mm[s] = travelMm[s];
+        in->wheelPercent[s] = wheelPercent[s];
+        in->wheelMm[s] = wheelMm[s];
+        in->velocity[s] = velocity[s];
+        in->wheelVelocity[s] = wheelVelocity[s];
     }
-    if (count > 1) {
-        jobs.emplace_back([this, from, to] {
-            SuspensionStatistics::countJumps(suspTime[0], travelPercent[0], travelPercent[1], from, to, &jumpCounter);
-        });
-    }
-    Functions::runJobs(jobs);
-    for (int i = 0; i < count; ++i) {
-        SuspensionStatistics::finishRangeFigures(series[size_t(i)], &figures[size_t(i)]);
+    return [this, in, from, to]() -> Functions::TakeOver {
+        // The series of every suspension and the jumps are read by one set of jobs.
+        const int count = in->count;
+        std::vector<SuspensionStatistics::SuspensionSeries> series;
+        series.reserve(size_t(count));
+        std::vector<SuspensionStatistics::RangeFigures> figures(static_cast<size_t>(count));
+        Functions::Jobs jobs;
+        for (int i = 0; i < count; ++i) {
+            const size_t s = size_t(i);
+            series.push_back({in->time[s], in->percent[s], in->mm[s], in->wheelPercent[s], in->wheelMm[s],
+                              in->velocity[s], in->wheelVelocity[s]});
+            SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &figures[s], &jobs);
+        }
+        int jumps = 0;
+        bool jumpsCounted = false;
+        if (count > 1) {
+            jobs.emplace_back([&in, &jumps, &jumpsCounted, from, to] {
+                jumpsCounted = SuspensionStatistics::countJumps(in->time[0], in->percent[0], in->percent[1], from,
+                                                                to, &jumps);
+            });
+        }
+        Functions::runJobs(jobs);
+        for (int i = 0; i < count; ++i)
+            SuspensionStatistics::finishRangeFigures(series[size_t(i)], &figures[size_t(i)]);
+        return [this, figures, jumps, jumpsCounted] { takeOverRangeStatistics(figures, jumpsCounted, jumps); };
+    };
+}
+
+void SuspensionData::takeOverRangeStatistics(const std::vector<SuspensionStatistics::RangeFigures> &figures,
+                                             bool jumpsCounted, int jumps)
+{
+    // A range without a jump count leaves the last one.
+    if (jumpsCounted)
+        jumpCounter = jumps;
+    for (int i = 0; i < int(figures.size()); ++i) {
         const SuspensionStatistics::RangeFigures &f = figures[size_t(i)];
         suspTotalStrokeMm[i] = f.suspTotalStrokeMm;
         wheelTotalStrokeMm[i] = f.wheelTotalStrokeMm;

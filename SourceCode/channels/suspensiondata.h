@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class RunChannels;
 class RunController;
@@ -112,6 +113,7 @@ public:
     Functions::Prepared prepareVelocityStats(double from, double to, int travelType);
     Functions::Prepared prepareAccelerationStats(double from, double to, int travelType);
     void rangeStatistics(double from, double to);
+    Functions::Prepared prepareRangeStatistics(double from, double to);
 
     // Results of the range statistics, element i for suspension i.
     Four suspPercMax = Four(4, 0.0);
@@ -221,6 +223,9 @@ private:
                                            const std::array<Four SuspensionData::*, 4> &out,
                                            WholeSigned SuspensionData::*kept);
     static double normalizedAt(const SuspensionSeries &r, int i, int index);
+    // GUI thread: the members become a range's figures, element i for suspension i.
+    void takeOverRangeStatistics(const std::vector<SuspensionStatistics::RangeFigures> &figures, bool jumpsCounted,
+                                 int jumps);
 
     RunChannels *m_owner = nullptr;
     RunController *m_controller = nullptr;

@@ -42,6 +42,37 @@ void meanAndMax(const SeriesVector &values, double from, double to, double *mean
     *mean = sum / double(range.count());
     *max = highest;
 }
+
+// Prepared pieces that read disjoint inputs, computed side by side; their steps in the order
+// given.
+std::vector<Functions::TakeOver> computeAll(const std::vector<Functions::Prepared> &pieces)
+{
+    std::vector<Functions::TakeOver> steps(pieces.size());
+    Functions::Jobs jobs;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k])
+            jobs.emplace_back([&pieces, &steps, k] { steps[k] = pieces[k](); });
+    }
+    Functions::runJobs(jobs);
+    return steps;
+}
+
+void runStep(const Functions::TakeOver &step)
+{
+    if (step)
+        step();
+}
+
+// Highest minus lowest time over a relative range; 0 for fewer than two samples.
+double durationOf(const SeriesVector &time, double from, double to)
+{
+    const RelativeRange range = RelativeRange::of(time.size(), from, to);
+    if (range.count() < 2)
+        return 0.0;
+    const auto first = time.cbegin() + range.start;
+    const auto [lowest, highest] = std::minmax_element(first, first + range.count());
+    return *highest - *lowest;
+}
 } // namespace
 
 Summary::Summary(RunChannels *run, QObject *parent)
@@ -116,9 +147,9 @@ void Summary::toggleSyncSelection()
     Q_EMIT syncSelecChanged();
     if (m_syncSelec) {
         const CppUiLogic *ui = CppUiLogic::instance();
-        recalculateRange(ui->selectionFromAxis(), ui->selectionToAxis());
+        startRecalculation(ui->selectionFromAxis(), ui->selectionToAxis());
     } else {
-        recalculateRange(0.0, 1.0);
+        startRecalculation(0.0, 1.0);
     }
 }
 
@@ -127,7 +158,7 @@ void Summary::updateCalcs()
     if (!m_syncSelec)
         return;
     const CppUiLogic *ui = CppUiLogic::instance();
-    recalculateRange(ui->selectionFromAxis(), ui->selectionToAxis());
+    startRecalculation(ui->selectionFromAxis(), ui->selectionToAxis());
 }
 
 void Summary::recalculateRange(double from, double to)
@@ -142,28 +173,94 @@ void Summary::recalculateRange(double from, double to)
     m_recalculating = false;
 }
 
-void Summary::updateSuspSummary(double from, double to)
+void Summary::startRecalculation(double from, double to)
+{
+    const quint64 epoch = m_runData->loadEpoch();
+    std::array<quint64, SourceCount> numbers{};
+    std::vector<Functions::Prepared> pieces;
+    for (int source = 0; source < SourceCount; ++source) {
+        numbers[size_t(source)] = ++m_updates[size_t(source)];
+        pieces.push_back(prepareUpdate(Source(source), from, to, true));
+    }
+    // Counted with the run's tasks, so that a new read waits for it; it reads only the shared
+    // copies its pieces hold.
+    m_runData->runCopyReadingTask([this, epoch, numbers, pieces] {
+        const std::vector<Functions::TakeOver> steps = computeAll(pieces);
+        QMetaObject::invokeMethod(
+            this,
+            [this, epoch, numbers, steps] {
+                // A new read replaced the run the figures describe.
+                if (epoch != m_runData->loadEpoch())
+                    return;
+                // In the order of the updates; a source updated since keeps its newer figures.
+                for (size_t k = 0; k < steps.size(); ++k) {
+                    if (numbers[k] == m_updates[k] && steps[k])
+                        steps[k]();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Functions::Prepared Summary::prepareUpdate(Source source, double from, double to, bool recalculating)
+{
+    switch (source) {
+    case SuspSource:
+        return prepareSuspSummary(from, to);
+    case GpsSource:
+        return prepareGpsSummary(from, to, recalculating);
+    case SpeedSource:
+        return prepareSpeedSummary(from, to, recalculating);
+    case AccSource:
+        return prepareAccSummary(from, to);
+    case BrakesSource:
+        return prepareBrakesSummary(from, to);
+    case PressureSource:
+        return preparePressureSummary(from, to);
+    case SourceCount:
+        break;
+    }
+    return {};
+}
+
+void Summary::updateNow(Source source, double from, double to)
+{
+    ++m_updates[size_t(source)];
+    Functions::runNow(prepareUpdate(source, from, to, m_recalculating));
+}
+
+void Summary::updateSuspSummary(double from, double to) { updateNow(SuspSource, from, to); }
+void Summary::updateGpsSummary(double from, double to) { updateNow(GpsSource, from, to); }
+void Summary::updateSpeedSummary(double from, double to) { updateNow(SpeedSource, from, to); }
+void Summary::updateAccSummary(double from, double to) { updateNow(AccSource, from, to); }
+void Summary::updateBrakesSummary(double from, double to) { updateNow(BrakesSource, from, to); }
+void Summary::updatePressureSummary(double from, double to) { updateNow(PressureSource, from, to); }
+
+
+Functions::Prepared Summary::prepareSuspSummary(double from, double to)
 {
     SuspensionData *s = m_runData->suspensionData();
-    const SeriesVector &time = s->suspTime[0];
-    const RelativeRange range = RelativeRange::of(time.size(), from, to);
-    double duration = 0.0;
-    if (range.count() >= 2) {
-        const auto first = time.cbegin() + range.start;
-        const auto [lowest, highest] = std::minmax_element(first, first + range.count());
-        duration = *highest - *lowest;
-    }
-    m_summaryData->setTotalRunTime(duration);
-
-    s->velocityStatsInRange(from, to, 1);
-    s->rangeStatistics(from, to);
-    for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
-        updateSuspSection(i);
-    s->velocityStatsInRange(from, to, 2);
-    for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
-        updateWheelVelocitySection(i);
-    m_summaryData->setSuspJumpCounter(s->jumpCounter);
-    Q_EMIT m_summaryData->suspWheelSectionChanged();
+    const SeriesVector time = s->suspTime[0];
+    // The sensor's velocities, the range figures, then the wheel's velocities, which overwrite
+    // the sensor's once those are copied.
+    const std::vector<Functions::Prepared> pieces = {s->prepareVelocityStats(from, to, 1), s->prepareRangeStatistics(from, to),
+                                                     s->prepareVelocityStats(from, to, 2)};
+    return [this, s, time, from, to, pieces]() -> Functions::TakeOver {
+        const double duration = durationOf(time, from, to);
+        const std::vector<Functions::TakeOver> steps = computeAll(pieces);
+        return [this, s, duration, steps] {
+            m_summaryData->setTotalRunTime(duration);
+            runStep(steps[0]);
+            runStep(steps[1]);
+            for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
+                updateSuspSection(i);
+            runStep(steps[2]);
+            for (int i = 0; i < SummaryDataManager::SectionCount; ++i)
+                updateWheelVelocitySection(i);
+            m_summaryData->setSuspJumpCounter(s->jumpCounter);
+            Q_EMIT m_summaryData->suspWheelSectionChanged();
+        };
+    };
 }
 
 void Summary::updateSuspSection(int i)
@@ -208,60 +305,72 @@ void Summary::updateWheelVelocitySection(int i)
     d->m_wheelTotalStrokeMm = s->wheelTotalStrokeMm.at(i) / 1000.0;
 }
 
-void Summary::updateGpsSummary(double from, double to)
+Functions::Prepared Summary::prepareGpsSummary(double from, double to, bool recalculating)
 {
     GpsData *gps = m_runData->gpsData();
-    if (m_recalculating) {
-        gps->distanceInRange(from, to);
-        gps->speedStatsInRange(from, to);
-        gps->movingTimeInRange(from, to);
-    }
-    m_summaryData->setGpsTotalMovingTime(truncatedOrZero(gps->getMovingTime()));
-    m_summaryData->setGpsTotalDistance(truncatedOrZero(gps->getTotalDistance()));
-    m_summaryData->setGpsAvgSpeed(float(gps->getMeanSpeed()));
-    m_summaryData->setGpsMaxSpeed(float(gps->getMaxSpeed()));
-    Q_EMIT m_summaryData->suspWheelSectionChanged();
+    // Outside a recalculation the figures are those the GPS calculation left: the whole run's.
+    const Functions::Prepared figures = recalculating ? gps->prepareRangeFigures(from, to) : Functions::Prepared();
+    return [this, gps, figures]() -> Functions::TakeOver {
+        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        return [this, gps, step] {
+            runStep(step);
+            m_summaryData->setGpsTotalMovingTime(truncatedOrZero(gps->getMovingTime()));
+            m_summaryData->setGpsTotalDistance(truncatedOrZero(gps->getTotalDistance()));
+            m_summaryData->setGpsAvgSpeed(float(gps->getMeanSpeed()));
+            m_summaryData->setGpsMaxSpeed(float(gps->getMaxSpeed()));
+            Q_EMIT m_summaryData->suspWheelSectionChanged();
+        };
+    };
 }
 
-void Summary::updateSpeedSummary(double from, double to)
+Functions::Prepared Summary::prepareSpeedSummary(double from, double to, bool recalculating)
 {
     SpeedData *speed = m_runData->speedData();
-    if (m_recalculating) {
-        speed->distanceInRange(from, to);
-        speed->meanMaxSpeedInRange(from, to);
-    }
-    // Only the first wheel-speed sensor reaches the summary.
-    m_summaryData->setSensorAvgSpeed(float(speed->getMeanSpeed().value(0)));
-    m_summaryData->setSensorMaxSpeed(float(speed->getMaxSpeed().value(0)));
-    m_summaryData->setSensorTotalDistance(truncatedOrZero(speed->getTotalDistance().value(0)));
-    Q_EMIT summaryDataChanged();
+    // Outside a recalculation the figures are those the speed calculation left: the whole run's.
+    const Functions::Prepared figures = recalculating ? speed->prepareRangeFigures(from, to) : Functions::Prepared();
+    return [this, speed, figures]() -> Functions::TakeOver {
+        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        return [this, speed, step] {
+            runStep(step);
+            // Only the first wheel-speed sensor reaches the summary.
+            m_summaryData->setSensorAvgSpeed(float(speed->getMeanSpeed().value(0)));
+            m_summaryData->setSensorMaxSpeed(float(speed->getMaxSpeed().value(0)));
+            m_summaryData->setSensorTotalDistance(truncatedOrZero(speed->getTotalDistance().value(0)));
+            Q_EMIT summaryDataChanged();
+        };
+    };
 }
 
-void Summary::updateAccSummary(double from, double to)
+Functions::Prepared Summary::prepareAccSummary(double from, double to)
 {
     AccelerometerData *acc = m_runData->accelerometerData();
-    acc->minMaxInRange(from, to);
-    acc->imuRmsInRange(from, to);
-    // Seven entries: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
-    const AccelerometerData::Seven &min = acc->imuMin();
-    const AccelerometerData::Seven &max = acc->imuMax();
-    const AccelerometerData::Seven &rms = acc->imuRms();
-    m_summaryData->setInternalAccMaxTot(max[0]);
-    m_summaryData->internalAccMin()->write(min[1], min[2], min[3]);
-    m_summaryData->internalAccMax()->write(max[1], max[2], max[3]);
-    m_summaryData->internalGyroMin()->write(min[4], min[5], min[6]);
-    m_summaryData->internalGyroMax()->write(max[4], max[5], max[6]);
-    // internalAccAvg and internalGyroAvg keep their zeros: nothing reads them.
-    m_summaryData->setInternalAccRmsTot(rms[0]);
-    m_summaryData->internalAccRms()->write(rms[1], rms[2], rms[3]);
+    const Functions::Prepared figures = acc->prepareMinMaxAndRms(from, to);
+    return [this, acc, figures]() -> Functions::TakeOver {
+        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        return [this, acc, step] {
+            runStep(step);
+            // Seven entries: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
+            const AccelerometerData::Seven &min = acc->imuMin();
+            const AccelerometerData::Seven &max = acc->imuMax();
+            const AccelerometerData::Seven &rms = acc->imuRms();
+            m_summaryData->setInternalAccMaxTot(max[0]);
+            m_summaryData->internalAccMin()->write(min[1], min[2], min[3]);
+            m_summaryData->internalAccMax()->write(max[1], max[2], max[3]);
+            m_summaryData->internalGyroMin()->write(min[4], min[5], min[6]);
+            m_summaryData->internalGyroMax()->write(max[4], max[5], max[6]);
+            // internalAccAvg and internalGyroAvg keep their zeros: nothing reads them.
+            m_summaryData->setInternalAccRmsTot(rms[0]);
+            m_summaryData->internalAccRms()->write(rms[1], rms[2], rms[3]);
 
-    const RunController *controller = m_runData->controller();
-    if (controller->isPresent(RunController::PresentExtImu1) ||
-        controller->isPresent(RunController::PresentExtImu1 + 1)) {
-        updateExtAccSection(0);
-        updateExtAccSection(1);
-    }
-    Q_EMIT summaryDataChanged();
+            const RunController *controller = m_runData->controller();
+            if (controller->isPresent(RunController::PresentExtImu1) ||
+                controller->isPresent(RunController::PresentExtImu1 + 1)) {
+                updateExtAccSection(0);
+                updateExtAccSection(1);
+            }
+            Q_EMIT summaryDataChanged();
+        };
+    };
 }
 
 void Summary::updateExtAccSection(int i)
@@ -279,29 +388,44 @@ void Summary::updateExtAccSection(int i)
     d->m_externalAccMax->write(max[1].value(i, NaN), max[2].value(i, NaN), max[3].value(i, NaN));
 }
 
-void Summary::updateBrakesSummary(double from, double to)
+Functions::Prepared Summary::prepareBrakesSummary(double from, double to)
 {
     BrakesData *brakes = m_runData->brakesData();
     const RelativeRange range = RelativeRange::of(brakes->brakeChartTime(0).size(), from, to);
-    brakes->brakeUsageInRange(int(range.start), int(range.end));
-    for (int i = 0; i < 2; ++i) {
-        SuspWheelSectionData_Summary *d = m_summaryData->section(i);
-        d->m_brakeTotalTime = brakes->brakeTotal().value(i);
-        d->m_brakeLongestTime = brakes->brakeLongest().value(i);
-    }
-    Q_EMIT m_summaryData->suspWheelSectionChanged();
+    const Functions::Prepared usage = brakes->prepareUsageInRange(int(range.start), int(range.end));
+    return [this, brakes, usage]() -> Functions::TakeOver {
+        const Functions::TakeOver step = usage ? usage() : Functions::TakeOver();
+        return [this, brakes, step] {
+            runStep(step);
+            for (int i = 0; i < 2; ++i) {
+                SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+                d->m_brakeTotalTime = brakes->brakeTotal().value(i);
+                d->m_brakeLongestTime = brakes->brakeLongest().value(i);
+            }
+            Q_EMIT m_summaryData->suspWheelSectionChanged();
+        };
+    };
 }
 
-void Summary::updatePressureSummary(double from, double to)
+Functions::Prepared Summary::preparePressureSummary(double from, double to)
 {
     const RunController *controller = m_runData->controller();
     if (!controller->isPresent(RunController::PresentPressure1) &&
         !controller->isPresent(RunController::PresentPressure1 + 1))
-        return;
+        return {};
     const PressureData *pressure = m_runData->pressureData();
-    for (int i = 0; i < 2; ++i) {
-        SuspWheelSectionData_Summary *d = m_summaryData->section(i);
-        meanAndMax(pressure->getPressure(i), from, to, &d->m_externalPressureAvg, &d->m_externalPressureMax);
-    }
-    Q_EMIT m_summaryData->suspWheelSectionChanged();
+    const std::array<SeriesVector, 2> series = {pressure->getPressure(0), pressure->getPressure(1)};
+    return [this, series, from, to]() -> Functions::TakeOver {
+        std::array<std::pair<double, double>, 2> avgMax;
+        for (size_t i = 0; i < 2; ++i)
+            meanAndMax(series[i], from, to, &avgMax[i].first, &avgMax[i].second);
+        return [this, avgMax] {
+            for (int i = 0; i < 2; ++i) {
+                SuspWheelSectionData_Summary *d = m_summaryData->section(i);
+                d->m_externalPressureAvg = avgMax[size_t(i)].first;
+                d->m_externalPressureMax = avgMax[size_t(i)].second;
+            }
+            Q_EMIT m_summaryData->suspWheelSectionChanged();
+        };
+    };
 }
