@@ -196,6 +196,13 @@ class TestSummary : public QObject
         return true;
     }
 
+    // The recalculation a call started has been computed and taken over (or dropped).
+    static void settle(RunData *run)
+    {
+        run->waitForTasks();
+        QCoreApplication::processEvents();
+    }
+
     static void select(double from, double to)
     {
         CppUiLogic::instance()->setSelectionFromAxis(from);
@@ -333,6 +340,7 @@ private Q_SLOTS:
         QSignalSpy sections(d, &SummaryDataManager::suspWheelSectionChanged);
         QSignalSpy duration(d, &SummaryDataManager::totalRunTimeChanged);
         summary->updateCalcs();
+        settle(mainRun());
         QCOMPARE(dataChanged.count() + sections.count() + duration.count(), 0);
         QCOMPARE(flatten(d), before);
     }
@@ -354,14 +362,17 @@ private Q_SLOTS:
         summary->toggleSyncSelection();
         QCOMPARE(sync.count(), 1);
         QVERIFY(summary->syncSelec());
+        settle(run);
         compareRecord(d, quarter);
 
         // Another selection, followed through updateCalcs.
         select(0.5, 0.75);
         summary->updateCalcs();
+        settle(run);
         compareRecord(d, expectedOver(run, 0.5, 0.75));
 
         summary->toggleSyncSelection();
+        settle(run);
         QCOMPARE(sync.count(), 2);
         QVERIFY(!summary->syncSelec());
         compareRecord(d, whole);
@@ -372,9 +383,98 @@ private Q_SLOTS:
         Summary *summary = mainRun()->summary();
         const QMap<QString, QString> whole = flatten(summary->summaryData());
         summary->toggleSyncSelection();
+        settle(mainRun());
         const QMap<QString, QString> synced = flatten(summary->summaryData());
         summary->toggleSyncSelection();
+        settle(mainRun());
         QVERIFY2(firstDifference(whole, synced).isEmpty(), qPrintable(firstDifference(whole, synced)));
+    }
+
+    // The recalculation as a task gives, bit for bit, the figures of the blocking form and of
+    // the channel objects' own range operations, over runs of several kinds and odd lengths
+    // and over selections from empty to the whole run; until it is taken over, the figures on
+    // show stay as they were.
+    void taskMatchesTheBlockingForm_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("bike") << "v3-mtb" << 7001;
+        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
+        QTest::newRow("quad") << "v3-quad" << 5003;
+        QTest::newRow("car") << "v3-car" << 5001;
+        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
+        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
+        QTest::newRow("timing device") << "chr-v11" << 3001;
+    }
+    void taskMatchesTheBlockingForm()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        const QString path = write(kind, "task " + kind, samples);
+        QVERIFY(!path.isEmpty());
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const std::vector<std::pair<double, double>> selections = {
+            {0.0, 1.0}, {0.25, 0.5}, {0.1237, 0.8111}, {0.0, 0.0003}, {0.4, 0.4}, {1.0, 1.0}, {0.999, 1.0}};
+        for (const auto &[from, to] : selections) {
+            const QString where = QStringLiteral("%1..%2: ").arg(from).arg(to);
+            // From the same state: a range without velocities of a sign leaves the channel's
+            // last percentile of that sign.
+            d->clearFigures();
+            summary->recalculateRange(0.0, 1.0);
+            summary->recalculateRange(from, to);
+            const QMap<QString, QString> blocking = flatten(d);
+
+            // Whole-run figures on show while the task runs.
+            d->clearFigures();
+            summary->recalculateRange(0.0, 1.0);
+            const QMap<QString, QString> before = flatten(d);
+            summary->startRecalculation(from, to);
+            QVERIFY2(firstDifference(before, flatten(d)).isEmpty(), qPrintable(where + "changed before the take-over"));
+            settle(run);
+            const QMap<QString, QString> task = flatten(d);
+            QVERIFY2(firstDifference(blocking, task).isEmpty(), qPrintable(where + firstDifference(blocking, task)));
+            compareRecord(d, expectedOver(run, from, to));
+        }
+    }
+
+    // Of two requests in a row only the last is taken over, whichever task returns first.
+    void newerRequestWins()
+    {
+        RunData *run = mainRun();
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        QSignalSpy dataChanged(summary, &Summary::summaryDataChanged);
+        summary->startRecalculation(0.25, 0.5);
+        summary->startRecalculation(0.5, 0.75);
+        settle(run);
+        // The speed and accelerometer updates of one take-over.
+        QCOMPARE(dataChanged.count(), 2);
+        compareRecord(d, expectedOver(run, 0.5, 0.75));
+        summary->recalculateRange(0.0, 1.0);
+    }
+
+    // A channel that finishes while a recalculation runs puts its whole-run figures in; the
+    // recalculation, requested before, does not overwrite them, and the other sources take
+    // the selection's.
+    void channelFinishedMeanwhileKeepsItsFigures()
+    {
+        RunData *run = mainRun();
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const Expected whole = expectedOver(run, 0.0, 1.0);
+        const Expected quarter = expectedOver(run, 0.25, 0.5);
+        QVERIFY(quarter.frontBrakeTotal != whole.frontBrakeTotal);
+        summary->startRecalculation(0.25, 0.5);
+        summary->onBrakesCalcsFinished();
+        settle(run);
+        QCOMPARE(d->section(0)->brakeTotalTime(), whole.frontBrakeTotal);
+        QCOMPARE(d->section(1)->brakeTotalTime(), whole.rearBrakeTotal);
+        QCOMPARE(d->totalRunTime(), quarter.duration);
+        QCOMPARE(d->gpsTotalDistance(), quarter.gpsDistance);
+        summary->recalculateRange(0.0, 1.0);
     }
 
     // A manual zero of the front brake reports the brakes again: whole-run brake figures
@@ -386,6 +486,7 @@ private Q_SLOTS:
         SummaryDataManager *d = summary->summaryData();
         select(0.25, 0.5);
         summary->toggleSyncSelection();
+        settle(run);
         const double quarterFront = d->section(0)->brakeTotalTime();
         const double quarterDuration = d->totalRunTime();
 
@@ -405,12 +506,14 @@ private Q_SLOTS:
         QCOMPARE(d->totalRunTime(), quarterDuration);
 
         summary->updateCalcs();
+        settle(run);
         const Expected quarter = expectedOver(run, 0.25, 0.5);
         QCOMPARE(d->section(0)->brakeTotalTime(), quarter.frontBrakeTotal);
         QueuedSpy reset(run->brakesData(), &BrakesData::notifyFinishBrakesCalculation);
         run->brakesData()->setFBrakeFromRelativeX(-1.0);
         QTRY_COMPARE(reset.count(), 1);
         summary->toggleSyncSelection();
+        settle(run);
     }
 
     // A brake held from the first sample to the last: its longest interval is the whole
@@ -437,10 +540,12 @@ private Q_SLOTS:
 
         select(0.25, 0.5);
         summary->toggleSyncSelection();
+        settle(run);
         const double part = d->section(0)->brakeTotalTime();
         QVERIFY(part > 1.0 && part < total);
         QCOMPARE(d->section(0)->brakeLongestTime(), part);
         summary->toggleSyncSelection();
+        settle(run);
     }
 
     // A total stroke of 12 345 mm is held in metres.
@@ -511,6 +616,7 @@ private Q_SLOTS:
 
         select(0.25, 0.5);
         summary->toggleSyncSelection();
+        settle(run);
         const int a = int(p1.size() * 0.25), b = int(p1.size() * 0.5);
         QCOMPARE(d->section(0)->externalPressureMax(), *std::max_element(p1.cbegin() + a, p1.cbegin() + b));
         QCOMPARE(d->section(0)->externalAccMaxTot(), extMax);
@@ -518,11 +624,13 @@ private Q_SLOTS:
 
         select(1.0, 1.0);
         summary->updateCalcs();
+        settle(run);
         QVERIFY(std::isnan(d->section(0)->externalPressureAvg()));
         QVERIFY(std::isnan(d->section(0)->externalPressureMax()));
         QVERIFY(std::isnan(d->section(1)->externalPressureMax()));
         QCOMPARE(d->totalRunTime(), 0.0);
         summary->toggleSyncSelection();
+        settle(run);
         select(0.0, 1.0);
 
         const QString plain = write("v3-mtb", "plain");
