@@ -26,6 +26,13 @@ TestCase {
         signalName: "allCalculationsFinished"
     }
 
+    // The summary's recalculation is a task: its figures arrive with its speed update.
+    SignalSpy {
+        id: summaryTakenSpy
+        target: Jol.run.mainData.summary
+        signalName: "summaryDataChanged"
+    }
+
     SignalSpy {
         id: previewTakenSpy
         target: Jol.run.selecPreview
@@ -155,7 +162,10 @@ TestCase {
     // The summary follows the range only when synchronised.
     function jolSummarySync(on) {
         var summary = Jol.run.mainData.summary
-        if (summary.syncSelec !== on)
-            summary.toggleSyncSelection()
+        if (summary.syncSelec === on)
+            return
+        summaryTakenSpy.clear()
+        summary.toggleSyncSelection()
+        summaryTakenSpy.wait(60000)
     }
 }

@@ -317,7 +317,8 @@ TestCase {
         verify(summary.syncSelec)
         verify(button.checked)
         verify(UiLogic.mapAltPanelVisible)
-        verify(Math.abs(record.totalRunTime - whole / 4) < 0.01)
+        // The figures are computed as a task of the run and arrive a moment later.
+        tryVerify(function () { return Math.abs(record.totalRunTime - whole / 4) < 0.01 })
         compare(mainText("summaryTotalRunTime"), record.totalRunTime.toFixed(1) + " s")
         compare(mainText("summaryAccXRms"), record.internalAccRms.x.toFixed(4) + " g")
 
@@ -325,13 +326,13 @@ TestCase {
         CppUiLogic.selectionFromAxis = 0
         CppUiLogic.selectionToAxis = 0.125
         JolSM.summaryView.updateCharts("")
-        verify(Math.abs(record.totalRunTime - whole / 8) < 0.01)
+        tryVerify(function () { return Math.abs(record.totalRunTime - whole / 8) < 0.01 })
         compare(mainText("summaryTotalRunTime"), record.totalRunTime.toFixed(1) + " s")
 
         // Off again: the whole run.
         mouseClick(button)
         verify(!summary.syncSelec)
-        compare(record.totalRunTime, whole)
+        tryCompare(record, "totalRunTime", whole)
         JolSM.summaryView.updateCharts("")
         compare(record.totalRunTime, whole)
         CppUiLogic.selectionFrom = 0
