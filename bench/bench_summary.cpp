@@ -13,6 +13,9 @@
 //                   and moving time), speed (distance, mean and highest speed), acc (minMaxInRange
 //                   and imuRmsInRange), brakes (brakeUsageInRange)
 //   cores           the threads of the global pool (the machine's cores)
+// BM_UpdateCalcs is the request of a synchronised summary as the view makes it (updateCalcs at a
+// selection change): gui_ms is what the call itself takes on the GUI thread, taken_over_ms the
+// time until the figures are taken over there (the time the view waits for them).
 // BM_RangeFigures times the travel figures of the fork alone (SuspensionStatistics::rangeFigures,
 // the bulk of rangeStatistics) with its eight percentile selections run one after the other
 // (sequential_ms, the straightforward version) and spread over the pool (parallel_ms, what the
@@ -30,6 +33,7 @@
 #include "app/qmlregistration.h"
 #include "core/relativerange.h"
 #include "app/startup.h"
+#include "core/cppuilogic.h"
 #include "jolgen/jolgen.h"
 #include "pipeline/run.h"
 #include "run/runcontroller.h"
@@ -129,6 +133,42 @@ void BM_RecalculateRange(benchmark::State &state, double from, double to)
     state.counters["cores"] = QThreadPool::globalInstance()->maxThreadCount();
 }
 
+void BM_UpdateCalcs(benchmark::State &state, double from, double to)
+{
+    RunData *run = hourRun();
+    if (!run) {
+        state.SkipWithError("the hour run did not open");
+        return;
+    }
+    Summary *summary = run->summary();
+    summary->setSyncSelec(true);
+    CppUiLogic::instance()->setSelectionFromAxis(from);
+    CppUiLogic::instance()->setSelectionToAxis(to);
+    double gui = 0.0;
+    double takenOver = 0.0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        // The accelerometer update of the take-over emits it last but one of the step.
+        const QMetaObject::Connection c =
+            QObject::connect(summary, &Summary::summaryDataChanged, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QElapsedTimer timer;
+        timer.start();
+        summary->updateCalcs();
+        const double call = double(timer.nsecsElapsed()) / 1e6;
+        loop.exec();
+        const double all = double(timer.nsecsElapsed()) / 1e6;
+        QObject::disconnect(c);
+        gui += call;
+        takenOver += all;
+        state.SetIterationTime(all / 1e3);
+    }
+    summary->setSyncSelec(false);
+    const double n = double(state.iterations());
+    state.counters["gui_ms"] = gui / n;
+    state.counters["taken_over_ms"] = takenOver / n;
+    state.counters["cores"] = QThreadPool::globalInstance()->maxThreadCount();
+}
+
 bool sameBits(const SuspensionStatistics::RangeFigures &a, const SuspensionStatistics::RangeFigures &b)
 {
     const double x[] = {a.suspPercMax, a.suspMmMax, a.wheelPercMax, a.wheelMmMax, a.suspPercAvg, a.suspMmAvg,
@@ -191,6 +231,12 @@ BENCHMARK_CAPTURE(BM_RangeFigures, ten_minutes, 0.5, 0.5 + 1.0 / 6.0)
 BENCHMARK_CAPTURE(BM_RecalculateRange, whole_run, 0.0, 1.0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 // Ten minutes of the hour, in its middle.
 BENCHMARK_CAPTURE(BM_RecalculateRange, ten_minutes, 0.5, 0.5 + 1.0 / 6.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+
+BENCHMARK_CAPTURE(BM_UpdateCalcs, whole_run, 0.0, 1.0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_UpdateCalcs, ten_minutes, 0.5, 0.5 + 1.0 / 6.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(2.0);
