@@ -40,10 +40,15 @@ BenchApp::SelectionStamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-// Every chart of the window's item tree (views loaded by a Loader or a stack view are
-// children of no window object).
+// Every chart shown in the window's item tree (views loaded by a Loader or a stack view are
+// children of no window object). The drain walks the tree at every round of every timed
+// change: a hidden item's subtree is passed over, as none of its charts can be shown (the
+// whole tree, report pages included, is some fourteen thousand items, milliseconds a walk
+// that would be charged to the view).
 void collectCharts(QQuickItem *item, QList<JolChart *> *charts)
 {
+    if (!item->isVisible())
+        return;
     if (auto *chart = qobject_cast<JolChart *>(item))
         charts->append(chart);
     for (QQuickItem *child : item->childItems())
