@@ -4,7 +4,8 @@
 // does. Target: from the selection to the last visible chart's repaint, at most 50 ms.
 //
 // Run: build-bench/bench/bench_views (a Release build configured with -DJOL_BUILD_BENCH=ON)
-//      add --benchmark_filter=ImuCharts to measure one view.
+//      add --benchmark_filter='BM_View/view:11/' to measure one view (its number in
+//      GlobalEnums::JolViews; the view's name is the case's label, which the filter does not read).
 //
 // BM_View/<view>/<window>: window 0 moves a tenth of the run between two places, 1 selects the
 // whole run each time. Time: the manual time of the change until the last visible chart of the
