@@ -4,7 +4,8 @@
 // does. Target: from the selection to the last visible chart's repaint, at most 50 ms.
 //
 // Run: build-bench/bench/bench_views (a Release build configured with -DJOL_BUILD_BENCH=ON)
-//      add --benchmark_filter=ImuCharts to measure one view.
+//      add --benchmark_filter='BM_View/view:11/' to measure one view (its number in
+//      GlobalEnums::JolViews; the view's name is the case's label, which the filter does not read).
 //
 // BM_View/<view>/<window>: window 0 moves a tenth of the run between two places, 1 selects the
 // whole run each time. Time: the manual time of the change until the last visible chart of the
@@ -40,10 +41,15 @@ BenchApp::SelectionStamps *s_stamps = nullptr;
 QQuickWindow *s_window = nullptr;
 QQuickItem *s_page = nullptr;
 
-// Every chart of the window's item tree (views loaded by a Loader or a stack view are
-// children of no window object).
+// Every chart shown in the window's item tree (views loaded by a Loader or a stack view are
+// children of no window object). The drain walks the tree at every round of every timed
+// change: a hidden item's subtree is passed over, as none of its charts can be shown (the
+// whole tree, report pages included, is some fourteen thousand items, milliseconds a walk
+// that would be charged to the view).
 void collectCharts(QQuickItem *item, QList<JolChart *> *charts)
 {
+    if (!item->isVisible())
+        return;
     if (auto *chart = qobject_cast<JolChart *>(item))
         charts->append(chart);
     for (QQuickItem *child : item->childItems())
