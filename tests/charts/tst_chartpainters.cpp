@@ -726,14 +726,7 @@ private Q_SLOTS:
         const int parts = partRows > 0 ? partRows : -1;
         const QVector<Recorded> oneWalk = record(0);
         const QVector<Recorded> inParts = record(parts);
-        QCOMPARE(inParts.size(), oneWalk.size());
-        for (int k = 0; k < oneWalk.size(); ++k) {
-            QCOMPARE(inParts[k].kind, oneWalk[k].kind);
-            const QPolygonF &a = inParts[k].points;
-            const QPolygonF &b = oneWalk[k].points;
-            QCOMPARE(a.size(), b.size());
-            QVERIFY(a.isEmpty() || std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0);
-        }
+        QVERIFY(sameGeometry(inParts, oneWalk));
         const QImage expected = ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(0, p); });
         QCOMPARE(ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(parts, p); }), expected);
         if (from < to)

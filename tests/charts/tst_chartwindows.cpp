@@ -94,6 +94,20 @@ class TestChartWindows : public QObject
         }
     }
 
+    // A generated ride of `samples` samples of the preset `kind`, opened as the main run.
+    bool openRide(const QString &kind, int samples)
+    {
+        bool known = false;
+        jolgen::RunSpec spec = jolgen::preset(kind, &known);
+        if (!known)
+            return false;
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ride;
+        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
+                                                      .remove(','), spec);
+        return !path.isEmpty() && TestRun::openMain(path);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -129,15 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, samples);
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.samples = samples;
-        spec.signal = jolgen::Signal::Ride;
-        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
-                                                      .remove(','), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openRide(kind, samples));
 
         std::vector<std::unique_ptr<JolChartItem>> owned;
         QList<JolChartItem *> items;
@@ -197,15 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(int, samples);
         QFETCH(int, partRows);
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.samples = samples;
-        spec.signal = jolgen::Signal::Ride;
-        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
-                                                      .remove(','), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openRide(kind, samples));
         JolChart chart;
         chart.setTicksCount(0);
         chart.setSize(QSizeF(1610, 240));
@@ -249,16 +247,7 @@ private Q_SLOTS:
                     }
                     return device.records();
                 };
-                const QVector<Recorded> outline = record(0);
-                const QVector<Recorded> outlineInParts = record(partRows);
-                QVERIFY2(outline.size() == outlineInParts.size(), where);
-                for (int k = 0; k < outline.size(); ++k) {
-                    const QPolygonF &a = outline[k].points;
-                    const QPolygonF &b = outlineInParts[k].points;
-                    QVERIFY2(a.size() == b.size(), where);
-                    QVERIFY2(a.isEmpty() || std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0,
-                             where);
-                }
+                QVERIFY2(sameGeometry(record(0), record(partRows)), where);
                 const QImage oneWalk = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(0, p); });
                 const QImage inParts = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(partRows, p); });
                 QVERIFY2(inParts == oneWalk, where);
