@@ -183,6 +183,8 @@ namespace chartpaint {
 
 // Rows per chunk of a long line; shorter pieces stay on the calling thread.
 constexpr int RowsPerChunk = 1 << 18;
+// Rows per part of a long area's walk (see AreaPart); shorter areas are walked whole.
+constexpr int AreaPartRows = 1 << 16;
 
 struct LinePiece
 {
@@ -654,18 +656,26 @@ void JolChart::prepareDrawings(const std::vector<LinePlan *> &lines, const std::
     // The cuts first, then the areas (each one piece of work, longer than a line's chunk) and
     // the lines' chunks, which read the cuts.
     runChunks(int(cuts.size()), [&](int i) { cutFrom[size_t(i)].line->cutColumns(cutFrom[size_t(i)].chunk, cuts[size_t(i)].get()); });
-    std::vector<AreaPlan *> walks;
+    // A long area's walk goes in parts, joined once every part is walked.
+    std::vector<std::pair<AreaPlan *, int>> walks;
+    std::vector<AreaPlan *> joins;
     for (AreaPlan *plan : areas) {
-        if (plan && walkPending(*plan))
-            walks.push_back(plan);
+        if (!plan || !walkPending(*plan))
+            continue;
+        const int parts = planAreaParts(*plan, AreaPartRows);
+        for (int k = 0; k < qMax(parts, 1); ++k)
+            walks.push_back({plan, parts > 0 ? k : -1});
+        if (parts > 0)
+            joins.push_back(plan);
     }
     const int areaCount = int(walks.size());
     runChunks(areaCount + int(chunks.size()), [&](int i) {
         if (i < areaCount)
-            walkArea(*walks[size_t(i)]);
+            walkArea(*walks[size_t(i)].first, walks[size_t(i)].second);
         else
             decimateLine(*chunks[size_t(i - areaCount)].line, chunks[size_t(i - areaCount)].chunk);
     });
+    runChunks(int(joins.size()), [&](int i) { joinAreaParts(*joins[size_t(i)]); });
 }
 
 void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
@@ -1021,6 +1031,36 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     painter->restore();
 }
 
+// Where a walk over an area's rows stands after a row: all that the vertices of the next rows
+// depend on. After a row whose point was appended it depends on that row alone.
+struct AreaWalkState
+{
+    double lastX = -std::numeric_limits<double>::infinity();
+    QPointF prevP{-1, -1};
+    double prevY = 0.0;
+    QPointF P{-1, -1};
+    qint64 skipped = 0;
+    bool started = false;
+    // The outline's last vertex.
+    QPointF last;
+};
+
+// A part of a long one-colour walk, walked beside the others from its first row as if that
+// row's point had just been appended. Once the walk from the rows before appends the point of
+// a row this part appended too, both walks stand alike and the part's vertices from there on
+// are the walk's own.
+struct AreaPart
+{
+    int first = 0;
+    int end = 0;
+    // Part 0 starts the area as one walk over every row does.
+    bool seeded = false;
+    QPolygonF out;
+    // The rows whose point was appended, ascending, with the count of `out` after it.
+    std::vector<std::pair<int, int>> appended;
+    AreaWalkState state;
+};
+
 // What drawing one area takes: its scales and figures, read on the painting thread, and its
 // outline, walked from the rows on any thread when both columns are in memory.
 struct JolChart::AreaPlan
@@ -1049,34 +1089,92 @@ struct JolChart::AreaPlan
     QVector<QPolygonF> positive;
     QVector<QPolygonF> negative;
     QPolygonF current;
+    std::vector<AreaPart> parts;
 
-    // The outline from the rows: reads nothing but the columns' memory when `inMemory`, and
-    // where every row walked lies in both columns' memory, reads it in place.
+    QPair<int, int> walkedRows() const { return rowsWithin(qint64(first) - 3, qint64(end) + 3, size); }
+    // Whether every row walked lies in both columns' memory, to be read there in place.
+    bool readsInPlace(const QPair<int, int> &rows) const
+    {
+        const ColumnSpan &xSpan = xs->span();
+        const ColumnSpan &ySpan = ys->span();
+        return inMemory && rows.first >= qMax(xSpan.lo, ySpan.lo) && rows.second <= qMin(xSpan.hi, ySpan.hi);
+    }
+    // Calls read(x, y) with x(i) and y(i) reading row i of each column in place.
+    template <typename Read>
+    void readInPlace(const Read &read) const
+    {
+        xs->span().read([&](auto x) {
+            ys->span().read([&](auto y) { read([&x](int i) { return x[i]; }, [&y](int i) { return y[i]; }); });
+        });
+    }
+
+    // The outline from the rows in one walk: reads nothing but the columns' memory when
+    // `inMemory`, and where every row walked lies in both columns' memory, reads it in place.
     void walk()
     {
         walked = true;
-        const QPair<int, int> rows = rowsWithin(qint64(first) - 3, qint64(end) + 3, size);
-        const ColumnSpan &xSpan = xs->span();
-        const ColumnSpan &ySpan = ys->span();
-        if (inMemory && rows.first >= qMax(xSpan.lo, ySpan.lo) && rows.second <= qMin(xSpan.hi, ySpan.hi)) {
-            xSpan.read([&](auto x) {
-                ySpan.read([&](auto y) {
-                    walkRows(rows, [&x](int i) { return x[i]; }, [&y](int i) { return y[i]; });
-                });
-            });
+        const QPair<int, int> rows = walkedRows();
+        if (readsInPlace(rows)) {
+            readInPlace([&](const auto &x, const auto &y) { walkRows(rows, x, y); });
         } else {
             walkRows(rows, *xs, *ys);
         }
     }
+
+    // Row i of the walk at x, y: its vertices appended to `out` (two colours: a polygon ended at
+    // a crossing of the origin goes to `positive` or `negative`). True when the row's own point
+    // was appended.
+    bool step(AreaWalkState &s, int i, double x, double y, QPolygonF &out)
+    {
+        // The x values of an area must not decrease.
+        if (x < s.lastX)
+            return false;
+        s.P = QPointF(px(x), py(y));
+        s.lastX = x;
+        if (!s.started) {
+            s.started = true;
+            out << QPointF(s.P.x(), originPy) << s.P;
+            s.last = s.prevP = s.P;
+            s.prevY = y;
+            return true;
+        }
+        if (twoColours && ((s.prevY >= origin && y < origin) || (s.prevY <= origin && y > origin))) {
+            const QPointF crossing((s.P.x() + s.prevP.x()) / 2, originPy);
+            out << crossing;
+            (y > s.prevY ? negative : positive).append(out);
+            out = QPolygonF();
+            out << crossing;
+            s.last = crossing;
+        }
+        if (cascade) {
+            // In a long run the corners of thinned rows repeat the last vertex (same pixel
+            // column, same level): left out, they change nothing of the shape, and the polygon
+            // stays small enough to be filled at all.
+            const QPointF corner(int(s.P.x()), int(s.prevP.y()));
+            if (n < 10000 || s.last.x() != corner.x() || s.last.y() != corner.y()) {
+                out << corner;
+                s.last = corner;
+            }
+        }
+        // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
+        if (n >= 10000 && i != qint64(end) + 2) {
+            if (s.skipped < limit && std::fabs(y - s.prevY) <= yTol) {
+                ++s.skipped;
+                return false;
+            }
+            s.skipped = 0;
+        }
+        out << s.P;
+        s.last = s.prevP = s.P;
+        s.prevY = y;
+        return true;
+    }
+
     // xs(i) and ys(i) read row i of each column.
     template <typename X, typename Y>
     void walkRows(const QPair<int, int> &rows, const X &xs, const Y &ys)
     {
-        double lastX = -std::numeric_limits<double>::infinity();
-        QPointF prevP(-1, -1);
-        double prevY = 0.0;
-        QPointF P(-1, -1);
-        qint64 skipped = 0;
+        AreaWalkState s;
         // One colour: the outline's room at once (the origin's two ends, and per row its point
         // and a corner), as growing it row by row copies it again and again. Only the pages
         // written are ever touched.
@@ -1084,51 +1182,17 @@ struct JolChart::AreaPlan
         if (reserved)
             current.reserve(int(qMin<qint64>(std::numeric_limits<int>::max() / 2,
                                               qint64(rows.second - rows.first) * (cascade ? 2 : 1) + 3)));
-        for (int i = rows.first; i < rows.second; ++i) {
-            const double x = xs(i);
-            const double y = ys(i);
-            // The x values of an area must not decrease.
-            if (x < lastX)
-                continue;
-            P = QPointF(px(x), py(y));
-            lastX = x;
-            if (current.isEmpty()) {
-                current << QPointF(P.x(), originPy) << P;
-                prevP = P;
-                prevY = y;
-                continue;
-            }
-            if (twoColours && ((prevY >= origin && y < origin) || (prevY <= origin && y > origin))) {
-                const QPointF crossing((P.x() + prevP.x()) / 2, originPy);
-                current << crossing;
-                (y > prevY ? negative : positive).append(current);
-                current = QPolygonF();
-                current << crossing;
-            }
-            if (cascade) {
-                // In a long run the corners of thinned rows repeat the last vertex (same pixel
-                // column, same level): left out, they change nothing of the shape, and the polygon
-                // stays small enough to be filled at all.
-                const QPointF corner(int(P.x()), int(prevP.y()));
-                const QPointF &last = qAsConst(current).last();
-                if (n < 10000 || last.x() != corner.x() || last.y() != corner.y())
-                    current << corner;
-            }
-            // Long runs: leave out up to `limit` rows in a row that stay near the last drawn one.
-            if (n >= 10000 && i != qint64(end) + 2) {
-                if (skipped < limit && std::fabs(y - prevY) <= yTol) {
-                    ++skipped;
-                    continue;
-                }
-                skipped = 0;
-            }
-            current << P;
-            prevP = P;
-            prevY = y;
-        }
-        current << QPointF(P.x() + 10, originPy);
+        for (int i = rows.first; i < rows.second; ++i)
+            step(s, i, xs(i), ys(i), current);
+        finish(s, reserved);
+    }
+
+    // The outline closed at the origin after the last row, and thinned.
+    void finish(const AreaWalkState &s, bool reserved)
+    {
+        current << QPointF(s.P.x() + 10, originPy);
         if (twoColours) {
-            (prevY > origin ? positive : negative).append(current);
+            (s.prevY > origin ? positive : negative).append(current);
             current = QPolygonF();
         } else {
             thinDenseOutline(current, plotWidth);
@@ -1140,6 +1204,84 @@ struct JolChart::AreaPlan
             thinDenseOutline(polygon, plotWidth);
         for (QPolygonF &polygon : negative)
             thinDenseOutline(polygon, plotWidth);
+    }
+
+    // Cuts a one-colour walk of more than two parts of `partRows` rows, read in place, into
+    // parts (walkPart, side by side, then joinParts); the number of parts, 0 when the area is
+    // walked whole.
+    int planParts(int partRows)
+    {
+        parts.clear();
+        const QPair<int, int> rows = walkedRows();
+        if (twoColours || partRows <= 0 || qint64(rows.second) - rows.first < 2 * qint64(partRows) ||
+            !readsInPlace(rows))
+            return 0;
+        for (qint64 a = rows.first; a < rows.second; a += partRows) {
+            AreaPart part;
+            part.first = int(a);
+            part.end = int(qMin<qint64>(rows.second, a + partRows));
+            part.seeded = !parts.empty();
+            parts.push_back(std::move(part));
+        }
+        return int(parts.size());
+    }
+
+    void walkPart(int k)
+    {
+        AreaPart &part = parts[size_t(k)];
+        part.out.reserve(int(qint64(part.end - part.first) * (cascade ? 2 : 1) + 3));
+        readInPlace([&](const auto &x, const auto &y) {
+            AreaWalkState &s = part.state;
+            int i = part.first;
+            if (part.seeded) {
+                s.started = true;
+                s.lastX = x(i);
+                s.prevY = y(i);
+                s.P = s.last = s.prevP = QPointF(px(s.lastX), py(s.prevY));
+                part.appended.emplace_back(i, 0);
+                ++i;
+            }
+            for (; i < part.end; ++i) {
+                if (step(s, i, x(i), y(i), part.out) && part.seeded)
+                    part.appended.emplace_back(i, part.out.size());
+            }
+        });
+    }
+
+    // The outline of the walked parts: the walk from the rows before each part goes on into it
+    // until it appends the point of a row the part appended too, and takes the part's rest.
+    void joinParts()
+    {
+        walked = true;
+        int total = 3;
+        for (const AreaPart &part : parts)
+            total += part.out.size();
+        current = QPolygonF();
+        current.reserve(total);
+        AreaWalkState s = parts.front().state;
+        current += parts.front().out;
+        readInPlace([&](const auto &x, const auto &y) {
+            for (size_t k = 1; k < parts.size(); ++k) {
+                const AreaPart &part = parts[k];
+                size_t next = 0;
+                for (int i = part.first; i < part.end; ++i) {
+                    if (!step(s, i, x(i), y(i), current))
+                        continue;
+                    while (next < part.appended.size() && part.appended[next].first < i)
+                        ++next;
+                    if (next < part.appended.size() && part.appended[next].first == i) {
+                        const QPointF *from = part.out.constData() + part.appended[next].second;
+                        const QPointF *to = part.out.constData() + part.out.size();
+                        for (; from != to; ++from)
+                            current.append(*from);
+                        s = part.state;
+                        break;
+                    }
+                }
+            }
+        });
+        parts.clear();
+        finish(s, true);
     }
 };
 
@@ -1196,14 +1338,39 @@ bool JolChart::walkPending(const AreaPlan &plan)
     return plan.drawn && !plan.fromKept && !plan.walked && plan.inMemory;
 }
 
-void JolChart::walkArea(AreaPlan &plan)
+int JolChart::planAreaParts(AreaPlan &plan, int partRows)
 {
-    plan.walk();
+    return plan.planParts(partRows);
+}
+
+void JolChart::walkArea(AreaPlan &plan, int part)
+{
+    if (part < 0)
+        plan.walk();
+    else
+        plan.walkPart(part);
+}
+
+void JolChart::joinAreaParts(AreaPlan &plan)
+{
+    plan.joinParts();
 }
 
 void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
 {
+    drawAreaSeriesInParts(item, painter, AreaPartRows);
+}
+
+void JolChart::drawAreaSeriesInParts(JolChartItem *item, QPainter *painter, int partRows) const
+{
     const AreaPlanPtr plan = planArea(item);
+    if (walkPending(*plan)) {
+        const int parts = planAreaParts(*plan, partRows);
+        if (parts > 0) {
+            runChunks(parts, [&](int k) { walkArea(*plan, k); });
+            joinAreaParts(*plan);
+        }
+    }
     areaDrawing(item, *plan)(painter);
 }
 

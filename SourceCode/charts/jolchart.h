@@ -191,6 +191,9 @@ public:
     void drawLineSeries(JolChartItem *item, QPainter *painter) const;
     void drawScatteredPoints(JolChartItem *item, QPainter *painter) const;
     void drawAreaSeries(JolChartItem *item, QPainter *painter) const;
+    // The same with a long area walked in parts of partRows rows side by side, or in one walk
+    // over every row when partRows is 0: the outline is the same.
+    void drawAreaSeriesInParts(JolChartItem *item, QPainter *painter, int partRows) const;
     void drawBarSeries(JolChartItem *item, QPainter *painter) const;
     void drawLabelsChart(JolChartItem *item, QPainter *painter) const;
 
@@ -271,7 +274,11 @@ private:
     using AreaPlanPtr = std::unique_ptr<AreaPlan, void (*)(AreaPlan *)>;
     AreaPlanPtr planArea(JolChartItem *item) const;
     static bool walkPending(const AreaPlan &plan);
-    static void walkArea(AreaPlan &plan);
+    // A long area's walk in parts of partRows rows; the number of parts, 0 when it is walked
+    // whole. Part -1 is the whole walk; the parts' walks are joined once all are done.
+    static int planAreaParts(AreaPlan &plan, int partRows);
+    static void walkArea(AreaPlan &plan, int part);
+    static void joinAreaParts(AreaPlan &plan);
     Drawing areaDrawing(JolChartItem *item, AreaPlan &plan) const;
     // Walks the planned areas over columns in memory and decimates the planned lines' chunks
     // there, all side by side; the chunks of lines over one x share the cut of their rows into

@@ -9,6 +9,7 @@
 #include "channels/suspensiondata.h"
 #include "charts/colorpalette.h"
 #include "core/cppuilogic.h"
+#include "core/functions.h"
 #include "core/globalconstants.h"
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
@@ -398,6 +399,11 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
     return kept;
 }
 
+namespace {
+// Positions of a track from which its pieces are thinned side by side.
+constexpr qint64 ParallelThinning = 4096;
+} // namespace
+
 QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude,
                                             double tolerance)
 {
@@ -407,8 +413,20 @@ QVariantList MapCharacteristics::toSegments(const Pieces &pieces, const Series &
     segments.reserve(pieces.size());
     const QString colorKey = QStringLiteral("color");
     const QString pathKey = QStringLiteral("path");
-    for (const Piece &piece : pieces) {
-        const QVector<int> kept = keptPositions(latitude, longitude, piece.first, piece.last, tolerance);
+    // The pieces are thinned side by side: each reads its own positions only.
+    QVector<QVector<int>> keptOfPiece(pieces.size());
+    Functions::Jobs jobs;
+    qint64 positions = 0;
+    for (int p = 0; p < pieces.size(); ++p) {
+        positions += qMax(0, pieces[p].last - pieces[p].first + 1);
+        jobs.emplace_back([&, p] {
+            keptOfPiece[p] = keptPositions(latitude, longitude, pieces[p].first, pieces[p].last, tolerance);
+        });
+    }
+    Functions::runJobs(jobs, pieces.size() > 1 && positions >= ParallelThinning);
+    for (int p = 0; p < pieces.size(); ++p) {
+        const Piece &piece = pieces[p];
+        const QVector<int> &kept = keptOfPiece[p];
         QList<QGeoCoordinate> coordinates;
         coordinates.reserve(kept.size());
         for (int k : kept)
@@ -619,11 +637,17 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
         m_polylinesComp = m_compDrawn.polylinesComp;
         return;
     }
-    setPolylines(toSegments(mainPieces, *main.latitude, *main.longitude, m_trackTolerance));
-    setPolylinesComp(toSegments(compPieces, *comp.latitude, *comp.longitude, m_trackTolerance));
+    // Both runs' segments side by side; handed over in the same order as ever.
+    QVariantList mainSegments;
+    QVariantList compSegments;
+    const double tolerance = m_trackTolerance;
+    Functions::runJobs({[&] { mainSegments = toSegments(mainPieces, *main.latitude, *main.longitude, tolerance); },
+                        [&] { compSegments = toSegments(compPieces, *comp.latitude, *comp.longitude, tolerance); }});
+    setPolylines(mainSegments);
+    setPolylinesComp(compSegments);
     // Copies share the series' storage; comparing them again costs nothing while the runs stay.
     m_compDrawn = {mainPieces, compPieces, *main.latitude, *main.longitude, *comp.latitude, *comp.longitude,
-                   m_trackTolerance, m_polylines, m_polylinesComp};
+                   tolerance, m_polylines, m_polylinesComp};
 }
 
 bool MapCharacteristics::sameCompTracks(const Pieces &mainPieces, const Pieces &compPieces, const CompTrack &main,

@@ -11,6 +11,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <cstring>
+
 struct Recorded
 {
     enum Kind { Line, Polyline, Polygon, Points, Rect, Ellipse, Text, Image };
@@ -22,6 +24,21 @@ struct Recorded
     double opacity = 1.0;
     QRectF textRect; // Text: the advance box at the baseline
 };
+
+// Whether two recordings hold the same kinds of drawing with the same points, bit for bit.
+inline bool sameGeometry(const QVector<Recorded> &a, const QVector<Recorded> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int k = 0; k < a.size(); ++k) {
+        const QPolygonF &p = a[k].points;
+        const QPolygonF &q = b[k].points;
+        if (a[k].kind != b[k].kind || p.size() != q.size()
+            || (!p.isEmpty() && std::memcmp(p.constData(), q.constData(), sizeof(QPointF) * size_t(p.size())) != 0))
+            return false;
+    }
+    return true;
+}
 
 class RecordingEngine : public QPaintEngine
 {

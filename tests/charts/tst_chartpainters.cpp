@@ -634,6 +634,105 @@ private Q_SLOTS:
             QVERIFY(!outlines(memory).isEmpty() || from == to);
     }
 
+    // A long area walked in parts side by side draws the outline of one walk over every row,
+    // bit for bit, and the same picture: parts whose walks meet the walk from the rows before
+    // at once, late (a flat zero thinned at another phase until the next pull) or never (noise
+    // within the tolerance), rows whose x turns back or is not a number, odd lengths, windows
+    // at either end and an empty window.
+    void areaInPartsAsInOneWalk_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("partRows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<QString>("shape");
+        // Wide plots keep every vertex walked (no thinning of dense outlines); 900 px as on screen.
+        QTest::addColumn<int>("width");
+        QTest::newRow("brake pulls, steps, whole") << 40011 << 4099 << 0.0 << 1.0 << true << "pulls" << 6000;
+        QTest::newRow("brake pulls, slopes, zoomed") << 40011 << 1000 << 0.13 << 0.87 << false << "pulls" << 6000;
+        QTest::newRow("flat zeros between rare pulls") << 50001 << 3001 << 0.0 << 1.0 << true << "flat" << 6000;
+        QTest::newRow("noise within the tolerance, never met") << 30007 << 2047 << 0.0 << 1.0 << true << "noise" << 6000;
+        QTest::newRow("x turning back, not-a-number") << 36013 << 777 << 0.02 << 0.98 << true << "odd" << 6000;
+        QTest::newRow("parts of one row") << 20003 << 1 << 0.0 << 1.0 << true << "pulls" << 6000;
+        QTest::newRow("parts of seven rows, short run") << 9001 << 7 << 0.0 << 1.0 << true << "pulls" << 6000;
+        QTest::newRow("two parts and a row") << 20001 << 10000 << 0.0 << 1.0 << true << "pulls" << 6000;
+        QTest::newRow("window at the end") << 40011 << 999 << 0.9 << 1.0 << true << "flat" << 6000;
+        QTest::newRow("window at the start") << 40011 << 999 << 0.0 << 0.1 << false << "noise" << 6000;
+        QTest::newRow("empty window") << 40011 << 999 << 0.5 << 0.5 << true << "pulls" << 6000;
+        QTest::newRow("thinned on a narrow plot") << 40011 << 1000 << 0.0 << 1.0 << true << "pulls" << 900;
+        QTest::newRow("default parts") << 300007 << 0 << 0.0 << 1.0 << true << "pulls" << 900;
+    }
+    void areaInPartsAsInOneWalk()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, partRows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, cascade);
+        QFETCH(QString, shape);
+        QFETCH(int, width);
+        QVector<double> xs(rows), ys(rows);
+        QRandomGenerator random(31);
+        for (int i = 0; i < rows; ++i) {
+            xs[i] = i * 0.01;
+            const double pull = std::max(0.0, std::sin(i * 0.002) - 0.4) * 9;
+            if (shape == QLatin1String("flat"))
+                ys[i] = (i / 7000) % 3 == 2 && i % 7000 < 400 ? 5.0 + random.bounded(1.0) : 0.0;
+            else if (shape == QLatin1String("noise"))
+                ys[i] = 3.0 + random.bounded(0.2);
+            else
+                ys[i] = pull + random.bounded(0.3);
+        }
+        if (shape == QLatin1String("odd")) {
+            for (int i = 40; i < rows; i += 613)
+                xs[i] = xs[i - 9];
+            for (int i = 1000; i < rows; i += 4111)
+                ys[i] = NaN;
+        }
+        Fixture f(width, 120, xs, ys, 0, rows * 0.01, 0, 10);
+        // A fresh series for each drawing: a whole-window drawing is kept by its series, and
+        // a second drawing of the same series would only show the first one's outline again.
+        const auto fresh = [&] {
+            auto *item = new JolChartItem(&f.chart);
+            item->setModel(&f.model);
+            item->setAxis(&f.axis);
+            item->setXColumn(0);
+            item->setYColumn(1);
+            item->setChartType(JolChartItem::AreaSeries);
+            item->setCascadeEdges(cascade);
+            item->setChartColor(QColor(200, 60, 20));
+            item->setSelectedRangeStart(int(rows * from));
+            item->setSelectedRangeEnd(int(rows * to));
+            return item;
+        };
+        // parts > 0: parts of that many rows; 0: one walk; -1: the painter's own parts.
+        const auto draw = [&](int parts, QPainter *p) {
+            JolChartItem *item = fresh();
+            if (parts < 0)
+                f.chart.drawAreaSeries(item, p);
+            else
+                f.chart.drawAreaSeriesInParts(item, p, parts);
+        };
+        const auto record = [&](int parts) {
+            RecordingDevice device(int(f.chart.plotWidth()), int(f.chart.plotHeight()));
+            {
+                QPainter p(&device);
+                p.translate(0, f.chart.plotHeight());
+                draw(parts, &p);
+            }
+            return device.records();
+        };
+        const int parts = partRows > 0 ? partRows : -1;
+        const QVector<Recorded> oneWalk = record(0);
+        const QVector<Recorded> inParts = record(parts);
+        QVERIFY(sameGeometry(inParts, oneWalk));
+        const QImage expected = ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(0, p); });
+        QCOMPARE(ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(parts, p); }), expected);
+        if (from < to)
+            QVERIFY(!outlines(oneWalk).isEmpty());
+    }
+
     void barsAndLabels()
     {
         Fixture f(100, 100, {10, 50}, {1.5, 2.0}, 0, 100, 0, 10);

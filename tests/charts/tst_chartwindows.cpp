@@ -4,6 +4,7 @@
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
 #include "charts/rundatamodel.h"
+#include "charts/recordingpainter.h"
 #include "core/cppuilogic.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
@@ -93,6 +94,20 @@ class TestChartWindows : public QObject
         }
     }
 
+    // A generated ride of `samples` samples of the preset `kind`, opened as the main run.
+    bool openRide(const QString &kind, int samples)
+    {
+        bool known = false;
+        jolgen::RunSpec spec = jolgen::preset(kind, &known);
+        if (!known)
+            return false;
+        spec.samples = samples;
+        spec.signal = jolgen::Signal::Ride;
+        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
+                                                      .remove(','), spec);
+        return !path.isEmpty() && TestRun::openMain(path);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -128,15 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, samples);
-        bool known = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &known);
-        QVERIFY(known);
-        spec.samples = samples;
-        spec.signal = jolgen::Signal::Ride;
-        const QString path = jolgen::writeFixture(m_dir.path(), QString(QTest::currentDataTag()).replace(' ', '_')
-                                                      .remove(','), spec);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(TestRun::openMain(path));
+        QVERIFY(openRide(kind, samples));
 
         std::vector<std::unique_ptr<JolChartItem>> owned;
         QList<JolChartItem *> items;
@@ -175,6 +182,80 @@ private Q_SLOTS:
         }
         if (samples > 100)
             QVERIFY(anyRows);
+    }
+
+    // The brake areas of generated runs walked in parts side by side: the outline and the
+    // picture of one walk over every row, bit for bit, over windows at either end, in the
+    // middle and empty.
+    void brakeAreasInPartsAsInOneWalk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("partRows");
+        QTest::newRow("v3-mtb, thinned, odd length") << "v3-mtb" << 150001 << 997;
+        QTest::newRow("v3-mtb, short") << "v3-mtb" << 20011 << 64;
+        QTest::newRow("v3-haltrive") << "v3-haltrive" << 120007 << 1000;
+        QTest::newRow("v3-quad") << "v3-quad" << 100003 << 4096;
+        QTest::newRow("pro8") << "pro8" << 100001 << 333;
+    }
+    void brakeAreasInPartsAsInOneWalk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        QFETCH(int, partRows);
+        QVERIFY(openRide(kind, samples));
+        JolChart chart;
+        chart.setTicksCount(0);
+        chart.setSize(QSizeF(1610, 240));
+        JolAxis axis;
+        int drawn = 0;
+        for (int column : {int(F::Brake1), int(F::Brake2)}) {
+            const int n = model()->getColumnLimit(column);
+            if (n <= 0)
+                continue;
+            const ChartOracle::LiteralScan whole = ChartOracle::literalScan(model(), column, 0, n);
+            axis.setAxisMin(whole.min);
+            axis.setAxisMax(whole.max > whole.min ? whole.max : whole.min + 1);
+            chart.setXMin(ChartOracle::cell(model(), 0, F::BrakeTime));
+            chart.setXMax(ChartOracle::cell(model(), n - 1, F::BrakeTime));
+            for (const QPair<double, double> &w : {qMakePair(0.0, 1.0), qMakePair(0.31, 0.77), qMakePair(0.9, 1.0),
+                                                   qMakePair(0.0, 0.05), qMakePair(0.5, 0.5)}) {
+                // A series of its own per drawing: a whole-window drawing is kept by its series.
+                std::vector<std::unique_ptr<JolChartItem>> owned;
+                const auto draw = [&](int parts, QPainter *p) {
+                    owned.emplace_back(new JolChartItem(&chart));
+                    JolChartItem *item = owned.back().get();
+                    item->setModel(model());
+                    item->setAxis(&axis);
+                    item->setXColumn(F::BrakeTime);
+                    item->setYColumn(column);
+                    item->setChartType(JolChartItem::AreaSeries);
+                    item->setCascadeEdges(true);
+                    item->setChartColor(QColor(200, 60, 20));
+                    item->setSelectedRangeStart(int(n * w.first));
+                    item->setSelectedRangeEnd(int(n * w.second));
+                    chart.drawAreaSeriesInParts(item, p, parts);
+                };
+                const QByteArray where = QByteArray::number(column) + ", window " + QByteArray::number(w.first) + ".."
+                                         + QByteArray::number(w.second);
+                const auto record = [&](int parts) {
+                    RecordingDevice device(int(chart.plotWidth()), int(chart.plotHeight()));
+                    {
+                        QPainter p(&device);
+                        p.translate(0, chart.plotHeight());
+                        draw(parts, &p);
+                    }
+                    return device.records();
+                };
+                QVERIFY2(sameGeometry(record(0), record(partRows)), where);
+                const QImage oneWalk = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(0, p); });
+                const QImage inParts = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(partRows, p); });
+                QVERIFY2(inParts == oneWalk, where);
+                QVERIFY2(w.first == w.second || inkedPixels(oneWalk) > 0, where);
+                ++drawn;
+            }
+        }
+        QVERIFY(drawn > 0);
     }
 
     // Series of one column index but of different tables, or of one table whose column was

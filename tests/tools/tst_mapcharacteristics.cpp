@@ -753,6 +753,63 @@ private Q_SLOTS:
         QCOMPARE(MC::keptPositions(lat2, lon2, 1, lat.size(), tolerance), shifted);
     }
 
+    // The segments of pieces thinned side by side: each piece's path is that piece thinned
+    // alone, in the pieces' order with their colours, over long tracks cut in pieces of odd
+    // lengths, pieces of one and two positions, a piece with a position that is not a number,
+    // and one piece.
+    void segmentsAsEachPieceAlone_data()
+    {
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<QVector<int>>("cuts");
+        QTest::addColumn<int>("notANumberAt");
+        QTest::newRow("window in the middle") << 72001 << QVector<int>{21600, 28800} << -1;
+        QTest::newRow("window at the start") << 9001 << QVector<int>{0, 901} << -1;
+        QTest::newRow("one piece") << 40007 << QVector<int>{} << -1;
+        QTest::newRow("pieces of one and two positions") << 30011 << QVector<int>{1, 2, 4, 15000, 15001} << -1;
+        QTest::newRow("not a number in a piece") << 50003 << QVector<int>{12000, 37000} << 20000;
+        QTest::newRow("short track") << 3 << QVector<int>{1} << -1;
+    }
+    void segmentsAsEachPieceAlone()
+    {
+        QFETCH(int, positions);
+        QFETCH(QVector<int>, cuts);
+        QFETCH(int, notANumberAt);
+        Series lat, lon;
+        for (int i = 0; i < positions; ++i) {
+            lat.append(46.0 + 0.01 * std::sin(i * 0.0007) + 1e-5 * std::sin(i * 0.31));
+            lon.append(7.0 + 0.015 * std::cos(i * 0.0005) + 1e-5 * std::cos(i * 0.17));
+        }
+        if (notANumberAt >= 0)
+            lat[notANumberAt] = qQNaN();
+        MC::Pieces pieces;
+        int first = 0;
+        for (int k = 0; k <= cuts.size(); ++k) {
+            const int last = k < cuts.size() ? cuts[k] : positions - 1;
+            pieces.append({first, last, QColor(k * 40 % 256, 10, 200)});
+            first = last;
+        }
+        const double tolerance = 2e-5;
+        const QVariantList segments = MC::toSegments(pieces, lat, lon, tolerance);
+        QCOMPARE(segments.size(), pieces.size());
+        for (int k = 0; k < pieces.size(); ++k) {
+            const QVariantMap segment = segments[k].toMap();
+            QCOMPARE(segment.value(QStringLiteral("color")).value<QColor>(), pieces[k].color);
+            const QGeoPath path = segment.value(QStringLiteral("path")).value<QGeoPath>();
+            QList<QGeoCoordinate> alone;
+            for (int j : MC::keptPositions(lat, lon, pieces[k].first, pieces[k].last, tolerance))
+                alone.append(QGeoCoordinate(lat[j], lon[j]));
+            const QGeoPath expected(alone);
+            QCOMPARE(path.size(), expected.size());
+            QVERIFY(path.size() > 1 || pieces[k].last - pieces[k].first < 1 || notANumberAt >= 0);
+            for (int j = 0; j < expected.size(); ++j) {
+                const QGeoCoordinate a = path.coordinateAt(j);
+                const QGeoCoordinate b = expected.coordinateAt(j);
+                QVERIFY((std::isnan(a.latitude()) && std::isnan(b.latitude())) || a.latitude() == b.latitude());
+                QCOMPARE(a.longitude(), b.longitude());
+            }
+        }
+    }
+
     void propertiesAtConstruction()
     {
         MapCharacteristics chars(nullptr, nullptr);
