@@ -171,7 +171,7 @@ public:
     void runReadingTask(std::function<void()> task);
     // A task that reads only shared copies of this run's series (the range statistics):
     // counted with the calculation tasks, so that a new read waits for it; a rewrite does not.
-    void runCopyReadingTask(std::function<void()> task);
+    void runCopyReadingTask(std::function<void()> task) override;
     void afterReadingTasks(std::function<void()> step) override;
     // Blocks until no task of this run runs: for prepareRead() and the tests, never the GUI
     // thread of the application otherwise.
