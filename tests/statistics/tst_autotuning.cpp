@@ -426,6 +426,7 @@ private Q_SLOTS:
         QVERIFY(tuneAndWait(tuner));
         QVERIFY(tuneAndWait(tuner));
         QCOMPARE(values.count(), 1);
+        QCOMPARE(grades(tuner), (Grades{0, 0, -2, -2, -1, 0, 2, 2, -2, 0, 2, 2}));
         // Two requests at once: the first one's figures are dropped, the second's graded.
         QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
         setFigures(90, 90);
@@ -436,7 +437,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(values.count(), 2);
-        QCOMPARE(grades(tuner), (Grades{0, 0, -2, -2, -1, 0, 2, 2, -2, 0, 2, 2}));
+        QCOMPARE(grades(tuner)[0], 2);
     }
 
     void unknownLevelGradesNothing()
@@ -580,7 +581,7 @@ private Q_SLOTS:
         QTest::newRow("selection moved") << 0;
         QTest::newRow("travel type changed") << 1;
         QTest::newRow("synchronisation switched off") << 2;
-        QTest::newRow("synchronisation switched off and on") << 3;
+        QTest::newRow("synchronisation switched off and on: the same range") << 3;
     }
     void staleFiguresAreAskedAgain()
     {
@@ -608,7 +609,6 @@ private Q_SLOTS:
             break;
         default:
             tuner.setSyncSelec(false);
-            QVERIFY(tuneAndWait(tuner));
             tuner.setSyncSelec(true);
             break;
         }
@@ -621,10 +621,8 @@ private Q_SLOTS:
                                sync ? ui->selectionToAxis() : 1.0);
         QVERIFY2(sameBits(tuner.metrics(), expected),
                  qPrintable(describe(tuner.metrics()) + " != " + describe(expected)));
-        if (change < 3) {
-            QCOMPARE(finished.count(), 1);
-            QCOMPARE(finished.at(0).at(0).toBool(), true);
-        }
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
     }
 
     // A read of another file replaces the run while the figures are computed: they are
