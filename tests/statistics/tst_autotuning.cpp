@@ -53,16 +53,8 @@ Grades grades(const AutoTuning &tuner)
 // A tune is a task of the run: the time its end is waited for at most.
 constexpr int WaitMs = 300000;
 
-// Tunes and waits for the figures to be graded.
-bool tuneAndWait(AutoTuning &tuner)
-{
-    QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
-    tuner.tune();
-    return QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs) && finished.count() == 1 &&
-           finished.at(0).at(0).toBool();
-}
-
-// The same for a call that may start a tune (toggleSyncSelection, updateCalcs).
+// Makes a call that starts a tune (tune, toggleSyncSelection, updateCalcs) and waits for its
+// figures to be graded.
 template <typename Call>
 bool callAndWait(AutoTuning &tuner, Call call)
 {
@@ -70,6 +62,11 @@ bool callAndWait(AutoTuning &tuner, Call call)
     call();
     return QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs) && finished.count() == 1 &&
            finished.at(0).at(0).toBool();
+}
+
+bool tuneAndWait(AutoTuning &tuner)
+{
+    return callAndWait(tuner, [&] { tuner.tune(); });
 }
 
 double below(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
