@@ -43,9 +43,10 @@ public:
     // those started before it have run.
     using TakeOverStep = std::function<void()>;
     virtual void runCalculation(std::function<TakeOverStep()> task) = 0;
-    // A task that reads only shared copies of the run's series (figures over a selection) on
-    // the thread pool: a new read of the run waits for it, a rewrite does not. It hands its
-    // result to the GUI thread itself.
+    // A task that reads only shared copies of the run's series (range statistics) on the
+    // thread pool: counted with the run's tasks, so that a new read waits for it; a rewrite
+    // does not. The task hands its result to the GUI thread itself, and drops it there when
+    // the run's load epoch has changed meanwhile.
     virtual void runCopyReadingTask(std::function<void()> task) = 0;
 
 protected:

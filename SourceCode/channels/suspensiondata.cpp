@@ -20,6 +20,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 using namespace SuspensionCalc;
@@ -532,51 +533,70 @@ bool suspensionSeriesFor(int travelType)
 }
 } // namespace
 
-Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
-                                                      const FourSeries &suspension, const FourSeries &wheel,
-                                                      const std::array<Four SuspensionData::*, 4> &out,
-                                                      WholeSigned SuspensionData::*kept)
+std::function<SuspensionData::SignedValue()>
+SuspensionData::signedStatsValue(double from, double to, int travelType, const FourSeries &time,
+                                 const FourSeries &suspension, const FourSeries &wheel, const WholeSigned &kept) const
 {
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
     const bool atSensor = suspensionSeriesFor(travelType);
     const int count = std::min(suspCount(), 4);
     // Shared copies of the series read and of the kept figures: the members are the GUI
-    // thread's, read and written only here and in the take-over.
+    // thread's.
     const FourSeries read = atSensor ? suspension : wheel;
-    const WholeSigned known = this->*kept;
-    return [this, range, count, read, known, out, kept]() -> Functions::TakeOver {
+    const WholeSigned known = kept;
+    return [range, count, read, known] {
+        SignedValue v;
+        v.count = count;
+        v.read = read;
         // Each suspension's series is read by its own job, which writes only its own slots.
-        std::array<SuspensionStatistics::SignedFigures, 4> figures;
-        std::array<bool, 4> fresh{};
         Functions::Jobs jobs;
         for (int i = 0; i < count; ++i) {
-            jobs.emplace_back([&, i] {
+            jobs.emplace_back([&v, &read, &known, range, i] {
                 const size_t s = size_t(i);
                 const SeriesVector &series = read[s];
                 const bool whole = range.start == 0 && range.end >= series.size();
                 const SuspensionStatistics::SignedFigures *found =
                     whole ? known[s].find({&series}, 0, series.size()) : nullptr;
-                figures[s] = found ? *found : SuspensionStatistics::signedFigures(series, range);
-                fresh[s] = whole && !found;
+                v.figures[s] = found ? *found : SuspensionStatistics::signedFigures(series, range);
+                v.fresh[s] = whole && !found;
             });
         }
         Functions::runJobs(jobs);
-        return [this, count, read, figures, fresh, out, kept] {
+        return v;
+    };
+}
+
+Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
+                                                      const FourSeries &suspension, const FourSeries &wheel,
+                                                      const std::array<Four SuspensionData::*, 4> &out,
+                                                      WholeSigned SuspensionData::*kept)
+{
+    const std::function<SignedValue()> compute =
+        signedStatsValue(from, to, travelType, time, suspension, wheel, this->*kept);
+    return [this, compute, out, kept]() -> Functions::TakeOver {
+        const SignedValue v = compute();
+        return [this, v, out, kept] {
             for (Four SuspensionData::*figure : out)
                 this->*figure = Four(4, 0.0);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < v.count; ++i) {
                 const size_t s = size_t(i);
-                const SuspensionStatistics::SignedFigures &f = figures[s];
+                const SuspensionStatistics::SignedFigures &f = v.figures[s];
                 (this->*out[0])[i] = f.positiveAvg;
                 (this->*out[1])[i] = f.max;
                 (this->*out[2])[i] = f.negativeAvg;
                 (this->*out[3])[i] = f.min;
-                if (fresh[s])
-                    (this->*kept)[s].keep({&read[s]}, 0, read[s].size(), f);
+                if (v.fresh[s])
+                    (this->*kept)[s].keep({&v.read[s]}, 0, v.read[s].size(), f);
             }
         };
     };
+}
+
+std::function<SuspensionData::SignedValue()> SuspensionData::velocityStatsValue(double from, double to,
+                                                                               int travelType) const
+{
+    return signedStatsValue(from, to, travelType, velocityTime, velocity, wheelVelocity, m_wholeVelocity);
 }
 
 void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
@@ -605,6 +625,52 @@ Functions::Prepared SuspensionData::prepareAccelerationStats(double from, double
                               &SuspensionData::m_wholeAcceleration);
 }
 
+std::function<SuspensionData::RangeValue()> SuspensionData::rangeStatisticsValue(double from, double to) const
+{
+    // Shared copies of the series each suspension's figures read, in the forms the figures
+    // take them in.
+    struct Held
+    {
+        SeriesVector time;
+        SeriesVector percent;
+        StoredSeries mm;
+        StoredSeries wheelPercent;
+        StoredSeries wheelMm;
+        SeriesVector velocity;
+        SeriesVector wheelVelocity;
+    };
+    std::vector<Held> held;
+    const int count = suspCount();
+    for (int i = 0; i < count; ++i) {
+        const size_t s = size_t(i);
+        held.push_back({suspTime[s], travelPercent[s], travelMm[s], wheelPercent[s], wheelMm[s], velocity[s],
+                        wheelVelocity[s]});
+    }
+    return [held, from, to] {
+        // The series of every suspension and the jumps are read by one set of jobs.
+        RangeValue v;
+        v.count = int(held.size());
+        std::vector<SuspensionStatistics::SuspensionSeries> series;
+        series.reserve(held.size());
+        Functions::Jobs jobs;
+        for (size_t s = 0; s < held.size(); ++s) {
+            const Held &h = held[s];
+            series.push_back({h.time, h.percent, h.mm, h.wheelPercent, h.wheelMm, h.velocity, h.wheelVelocity});
+            SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &v.figures[s], &jobs);
+        }
+        if (held.size() > 1) {
+            jobs.emplace_back([&v, &held, from, to] {
+                v.jumpsCounted = SuspensionStatistics::countJumps(held[0].time, held[0].percent, held[1].percent,
+                                                                  from, to, &v.jumps);
+            });
+        }
+        Functions::runJobs(jobs);
+        for (size_t s = 0; s < held.size(); ++s)
+            SuspensionStatistics::finishRangeFigures(series[s], &v.figures[s]);
+        return v;
+    };
+}
+
 void SuspensionData::rangeStatistics(double from, double to)
 {
     Functions::runNow(prepareRangeStatistics(from, to));
@@ -612,62 +678,20 @@ void SuspensionData::rangeStatistics(double from, double to)
 
 Functions::Prepared SuspensionData::prepareRangeStatistics(double from, double to)
 {
-    // Shared copies of the series read: the members are the GUI thread's, rewritten by a pass
-    // that may be taken over while the task runs.
-    struct Inputs
-    {
-        int count = 0;
-        FourSeries time, percent, velocity, wheelVelocity;
-        std::array<StoredSeries, 4> mm, wheelPercent, wheelMm;
-    };
-    auto in = std::make_shared<Inputs>();
-    in->count = suspCount();
-    for (int i = 0; i < in->count; ++i) {
-        const size_t s = size_t(i);
-        in->time[s] = suspTime[s];
-        in->percent[s] = travelPercent[s];
-        in->mm[s] = travelMm[s];
-        in->wheelPercent[s] = wheelPercent[s];
-        in->wheelMm[s] = wheelMm[s];
-        in->velocity[s] = velocity[s];
-        in->wheelVelocity[s] = wheelVelocity[s];
-    }
-    return [this, in, from, to]() -> Functions::TakeOver {
-        // The series of every suspension and the jumps are read by one set of jobs.
-        const int count = in->count;
-        std::vector<SuspensionStatistics::SuspensionSeries> series;
-        series.reserve(size_t(count));
-        std::vector<SuspensionStatistics::RangeFigures> figures(static_cast<size_t>(count));
-        Functions::Jobs jobs;
-        for (int i = 0; i < count; ++i) {
-            const size_t s = size_t(i);
-            series.push_back({in->time[s], in->percent[s], in->mm[s], in->wheelPercent[s], in->wheelMm[s],
-                              in->velocity[s], in->wheelVelocity[s]});
-            SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &figures[s], &jobs);
-        }
-        int jumps = 0;
-        bool jumpsCounted = false;
-        if (count > 1) {
-            jobs.emplace_back([&in, &jumps, &jumpsCounted, from, to] {
-                jumpsCounted = SuspensionStatistics::countJumps(in->time[0], in->percent[0], in->percent[1], from,
-                                                                to, &jumps);
-            });
-        }
-        Functions::runJobs(jobs);
-        for (int i = 0; i < count; ++i)
-            SuspensionStatistics::finishRangeFigures(series[size_t(i)], &figures[size_t(i)]);
-        return [this, figures, jumps, jumpsCounted] { takeOverRangeStatistics(figures, jumpsCounted, jumps); };
+    const std::function<RangeValue()> compute = rangeStatisticsValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const RangeValue v = compute();
+        return [this, v] { takeOverRangeStatistics(v); };
     };
 }
 
-void SuspensionData::takeOverRangeStatistics(const std::vector<SuspensionStatistics::RangeFigures> &figures,
-                                             bool jumpsCounted, int jumps)
+void SuspensionData::takeOverRangeStatistics(const RangeValue &v)
 {
     // A range without a jump count leaves the last one.
-    if (jumpsCounted)
-        jumpCounter = jumps;
-    for (int i = 0; i < int(figures.size()); ++i) {
-        const SuspensionStatistics::RangeFigures &f = figures[size_t(i)];
+    if (v.jumpsCounted)
+        jumpCounter = v.jumps;
+    for (int i = 0; i < v.count; ++i) {
+        const SuspensionStatistics::RangeFigures &f = v.figures[size_t(i)];
         suspTotalStrokeMm[i] = f.suspTotalStrokeMm;
         wheelTotalStrokeMm[i] = f.wheelTotalStrokeMm;
         suspPercAvg[i] = f.suspPercAvg;

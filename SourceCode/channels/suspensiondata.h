@@ -115,6 +115,27 @@ public:
     void rangeStatistics(double from, double to);
     Functions::Prepared prepareRangeStatistics(double from, double to);
 
+    // The range statistics as values, for a task whose results are not these members: the
+    // function returned is made on the GUI thread from shared copies of the series and may
+    // run on any thread; it writes nothing of this object.
+    struct SignedValue
+    {
+        int count = 0; // suspensions read
+        std::array<SuspensionStatistics::SignedFigures, 4> figures{};
+        // Whole-series figures found afresh, and the series they were read from.
+        std::array<bool, 4> fresh{};
+        FourSeries read;
+    };
+    struct RangeValue
+    {
+        int count = 0; // suspensions read
+        std::array<SuspensionStatistics::RangeFigures, 4> figures{};
+        bool jumpsCounted = false;
+        int jumps = 0;
+    };
+    std::function<SignedValue()> velocityStatsValue(double from, double to, int travelType) const;
+    std::function<RangeValue()> rangeStatisticsValue(double from, double to) const;
+
     // Results of the range statistics, element i for suspension i.
     Four suspPercMax = Four(4, 0.0);
     Four suspMmMax = Four(4, 0.0);
@@ -222,10 +243,12 @@ private:
                                            const FourSeries &suspension, const FourSeries &wheel,
                                            const std::array<Four SuspensionData::*, 4> &out,
                                            WholeSigned SuspensionData::*kept);
+    std::function<SignedValue()> signedStatsValue(double from, double to, int travelType, const FourSeries &time,
+                                                  const FourSeries &suspension, const FourSeries &wheel,
+                                                  const WholeSigned &kept) const;
     static double normalizedAt(const SuspensionSeries &r, int i, int index);
     // GUI thread: the members become a range's figures, element i for suspension i.
-    void takeOverRangeStatistics(const std::vector<SuspensionStatistics::RangeFigures> &figures, bool jumpsCounted,
-                                 int jumps);
+    void takeOverRangeStatistics(const RangeValue &v);
 
     RunChannels *m_owner = nullptr;
     RunController *m_controller = nullptr;

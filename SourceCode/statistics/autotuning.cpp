@@ -7,15 +7,44 @@
 #include "core/globalconstants.h"
 #include "channels/runchannels.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr int NotGraded = -3;
+
+using Metrics = AutoTuning::Metrics;
+
+// The graded figures from the range statistics: the fork is suspension 0 in % of its travel,
+// the shock suspension 1 in % of the rear wheel's travel; a suspension the run lacks gives
+// zeros, as never computed figures are.
+Metrics metricsOf(const SuspensionData::RangeValue &travel, const SuspensionData::SignedValue &velocity)
+{
+    Metrics m{};
+    for (int e = 0; e < 2; ++e) {
+        const size_t k = size_t(e);
+        if (e < travel.count) {
+            const SuspensionStatistics::RangeFigures &f = travel.figures[k];
+            m[AutoTuning::DynamicSag][k] = e == 0 ? f.suspPercAvg : f.wheelPercAvg;
+            m[AutoTuning::BottomOut][k] = e == 0 ? f.suspPercMax : f.wheelPercMax;
+        }
+        if (e < velocity.count) {
+            const SuspensionStatistics::SignedFigures &f = velocity.figures[k];
+            m[AutoTuning::CompressionHighSpeed][k] = f.max;
+            m[AutoTuning::CompressionLowSpeed][k] = f.positiveAvg;
+            m[AutoTuning::ReboundHighSpeed][k] = f.min;
+            m[AutoTuning::ReboundLowSpeed][k] = f.negativeAvg;
+        }
+    }
+    return m;
+}
 
 template <typename Enum>
 QString enumeratorName(int value)
@@ -113,15 +142,85 @@ void AutoTuning::tune()
 {
     // The range results of SuspensionData belong to whoever called last (the summary, the
     // selection statistics): the advice computes its own, over its own range, first.
-    computeStatistics();
+    requestStatistics();
+}
 
+bool AutoTuning::Request::operator==(const Request &other) const
+{
+    // A ratio that is not a number stays the same input, so a request is not made forever.
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return same(from, other.from) && same(to, other.to) && travelType == other.travelType &&
+           epoch == other.epoch && generation == other.generation;
+}
+
+AutoTuning::Request AutoTuning::currentRequest() const
+{
+    const CppUiLogic *ui = CppUiLogic::instance();
+    Request r;
+    if (m_syncSelec) {
+        r.from = ui->selectionFromAxis();
+        r.to = ui->selectionToAxis();
+    }
+    r.travelType = ui->suspTravelType();
+    const SuspensionData *suspension = m_mainData ? m_mainData->suspensionData() : nullptr;
+    r.epoch = m_mainData ? m_mainData->loadEpoch() : 0;
+    r.generation = suspension ? suspension->passesTakenOver() : 0;
+    return r;
+}
+
+void AutoTuning::requestStatistics()
+{
+    const quint64 serial = ++m_serial;
+    SuspensionData *suspension = m_mainData ? m_mainData->suspensionData() : nullptr;
+    if (!suspension) {
+        gradeMetrics(Metrics{});
+        Q_EMIT tuneFinished(true);
+        return;
+    }
+    const Request asked = currentRequest();
+    // Type 0: the velocity series follow the user's travel type (the view shows wheel values).
+    const std::function<SuspensionData::SignedValue()> velocity = suspension->velocityStatsValue(asked.from, asked.to, 0);
+    const std::function<SuspensionData::RangeValue()> travel = suspension->rangeStatisticsValue(asked.from, asked.to);
+    const QPointer<AutoTuning> self(this);
+    m_mainData->runCopyReadingTask([self, serial, asked, velocity, travel] {
+        const Metrics metrics = metricsOf(travel(), velocity());
+        // Delivered through the application object, which outlives this one.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, serial, asked, metrics] {
+                if (self)
+                    self->takeOver(serial, asked, metrics);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AutoTuning::takeOver(quint64 serial, const Request &asked, const Metrics &metrics)
+{
+    if (serial != m_serial)
+        return; // a newer request follows
+    const Request now = currentRequest();
+    if (asked.epoch != now.epoch) {
+        Q_EMIT tuneFinished(false);
+        return;
+    }
+    // The range, the travel type or the series changed while the task ran: asked again.
+    if (!(asked == now)) {
+        requestStatistics();
+        return;
+    }
+    gradeMetrics(metrics);
+    Q_EMIT tuneFinished(true);
+}
+
+void AutoTuning::gradeMetrics(const Metrics &metrics)
+{
     using namespace AutoTuning_NS;
     qInfo().noquote() << QStringLiteral("Auto tuning %1 %2 %3")
                              .arg(enumeratorName<RiderLevel>(m_riderLevel), enumeratorName<Terrain>(m_terrain),
                                   enumeratorName<Discipline>(m_discipline));
 
-    clearMetrics();
-    copyMetrics();
+    m_metrics = metrics;
 
     m_factors.fill(1.0);
     logFactors(1);
@@ -169,48 +268,6 @@ void AutoTuning::updateCalcs()
     if (!m_syncSelec)
         return;
     tune();
-}
-
-void AutoTuning::computeStatistics()
-{
-    SuspensionData *suspension = m_mainData ? m_mainData->suspensionData() : nullptr;
-    if (!suspension)
-        return;
-    double from = 0.0;
-    double to = 1.0;
-    if (m_syncSelec) {
-        const CppUiLogic *ui = CppUiLogic::instance();
-        from = ui->selectionFromAxis();
-        to = ui->selectionToAxis();
-    }
-    // Type 0: the velocity series follow the user's travel type (the view shows wheel values).
-    suspension->velocityStatsInRange(from, to, 0);
-    suspension->rangeStatistics(from, to);
-}
-
-void AutoTuning::clearMetrics()
-{
-    for (auto &metric : m_metrics)
-        metric.fill(0.0);
-}
-
-void AutoTuning::copyMetrics()
-{
-    const SuspensionData *s = m_mainData ? m_mainData->suspensionData() : nullptr;
-    if (!s)
-        return;
-    // Fork: suspension 0 in % of its travel; shock: suspension 1 in % of the rear wheel's.
-    const double sag[2] = {s->suspPercAvg.value(0), s->wheelPercAvg.value(1)};
-    const double bottomOut[2] = {s->suspPercMax.value(0), s->wheelPercMax.value(1)};
-    for (int e = 0; e < 2; ++e) {
-        const size_t k = size_t(e);
-        m_metrics[DynamicSag][k] = sag[e];
-        m_metrics[BottomOut][k] = bottomOut[e];
-        m_metrics[CompressionHighSpeed][k] = s->compressionMax.value(e);
-        m_metrics[CompressionLowSpeed][k] = s->compressionAvg.value(e);
-        m_metrics[ReboundHighSpeed][k] = s->reboundMax.value(e);
-        m_metrics[ReboundLowSpeed][k] = s->reboundAvg.value(e);
-    }
 }
 
 void AutoTuning::logFactors(int step) const

@@ -46,12 +46,18 @@ public:
     void setTerrain(int terrain);
 
     // Computes the suspension statistics over the advisor's range (the shared selection while
-    // syncSelec is on, else the whole run), grades them and publishes valuesList.
+    // syncSelec is on, else the whole run) as a task of the run and returns at once; their
+    // grades replace valuesList when the figures arrive on this thread (tuneFinished).
     Q_INVOKABLE void tune();
     // Switches syncSelec and grades over the range that now applies.
     Q_INVOKABLE void toggleSyncSelection();
     // Grades again over the shared selection when syncSelec is on; otherwise does nothing.
     Q_INVOKABLE void updateCalcs();
+
+    // Per metric, the figures graded last: element 0 the fork, 1 the shock; 2 and 3 are never
+    // used.
+    using Metrics = std::array<std::array<double, 4>, MetricCount>;
+    const Metrics &metrics() const { return m_metrics; }
 
 Q_SIGNALS:
     void valuesListChanged();
@@ -59,15 +65,32 @@ Q_SIGNALS:
     void riderLevelChanged();
     void disciplineChanged();
     void terrainChanged();
+    // The last tune has ended: its figures were graded, or (graded false) a new read of the
+    // run began while they were computed, and the grades shown stay.
+    void tuneFinished(bool graded);
 
 private:
     using Thresholds = std::array<double, 4>;
     using ThresholdTable = std::array<Thresholds, MetricCount>;
     using Factors = std::array<double, MetricCount>;
 
-    void computeStatistics();
-    void clearMetrics();
-    void copyMetrics();
+    // What the statistics of a tune were computed from: figures computed from other inputs
+    // than today's are stale.
+    struct Request
+    {
+        double from = 0.0;
+        double to = 1.0;
+        int travelType = 0;
+        quint64 epoch = 0;
+        quint64 generation = 0; // the suspension passes taken over
+        bool operator==(const Request &other) const;
+    };
+    Request currentRequest() const;
+    // Starts the task that computes the statistics; a newer request drops an older one's.
+    void requestStatistics();
+    // On this thread: the figures of request serial, asked with the inputs asked.
+    void takeOver(quint64 serial, const Request &asked, const Metrics &metrics);
+    void gradeMetrics(const Metrics &metrics);
     void logFactors(int step) const;
     void grade(const ThresholdTable &table);
     void gradeBeginner();
@@ -84,9 +107,10 @@ private:
     int m_terrain = 0;
 
     // Per metric: element 0 the fork, 1 the shock; 2 and 3 are never used.
-    std::array<std::array<double, 4>, MetricCount> m_metrics{};
+    Metrics m_metrics{};
     std::array<std::array<int, 4>, MetricCount> m_grades{};
     Factors m_factors{};
+    quint64 m_serial = 0; // of the last request
 
     const ThresholdTable m_beginner;
     const ThresholdTable m_intermediate;

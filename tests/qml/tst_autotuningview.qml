@@ -265,7 +265,10 @@ TestCase {
         showTuning()
         compare(CppUiLogic.suspTravelType, SuspTravelType.Wheel)
         tuner.valuesList = [-3, -3, -3, -3, -3, -3, -3, -3, -3, -3, -3, -3]
+        valuesSpy.clear()
         mouseClick(item("tuneButton"))
+        // The figures are computed by a task of the run: the advice shown stays until they arrive.
+        tryCompare(valuesSpy, "count", 1, 60000)
         var values = tuner.valuesList
         compare(values.length, 12)
         var all = bars()
@@ -285,7 +288,7 @@ TestCase {
         CppUiLogic.selectionFromAxis = 0.25
         CppUiLogic.selectionToAxis = 0.5
         JolSM.autoTuneView.updateCharts("")
-        compare(valuesSpy.count, 1)
+        tryCompare(valuesSpy, "count", 1, 60000)
         verify(tuner.valuesList.every(function (g) { return g >= -2 && g <= 2 }))
         tuner.syncSelec = false
         CppUiLogic.selectionFromAxis = 0

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // File-local names stay in a namespace of this file: test files are also compiled
@@ -47,6 +48,25 @@ Grades grades(const AutoTuning &tuner)
     for (const QVariant &v : tuner.valuesList())
         g.append(v.toInt());
     return g;
+}
+
+// A tune is a task of the run: the time its end is waited for at most.
+constexpr int WaitMs = 300000;
+
+// Makes a call that starts a tune (tune, toggleSyncSelection, updateCalcs) and waits for its
+// figures to be graded.
+template <typename Call>
+bool callAndWait(AutoTuning &tuner, Call call)
+{
+    QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
+    call();
+    return QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs) && finished.count() == 1 &&
+           finished.at(0).at(0).toBool();
+}
+
+bool tuneAndWait(AutoTuning &tuner)
+{
+    return callAndWait(tuner, [&] { tuner.tune(); });
 }
 
 double below(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
@@ -87,6 +107,56 @@ Grades referenceGrades(const SuspensionData *s)
     return g;
 }
 
+// The figures the advisor grades, the straightforward way: the range statistics computed into
+// SuspensionData's members on this thread, read as they were graded before the advice became
+// a task. Element 0 the fork, 1 the shock.
+AutoTuning::Metrics synchronousMetrics(SuspensionData *s, double from, double to)
+{
+    s->velocityStatsInRange(from, to, 0);
+    s->rangeStatistics(from, to);
+    AutoTuning::Metrics m{};
+    const double sag[2] = {s->suspPercAvg[0], s->wheelPercAvg[1]};
+    const double bottom[2] = {s->suspPercMax[0], s->wheelPercMax[1]};
+    for (size_t e = 0; e < 2; ++e) {
+        m[AutoTuning::DynamicSag][e] = sag[e];
+        m[AutoTuning::BottomOut][e] = bottom[e];
+        m[AutoTuning::CompressionHighSpeed][e] = s->compressionMax[int(e)];
+        m[AutoTuning::CompressionLowSpeed][e] = s->compressionAvg[int(e)];
+        m[AutoTuning::ReboundHighSpeed][e] = s->reboundMax[int(e)];
+        m[AutoTuning::ReboundLowSpeed][e] = s->reboundAvg[int(e)];
+    }
+    return m;
+}
+
+// Bit for bit, NaN included.
+bool sameBits(const AutoTuning::Metrics &a, const AutoTuning::Metrics &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QString describe(const AutoTuning::Metrics &m)
+{
+    QStringList out;
+    for (const auto &metric : m)
+        out.append(QStringLiteral("%1/%2").arg(metric[0], 0, 'g', 17).arg(metric[1], 0, 'g', 17));
+    return out.join(' ');
+}
+
+// The grades of a fresh advisor (Beginner, Gravity, Rough) for these figures: a figure that is
+// not a number keeps the grade 0.
+Grades freshGrades(const AutoTuning::Metrics &m)
+{
+    const Table &t = GoldenThresholds[0];
+    Grades g;
+    for (size_t k = 0; k < 6; ++k) {
+        for (size_t e = 0; e < 2; ++e) {
+            const double x = k < 2 ? m[k][e] : std::fabs(m[k][e]);
+            g.append(std::isnan(x) ? 0 : band(x, t[k]));
+        }
+    }
+    return g;
+}
+
 } // namespace
 
 // The tuning advice: its start state, the threshold, discipline and terrain tables, the five
@@ -99,6 +169,32 @@ class TestAutoTuning : public QObject
     QTemporaryDir m_dir;
 
     RunData *data() const { return Jol::instance()->run()->mainData(); }
+    RunData *compared() const { return Jol::instance()->run()->comparData(); }
+    QString m_loaded; // the preset the compared run holds
+
+    // A generated ride of an odd number of samples, read by the real reader and pipeline into
+    // the compared run (once per preset).
+    bool loadRide(const QString &preset)
+    {
+        if (m_loaded == preset)
+            return true;
+        bool ok = false;
+        jolgen::RunSpec spec = jolgen::preset(preset, &ok);
+        if (!ok)
+            return false;
+        spec.samples = 20001;
+        spec.signal = jolgen::Signal::Ride;
+        QString error;
+        const QString path = jolgen::writeFixture(m_dir.path(), preset, spec, nullptr, &error);
+        if (path.isEmpty())
+            return false;
+        QueuedSpy all(compared()->controller(), &RunController::allCalculationsFinished);
+        compared()->controller()->invokeRead(QUrl::fromLocalFile(path));
+        if (!QTest::qWaitFor([&] { return all.count() > 0; }, WaitMs))
+            return false;
+        m_loaded = preset;
+        return compared()->suspensionData()->suspTime[0].size() > 0;
+    }
     SuspensionData *susp() const { return data()->suspensionData(); }
 
     // Two samples per suspension: travel a (fork, in % of its travel) and b (shock, in % of
@@ -236,7 +332,7 @@ private Q_SLOTS:
         tuner.setRiderLevel(level);
         tuner.setDiscipline(discipline);
         tuner.setTerrain(terrain);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         const Grades g = grades(tuner);
         QCOMPARE(g.size(), 12);
         QCOMPARE(g[2 * metric], grade);
@@ -275,7 +371,7 @@ private Q_SLOTS:
         setMetric(metric, metric >= AutoTuning::ReboundHighSpeed ? -value : value);
         AutoTuning tuner(data(), nullptr);
         tuner.setRiderLevel(level);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * metric], grade);
         QCOMPARE(grades(tuner)[2 * metric + 1], grade);
     }
@@ -316,7 +412,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtDebugMsg, qPrintable("Auto tuning multiplation factor 2 " + afterDiscipline));
         QTest::ignoreMessage(QtDebugMsg, qPrintable("Auto tuning multiplation factor 3 " + afterTerrain));
         QTest::ignoreMessage(QtDebugMsg, "Auto tuning before ");
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
     }
 
     void tuneTwiceEmitsOnce()
@@ -324,10 +420,21 @@ private Q_SLOTS:
         setFigures(30, 31, {2500, -900}, {3500, -2000});
         AutoTuning tuner(data(), nullptr);
         QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
-        tuner.tune();
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(values.count(), 1);
         QCOMPARE(grades(tuner), (Grades{0, 0, -2, -2, -1, 0, 2, 2, -2, 0, 2, 2}));
+        // Two requests at once: the first one's figures are dropped, the second's graded.
+        QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
+        setFigures(90, 90);
+        tuner.tune();
+        tuner.tune();
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
+        data()->waitForTasks();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(values.count(), 2);
+        QCOMPARE(grades(tuner)[0], 2);
     }
 
     void unknownLevelGradesNothing()
@@ -337,16 +444,16 @@ private Q_SLOTS:
         tuner.setRiderLevel(5);
         QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
         QTest::ignoreMessage(QtInfoMsg, "Auto tuning 5 Rough Gravity");
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner), Grades(12, 0));
         QCOMPARE(values.count(), 1);
         // Grades once written stay when the level leaves the table.
         tuner.setRiderLevel(Beginner);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[0], 2);
         tuner.setRiderLevel(-1);
         setFigures(10, 10);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[0], 2);
     }
 
@@ -355,16 +462,16 @@ private Q_SLOTS:
         // Only rebound samples: the compression average covers no sample.
         setFigures(32, 32, {-300, -300}, {-300, -300});
         AutoTuning fresh(data(), nullptr);
-        fresh.tune();
-        QVERIFY(std::isnan(susp()->compressionAvg[0]));
+        QVERIFY(tuneAndWait(fresh));
+        QVERIFY(std::isnan(fresh.metrics()[AutoTuning::CompressionLowSpeed][0]));
         QCOMPARE(grades(fresh)[2 * AutoTuning::CompressionLowSpeed], 0);
 
         setFigures(32, 32, {600, -300}, {600, -300});
         AutoTuning tuner(data(), nullptr);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed], 2);
         setFigures(32, 32, {-300, -300}, {-300, -300});
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed], 2);
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed + 1], 2);
         // Its magnitude, 300, is graded as usual.
@@ -389,11 +496,176 @@ private Q_SLOTS:
         setFigures(32, 32);
         susp()->wheelVelocity[0] = Vec{4500, -1000};
         AutoTuning tuner(data(), nullptr);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], -2); // 1000 at the sensor
         CppUiLogic::instance()->setSuspTravelType(2);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], 1); // 4500 at the wheel
+    }
+
+    // The figures the advice grades are those of the range statistics computed on this thread,
+    // bit for bit, over the ranges of generated runs.
+    void matchesTheSynchronousStatistics_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("travelType");
+        const struct {
+            const char *name;
+            double from, to;
+        } ranges[] = {{"whole", 0.0, 1.0},          {"empty", 0.5, 0.5},        {"one sample", 0.5, 0.50004},
+                      {"odd", 0.123, 0.789},        {"start", 0.0, 0.0137},     {"end", 0.971, 1.0},
+                      {"reversed", 0.7, 0.3}};
+        for (const char *preset : {"v3-mtb", "v2-car"}) {
+            for (const auto &r : ranges) {
+                for (int type : {1, 2})
+                    QTest::addRow("%s %s %s", preset, r.name, type == 1 ? "sensor" : "wheel")
+                        << QString::fromLatin1(preset) << r.from << r.to << type;
+            }
+        }
+    }
+    void matchesTheSynchronousStatistics()
+    {
+        QFETCH(QString, preset);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, travelType);
+        QVERIFY(loadRide(preset));
+        CppUiLogic *ui = CppUiLogic::instance();
+        ui->setSuspTravelType(travelType);
+        ui->setSelectionFromAxis(from);
+        ui->setSelectionToAxis(to);
+
+        AutoTuning tuner(compared(), nullptr);
+        tuner.setSyncSelec(true);
+        QVERIFY(tuneAndWait(tuner));
+        const AutoTuning::Metrics expected = synchronousMetrics(compared()->suspensionData(), from, to);
+        QVERIFY2(sameBits(tuner.metrics(), expected),
+                 qPrintable(describe(tuner.metrics()) + " != " + describe(expected)));
+        QCOMPARE(grades(tuner), freshGrades(expected));
+
+        // Without the synchronisation, the whole run whatever the selection.
+        tuner.setSyncSelec(false);
+        QVERIFY(tuneAndWait(tuner));
+        QVERIFY(sameBits(tuner.metrics(), synchronousMetrics(compared()->suspensionData(), 0.0, 1.0)));
+    }
+
+    // The grades on screen stay until the figures of the new tune arrive.
+    void showsTheOldAdviceUntilTheNewArrives()
+    {
+        setFigures(90, 90);
+        AutoTuning tuner(data(), nullptr);
+        QVERIFY(tuneAndWait(tuner));
+        const Grades before = grades(tuner);
+        QCOMPARE(before[0], 2);
+        setFigures(10, 10);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
+        tuner.tune();
+        QCOMPARE(values.count(), 0);
+        QCOMPARE(grades(tuner), before);
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
+        QCOMPARE(values.count(), 1);
+        QCOMPARE(grades(tuner)[0], -2);
+    }
+
+    // Inputs that change while the figures are computed make them stale: they are asked again
+    // with today's inputs, and only those are graded.
+    void staleFiguresAreAskedAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("selection moved") << 0;
+        QTest::newRow("travel type changed") << 1;
+        QTest::newRow("synchronisation switched off") << 2;
+        QTest::newRow("synchronisation switched off and on: the same range") << 3;
+    }
+    void staleFiguresAreAskedAgain()
+    {
+        QFETCH(int, change);
+        QVERIFY(loadRide("v3-mtb"));
+        CppUiLogic *ui = CppUiLogic::instance();
+        ui->setSuspTravelType(2);
+        ui->setSelectionFromAxis(0.05);
+        ui->setSelectionToAxis(0.06);
+        AutoTuning tuner(compared(), nullptr);
+        tuner.setSyncSelec(true);
+        QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
+        tuner.tune();
+        // Before the task's figures can be taken over: this thread has not returned yet.
+        switch (change) {
+        case 0:
+            ui->setSelectionFromAxis(0.5);
+            ui->setSelectionToAxis(0.502);
+            break;
+        case 1:
+            ui->setSuspTravelType(1);
+            break;
+        case 2:
+            tuner.setSyncSelec(false);
+            break;
+        default:
+            tuner.setSyncSelec(false);
+            tuner.setSyncSelec(true);
+            break;
+        }
+        const bool sync = tuner.syncSelec();
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
+        compared()->waitForTasks();
+        QCoreApplication::processEvents();
+        const AutoTuning::Metrics expected =
+            synchronousMetrics(compared()->suspensionData(), sync ? ui->selectionFromAxis() : 0.0,
+                               sync ? ui->selectionToAxis() : 1.0);
+        QVERIFY2(sameBits(tuner.metrics(), expected),
+                 qPrintable(describe(tuner.metrics()) + " != " + describe(expected)));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+    }
+
+    // A read of another file replaces the run while the figures are computed: they are
+    // dropped, and the grades on screen stay.
+    void aNewReadDropsTheFigures()
+    {
+        QVERIFY(loadRide("v3-mtb"));
+        AutoTuning tuner(compared(), nullptr);
+        QSignalSpy values(&tuner, &AutoTuning::valuesListChanged);
+        QSignalSpy finished(&tuner, &AutoTuning::tuneFinished);
+        tuner.tune();
+        m_loaded.clear();
+        QVERIFY(loadRide("v2-car"));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(values.count(), 0);
+        QCOMPARE(grades(tuner), Grades(12, -3));
+    }
+
+    // An advisor destroyed while its figures are computed is not reached by them.
+    void aDestroyedAdvisorIsNotReached()
+    {
+        QVERIFY(loadRide("v3-mtb"));
+        auto *tuner = new AutoTuning(compared(), nullptr);
+        tuner->tune();
+        delete tuner;
+        compared()->waitForTasks();
+        QCoreApplication::processEvents();
+        QVERIFY(true);
+    }
+
+    // A run without a shock grades the shock from no figures, never from those of the run or
+    // the range graded before.
+    void aMissingShockTakesNoEarlierFigures()
+    {
+        setFigures(90, 90);
+        AutoTuning tuner(data(), nullptr);
+        QVERIFY(tuneAndWait(tuner));
+        QCOMPARE(grades(tuner)[1], 2);
+        data()->header()->setSuspCount(1);
+        QVERIFY(tuneAndWait(tuner));
+        QCOMPARE(grades(tuner)[0], 2);
+        QCOMPARE(tuner.metrics()[AutoTuning::DynamicSag][1], 0.0);
+        QCOMPARE(tuner.metrics()[AutoTuning::BottomOut][1], 0.0);
+        QCOMPARE(grades(tuner)[1], -2);
     }
 
     // A generated ride read by the real reader and pipeline.
@@ -430,36 +702,36 @@ private Q_SLOTS:
 
         AutoTuning tuner(run, nullptr);
         // The summary or the selection statistics ran last over another range.
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner), wholeRun);
 
         ui->setSelectionFromAxis(0.05);
         ui->setSelectionToAxis(0.06);
         QSignalSpy sync(&tuner, &AutoTuning::syncSelecChanged);
-        tuner.toggleSyncSelection();
+        QVERIFY(callAndWait(tuner, [&] { tuner.toggleSyncSelection(); }));
         QCOMPARE(sync.count(), 1);
         QVERIFY(tuner.syncSelec());
         QCOMPARE(grades(tuner), selection);
 
         s->velocityStatsInRange(0.5, 0.502, 0);
         s->rangeStatistics(0.5, 0.502);
-        tuner.tune();
+        QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner), selection);
         s->velocityStatsInRange(0.5, 0.502, 0);
         s->rangeStatistics(0.5, 0.502);
-        tuner.updateCalcs();
+        QVERIFY(callAndWait(tuner, [&] { tuner.updateCalcs(); }));
         QCOMPARE(grades(tuner), selection);
 
-        tuner.toggleSyncSelection();
+        QVERIFY(callAndWait(tuner, [&] { tuner.toggleSyncSelection(); }));
         QVERIFY(!tuner.syncSelec());
         QCOMPARE(grades(tuner), wholeRun);
 
         // Without a selection both ways grade the whole run.
         ui->setSelectionFromAxis(0.0);
         ui->setSelectionToAxis(1.0);
-        tuner.toggleSyncSelection();
+        QVERIFY(callAndWait(tuner, [&] { tuner.toggleSyncSelection(); }));
         QCOMPARE(grades(tuner), wholeRun);
-        tuner.toggleSyncSelection();
+        QVERIFY(callAndWait(tuner, [&] { tuner.toggleSyncSelection(); }));
         QCOMPARE(grades(tuner), wholeRun);
     }
 };
