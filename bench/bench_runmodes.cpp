@@ -19,6 +19,7 @@
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -57,16 +58,28 @@ public:
 void readKind(benchmark::State &state, const char *kind)
 {
     const QUrl url = QUrl::fromLocalFile(fixture(QString::fromLatin1(kind)));
-    RunController *controller = Jol::instance()->run()->comparData()->controller();
+    RunData *run = Jol::instance()->run()->comparData();
+    RunController *controller = run->controller();
     for (auto _ : state) {
-        // The calculations the previous read started end first, outside the measurement.
+        // The calculations the previous read started end first, outside the measurement, so
+        // that the read, the run's next one, starts at once.
         state.PauseTiming();
-        controller->runData()->prepareRead();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         // A conversion writes a new file: replacing the previous iteration's would add the
         // release of its blocks to the commit.
         QFile::remove(workDir()->filePath(QStringLiteral("out.csv")));
+        const bool idle = !run->hasRunningTasks();
         state.ResumeTiming();
-        controller->readRunFile(url);
+        bool ran = false;
+        run->readWhenIdle([&] {
+            controller->readRunFile(url);
+            ran = true;
+        });
+        if (!idle || !ran) {
+            state.SkipWithError("the run's tasks did not end before the read");
+            break;
+        }
         benchmark::DoNotOptimize(controller->channel(RunController::Time).size());
     }
     state.SetItemsProcessed(state.iterations() * 3600000);
