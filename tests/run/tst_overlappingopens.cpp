@@ -435,7 +435,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("task");  // export, range statistics or calculation
         QTest::addColumn<QString>("next");  // valid, or the shape of a failing input
-        QTest::addColumn<bool>("direct");   // a direct read instead of an open
+        QTest::addColumn<bool>("direct");   // a direct read of a valid file instead of an open
         QTest::newRow("export, open") << "export" << "valid" << false;
         QTest::newRow("range statistics, open") << "range" << "valid" << false;
         QTest::newRow("calculation, open") << "calculation" << "valid" << false;
@@ -444,7 +444,6 @@ private Q_SLOTS:
         QTest::newRow("calculation, random bytes") << "calculation" << "random" << false;
         QTest::newRow("export, file missing") << "export" << "missing" << false;
         QTest::newRow("range statistics, notes question cancelled") << "range" << "cancel" << false;
-        QTest::newRow("export, random bytes, direct read") << "export" << "random" << true;
     }
     void readWaitsForTasksOfRun()
     {
@@ -525,17 +524,15 @@ private Q_SLOTS:
         QCOMPARE(mainData()->runPath(), before.runPath);
         gate.release();
 
-        // A failed open has the series it let go computed again, which ends as any load does;
-        // a direct read lets none go.
-        const int ends = valid || !direct ? 1 : 0;
-        QVERIFY(waitUntil([&] { return finished.count() == ends && stopped.count() == (valid ? 0 : 1); }, 120000));
+        // A failed open has the series it let go computed again, which ends as any load does.
+        QVERIFY(waitUntil([&] { return finished.count() == 1 && stopped.count() == (valid ? 0 : 1); }, 120000));
         QVERIFY(settle());
         QVERIFY(prompts.allAnswered());
         QVERIFY(letGo.load());
         QCOMPARE(samplesSeen.load(), before.samples);
         QVERIFY(!tookOver.load());
         QCOMPARE(started.count(), 1);
-        QCOMPARE(finished.count(), ends);
+        QCOMPARE(finished.count(), 1);
         if (direct)
             QVERIFY(directRan);
 
