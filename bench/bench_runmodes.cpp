@@ -15,11 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -61,25 +61,22 @@ void readKind(benchmark::State &state, const char *kind)
     RunData *run = Jol::instance()->run()->comparData();
     RunController *controller = run->controller();
     for (auto _ : state) {
-        // The calculations the previous read started end first, outside the measurement, so
-        // that the read, the run's next one, starts at once.
+        // The read is the run's next one: it begins a load, and the calculations the previous
+        // read started end first, outside the measurement.
         state.PauseTiming();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        QEventLoop idle;
+        bool ready = false;
+        run->readWhenIdle([&] {
+            ready = true;
+            idle.quit();
+        });
+        if (!ready)
+            idle.exec();
         // A conversion writes a new file: replacing the previous iteration's would add the
         // release of its blocks to the commit.
         QFile::remove(workDir()->filePath(QStringLiteral("out.csv")));
-        const bool idle = !run->hasRunningTasks();
         state.ResumeTiming();
-        bool ran = false;
-        run->readWhenIdle([&] {
-            controller->readRunFile(url);
-            ran = true;
-        });
-        if (!idle || !ran) {
-            state.SkipWithError("the run's tasks did not end before the read");
-            break;
-        }
+        controller->readRunFile(url);
         benchmark::DoNotOptimize(controller->channel(RunController::Time).size());
     }
     state.SetItemsProcessed(state.iterations() * 3600000);

@@ -298,7 +298,6 @@ quint64 RunData::beginLoad()
     return epoch;
 }
 
-
 bool RunData::isOpen() const
 {
     return m_isOpen.loadAcquire() != 0;

@@ -237,6 +237,12 @@ class TestOverlappingOpens : public QObject
         QCOMPARE(after.suspensionPresent, before.suspensionPresent);
         QCOMPARE(after.riderName, before.riderName);
         QCOMPARE(after.fork, before.fork);
+        compareMirrored(after, before);
+    }
+
+    // What the shared singletons say of the run on screen.
+    static void compareMirrored(const ShownRun &after, const ShownRun &before)
+    {
         QCOMPARE(after.charts, before.charts);
         QCOMPARE(after.suspCount, before.suspCount);
         QCOMPARE(after.productName, before.productName);
@@ -608,13 +614,9 @@ private Q_SLOTS:
 
         QCOMPARE(counter.changes, QStringList());
         QCOMPARE(runCounter.changes, QStringList());
-        const ShownRun after = ShownRun::of(mainData());
-        QCOMPARE(after.charts, before.charts);
-        QCOMPARE(after.suspCount, before.suspCount);
-        QCOMPARE(after.productName, before.productName);
-        QCOMPARE(after.customRunType, before.customRunType);
-        QCOMPARE(after.deviceType, before.deviceType);
-        QVERIFY(after.views == before.views);
+        compareMirrored(ShownRun::of(mainData()), before);
+        if (QTest::currentTestFailed())
+            return;
         const RunFacts factsAfter = mainData()->header()->facts();
         QCOMPARE(int(factsAfter.mode), int(factsBefore.mode));
         QCOMPARE(factsAfter.suspCount, factsBefore.suspCount);
