@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -57,11 +58,20 @@ public:
 void readKind(benchmark::State &state, const char *kind)
 {
     const QUrl url = QUrl::fromLocalFile(fixture(QString::fromLatin1(kind)));
-    RunController *controller = Jol::instance()->run()->comparData()->controller();
+    RunData *run = Jol::instance()->run()->comparData();
+    RunController *controller = run->controller();
     for (auto _ : state) {
-        // The calculations the previous read started end first, outside the measurement.
+        // The read is the run's next one: it begins a load, and the calculations the previous
+        // read started end first, outside the measurement.
         state.PauseTiming();
-        controller->runData()->prepareRead();
+        QEventLoop idle;
+        bool ready = false;
+        run->readWhenIdle([&] {
+            ready = true;
+            idle.quit();
+        });
+        if (!ready)
+            idle.exec();
         // A conversion writes a new file: replacing the previous iteration's would add the
         // release of its blocks to the commit.
         QFile::remove(workDir()->filePath(QStringLiteral("out.csv")));

@@ -272,6 +272,12 @@ void RunData::waitForTasks()
         m_tasksIdle.wait(&m_tasksMutex);
 }
 
+bool RunData::hasRunningTasks() const
+{
+    QMutexLocker lock(&m_tasksMutex);
+    return m_runningTasks > 0;
+}
+
 quint64 RunData::currentTaskEpoch() const
 {
     const quint64 epoch = t_taskEpoch;
@@ -290,12 +296,6 @@ quint64 RunData::beginLoad()
     releaseAfterCalculations();
     keepFreedBlocks(false);
     return epoch;
-}
-
-void RunData::prepareRead()
-{
-    beginLoad();
-    waitForTasks();
 }
 
 bool RunData::isOpen() const
@@ -335,19 +335,28 @@ QString RunData::localRunPath() const
 
 void RunData::openRunAsync(const QUrl &url, bool asksQuestions)
 {
+    readWhenIdle([this, url, asksQuestions] {
+        releaseBeforeRead(url);
+        m_controller->setAsksQuestions(asksQuestions);
+        RunController *controller = m_controller;
+        runTask(m_loadEpoch.loadAcquire(), [controller, url] { controller->readRunFile(url); });
+    });
+}
+
+void RunData::readWhenIdle(std::function<void()> read)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
     // From here on nothing of the replaced load is announced; a read of it ends at its next
     // check of the stop request, a question it waits on included.
     m_loadEpoch.fetchAndAddOrdered(1);
     m_controller->requestStop();
-    m_pendingUrl = url;
-    m_pendingAsks = asksQuestions;
-    m_openPending = true;
+    m_pendingRead = std::move(read);
     startPendingRead();
 }
 
 void RunData::startPendingRead()
 {
-    if (!m_openPending)
+    if (!m_pendingRead)
         return;
     {
         QMutexLocker lock(&m_tasksMutex);
@@ -355,13 +364,10 @@ void RunData::startPendingRead()
         if (m_runningTasks > 0)
             return;
     }
-    m_openPending = false;
-    const quint64 epoch = beginLoad();
-    RunController *controller = m_controller;
-    const QUrl url = m_pendingUrl;
-    releaseBeforeRead(url);
-    controller->setAsksQuestions(m_pendingAsks);
-    runTask(epoch, [controller, url] { controller->readRunFile(url); });
+    const std::function<void()> read = std::move(m_pendingRead);
+    m_pendingRead = nullptr;
+    beginLoad();
+    read();
 }
 
 bool RunData::countDown(QAtomicInt &pending)

@@ -125,11 +125,12 @@ public:
     // the last one is read. The GUI thread never waits for this.
     void openRunAsync(const QUrl &url, bool asksQuestions = true) override;
 
-    // Before a new read of this run, on the GUI thread: the completions still to come from
-    // the previous file become stale, and the calculation tasks already started are waited
-    // for, so that the read never clears a series a task is reading. The tasks never need the
-    // GUI thread.
-    void prepareRead() override;
+    // The one way a read of this run starts (openRunAsync's included): see RunRecord. Of
+    // several in a row only the last one runs.
+    void readWhenIdle(std::function<void()> read) override;
+    // Whether a task of this run (calculation, export, range statistics, read) runs or waits
+    // for the pool; the pending read starts once none does.
+    bool hasRunningTasks() const;
 
     // The two calculation layers: every task of the first reads the reader's store, every
     // task of the second reads what the first left.
@@ -167,15 +168,13 @@ public:
     void closedRunReturns() override;
 
     // A task that only reads this run (an export) on the thread pool, counted with the
-    // calculation tasks: a new read waits for it, and so do afterReadingTasks() steps.
+    // calculation tasks: a new read starts after it, and so do afterReadingTasks() steps.
     void runReadingTask(std::function<void()> task);
     // A task that reads only shared copies of this run's series (the range statistics):
-    // counted with the calculation tasks, so that a new read waits for it; a rewrite does not.
+    // counted with the calculation tasks, so that a new read starts after it; a rewrite does
+    // not wait for it.
     void runCopyReadingTask(std::function<void()> task) override;
     void afterReadingTasks(std::function<void()> step) override;
-    // Blocks until no task of this run runs: for prepareRead() and the tests, never the GUI
-    // thread of the application otherwise.
-    void waitForTasks();
     void runCalculation(std::function<TakeOverStep()> task) override;
     // Runs the step on the GUI thread once every runCalculation() step of the current load has
     // run (at once when none is pending), or soon after a newer load begins: figures taken
@@ -213,8 +212,10 @@ private:
     quint64 currentTaskEpoch() const;
     // A new load: completions of the previous one are stale from now on.
     quint64 beginLoad();
-    // Starts the open that waits, once no task of this run is left.
+    // Starts the read that waits, once no task of this run is left. GUI thread.
     void startPendingRead();
+    // Blocks until no task of this run runs: for the destructor only.
+    void waitForTasks();
     void announceCompletion();
     // The steps of afterReadingTasks() waiting for the readers, run once none is left. GUI thread.
     void runAfterReaders();
@@ -275,11 +276,9 @@ private:
     QAtomicInt m_secondLayerPending;
     // 0 marks a report from outside any pipeline task.
     QAtomicInteger<quint64> m_loadEpoch = 1;
-    // GUI thread only: an open that waits for the tasks of the replaced load to return.
-    bool m_openPending = false;
-    QUrl m_pendingUrl;
-    bool m_pendingAsks = true;
-    QMutex m_tasksMutex;
+    // GUI thread only: the read that waits for the tasks of the replaced load to return.
+    std::function<void()> m_pendingRead;
+    mutable QMutex m_tasksMutex;
     QWaitCondition m_tasksIdle;
     int m_runningTasks = 0;
     int m_readingTasks = 0;

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <functional>
+
 class RunController;
 class RunHeader;
 class Notes;
@@ -25,9 +27,12 @@ public:
 
     // Number of the current load; every open or read makes a new one.
     virtual quint64 loadEpoch() const = 0;
-    // Before a new read, on the GUI thread: completions of the previous file become stale and
-    // the calculation tasks already started are waited for.
-    virtual void prepareRead() = 0;
+    // Makes read the next read of this run, on the GUI thread, which never waits for it: the
+    // completions of the previous file become stale and a read still running stops at once;
+    // read runs on this thread once no task of the run is left (at once when none is), as a new
+    // load begins, so that it never clears a series a task is reading. A later call or open
+    // before it ran replaces it.
+    virtual void readWhenIdle(std::function<void()> read) = 0;
     // Starts a read of url on the thread pool and returns at once; the read replaces any read
     // of this run still running. asksQuestions: whether it may ask the user for missing notes.
     virtual void openRunAsync(const QUrl &url, bool asksQuestions = true) = 0;

@@ -9,6 +9,7 @@
 #include "channels/seriestestdata.h"
 #include "channels/rangeoracles.h"
 #include "support/appfixture.h"
+#include "support/readends.h"
 #include "jolgen/jolgen.h"
 
 #include <QSignalSpy>
@@ -287,8 +288,9 @@ private Q_SLOTS:
         spec.samples = 50;
         const QString path = jolgen::writeFixture(dir.path(), QStringLiteral("nokinds"), spec);
         QVERIFY(!path.isEmpty());
-        data.prepareRead();
-        QVERIFY(controller->readRunFile(QUrl::fromLocalFile(path)));
+        bool decoded = false;
+        QVERIFY(readWhenIdle(&data, [&] { decoded = controller->readRunFile(QUrl::fromLocalFile(path)); }));
+        QVERIFY(decoded);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(brakes->sensorKind(1), QString());
         QCOMPARE(brakes->sensorKind(2), QString());

@@ -340,7 +340,8 @@ class TestRunDataModelStats : public QObject
         busy.release();
         if (!QTest::qWaitFor([&] { return finished.count() > 0; }))
             return false;
-        main()->waitForTasks();
+        if (!QTest::qWaitFor([this] { return !main()->hasRunningTasks(); }))
+            return false;
         QCoreApplication::processEvents();
         return finished.count() == 1 && finished.at(0).at(0).toBool();
     }
@@ -351,9 +352,9 @@ class TestRunDataModelStats : public QObject
         bool done = false;
         main()->afterCalculations([&done] { done = true; });
         const bool settled = QTest::qWaitFor([&] { return done; }, 60000);
-        main()->waitForTasks();
+        const bool idle = QTest::qWaitFor([this] { return !main()->hasRunningTasks(); }, 60000);
         QCoreApplication::processEvents();
-        return settled;
+        return settled && idle;
     }
 
     // A zero set (true) or removed (false) by `zero`, and the window's statistics over 0.1..0.6

@@ -43,7 +43,7 @@ public:
     void setRunPath(const QUrl &path) override { m_path = path; }
     QString localRunPath() const override { return m_path.isLocalFile() ? m_path.toLocalFile() : QString(); }
     quint64 loadEpoch() const override { return m_controller->readEpoch(); }
-    void prepareRead() override {}
+    void readWhenIdle(std::function<void()> read) override { read(); }
     // The targets call the reader's steps themselves: nothing here starts a read of its own.
     void openRunAsync(const QUrl &, bool) override {}
     void clearOptionalSensors() override {}

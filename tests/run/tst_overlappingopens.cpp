@@ -22,12 +22,14 @@
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 #include "support/queuedspy.h"
+#include "support/readends.h"
 #include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 
 #include <QFile>
 #include <QJsonObject>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -212,6 +214,43 @@ class TestOverlappingOpens : public QObject
         QVERIFY(settle());
     }
 
+    // Every chart column of the run, as the table gives it.
+    static QVector<QVector<double>> columnsOf(RunData *data)
+    {
+        QVector<QVector<double>> columns;
+        for (int col = 0; col < DataFields::LastField; ++col)
+            columns << data->model()->columnSeries(col).toVector();
+        return columns;
+    }
+
+    // What a failed read must leave of the run on screen: everything it shows, its address
+    // aside (a read that got past the suffix check names its file until the page clears it).
+    static void compareKept(const ShownRun &after, const ShownRun &before)
+    {
+        QCOMPARE(after.fwVersion, before.fwVersion);
+        QCOMPARE(after.jolMode, before.jolMode);
+        QCOMPARE(after.samplingMode, before.samplingMode);
+        QCOMPARE(after.product, before.product);
+        QCOMPARE(after.customer, before.customer);
+        QCOMPARE(after.samples, before.samples);
+        QCOMPARE(after.brakeCount, before.brakeCount);
+        QCOMPARE(after.suspensionPresent, before.suspensionPresent);
+        QCOMPARE(after.riderName, before.riderName);
+        QCOMPARE(after.fork, before.fork);
+        compareMirrored(after, before);
+    }
+
+    // What the shared singletons say of the run on screen.
+    static void compareMirrored(const ShownRun &after, const ShownRun &before)
+    {
+        QCOMPARE(after.charts, before.charts);
+        QCOMPARE(after.suspCount, before.suspCount);
+        QCOMPARE(after.productName, before.productName);
+        QCOMPARE(after.customRunType, before.customRunType);
+        QCOMPARE(after.deviceType, before.deviceType);
+        QVERIFY(after.views == before.views);
+    }
+
     // Reads a run as the comparison run and waits for it and its pipeline.
     void readComparison(const QString &path)
     {
@@ -388,24 +427,136 @@ private Q_SLOTS:
             QVERIFY(messages.first().endsWith(error));
         }
         const ShownRun after = ShownRun::of(mainData());
-        QCOMPARE(after.fwVersion, before.fwVersion);
-        QCOMPARE(after.jolMode, before.jolMode);
-        QCOMPARE(after.samplingMode, before.samplingMode);
-        QCOMPARE(after.product, before.product);
-        QCOMPARE(after.customer, before.customer);
         if (shape == QLatin1String("suffix"))
             QCOMPARE(after.runPath, before.runPath);
-        QCOMPARE(after.samples, before.samples);
-        QCOMPARE(after.brakeCount, before.brakeCount);
-        QCOMPARE(after.suspensionPresent, before.suspensionPresent);
-        QCOMPARE(after.riderName, before.riderName);
-        QCOMPARE(after.fork, before.fork);
-        QCOMPARE(after.charts, before.charts);
-        QCOMPARE(after.suspCount, before.suspCount);
-        QCOMPARE(after.productName, before.productName);
-        QCOMPARE(after.customRunType, before.customRunType);
-        QCOMPARE(after.deviceType, before.deviceType);
-        QVERIFY(after.views == before.views);
+        compareKept(after, before);
+    }
+
+    // A read asked for while a task of the run is under way (an export, range statistics, a
+    // calculation) waits for it without the request waiting: the request returns at once and
+    // the task, held until then, still sees the run on screen whole. The read then starts;
+    // the figures are those of the new file alone, and a read that fails leaves the run as
+    // it was. The held task's own take-over belongs to the replaced load and never runs.
+    void readWaitsForTasksOfRun_data()
+    {
+        QTest::addColumn<QString>("task");  // export, range statistics or calculation
+        QTest::addColumn<QString>("next");  // valid, or the shape of a failing input
+        QTest::addColumn<bool>("direct");   // a direct read of a valid file instead of an open
+        QTest::newRow("export, open") << "export" << "valid" << false;
+        QTest::newRow("range statistics, open") << "range" << "valid" << false;
+        QTest::newRow("calculation, open") << "calculation" << "valid" << false;
+        QTest::newRow("export, direct read") << "export" << "valid" << true;
+        QTest::newRow("calculation, direct read") << "calculation" << "valid" << true;
+        QTest::newRow("calculation, random bytes") << "calculation" << "random" << false;
+        QTest::newRow("export, file missing") << "export" << "missing" << false;
+        QTest::newRow("range statistics, notes question cancelled") << "range" << "cancel" << false;
+    }
+    void readWaitsForTasksOfRun()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, next);
+        QFETCH(bool, direct);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[ ,]+")), QStringLiteral("-"));
+        RunController *c = mainData()->controller();
+        const bool valid = next == QLatin1String("valid");
+
+        RunSpec nextSpec = preset(QStringLiteral("v3-mtb"));
+        nextSpec.samples = 1700;
+        nextSpec.signal = Signal::Ride;
+        nextSpec.runSeed = 7;
+        nextSpec.notes.riderName = QStringLiteral("Next Rider");
+        const QString path = valid ? fixture(QStringLiteral("after-task-") + tag, nextSpec) : failingInput(next);
+        QVERIFY(!path.isEmpty());
+        // The new file's figures, read with nothing under way.
+        QVector<QVector<double>> expected;
+        if (valid) {
+            openMain(path);
+            expected = columnsOf(mainData());
+        }
+
+        RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
+        shownSpec.samples = 3000;
+        shownSpec.signal = Signal::Ride;
+        shownSpec.notes.riderName = QStringLiteral("Shown Rider");
+        openMain(fixture(QStringLiteral("before-task-") + tag, shownSpec));
+        const ShownRun before = ShownRun::of(mainData());
+        const QVector<QVector<double>> columnsBefore = columnsOf(mainData());
+
+        // The task holds until the test lets it go, or gives up after a minute: a request that
+        // waited for it would return only then, and the task would tell.
+        QSemaphore entered;
+        QSemaphore gate;
+        std::atomic<bool> letGo{false};
+        std::atomic<int> samplesSeen{-1};
+        std::atomic<bool> tookOver{false};
+        const auto held = [&entered, &gate, &letGo, &samplesSeen, c] {
+            entered.release();
+            letGo = gate.tryAcquire(1, 60000);
+            samplesSeen = c->channel(C::Time).size();
+        };
+        if (task == QLatin1String("export")) {
+            mainData()->runReadingTask(held);
+        } else if (task == QLatin1String("range")) {
+            mainData()->runCopyReadingTask(held);
+        } else {
+            mainData()->runCalculation([held, &tookOver] {
+                held();
+                return RunData::TakeOverStep([&tookOver] { tookOver = true; });
+            });
+        }
+        QVERIFY(entered.tryAcquire(1, 60000));
+
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
+        if (next == QLatin1String("cancel"))
+            prompts.expectFormCanceled();
+        QueuedSpy started(c, &RunController::startLoadingFile);
+        QueuedSpy stopped(c, &RunController::stoppedLoading);
+        QueuedSpy finished(c, &RunController::allCalculationsFinished);
+        bool directRan = false;
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (direct) {
+            mainData()->readWhenIdle([&directRan, c, url] {
+                c->readRunFile(url);
+                directRan = true;
+            });
+        } else {
+            Jol::instance()->openRun(url);
+        }
+        // The request has returned; nothing of the read has happened yet.
+        QCoreApplication::processEvents();
+        QVERIFY(!directRan);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(mainData()->runPath(), before.runPath);
+        gate.release();
+
+        // A failed open has the series it let go computed again, which ends as any load does.
+        QVERIFY(waitUntil([&] { return finished.count() == 1 && stopped.count() == (valid ? 0 : 1); }, 120000));
+        QVERIFY(settle());
+        QVERIFY(prompts.allAnswered());
+        QVERIFY(letGo.load());
+        QCOMPARE(samplesSeen.load(), before.samples);
+        QVERIFY(!tookOver.load());
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        if (direct)
+            QVERIFY(directRan);
+
+        const ShownRun after = ShownRun::of(mainData());
+        const QVector<QVector<double>> columns = columnsOf(mainData());
+        if (!valid) {
+            compareKept(after, before);
+            if (QTest::currentTestFailed())
+                return;
+            for (int col = 0; col < DataFields::LastField; ++col)
+                QVERIFY2(columns.at(col) == columnsBefore.at(col), qPrintable(QStringLiteral("column %1").arg(col)));
+            return;
+        }
+        QCOMPARE(after.runPath, url);
+        QCOMPARE(after.samples, nextSpec.samples);
+        QCOMPARE(after.riderName, nextSpec.notes.riderName);
+        for (int col = 0; col < DataFields::LastField; ++col)
+            QVERIFY2(columns.at(col) == expected.at(col), qPrintable(QStringLiteral("column %1").arg(col)));
     }
 
     // A read that fails never writes the shared singletons in the first place: not one of
@@ -463,13 +614,9 @@ private Q_SLOTS:
 
         QCOMPARE(counter.changes, QStringList());
         QCOMPARE(runCounter.changes, QStringList());
-        const ShownRun after = ShownRun::of(mainData());
-        QCOMPARE(after.charts, before.charts);
-        QCOMPARE(after.suspCount, before.suspCount);
-        QCOMPARE(after.productName, before.productName);
-        QCOMPARE(after.customRunType, before.customRunType);
-        QCOMPARE(after.deviceType, before.deviceType);
-        QVERIFY(after.views == before.views);
+        compareMirrored(ShownRun::of(mainData()), before);
+        if (QTest::currentTestFailed())
+            return;
         const RunFacts factsAfter = mainData()->header()->facts();
         QCOMPARE(int(factsAfter.mode), int(factsBefore.mode));
         QCOMPARE(factsAfter.suspCount, factsBefore.suspCount);
@@ -494,12 +641,7 @@ private Q_SLOTS:
                 store << c->channel(ch).toVector();
             return store;
         };
-        const auto columnsNow = [this] {
-            QVector<QVector<double>> columns;
-            for (int col = 0; col < DataFields::LastField; ++col)
-                columns << mainData()->model()->columnSeries(col).toVector();
-            return columns;
-        };
+        const auto columnsNow = [this] { return columnsOf(mainData()); };
         const QVector<QVector<double>> storeBefore = storeNow();
         const QVector<QVector<double>> columnsBefore = columnsNow();
         QCOMPARE(storeBefore.at(C::Time).size(), 3000);
@@ -631,9 +773,12 @@ private Q_SLOTS:
                 });
         }, Qt::QueuedConnection);
         QueuedSpy finished(data->controller(), &RunController::allCalculationsFinished);
-        data->prepareRead();
-        QVERIFY(QtConcurrent::run([data, path] { return data->controller()->readRunFile(QUrl::fromLocalFile(path)); })
-                    .result());
+        bool decoded = false;
+        QVERIFY(readWhenIdle(data, [data, path, &decoded] {
+            decoded = QtConcurrent::run([data, path] { return data->controller()->readRunFile(QUrl::fromLocalFile(path)); })
+                          .result();
+        }));
+        QVERIFY(decoded);
         QVERIFY(waitUntil([&] { return holding.available() == pool->maxThreadCount(); }, 60000));
         QVERIFY(waitUntil([&] { return data->secondLayerPending() == 2; }, 60000));
         disconnect(hold);

@@ -99,8 +99,10 @@ private Q_SLOTS:
         prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
-        controller()->runData()->prepareRead();
-        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))));
+        bool decoded = true;
+        QVERIFY(readWhenIdle(controller()->runData(),
+                             [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))); }));
+        QVERIFY(!decoded);
         QCOMPARE(prompts.told().count(), 1);
         QCOMPARE(prompts.told().at(0), ReadError + "ERR_003");
         QCOMPARE(int(prompts.asked().at(0).icon), 3);
@@ -126,8 +128,9 @@ private Q_SLOTS:
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
         QTest::ignoreMessage(QtInfoMsg, qPrintable("Decoder Null, filecheck : " + mode));
-        controller()->runData()->prepareRead();
-        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(path)));
+        bool decoded = true;
+        QVERIFY(readWhenIdle(controller()->runData(), [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(path)); }));
+        QVERIFY(!decoded);
         QCOMPARE(started.count(), 1);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
@@ -642,8 +645,9 @@ private Q_SLOTS:
                 read(file);
                 return;
             }
-            reader->runData()->prepareRead();
-            QVERIFY(reader->readRunFile(QUrl::fromLocalFile(file)));
+            bool decoded = false;
+            QVERIFY(readWhenIdle(reader->runData(), [&] { decoded = reader->readRunFile(QUrl::fromLocalFile(file)); }));
+            QVERIFY(decoded);
         };
 
         // What the file cut beforehand reads as.
@@ -789,8 +793,10 @@ private Q_SLOTS:
     void missingFileStops()
     {
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
-        controller()->runData()->prepareRead();
-        QVERIFY(!controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath("absent.jol"))));
+        bool decoded = true;
+        QVERIFY(readWhenIdle(controller()->runData(),
+                             [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath("absent.jol"))); }));
+        QVERIFY(!decoded);
         QCOMPARE(stopped.count(), 1);
     }
 

@@ -176,12 +176,14 @@ class TestRunModes : public QObject
     {
         RunController *c = controller();
         const QUrl url = QUrl::fromLocalFile(path);
-        // As the application does before every read of a run.
-        c->runData()->prepareRead();
-        const bool decoded = QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
-        // As the GUI thread does when the read's hand-over arrives.
-        c->takeOverRead();
-        return decoded;
+        // The run's next read, as the application starts every read of a run.
+        bool decoded = false;
+        const bool ran = readWhenIdle(c->runData(), [c, url, &decoded] {
+            decoded = QtConcurrent::run([c, url] { return c->readRunFile(url); }).result();
+            // As the GUI thread does when the read's hand-over arrives.
+            c->takeOverRead();
+        });
+        return ran && decoded;
     }
 
     QString readCsv(const QString &path)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "run/runcontroller.h"
+#include "run/runrecord.h"
 
 #include <QObject>
 #include <QUrl>
 #include <QtTest>
+
+#include <memory>
 
 // Counts the ends of a run's reads on the test's thread: fileLoaded or stoppedLoading. What a
 // loaded read hands the GUI thread is queued before its fileLoaded, so it is taken over by the
@@ -31,4 +34,18 @@ inline bool readComparisonRun(RunController *controller, const QString &path, in
     ReadEnds ends(controller);
     controller->invokeRead(QUrl::fromLocalFile(path));
     return QTest::qWaitFor([&] { return ends.count() > 0; }, timeoutMs);
+}
+
+// Runs read (a direct read of the test) as the run's next read, once the tasks of its previous
+// load have ended, and handles events until it has run; false when it did not run within
+// timeoutMs. Nothing blocks while the tasks end.
+template<typename Read>
+bool readWhenIdle(RunRecord *run, Read read, int timeoutMs = 60000)
+{
+    const auto ran = std::make_shared<bool>(false);
+    run->readWhenIdle([ran, read] {
+        read();
+        *ran = true;
+    });
+    return QTest::qWaitFor([&] { return *ran; }, timeoutMs);
 }
