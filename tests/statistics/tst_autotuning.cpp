@@ -430,7 +430,7 @@ private Q_SLOTS:
         tuner.tune();
         tuner.tune();
         QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
-        data()->waitForTasks();
+        QVERIFY(QTest::qWaitFor([&] { return !data()->hasRunningTasks(); }, WaitMs));
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(values.count(), 2);
@@ -611,7 +611,7 @@ private Q_SLOTS:
         }
         const bool sync = tuner.syncSelec();
         QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, WaitMs));
-        compared()->waitForTasks();
+        QVERIFY(QTest::qWaitFor([&] { return !compared()->hasRunningTasks(); }, WaitMs));
         QCoreApplication::processEvents();
         const AutoTuning::Metrics expected =
             synchronousMetrics(compared()->suspensionData(), sync ? ui->selectionFromAxis() : 0.0,
@@ -647,7 +647,7 @@ private Q_SLOTS:
         auto *tuner = new AutoTuning(compared(), nullptr);
         tuner->tune();
         delete tuner;
-        compared()->waitForTasks();
+        QVERIFY(QTest::qWaitFor([&] { return !compared()->hasRunningTasks(); }, WaitMs));
         QCoreApplication::processEvents();
         QVERIFY(true);
     }

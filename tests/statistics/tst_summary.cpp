@@ -199,7 +199,7 @@ class TestSummary : public QObject
     // The recalculation a call started has been computed and taken over (or dropped).
     static void settle(RunData *run)
     {
-        run->waitForTasks();
+        QVERIFY(QTest::qWaitFor([&] { return !run->hasRunningTasks(); }, 60000));
         QCoreApplication::processEvents();
     }
 
