@@ -15,26 +15,12 @@
 
 namespace {
 
-RunData *hourRun()
-{
-    static RunData *data = []() -> RunData * {
-        RunData *run = Jol::instance()->run()->mainData();
-        const bool finished = BenchApp::openHourRun();
-        QCoreApplication::processEvents();
-        return finished ? run : nullptr;
-    }();
-    return data;
-}
-
 using BenchApp::msOf;
 
 void BM_Tune(benchmark::State &state, double from, double to)
 {
-    RunData *run = hourRun();
-    if (!run) {
-        state.SkipWithError("the hour run did not open");
-        return;
-    }
+    // The hour run, opened by main before the benchmarks.
+    RunData *run = Jol::instance()->run()->mainData();
     CppUiLogic *ui = CppUiLogic::instance();
     ui->setSelectionFromAxis(from);
     ui->setSelectionToAxis(to);
@@ -63,5 +49,5 @@ BENCHMARK_CAPTURE(BM_Tune, ten_minutes, 0.5, 0.5 + 1.0 / 6.0)
 
 int main(int argc, char **argv)
 {
-    return BenchApp::run(argc, argv, [] { return hourRun() != nullptr; });
+    return BenchApp::run(argc, argv, [] { return BenchApp::openHourRun(); });
 }
