@@ -98,6 +98,8 @@ TestCase {
     }
 
     function cleanup() {
+        // A test that failed while it held the pool lets it go.
+        TestSupport.releasePool()
         // Back to the view's own rule: no run open, no figures.
         figuresForced.forEach(function (p) {
             p.hasFigures = Qt.binding(function () { return Jol.run.mainData.isOpen })
