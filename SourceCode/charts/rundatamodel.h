@@ -111,6 +111,8 @@ public:
     // Selection statistics over CppUiLogic's selectionFromAxis..selectionToAxis, and the
     // distributions. The int arguments are hide-zero flags of the distribution objects: 1 sets,
     // 0 clears, any other value (2, the default) keeps the flag.
+    // The three figure groups are computed before they return: for jol-inspect and the tests;
+    // the application asks for them through startRangeStatistics.
     Q_INVOKABLE void updateSuspensionsInfo();
     Q_INVOKABLE void updateBrakesUsage();
     Q_INVOKABLE void updateIMUAverages();

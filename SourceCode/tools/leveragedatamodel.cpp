@@ -349,9 +349,11 @@ void LeverageDataModel::applyToRun(RunData *runData)
     RunDataModel *model = runData->model();
     model->updateSusp2VelocityMax();
     if (runData->isOpen() && m_interpolated) {
-        model->updateSuspensionsInfo();
+        // Tasks of the run, taken over on this thread when they return: the whole-run
+        // distributions before the selection's figures, which a later request would make stale.
         model->updatePositionDistribution(2, 2, 2, 2, 2, 2, 2);
-        model->updatePositionDistributionRange(2, 2, 2, 2, 2, 2);
+        model->startRangeStatistics();
+        Q_EMIT figuresAskedFor(model);
     }
 }
 

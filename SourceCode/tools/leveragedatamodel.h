@@ -106,6 +106,9 @@ Q_SIGNALS:
     void interpolatedChanged();
     void isSetChanged();
     void plotAndInterpolateChart();
+    // A fit reached a run and asked for its model's figures, as tasks of the run: the views
+    // render them once they are in.
+    void figuresAskedFor(QObject *model);
 
 private:
     // The fit and the start of the run's task; false when the fit was refused (why in

@@ -27,6 +27,8 @@
 #include "statistics/speeddistribution.h"
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
+#include "tools/leverage.h"
+#include "tools/leveragedatamodel.h"
 #include "support/appfixture.h"
 #include "support/busypool.h"
 #include "support/mainrun.h"
@@ -918,6 +920,57 @@ private Q_SLOTS:
         QCOMPARE(QVariantList({model()->susp2VelocityMax(), model()->susp1CompressionAvg(),
                                model()->positionDistMinMax()}),
                  expected);
+    }
+
+    // A leverage fit that reaches the open run asks for the run's figures as tasks of the run:
+    // when it has asked, none of the selection's figures was computed on this thread; they
+    // arrive, announced once, as the blocking operations give them over the new wheel series.
+    void leverageFitFiguresAreTasks()
+    {
+        QVERIFY(open("mtb"));
+        ui()->setSuspTravelType(SuspensionTravel_NS::Wheel);
+        TestRun::select(0.1, 0.6);
+        refreshEach(model());
+        model()->updatePositionDistributionNow();
+        // The shock's selection figures, which follow its wheel series.
+        const auto selectionFigures = [this] {
+            const RunDataModel *m = model();
+            return QVector<double>{m->susp2CompressionAvg(), m->susp2CompressionMax(), m->susp2ReboundAvg(),
+                                   m->susp2ReboundMax(), m->susp2CompressionAccAvg(), m->susp2ReboundAccMax()};
+        };
+        const QVector<double> before = selectionFigures();
+        LeverageDataModel *t = Jol::instance()->run()->leverage()->currentModel();
+        t->assignToRun(0);
+        t->assignToSusp(1);
+        t->clearTable();
+        t->setData(t->index(1), 1000.0, 0);
+        t->setData(t->index(1), 3000.0, 1);
+        t->setIsSet(true);
+        t->setInterpolated(true);
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        QObject *askedFor = nullptr;
+        QVector<double> whenAsked;
+        const QMetaObject::Connection c =
+            connect(t, &LeverageDataModel::figuresAskedFor, this, [&](QObject *m) {
+                askedFor = m;
+                whenAsked = selectionFigures();
+            });
+        QVERIFY(t->invokeUpdateInterpolation());
+        QTRY_COMPARE(finished.count(), 1);
+        disconnect(c);
+        QCOMPARE(askedFor, static_cast<QObject *>(model()));
+        QCOMPARE(whenAsked, before);
+        QVERIFY(settle());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QVERIFY(selectionFigures() != before);
+        const Figures taken = figuresOf(model());
+        refreshEach(model());
+        model()->updatePositionDistributionNow();
+        QCOMPARE(differenceOf(taken, figuresOf(model())), QString());
+        t->setIsSet(false);
+        t->setInterpolated(false);
+        t->clearTable();
     }
 
     // Both runs' selection statistics at once: the figures of the four single calls on each

@@ -1,4 +1,5 @@
 #include "support/appfixture.h"
+#include "support/busypool.h"
 #include "core/chartsvisibmgr.h"
 #include "charts/colorpalette.h"
 #include "core/cppuilogic.h"
@@ -280,6 +281,17 @@ QStringList TestSupport::heldIncrements(QObject *run) const
     for (int axis = 0; axis < 6; ++axis)
         digest(sums->heldImuIncrements(axis));
     return out;
+}
+
+void TestSupport::holdPool()
+{
+    if (!m_heldPool)
+        m_heldPool = std::make_unique<BusyPool>();
+}
+
+void TestSupport::releasePool()
+{
+    m_heldPool.reset();
 }
 
 bool TestSupport::grabWindow(QObject *window, const QString &path) const

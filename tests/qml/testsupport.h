@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRectF>
 
+class BusyPool;
 class ScriptedPrompts;
 #include <QStringList>
 #include <QUrl>
@@ -157,6 +158,11 @@ public:
     // Whether the live-data poll runs.
     Q_INVOKABLE bool livePolling() const;
 
+    // Holds every thread of the global pool until releasePool(): work started meanwhile stays
+    // queued, so what the GUI thread still shows was not computed by it.
+    Q_INVOKABLE void holdPool();
+    Q_INVOKABLE void releasePool();
+
     // Installs the test's prompts: questions answered as answerQuestions() says, messages
     // recorded and shown by the main window as in the program.
     void attachPrompts();
@@ -164,4 +170,5 @@ public:
 private:
     std::unique_ptr<UnitSim::Simulator> m_unit;
     ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<BusyPool> m_heldPool;
 };

@@ -215,6 +215,15 @@ TestCase {
 
     function test_06_interpolateFitsAndApplies() {
         configureSpy.clear()
+        // The fit reaches the run after the pop-up's configuration rendered; the run's figures
+        // it asks for are tasks: the views render "leverage" again once they are in.
+        var model = Jol.run.mainData.model
+        var rendersWhenIn = -1
+        var onFiguresIn = function () {
+            if (!SelecMgr._mainPending)
+                rendersWhenIn = configureSpy.count
+        }
+        SelecMgr._mainPendingChanged.connect(onFiguresIn)
         mouseClick(item("leverageInterpolateButton"))
         compare(table().isSet, true)
         compare(table().interpolated, true)
@@ -225,6 +234,15 @@ TestCase {
         verify(leverageButton().checked)
         tryVerify(function () { return configureSpy.count > 0 })
         compare(configureSpy.signalArguments[0][0], "leverage")
+        tryVerify(function () { return rendersWhenIn >= 0 && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        SelecMgr._mainPendingChanged.disconnect(onFiguresIn)
+        verify(configureSpy.count > rendersWhenIn)
+        compare(configureSpy.signalArguments[configureSpy.count - 1][0], "leverage")
+        // The figures the blocking operations give.
+        var names = ["susp2CompressionAvg", "susp2ReboundMax", "susp2CompressionAccAvg", "susp2ReboundAccMax"]
+        var taken = names.map(function (p) { return model[p] })
+        model.updateSuspensionsInfo()
+        compare(names.map(function (p) { return model[p] }), taken)
         shot("leverage-popup-interpolated")
     }
 

@@ -300,6 +300,35 @@ TestCase {
         compare(repaints(), 3)
     }
 
+    // A configuration's range statistics (a travel change) are tasks too: the configuration
+    // renders at once and again, under its name, once they are in; they owe no selection cycle.
+    // A selection asked meanwhile replaces the request and still gets its own cycle.
+    function test_configurationFiguresRenderItAgain_data() {
+        return [
+            { tag: "configuration alone", select: false,
+              expected: ["configure:suspension", "repaint", "configure:suspension", "repaint"] },
+            { tag: "selection asked meanwhile", select: true,
+              expected: ["configure:suspension", "repaint", "apply", "configure:", "repaint",
+                         "configure:suspension", "repaint"] }
+        ]
+    }
+    function test_configurationFiguresRenderItAgain(data) {
+        JolSM.configurationName = "suspension"
+        JolSM.startConfiguration()
+        SelecMgr.updateConfigurationFigures()
+        JolSM.endConfiguration()
+        compare(JolSM.activeState, "idle")
+        verify(SelecMgr._figuresPending)
+        if (data.select)
+            request(0.25, 0.75)
+        settle()
+        var cycles = log.filter(function (e) { return e.indexOf("main.") !== 0 && e.indexOf("comp.") !== 0 })
+        compare(cycles, data.expected)
+        // Taken over before the configuration rendered again.
+        var figures = log.indexOf(log.filter(function (e) { return e.indexOf("main.updateSuspensionsInfo@idle") === 0 })[0])
+        verify(figures >= 0 && figures < log.lastIndexOf("configure:suspension"))
+    }
+
     // A view shown while the figures are pending gets the selection's repaint when they are in.
     function test_viewShownWhileFiguresArePendingRepaintsWithThem() {
         var before = JolSM.posDistView.updateCount

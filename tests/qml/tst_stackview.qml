@@ -98,6 +98,8 @@ TestCase {
     }
 
     function cleanup() {
+        // A test that failed while it held the pool lets it go.
+        TestSupport.releasePool()
         // Back to the view's own rule: no run open, no figures.
         figuresForced.forEach(function (p) {
             p.hasFigures = Qt.binding(function () { return Jol.run.mainData.isOpen })
@@ -970,6 +972,61 @@ TestCase {
         tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
         setFlags(defaultFlags)
+    }
+
+    // A travel change's figures are tasks of the runs: with every pool thread held, the charts
+    // render at once over the figures as they were (nothing computed on this thread), and once
+    // the pool frees they render again, under the last name, with the figures the blocking
+    // operations give. Of changes made before the first's figures are in, only the last
+    // request is announced.
+    function test_f_travelFiguresAreTasks_data() {
+        return [
+            { tag: "travel type", changes: [["suspTravelType", SuspTravelType.Wheel]], name: "suspension",
+              moved: true },
+            { tag: "type then unit before the figures",
+              changes: [["suspTravelType", SuspTravelType.Wheel], ["suspTravelUnit", SuspTravelUnit.Millim]],
+              name: "travel", moved: true },
+            { tag: "there and back before the figures",
+              changes: [["suspTravelType", SuspTravelType.Wheel], ["suspTravelType", SuspTravelType.Suspension]],
+              name: "suspension", moved: false }
+        ]
+    }
+    function test_f_travelFiguresAreTasks(data) {
+        openRun("v3-mtb")
+        var model = Jol.run.mainData.model
+        SelecMgr.selectionFrom = 0.2
+        SelecMgr.selectionTo = 0.7
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        // The shock's figures: its wheel series differ from the sensor's.
+        var names = ["susp2CompressionAvg", "susp2CompressionMax", "susp2ReboundAvg", "susp2ReboundMax",
+                     "susp2CompressionAccAvg", "susp2ReboundAccMax"]
+        var figures = function () { return names.map(function (p) { return model[p] }) }
+        var before = figures()
+        var announced = 0
+        var onFinished = function () { ++announced }
+        model.rangeStatisticsFinished.connect(onFinished)
+        configureSpy.clear()
+        selectionSpy.clear()
+        TestSupport.holdPool()
+        for (var i = 0; i < data.changes.length; ++i)
+            CppUiLogic[data.changes[i][0]] = data.changes[i][1]
+        compare(figures(), before)
+        verify(SelecMgr._figuresPending)
+        compare(configureSpy.count, data.changes.length)
+        TestSupport.releasePool()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        model.rangeStatisticsFinished.disconnect(onFinished)
+        compare(announced, 1)
+        compare(configureSpy.count, data.changes.length + 1)
+        compare(configureSpy.signalArguments[configureSpy.count - 1][0], data.name)
+        compare(selectionSpy.count, 0)
+        var taken = figures()
+        compare(taken.join() !== before.join(), data.moved)
+        model.updateSuspensionsInfo()
+        model.updateBrakesUsage()
+        model.updateIMUAverages()
+        compare(figures(), taken)
     }
 
     // As a new user tries it: drag a window on a chart, step it with "<" and ">", set and

@@ -3,6 +3,7 @@
 
 #include "app/dialogprompts.h"
 #include "app/jol.h"
+#include "support/busypool.h"
 #include "support/scriptedprompts.h"
 #include "device/connectionmanager.h"
 #include "device/device.h"

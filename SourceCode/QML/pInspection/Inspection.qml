@@ -79,23 +79,19 @@ Rectangle {
     })
 
     // Renders every chart afresh with the given configuration name, after the models have
-    // recomputed their statistics over the current selection.
+    // recomputed their statistics over the current selection. The figures are tasks of each
+    // run: the charts render at once and again, under the same name, once they are in.
     function globalUpdateCharts(configurationName) {
         if (!jolMainRun.isOpen)
             return
         JolSM.configurationName = configurationName
         JolSM.startConfiguration()
-        jolModel.updateSuspensionsInfo()
+        // The whole-run distributions first: a later request would make the selection's
+        // figures, asked meanwhile, be asked again.
         jolModel.updatePositionDistribution()
-        jolModel.updatePositionDistributionRange()
-        jolModel.updateBrakesUsage()
-        if (jolComparRun.isOpen) {
-            jolModel2.updateSuspensionsInfo()
+        if (jolComparRun.isOpen)
             jolModel2.updatePositionDistribution()
-            jolModel2.updatePositionDistributionRange()
-            jolModel2.updateIMUAverages()
-            jolModel2.updateBrakesUsage()
-        }
+        SelecMgr.updateConfigurationFigures()
         JolSM.endConfiguration()
     }
 

@@ -57,9 +57,14 @@ QtObject {
     // last, so the last selection always completes and repaints.
     // The distributions a configuration asks for (hide zeros, accuracy) are tasks of each run
     // too: the figures wait for them, and the configuration that asked runs again once they are
-    // in, so that its charts show them.
+    // in, so that its charts show them. So do the range statistics of a configuration (a
+    // travel change): they are asked like a selection's but owe no selection cycle.
     property bool _mainPending: false
     property bool _compPending: false
+    // A selection's request is out (possibly carried by a later request that replaced it).
+    property bool _selectionAsked: false
+    // A configuration's range statistics are out: a configuration rendering meanwhile is owed.
+    property bool _configurationFiguresPending: false
     readonly property bool _distributionsPending: (jolModel ? jolModel.distributionsPending : false)
                                                   || (jolModel2 ? jolModel2.distributionsPending : false)
     readonly property bool _figuresPending: _mainPending || _compPending || _distributionsPending
@@ -75,8 +80,7 @@ QtObject {
         target: selecMgr.jolModel
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._mainPending = false
-            selecMgr._selectionOwed = true
-            selecMgr._figuresIn()
+            selecMgr._requestEnded()
         }
         function onDistributionsPendingChanged() { selecMgr._figuresIn() }
     }
@@ -84,8 +88,7 @@ QtObject {
         target: selecMgr.jolModel2
         function onRangeStatisticsFinished(takenOver) {
             selecMgr._compPending = false
-            selecMgr._selectionOwed = true
-            selecMgr._figuresIn()
+            selecMgr._requestEnded()
         }
         function onDistributionsPendingChanged() { selecMgr._figuresIn() }
     }
@@ -98,7 +101,7 @@ QtObject {
                 selecMgr._configurationName = machine.configurationName
             } else if (machine.activeState === "rendering" && selecMgr._configuring) {
                 selecMgr._configuring = false
-                if (selecMgr._distributionsPendingNow()) {
+                if (selecMgr._distributionsPendingNow() || selecMgr._configurationFiguresPending) {
                     selecMgr._configurationOwed = true
                     selecMgr._owedConfiguration = selecMgr._configurationName
                 }
@@ -128,8 +131,26 @@ QtObject {
         // figures are in.
         _program.cppUiLogic.selectionFromAxis = _askedFromAxis
         _program.cppUiLogic.selectionToAxis = _askedToAxis
-        // Both runs' statistics at once, the main run's figures first; the comparison run's own
-        // pending request is replaced by this one, which the main run's model announces.
+        _selectionAsked = true
+        _askBothRuns()
+    }
+
+    function updateComparisonRun() {
+        _selectionAsked = true
+        _compPending = true
+        jolModel2.startRangeStatistics(null)
+    }
+
+    // The range statistics of both runs over the range the models read, for a configuration
+    // (travel type or unit) that is rendering: it renders again once they are in.
+    function updateConfigurationFigures() {
+        _configurationFiguresPending = true
+        _askBothRuns()
+    }
+
+    // Both runs' statistics at once, the main run's figures first; the comparison run's own
+    // pending request is replaced by this one, which the main run's model announces.
+    function _askBothRuns() {
         var both = _program.jol.run.comparData.isOpen
         _mainPending = true
         if (both)
@@ -137,9 +158,29 @@ QtObject {
         jolModel.startRangeStatistics(both ? jolModel2 : null)
     }
 
-    function updateComparisonRun() {
-        _compPending = true
-        jolModel2.startRangeStatistics(null)
+    // A run's figures asked for elsewhere (a leverage fit) for a configuration that is
+    // rendering: it renders again once they are in.
+    function awaitFigures(model) {
+        if (model === jolModel)
+            _mainPending = true
+        else if (model === jolModel2)
+            _compPending = true
+        else
+            return
+        _configurationFiguresPending = true
+    }
+
+    // A model announced its last request: the selection cycle is owed when a selection asked
+    // for figures since the last cycle; the configuration's figures are in once no run's are
+    // pending.
+    function _requestEnded() {
+        if (!_mainPending && !_compPending)
+            _configurationFiguresPending = false
+        if (_selectionAsked) {
+            _selectionAsked = false
+            _selectionOwed = true
+        }
+        _figuresIn()
     }
 
     // The whole run, shown at once: after a load the configuration cycles that follow draw the

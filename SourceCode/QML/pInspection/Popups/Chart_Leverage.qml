@@ -43,6 +43,14 @@ Item {
             root.redraw(false)
             JolSM.endConfiguration()
         }
+        // The fit reached a run after the configuration above rendered: the views render
+        // again once the run's figures it asked for are in.
+        function onFiguresAskedFor(model) {
+            JolSM.configurationName = "leverage"
+            JolSM.startConfiguration()
+            SelecMgr.awaitFigures(model)
+            JolSM.endConfiguration()
+        }
         function onPlottedChanged() { root.redraw(false) }
         function onInterpolatedChanged() { root.redraw(false) }
     }
