@@ -393,8 +393,13 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     // On the GUI thread: each run's results only while its request and its load are the last.
     const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own, epochOf, writes,
                            otherWrites, generation, otherGeneration, task](const std::vector<Functions::TakeOver> &steps) {
-        if (serial != m_rangeSerial)
-            return; // a newer request follows
+        if (serial != m_rangeSerial) {
+            // A newer request of this run follows. One made for this run alone (a leverage fit)
+            // does not bring the other run's figures this request still owes: asked again alone.
+            if (other && otherSerial == other->m_rangeSerial && otherEpoch == epochOf(other))
+                other->rangeStatistics(nullptr, true);
+            return;
+        }
         const bool current = epoch == epochOf(this);
         // The selection, the travel type, a single operation or a rewrite of the series (a zero
         // set just before the request) changed the figures' inputs while the task ran: its

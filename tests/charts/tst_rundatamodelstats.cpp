@@ -1033,6 +1033,37 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(changes.order.begin(), changes.order.end()));
     }
 
+    // A request for the main run alone (a leverage fit) made while a request for both runs is
+    // under way: the comparison run's figures of the selection still arrive.
+    void mainRunAloneAfterBothRunsKeepsTheComparisonFigures()
+    {
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunDataModel *second = comparisonModel();
+        TestRun::select(0.2, 0.7);
+        refreshEach(model());
+        refreshEach(second);
+        const Figures mainExpected = figuresOf(model());
+        const Figures secondExpected = figuresOf(second);
+        TestRun::select(0.5, 0.9);
+        refreshEach(model());
+        refreshEach(second);
+        QVERIFY(!differenceOf(secondExpected, figuresOf(second)).isEmpty());
+
+        TestRun::select(0.2, 0.7);
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        QSignalSpy secondFinished(second, &RunDataModel::rangeStatisticsFinished);
+        {
+            BusyPool busy;
+            model()->startRangeStatistics(second);
+            model()->startRangeStatistics();
+            QVERIFY(lastRequestTakenOver(busy, finished));
+        }
+        QTRY_VERIFY(secondFinished.count() > 0);
+        QCOMPARE(differenceOf(mainExpected, figuresOf(model())), QString());
+        QCOMPARE(differenceOf(secondExpected, figuresOf(second)), QString());
+    }
+
     // The task form returns at once while every pool thread is held; of two requests made
     // meanwhile only the second's figures are taken over, each figure changing once.
     void rangeTaskWithABusyPoolTakesTheLastSelection()
