@@ -419,7 +419,8 @@ private Q_SLOTS:
         QTRY_VERIFY(susp->wheelMm[1] != ratioWheel);
         // The velocity maximum follows the wheel velocity the table gives.
         QCOMPARE(model->susp2VelocityMax(), *std::max_element(susp->wheelVelocity[1].cbegin(), susp->wheelVelocity[1].cend()));
-        QVERIFY(model->susp2CompressionMax() != -1.0);
+        // The selection's figures follow as a task of the run.
+        QTRY_VERIFY_WITH_TIMEOUT(model->susp2CompressionMax() != -1.0, 60000);
         // The distributions follow as a task of their own, their extents with them.
         QTRY_VERIFY_WITH_TIMEOUT(model->positionDistMinMax() != QPointF(-1.0, -1.0), 300000);
     }
