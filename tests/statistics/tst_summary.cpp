@@ -460,8 +460,13 @@ private Q_SLOTS:
         Summary *summary = run->summary();
         SummaryDataManager *d = summary->summaryData();
         const QMap<QString, QString> loaded = flatten(d);
+        // The name is no figure of a source: it stays.
+        const auto clear = [d, name = d->runName()] {
+            d->clearFigures();
+            d->setRunName(name);
+        };
 
-        d->clearFigures();
+        clear();
         summary->recalculateRange(0.0, 1.0);
         const QMap<QString, QString> blocking = flatten(d);
         QVERIFY2(firstDifference(blocking, loaded).isEmpty(), qPrintable("load: " + firstDifference(blocking, loaded)));
@@ -471,7 +476,7 @@ private Q_SLOTS:
             {"susp", &Summary::onSuspCalcsFinished},     {"gps", &Summary::onGpsCalcsFinished},
             {"speed", &Summary::onSpeedCalcsFinished},   {"acc", &Summary::onAccCalcsFinished},
             {"brakes", &Summary::onBrakesCalcsFinished}, {"pressure", &Summary::onPressureCalcsFinished}};
-        d->clearFigures();
+        clear();
         const QMap<QString, QString> cleared = flatten(d);
         for (const auto &[name, slot] : slots) {
             const QMap<QString, QString> before = flatten(d);
