@@ -472,13 +472,13 @@ private Q_SLOTS:
         QVERIFY2(firstDifference(blocking, loaded).isEmpty(), qPrintable("load: " + firstDifference(blocking, loaded)));
 
         using Slot = void (Summary::*)();
-        const std::vector<std::pair<const char *, Slot>> slots = {
+        const std::vector<std::pair<const char *, Slot>> finishes = {
             {"susp", &Summary::onSuspCalcsFinished},     {"gps", &Summary::onGpsCalcsFinished},
             {"speed", &Summary::onSpeedCalcsFinished},   {"acc", &Summary::onAccCalcsFinished},
             {"brakes", &Summary::onBrakesCalcsFinished}, {"pressure", &Summary::onPressureCalcsFinished}};
         clear();
         const QMap<QString, QString> cleared = flatten(d);
-        for (const auto &[name, slot] : slots) {
+        for (const auto &[name, slot] : finishes) {
             const QMap<QString, QString> before = flatten(d);
             (summary->*slot)();
             QVERIFY2(firstDifference(before, flatten(d)).isEmpty(), qPrintable(QString(name) + " changed at once"));
