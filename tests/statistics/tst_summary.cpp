@@ -203,6 +203,21 @@ class TestSummary : public QObject
         QCoreApplication::processEvents();
     }
 
+    // Generated runs of several kinds and odd lengths, the timing device and a run with
+    // pressure and external IMUs among them.
+    static void runKinds()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("bike") << "v3-mtb" << 7001;
+        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
+        QTest::newRow("quad") << "v3-quad" << 5003;
+        QTest::newRow("car") << "v3-car" << 5001;
+        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
+        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
+        QTest::newRow("timing device") << "chr-v11" << 3001;
+    }
+
     static void select(double from, double to)
     {
         CppUiLogic::instance()->setSelectionFromAxis(from);
@@ -391,15 +406,7 @@ private Q_SLOTS:
     // show stay as they were.
     void taskMatchesTheBlockingForm_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("samples");
-        QTest::newRow("bike") << "v3-mtb" << 7001;
-        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
-        QTest::newRow("quad") << "v3-quad" << 5003;
-        QTest::newRow("car") << "v3-car" << 5001;
-        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
-        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
-        QTest::newRow("timing device") << "chr-v11" << 3001;
+        runKinds();
     }
     void taskMatchesTheBlockingForm()
     {
@@ -440,14 +447,7 @@ private Q_SLOTS:
     // end of the run's calculations waits for these steps.
     void wholeRunUpdateMatchesTheBlockingForm_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("samples");
-        QTest::newRow("bike") << "v3-mtb" << 7001;
-        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
-        QTest::newRow("car") << "v3-car" << 5001;
-        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
-        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
-        QTest::newRow("timing device") << "chr-v11" << 3001;
+        runKinds();
     }
     void wholeRunUpdateMatchesTheBlockingForm()
     {
