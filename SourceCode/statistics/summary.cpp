@@ -129,12 +129,31 @@ void Summary::onCalculationsFinished()
     Q_EMIT runNameChanged();
 }
 
-void Summary::onSuspCalcsFinished() { updateSuspSummary(0.0, 1.0); }
-void Summary::onGpsCalcsFinished() { updateGpsSummary(0.0, 1.0); }
-void Summary::onSpeedCalcsFinished() { updateSpeedSummary(0.0, 1.0); }
-void Summary::onAccCalcsFinished() { updateAccSummary(0.0, 1.0); }
-void Summary::onBrakesCalcsFinished() { updateBrakesSummary(0.0, 1.0); }
-void Summary::onPressureCalcsFinished() { updatePressureSummary(0.0, 1.0); }
+void Summary::onSuspCalcsFinished() { startWholeRunUpdate(SuspSource); }
+void Summary::onGpsCalcsFinished() { startWholeRunUpdate(GpsSource); }
+void Summary::onSpeedCalcsFinished() { startWholeRunUpdate(SpeedSource); }
+void Summary::onAccCalcsFinished() { startWholeRunUpdate(AccSource); }
+void Summary::onBrakesCalcsFinished() { startWholeRunUpdate(BrakesSource); }
+void Summary::onPressureCalcsFinished() { startWholeRunUpdate(PressureSource); }
+
+void Summary::startWholeRunUpdate(Source source)
+{
+    const size_t k = size_t(source);
+    const quint64 number = ++m_updates[k];
+    const Functions::Prepared piece = prepareUpdate(source, 0.0, 1.0, false);
+    if (!piece)
+        return;
+    // A calculation of the run: the end of the run's calculations is announced only once its
+    // figures are in the record (the run name, the report and jol-inspect read them then). A
+    // newer read drops it; so does a newer update of the same source.
+    m_runData->runCalculation([this, k, number, piece]() -> RunChannels::TakeOverStep {
+        const Functions::TakeOver step = piece();
+        return [this, k, number, step] {
+            if (number == m_updates[k] && step)
+                step();
+        };
+    });
+}
 
 void Summary::onFileLoaded()
 {

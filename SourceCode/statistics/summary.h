@@ -11,7 +11,7 @@ class SummaryDataManager;
 
 // The run summary of one run: copies the range statistics of the run's channel objects into
 // its record and signals the change. Every channel that finishes puts its whole-run figures
-// in; while syncSelec is on, updateCalcs and toggleSyncSelection recompute the record over
+// in, computed as a task of the run; while syncSelec is on, updateCalcs and toggleSyncSelection recompute the record over
 // the shared selection, as a task of the run: the figures on show stay until the new ones are
 // taken over, in one step on the GUI thread. The object lives on the GUI thread.
 class Summary : public QObject
@@ -70,6 +70,9 @@ private:
     Functions::Prepared prepareAccSummary(double from, double to);
     Functions::Prepared prepareBrakesSummary(double from, double to);
     Functions::Prepared preparePressureSummary(double from, double to);
+    // A source's whole-run update as a task of the run: the GUI thread only prepares it; the
+    // figures are taken over later, in one step, unless the source was updated since.
+    void startWholeRunUpdate(Source source);
     // A source's update at once: it replaces any figures of that source still to come.
     void updateNow(Source source, double from, double to);
     void updateSuspSummary(double from, double to);

@@ -203,6 +203,21 @@ class TestSummary : public QObject
         QCoreApplication::processEvents();
     }
 
+    // Generated runs of several kinds and odd lengths, the timing device and a run with
+    // pressure and external IMUs among them.
+    static void runKinds()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("bike") << "v3-mtb" << 7001;
+        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
+        QTest::newRow("quad") << "v3-quad" << 5003;
+        QTest::newRow("car") << "v3-car" << 5001;
+        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
+        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
+        QTest::newRow("timing device") << "chr-v11" << 3001;
+    }
+
     static void select(double from, double to)
     {
         CppUiLogic::instance()->setSelectionFromAxis(from);
@@ -285,36 +300,31 @@ private Q_SLOTS:
         QCOMPARE(Summary::truncatedOrZero(value), stored);
     }
 
-    // Each channel that finishes puts its own whole-run figures in, at once; the name comes
-    // last, from the file name up to its first dot, and Run::name follows it.
+    // Each channel that finishes puts its own whole-run figures in, all of them in before the
+    // end of the run's calculations; the name comes last, from the file name up to its first
+    // dot, and Run::name follows it.
     void fillsChannelByChannel()
     {
         const QString path = write("v3-mtb", "Run.2021");
         QVERIFY(!path.isEmpty());
         RunData *run = mainRun();
         SummaryDataManager *d = run->summary()->summaryData();
-        // Queued after the summary's own connections: they run right after its slots.
+        // At the announced end every source's figures are in, the name with them.
         QStringList seen;
-        QMetaObject::Connection c1 = connect(run->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
-            [&] { seen << QString("susp %1").arg(d->totalRunTime() > 0 && d->section(0)->suspPercMax() > 0); });
-        QMetaObject::Connection c2 = connect(run->gpsData(), &GpsData::notifyFinishGPSCalculation, this, [&] {
+        QMetaObject::Connection c5 = connect(run->controller(), &RunController::allCalculationsFinished, this, [&] {
+            seen << QString("susp %1").arg(d->totalRunTime() > 0 && d->section(0)->suspPercMax() > 0);
             seen << QString("gps %1").arg(d->gpsTotalDistance() == int(run->gpsData()->getTotalDistance()) &&
-                                           d->gpsTotalDistance() > 0);
-        });
-        QMetaObject::Connection c3 = connect(run->speedData(), &SpeedData::notifyFinishSpeedCalculation, this, [&] {
+                                          d->gpsTotalDistance() > 0);
             seen << QString("speed %1").arg(d->sensorMaxSpeed() == float(run->speedData()->getMaxSpeed()[0]) &&
-                                             d->sensorMaxSpeed() > 0);
+                                            d->sensorMaxSpeed() > 0);
+            seen << QString("acc %1").arg(d->internalAccMaxTot() > 0);
+            seen << "name " + d->runName();
         });
-        QMetaObject::Connection c4 = connect(run->accelerometerData(), &AccelerometerData::notifyFinishAccCalculation,
-            this, [&] { seen << QString("acc %1").arg(d->internalAccMaxTot() > 0); });
-        QMetaObject::Connection c5 = connect(run->controller(), &RunController::allCalculationsFinished, this,
-            [&] { seen << "name " + d->runName(); });
         QSignalSpy names(Jol::instance()->run(), &Run::nameChanged);
         QSignalSpy dataChanged(run->summary(), &Summary::summaryDataChanged);
         QSignalSpy sections(d, &SummaryDataManager::suspWheelSectionChanged);
         QVERIFY(load(run, path));
-        for (const auto &c : {c1, c2, c3, c4, c5})
-            disconnect(c);
+        disconnect(c5);
         seen.sort();
         QCOMPARE(seen, (QStringList{"acc 1", "gps 1", "name Run", "speed 1", "susp 1"}));
         QCOMPARE(d->runName(), QString("Run"));
@@ -396,15 +406,7 @@ private Q_SLOTS:
     // show stay as they were.
     void taskMatchesTheBlockingForm_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("samples");
-        QTest::newRow("bike") << "v3-mtb" << 7001;
-        QTest::newRow("motocross, two speed sensors") << "pro8-mx" << 6007;
-        QTest::newRow("quad") << "v3-quad" << 5003;
-        QTest::newRow("car") << "v3-car" << 5001;
-        QTest::newRow("brake pressure") << "v3-haltrive" << 4999;
-        QTest::newRow("customer: pressure, external IMUs") << "calderun" << 6001;
-        QTest::newRow("timing device") << "chr-v11" << 3001;
+        runKinds();
     }
     void taskMatchesTheBlockingForm()
     {
@@ -438,6 +440,59 @@ private Q_SLOTS:
             QVERIFY2(firstDifference(blocking, task).isEmpty(), qPrintable(where + firstDifference(blocking, task)));
             compareRecord(d, expectedOver(run, from, to));
         }
+    }
+
+    // A channel's finish only prepares its whole-run update: the record is untouched until the
+    // task's step is in, and then holds, bit for bit, what the blocking computation gives. The
+    // end of the run's calculations waits for these steps.
+    void wholeRunUpdateMatchesTheBlockingForm_data()
+    {
+        runKinds();
+    }
+    void wholeRunUpdateMatchesTheBlockingForm()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, samples);
+        const QString path = write(kind, "finish " + kind, samples);
+        QVERIFY(!path.isEmpty());
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const QMap<QString, QString> loaded = flatten(d);
+        // The name is no figure of a source: it stays.
+        const auto clear = [d, name = d->runName()] {
+            d->clearFigures();
+            d->setRunName(name);
+        };
+
+        clear();
+        summary->recalculateRange(0.0, 1.0);
+        const QMap<QString, QString> blocking = flatten(d);
+        QVERIFY2(firstDifference(blocking, loaded).isEmpty(), qPrintable("load: " + firstDifference(blocking, loaded)));
+
+        using Slot = void (Summary::*)();
+        const std::vector<std::pair<const char *, Slot>> finishes = {
+            {"susp", &Summary::onSuspCalcsFinished},     {"gps", &Summary::onGpsCalcsFinished},
+            {"speed", &Summary::onSpeedCalcsFinished},   {"acc", &Summary::onAccCalcsFinished},
+            {"brakes", &Summary::onBrakesCalcsFinished}, {"pressure", &Summary::onPressureCalcsFinished}};
+        clear();
+        const QMap<QString, QString> cleared = flatten(d);
+        for (const auto &[name, slot] : finishes) {
+            const QMap<QString, QString> before = flatten(d);
+            (summary->*slot)();
+            QVERIFY2(firstDifference(before, flatten(d)).isEmpty(), qPrintable(QString(name) + " changed at once"));
+            settle(run);
+            // Each member is either still cleared or already the blocking figure.
+            const QMap<QString, QString> now = flatten(d);
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                QVERIFY2(it.value() == cleared.value(it.key()) || it.value() == blocking.value(it.key()),
+                         qPrintable(QString(name) + ": " + it.key() + " = " + it.value()));
+            }
+        }
+        const QMap<QString, QString> task = flatten(d);
+        QVERIFY2(firstDifference(blocking, task).isEmpty(), qPrintable(firstDifference(blocking, task)));
+        compareRecord(d, expectedOver(run, 0.0, 1.0));
     }
 
     // Of two requests in a row only the last is taken over, whichever task returns first.
@@ -496,6 +551,7 @@ private Q_SLOTS:
             run->brakesData()->setFBrakeFromRelativeX(0.5);
             QTRY_COMPARE(converted.count(), 1);
         }
+        settle(run);
         const double afterZeroFront = d->section(0)->brakeTotalTime();
         const double afterZeroRear = d->section(1)->brakeTotalTime();
         const Expected whole = expectedOver(run, 0.0, 1.0);
@@ -566,6 +622,8 @@ private Q_SLOTS:
         s->travelMm[1] = s->wheelMm[1] = {0.0, 1.0};
         QSignalSpy sections(run.summary()->summaryData(), &SummaryDataManager::suspWheelSectionChanged);
         run.summary()->onSuspCalcsFinished();
+        QCOMPARE(sections.count(), 0);
+        settle(&run);
         QCOMPARE(sections.count(), 1);
         QCOMPARE(run.summary()->summaryData()->section(0)->suspTotalStrokeMm(), 12.345);
         QCOMPARE(run.summary()->summaryData()->section(0)->wheelTotalStrokeMm(), 2.469);
