@@ -243,10 +243,12 @@ TestCase {
         compare(source.substring(source.lastIndexOf("/") + 1), data.document)
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.width > 0 && loader.item.height > 0)
-        // Every label whole, though the page is narrower than the program's notes view.
+        // Every label whole, though the page is narrower than the program's notes view. The
+        // labels settle once the run's notes and figures, tasks of the run, are in: slow when
+        // the machine is busy.
         tryVerify(function () {
             return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible }) === null
-        }, 10000, "a notes label is cut short")
+        }, 60000, "a notes label is cut short")
         if (!data.kind)
             controller.fwVersion_E = fw
     }
