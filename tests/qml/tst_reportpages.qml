@@ -243,9 +243,8 @@ TestCase {
         compare(source.substring(source.lastIndexOf("/") + 1), data.document)
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.width > 0 && loader.item.height > 0)
-        // Every label whole, though the page is narrower than the program's notes view. The
-        // labels settle once the run's notes and figures, tasks of the run, are in: slow when
-        // the machine is busy.
+        // Every label whole, though the page is narrower than the program's notes view. The page
+        // settles its labels after the run's read: on a busy machine that took over 10 s.
         tryVerify(function () {
             return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible }) === null
         }, 60000, "a notes label is cut short")
