@@ -973,6 +973,29 @@ private Q_SLOTS:
         t->clearTable();
     }
 
+private:
+    // Both runs' figures over 0.2..0.7 by the blocking calls, then each run's figures moved to
+    // 0.5..0.9, so that every figure has to be made again; the comparison run's of 0.5..0.9.
+    struct BothRunsFigures
+    {
+        Figures main, second, secondElsewhere;
+    };
+    BothRunsFigures figuresOverTwoSelections(RunDataModel *second)
+    {
+        BothRunsFigures f;
+        TestRun::select(0.2, 0.7);
+        refreshEach(model());
+        refreshEach(second);
+        f.main = figuresOf(model());
+        f.second = figuresOf(second);
+        TestRun::select(0.5, 0.9);
+        refreshEach(model());
+        refreshEach(second);
+        f.secondElsewhere = figuresOf(second);
+        return f;
+    }
+
+private slots:
     // Both runs' selection statistics at once: the figures of the four single calls on each
     // model, bit for bit, and every figure of the main run signalled before the comparison
     // run's, as when the selection manager called them one model after the other.
@@ -1001,16 +1024,10 @@ private Q_SLOTS:
         ui()->setSuspTravelType(wheel ? SuspensionTravel_NS::Wheel : SuspensionTravel_NS::Suspension);
         setExternalFlags(external);
 
-        TestRun::select(0.2, 0.7);
-        refreshEach(model());
-        refreshEach(second);
-        const Figures mainExpected = figuresOf(model());
-        const Figures secondExpected = figuresOf(second);
-        // Another selection first, so that every figure has to be made again.
-        TestRun::select(0.5, 0.9);
-        refreshEach(model());
-        refreshEach(second);
-        const Figures secondElsewhere = figuresOf(second);
+        const BothRunsFigures f = figuresOverTwoSelections(second);
+        const Figures &mainExpected = f.main;
+        const Figures &secondExpected = f.second;
+        const Figures &secondElsewhere = f.secondElsewhere;
         QVERIFY(!differenceOf(mainExpected, figuresOf(model())).isEmpty());
 
         TestRun::select(0.2, 0.7);
@@ -1040,15 +1057,10 @@ private Q_SLOTS:
         QVERIFY(open("mtb"));
         QVERIFY(openComparison("mtb-other"));
         RunDataModel *second = comparisonModel();
-        TestRun::select(0.2, 0.7);
-        refreshEach(model());
-        refreshEach(second);
-        const Figures mainExpected = figuresOf(model());
-        const Figures secondExpected = figuresOf(second);
-        TestRun::select(0.5, 0.9);
-        refreshEach(model());
-        refreshEach(second);
-        QVERIFY(!differenceOf(secondExpected, figuresOf(second)).isEmpty());
+        const BothRunsFigures f = figuresOverTwoSelections(second);
+        const Figures &mainExpected = f.main;
+        const Figures &secondExpected = f.second;
+        QVERIFY(!differenceOf(secondExpected, f.secondElsewhere).isEmpty());
 
         TestRun::select(0.2, 0.7);
         QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
