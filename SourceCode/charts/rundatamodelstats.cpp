@@ -262,22 +262,6 @@ void RunDataModel::handlePressureFinished()
         Q_EMIT layoutChanged();
 }
 
-namespace {
-// Prepared pieces that read disjoint inputs, computed side by side on the calling thread and
-// the pool's free threads; their take-over steps in the order of the pieces.
-std::vector<Functions::TakeOver> computeSideBySide(const QVector<Functions::Prepared> &pieces)
-{
-    std::vector<Functions::TakeOver> steps(size_t(pieces.size()));
-    Functions::Jobs jobs;
-    for (int k = 0; k < pieces.size(); ++k) {
-        if (pieces.at(k))
-            jobs.emplace_back([&pieces, &steps, k] { steps[size_t(k)] = pieces.at(k)(); });
-    }
-    Functions::runJobs(jobs);
-    return steps;
-}
-} // namespace
-
 void RunDataModel::startWholeRun(WholeRun kind, const QVector<Functions::Prepared> &pieces,
                                  const std::function<void()> &then)
 {
@@ -285,7 +269,7 @@ void RunDataModel::startWholeRun(WholeRun kind, const QVector<Functions::Prepare
     // The run drops the step of a replaced load; a newer request of the same figures drops an
     // older one's, whichever returns first.
     m_runData->runCalculation([this, kind, serial, pieces, then]() -> Functions::TakeOver {
-        const std::vector<Functions::TakeOver> steps = computeSideBySide(pieces);
+        const std::vector<Functions::TakeOver> steps = Functions::computeSideBySide(pieces);
         return [this, kind, serial, steps, then] {
             if (serial != m_wholeRunSerial[size_t(kind)])
                 return;
@@ -429,7 +413,7 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     };
     // The pieces side by side, each into its own step; the figures are taken over once every
     // piece is done, in the order of the four single calls, first run first.
-    const auto compute = [pieces] { return computeSideBySide(*pieces); };
+    const auto compute = [pieces] { return Functions::computeSideBySide(*pieces); };
     if (!task || !m_runData) {
         takeOver(compute());
         return;
@@ -922,7 +906,7 @@ void RunDataModel::requestDistributions(Distributions kind)
     if (m_distributionRequestsOut++ == 0)
         Q_EMIT distributionsPendingChanged();
     m_runData->runCalculation([this, kind, k, serial, in, pieces, handlers, generation, end]() -> Functions::TakeOver {
-        const std::vector<Functions::TakeOver> steps = computeSideBySide(pieces);
+        const std::vector<Functions::TakeOver> steps = Functions::computeSideBySide(pieces);
         return [this, kind, k, serial, in, steps, handlers, generation, end] {
             if (serial == m_distributionSerial[k]) {
                 const bool stale = generation != seriesGeneration() ||

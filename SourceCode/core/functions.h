@@ -105,5 +105,22 @@ using TakeOver = std::function<void()>;
 using Prepared = std::function<TakeOver()>;
 // Runs a prepared computation and its take-over at once, on the calling (GUI) thread.
 void runNow(const Prepared &prepared);
+// Prepared computations that read disjoint inputs (a std::vector or a QVector of them),
+// computed side by side on the calling thread and the pool's free threads; their take-over
+// steps in the order of the pieces.
+template <typename Pieces>
+std::vector<TakeOver> computeSideBySide(const Pieces &pieces)
+{
+    std::vector<TakeOver> steps(static_cast<size_t>(pieces.size()));
+    Jobs jobs;
+    size_t k = 0;
+    for (const Prepared &piece : pieces) {
+        if (piece)
+            jobs.emplace_back([&piece, &steps, k] { steps[k] = piece(); });
+        ++k;
+    }
+    runJobs(jobs);
+    return steps;
+}
 
 } // namespace Functions

@@ -44,24 +44,16 @@ void meanAndMax(const SeriesVector &values, double from, double to, double *mean
     *max = highest;
 }
 
-// Prepared pieces that read disjoint inputs, computed side by side; their steps in the order
-// given.
-std::vector<Functions::TakeOver> computeAll(const std::vector<Functions::Prepared> &pieces)
-{
-    std::vector<Functions::TakeOver> steps(pieces.size());
-    Functions::Jobs jobs;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        if (pieces[k])
-            jobs.emplace_back([&pieces, &steps, k] { steps[k] = pieces[k](); });
-    }
-    Functions::runJobs(jobs);
-    return steps;
-}
-
 void runStep(const Functions::TakeOver &step)
 {
     if (step)
         step();
+}
+
+// A channel's prepared piece computed, when there is one.
+Functions::TakeOver computed(const Functions::Prepared &piece)
+{
+    return piece ? piece() : Functions::TakeOver();
 }
 
 // Highest minus lowest time over a relative range; 0 for fewer than two samples.
@@ -205,7 +197,7 @@ void Summary::startRecalculation(double from, double to)
     // Counted with the run's tasks, so that a new read waits for it; it reads only the shared
     // copies its pieces hold.
     m_runData->runCopyReadingTask([this, epoch, numbers, pieces] {
-        const std::vector<Functions::TakeOver> steps = computeAll(pieces);
+        const std::vector<Functions::TakeOver> steps = Functions::computeSideBySide(pieces);
         QMetaObject::invokeMethod(
             this,
             [this, epoch, numbers, steps] {
@@ -256,7 +248,6 @@ void Summary::updateAccSummary(double from, double to) { updateNow(AccSource, fr
 void Summary::updateBrakesSummary(double from, double to) { updateNow(BrakesSource, from, to); }
 void Summary::updatePressureSummary(double from, double to) { updateNow(PressureSource, from, to); }
 
-
 Functions::Prepared Summary::prepareSuspSummary(double from, double to)
 {
     SuspensionData *s = m_runData->suspensionData();
@@ -267,7 +258,7 @@ Functions::Prepared Summary::prepareSuspSummary(double from, double to)
                                                      s->prepareVelocityStats(from, to, 2)};
     return [this, s, time, from, to, pieces]() -> Functions::TakeOver {
         const double duration = durationOf(time, from, to);
-        const std::vector<Functions::TakeOver> steps = computeAll(pieces);
+        const std::vector<Functions::TakeOver> steps = Functions::computeSideBySide(pieces);
         return [this, s, duration, steps] {
             m_summaryData->setTotalRunTime(duration);
             runStep(steps[0]);
@@ -331,7 +322,7 @@ Functions::Prepared Summary::prepareGpsSummary(double from, double to, bool reca
     // Outside a recalculation the figures are those the GPS calculation left: the whole run's.
     const Functions::Prepared figures = recalculating ? gps->prepareRangeFigures(from, to) : Functions::Prepared();
     return [this, gps, figures]() -> Functions::TakeOver {
-        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        const Functions::TakeOver step = computed(figures);
         return [this, gps, step] {
             runStep(step);
             m_summaryData->setGpsTotalMovingTime(truncatedOrZero(gps->getMovingTime()));
@@ -349,7 +340,7 @@ Functions::Prepared Summary::prepareSpeedSummary(double from, double to, bool re
     // Outside a recalculation the figures are those the speed calculation left: the whole run's.
     const Functions::Prepared figures = recalculating ? speed->prepareRangeFigures(from, to) : Functions::Prepared();
     return [this, speed, figures]() -> Functions::TakeOver {
-        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        const Functions::TakeOver step = computed(figures);
         return [this, speed, step] {
             runStep(step);
             // Only the first wheel-speed sensor reaches the summary.
@@ -366,7 +357,7 @@ Functions::Prepared Summary::prepareAccSummary(double from, double to)
     AccelerometerData *acc = m_runData->accelerometerData();
     const Functions::Prepared figures = acc->prepareMinMaxAndRms(from, to);
     return [this, acc, figures]() -> Functions::TakeOver {
-        const Functions::TakeOver step = figures ? figures() : Functions::TakeOver();
+        const Functions::TakeOver step = computed(figures);
         return [this, acc, step] {
             runStep(step);
             // Seven entries: Total, AccX, AccY, AccZ, GyroX, GyroY, GyroZ.
@@ -414,7 +405,7 @@ Functions::Prepared Summary::prepareBrakesSummary(double from, double to)
     const RelativeRange range = RelativeRange::of(brakes->brakeChartTime(0).size(), from, to);
     const Functions::Prepared usage = brakes->prepareUsageInRange(int(range.start), int(range.end));
     return [this, brakes, usage]() -> Functions::TakeOver {
-        const Functions::TakeOver step = usage ? usage() : Functions::TakeOver();
+        const Functions::TakeOver step = computed(usage);
         return [this, brakes, step] {
             runStep(step);
             for (int i = 0; i < 2; ++i) {
