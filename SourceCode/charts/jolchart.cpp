@@ -5,6 +5,7 @@
 #include "charts/chartvalues.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchartitem.h"
+#include "charts/labelwidths.h"
 #include "charts/seriesimage.h"
 #include "core/cppuilogic.h"
 
@@ -303,25 +304,25 @@ int JolChart::axisLabelWidth(const JolAxis *axis)
     const double count = axis->tickCount();
     if (!(count > 0.0))
         return 0;
-    const QFontMetrics metrics(QGuiApplication::font());
+    const QFont font = QGuiApplication::font();
     const double span = axis->axisMax() - axis->axisMin();
     int widest = 0;
     for (int i = 0; i < count && i < MaxMeasuredTicks; ++i) {
         // A single tick is the axis minimum (the formula would divide by zero).
         const double value = count == 1.0 ? axis->axisMin() : axis->axisMin() + i * span / (count - 1);
-        widest = qMax(widest, metrics.horizontalAdvance(axis->tickText(value)));
+        widest = qMax(widest, LabelWidths::wholeAdvance(font, axis->tickText(value)));
     }
     return widest;
 }
 
 int JolChart::drawnLabelWidth(const JolAxis *axis) const
 {
-    const QFontMetrics metrics(QGuiApplication::font());
+    const QFont font = QGuiApplication::font();
     // The labels are drawn in their own font: the room is the wider of the two measures.
-    const QFontMetricsF drawn(m_labelFont);
     int widest = axisLabelWidth(axis);
     for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
-        widest = qMax(widest, qMax(metrics.horizontalAdvance(tick.text), int(std::ceil(drawn.horizontalAdvance(tick.text)))));
+        widest = qMax(widest, qMax(LabelWidths::wholeAdvance(font, tick.text),
+                                   int(std::ceil(LabelWidths::advance(m_labelFont, tick.text)))));
     return widest;
 }
 
@@ -331,10 +332,9 @@ double JolChart::labelRoom(const JolAxis *axis) const
     // rather than lose its first digits.
     if (m_labelShift == -1)
         return drawnLabelWidth(axis);
-    const QFontMetricsF drawn(m_labelFont);
     double ink = 0.0;
     for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
-        ink = qMax(ink, std::ceil(drawn.horizontalAdvance(tick.text)));
+        ink = qMax(ink, std::ceil(LabelWidths::advance(m_labelFont, tick.text)));
     return qMax(double(m_labelShift), ink + LabelGap);
 }
 
@@ -378,13 +378,12 @@ QVariantMap JolChart::tickLabels() const
 
 int JolChart::tickLabelRoom() const
 {
-    const QFontMetricsF drawn(m_labelFont);
     double ink = 0.0;
     const auto measure = [&](const QList<QPointer<JolAxis>> &axes) {
         for (const QPointer<JolAxis> &axis : axes)
             if (axis && axis->isVisible())
                 for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight()))
-                    ink = qMax(ink, std::ceil(drawn.horizontalAdvance(tick.text)));
+                    ink = qMax(ink, std::ceil(LabelWidths::advance(m_labelFont, tick.text)));
     };
     measure(m_leftAxes);
     measure(m_rightAxes);
@@ -408,7 +407,7 @@ QVector<JolChart::LabelBox> JolChart::labelBoxes() const
             offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
         const double room = labelRoom(axis);
         for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight())) {
-            const double w = metrics.horizontalAdvance(tick.text);
+            const double w = LabelWidths::advance(m_labelFont, tick.text);
             const double right = m_leftMargin - offset - LabelGap;
             const double centre = bottom + int(-tick.height);
             boxes.append({tick.text, QRectF(right - qMin(room, w), centre - line / 2, qMin(room, w), line), room});
@@ -424,7 +423,7 @@ QVector<JolChart::LabelBox> JolChart::labelBoxes() const
             offset += drawnLabelWidth(previous) + (axis->showLabel() ? 20 : 0);
         const double room = labelRoom(axis);
         for (const JolAxis::Tick &tick : axis->ticks(m_plotHeight, labelLineHeight())) {
-            const double w = metrics.horizontalAdvance(tick.text);
+            const double w = LabelWidths::advance(m_labelFont, tick.text);
             const double centre = bottom + int(-tick.height);
             boxes.append({tick.text, QRectF(m_leftMargin + m_plotWidth + offset + LabelGap, centre - line / 2,
                                             qMin(room, w), line), room});
@@ -433,7 +432,7 @@ QVector<JolChart::LabelBox> JolChart::labelBoxes() const
     }
     double s = 0.0;
     for (const XTick &tick : xTicks(firstScreenWidth(), &s)) {
-        const double w = metrics.horizontalAdvance(tick.text);
+        const double w = LabelWidths::advance(m_labelFont, tick.text);
         const double left = startsAtLeftEdge(tick, w) ? 0.0 : m_leftMargin + (tick.alignRight ? tick.x - w : tick.x - w / 2);
         // x labels are never cut to their row: only the item's edges cut them.
         boxes.append({tick.text, QRectF(left, bottom + 11 - line / 2, w, line), w});
@@ -452,10 +451,9 @@ QStringList JolChart::cutTickLabels() const
 {
     // A label wider than its room, or reaching past the item's edge, loses letters.
     QStringList cut;
-    const QFontMetricsF metrics(m_labelFont);
     const double width = boundingRect().width();
     for (const LabelBox &label : labelBoxes()) {
-        const double w = metrics.horizontalAdvance(label.text);
+        const double w = LabelWidths::advance(m_labelFont, label.text);
         const double left = label.box.left();
         if (w > label.room + 0.5 || left < -0.5 || left + w > width + 0.5)
             cut << label.text;
@@ -922,11 +920,10 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
         even = true;
     }
     const double perValue = m_plotWidth / span;
-    const QFontMetricsF metrics(m_labelFont);
     // Neighbouring labels, each centred on its tick, leave a gap between them.
     const auto roomy = [&](const QVector<double> &vs, int decimals) {
         return AxisTicks::roomBetween(vs, decimals, perValue,
-                                      [&](const QString &text) { return metrics.horizontalAdvance(text); });
+                                      [&](const QString &text) { return LabelWidths::advance(m_labelFont, text); });
     };
     // The chart's own ticks stay when they read true (multiples make room by doubling their
     // step); ticks of a free step are chosen with room for their labels.
@@ -978,7 +975,7 @@ void JolChart::drawXAxis(QPainter *painter) const
         const double x = ticks[i].x;
         painter->drawLine(QPointF(x, 0), QPointF(x, 4));
         const QString &text = ticks[i].text;
-        const double w = QFontMetricsF(m_labelFont).horizontalAdvance(text);
+        const double w = LabelWidths::advance(m_labelFont, text);
         if (startsAtLeftEdge(ticks[i], w))
             painter->drawText(QRectF(-m_leftMargin, 6, w, 10), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                               text);

@@ -1,14 +1,17 @@
 #include "charts/axisticks.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchart.h"
+#include "charts/labelwidths.h"
 #include "charts/recordingpainter.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -246,6 +249,69 @@ private Q_SLOTS:
         QFETCH(double, uiScale);
         QFETCH(double, pixelSize);
         QCOMPARE(JolChart::labelPixelSizeFor(uiScale), pixelSize);
+    }
+
+    // The kept label widths are the shaped ones, bit for bit, in every font the charts meet:
+    // each text measured in the row's font and in a neighbour font between, twice (the second
+    // time from the table), against QFontMetricsF and QFontMetrics.
+    void labelWidthsAsShaped_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QFont>("neighbour");
+        const QFont label = JolChart().labelFont();
+        const QFont app = QGuiApplication::font();
+        QFont bigger = label;
+        bigger.setPixelSize(label.pixelSize() + 2);
+        QFont bold = label;
+        bold.setBold(true);
+        QFont spaced = app;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        QFont fractional = label;
+        fractional.setPointSizeF(8.25);
+        QTest::newRow("label font, bigger between") << label << bigger;
+        QTest::newRow("bigger label font, label between") << bigger << label;
+        QTest::newRow("bold label font") << bold << label;
+        QTest::newRow("application font, label between") << app << label;
+        QTest::newRow("application font spaced") << spaced << app;
+        QTest::newRow("label font at 8.25 pt") << fractional << label;
+    }
+    void labelWidthsAsShaped()
+    {
+        QFETCH(QFont, font);
+        QFETCH(QFont, neighbour);
+        const QStringList texts = {QString(), "0", "-0.5", "1", "11", "100", "20000", "-12.75", "0.001", "1:05.3",
+                                   "59:59.9", "km/h", "25 %", QString::fromUtf8("12\u00b0"), "WWWWWWWWWWWW", "iiii",
+                                   "  spaced  "};
+        const auto same = [](qreal a, qreal b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &text : texts) {
+                LabelWidths::advance(neighbour, text);
+                LabelWidths::wholeAdvance(neighbour, text);
+                const qreal shaped = QFontMetricsF(font).horizontalAdvance(text);
+                const qreal kept = LabelWidths::advance(font, text);
+                QVERIFY2(same(kept, shaped), qPrintable(QStringLiteral("%1: %2 kept, %3 shaped (round %4)")
+                                                            .arg(text).arg(kept, 0, 'g', 17).arg(shaped, 0, 'g', 17)
+                                                            .arg(round)));
+                QCOMPARE(LabelWidths::wholeAdvance(font, text), QFontMetrics(font).horizontalAdvance(text));
+            }
+        }
+    }
+
+    // Past its bound the table starts again: every text still gets its own width, the ones
+    // measured before the restart too.
+    void labelWidthsPastTheBound()
+    {
+        const QFont font = JolChart().labelFont();
+        QStringList texts;
+        for (int i = 0; i < 10000; ++i)
+            texts << QString::number(i * 7 % 10007) + (i % 3 == 0 ? QStringLiteral(" s") : QString());
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < texts.size(); i += round == 0 ? 1 : 97) {
+                const qreal shaped = QFontMetricsF(font).horizontalAdvance(texts[i]);
+                const qreal kept = LabelWidths::advance(font, texts[i]);
+                QVERIFY2(std::memcmp(&kept, &shaped, sizeof kept) == 0, qPrintable(texts[i]));
+            }
+        }
     }
 };
 
