@@ -31,7 +31,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -188,6 +190,40 @@ void BM_LayoutArea(benchmark::State &state)
     selectWindow(false);
 }
 BENCHMARK(BM_LayoutArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The axes' share of a window change, without series: a 1600 x 400 time chart with a left and
+// a right axis laid out for a moved window (x tick labels and rooms), its shared label room
+// asked, and painted (ticks, labels, grid), as a selection change does for every chart shown.
+// CPU time of the calling thread: label measuring and drawing stay there.
+void BM_AxesPass(benchmark::State &state)
+{
+    JolChart chart;
+    chart.setSize(QSizeF(1600, 400));
+    chart.setDecimalNumbers(1);
+    JolAxis left(&chart);
+    left.setAxisMin(-12.5);
+    left.setAxisMax(187.5);
+    left.setDecimalNumbers(1);
+    left.setAxisUnit(QStringLiteral("mm"));
+    JolAxis right(&chart);
+    right.setAxisPosition(JolAxis::AxisRight);
+    right.setAxisMin(0);
+    right.setAxisMax(20000);
+    right.setAxisUnit(QStringLiteral("km/h"));
+    QImage image(1600, 400, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        const double from = step++ % 2 == 0 ? 1080.0 : 2160.0;
+        chart.setXMin(from);
+        chart.setXMax(from + 360.0);
+        chart.setDirty(true);
+        chart.updateChart();
+        benchmark::DoNotOptimize(chart.tickLabelRoom());
+        QPainter painter(&image);
+        chart.paint(&painter);
+    }
+}
+BENCHMARK(BM_AxesPass)->Unit(benchmark::kMicrosecond);
 
 // Whole-column statistics: arg 0 as the views ask again with unchanged data (the cache),
 // arg 1 after the series was rewritten (a full scan).

@@ -169,13 +169,17 @@ void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)
 
 int paintingBands()
 {
-    int cores = QThread::idealThreadCount();
+    // The processors this thread may run on; the count of the machine's (a file read at every
+    // call, once per chart painted) only where they cannot be asked.
+    int cores = 0;
 #ifdef Q_OS_LINUX
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
         cores = CPU_COUNT(&allowed);
+    else
 #endif
+        cores = QThread::idealThreadCount();
     return qMax(1, qMin(cores, QThreadPool::globalInstance()->maxThreadCount()));
 }
 

@@ -699,11 +699,14 @@ void JolChart::paintPass(Pass &pass)
             banded = false;
         }
     }
-    paintInBands(&m_plotImage, banded ? paintingBands() : 1, [&](QPainter *painter) {
-        startPainting(painter);
-        for (const Drawing &draw : drawings)
-            draw(painter);
-    });
+    // Nothing to draw leaves the plot image as it is: no painter, no helper woken.
+    if (!drawings.empty()) {
+        paintInBands(&m_plotImage, banded ? paintingBands() : 1, [&](QPainter *painter) {
+            startPainting(painter);
+            for (const Drawing &draw : drawings)
+                draw(painter);
+        });
+    }
     update(pass.bounds.toAlignedRect());
     m_paintedFrom = pass.drawing;
     m_drawPending = false;
