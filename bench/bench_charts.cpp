@@ -2,7 +2,8 @@
 // 3.6 million samples per channel): one layout pass of a 1600 px chart with a whole-run line
 // (target: at most 16 ms, a frame) and with a ten-minute window, the whole-column and window
 // statistics of the series element, a whole-run scatter and a whole-run line not ordered by x
-// (velocity against travel).
+// (velocity against travel), and the axes' share of a window change (BM_AxesPass: layout,
+// label room and paint of a chart with two y axes and no series, CPU time of the GUI thread).
 //
 // Run: build-bench/bench/bench_charts (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
