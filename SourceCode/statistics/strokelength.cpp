@@ -258,18 +258,22 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
         return r;
     }
 
-    // The series is read in place: the turning points of the range, shifted to run indices. A
-    // travel held in another form (mm read from percent) is read as doubles meanwhile, in a
-    // copy as long as the run: the series allocator's, which gives it back whole.
-    const SeriesVector doubles = p.travel.doubles() ? SeriesVector() : p.travel.toSeries();
-    const double *x = p.travel.doubles() ? p.travel.doubles() : doubles.constData();
+    // The series is read in place: the turning points of the range, indices from its start
+    // (x[i] is sample range.from + i). A travel held in another form (mm read from percent) is
+    // read as doubles meanwhile, in a copy of the range alone (a selection of a long run copies
+    // a fraction of it): the series allocator's, which gives it back whole.
+    const qsizetype shift = range.from;
+    const qsizetype count = range.isEmpty() ? 0 : range.to - range.from;
+    const SeriesVector doubles =
+        p.travel.doubles() || count == 0 ? SeriesVector() : p.travel.mid(int(shift), int(count));
+    const double *x = count == 0 ? nullptr : p.travel.doubles() ? p.travel.doubles() + shift : doubles.constData();
     const double *v = p.velocity.constData();
     QVector<int> peaks;
     QVector<int> valleys;
-    const double *first = x + range.from;
-    const double *last = x + range.to;
-    if (!range.isEmpty() && findFirstNonZero(first, last) != last)
-        findTurningPoints(first, int(range.to - range.from), &peaks, &valleys);
+    const double *first = x;
+    const double *last = x + count;
+    if (count > 0 && findFirstNonZero(first, last) != last)
+        findTurningPoints(first, int(count), &peaks, &valleys);
     if (valleys.size() < peaks.size())
         peaks.removeLast();
     if (valleys.size() > peaks.size())
@@ -278,10 +282,7 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
 
     std::vector<double> strokes;
     std::vector<double> deepPeaks;
-    const qsizetype shift = range.from;
     const auto stroke = [&](int a, int b, bool compression) {
-        a += int(shift);
-        b += int(shift);
         const double d = x[b] - x[a];
         if (!(selection ? std::fabs(d) >= 1.0 : std::fabs(d) > 1.0))
             return;
@@ -292,10 +293,10 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
             // The stroke's peak velocity; ties keep the first sample.
             int at = a;
             for (int k = a + 1; k < b; ++k) {
-                if (compression ? v[k] > v[at] : v[k] < v[at])
+                if (compression ? v[k + shift] > v[at + shift] : v[k + shift] < v[at + shift])
                     at = k;
             }
-            r.maxVelocities.append(v[at]);
+            r.maxVelocities.append(v[at + shift]);
             r.positions.append(x[at]);
         }
         if (compression && x[b] > p.deep)

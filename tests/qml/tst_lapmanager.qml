@@ -366,4 +366,37 @@ TestCase {
         var colours = shown()
         verify(near(colours[1], map.color), "beside the track: " + colours[1] + ", not " + map.color)
     }
+
+    // The track follows the run on screen: a run opened while the pop-up is closed leaves the
+    // path as it was (it is built for nobody), and showing the pop-up builds the new run's.
+    function test_7_trackFollowsRunOpenedWhileClosed() {
+        popup.close()
+        tryCompare(popup, "visible", false)
+        var before = lapsView.trackPath.size()
+        compare(before, model.getColumnLimit(DataFields.Latitude))
+
+        var folder = TestSupport.makeFolder("lap runs shorter")
+        var path = TestSupport.writeRun(folder, "timing-short", "chr-v11", 60 * 1000)
+        verify(path !== "")
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var count = model.getColumnLimit(DataFields.Latitude)
+        verify(count > 0 && count !== before, count + " positions against " + before)
+        compare(lapsView.trackPath.size(), before)
+
+        popup.open()
+        tryVerify(function () { return popup.opened })
+        compare(lapsView.trackPath.size(), count)
+        var track = Fixture.byName(lapsView.map, "lapTrack")
+        compare(track.pathLength(), count)
+        var judged = [0, Math.floor(count / 2), count - 1]
+        for (var i = 0; i < judged.length; ++i) {
+            var k = judged[i]
+            var expected = model.getGpsCoordinatesAt(k)
+            compare(lapsView.trackPath.coordinateAt(k).latitude, expected.x, "position " + k)
+            compare(lapsView.trackPath.coordinateAt(k).longitude, expected.y, "position " + k)
+        }
+    }
 }

@@ -25,6 +25,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -608,6 +609,67 @@ private Q_SLOTS:
                 }
             }
             QVERIFY(sameBits(s->strokeLengthDistSelection(i), Literal::histogram(local, 0, local.size(), l, true).values));
+        }
+    }
+
+    // A travel held in another form (mm read from a scaled series) gives the figures of the same
+    // values held as plain doubles, read in place: whole run (lengths, peak velocities and
+    // their positions included) and selections, odd, empty and reaching the run's end.
+    void strokesOfDerivedTravel_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("a slice") << 1000 << 4000;
+        QTest::newRow("odd ends") << 1 << 3002;
+        QTest::newRow("to the end") << 2501 << 5000;
+        QTest::newRow("past the end") << 4999 << 7000;
+        QTest::newRow("whole") << 0 << 5000;
+        QTest::newRow("empty") << 500 << 500;
+        QTest::newRow("beyond the run") << 6000 << 6500;
+    }
+    void strokesOfDerivedTravel()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        setNotes(160, 150, 100);
+        ui()->setSuspTravelUnit(Millim);
+        ui()->setStrokeLengthMoreAccuracy(false);
+        StrokeLength *s = run()->strokeLength();
+        s->setHideZero(true);
+        std::array<StoredSeries, 2> derived;
+        for (int i = 0; i < 2; ++i) {
+            derived[size_t(i)] = StoredSeries::scaled(StoredSeries(mixedSeries(5000, 0, 100, 8, 70 + i)), 1.6, 1.0);
+            QVERIFY(!derived[size_t(i)].doubles());
+        }
+        // The same values held as plain doubles first: the oracle.
+        for (int i = 0; i < 2; ++i)
+            susp().travelMm[size_t(i)] = derived[size_t(i)].toSeries();
+        s->compute();
+        s->computeInRange(start, end);
+        struct Figures
+        {
+            QVector<double> lengths, velocities, positions, dist, deep, selection, deepSelection;
+        };
+        std::array<Figures, 2> plain;
+        for (int i = 0; i < 2; ++i) {
+            plain[size_t(i)] = {s->strokeLengths(i), s->strokeMaxVelocities(i), s->strokeMaxVelocityPositions(i),
+                                s->strokeLengthDist(i), s->deepStrokeDist(i), s->strokeLengthDistSelection(i),
+                                s->deepStrokeDistSelection(i)};
+            QVERIFY(plain[size_t(i)].lengths.size() > 100);
+        }
+        for (int i = 0; i < 2; ++i)
+            susp().travelMm[size_t(i)] = derived[size_t(i)];
+        s->compute();
+        s->computeInRange(start, end);
+        for (int i = 0; i < 2; ++i) {
+            const Figures &e = plain[size_t(i)];
+            QVERIFY(sameBits(s->strokeLengths(i), e.lengths));
+            QVERIFY(sameBits(s->strokeMaxVelocities(i), e.velocities));
+            QVERIFY(sameBits(s->strokeMaxVelocityPositions(i), e.positions));
+            QVERIFY(sameBits(s->strokeLengthDist(i), e.dist));
+            QVERIFY(sameBits(s->deepStrokeDist(i), e.deep));
+            QVERIFY(sameBits(s->strokeLengthDistSelection(i), e.selection));
+            QVERIFY(sameBits(s->deepStrokeDistSelection(i), e.deepSelection));
         }
     }
 

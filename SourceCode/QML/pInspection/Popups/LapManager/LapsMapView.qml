@@ -30,8 +30,11 @@ Item {
     property var finishEdge2: QtPositioning.coordinate(0, 0)
     property var splitEdges1: emptySplits()
     property var splitEdges2: emptySplits()
-    // The track's path, rebuilt when a selection of the whole run is applied.
+    // The track's path, rebuilt when a selection of the whole run is applied. Every position of
+    // the run makes one coordinate (tens of milliseconds on an hour's run): while the pop-up is
+    // closed the rebuild waits until it shows.
     property var trackPath: QtPositioning.path()
+    property bool _trackOwed: false
 
     readonly property alias map: mapLoader.item
     readonly property bool openLap: jolLapFinder.isOpenLap
@@ -60,10 +63,12 @@ Item {
     // Every GPS position of the model, as one path built by the lap finder; a path cut short by
     // a position off the globe leaves the track as it was, as the map would.
     function rebuildTrack() {
+        _trackOwed = false
         var path = jolLapFinder.wholeTrack()
         if (path.size() === jolModel.getColumnLimit(DataFields.Latitude))
             trackPath = path
     }
+    onVisibleChanged: if (visible && _trackOwed) rebuildTrack()
 
     // Drawing: the press places both ends, the second follows the mouse, the release hands
     // the line to the lap finder.
@@ -114,8 +119,12 @@ Item {
     Connections {
         target: JolSM
         function onApplySelection() {
-            if (SelecMgr.selectionFromAxis === 0 && SelecMgr.selectionToAxis === 1)
+            if (SelecMgr.selectionFromAxis !== 0 || SelecMgr.selectionToAxis !== 1)
+                return
+            if (view.visible)
                 view.rebuildTrack()
+            else
+                view._trackOwed = true
         }
     }
 
