@@ -696,6 +696,7 @@ void FastFourierTransform::refresh(const Inputs &inputs)
         kept = Source();
         m_spectrum[kind][i] = Series();
         m_axis[kind][i] = Series();
+        ++m_revision;
     });
     if (shown != 0) {
         computeInBackground(inputs, shown);
@@ -798,6 +799,7 @@ FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs, 
         kept.batch = batch.number;
         m_spectrum[kind][i].clear();
         m_axis[kind][i].clear();
+        ++m_revision;
         batch.jobs.append({kind, i, input, range.start, range.end});
     });
     // An axis that a kept spectrum has already is shared rather than made again.
@@ -924,6 +926,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
 
 void FastFourierTransform::apply(const Batch &batch, const Computed &computed)
 {
+    ++m_revision;
     const QVector<Series> &spectra = computed.spectra;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         const Job &job = batch.jobs[k];
@@ -1011,6 +1014,7 @@ void FastFourierTransform::releaseInputs()
     // A transform in flight reads the closed run's series: it lets go of them as it stops.
     stopFlights();
     dropCopies();
+    ++m_revision;
     for (auto &kind : m_source) {
         for (Source &source : kind)
             source = Source();
