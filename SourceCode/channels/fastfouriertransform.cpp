@@ -14,6 +14,7 @@
 #include "run/runheader.h"
 
 #include <QFutureWatcher>
+#include <QThread>
 #include <QThreadPool>
 #include <QMutex>
 #include <QMutexLocker>
@@ -42,6 +43,20 @@ QMutex &plannerLock()
 constexpr int MinimumSamples = 4;
 // Transforms computed at once off the GUI thread.
 constexpr int BackgroundTransforms = 2;
+
+// The threads of the transforms computed off the GUI thread, and of their preparation: their
+// own, not the global pool's. The first spectra of a long run take that pool's every thread
+// for a good part of a second (fresh memory touched, windows, transforms), and the figures of
+// a selection made meanwhile would wait for them in its queue.
+QThreadPool *spectraPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(BackgroundTransforms, QThread::idealThreadCount() / 2));
+        return threads;
+    }();
+    return pool;
+}
 
 // Samples windowed between two looks at the stop request: a stop waits at most for one
 // such stretch (or for the transform proper).
@@ -312,7 +327,8 @@ private:
 class TransformShapes
 {
 public:
-    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {})
+    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {},
+                    QThreadPool *pool = nullptr)
     {
         for (const int n : lengths) {
             if (n >= MinimumSamples && !shapeOf(n))
@@ -337,7 +353,7 @@ public:
                 });
             }
         }
-        Functions::runJobs(jobs, true);
+        Functions::runJobsOn(pool, jobs);
         // A stopped batch's windows may be partly filled: nobody reads them.
         if (stopped && stopped->load(std::memory_order_relaxed))
             return;
@@ -862,7 +878,9 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         results[k] = SeriesVector::toWrite(n / 2 + 1);
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
-    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside));
+    // A flight's helpers leave the global pool to the work a user waits for.
+    QThreadPool *const pool = flight ? spectraPool() : nullptr;
+    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside), pool);
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, shapes = shapes.get(), shelf = shelf.get()] {
@@ -898,7 +916,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
             results[k] = spectrum;
         });
     }
-    Functions::runJobs(jobs, true, threads);
+    Functions::runJobsOn(pool, jobs, threads);
     // The axes are written once the transforms' buffers and windows are gone (the peak stays
     // that of the transforms), in stretches on the free pool threads: the GUI thread that takes
     // the spectra over has nothing left to compute.
@@ -920,7 +938,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         }
         computed.axes.insert(n, axis);
     }
-    Functions::runJobs(axisJobs, true);
+    Functions::runJobsOn(pool, axisJobs);
     return computed;
 }
 
@@ -992,7 +1010,8 @@ void FastFourierTransform::computeInBackground(const Inputs &inputs, int spectra
     // The jobs hold their own share of the inputs until they have read them. Two transforms at
     // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
     // beside the run (most of an open's peak), and the view waits for them anyway.
-    watcher->setFuture(QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
+    watcher->setFuture(QtConcurrent::run(spectraPool(),
+                                         [flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
     m_flights.append(flight);
     if (m_flights.size() == 1)
         Q_EMIT busyChanged();
