@@ -709,10 +709,11 @@ void FastFourierTransform::refresh(const Inputs &inputs)
         Source &kept = m_source[kind][i];
         if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
             return;
+        if (kept.valid || !m_spectrum[kind][i].isEmpty() || !m_axis[kind][i].isEmpty())
+            ++m_revision;
         kept = Source();
         m_spectrum[kind][i] = Series();
         m_axis[kind][i] = Series();
-        ++m_revision;
     });
     if (shown != 0) {
         computeInBackground(inputs, shown);
