@@ -14,7 +14,6 @@
 #include "run/runheader.h"
 
 #include <QFutureWatcher>
-#include <QThread>
 #include <QThreadPool>
 #include <QMutex>
 #include <QMutexLocker>
@@ -45,16 +44,13 @@ constexpr int MinimumSamples = 4;
 constexpr int BackgroundTransforms = 2;
 
 // The threads of the transforms computed off the GUI thread, and of their preparation: their
-// own, not the global pool's. The first spectra of a long run take that pool's every thread
-// for a good part of a second (fresh memory touched, windows, transforms), and the figures of
-// a selection made meanwhile would wait for them in its queue.
+// own, as many as the global pool's, not that pool's. The first spectra of a long run take
+// every thread they get for a good part of a second (fresh memory touched, windows,
+// transforms), and the figures of a selection made meanwhile would wait for them in the
+// global pool's queue. Never destroyed: a transform may still run as the program ends.
 QThreadPool *spectraPool()
 {
-    static QThreadPool *const pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(std::max(BackgroundTransforms, QThread::idealThreadCount() / 2));
-        return threads;
-    }();
+    static QThreadPool *const pool = new QThreadPool;
     return pool;
 }
 
