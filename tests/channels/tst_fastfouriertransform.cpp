@@ -18,6 +18,7 @@
 #include "support/samebits.h"
 
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
@@ -570,6 +571,10 @@ private Q_SLOTS:
         QThreadPool *global = QThreadPool::globalInstance();
         const int threads = global->maxThreadCount();
         global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([global, threads] {
+            global->waitForDone();
+            global->setMaxThreadCount(threads);
+        });
         FastFourierTransform fft(nullptr);
         const Series x = randomSeries(1 << 15, 12);
         bool ranMeanwhile = false;
@@ -582,8 +587,6 @@ private Q_SLOTS:
             ranMeanwhile = ran->tryAcquire(1, 20000);
             fft.releaseInputs();
         }
-        global->waitForDone();
-        global->setMaxThreadCount(threads);
         QVERIFY2(ranMeanwhile, "a task of the global pool waited for the transforms");
     }
 
