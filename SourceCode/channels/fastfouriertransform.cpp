@@ -43,6 +43,17 @@ constexpr int MinimumSamples = 4;
 // Transforms computed at once off the GUI thread.
 constexpr int BackgroundTransforms = 2;
 
+// The threads of the transforms computed off the GUI thread, and of their preparation: their
+// own, as many as the global pool's, not that pool's. The first spectra of a long run take
+// every thread they get for a good part of a second (fresh memory touched, windows,
+// transforms), and the figures of a selection made meanwhile would wait for them in the
+// global pool's queue. Never destroyed: a transform may still run as the program ends.
+QThreadPool *spectraPool()
+{
+    static QThreadPool *const pool = new QThreadPool;
+    return pool;
+}
+
 // Samples windowed between two looks at the stop request: a stop waits at most for one
 // such stretch (or for the transform proper).
 constexpr int WindowStretch = 1 << 16;
@@ -312,7 +323,8 @@ private:
 class TransformShapes
 {
 public:
-    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {})
+    TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {},
+                    QThreadPool *pool = nullptr)
     {
         for (const int n : lengths) {
             if (n >= MinimumSamples && !shapeOf(n))
@@ -337,7 +349,7 @@ public:
                 });
             }
         }
-        Functions::runJobs(jobs, true);
+        Functions::runJobsOn(pool, jobs);
         // A stopped batch's windows may be partly filled: nobody reads them.
         if (stopped && stopped->load(std::memory_order_relaxed))
             return;
@@ -693,6 +705,8 @@ void FastFourierTransform::refresh(const Inputs &inputs)
         Source &kept = m_source[kind][i];
         if (kept.valid && unchanged(kept, input, range.start, range.end, rate))
             return;
+        if (kept.valid || !m_spectrum[kind][i].isEmpty() || !m_axis[kind][i].isEmpty())
+            ++m_revision;
         kept = Source();
         m_spectrum[kind][i] = Series();
         m_axis[kind][i] = Series();
@@ -798,6 +812,7 @@ FastFourierTransform::Batch FastFourierTransform::prepare(const Inputs &inputs, 
         kept.batch = batch.number;
         m_spectrum[kind][i].clear();
         m_axis[kind][i].clear();
+        ++m_revision;
         batch.jobs.append({kind, i, input, range.start, range.end});
     });
     // An axis that a kept spectrum has already is shared rather than made again.
@@ -860,7 +875,9 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         results[k] = SeriesVector::toWrite(n / 2 + 1);
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
-    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside));
+    // A flight's helpers leave the global pool to the work a user waits for.
+    QThreadPool *const pool = flight ? spectraPool() : nullptr;
+    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside), pool);
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, shapes = shapes.get(), shelf = shelf.get()] {
@@ -896,7 +913,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
             results[k] = spectrum;
         });
     }
-    Functions::runJobs(jobs, true, threads);
+    Functions::runJobsOn(pool, jobs, threads);
     // The axes are written once the transforms' buffers and windows are gone (the peak stays
     // that of the transforms), in stretches on the free pool threads: the GUI thread that takes
     // the spectra over has nothing left to compute.
@@ -918,12 +935,13 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         }
         computed.axes.insert(n, axis);
     }
-    Functions::runJobs(axisJobs, true);
+    Functions::runJobsOn(pool, axisJobs);
     return computed;
 }
 
 void FastFourierTransform::apply(const Batch &batch, const Computed &computed)
 {
+    ++m_revision;
     const QVector<Series> &spectra = computed.spectra;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         const Job &job = batch.jobs[k];
@@ -989,7 +1007,8 @@ void FastFourierTransform::computeInBackground(const Inputs &inputs, int spectra
     // The jobs hold their own share of the inputs until they have read them. Two transforms at
     // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
     // beside the run (most of an open's peak), and the view waits for them anyway.
-    watcher->setFuture(QtConcurrent::run([flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
+    watcher->setFuture(QtConcurrent::run(spectraPool(),
+                                         [flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
     m_flights.append(flight);
     if (m_flights.size() == 1)
         Q_EMIT busyChanged();
@@ -1011,6 +1030,7 @@ void FastFourierTransform::releaseInputs()
     // A transform in flight reads the closed run's series: it lets go of them as it stops.
     stopFlights();
     dropCopies();
+    ++m_revision;
     for (auto &kind : m_source) {
         for (Source &source : kind)
             source = Source();

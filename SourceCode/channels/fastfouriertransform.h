@@ -84,6 +84,9 @@ public:
     void updateInBackground(const Inputs &inputs);
     // True while transforms started by updateInBackground have not arrived.
     Q_INVOKABLE bool computing() const { return !m_flights.isEmpty(); }
+    // Changes whenever a spectrum or frequency axis is let go, emptied for a transform or
+    // filled: a chart whose figures were taken at the same revision draws the same spectra.
+    Q_INVOKABLE int spectraRevision() const { return m_revision; }
     // Lets go of the kept spectra and of the input series they were computed from, and stops
     // the transforms in flight (their results are dropped): it waits until none of them holds
     // its input, at most about a millisecond, so a closed run's series are not held here once
@@ -200,6 +203,7 @@ private:
     std::array<std::array<Series, 4>, 3> m_axis;
     std::array<std::array<Source, 4>, 3> m_source;
     quint64 m_batches = 0;
+    int m_revision = 0;
     // Copies as doubles of inputs held in another form, each with the series it was made from.
     mutable std::array<Series, 12> m_copies;
     mutable std::array<StoredSeries, 12> m_copiedFrom;

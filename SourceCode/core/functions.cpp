@@ -321,7 +321,8 @@ struct JobsCall
 };
 } // namespace
 
-void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
+namespace {
+void runJobsIn(QThreadPool *pool, const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
 {
     auto call = std::make_shared<JobsCall>();
     call->jobs = &jobs;
@@ -329,7 +330,6 @@ void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<v
     // is already at work; the caller waits only for helpers that have begun a job, never for
     // one still queued behind others (the pool may be full of tasks that wait for this thread).
     if (parallel) {
-        QThreadPool *pool = QThreadPool::globalInstance();
         // The caller starts with its own work: one more helper takes its place meanwhile.
         const size_t firstHelper = callerFirst ? 0 : 1;
         const int most = threads > 0 ? threads - 1 : pool->maxThreadCount();
@@ -343,6 +343,17 @@ void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<v
         callerFirst();
     call->work();
     call->close();
+}
+} // namespace
+
+void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
+{
+    runJobsIn(QThreadPool::globalInstance(), jobs, parallel, threads, callerFirst);
+}
+
+void runJobsOn(QThreadPool *pool, const Jobs &jobs, int threads)
+{
+    runJobsIn(pool ? pool : QThreadPool::globalInstance(), jobs, true, threads, {});
 }
 
 int windowRow(int rows, double from, double to, double x)

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+class QThreadPool;
+
 #include <functional>
 #include <vector>
 
@@ -97,6 +99,9 @@ using Jobs = std::vector<std::function<void()>>;
 // on the calling thread before it takes jobs, while the helpers already run them (work that
 // must stay on that thread).
 void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0, const std::function<void()> &callerFirst = {});
+// The same with the helpers queued on `pool` (the global pool when null): background work
+// that must leave the global pool's threads to the figures a user waits for.
+void runJobsOn(QThreadPool *pool, const Jobs &jobs, int threads = 0);
 
 // A computation prepared on the GUI thread from shared copies of its inputs: it runs on any
 // thread, writes no object, and returns the step that takes its result over on the GUI

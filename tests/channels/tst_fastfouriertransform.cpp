@@ -18,6 +18,8 @@
 #include "support/samebits.h"
 
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -25,6 +27,7 @@
 #include <complex>
 #include <cstring>
 #include <fftw3.h>
+#include <memory>
 #include <random>
 
 using Series = SeriesVector;
@@ -501,6 +504,90 @@ private Q_SLOTS:
         fft->update(in);
         QVERIFY(!fourth.isSharedWith(fft->travelSpectrum()[0]));
         QCOMPARE(fft->travelSpectrum()[0].mid(3), FastFourierTransform::amplitudeSpectrum(x.constData(), 256).mid(3));
+    }
+
+    // The revision a chart compares before it takes its figures again: it changes with every
+    // spectrum emptied, filled or let go, and stays through updates that change nothing.
+    void revisionFollowsTheSpectra()
+    {
+        RunData run(nullptr);
+        FastFourierTransform *fft = run.fastFourierTransform();
+        Series x = randomSeries(1001, 4);
+        auto in = inputsFor(&x, &x, &x, 2);
+        int revision = fft->spectraRevision();
+        const auto changed = [&] {
+            const bool moved = fft->spectraRevision() != revision;
+            revision = fft->spectraRevision();
+            return moved;
+        };
+        fft->update(in);
+        QVERIFY(changed());
+        fft->update(in);
+        QVERIFY2(!changed(), "an update with the same inputs");
+        in.syncSelection = true;
+        in.from = 0.25;
+        in.to = 0.75;
+        fft->update(in);
+        QVERIFY2(changed(), "a window the spectra follow");
+        fft->update(in);
+        QVERIFY(!changed());
+        in.from = in.to = 0.5; // an empty window empties the spectra
+        fft->update(in);
+        QVERIFY(changed());
+        QVERIFY(fft->travelSpectrum()[0].isEmpty());
+        x[7] += 1.0;
+        in.syncSelection = false;
+        fft->update(in);
+        QVERIFY2(changed(), "a changed sample");
+
+        // Nobody shows them: a refresh lets go of the spectra whose input changed.
+        x[8] += 1.0;
+        fft->refresh(in);
+        QVERIFY(changed());
+        QVERIFY(fft->travelSpectrum()[0].isEmpty());
+        fft->refresh(in);
+        QVERIFY(!changed());
+
+        // Emptied when the transforms start, filled when they arrive.
+        QSignalSpy arrived(fft, &FastFourierTransform::spectraChanged);
+        fft->updateInBackground(in);
+        QVERIFY(changed());
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(changed());
+        FastFourierTransform eager(nullptr);
+        eager.update(in);
+        const QString difference = firstDifference(*fft, eager, 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        fft->releaseInputs();
+        QVERIFY(changed());
+    }
+
+    // Transforms computed off the GUI thread leave the global pool's threads to the figures a
+    // user waits for: a task started there while a transform is held runs at once, even with
+    // a single thread in that pool.
+    void backgroundLeavesTheGlobalPool()
+    {
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([global, threads] {
+            global->waitForDone();
+            global->setMaxThreadCount(threads);
+        });
+        FastFourierTransform fft(nullptr);
+        const Series x = randomSeries(1 << 15, 12);
+        bool ranMeanwhile = false;
+        {
+            HeldInFlight held;
+            fft.updateInBackground(inputsFor(&x, &x, &x, 2));
+            QVERIFY(held.entered());
+            auto ran = std::make_shared<QSemaphore>();
+            global->start([ran] { ran->release(); });
+            ranMeanwhile = ran->tryAcquire(1, 20000);
+            fft.releaseInputs();
+        }
+        QVERIFY2(ranMeanwhile, "a task of the global pool waited for the transforms");
     }
 
     // Off the GUI thread: the call returns with the changed spectra empty, they arrive with

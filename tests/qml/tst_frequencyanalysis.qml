@@ -396,16 +396,41 @@ TestCase {
         waitForRendering(view.dialog.contentItem)
         view.dialog.close()
         var charts = [chart(), view.dialog.chartComponent]
-        charts.forEach(function (c) {
-            c.chart.dirty = false
-            c.seriesInstantiator.objectAt(0).maxValue = NaN
-            c.seriesInstantiator.objectAt(0).maxValueInRange = NaN
-        })
+        var spoil = function () {
+            charts.forEach(function (c) {
+                c.chart.dirty = false
+                c.seriesInstantiator.objectAt(0).maxValue = NaN
+                c.seriesInstantiator.objectAt(0).maxValueInRange = NaN
+            })
+        }
+        // A window the spectra do not follow, with the spectra as they were: nothing to take
+        // again, nothing to draw.
+        spoil()
         JolSM.frequencyAnalysisView.applySelection("")
         charts.forEach(function (c, i) {
-            verify(c.chart.dirty, "chart " + i)
-            verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValue), "chart " + i)
-            verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValueInRange), "chart " + i)
+            verify(!c.chart.dirty, "chart " + i)
+            verify(isNaN(c.seriesInstantiator.objectAt(0).maxValue), "chart " + i)
+        })
+        // Spectra that changed since the figures were taken, or a window they follow.
+        var fft = Jol.run.mainData.fastFourierTransform
+        var cases = [
+            { name: "changed spectra",
+              before: function () { charts.forEach(function (c) { c.figuresRevision = fft.spectraRevision() - 1 }) },
+              after: function () {} },
+            { name: "followed window", before: function () { CppUiLogic.freqAnalysisSyncSelec = true },
+              after: function () { CppUiLogic.freqAnalysisSyncSelec = false } }
+        ]
+        cases.forEach(function (k) {
+            k.before()
+            tryVerify(function () { return !fft.computing() }, 60000)
+            spoil()
+            JolSM.frequencyAnalysisView.applySelection("")
+            k.after()
+            charts.forEach(function (c, i) {
+                verify(c.chart.dirty, k.name + ", chart " + i)
+                verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValue), k.name + ", chart " + i)
+                verify(!isNaN(c.seriesInstantiator.objectAt(0).maxValueInRange), k.name + ", chart " + i)
+            })
         })
         JolSM.frequencyAnalysisView.updateCharts("")
         compare(chart().chart.dirty, false)

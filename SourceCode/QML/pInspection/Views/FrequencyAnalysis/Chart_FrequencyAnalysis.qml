@@ -58,7 +58,10 @@ AnalysisChartFrame {
         }
         return Math.ceil(top)
     }
+    // The spectra's revision when the figures were last taken (-1: never).
+    property int figuresRevision: -1
     function refreshFigures() {
+        figuresRevision = Jol.run.mainData.fastFourierTransform.spectraRevision()
         for (var i = 0; i < seriesInstantiator.count; ++i) {
             var s = seriesInstantiator.objectAt(i)
             s.updateAgregate(true)
@@ -77,6 +80,11 @@ AnalysisChartFrame {
     Connections {
         target: JolSM.frequencyAnalysisView
         function onApplySelection(name) {
+            // A window the spectra do not follow changes nothing drawn here: the figures and
+            // the picture stay until the spectra themselves change.
+            if (!CppUiLogic.freqAnalysisSyncSelec
+                    && root.figuresRevision === Jol.run.mainData.fastFourierTransform.spectraRevision())
+                return
             root.refreshFigures()
             chart.dirty = true
         }
