@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
@@ -39,6 +40,34 @@ quint64 bitsOf(double value)
     return bits;
 }
 
+// What tells a stretch's points apart in a tile's kept outlines (equal keys are compared whole).
+quint64 keyOf(const QPointF *points, int count)
+{
+    quint64 key = 0xcbf29ce484222325ULL ^ quint64(count);
+    for (int i = 0; i < count; ++i) {
+        for (const double v : {points[i].x(), points[i].y()}) {
+            key ^= bitsOf(v);
+            key *= 0x100000001b3ULL;
+            key ^= key >> 29;
+        }
+    }
+    return key;
+}
+
+// Whether the outline of a stretch made on its own, filled, gives the pixels the painter's own
+// stroke of it gives. The outline is made from a painter path, which leaves out a point equal
+// to the one before it; and a stretch whose ends meet may be closed one way and not the other.
+bool outlineKeepable(const QPointF *points, int count)
+{
+    if (count < 2 || near(points[0], points[count - 1]))
+        return false;
+    for (int i = 1; i < count; ++i) {
+        if (points[i] == points[i - 1])
+            return false;
+    }
+    return true;
+}
+
 // A stretch of one stroke: its points [first, last].
 struct Stretch
 {
@@ -67,6 +96,7 @@ const QImage &TiledPolylinePicture::paint(const QSize &size, const QVector<QPoin
         m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_picture.fill(Qt::transparent);
         m_content = QVector<QVector<quint64>>(tiles);
+        m_outlines = QVector<QVector<Outline>>(tiles);
         m_width = width;
         m_columns = columns;
     }
@@ -206,19 +236,60 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
     const int bytesPerLine = m_picture.bytesPerLine();
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         std::memset(pixels + qsizetype(y) * bytesPerLine + rect.left() * 4, 0, size_t(rect.width()) * 4);
-    if (stretches.isEmpty())
+    QVector<Outline> &kept = m_outlines[tile];
+    if (stretches.isEmpty()) {
+        kept.clear();
         return;
+    }
     QImage view(pixels, m_picture.width(), m_picture.height(), bytesPerLine, m_picture.format());
     QPainter painter(&view);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(rect);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    QVector<Outline> outlines;
+    // The outline of a stretch: the one kept from the tile's last drawing, or a new one.
+    const auto outlineOf = [&](const QPointF *p, int count) -> const QPainterPath & {
+        const quint64 key = keyOf(p, count);
+        const auto byKey = [](const Outline &o, quint64 k) { return o.key < k; };
+        for (auto it = std::lower_bound(kept.cbegin(), kept.cend(), key, byKey); it != kept.cend() && it->key == key;
+             ++it) {
+            if (it->points.size() == count && std::memcmp(it->points.constData(), p, sizeof(QPointF) * size_t(count)) == 0) {
+                outlines.append(*it);
+                return outlines.last().path;
+            }
+        }
+        QPainterPath line;
+        line.moveTo(p[0]);
+        for (int m = 1; m < count; ++m)
+            line.lineTo(p[m]);
+        outlines.append({key, QVector<QPointF>(p, p + count), stroker.createStroke(line)});
+        return outlines.last().path;
+    };
     for (int i = 0; i < stretches.size();) {
         const int stroke = stretches[i].stroke;
         int j = i + 1;
         while (j < stretches.size() && stretches[j].stroke == stroke)
             ++j;
-        painter.setPen(strokePen(strokes[stroke].color, width));
         const QPointF *p = points.constData() + strokes[stroke].first;
+        bool keepable = true;
+        for (int k = i; k < j && keepable; ++k)
+            keepable = outlineKeepable(p + stretches[k].first, stretches[k].last - stretches[k].first + 1);
+        // The painter's state as for the stroke, whose fill this is.
+        painter.setPen(strokePen(strokes[stroke].color, width));
+        if (keepable) {
+            // The painter strokes each stretch of a drawing on its own and fills their outlines
+            // together: the same fill of the same outlines.
+            QPainterPath outline;
+            outline.setFillRule(Qt::WindingFill);
+            for (int k = i; k < j; ++k)
+                outline.addPath(outlineOf(p + stretches[k].first, stretches[k].last - stretches[k].first + 1));
+            painter.fillPath(outline, strokes[stroke].color);
+            i = j;
+            continue;
+        }
         if (j == i + 1) {
             painter.drawPolyline(p + stretches[i].first, stretches[i].last - stretches[i].first + 1);
         } else {
@@ -233,4 +304,6 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
         }
         i = j;
     }
+    std::sort(outlines.begin(), outlines.end(), [](const Outline &a, const Outline &b) { return a.key < b.key; });
+    kept = std::move(outlines);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSize>
 #include <QVector>
@@ -15,7 +16,8 @@ class QPainter;
 // tile leaves out lies far beyond its edges, so each tile gets exactly the pixels one painter
 // drawing every polyline whole puts there. A tile whose stretches and colours are those of the
 // last picture keeps its pixels: a new selection recolours a part of a track and repaints only
-// the tiles that part crosses.
+// the tiles that part crosses. A repainted tile keeps the outlines its stretches were stroked to:
+// a stretch that only changed colour is filled again without stroking it again.
 class TiledPolylinePicture
 {
 public:
@@ -47,6 +49,13 @@ private:
         int stroke;
         int segment;
     };
+    // The outline one stretch strokes to, with the stretch's points (bit for bit) it was made from.
+    struct Outline
+    {
+        quint64 key;
+        QVector<QPointF> points;
+        QPainterPath path;
+    };
     void paintTile(int tile, uchar *pixels, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
                    qreal width);
 
@@ -58,5 +67,7 @@ private:
     QVector<QVector<Entry>> m_entries;
     QVector<QVector<quint64>> m_content;
     QVector<bool> m_changed;
+    // Per tile: the outlines of its last drawing, sorted by key.
+    QVector<QVector<Outline>> m_outlines;
     int m_repainted = 0;
 };

@@ -1125,6 +1125,95 @@ private Q_SLOTS:
         }
     }
 
+    // A moved selection repaints only what it recoloured: the overlay that painted one window
+    // and then another gives, pixel for pixel, the picture of an overlay that painted only the
+    // second, and the one drawn the way it was before. The first windows lie inside, at the
+    // start and across the whole run; the track is dense on the map (positions a pixel or so
+    // apart, many tiles crossed by each window's edges).
+    void overlayAfterWindowChangeAsFresh_data()
+    {
+        QTest::addColumn<int>("characteristic");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QSizeF>("size");
+        const QSizeF tiles(512, 384);
+        const QSizeF odd(331, 247);
+        for (const int characteristic : {int(MapChars::None), int(MapChars::GpsSpeed)}) {
+            const QString name = characteristic == int(MapChars::None) ? QStringLiteral("plain") : QStringLiteral("GPS speed");
+            const auto row = [&](const char *window, double from, double to, const QSizeF &size) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, QLatin1String(window))))
+                    << characteristic << from << to << size;
+            };
+            row("inside", 0.42, 0.47, tiles);
+            row("a tenth", 0.6, 0.7, odd);
+            row("long", 0.05, 0.8, tiles);
+            row("empty", 0.5, 0.5, tiles);
+            row("whole run", 0.0, 1.0, odd);
+            row("reversed", 0.7, 0.2, tiles);
+            row("first position", 0.0, 0.0, odd);
+            row("at the end", 0.995, 1.0, tiles);
+        }
+    }
+    void overlayAfterWindowChangeAsFresh()
+    {
+        QFETCH(int, characteristic);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QSizeF, size);
+        RunData *run = openGenerated(QStringLiteral("v3-mtb"), 240001);
+        QVERIFY(run);
+        MapCharacteristics *chars = mapChars();
+        chars->setCharacteristic(characteristic);
+        const Series &lat = run->gpsData()->getLatitude();
+        const Series &lon = run->gpsData()->getLongitude();
+        double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+        for (int k = 0; k < lat.size(); ++k) {
+            const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+        FlatMercatorMap map;
+        map.setSize(size);
+        map.centre = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
+        map.scale = 0.9 * std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+        const auto overlayOn = [&](MapTrackOverlay *overlay) {
+            overlay->setSize(map.size());
+            overlay->setLineWidth(5);
+            overlay->setMapItem(&map);
+        };
+        const auto trackFor = [&](double a, double b) {
+            setSelection(a, b);
+            chars->updateData();
+            return chars->track();
+        };
+        MapTrackOverlay fresh(&map);
+        overlayOn(&fresh);
+        const QVariant track = trackFor(from, to);
+        fresh.setTrack(track);
+        const QImage expected = paintedOverlay(&fresh);
+        QVERIFY(expected == oracleTrackImage(track.value<MC::Track>(), map, 5));
+        QImage blank(expected.size(), expected.format());
+        blank.fill(Qt::transparent);
+        QVERIFY2(expected != blank, "nothing drawn");
+
+        const QVector<QPair<double, double>> before{{0.3, 0.4}, {0.0, 0.02}, {0.0, 1.0}};
+        for (const auto &first : before) {
+            MapTrackOverlay kept(&map);
+            overlayOn(&kept);
+            kept.setTrack(trackFor(first.first, first.second));
+            paintedOverlay(&kept);
+            kept.setTrack(trackFor(from, to));
+            QVERIFY2(paintedOverlay(&kept) == expected,
+                     qPrintable(QStringLiteral("after %1-%2").arg(first.first).arg(first.second)));
+            // And back: the first window's picture is the first window's again.
+            const QVariant firstTrack = trackFor(first.first, first.second);
+            kept.setTrack(firstTrack);
+            QVERIFY(paintedOverlay(&kept) == oracleTrackImage(firstTrack.value<MC::Track>(), map, 5));
+        }
+    }
+
     void trackByPosition_data()
     {
         QTest::addColumn<int>("characteristic");
