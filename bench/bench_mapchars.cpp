@@ -5,6 +5,11 @@
 //
 // Run: build-bench/bench/bench_mapchars (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
+// BM_OverlayWindowMove: the painted track's reaction to a moved selection (the map's track
+// where the software scene graph draws no map polylines): a tenth of the run moved between two
+// places, the overlay given the new pieces and painted, on a map of 440 x 360 pixels showing the
+// whole track. Time: the paint alone (the pieces' making is BM_UpdateData's); counter best_ms.
+//
 // BM_LiteralBottomOutMarkers builds the same markers the literal way, one GPS position query
 // (a scan from the first GPS time) per bottomed-out sample; its counter ratio_to_walk gives its
 // time over that of the one forward walk that updateData uses.
@@ -22,12 +27,17 @@
 #include "run/runcontroller.h"
 #include "pipeline/rundata.h"
 #include "tools/mapcharacteristics.h"
+#include "tools/maptrackoverlay.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGeoCoordinate>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQuickItem>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -36,7 +46,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using MapCharacteristics_NS::MapChars;
 
@@ -117,8 +129,82 @@ void BM_LiteralBottomOutMarkers(benchmark::State &state)
         state.SkipWithError("the literal markers differ in number from the walk's");
 }
 
+// A map as the track overlay sees it: Web Mercator positions scaled about a centre.
+class FlatMap : public QQuickItem
+{
+    Q_OBJECT
+public:
+    QPointF centre;
+    double scale = 1.0;
+    Q_INVOKABLE QPointF fromCoordinate(const QGeoCoordinate &coordinate, bool clip = true) const
+    {
+        Q_UNUSED(clip)
+        const QPointF m = MapTrackOverlay::mercator(coordinate.latitude(), coordinate.longitude());
+        return QPointF((m.x() - centre.x()) * scale + width() / 2, (m.y() - centre.y()) * scale + height() / 2);
+    }
+};
+
+void BM_OverlayWindowMove(benchmark::State &state)
+{
+    MapCharacteristics *chars = Jol::instance()->run()->mapCharacteristics();
+    chars->setCharacteristic(int(state.range(0)));
+    const GpsData *gps = Jol::instance()->run()->mainData()->gpsData();
+    const auto &lat = gps->getLatitude();
+    const auto &lon = gps->getLongitude();
+    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    for (int k = 0; k < lat.size(); ++k) {
+        const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    FlatMap map;
+    map.setSize(QSizeF(440, 360));
+    map.centre = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
+    map.scale = 0.95 * std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+    MapTrackOverlay overlay(&map);
+    overlay.setSize(map.size());
+    overlay.setLineWidth(5);
+    overlay.setMapItem(&map);
+    QImage image(map.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        overlay.paint(&painter);
+    };
+    const auto select = [&](double from) {
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(from + 0.1);
+        chars->updateData();
+        overlay.setTrack(chars->track());
+    };
+    select(0.6);
+    paint();
+    double best = std::numeric_limits<double>::infinity();
+    int step = 0;
+    for (auto _ : state) {
+        select(step++ % 2 == 0 ? 0.3 : 0.6);
+        QElapsedTimer clock;
+        clock.start();
+        paint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        best = std::min(best, ms);
+    }
+    state.counters["best_ms"] = best;
+    selectWindow(false);
+}
+
 void registerAll()
 {
+    benchmark::RegisterBenchmark("BM_OverlayWindowMove", BM_OverlayWindowMove)
+        ->Arg(int(MapChars::None))
+        ->Arg(int(MapChars::GpsSpeed))
+        ->ArgName("char")
+        ->UseManualTime()
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
     for (int c : {int(MapChars::None), int(MapChars::GpsSpeed), int(MapChars::Brakes), int(MapChars::BottomOut)}) {
         benchmark::RegisterBenchmark("BM_UpdateData", BM_UpdateData)
             ->Args({c, 0})
@@ -142,3 +228,5 @@ int main(int argc, char **argv)
         return true;
     });
 }
+
+#include "bench_mapchars.moc"

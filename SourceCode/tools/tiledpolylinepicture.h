@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 
@@ -49,6 +50,13 @@ private:
         int stroke;
         int segment;
     };
+    // A stretch of one stroke: its points [first, last].
+    struct Stretch
+    {
+        int stroke;
+        int first;
+        int last;
+    };
     // The outline one stretch strokes to, with the stretch's points (bit for bit) it was made from.
     struct Outline
     {
@@ -58,6 +66,9 @@ private:
     };
     void paintTile(int tile, uchar *pixels, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
                    qreal width);
+    // The tile's stretches stroked by the painter, on the whole picture clipped to the tile.
+    void drawStretches(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
+                       const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width);
 
     QImage m_picture;
     qreal m_width = -1.0;
