@@ -105,6 +105,20 @@ public:
     }
 };
 
+// The Web Mercator rectangle of a track's positions.
+QRectF mercatorBounds(const Series &lat, const Series &lon)
+{
+    double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+    for (int k = 0; k < lat.size(); ++k) {
+        const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
 // The overlay's drawing of a track as it was made before its lines were kept between paints,
 // kept as the oracle: Liang-Barsky cuts of each piece's line at the view, one polyline each.
 bool oracleClipToArea(const QPointF &a, const QPointF &b, const QRectF &area, double *t0, double *t1)
@@ -1079,18 +1093,11 @@ private Q_SLOTS:
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
         QVERIFY(lat.size() > 100);
-        double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-        for (int k = 0; k < lat.size(); ++k) {
-            const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
-        }
+        const QRectF bounds = mercatorBounds(lat, lon);
         // A view that cuts the track looks at a stretch of it (a loop's middle holds none).
         map.centre = zoom > 1 ? MapTrackOverlay::mercator(lat[lat.size() / 3], lon[lat.size() / 3])
-                              : QPointF((minX + maxX) / 2, (minY + maxY) / 2);
-        const double fit = std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+                              : bounds.center();
+        const double fit = std::min(map.width() / bounds.width(), map.height() / bounds.height());
         MapTrackOverlay overlay(&map);
         overlay.setSize(map.size());
         overlay.setLineWidth(5);
@@ -1166,18 +1173,11 @@ private Q_SLOTS:
         chars->setCharacteristic(characteristic);
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
-        double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-        for (int k = 0; k < lat.size(); ++k) {
-            const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
-        }
+        const QRectF bounds = mercatorBounds(lat, lon);
         FlatMercatorMap map;
         map.setSize(size);
-        map.centre = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
-        map.scale = 0.9 * std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+        map.centre = bounds.center();
+        map.scale = 0.9 * std::min(map.width() / bounds.width(), map.height() / bounds.height());
         const auto overlayOn = [&](MapTrackOverlay *overlay) {
             overlay->setSize(map.size());
             overlay->setLineWidth(5);
