@@ -28,16 +28,15 @@
 #include "pipeline/rundata.h"
 #include "tools/mapcharacteristics.h"
 #include "tools/maptrackoverlay.h"
+#include "flatmap/flatmercatormap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGeoCoordinate>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QQuickItem>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -129,21 +128,6 @@ void BM_LiteralBottomOutMarkers(benchmark::State &state)
         state.SkipWithError("the literal markers differ in number from the walk's");
 }
 
-// A map as the track overlay sees it: Web Mercator positions scaled about a centre.
-class FlatMap : public QQuickItem
-{
-    Q_OBJECT
-public:
-    QPointF centre;
-    double scale = 1.0;
-    Q_INVOKABLE QPointF fromCoordinate(const QGeoCoordinate &coordinate, bool clip = true) const
-    {
-        Q_UNUSED(clip)
-        const QPointF m = MapTrackOverlay::mercator(coordinate.latitude(), coordinate.longitude());
-        return QPointF((m.x() - centre.x()) * scale + width() / 2, (m.y() - centre.y()) * scale + height() / 2);
-    }
-};
-
 void BM_OverlayWindowMove(benchmark::State &state)
 {
     MapCharacteristics *chars = Jol::instance()->run()->mapCharacteristics();
@@ -151,18 +135,11 @@ void BM_OverlayWindowMove(benchmark::State &state)
     const GpsData *gps = Jol::instance()->run()->mainData()->gpsData();
     const auto &lat = gps->getLatitude();
     const auto &lon = gps->getLongitude();
-    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
-    for (int k = 0; k < lat.size(); ++k) {
-        const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    FlatMap map;
+    const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
+    FlatMercatorMap map;
     map.setSize(QSizeF(440, 360));
-    map.centre = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
-    map.scale = 0.95 * std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+    map.centre = bounds.center();
+    map.scale = 0.95 * std::min(map.width() / bounds.width(), map.height() / bounds.height());
     MapTrackOverlay overlay(&map);
     overlay.setSize(map.size());
     overlay.setLineWidth(5);
@@ -228,5 +205,3 @@ int main(int argc, char **argv)
         return true;
     });
 }
-
-#include "bench_mapchars.moc"

@@ -17,6 +17,7 @@
 #include "tools/mapcharacteristics.h"
 #include "tools/maptrackoverlay.h"
 #include "tools/tiledpolylinepicture.h"
+#include "flatmap/flatmercatormap.h"
 
 #include <QGeoPath>
 #include <QImage>
@@ -87,36 +88,6 @@ void setSelection(double from, double to)
 {
     CppUiLogic::instance()->setSelectionFromAxis(from);
     CppUiLogic::instance()->setSelectionToAxis(to);
-}
-
-// A map as the track overlay sees it: Web Mercator positions scaled about a centre, as a map
-// without bearing or tilt places them.
-class FlatMercatorMap : public QQuickItem
-{
-    Q_OBJECT
-public:
-    QPointF centre;
-    double scale = 1.0;
-    Q_INVOKABLE QPointF fromCoordinate(const QGeoCoordinate &coordinate, bool clip = true) const
-    {
-        Q_UNUSED(clip)
-        const QPointF m = MapTrackOverlay::mercator(coordinate.latitude(), coordinate.longitude());
-        return QPointF((m.x() - centre.x()) * scale + width() / 2, (m.y() - centre.y()) * scale + height() / 2);
-    }
-};
-
-// The Web Mercator rectangle of a track's positions.
-QRectF mercatorBounds(const Series &lat, const Series &lon)
-{
-    double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-    for (int k = 0; k < lat.size(); ++k) {
-        const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
 
 // The overlay's drawing of a track as it was made before its lines were kept between paints,
@@ -1093,7 +1064,7 @@ private Q_SLOTS:
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
         QVERIFY(lat.size() > 100);
-        const QRectF bounds = mercatorBounds(lat, lon);
+        const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
         // A view that cuts the track looks at a stretch of it (a loop's middle holds none).
         map.centre = zoom > 1 ? MapTrackOverlay::mercator(lat[lat.size() / 3], lon[lat.size() / 3])
                               : bounds.center();
@@ -1173,7 +1144,7 @@ private Q_SLOTS:
         chars->setCharacteristic(characteristic);
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
-        const QRectF bounds = mercatorBounds(lat, lon);
+        const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
         FlatMercatorMap map;
         map.setSize(size);
         map.centre = bounds.center();
