@@ -5,6 +5,11 @@
 //
 // Run: build-bench/bench/bench_mapchars (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
+// BM_OverlayWindowMove: the painted track's reaction to a moved selection (the map's track
+// where the software scene graph draws no map polylines): a tenth of the run moved between two
+// places, the overlay given the new pieces and painted, on a map of 440 x 360 pixels showing the
+// whole track. Time: the paint alone (the pieces' making is BM_UpdateData's); counter best_ms.
+//
 // BM_LiteralBottomOutMarkers builds the same markers the literal way, one GPS position query
 // (a scan from the first GPS time) per bottomed-out sample; its counter ratio_to_walk gives its
 // time over that of the one forward walk that updateData uses.
@@ -22,12 +27,16 @@
 #include "run/runcontroller.h"
 #include "pipeline/rundata.h"
 #include "tools/mapcharacteristics.h"
+#include "tools/maptrackoverlay.h"
+#include "flatmap/flatmercatormap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -36,7 +45,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using MapCharacteristics_NS::MapChars;
 
@@ -117,8 +128,60 @@ void BM_LiteralBottomOutMarkers(benchmark::State &state)
         state.SkipWithError("the literal markers differ in number from the walk's");
 }
 
+void BM_OverlayWindowMove(benchmark::State &state)
+{
+    MapCharacteristics *chars = Jol::instance()->run()->mapCharacteristics();
+    chars->setCharacteristic(int(state.range(0)));
+    const GpsData *gps = Jol::instance()->run()->mainData()->gpsData();
+    const auto &lat = gps->getLatitude();
+    const auto &lon = gps->getLongitude();
+    const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
+    FlatMercatorMap map;
+    map.setSize(QSizeF(440, 360));
+    map.centre = bounds.center();
+    map.scale = 0.95 * std::min(map.width() / bounds.width(), map.height() / bounds.height());
+    MapTrackOverlay overlay(&map);
+    overlay.setSize(map.size());
+    overlay.setLineWidth(5);
+    overlay.setMapItem(&map);
+    QImage image(map.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        overlay.paint(&painter);
+    };
+    const auto select = [&](double from) {
+        CppUiLogic::instance()->setSelectionFromAxis(from);
+        CppUiLogic::instance()->setSelectionToAxis(from + 0.1);
+        chars->updateData();
+        overlay.setTrack(chars->track());
+    };
+    select(0.6);
+    paint();
+    double best = std::numeric_limits<double>::infinity();
+    int step = 0;
+    for (auto _ : state) {
+        select(step++ % 2 == 0 ? 0.3 : 0.6);
+        QElapsedTimer clock;
+        clock.start();
+        paint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        best = std::min(best, ms);
+    }
+    state.counters["best_ms"] = best;
+    selectWindow(false);
+}
+
 void registerAll()
 {
+    benchmark::RegisterBenchmark("BM_OverlayWindowMove", BM_OverlayWindowMove)
+        ->Arg(int(MapChars::None))
+        ->Arg(int(MapChars::GpsSpeed))
+        ->ArgName("char")
+        ->UseManualTime()
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
     for (int c : {int(MapChars::None), int(MapChars::GpsSpeed), int(MapChars::Brakes), int(MapChars::BottomOut)}) {
         benchmark::RegisterBenchmark("BM_UpdateData", BM_UpdateData)
             ->Args({c, 0})

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
@@ -39,13 +40,40 @@ quint64 bitsOf(double value)
     return bits;
 }
 
-// A stretch of one stroke: its points [first, last].
-struct Stretch
+// What tells a stretch's points apart in a tile's kept outlines (equal keys are compared whole).
+quint64 keyOf(const QPointF *points, int count)
 {
-    int stroke;
-    int first;
-    int last;
-};
+    quint64 key = 0xcbf29ce484222325ULL ^ quint64(count);
+    for (int i = 0; i < count; ++i) {
+        for (const double v : {points[i].x(), points[i].y()}) {
+            key ^= bitsOf(v);
+            key *= 0x100000001b3ULL;
+            key ^= key >> 29;
+        }
+    }
+    return key;
+}
+
+// Whether the outline of a stretch made on its own, filled, gives the pixels the painter's own
+// stroke of it gives. The outline is made from a painter path, which leaves out a point equal
+// to the one before it; a stretch whose ends meet may be closed one way and not the other; and
+// beyond the raster engine's limit the cut it makes depends on where the outline lies.
+bool outlineKeepable(const QPointF *points, int count, qreal width)
+{
+    if (count < 2 || near(points[0], points[count - 1]))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!withinLimit(points[i], width) || (i > 0 && points[i] == points[i - 1]))
+            return false;
+    }
+    return true;
+}
+
+// A coordinate as the rasteriser takes it, on its grid of 1/64 pixel.
+double onGrid(double at)
+{
+    return qRound(at * 64) / 64.0;
+}
 } // namespace
 
 void TiledPolylinePicture::paintDirect(QPainter *painter, const QVector<QPointF> &points,
@@ -67,6 +95,7 @@ const QImage &TiledPolylinePicture::paint(const QSize &size, const QVector<QPoin
         m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_picture.fill(Qt::transparent);
         m_content = QVector<QVector<quint64>>(tiles);
+        m_outlines = QVector<QVector<Outline>>(tiles);
         m_width = width;
         m_columns = columns;
     }
@@ -201,14 +230,87 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
 
     const QRect rect = QRect((tile % m_columns) * TileSize, (tile / m_columns) * TileSize, TileSize, TileSize)
                            .intersected(m_picture.rect());
-    // The tile is drawn through its own image over the picture's pixels: every tile's painter
-    // sees the whole picture (the rasteriser cuts to it), clipped to the tile's pixels.
     const int bytesPerLine = m_picture.bytesPerLine();
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         std::memset(pixels + qsizetype(y) * bytesPerLine + rect.left() * 4, 0, size_t(rect.width()) * 4);
-    if (stretches.isEmpty())
+    QVector<Outline> &kept = m_outlines[tile];
+    if (stretches.isEmpty()) {
+        kept.clear();
         return;
-    QImage view(pixels, m_picture.width(), m_picture.height(), bytesPerLine, m_picture.format());
+    }
+    bool keepable = true;
+    for (int i = 0; i < stretches.size() && keepable; ++i) {
+        const QPointF *p = points.constData() + strokes[stretches[i].stroke].first;
+        keepable = outlineKeepable(p + stretches[i].first, stretches[i].last - stretches[i].first + 1, width);
+    }
+    if (!keepable) {
+        kept.clear();
+        drawStretches(rect, pixels, stretches, points, strokes, width);
+        return;
+    }
+    // The tile's pixels as a device of their own: the rasteriser works within the tile only.
+    // The outlines are moved to it by whole pixels after their positions were put on the
+    // rasteriser's grid of 1/64 pixel (where it would put them itself), so that it finds
+    // them at the very same places of the grid.
+    QImage view(pixels + qsizetype(rect.top()) * bytesPerLine + rect.left() * 4, rect.width(), rect.height(),
+                bytesPerLine, m_picture.format());
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    QVector<Outline> outlines;
+    // The outline of a stretch on the tile: the one kept from the tile's last drawing, or a new one.
+    const auto outlineOf = [&](const QPointF *p, int count) -> const QPainterPath & {
+        const quint64 key = keyOf(p, count);
+        const auto byKey = [](const Outline &o, quint64 k) { return o.key < k; };
+        for (auto it = std::lower_bound(kept.cbegin(), kept.cend(), key, byKey); it != kept.cend() && it->key == key;
+             ++it) {
+            if (it->points.size() == count && std::memcmp(it->points.constData(), p, sizeof(QPointF) * size_t(count)) == 0) {
+                outlines.append(*it);
+                return outlines.last().path;
+            }
+        }
+        QPainterPath line;
+        line.moveTo(p[0]);
+        for (int m = 1; m < count; ++m)
+            line.lineTo(p[m]);
+        QPainterPath outline = stroker.createStroke(line);
+        // Bevel joins and square caps: straight edges only, so every element is a position.
+        for (int e = 0; e < outline.elementCount(); ++e) {
+            const QPainterPath::Element at = outline.elementAt(e);
+            outline.setElementPositionAt(e, onGrid(at.x) - rect.left(), onGrid(at.y) - rect.top());
+        }
+        outlines.append({key, QVector<QPointF>(p, p + count), outline});
+        return outlines.last().path;
+    };
+    for (int i = 0; i < stretches.size();) {
+        const int stroke = stretches[i].stroke;
+        int j = i + 1;
+        while (j < stretches.size() && stretches[j].stroke == stroke)
+            ++j;
+        const QPointF *p = points.constData() + strokes[stroke].first;
+        // The painter strokes each stretch of a drawing on its own and fills their outlines
+        // together: the same fill of the same outlines, in the painter's state of the stroke.
+        QPainterPath outline;
+        outline.setFillRule(Qt::WindingFill);
+        for (int k = i; k < j; ++k)
+            outline.addPath(outlineOf(p + stretches[k].first, stretches[k].last - stretches[k].first + 1));
+        painter.setPen(strokePen(strokes[stroke].color, width));
+        painter.fillPath(outline, strokes[stroke].color);
+        i = j;
+    }
+    std::sort(outlines.begin(), outlines.end(), [](const Outline &a, const Outline &b) { return a.key < b.key; });
+    kept = std::move(outlines);
+}
+
+void TiledPolylinePicture::drawStretches(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
+                                         const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width)
+{
+    // Drawn through its own image over the picture's pixels: every tile's painter sees the
+    // whole picture (the rasteriser cuts to it), clipped to the tile's pixels.
+    QImage view(pixels, m_picture.width(), m_picture.height(), m_picture.bytesPerLine(), m_picture.format());
     QPainter painter(&view);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(rect);

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 
@@ -15,7 +17,8 @@ class QPainter;
 // tile leaves out lies far beyond its edges, so each tile gets exactly the pixels one painter
 // drawing every polyline whole puts there. A tile whose stretches and colours are those of the
 // last picture keeps its pixels: a new selection recolours a part of a track and repaints only
-// the tiles that part crosses.
+// the tiles that part crosses. A repainted tile keeps the outlines its stretches were stroked to:
+// a stretch that only changed colour is filled again without stroking it again.
 class TiledPolylinePicture
 {
 public:
@@ -47,8 +50,25 @@ private:
         int stroke;
         int segment;
     };
+    // A stretch of one stroke: its points [first, last].
+    struct Stretch
+    {
+        int stroke;
+        int first;
+        int last;
+    };
+    // The outline one stretch strokes to, with the stretch's points (bit for bit) it was made from.
+    struct Outline
+    {
+        quint64 key;
+        QVector<QPointF> points;
+        QPainterPath path;
+    };
     void paintTile(int tile, uchar *pixels, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
                    qreal width);
+    // The tile's stretches stroked by the painter, on the whole picture clipped to the tile.
+    void drawStretches(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
+                       const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width);
 
     QImage m_picture;
     qreal m_width = -1.0;
@@ -58,5 +78,7 @@ private:
     QVector<QVector<Entry>> m_entries;
     QVector<QVector<quint64>> m_content;
     QVector<bool> m_changed;
+    // Per tile: the outlines of its last drawing, sorted by key.
+    QVector<QVector<Outline>> m_outlines;
     int m_repainted = 0;
 };

@@ -17,6 +17,7 @@
 #include "tools/mapcharacteristics.h"
 #include "tools/maptrackoverlay.h"
 #include "tools/tiledpolylinepicture.h"
+#include "flatmap/flatmercatormap.h"
 
 #include <QGeoPath>
 #include <QImage>
@@ -88,22 +89,6 @@ void setSelection(double from, double to)
     CppUiLogic::instance()->setSelectionFromAxis(from);
     CppUiLogic::instance()->setSelectionToAxis(to);
 }
-
-// A map as the track overlay sees it: Web Mercator positions scaled about a centre, as a map
-// without bearing or tilt places them.
-class FlatMercatorMap : public QQuickItem
-{
-    Q_OBJECT
-public:
-    QPointF centre;
-    double scale = 1.0;
-    Q_INVOKABLE QPointF fromCoordinate(const QGeoCoordinate &coordinate, bool clip = true) const
-    {
-        Q_UNUSED(clip)
-        const QPointF m = MapTrackOverlay::mercator(coordinate.latitude(), coordinate.longitude());
-        return QPointF((m.x() - centre.x()) * scale + width() / 2, (m.y() - centre.y()) * scale + height() / 2);
-    }
-};
 
 // The overlay's drawing of a track as it was made before its lines were kept between paints,
 // kept as the oracle: Liang-Barsky cuts of each piece's line at the view, one polyline each.
@@ -1079,18 +1064,11 @@ private Q_SLOTS:
         const Series &lat = run->gpsData()->getLatitude();
         const Series &lon = run->gpsData()->getLongitude();
         QVERIFY(lat.size() > 100);
-        double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-        for (int k = 0; k < lat.size(); ++k) {
-            const QPointF p = MapTrackOverlay::mercator(lat[k], lon[k]);
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
-        }
+        const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
         // A view that cuts the track looks at a stretch of it (a loop's middle holds none).
         map.centre = zoom > 1 ? MapTrackOverlay::mercator(lat[lat.size() / 3], lon[lat.size() / 3])
-                              : QPointF((minX + maxX) / 2, (minY + maxY) / 2);
-        const double fit = std::min(map.width() / (maxX - minX), map.height() / (maxY - minY));
+                              : bounds.center();
+        const double fit = std::min(map.width() / bounds.width(), map.height() / bounds.height());
         MapTrackOverlay overlay(&map);
         overlay.setSize(map.size());
         overlay.setLineWidth(5);
@@ -1122,6 +1100,88 @@ private Q_SLOTS:
                 QVERIFY2(painted == expected,
                          qPrintable(QStringLiteral("view %1, selection %2-%3").arg(viewZoom).arg(selection.first).arg(selection.second)));
             }
+        }
+    }
+
+    // A moved selection repaints only what it recoloured: the overlay that painted one window
+    // and then another gives, pixel for pixel, the picture of an overlay that painted only the
+    // second, and the one drawn the way it was before. The first windows lie inside, at the
+    // start and across the whole run; the track is dense on the map (positions a pixel or so
+    // apart, many tiles crossed by each window's edges).
+    void overlayAfterWindowChangeAsFresh_data()
+    {
+        QTest::addColumn<int>("characteristic");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QSizeF>("size");
+        const QSizeF tiles(512, 384);
+        const QSizeF odd(331, 247);
+        for (const int characteristic : {int(MapChars::None), int(MapChars::GpsSpeed)}) {
+            const QString name = characteristic == int(MapChars::None) ? QStringLiteral("plain") : QStringLiteral("GPS speed");
+            const auto row = [&](const char *window, double from, double to, const QSizeF &size) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, QLatin1String(window))))
+                    << characteristic << from << to << size;
+            };
+            row("inside", 0.42, 0.47, tiles);
+            row("a tenth", 0.6, 0.7, odd);
+            row("long", 0.05, 0.8, tiles);
+            row("empty", 0.5, 0.5, tiles);
+            row("whole run", 0.0, 1.0, odd);
+            row("reversed", 0.7, 0.2, tiles);
+            row("first position", 0.0, 0.0, odd);
+            row("at the end", 0.995, 1.0, tiles);
+        }
+    }
+    void overlayAfterWindowChangeAsFresh()
+    {
+        QFETCH(int, characteristic);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QSizeF, size);
+        RunData *run = openGenerated(QStringLiteral("v3-mtb"), 240001);
+        QVERIFY(run);
+        MapCharacteristics *chars = mapChars();
+        chars->setCharacteristic(characteristic);
+        const Series &lat = run->gpsData()->getLatitude();
+        const Series &lon = run->gpsData()->getLongitude();
+        const QRectF bounds = FlatMercatorMap::mercatorBounds(lat, lon);
+        FlatMercatorMap map;
+        map.setSize(size);
+        map.centre = bounds.center();
+        map.scale = 0.9 * std::min(map.width() / bounds.width(), map.height() / bounds.height());
+        const auto overlayOn = [&](MapTrackOverlay *overlay) {
+            overlay->setSize(map.size());
+            overlay->setLineWidth(5);
+            overlay->setMapItem(&map);
+        };
+        const auto trackFor = [&](double a, double b) {
+            setSelection(a, b);
+            chars->updateData();
+            return chars->track();
+        };
+        MapTrackOverlay fresh(&map);
+        overlayOn(&fresh);
+        const QVariant track = trackFor(from, to);
+        fresh.setTrack(track);
+        const QImage expected = paintedOverlay(&fresh);
+        QVERIFY(expected == oracleTrackImage(track.value<MC::Track>(), map, 5));
+        QImage blank(expected.size(), expected.format());
+        blank.fill(Qt::transparent);
+        QVERIFY2(expected != blank, "nothing drawn");
+
+        const QVector<QPair<double, double>> before{{0.3, 0.4}, {0.0, 0.02}, {0.0, 1.0}};
+        for (const auto &first : before) {
+            MapTrackOverlay kept(&map);
+            overlayOn(&kept);
+            kept.setTrack(trackFor(first.first, first.second));
+            paintedOverlay(&kept);
+            kept.setTrack(trackFor(from, to));
+            QVERIFY2(paintedOverlay(&kept) == expected,
+                     qPrintable(QStringLiteral("after %1-%2").arg(first.first).arg(first.second)));
+            // And back: the first window's picture is the first window's again.
+            const QVariant firstTrack = trackFor(first.first, first.second);
+            kept.setTrack(firstTrack);
+            QVERIFY(paintedOverlay(&kept) == oracleTrackImage(firstTrack.value<MC::Track>(), map, 5));
         }
     }
 
