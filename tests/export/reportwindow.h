@@ -134,12 +134,16 @@ protected:
         return double(differing) / (size.width() * size.height());
     }
 
-    // The pictures the PDF holds, in print order, without the template's own logo.
+    // The pictures the PDF holds, in print order, without the template's own logo. Written as
+    // pdfimages' own raw pictures (PPM, PGM or PBM): the same pixels as PNG, without compressing
+    // every page picture only to read it straight back.
     QList<QImage> pdfPictures(const QString &pdf, const QString &prefix)
     {
-        RptFixture::run("pdfimages", {"-png", pdf, prefix});
+        RptFixture::run("pdfimages", {pdf, prefix});
         QDir folder(QFileInfo(prefix).absolutePath());
-        const QStringList files = folder.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")},
+        const QString name = QFileInfo(prefix).fileName();
+        const QStringList files = folder.entryList({name + QStringLiteral("-*.ppm"), name + QStringLiteral("-*.pgm"),
+                                                    name + QStringLiteral("-*.pbm")},
                                                    QDir::Files, QDir::Name);
         QList<QImage> pictures;
         for (const QString &file : files) {
