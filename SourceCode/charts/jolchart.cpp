@@ -395,8 +395,7 @@ QVector<JolChart::LabelBox> JolChart::labelBoxes() const
     // Where the paint puts each label (drawYAxes, drawXAxis): y labels centred on their tick,
     // x labels on their row below the plot.
     QVector<LabelBox> boxes;
-    const QFontMetricsF metrics(m_labelFont);
-    const double line = metrics.height();
+    const double line = labelLineHeight();
     const double bottom = m_topMargin + m_plotHeight;
     double offset = 0.0;
     const JolAxis *previous = nullptr;

@@ -292,12 +292,11 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
             ++j;
         const QPointF *p = points.constData() + strokes[stroke].first;
         // The painter strokes each stretch of a drawing on its own and fills their outlines
-        // together: the same fill of the same outlines, in the painter's state of the stroke.
+        // together: the same fill of the same outlines (a fill reads no pen).
         QPainterPath outline;
         outline.setFillRule(Qt::WindingFill);
         for (int k = i; k < j; ++k)
             outline.addPath(outlineOf(p + stretches[k].first, stretches[k].last - stretches[k].first + 1));
-        painter.setPen(strokePen(strokes[stroke].color, width));
         painter.fillPath(outline, strokes[stroke].color);
         i = j;
     }
