@@ -124,6 +124,9 @@ bool loadComparisonView()
     s_window->setVisibility(QWindow::Windowed);
     s_window->resize(1600, 900);
     s_window->grabWindow();
+    // The report pages' asynchronous loader would otherwise build and paint them inside the
+    // first changes' times.
+    BenchApp::finishIncubation(s_window);
     evaluate(QStringLiteral("comparisonPage.content.loadButton.compare(true)"));
     s_window->grabWindow();
     if (auto *sm = evaluate(QStringLiteral("JolSM")).value<QObject *>()) {
