@@ -5,6 +5,8 @@
 #include "core/cppuilogic.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <cmath>
 #include <cstring>
@@ -240,6 +242,40 @@ JolChartItem::Scan JolChartItem::scanSpan(const ColumnSpan &span, int from, int 
     });
 }
 
+bool JolChartItem::windowScanned(const ColumnSpan &span, int from, int to, Scan *scan) const
+{
+    const WindowScanCache &c = m_windowScan;
+    if (!c.valid || c.model != m_model.data() || c.yColumn != m_yColumn || c.from != from || c.to != to
+        || c.lo != span.lo || c.hi != span.hi || c.base != span.base || span.series.isNull()
+        || !c.series.isSharedWith(span.series.shared()))
+        return false;
+    *scan = c.scan;
+    return true;
+}
+
+void JolChartItem::keepWindowScan(const ColumnSpan &span, int from, int to, const Scan &scan) const
+{
+    // Kept only until the event loop runs again: the series stays shared meanwhile, so it
+    // cannot change under the figures, and a series the run has replaced since is not held on.
+    static QVector<QPointer<JolChartItem>> keeping;
+    if (!QCoreApplication::instance())
+        return;
+    if (keeping.isEmpty()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                for (const QPointer<JolChartItem> &item : qAsConst(keeping)) {
+                    if (item)
+                        item->m_windowScan = WindowScanCache();
+                }
+                keeping.clear();
+            },
+            Qt::QueuedConnection);
+    }
+    keeping.append(const_cast<JolChartItem *>(this));
+    m_windowScan = {true, m_model.data(), m_yColumn, from, to, span.lo, span.hi, span.base, span.series.shared(), scan};
+}
+
 // A scan that finds no extreme leaves the rows of the previous one, as the markers expect.
 void JolChartItem::keepRows(const Scan &scan)
 {
@@ -308,6 +344,7 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         int rows = 0;
         ColumnSpan span;
         Scan scan;
+        bool scanned = false;
     };
     const CppUiLogic *logic = CppUiLogic::instance();
     QVector<Window> windows;
@@ -334,16 +371,20 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         if (w.from == 0 && w.to == rows && item->wholeColumnCached(source, rows)) {
             w.scan = item->m_cache.scan;
         } else if (w.from < w.to && item->reader().span(item->m_yColumn, &w.span)) {
-            int first = -1;
-            for (int d = 0; d < direct.size() && first < 0; ++d) {
-                if (sameRows(windows.at(direct.at(d)), w))
-                    first = direct.at(d);
+            // The same window of the same memory as last time is read back, not scanned.
+            if (!item->windowScanned(w.span, w.from, w.to, &w.scan)) {
+                int first = -1;
+                for (int d = 0; d < direct.size() && first < 0; ++d) {
+                    if (sameRows(windows.at(direct.at(d)), w))
+                        first = direct.at(d);
+                }
+                if (first < 0)
+                    direct.append(windows.size());
+                scannedAs.append(first < 0 ? windows.size() : first);
+                w.scanned = true;
+                windows.append(w);
+                continue;
             }
-            if (first < 0)
-                direct.append(windows.size());
-            scannedAs.append(first < 0 ? windows.size() : first);
-            windows.append(w);
-            continue;
         } else {
             w.scan = scanColumn(item->reader(), item->m_yColumn, w.from, w.to);
         }
@@ -362,6 +403,8 @@ void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)
         // A figure set before may have led a binding to destroy a later item.
         if (!item)
             continue;
+        if (w.scanned)
+            item->keepWindowScan(w.span, w.from, w.to, w.scan);
         // A window over the whole column in memory scanned what the whole-column statistics
         // scan: the next whole window (or whole-column figures) reads it back.
         if (w.from == 0 && w.to == w.rows && !w.span.series.isNull()) {

@@ -191,6 +191,7 @@ public:
     {
         m_geometry = KeptGeometry();
         m_cache = WholeColumnCache();
+        m_windowScan = WindowScanCache();
     }
     int minRow() const { return m_minRow; }
 
@@ -277,6 +278,26 @@ private:
         Scan scan;
     };
 
+    // The last window scanned in the column's memory and where it was read (the series kept
+    // shared, as the whole-column scan's): one change of the window asks some views for the
+    // same window's figures twice (once for the selection, once for the configuration), and
+    // the second time is read back instead of scanned again.
+    struct WindowScanCache
+    {
+        bool valid = false;
+        const QAbstractItemModel *model = nullptr;
+        int yColumn = 0;
+        int from = 0;
+        int to = 0;
+        int lo = 0;
+        int hi = 0;
+        const double *base = nullptr;
+        StoredSeries series;
+        Scan scan;
+    };
+    bool windowScanned(const ColumnSpan &span, int from, int to, Scan *scan) const;
+    void keepWindowScan(const ColumnSpan &span, int from, int to, const Scan &scan) const;
+
     int m_chartType = LineSeries;
     int m_distribution = Uniform;
     QPointer<JolAxis> m_axis;
@@ -321,5 +342,6 @@ private:
     int m_maxRow = -1;
     int m_minRow = -1;
     mutable WholeColumnCache m_cache;
+    mutable WindowScanCache m_windowScan;
     mutable KeptGeometry m_geometry;
 };

@@ -349,6 +349,44 @@ private Q_SLOTS:
         }
     }
 
+    // A window asked for twice in one pass (a view's selection, then its configuration) is
+    // read back the second time only while its column is the one scanned: a column rewritten in
+    // between gives its own figures, and once the event loop has run the item no longer holds
+    // on to the column (a run read again must not keep the last one's series alive).
+    void windowFiguresReadBackOnlyWhileTheColumnStays()
+    {
+        constexpr int rows = 3001;
+        VectorColumnsModel data;
+        QVector<double> values(rows);
+        for (int i = 0; i < rows; ++i)
+            values[i] = 9 * std::sin(i * 0.013) - std::cos(i * 0.29);
+        data.setColumn(0, QVector<double>(rows, 0.0));
+        data.setColumn(1, values);
+        values = QVector<double>();
+        JolChartItem item;
+        item.setModel(&data);
+        item.setYColumn(1);
+        TestRun::select(0.4, 0.5);
+        const auto figuresAreTheColumns = [&](const char *where) {
+            const ChartOracle::LiteralScan literal = ChartOracle::literalScan(&data, 1, int(rows * 0.4), int(rows * 0.5));
+            QVERIFY2(item.maxValueInRange() == literal.max && item.minValueInRange() == literal.min, where);
+            QVERIFY2(sameFigure(item.totalValueInRange(), literal.sum), where);
+            QVERIFY2(item.maxRow() == literal.maxRow && item.minRow() == literal.minRow, where);
+        };
+        for (const char *where : {"first", "again", "rewritten", "rewritten, again"}) {
+            if (std::strcmp(where, "rewritten") == 0) {
+                for (double &v : data.column(1))
+                    v = 3.0 - 2.0 * v;
+            }
+            JolChartItem::updateRangeAgregates({&item});
+            figuresAreTheColumns(where);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(data.column(1).isDetached());
+        JolChartItem::updateRangeAgregates({&item});
+        figuresAreTheColumns("after the event loop");
+    }
+
     // Points that fall on a pixel their pen already painted are left out where that changes
     // nothing: the picture stays bit for bit the one of a drawPoint call per sample.
     void scatterPaintsAsEverySample_data()
