@@ -349,6 +349,7 @@ Item {
 
     Repeater {
         id: comparisonLabels
+        objectName: "comparisonLabels"
         model: interactor.showsLabels ? interactor.secondChartItems : []
         InteractorValueLabel {
             objectName: "comparisonLabel"
@@ -369,6 +370,7 @@ Item {
 
     Repeater {
         id: valueLabels
+        objectName: "valueLabels"
         model: interactor.showsLabels ? interactor.chartItems : []
         InteractorValueLabel {
             objectName: "valueLabel"
