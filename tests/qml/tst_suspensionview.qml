@@ -143,6 +143,23 @@ Item {
                 compare(cell.enabled, false)
             }
             compare(texts, ["-3.3", "-1.5", null, "56.8"])
+            // Each cell follows its own figure as it changes, one at a time.
+            var cellTexts = function () {
+                var now = []
+                for (var k = 0; k < 4; ++k) {
+                    var c = row.cells.itemAt(k)
+                    now.push(c.visible ? c.text : null)
+                }
+                return now
+            }
+            row.posAvgText = "2.5"
+            compare(cellTexts(), ["-3.3", "-1.5", "2.5", "56.8"])
+            row.negAvgText = ""
+            compare(cellTexts(), ["-3.3", null, "2.5", "56.8"])
+            row.minText = "-4.0"
+            row.maxText = "60.1"
+            compare(cellTexts(), ["-4.0", null, "2.5", "60.1"])
+            compare(row.cellTexts, ["-4.0", "", "2.5", "60.1"])
             row.destroy()
         }
 
