@@ -217,6 +217,7 @@ TestCase {
         axis.axisMax = 100
         travel1.distribution = JolChartItem.Uniform
         page.interactive = true
+        page.visible = true
         page.contentY = 1000
         if (Jol.run.mainData.isOpen)
             resetWindow()
@@ -599,6 +600,74 @@ TestCase {
         var step = (jolModel.timeTo - jolModel.timeFrom) / 6000
         verify(Math.abs(timeColumn.getValueAt(row) - time) <= step)
         compare(labels("valueLabel")[0].text, travel1.getValueAt(row).toFixed(2) + " %")
+    }
+
+    // The labels read the window once a selection cycle has moved both of its edges, and are
+    // stacked once then: each label must still show the value under the bar in the shown
+    // window, stacked as a fresh stacking of the shown labels places it.
+    function test_valueLabelsFollowTheWindow_data() {
+        return [
+            { tag: "selection cycle", from: 0.2, to: 0.7, how: "cycle" },
+            { tag: "selection cycle, narrower", from: 0.45, to: 0.55, how: "cycle" },
+            { tag: "left edge written alone", from: 0.3, to: 1, how: "from" },
+            { tag: "right edge written alone", from: 0, to: 0.4, how: "to" },
+            { tag: "both edges written", from: 0.1, to: 0.35, how: "both" },
+            { tag: "selection cycle while hidden", from: 0.6, to: 0.9, how: "hidden" },
+            { tag: "selection cycle, then a repaint", from: 0.15, to: 0.5, how: "paint" }
+        ]
+    }
+
+    function test_valueLabelsFollowTheWindow(data) {
+        openRun()
+        resetWindow()
+        interactor.secondChartItems = [travel2]
+        travel1.distribution = JolChartItem.Scattered
+        // Close values: the labels stack.
+        axis.axisMin = -1000
+        axis.axisMax = 1000
+        mouseMove(interactor, 250, 50)
+        mouseMove(interactor, 260, 50)
+        var position = SelecMgr.currentIndexPosition
+        verify(position > 0)
+        if (data.how === "hidden")
+            page.visible = false
+        if (data.how === "cycle" || data.how === "hidden" || data.how === "paint") {
+            SelecMgr.selectionFrom = data.from
+            SelecMgr.selectionTo = data.to
+            SelecMgr.updateModelsRanges()
+            tryCompare(SelecMgr, "_figuresPending", false)
+        } else {
+            if (data.how !== "to")
+                SelecMgr.selectionFromAxis = data.from
+            if (data.how !== "from")
+                SelecMgr.selectionToAxis = data.to
+        }
+        if (data.how === "hidden")
+            page.visible = true
+        if (data.how === "paint")
+            paint()
+        fuzzyCompare(SelecMgr.selectionFromAxis, data.from, 1e-12)
+        fuzzyCompare(SelecMgr.selectionToAxis, data.to, 1e-12)
+        compare(SelecMgr.currentIndexPosition, position)
+        var value = labels("valueLabel")[0]
+        var comparison = labels("comparisonLabel")[0]
+        verify(value.visible && comparison.visible)
+        var row = chart.getIndexForXRatio(data.from + position * (data.to - data.from), travel1)
+        compare(value.text, travel1.getValueAt(row).toFixed(2) + " %")
+        compare(comparison.text, travel2.getValueForIndex(position).toFixed(2) + " %")
+        // Placed as a fresh stacking of the labels as they stand places them.
+        var names = ["valueLabels", "comparisonLabels"]
+        var placements = [interactor.valuePlacement, interactor.comparisonPlacement]
+        for (var k = 0; k < 2; ++k) {
+            var repeater = findChild(interactor, names[k])
+            var fresh = interactor.stackLabels(repeater, repeater.count)
+            compare(placements[k], fresh)
+            for (var i = 0; i < repeater.count; ++i)
+                compare(repeater.itemAt(i).box.y, fresh[i])
+        }
+        // The two value labels, of close values, stand clear of each other.
+        var second = labels("valueLabel")[1]
+        verify(Math.abs(value.box.y - second.box.y) >= Math.min(value.box.height, second.box.height))
     }
 
     function test_comparisonLabelsBesideTheValueLabels() {

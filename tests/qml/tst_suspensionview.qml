@@ -143,6 +143,23 @@ Item {
                 compare(cell.enabled, false)
             }
             compare(texts, ["-3.3", "-1.5", null, "56.8"])
+            // Each cell follows its own figure as it changes, one at a time.
+            var cellTexts = function () {
+                var now = []
+                for (var k = 0; k < 4; ++k) {
+                    var c = row.cells.itemAt(k)
+                    now.push(c.visible ? c.text : null)
+                }
+                return now
+            }
+            row.posAvgText = "2.5"
+            compare(cellTexts(), ["-3.3", "-1.5", "2.5", "56.8"])
+            row.negAvgText = ""
+            compare(cellTexts(), ["-3.3", null, "2.5", "56.8"])
+            row.minText = "-4.0"
+            row.maxText = "60.1"
+            compare(cellTexts(), ["-4.0", null, "2.5", "60.1"])
+            compare(row.cellTexts, ["-4.0", "", "2.5", "60.1"])
             row.destroy()
         }
 
@@ -169,6 +186,47 @@ Item {
                 compare(cycleSpy.count, i + 1)
             }
             item.destroy()
+        }
+
+        // Hidden, the figures wait; shown again, they are the model's figures of now.
+        function test_comprReboundFollowsWhileHidden_data() {
+            return [
+                { tag: "velocity", type: "velocity", texts: ["150.0", "402.0", "-88.1", "-12.5"] },
+                { tag: "acceleration", type: "acceleration", texts: ["12.3", "45.7", "-0.5", "-44.4"] }
+            ]
+        }
+        function test_comprReboundFollowsWhileHidden(data) {
+            var holder = Qt.createQmlObject("import QtQuick 2.15; Item { width: 300; height: 200 }", top)
+            var item = make("ComprReboundDataItem", { width: 300, chartType: data.type, suspNumber: 2,
+                                                      model: fakeModel, assignedChartItem: series })
+            item.parent = holder
+            var texts = function () {
+                return [item.compressionRow.leftText, item.compressionRow.rightText,
+                        item.reboundRow.leftText, item.reboundRow.rightText]
+            }
+            var cells = function () {
+                return [item.compressionRow.leftCell, item.compressionRow.rightCell,
+                        item.reboundRow.leftCell, item.reboundRow.rightCell].map(function (c) {
+                            return c.visible ? c.label.text : null
+                        })
+            }
+            var saved = [fakeModel.susp2CompressionAvg, fakeModel.susp2ReboundMax,
+                         fakeModel.susp2CompressionAccAvg, fakeModel.susp2ReboundAccAvg]
+            holder.visible = false
+            if (data.type === "velocity") {
+                fakeModel.susp2CompressionAvg = 150
+                fakeModel.susp2ReboundMax = -12.5
+            } else {
+                fakeModel.susp2ReboundAccAvg = -0.5
+            }
+            holder.visible = true
+            compare(texts(), data.texts)
+            compare(cells(), data.texts)
+            fakeModel.susp2CompressionAvg = saved[0]
+            fakeModel.susp2ReboundMax = saved[1]
+            fakeModel.susp2CompressionAccAvg = saved[2]
+            fakeModel.susp2ReboundAccAvg = saved[3]
+            holder.destroy()
         }
 
         // Captions left empty are not shown; a cut title is whole in its tool tip.

@@ -23,6 +23,9 @@ QtObject {
     property double _askedFromAxis: 0
     property double _askedToAxis: 1
     property bool selecting: false
+    // True while a selection cycle moves both edges of the shown range: what follows every
+    // edge at once may wait for the second.
+    property bool applyingWindow: false
 
     readonly property double currentIndexPositionAbsolute:
         selectionFromAxis + currentIndexPosition * (selectionToAxis - selectionFromAxis)
@@ -222,8 +225,10 @@ QtObject {
 
     // The views take the range the figures were made for and the charts repaint.
     function _selectionCycle() {
+        applyingWindow = true
         selectionFromAxis = _askedFromAxis
         selectionToAxis = _askedToAxis
+        applyingWindow = false
         _program.jolSM.startSelection()
         _program.jolSM.endSelection()
     }

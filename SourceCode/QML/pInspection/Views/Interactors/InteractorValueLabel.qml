@@ -23,16 +23,18 @@ Item {
     // A run not open has no figures: its empty series would read 0.00.
     property bool hasFigures: true
 
-    // Moves at every repaint of the chart: a run opened, a zero applied or removed, a unit or
-    // travel type switched or a comparison loaded changes the series under an unmoved bar.
+    // Moves at every repaint of the chart (the interactor counts them): a run opened, a zero
+    // applied or removed, a unit or travel type switched or a comparison loaded changes the
+    // series under an unmoved bar.
     property int paintRevision: 0
+    // The shown range as ratios of the whole run, [from, to].
+    property var shownRange: [SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis]
 
     // A label no one sees (its series hidden, or its view's page) reads nothing: every window
     // change would otherwise look up a row for each series of every view. It reads the value
     // anew as it is shown and after every repaint of its chart.
     readonly property real value: visible && paintRevision >= 0
-                                  ? valueAt(SelecMgr.currentIndexPosition, SelecMgr.selectionFromAxis,
-                                            SelecMgr.selectionToAxis)
+                                  ? valueAt(SelecMgr.currentIndexPosition, shownRange[0], shownRange[1])
                                   : 0
     readonly property real rawY: heightFor(value, series && series.axis ? series.axis.axisMin : 0,
                                            series && series.axis ? series.axis.axisMax : 0, plotHeight)
@@ -62,10 +64,6 @@ Item {
 
     visible: series !== null && series.visible
 
-    Connections {
-        target: valueLabel.chart
-        function onPlotPainted() { ++valueLabel.paintRevision }
-    }
     width: plotWidth
     height: plotHeight
 

@@ -45,10 +45,54 @@ Item {
     readonly property bool showsLabels: interactionType === JolInteractor.Type.XAxisOnly
     readonly property real barWidth: UiSettings.lowerDensityScreen ? 1 : 2
     readonly property real barX: SelecMgr.currentIndexPosition * width
+    // Moves at every repaint of the chart: the labels read their values anew.
+    property int paintRevision: 0
+    // The shown range the labels read, taken in one step once a selection cycle has moved both
+    // of its edges: read at each edge, every label would read, relay its text and be stacked
+    // again twice, once over a range that is never shown.
+    // Written, never bound: a binding would follow each edge.
+    property var labelRange: [0, 1]
+    // While every label reads its value anew, the stacks are held as they were and laid once
+    // at the end: stacked at each label's change, n labels would be stacked n times.
+    property bool _readingValues: false
+    property var _heldValuePlacement: []
+    property var _heldComparisonPlacement: []
     // The tops of the value labels of each repeater, by index: labels of close values are
     // stacked in value order instead of being drawn over each other, and kept in the plot.
-    readonly property var valuePlacement: stackLabels(valueLabels, valueLabels.count)
-    readonly property var comparisonPlacement: stackLabels(comparisonLabels, comparisonLabels.count)
+    readonly property var valuePlacement: _readingValues ? _heldValuePlacement
+                                                         : stackLabels(valueLabels, valueLabels.count)
+    readonly property var comparisonPlacement: _readingValues ? _heldComparisonPlacement
+                                                              : stackLabels(comparisonLabels, comparisonLabels.count)
+
+    onValuePlacementChanged: {
+        if (!_readingValues)
+            _heldValuePlacement = valuePlacement
+    }
+    onComparisonPlacementChanged: {
+        if (!_readingValues)
+            _heldComparisonPlacement = comparisonPlacement
+    }
+
+    // Every label reads its value anew in `read`, stacked once after. Hidden, the labels read
+    // nothing and are not stacked: nothing to hold.
+    function readLabels(read) {
+        if (!_labelsShown) {
+            read()
+            return
+        }
+        _readingValues = true
+        read()
+        _readingValues = false
+    }
+    function takeShownRange() {
+        if (SelecMgr.applyingWindow)
+            return
+        var from = SelecMgr.selectionFromAxis
+        var to = SelecMgr.selectionToAxis
+        if (labelRange[0] === from && labelRange[1] === to)
+            return
+        readLabels(function () { labelRange = [from, to] })
+    }
 
     function stackLabels(repeater, count) {
         var labels = []
@@ -173,6 +217,24 @@ Item {
     onWidthChanged: interactorVisible = false
     onHeightChanged: interactorVisible = false
 
+    Connections {
+        target: interactor.chart
+        function onPlotPainted() { interactor.readLabels(function () { ++interactor.paintRevision }) }
+    }
+    // Hidden, or without labels, the interactor follows no range: it takes the range as it
+    // shows them.
+    readonly property bool _labelsShown: visible && showsLabels
+    on_LabelsShownChanged: takeShownRange()
+    Connections {
+        target: SelecMgr
+        enabled: interactor._labelsShown
+        function onSelectionFromAxisChanged() { interactor.takeShownRange() }
+        function onSelectionToAxisChanged() { interactor.takeShownRange() }
+        function onApplyingWindowChanged() { interactor.takeShownRange() }
+    }
+
+    Component.onCompleted: labelRange = [SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis]
+
     onInteractorDataChanged: {
         if (!interactorData)
             return
@@ -287,6 +349,7 @@ Item {
 
     Repeater {
         id: comparisonLabels
+        objectName: "comparisonLabels"
         model: interactor.showsLabels ? interactor.secondChartItems : []
         InteractorValueLabel {
             objectName: "comparisonLabel"
@@ -300,11 +363,14 @@ Item {
             plotHeight: interactor.height
             indicatorColor: interactor.indicatorColor
             hasFigures: interactor.hasFigures
+            paintRevision: interactor.paintRevision
+            shownRange: interactor.labelRange
         }
     }
 
     Repeater {
         id: valueLabels
+        objectName: "valueLabels"
         model: interactor.showsLabels ? interactor.chartItems : []
         InteractorValueLabel {
             objectName: "valueLabel"
@@ -317,6 +383,8 @@ Item {
             plotHeight: interactor.height
             indicatorColor: interactor.indicatorColor
             hasFigures: interactor.hasFigures
+            paintRevision: interactor.paintRevision
+            shownRange: interactor.labelRange
         }
     }
 }

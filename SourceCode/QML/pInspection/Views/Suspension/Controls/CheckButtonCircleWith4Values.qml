@@ -38,7 +38,9 @@ Item {
             x: row.width - (4 - index) * row.cellRatio * row.width
             width: row.cellRatio * row.width
             height: row.height
-            text: row.cellTexts[index]
+            // Its own figure only: read through `cellTexts`, every cell would take its text
+            // again whenever any of the four changed.
+            text: index === 0 ? row.minText : index === 1 ? row.negAvgText : index === 2 ? row.posAvgText : row.maxText
         }
     }
 }

@@ -17,7 +17,11 @@ Column {
     property alias compressionRow: compressionRow
     property alias reboundRow: reboundRow
 
+    // Hidden (its view off screen, or its suspension not fitted) it reads and shows no figure:
+    // its texts would be laid out again at every selection. It reads them as it shows.
     function figure(kind) {
+        if (!item.visible)
+            return ""
         var v = model ? model["susp" + suspNumber + kind] : undefined
         // A suspension without compression (or rebound) in the range has no average: "-".
         return typeof v === "number" ? UiSettings.fixed(v, 1) : ""
