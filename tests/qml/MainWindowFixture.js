@@ -1,44 +1,23 @@
 .pragma library
+.import JolTest 1.0 as JolTest
 
 // Helpers of the tests that load the real main window.
 
 // Visits root and every object below it (items, popups' content and windows included, and
 // contentChildren if asked), breadth first, each once, until visit() returns true; returns that
-// object or null. A keyed lookup of the objects seen and a moving head keep a walk linear in
-// the number of objects: the window of an open run holds thousands, and tests walk it on every
-// poll of a tryVerify (an array's indexOf and shift() made each walk quadratic: tst_notesview
-// spent half its CPU comparing objects, 203 CPU-s before, 90 after).
+// object or null. The objects are listed by the test runner (TestSupport.objectsBelow): the
+// window of an open run holds tens of thousands, and tests walk it on every poll of a
+// tryVerify; read list by list in script, one walk of it took a second.
 function walk(root, visit, withContentChildren) {
     if (!root)
         return null
-    var queue = [root]
-    var seen = {}
-    for (var head = 0; head < queue.length; ++head) {
-        var obj = queue[head]
-        if (!obj)
-            continue
-        // An object's text names its class and address: a key that a hashed lookup finds.
-        var key = String(obj)
-        if (seen[key] === true)
-            continue
-        seen[key] = true
+    var objects = JolTest.TestSupport.objectsBelow(root, withContentChildren === true)
+    for (var i = 0; i < objects.length; ++i) {
+        var obj = objects[i]
         try {
             if (visit(obj))
                 return obj
         } catch (e) {
-        }
-        var lists = []
-        if (obj.children !== undefined)
-            lists.push(obj.children)
-        if (obj.data !== undefined)
-            lists.push(obj.data)
-        if (obj.contentItem !== undefined && obj.contentItem !== null && typeof obj.contentItem === "object")
-            queue.push(obj.contentItem)
-        if (withContentChildren && obj.contentChildren !== undefined)
-            lists.push(obj.contentChildren)
-        for (var l = 0; l < lists.length; ++l) {
-            for (var i = 0; i < lists[l].length; ++i)
-                queue.push(lists[l][i])
         }
     }
     return null

@@ -29,6 +29,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -319,6 +320,43 @@ bool TestSupport::rendered(QObject *target, int timeout) const
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
     return swapped.wait(timeout);
+}
+
+QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildren, const QString &property) const
+{
+    QList<QObject *> found;
+    if (!root)
+        return found;
+    const QByteArray wanted = property.toLatin1();
+    QVector<QObject *> queue{root};
+    QSet<QObject *> queued{root};
+    const auto push = [&](QObject *object) {
+        if (object && !queued.contains(object)) {
+            queued.insert(object);
+            queue.append(object);
+        }
+    };
+    const auto pushList = [&](QObject *object, const char *name) {
+        const QQmlListReference list(object, name);
+        if (!list.isValid() || !list.canCount() || !list.canAt())
+            return;
+        const int count = list.count();
+        for (int i = 0; i < count; ++i)
+            push(list.at(i));
+    };
+    for (int head = 0; head < queue.size(); ++head) {
+        QObject *object = queue.at(head);
+        if (wanted.isEmpty() || object->metaObject()->indexOfProperty(wanted.constData()) >= 0)
+            found.append(object);
+        // The order in which the walk in script queued them: the content item, then the lists.
+        if (object->metaObject()->indexOfProperty("contentItem") >= 0)
+            push(object->property("contentItem").value<QObject *>());
+        pushList(object, "children");
+        pushList(object, "data");
+        if (withContentChildren)
+            pushList(object, "contentChildren");
+    }
+    return found;
 }
 
 int TestSupport::runScript(const QStringList &arguments, const QString &demoDir) const

@@ -94,6 +94,13 @@ public:
     // within timeout ms. Waiting alone (TestCase's waitForRendering) lasts its whole timeout when
     // nothing changed since the last frame, as no frame comes then.
     Q_INVOKABLE bool rendered(QObject *target, int timeout = 5000) const;
+    // root and every object below it, as the fixture's walk visits them: breadth first, each
+    // once, an object's content item first, then its children, its data and, when asked, its
+    // content children. With a property named, only the objects that have that property are
+    // listed; the walk still goes through the others. A walk in script read each list through
+    // the engine, object by object: a whole window took a second.
+    Q_INVOKABLE QList<QObject *> objectsBelow(QObject *root, bool withContentChildren,
+                                              const QString &property = QString()) const;
     // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
     // each sum's doubles, or "" where the run holds none.
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;

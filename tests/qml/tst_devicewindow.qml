@@ -139,7 +139,11 @@ TestCase {
         return Fixture.byName(rowItem(index), name)
     }
     function waitForRuns(count) {
+        // The view's count reads the model at once, but the view takes a row change over (and
+        // announces its count to bindings such as the empty-list mark) only when it is next
+        // polished, just before a frame: what it shows is read after that.
         tryCompare(runsPage().runsView, "count", count)
+        waitForItemPolished(runsPage().runsView)
         // The overlay takes the clicks until it has faded out.
         tryVerify(function () { return !deviceWindow.busyOverlay.visible })
     }

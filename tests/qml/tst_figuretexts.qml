@@ -75,16 +75,18 @@ TestCase {
     }
 
     // "where: text" of every text below root that reads like a number without a value;
-    // onlyShown leaves out what is hidden.
+    // onlyShown leaves out what is hidden. Only the objects with a text property are listed:
+    // more than half of a window's objects have none.
     function badTexts(root, where, onlyShown) {
         var found = []
-        Fixture.walk(root, function (o) {
+        var texts = TestSupport.objectsBelow(root, true, "text")
+        for (var i = 0; i < texts.length; ++i) {
+            var o = texts[i]
             if (typeof o.text !== "string" || (onlyShown && o.visible === false))
-                return false
+                continue
             if (badText.test(o.text))
                 found.push(where + " " + (o.objectName || String(o)) + ": " + o.text)
-            return false
-        }, true)
+        }
         return found
     }
 
@@ -157,6 +159,106 @@ TestCase {
         tryCompare(SelecMgr, "_figuresPending", false)
         tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         compare(found, [])
+    }
+
+    // The walk through every object as the fixture wrote it in script, kept here as the
+    // reference for the runner's listing.
+    function scriptWalk(root, withContentChildren) {
+        var visited = []
+        var queue = [root]
+        var seen = {}
+        for (var head = 0; head < queue.length; ++head) {
+            var obj = queue[head]
+            if (!obj)
+                continue
+            var key = String(obj)
+            if (seen[key] === true)
+                continue
+            seen[key] = true
+            visited.push(obj)
+            var lists = []
+            if (obj.children !== undefined)
+                lists.push(obj.children)
+            if (obj.data !== undefined)
+                lists.push(obj.data)
+            if (obj.contentItem !== undefined && obj.contentItem !== null && typeof obj.contentItem === "object")
+                queue.push(obj.contentItem)
+            if (withContentChildren && obj.contentChildren !== undefined)
+                lists.push(obj.contentChildren)
+            for (var l = 0; l < lists.length; ++l) {
+                for (var i = 0; i < lists[l].length; ++i)
+                    queue.push(lists[l][i])
+            }
+        }
+        return visited
+    }
+
+    // Objects of every kind the walk meets: pop-ups (one open), a window, flickables, controls
+    // with a content item, made and loaded items, list rows, plain objects with a text, hidden
+    // items.
+    readonly property string walkFixture: "import QtQuick 2.15; import QtQuick.Controls 2.15; import QtQuick.Window 2.15
+        Item {
+            width: 300; height: 300
+            property var held: [plain, null]
+            Text { text: 'a' }
+            Flickable { width: 50; height: 50; Text { text: 'in a flickable' } }
+            Popup { id: pop; Label { text: 'in an open pop-up' } }
+            Popup { Label { text: 'in a closed pop-up' } }
+            Window { Text { text: 'in a window' } }
+            Control { contentItem: Text { text: 'content' } }
+            Pane { Label { text: 'in a pane' } Label { text: 'beside it' } }
+            Repeater { model: 3; Text { text: 'made ' + index } }
+            Loader { sourceComponent: Component { Text { text: 'loaded' } } }
+            ListView { width: 50; height: 90; model: 3; delegate: Text { text: 'row ' + index } }
+            QtObject { id: plain; property string text: 'plain object' }
+            QtObject { property var text }
+            Item { visible: false; Text { text: 'hidden' } }
+            Menu { MenuItem { text: 'entry' } }
+            Component.onCompleted: pop.open()
+        }"
+
+    function test_objectsBelowAsTheWalkInScript_data() {
+        return [
+            { tag: "window content, content children", root: "content", contentChildren: true },
+            { tag: "window content", root: "content", contentChildren: false },
+            { tag: "window, content children", root: "window", contentChildren: true },
+            { tag: "fixture, content children", root: "fixture", contentChildren: true },
+            { tag: "fixture", root: "fixture", contentChildren: false }
+        ]
+    }
+
+    // The runner lists the objects the walk in script visited, in its order; those with a text
+    // are all among the ones it lists as having one.
+    function test_objectsBelowAsTheWalkInScript(data) {
+        var fixture = null
+        var root = data.root === "window" ? window : window.contentItem
+        if (data.root === "fixture") {
+            fixture = Qt.createQmlObject(walkFixture, window.contentItem, "walkFixture")
+            verify(fixture)
+            verify(waitForRendering(window.contentItem))
+            root = fixture
+        }
+        var expected = scriptWalk(root, data.contentChildren)
+        var listed = TestSupport.objectsBelow(root, data.contentChildren)
+        verify(expected.length > (fixture ? 30 : 1000), expected.length)
+        compare(listed.length, expected.length)
+        var firstDiffering = -1
+        for (var i = 0; i < expected.length && firstDiffering < 0; ++i) {
+            if (listed[i] !== expected[i])
+                firstDiffering = i
+        }
+        compare(firstDiffering, -1, firstDiffering >= 0 ? String(listed[firstDiffering]) + " for "
+                                                          + String(expected[firstDiffering]) : "")
+
+        var isText = function (o) { return typeof o.text === "string" }
+        var expectedTexts = expected.filter(isText)
+        var listedTexts = TestSupport.objectsBelow(root, data.contentChildren, "text").filter(isText)
+        verify(expectedTexts.length > (fixture ? 10 : 500), expectedTexts.length)
+        compare(listedTexts.length, expectedTexts.length)
+        for (var t = 0; t < expectedTexts.length; ++t)
+            verify(listedTexts[t] === expectedTexts[t], String(expectedTexts[t]))
+        if (fixture)
+            fixture.destroy()
     }
 
     // The summary follows the range only when synchronised.
