@@ -9,6 +9,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QSemaphore>
 #include <QThread>
@@ -295,6 +296,66 @@ void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
     painter->setBrush(Qt::NoBrush);
     painter->drawPolygon(polygon, rule);
     painter->setBrush(brush);
+}
+
+void drawPolylineNear(QPainter *painter, const QPolygonF &points)
+{
+    // Below this many points outlining the whole line costs less than finding its stretches.
+    constexpr int CulledFrom = 64;
+    const QPen pen = painter->pen();
+    const int n = points.size();
+    const bool wide = pen.style() == Qt::SolidLine && pen.widthF() > 1.0
+                      && (pen.joinStyle() != Qt::MiterJoin || pen.miterLimit() <= 2.0);
+    // A line that ends where it starts is closed by the stroker (a join, not two caps).
+    if (n < CulledFrom || !wide || !painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate
+        || points.first() == points.last()) {
+        painter->drawPolyline(points);
+        return;
+    }
+    const QRectF clip = painter->clipBoundingRect();
+    // Farther than this from the clip's rows a segment's outline (half the width, a square
+    // cap's half width beyond its end, antialiasing) puts no pixel in them.
+    const double margin = 2.0 * pen.widthF() + 4.0;
+    const double low = clip.top() - margin;
+    const double high = clip.bottom() + margin;
+    const auto near = [&](int k) {
+        const double a = points[k].y();
+        const double b = points[k + 1].y();
+        return std::max(a, b) >= low && std::min(a, b) <= high;
+    };
+    for (const QPointF &p : points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            painter->drawPolyline(points);
+            return;
+        }
+    }
+    QPainterPath path;
+    // Segments [from, to] of the stretch being gathered, -1 when none.
+    int from = -1, to = -1;
+    const auto flush = [&] {
+        if (from < 0)
+            return;
+        path.moveTo(points[from]);
+        for (int i = from + 1; i <= to + 1; ++i)
+            path.lineTo(points[i]);
+    };
+    const int segments = n - 1;
+    for (int k = 0; k < segments; ++k) {
+        if (!near(k))
+            continue;
+        // Consecutive near segments are one stretch: the line joins there. A stretch ends on
+        // a point of a segment that is not near, where its cap puts no pixel in the rows.
+        if (from >= 0 && k == to + 1) {
+            to = k;
+            continue;
+        }
+        flush();
+        from = to = k;
+    }
+    flush();
+    if (path.isEmpty())
+        return;
+    painter->strokePath(path, pen);
 }
 
 } // namespace chartpaint
@@ -758,12 +819,12 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
         painter->setPen(pen);
         for (const LinePiece &piece : pieces) {
             if (!piece.highlighted && !piece.nan)
-                painter->drawPolyline(piece.points);
+                chartpaint::drawPolylineNear(painter, piece.points);
         }
         painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         for (const LinePiece &piece : pieces)
             if (piece.highlighted && !piece.nan)
-                painter->drawPolyline(piece.points);
+                chartpaint::drawPolylineNear(painter, piece.points);
         for (const Mark &mark : marks) {
             if (mark.dot) {
                 painter->setBrush(QBrush(colour, Qt::SolidPattern));

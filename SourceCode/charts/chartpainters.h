@@ -77,6 +77,16 @@ constexpr int MinBandRows = 16;
 int paintingBands();
 
 namespace chartpaint {
+// QPainter::drawPolyline(points) with the painter's pen, for a painter of one band: a solid
+// pen wider than 1 px is outlined whole before the engine cuts to the clip, so every band
+// would outline the whole line. Only the stretches of segments near the clip's rows are
+// outlined here, as one path (their overlaps blend once, as the line's do): the clip's pixels
+// are the same.
+// Any other pen, transform or line is drawn whole.
+void drawPolylineNear(QPainter *painter, const QPolygonF &points);
+} // namespace chartpaint
+
+namespace chartpaint {
 // The points a line keeps of one pixel column: its first point, its lowest and highest at the
 // column's centre in the order the curve met them, its last point, none repeated; `seq`s give
 // the order the curve meets the points in.

@@ -1091,6 +1091,106 @@ private Q_SLOTS:
         blank.fill(Qt::transparent);
         QCOMPARE(whole == blank, scene == QLatin1String("nothing"));
     }
+
+    // A wide line in bands, each band outlining only the segments near its rows, gives the
+    // pixels one painter drawing the whole line gives.
+    void wideLineNearBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("pen");
+        const QStringList shapes{"walk", "loops", "steep", "edges", "closed", "short", "not a number", "off the plot"};
+        const QVector<QPair<QSize, int>> frames{{QSize(317, 203), 7}, {QSize(129, 50), 3}};
+        for (int pen = 0; pen < 6; ++pen) {
+            for (int f = 0; f < frames.size(); ++f) {
+                for (const QString &shape : shapes) {
+                    QTest::addRow("%s, pen %d, %dx%d in %d bands", qPrintable(shape), pen, frames[f].first.width(),
+                                  frames[f].first.height(), frames[f].second)
+                        << frames[f].first << frames[f].second << shape << pen;
+                }
+            }
+        }
+    }
+    void wideLineNearBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(QString, shape);
+        QFETCH(int, pen);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(29);
+        QPolygonF line;
+        if (shape == QLatin1String("walk")) {
+            // Over the whole height and beyond it, some points on pixel centres.
+            for (int i = 0; i < 900; ++i)
+                line << QPointF(w * i / 899.0 + random.bounded(0.5),
+                                random.bounded(4) == 0 ? -double(random.bounded(h + 1)) - 0.5
+                                                       : -random.bounded(double(h) + 40.0) + 20.0);
+        } else if (shape == QLatin1String("loops")) {
+            // Back and forth over itself: its stretches in a band overlap.
+            for (int i = 0; i < 700; ++i) {
+                const double t = i / 699.0 * 12.0 * M_PI;
+                line << QPointF(w / 2.0 + 0.45 * w * std::sin(t * 0.73), -h / 2.0 - 0.6 * h * std::cos(t));
+            }
+        } else if (shape == QLatin1String("steep")) {
+            // Long segments from far above the image to far below it and back.
+            for (int i = 0; i < 80; ++i)
+                line << QPointF(w * i / 79.0, i % 2 == 0 ? 3.0 * h : -4.0 * h + random.bounded(5.0));
+        } else if (shape == QLatin1String("edges")) {
+            // Flat stretches on, just beside and between the band edges.
+            for (int i = 0; i < 300; ++i)
+                line << QPointF(w * i / 299.0, -double(h * (i / 10 % bands) / bands) + (i % 3 - 1) * 0.5);
+        } else if (shape == QLatin1String("closed")) {
+            for (int i = 0; i < 200; ++i) {
+                const double t = i / 200.0 * 2.0 * M_PI;
+                line << QPointF(w / 2.0 + 0.4 * w * std::cos(t), -h / 2.0 + 0.4 * h * std::sin(t));
+            }
+            line << line.first();
+        } else if (shape == QLatin1String("short")) {
+            for (int i = 0; i < 12; ++i)
+                line << QPointF(w * i / 11.0, -random.bounded(double(h)));
+        } else if (shape == QLatin1String("not a number")) {
+            for (int i = 0; i < 200; ++i)
+                line << QPointF(w * i / 199.0, i == 77 ? std::nan("") : -random.bounded(double(h)));
+        } else if (shape == QLatin1String("off the plot")) {
+            for (int i = 0; i < 200; ++i)
+                line << QPointF(w * i / 199.0, 5.0 * h + random.bounded(double(h)));
+        }
+        // Translucent, so that a pixel blended twice shows.
+        const QColor colour(200, 40, 90, 120);
+        QPen drawn;
+        switch (pen) {
+        case 0: drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); break;
+        case 1: drawn = QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin); break;
+        case 2: drawn = QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); break;
+        case 3: drawn = QPen(colour, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); break;
+        case 4: drawn = QPen(colour, 1); break;
+        default:
+            drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); drawn.setStyle(Qt::CustomDashLine);
+            drawn.setDashPattern({5, 5, 5, 5});
+            break;
+        }
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, h);
+            p->setPen(drawn);
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            painter.drawPolyline(line);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            chartpaint::drawPolylineNear(p, line);
+        });
+        QCOMPARE(banded, whole);
+    }
 };
 
 QTEST_MAIN(TestChartPainters)
