@@ -266,7 +266,7 @@ void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
 {
     const int n = polygon.size();
     if (n < PiecewiseFillFrom) {
-        painter->drawPolygon(polygon, rule);
+        drawPolygonNear(painter, polygon, rule);
         return;
     }
     const double base = polygon.first().y();
@@ -282,7 +282,7 @@ void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
             const QPointF &q = polygon[i - 1];
             const double y = q.x() < cut ? q.y() + (p.y() - q.y()) * (cut - q.x()) / (p.x() - q.x()) : q.y();
             piece << QPointF(cut, y) << QPointF(cut, base);
-            painter->drawPolygon(piece, rule);
+            drawPolygonNear(painter, piece, rule);
             piece.clear();
             piece << QPointF(cut, base) << QPointF(cut, y);
             cut += FillPieceColumns;
@@ -290,12 +290,52 @@ void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
         piece << p;
     }
     piece << polygon.last();
-    painter->drawPolygon(piece, rule);
+    drawPolygonNear(painter, piece, rule);
     painter->setPen(pen);
     const QBrush brush = painter->brush();
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolygon(polygon, rule);
+    drawPolygonNear(painter, polygon, rule);
     painter->setBrush(brush);
+}
+
+// The rows of a painter of one band, widened by what a pen's outline and antialiasing reach
+// beyond a segment (half the width, a square cap's half width beyond its end, a bevel or
+// round join, a coordinate rounded to the pixel): a segment whose ends are both above `low`
+// or both below `high` puts no pixel in the band, stroked or as an edge of a fill. Not
+// `valid` where the drawing may not be cut so: no band clip, a transform that does more
+// than shift, a pen whose pixels depend on the whole outline (dashes, a long miter), a
+// point that is not finite or beyond what the raster engine takes as it is (farther, it
+// cuts the whole outline first, and that cut depends on every point).
+struct BandRows
+{
+    bool valid = false;
+    double low = 0.0;
+    double high = 0.0;
+    // -1 above the rows, 1 below them, 0 near them.
+    int side(const QPointF &p) const { return p.y() < low ? -1 : p.y() > high ? 1 : 0; }
+};
+
+BandRows bandRows(const QPainter *painter, const QPolygonF &points)
+{
+    BandRows rows;
+    const QPen pen = painter->pen();
+    const bool penCuttable = pen.style() == Qt::NoPen
+                             || (pen.style() == Qt::SolidLine
+                                 && (pen.joinStyle() != Qt::MiterJoin || pen.miterLimit() <= 2.0));
+    if (!penCuttable || !painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate)
+        return rows;
+    constexpr double Limit = 16384.0;
+    const double width = pen.style() == Qt::NoPen ? 1.0 : qMax(1.0, pen.widthF());
+    for (const QPointF &p : points) {
+        if (!(std::abs(p.x()) + width < Limit && std::abs(p.y()) + width < Limit))
+            return rows;
+    }
+    const QRectF clip = painter->clipBoundingRect();
+    const double margin = 2.0 * width + 4.0;
+    rows.low = clip.top() - margin;
+    rows.high = clip.bottom() + margin;
+    rows.valid = true;
+    return rows;
 }
 
 void drawPolylineNear(QPainter *painter, const QPolygonF &points)
@@ -304,31 +344,22 @@ void drawPolylineNear(QPainter *painter, const QPolygonF &points)
     constexpr int CulledFrom = 64;
     const QPen pen = painter->pen();
     const int n = points.size();
-    const bool wide = pen.style() == Qt::SolidLine && pen.widthF() > 1.0
-                      && (pen.joinStyle() != Qt::MiterJoin || pen.miterLimit() <= 2.0);
+    const bool wide = pen.style() == Qt::SolidLine && pen.widthF() > 1.0;
     // A line that ends where it starts is closed by the stroker (a join, not two caps).
-    if (n < CulledFrom || !wide || !painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate
-        || points.first() == points.last()) {
+    if (n < CulledFrom || !wide || points.first() == points.last()) {
         painter->drawPolyline(points);
         return;
     }
-    const QRectF clip = painter->clipBoundingRect();
-    // Farther than this from the clip's rows a segment's outline (half the width, a square
-    // cap's half width beyond its end, antialiasing) puts no pixel in them.
-    const double margin = 2.0 * pen.widthF() + 4.0;
-    const double low = clip.top() - margin;
-    const double high = clip.bottom() + margin;
+    const BandRows rows = bandRows(painter, points);
+    if (!rows.valid) {
+        painter->drawPolyline(points);
+        return;
+    }
     const auto near = [&](int k) {
         const double a = points[k].y();
         const double b = points[k + 1].y();
-        return std::max(a, b) >= low && std::min(a, b) <= high;
+        return std::max(a, b) >= rows.low && std::min(a, b) <= rows.high;
     };
-    for (const QPointF &p : points) {
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
-            painter->drawPolyline(points);
-            return;
-        }
-    }
     QPainterPath path;
     // Segments [from, to] of the stretch being gathered, -1 when none.
     int from = -1, to = -1;
@@ -356,6 +387,42 @@ void drawPolylineNear(QPainter *painter, const QPolygonF &points)
     if (path.isEmpty())
         return;
     painter->strokePath(path, pen);
+}
+
+void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
+{
+    const int n = polygon.size();
+    const BandRows rows = n >= 3 ? bandRows(painter, polygon) : BandRows();
+    if (!rows.valid) {
+        painter->drawPolygon(polygon, rule);
+        return;
+    }
+    // The edges from point i to the next, the last one closing the outline. An edge with
+    // both ends on one side of the rows is away from them; a point between two such edges
+    // (both then on its side) is left out, and the kept points around it joined by an edge
+    // that stays on that side.
+    const auto away = [&](int i, int side) { return side != 0 && rows.side(polygon[(i + 1) % n]) == side; };
+    QPolygonF kept;
+    bool previousAway = away(n - 1, rows.side(polygon[n - 1]));
+    for (int i = 0; i < n; ++i) {
+        const int side = rows.side(polygon[i]);
+        const bool nextAway = away(i, side);
+        if (!(previousAway && nextAway)) {
+            if (kept.isEmpty())
+                kept.reserve(n);
+            kept << polygon[i];
+        }
+        previousAway = nextAway;
+    }
+    if (kept.isEmpty())
+        return;
+    // The engine fills a four-point outline that looks like a rectangle another way: such a
+    // cut, and a polygon left whole, are drawn as they are.
+    if (kept.size() <= 5 || kept.size() == n) {
+        painter->drawPolygon(polygon, rule);
+        return;
+    }
+    painter->drawPolygon(kept, rule);
 }
 
 } // namespace chartpaint

@@ -84,6 +84,14 @@ namespace chartpaint {
 // are the same.
 // Any other pen, transform or line is drawn whole.
 void drawPolylineNear(QPainter *painter, const QPolygonF &points);
+// QPainter::drawPolygon(polygon, rule) with the painter's pen and brush, for a painter of one
+// band: the engine outlines and scan-converts every edge before it cuts to the clip. Edges
+// far from the clip's rows are left out, each run of them replaced by one edge on the same
+// side of the rows: a pixel row's coverage comes from the edges that cross it alone, and the
+// pen's pixels of an edge from that edge and its neighbours, so the clip's pixels are the
+// same. A polygon with no edge near the rows draws nothing; any other pen (dashes, a long
+// miter) or transform draws it whole.
+void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule);
 } // namespace chartpaint
 
 namespace chartpaint {

@@ -1191,6 +1191,187 @@ private Q_SLOTS:
         });
         QCOMPARE(banded, whole);
     }
+
+    // Polygons in bands, each band handed only the edges near its rows, give the pixels one
+    // painter drawing them whole gives: fills alone, outlines alone and both, with pens the
+    // engine strokes in different ways.
+    void polygonNearBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<int>("brush");
+        QTest::addColumn<int>("rule");
+        const QStringList shapes{"area", "two colours", "loops", "steep", "edges", "column pieces", "boxes",
+                                 "small", "not a number", "off the plot", "far away"};
+        // Pen and brush (0 none, 1 translucent, 2 opaque), a rule and a frame: every pen and
+        // brush over the larger frame, the fill rule and the smaller frame with the pens the
+        // engine strokes in different ways.
+        struct Case
+        {
+            int pen, brush, rule, frame;
+        };
+        const QVector<Case> cases{{0, 1, 0, 0}, {0, 2, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 0, 0},
+                                  {2, 1, 0, 0}, {3, 0, 0, 0}, {3, 1, 0, 0}, {4, 1, 0, 0}, {5, 1, 0, 0},
+                                  {6, 1, 0, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}, {3, 1, 1, 0}, {0, 1, 0, 1},
+                                  {1, 1, 0, 1}, {3, 1, 0, 1}};
+        const QVector<QPair<QSize, int>> frames{{QSize(317, 203), 7}, {QSize(129, 50), 3}};
+        for (const Case &c : cases) {
+            const QSize frame = frames[c.frame].first;
+            for (const QString &shape : shapes) {
+                QTest::addRow("%s, pen %d, brush %d, %s, %dx%d in %d bands", qPrintable(shape), c.pen, c.brush,
+                              c.rule == 0 ? "odd-even" : "winding", frame.width(), frame.height(),
+                              frames[c.frame].second)
+                    << frame << frames[c.frame].second << shape << c.pen << c.brush << c.rule;
+            }
+        }
+    }
+    void polygonNearBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(QString, shape);
+        QFETCH(int, pen);
+        QFETCH(int, brush);
+        QFETCH(int, rule);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(31);
+        QVector<QPolygonF> polygons;
+        // An area's outline: from the origin line along a curve and back to it.
+        const auto area = [&](int points, double origin, double low, double high) {
+            QPolygonF out;
+            out << QPointF(0.0, origin);
+            for (int i = 0; i < points; ++i)
+                out << QPointF(w * i / double(points - 1) + random.bounded(0.3), low + random.bounded(high - low));
+            out << QPointF(w + 10.0, origin);
+            return out;
+        };
+        if (shape == QLatin1String("area")) {
+            polygons << area(1100, 0.0, -h - 30.0, 10.0);
+        } else if (shape == QLatin1String("two colours")) {
+            // Small polygons above and below a middle origin, as a signed area is cut.
+            double x = 0.0;
+            for (int k = 0; x < w; ++k) {
+                const double sign = k % 2 == 0 ? -1.0 : 1.0;
+                QPolygonF p;
+                p << QPointF(x, -h / 2.0);
+                const int points = 3 + random.bounded(40);
+                for (int i = 0; i < points; ++i) {
+                    x += random.bounded(1.5);
+                    p << QPointF(x, -h / 2.0 + sign * random.bounded(h / 2.0 + 15.0));
+                }
+                p << QPointF(x + 0.5, -h / 2.0);
+                polygons << p;
+                x += 0.5;
+            }
+        } else if (shape == QLatin1String("loops")) {
+            // Crossing itself many times: the fill rule counts every edge of a row.
+            QPolygonF p;
+            for (int i = 0; i < 600; ++i) {
+                const double t = i / 599.0 * 14.0 * M_PI;
+                p << QPointF(w / 2.0 + 0.47 * w * std::sin(t * 0.71), -h / 2.0 - 0.62 * h * std::cos(t * 1.3));
+            }
+            polygons << p;
+        } else if (shape == QLatin1String("steep")) {
+            QPolygonF p;
+            for (int i = 0; i < 90; ++i)
+                p << QPointF(w * i / 89.0, i % 2 == 0 ? 3.0 * h : -4.0 * h + random.bounded(5.0));
+            polygons << p;
+        } else if (shape == QLatin1String("edges")) {
+            // Flat stretches on, just beside and between the band edges, and runs of points
+            // beyond one edge that end on it.
+            QPolygonF p;
+            p << QPointF(0.0, 0.0);
+            for (int i = 0; i < 400; ++i)
+                p << QPointF(w * i / 399.0, -double(h * (i / 8 % bands) / bands) + (i % 5 - 2) * 0.5);
+            p << QPointF(w, 0.0);
+            polygons << p;
+        } else if (shape == QLatin1String("column pieces")) {
+            // The pieces a long area is filled in: four pixel columns each, from the origin.
+            for (int c = 0; c < w; c += 4) {
+                QPolygonF p;
+                p << QPointF(c, 0.0);
+                for (int i = 0; i <= 8; ++i)
+                    p << QPointF(c + i * 0.5, i % 4 == 0 ? -h * 0.6 : -random.bounded(double(h)));
+                p << QPointF(c + 4, 0.0);
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("boxes")) {
+            // Outlines that lose all but four or five points in a band: some of these look
+            // like rectangles there.
+            for (int c = 0; c + 6 < w; c += 9) {
+                QPolygonF p;
+                p << QPointF(c, 0.0) << QPointF(c, -h + 2.0);
+                for (int i = 1; i < 6; ++i)
+                    p << QPointF(c + i, -h + 2.0 + (i % 2) * 0.25 * (c % 3));
+                p << QPointF(c + 6, -h + 2.0) << QPointF(c + 6, 0.0);
+                if (c % 2 == 0)
+                    p << p.first();
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("small")) {
+            for (int k = 0; k < 60; ++k) {
+                QPolygonF p;
+                const int points = 3 + k % 5;
+                for (int i = 0; i < points; ++i)
+                    p << QPointF(random.bounded(double(w)), -random.bounded(double(h)));
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("not a number")) {
+            QPolygonF p = area(300, 0.0, -double(h), 0.0);
+            p[120].setY(std::nan(""));
+            polygons << p;
+        } else if (shape == QLatin1String("off the plot")) {
+            polygons << area(300, 5.0 * h, 5.0 * h, 6.0 * h);
+        } else if (shape == QLatin1String("far away")) {
+            // Beyond the coordinates the engine takes as they are.
+            QPolygonF p = area(300, 0.0, -double(h), 0.0);
+            p[150].setY(-40000.0);
+            polygons << p;
+        }
+        // Translucent, so that a pixel blended twice shows.
+        const QColor colour(200, 40, 90, 120);
+        QPen drawn;
+        switch (pen) {
+        case 0: drawn = QPen(Qt::NoPen); break;
+        case 1: drawn = QPen(QBrush(QColor(200, 40, 90)), 1, Qt::SolidLine); break;
+        case 2: drawn = QPen(colour, 1); break;
+        case 3: drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); break;
+        case 4: drawn = QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); break;
+        case 5: drawn = QPen(colour, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); break;
+        default: drawn = QPen(colour, 1, Qt::DashLine); break;
+        }
+        const QBrush filled = brush == 0 ? QBrush(Qt::NoBrush)
+                              : brush == 1 ? QBrush(QColor(20, 160, 90, 102))
+                                           : QBrush(QColor(20, 160, 90));
+        const Qt::FillRule fillRule = rule == 0 ? Qt::OddEvenFill : Qt::WindingFill;
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, h);
+            p->setPen(drawn);
+            p->setBrush(filled);
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            for (const QPolygonF &polygon : qAsConst(polygons))
+                painter.drawPolygon(polygon, fillRule);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            for (const QPolygonF &polygon : qAsConst(polygons))
+                chartpaint::drawPolygonNear(p, polygon, fillRule);
+        });
+        QCOMPARE(banded, whole);
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QCOMPARE(whole == blank, shape == QLatin1String("off the plot"));
+    }
 };
 
 QTEST_MAIN(TestChartPainters)
