@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QSemaphore>
 #include <QThread>
@@ -253,51 +254,6 @@ void thinDenseOutline(QPolygonF &polygon, double plotWidth)
         polygon.swap(thinned);
 }
 
-// Pixel columns per piece of a long area's fill, and the vertices from which it is cut.
-constexpr int FillPieceColumns = 4;
-constexpr int PiecewiseFillFrom = 1024;
-
-// Draws an area polygon (from the origin line along the curve back to the origin line, its
-// pixel columns in order) as drawPolygon does. A long one is filled in pieces cut at whole
-// pixel columns: the rasteriser's cost grows far faster than the outline, and a cut at a pixel
-// edge leaves every pixel's coverage to one piece, so the pieces add up to the same fill. The
-// outline is then stroked whole.
-void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
-{
-    const int n = polygon.size();
-    if (n < PiecewiseFillFrom) {
-        drawPolygonNear(painter, polygon, rule);
-        return;
-    }
-    const double base = polygon.first().y();
-    const QPen pen = painter->pen();
-    painter->setPen(Qt::NoPen);
-    QPolygonF piece;
-    piece << polygon.first();
-    double cut = std::floor(polygon.first().x()) + FillPieceColumns;
-    for (int i = 1; i < n - 1; ++i) {
-        const QPointF &p = polygon[i];
-        while (p.x() >= cut) {
-            // The curve's height at the cut, on the edge that crosses it.
-            const QPointF &q = polygon[i - 1];
-            const double y = q.x() < cut ? q.y() + (p.y() - q.y()) * (cut - q.x()) / (p.x() - q.x()) : q.y();
-            piece << QPointF(cut, y) << QPointF(cut, base);
-            drawPolygonNear(painter, piece, rule);
-            piece.clear();
-            piece << QPointF(cut, base) << QPointF(cut, y);
-            cut += FillPieceColumns;
-        }
-        piece << p;
-    }
-    piece << polygon.last();
-    drawPolygonNear(painter, piece, rule);
-    painter->setPen(pen);
-    const QBrush brush = painter->brush();
-    painter->setBrush(Qt::NoBrush);
-    drawPolygonNear(painter, polygon, rule);
-    painter->setBrush(brush);
-}
-
 // The rows of a painter of one band, widened by what a pen's outline and antialiasing reach
 // beyond a segment (half the width, a square cap's half width beyond its end, a bevel or
 // round join, a coordinate rounded to the pixel): a segment whose ends are both above `low`
@@ -336,6 +292,127 @@ BandRows bandRows(const QPainter *painter, const QPolygonF &points)
     rows.high = clip.bottom() + margin;
     rows.valid = true;
     return rows;
+}
+
+// The rows of the image a painter of one band paints, as an image of their own. The engine
+// scan-converts a fill over every row of its device and only then cuts the spans to the clip;
+// over the band's rows alone it visits no other row. A point handed to it is put where the
+// band's painter's engine would put it: mapped by the shift, on the rasteriser's grid of 1/64
+// pixel (qRound(64 x)), then moved by the band's first row, so that it falls on the very same
+// place of the grid and every row of the band gets the same coverage. Not `valid` where the
+// band's painter is not a raster painter over an image of device pixels, clipped to rows of
+// its whole width, with a transform that only shifts.
+class BandDevice
+{
+public:
+    explicit BandDevice(QPainter *painter)
+        : m_band(painter)
+    {
+        const QPaintEngine *engine = painter->paintEngine();
+        QPaintDevice *device = painter->device();
+        if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image
+            || !painter->hasClipping() || painter->transform().type() > QTransform::TxTranslate)
+            return;
+        QImage *image = static_cast<QImage *>(device);
+        if (image->devicePixelRatio() != 1.0 || image->isNull())
+            return;
+        m_dx = painter->transform().dx();
+        m_dy = painter->transform().dy();
+        const QRectF clip = painter->clipBoundingRect().translated(m_dx, m_dy);
+        const int top = qRound(clip.top());
+        const int bottom = qRound(clip.bottom());
+        const auto whole = [](double at, int pixel) { return std::abs(at - pixel) < 1e-6; };
+        if (!whole(clip.top(), top) || !whole(clip.bottom(), bottom) || !whole(clip.left(), 0)
+            || !whole(clip.right(), image->width()) || top < 0 || bottom > image->height() || top >= bottom)
+            return;
+        m_image = image;
+        m_top = top;
+        m_rows = bottom - top;
+        m_valid = true;
+    }
+    bool valid() const { return m_valid; }
+    // A painter over the band's rows (made at the first call) with the band painter's hints,
+    // opacity and composition, no transform, no pen and no brush.
+    QPainter *painter()
+    {
+        if (!m_painter) {
+            // The band painter's image is not shared: its bits are its own, taken without a copy.
+            m_view = QImage(const_cast<uchar *>(m_image->constBits()) + qsizetype(m_top) * m_image->bytesPerLine(), m_image->width(), m_rows,
+                            m_image->bytesPerLine(), m_image->format());
+            m_painter = std::make_unique<QPainter>(&m_view);
+            m_painter->setRenderHints(m_band->renderHints());
+            m_painter->setOpacity(m_band->opacity());
+            m_painter->setCompositionMode(m_band->compositionMode());
+            m_painter->setPen(Qt::NoPen);
+        }
+        return m_painter.get();
+    }
+    // A point of the band's painter where its engine puts it, in the band's rows.
+    QPointF onGrid(const QPointF &p) const
+    {
+        return QPointF(qRound((p.x() + m_dx) * 64) / 64.0, qRound((p.y() + m_dy) * 64) / 64.0 - m_top);
+    }
+    // A point the engine takes as it is (a cosmetic pen's outline), in the band's rows.
+    QPointF deviceOnGrid(const QPointF &p) const
+    {
+        return QPointF(qRound(p.x() * 64) / 64.0, qRound(p.y() * 64) / 64.0 - m_top);
+    }
+    QPointF toDevice(const QPointF &p) const { return QPointF(p.x() + m_dx, p.y() + m_dy); }
+
+private:
+    QPainter *m_band;
+    QImage *m_image = nullptr;
+    QImage m_view;
+    std::unique_ptr<QPainter> m_painter;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
+    int m_top = 0;
+    int m_rows = 0;
+    bool m_valid = false;
+};
+
+// Strokes `path` (straight segments only) with `pen` (solid, square or flat caps, bevel joins)
+// as the band's painter's engine does, into the band's rows: the outline a stroker makes of
+// the path (in device pixels for a cosmetic pen, else in the painter's coordinates, mapped
+// after), filled. False, nothing drawn, for any other pen.
+bool strokeInBand(BandDevice &band, const QPainterPath &path, const QPen &pen)
+{
+    if (!band.valid() || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern
+        || pen.joinStyle() != Qt::BevelJoin || (pen.capStyle() != Qt::SquareCap && pen.capStyle() != Qt::FlatCap))
+        return false;
+    const bool cosmetic = pen.isCosmetic() || pen.widthF() == 0.0;
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.widthF() == 0.0 ? 1.0 : pen.widthF());
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(Qt::BevelJoin);
+    QPainterPath stroked;
+    if (cosmetic) {
+        QPainterPath mapped;
+        for (int e = 0; e < path.elementCount(); ++e) {
+            const QPainterPath::Element at = path.elementAt(e);
+            const QPointF p = band.toDevice(QPointF(at.x, at.y));
+            if (at.isMoveTo())
+                mapped.moveTo(p);
+            else
+                mapped.lineTo(p);
+        }
+        stroked = stroker.createStroke(mapped);
+    } else {
+        stroked = stroker.createStroke(path);
+    }
+    // Bevel joins and square or flat caps: straight edges only, so every element is a point.
+    for (int e = 0; e < stroked.elementCount(); ++e) {
+        const QPainterPath::Element at = stroked.elementAt(e);
+        if (at.isCurveTo())
+            return false;
+    }
+    for (int e = 0; e < stroked.elementCount(); ++e) {
+        const QPainterPath::Element at = stroked.elementAt(e);
+        const QPointF p = cosmetic ? band.deviceOnGrid(QPointF(at.x, at.y)) : band.onGrid(QPointF(at.x, at.y));
+        stroked.setElementPositionAt(e, p.x(), p.y());
+    }
+    band.painter()->fillPath(stroked, pen.brush());
+    return true;
 }
 
 void drawPolylineNear(QPainter *painter, const QPolygonF &points)
@@ -386,7 +463,9 @@ void drawPolylineNear(QPainter *painter, const QPolygonF &points)
     flush();
     if (path.isEmpty())
         return;
-    painter->strokePath(path, pen);
+    BandDevice band(painter);
+    if (!strokeInBand(band, path, pen))
+        painter->strokePath(path, pen);
 }
 
 void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
@@ -423,6 +502,70 @@ void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule r
         return;
     }
     painter->drawPolygon(kept, rule);
+}
+
+// Pixel columns per piece of a long area's fill, and the vertices from which it is cut.
+constexpr int FillPieceColumns = 4;
+constexpr int PiecewiseFillFrom = 1024;
+
+void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
+{
+    const int n = polygon.size();
+    if (n < PiecewiseFillFrom) {
+        drawPolygonNear(painter, polygon, rule);
+        return;
+    }
+    const double base = polygon.first().y();
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    painter->setPen(Qt::NoPen);
+    // A band's pieces go to its rows alone; a piece of five points or fewer may be taken for a
+    // rectangle (filled another way) once on the grid, and stays with the band's painter.
+    BandDevice band(painter);
+    const BandRows rows = bandRows(painter, polygon);
+    const bool inBand = band.valid() && rows.valid && brush.style() == Qt::SolidPattern;
+    if (inBand)
+        band.painter()->setBrush(brush);
+    QPolygonF onGrid;
+    const auto fill = [&](const QPolygonF &piece) {
+        if (!inBand || piece.size() <= 5) {
+            drawPolygonNear(painter, piece, rule);
+            return;
+        }
+        const int side = rows.side(piece.first());
+        bool away = side != 0;
+        for (int i = 1; i < piece.size() && away; ++i)
+            away = rows.side(piece[i]) == side;
+        if (away)
+            return;
+        onGrid.resize(piece.size());
+        for (int i = 0; i < piece.size(); ++i)
+            onGrid[i] = band.onGrid(piece[i]);
+        band.painter()->drawPolygon(onGrid, rule);
+    };
+    QPolygonF piece;
+    piece << polygon.first();
+    double cut = std::floor(polygon.first().x()) + FillPieceColumns;
+    for (int i = 1; i < n - 1; ++i) {
+        const QPointF &p = polygon[i];
+        while (p.x() >= cut) {
+            // The curve's height at the cut, on the edge that crosses it.
+            const QPointF &q = polygon[i - 1];
+            const double y = q.x() < cut ? q.y() + (p.y() - q.y()) * (cut - q.x()) / (p.x() - q.x()) : q.y();
+            piece << QPointF(cut, y) << QPointF(cut, base);
+            fill(piece);
+            piece.clear();
+            piece << QPointF(cut, base) << QPointF(cut, y);
+            cut += FillPieceColumns;
+        }
+        piece << p;
+    }
+    piece << polygon.last();
+    fill(piece);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    drawPolygonNear(painter, polygon, rule);
+    painter->setBrush(brush);
 }
 
 } // namespace chartpaint

@@ -1372,6 +1372,76 @@ private Q_SLOTS:
         blank.fill(Qt::transparent);
         QCOMPARE(whole == blank, shape == QLatin1String("off the plot"));
     }
+
+    // An area's polygon in bands, each band filling its pieces over its own rows and outlining
+    // only near them, gives the pixels one painter drawing it gives.
+    void areaPolygonInBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("origin");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<int>("alpha");
+        // Above, around and below a middle origin; long (filled in pieces) and short; plots
+        // whose height is not a whole number of pixels; opaque and translucent.
+        QTest::newRow("long, origin at the bottom") << QSize(317, 203) << 7 << 2200 << 0.0 << 203.0 << 102;
+        QTest::newRow("long, origin in the middle") << QSize(317, 203) << 7 << 2200 << -101.5 << 203.0 << 102;
+        QTest::newRow("long, origin at the top") << QSize(317, 203) << 4 << 1500 << -203.0 << 203.0 << 255;
+        QTest::newRow("long, plot of a fractional height") << QSize(257, 160) << 5 << 1800 << 0.0 << 159.375 << 102;
+        QTest::newRow("long, steep and beyond the plot") << QSize(129, 50) << 3 << 3000 << -10.0 << 50.0 << 102;
+        QTest::newRow("long, opaque") << QSize(317, 203) << 7 << 2200 << 0.0 << 203.0 << 255;
+        QTest::newRow("short") << QSize(317, 203) << 7 << 600 << -50.0 << 203.0 << 102;
+        QTest::newRow("one band") << QSize(317, 203) << 1 << 2200 << 0.0 << 203.0 << 102;
+    }
+    void areaPolygonInBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(int, points);
+        QFETCH(double, origin);
+        QFETCH(double, shift);
+        QFETCH(int, alpha);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(37);
+        const bool steep = QByteArray(QTest::currentDataTag()).contains("steep");
+        QPolygonF area;
+        area << QPointF(-1.375, origin);
+        double y = -h / 2.0;
+        for (int i = 0; i < points; ++i) {
+            y = steep ? (i % 3 == 0 ? 2.0 * h : -3.0 * h) + random.bounded(7.0)
+                      : qBound(-h - 8.0, y + random.bounded(12.0) - 6.0, 8.0);
+            // Some points on pixel and grid edges.
+            const double x = (w + 2.0) * i / (points - 1) - 1.375;
+            area << QPointF(i % 7 == 0 ? std::floor(x) : x, i % 5 == 0 ? std::round(y * 4.0) / 4.0 : y);
+        }
+        area << QPointF(area.last().x() + 10.0, origin);
+        const QColor colour(30, 140, 220);
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, shift);
+            p->setPen(QPen(QBrush(colour), 1, Qt::SolidLine));
+            QColor fill(colour);
+            fill.setAlpha(alpha);
+            p->setBrush(fill);
+        };
+        // One painter without a clip: the pieces of the fill over the whole image, then the
+        // outline, as one painter always drew a long area.
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            chartpaint::drawAreaPolygon(&painter, area, Qt::OddEvenFill);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            chartpaint::drawAreaPolygon(p, area, Qt::OddEvenFill);
+        });
+        QCOMPARE(banded, whole);
+    }
 };
 
 QTEST_MAIN(TestChartPainters)
