@@ -267,6 +267,8 @@ struct BandRows
     bool valid = false;
     double low = 0.0;
     double high = 0.0;
+    // How far beyond the band a segment may still put a pixel in it.
+    double margin = 0.0;
     // -1 above the rows, 1 below them, 0 near them.
     int side(const QPointF &p) const { return p.y() < low ? -1 : p.y() > high ? 1 : 0; }
 };
@@ -288,6 +290,7 @@ BandRows bandRows(const QPainter *painter, const QPolygonF &points)
     }
     const QRectF clip = painter->clipBoundingRect();
     const double margin = 2.0 * width + 4.0;
+    rows.margin = margin;
     rows.low = clip.top() - margin;
     rows.high = clip.bottom() + margin;
     rows.valid = true;
@@ -328,17 +331,34 @@ public:
         m_image = image;
         m_top = top;
         m_rows = bottom - top;
+        m_right = image->width();
         m_valid = true;
     }
     bool valid() const { return m_valid; }
-    // A painter over the band's rows (made at the first call) with the band painter's hints,
-    // opacity and composition, no transform, no pen and no brush.
+    int width() const { return m_image ? m_image->width() : 0; }
+    double dx() const { return m_dx; }
+    // The device's columns [left, right) of the band's rows, from now on (the image of 32-bit
+    // pixels only); the painter over other columns is ended.
+    bool setColumns(int left, int right)
+    {
+        if (m_image->depth() != 32 || left < 0 || right > m_image->width() || left >= right)
+            return false;
+        m_painter.reset();
+        m_left = left;
+        m_right = right;
+        return true;
+    }
+    // A painter over the band's rows and columns (made at the first call) with the band
+    // painter's hints, opacity and composition, no transform, no pen and no brush. Cells left
+    // of its columns carry their cover to its first one, so a row's coverage is the whole
+    // image's there.
     QPainter *painter()
     {
         if (!m_painter) {
             // The band painter's image is not shared: its bits are its own, taken without a copy.
-            m_view = QImage(const_cast<uchar *>(m_image->constBits()) + qsizetype(m_top) * m_image->bytesPerLine(), m_image->width(), m_rows,
-                            m_image->bytesPerLine(), m_image->format());
+            uchar *const first = const_cast<uchar *>(m_image->constBits()) + qsizetype(m_top) * m_image->bytesPerLine()
+                                 + qsizetype(m_left) * 4;
+            m_view = QImage(first, m_right - m_left, m_rows, m_image->bytesPerLine(), m_image->format());
             m_painter = std::make_unique<QPainter>(&m_view);
             m_painter->setRenderHints(m_band->renderHints());
             m_painter->setOpacity(m_band->opacity());
@@ -350,12 +370,12 @@ public:
     // A point of the band's painter where its engine puts it, in the band's rows.
     QPointF onGrid(const QPointF &p) const
     {
-        return QPointF(qRound((p.x() + m_dx) * 64) / 64.0, qRound((p.y() + m_dy) * 64) / 64.0 - m_top);
+        return QPointF(qRound((p.x() + m_dx) * 64) / 64.0 - m_left, qRound((p.y() + m_dy) * 64) / 64.0 - m_top);
     }
     // A point the engine takes as it is (a cosmetic pen's outline), in the band's rows.
     QPointF deviceOnGrid(const QPointF &p) const
     {
-        return QPointF(qRound(p.x() * 64) / 64.0, qRound(p.y() * 64) / 64.0 - m_top);
+        return QPointF(qRound(p.x() * 64) / 64.0 - m_left, qRound(p.y() * 64) / 64.0 - m_top);
     }
     QPointF toDevice(const QPointF &p) const { return QPointF(p.x() + m_dx, p.y() + m_dy); }
 
@@ -368,6 +388,8 @@ private:
     double m_dy = 0.0;
     int m_top = 0;
     int m_rows = 0;
+    int m_left = 0;
+    int m_right = 0;
     bool m_valid = false;
 };
 
@@ -375,10 +397,15 @@ private:
 // as the band's painter's engine does, into the band's rows: the outline a stroker makes of
 // the path (in device pixels for a cosmetic pen, else in the painter's coordinates, mapped
 // after), filled. False, nothing drawn, for any other pen.
+bool strokableInBand(const BandDevice &band, const QPen &pen)
+{
+    return band.valid() && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
+           && pen.joinStyle() == Qt::BevelJoin && (pen.capStyle() == Qt::SquareCap || pen.capStyle() == Qt::FlatCap);
+}
+
 bool strokeInBand(BandDevice &band, const QPainterPath &path, const QPen &pen)
 {
-    if (!band.valid() || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern
-        || pen.joinStyle() != Qt::BevelJoin || (pen.capStyle() != Qt::SquareCap && pen.capStyle() != Qt::FlatCap))
+    if (!strokableInBand(band, pen))
         return false;
     const bool cosmetic = pen.isCosmetic() || pen.widthF() == 0.0;
     QPainterPathStroker stroker;
@@ -437,35 +464,65 @@ void drawPolylineNear(QPainter *painter, const QPolygonF &points)
         const double b = points[k + 1].y();
         return std::max(a, b) >= rows.low && std::min(a, b) <= rows.high;
     };
-    QPainterPath path;
-    // Segments [from, to] of the stretch being gathered, -1 when none.
-    int from = -1, to = -1;
-    const auto flush = [&] {
-        if (from < 0)
-            return;
-        path.moveTo(points[from]);
-        for (int i = from + 1; i <= to + 1; ++i)
-            path.lineTo(points[i]);
-    };
-    const int segments = n - 1;
-    for (int k = 0; k < segments; ++k) {
-        if (!near(k))
-            continue;
-        // Consecutive near segments are one stretch: the line joins there. A stretch ends on
-        // a point of a segment that is not near, where its cap puts no pixel in the rows.
-        if (from >= 0 && k == to + 1) {
-            to = k;
-            continue;
+    // The stretches of the segments `take` keeps, as one path.
+    const auto stretches = [&](const auto &take) {
+        QPainterPath path;
+        // Segments [from, to] of the stretch being gathered, -1 when none.
+        int from = -1, to = -1;
+        const auto flush = [&] {
+            if (from < 0)
+                return;
+            path.moveTo(points[from]);
+            for (int i = from + 1; i <= to + 1; ++i)
+                path.lineTo(points[i]);
+        };
+        const int segments = n - 1;
+        for (int k = 0; k < segments; ++k) {
+            if (!take(k))
+                continue;
+            // Consecutive kept segments are one stretch: the line joins there. A stretch
+            // ends on a point of a segment left out, where its cap puts no pixel near.
+            if (from >= 0 && k == to + 1) {
+                to = k;
+                continue;
+            }
+            flush();
+            from = to = k;
         }
         flush();
-        from = to = k;
-    }
-    flush();
-    if (path.isEmpty())
-        return;
+        return path;
+    };
     BandDevice band(painter);
-    if (!strokeInBand(band, path, pen))
-        painter->strokePath(path, pen);
+    if (!strokableInBand(band, pen)) {
+        const QPainterPath path = stretches(near);
+        if (!path.isEmpty())
+            painter->strokePath(path, pen);
+        return;
+    }
+    // Filled over columns of the band at a time: the rasteriser keeps each row's cells in a
+    // list it walks for every cell it adds, so a row crossed many times costs the square of
+    // its crossings. Each columns' segments are those near them too, as near the rows.
+    constexpr int Columns = 128;
+    for (int left = 0; left < band.width(); left += Columns) {
+        const int right = qMin(band.width(), left + Columns);
+        const double low = left - band.dx() - rows.margin;
+        const double high = right - band.dx() + rows.margin;
+        const QPainterPath path = stretches([&](int k) {
+            const double a = points[k].x();
+            const double b = points[k + 1].x();
+            return near(k) && std::max(a, b) >= low && std::min(a, b) <= high;
+        });
+        if (path.isEmpty())
+            continue;
+        if (!band.setColumns(left, right) || !strokeInBand(band, path, pen)) {
+            // The band's painter over these columns only.
+            painter->save();
+            const QRectF clip = painter->clipBoundingRect();
+            painter->setClipRect(QRectF(left - band.dx(), clip.top(), right - left, clip.height()), Qt::IntersectClip);
+            painter->strokePath(path, pen);
+            painter->restore();
+        }
+    }
 }
 
 void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule)
