@@ -81,8 +81,8 @@ namespace chartpaint {
 // pen wider than 1 px is outlined whole before the engine cuts to the clip, so every band
 // would outline the whole line. Only the stretches of segments near the clip's rows are
 // outlined here, as one path (their overlaps blend once, as the line's do), and with square
-// or flat caps and bevel joins filled over the band's rows alone: the clip's pixels are the
-// same.
+// or flat caps and bevel joins filled over the band's rows alone, a few columns at a time
+// from the stretches near them: the clip's pixels are the same.
 // Any other pen, transform or line is drawn whole.
 void drawPolylineNear(QPainter *painter, const QPolygonF &points);
 // QPainter::drawPolygon(polygon, rule) with the painter's pen and brush, for a painter of one
