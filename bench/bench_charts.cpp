@@ -318,6 +318,73 @@ void BM_ScatterRecount(benchmark::State &state)
 }
 BENCHMARK(BM_ScatterRecount)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The comparison's delta chart repainted: a delta time over ~2200 metres (one row a metre) as
+// a two-colour area with its 2 px line over it, in a 1012 x 202 plot painted in bands, as the
+// comparison view's delta chart is on every selection. Arg 0: a delta of one sign (one long
+// polygon, filled in pieces), 1: a delta crossing zero every few metres (many small polygons).
+// cpu_ms is the CPU time of every thread of the process per repaint (each band walks what it is
+// handed), the time is the repaint's wall time.
+void BM_DeltaChartRepaint(benchmark::State &state)
+{
+    constexpr int Rows = 2200;
+    const bool crossing = state.range(0) == 1;
+    VectorColumnsModel model(2);
+    QVector<double> metres(Rows), delta(Rows);
+    std::uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    double v = crossing ? 0.0 : 5.0;
+    for (int i = 0; i < Rows; ++i) {
+        metres[i] = i;
+        v = crossing ? qBound(-3.0, v + next() - 0.5, 3.0) : qBound(0.5, v + 0.3 * (next() - 0.5), 20.0);
+        delta[i] = v;
+    }
+    model.setColumn(0, metres);
+    model.setColumn(1, delta);
+    JolAxis axis;
+    axis.setAxisMin(crossing ? -3.0 : 0.0);
+    axis.setAxisMax(crossing ? 3.0 : 20.0);
+    JolChart chart;
+    chart.setXMin(0.0);
+    chart.setXMax(Rows - 1);
+    chart.setTicksCount(0);
+    auto *area = new JolChartItem(&chart);
+    auto *line = new JolChartItem(&chart);
+    for (JolChartItem *item : {area, line}) {
+        item->setModel(&model);
+        item->setAxis(&axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+    }
+    area->setChartType(JolChartItem::AreaSeries);
+    area->setOriginValue(0.0);
+    area->setHighlightPositivity(true);
+    area->setPositiveColor(QColor(40, 170, 90));
+    area->setNegativeColor(QColor(220, 60, 60));
+    area->setChartColor(QColor(40, 170, 90));
+    line->setChartType(JolChartItem::LineSeries);
+    line->setChartColor(QColor(240, 140, 30));
+    line->setPenWidth(2);
+    // The plot is the chart less 10 px right, 10 above and 30 below.
+    chart.setSize(QSizeF(1022, 242));
+    const auto repaint = [&] {
+        chart.setDirty(true);
+        chart.updateChart(true);
+    };
+    repaint();
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double from = processCpuMs();
+        repaint();
+        cpuMs += processCpuMs() - from;
+    }
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
+    state.counters["plot_px"] = chart.plotWidth() * 1000.0 + chart.plotHeight();
+}
+BENCHMARK(BM_DeltaChartRepaint)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The comparison tabs' scatter of both runs: velocity against travel of the main run and of a
 // comparison run of the same length (the hour model again, in the second run's colour).
 void BM_LayoutScatterTwoRuns(benchmark::State &state)

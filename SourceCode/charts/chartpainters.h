@@ -77,6 +77,31 @@ constexpr int MinBandRows = 16;
 int paintingBands();
 
 namespace chartpaint {
+// QPainter::drawPolyline(points) with the painter's pen, for a painter of one band: a solid
+// pen wider than 1 px is outlined whole before the engine cuts to the clip, so every band
+// would outline the whole line. Only the stretches of segments near the clip's rows are
+// outlined here, as one path (their overlaps blend once, as the line's do), and with square
+// or flat caps and bevel joins filled over the band's rows alone, a few columns at a time
+// from the stretches near them: the clip's pixels are the same.
+// Any other pen, transform or line is drawn whole.
+void drawPolylineNear(QPainter *painter, const QPolygonF &points);
+// QPainter::drawPolygon(polygon, rule) with the painter's pen and brush, for a painter of one
+// band: the engine outlines and scan-converts every edge before it cuts to the clip. Edges
+// far from the clip's rows are left out, each run of them replaced by one edge on the same
+// side of the rows: a pixel row's coverage comes from the edges that cross it alone, and the
+// pen's pixels of an edge from that edge and its neighbours, so the clip's pixels are the
+// same. A polygon with no edge near the rows draws nothing; any other pen (dashes, a long
+// miter) or transform draws it whole.
+void drawPolygonNear(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule);
+// Draws an area polygon (from the origin line along the curve back to the origin line, its
+// pixel columns in order) as drawPolygon does. A long one is filled in pieces cut at whole
+// pixel columns: the rasteriser's cost grows far faster than the outline, and a cut at a pixel
+// edge leaves every pixel's coverage to one piece, so the pieces add up to the same fill; a
+// band's pieces are filled over its rows alone. The outline is then stroked whole.
+void drawAreaPolygon(QPainter *painter, const QPolygonF &polygon, Qt::FillRule rule);
+} // namespace chartpaint
+
+namespace chartpaint {
 // The points a line keeps of one pixel column: its first point, its lowest and highest at the
 // column's centre in the order the curve met them, its last point, none repeated; `seq`s give
 // the order the curve meets the points in.

@@ -1091,6 +1091,357 @@ private Q_SLOTS:
         blank.fill(Qt::transparent);
         QCOMPARE(whole == blank, scene == QLatin1String("nothing"));
     }
+
+    // A wide line in bands, each band outlining only the segments near its rows, gives the
+    // pixels one painter drawing the whole line gives.
+    void wideLineNearBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("pen");
+        const QStringList shapes{"walk", "loops", "steep", "edges", "closed", "short", "not a number", "off the plot"};
+        const QVector<QPair<QSize, int>> frames{{QSize(317, 203), 7}, {QSize(129, 50), 3}};
+        for (int pen = 0; pen < 6; ++pen) {
+            for (int f = 0; f < frames.size(); ++f) {
+                for (const QString &shape : shapes) {
+                    QTest::addRow("%s, pen %d, %dx%d in %d bands", qPrintable(shape), pen, frames[f].first.width(),
+                                  frames[f].first.height(), frames[f].second)
+                        << frames[f].first << frames[f].second << shape << pen;
+                }
+            }
+        }
+    }
+    void wideLineNearBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(QString, shape);
+        QFETCH(int, pen);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(29);
+        QPolygonF line;
+        if (shape == QLatin1String("walk")) {
+            // Over the whole height and beyond it, some points on pixel centres.
+            for (int i = 0; i < 900; ++i)
+                line << QPointF(w * i / 899.0 + random.bounded(0.5),
+                                random.bounded(4) == 0 ? -double(random.bounded(h + 1)) - 0.5
+                                                       : -random.bounded(double(h) + 40.0) + 20.0);
+        } else if (shape == QLatin1String("loops")) {
+            // Back and forth over itself: its stretches in a band overlap.
+            for (int i = 0; i < 700; ++i) {
+                const double t = i / 699.0 * 12.0 * M_PI;
+                line << QPointF(w / 2.0 + 0.45 * w * std::sin(t * 0.73), -h / 2.0 - 0.6 * h * std::cos(t));
+            }
+        } else if (shape == QLatin1String("steep")) {
+            // Long segments from far above the image to far below it and back.
+            for (int i = 0; i < 80; ++i)
+                line << QPointF(w * i / 79.0, i % 2 == 0 ? 3.0 * h : -4.0 * h + random.bounded(5.0));
+        } else if (shape == QLatin1String("edges")) {
+            // Flat stretches on, just beside and between the band edges.
+            for (int i = 0; i < 300; ++i)
+                line << QPointF(w * i / 299.0, -double(h * (i / 10 % bands) / bands) + (i % 3 - 1) * 0.5);
+        } else if (shape == QLatin1String("closed")) {
+            for (int i = 0; i < 200; ++i) {
+                const double t = i / 200.0 * 2.0 * M_PI;
+                line << QPointF(w / 2.0 + 0.4 * w * std::cos(t), -h / 2.0 + 0.4 * h * std::sin(t));
+            }
+            line << line.first();
+        } else if (shape == QLatin1String("short")) {
+            for (int i = 0; i < 12; ++i)
+                line << QPointF(w * i / 11.0, -random.bounded(double(h)));
+        } else if (shape == QLatin1String("not a number")) {
+            for (int i = 0; i < 200; ++i)
+                line << QPointF(w * i / 199.0, i == 77 ? std::nan("") : -random.bounded(double(h)));
+        } else if (shape == QLatin1String("off the plot")) {
+            for (int i = 0; i < 200; ++i)
+                line << QPointF(w * i / 199.0, 5.0 * h + random.bounded(double(h)));
+        }
+        // Translucent, so that a pixel blended twice shows.
+        const QColor colour(200, 40, 90, 120);
+        QPen drawn;
+        switch (pen) {
+        case 0: drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); break;
+        case 1: drawn = QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin); break;
+        case 2: drawn = QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); break;
+        case 3: drawn = QPen(colour, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); break;
+        case 4: drawn = QPen(colour, 1); break;
+        default:
+            drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); drawn.setStyle(Qt::CustomDashLine);
+            drawn.setDashPattern({5, 5, 5, 5});
+            break;
+        }
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, h);
+            p->setPen(drawn);
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            painter.drawPolyline(line);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            chartpaint::drawPolylineNear(p, line);
+        });
+        QCOMPARE(banded, whole);
+    }
+
+    // Polygons in bands, each band handed only the edges near its rows, give the pixels one
+    // painter drawing them whole gives: fills alone, outlines alone and both, with pens the
+    // engine strokes in different ways.
+    void polygonNearBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<int>("brush");
+        QTest::addColumn<int>("rule");
+        const QStringList shapes{"area", "two colours", "loops", "steep", "edges", "column pieces", "boxes",
+                                 "small", "not a number", "off the plot", "far away"};
+        // Pen and brush (0 none, 1 translucent, 2 opaque), a rule and a frame: every pen and
+        // brush over the larger frame, the fill rule and the smaller frame with the pens the
+        // engine strokes in different ways.
+        struct Case
+        {
+            int pen, brush, rule, frame;
+        };
+        const QVector<Case> cases{{0, 1, 0, 0}, {0, 2, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 0, 0},
+                                  {2, 1, 0, 0}, {3, 0, 0, 0}, {3, 1, 0, 0}, {4, 1, 0, 0}, {5, 1, 0, 0},
+                                  {6, 1, 0, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}, {3, 1, 1, 0}, {0, 1, 0, 1},
+                                  {1, 1, 0, 1}, {3, 1, 0, 1}};
+        const QVector<QPair<QSize, int>> frames{{QSize(317, 203), 7}, {QSize(129, 50), 3}};
+        for (const Case &c : cases) {
+            const QSize frame = frames[c.frame].first;
+            for (const QString &shape : shapes) {
+                QTest::addRow("%s, pen %d, brush %d, %s, %dx%d in %d bands", qPrintable(shape), c.pen, c.brush,
+                              c.rule == 0 ? "odd-even" : "winding", frame.width(), frame.height(),
+                              frames[c.frame].second)
+                    << frame << frames[c.frame].second << shape << c.pen << c.brush << c.rule;
+            }
+        }
+    }
+    void polygonNearBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(QString, shape);
+        QFETCH(int, pen);
+        QFETCH(int, brush);
+        QFETCH(int, rule);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(31);
+        QVector<QPolygonF> polygons;
+        // An area's outline: from the origin line along a curve and back to it.
+        const auto area = [&](int points, double origin, double low, double high) {
+            QPolygonF out;
+            out << QPointF(0.0, origin);
+            for (int i = 0; i < points; ++i)
+                out << QPointF(w * i / double(points - 1) + random.bounded(0.3), low + random.bounded(high - low));
+            out << QPointF(w + 10.0, origin);
+            return out;
+        };
+        if (shape == QLatin1String("area")) {
+            polygons << area(1100, 0.0, -h - 30.0, 10.0);
+        } else if (shape == QLatin1String("two colours")) {
+            // Small polygons above and below a middle origin, as a signed area is cut.
+            double x = 0.0;
+            for (int k = 0; x < w; ++k) {
+                const double sign = k % 2 == 0 ? -1.0 : 1.0;
+                QPolygonF p;
+                p << QPointF(x, -h / 2.0);
+                const int points = 3 + random.bounded(40);
+                for (int i = 0; i < points; ++i) {
+                    x += random.bounded(1.5);
+                    p << QPointF(x, -h / 2.0 + sign * random.bounded(h / 2.0 + 15.0));
+                }
+                p << QPointF(x + 0.5, -h / 2.0);
+                polygons << p;
+                x += 0.5;
+            }
+        } else if (shape == QLatin1String("loops")) {
+            // Crossing itself many times: the fill rule counts every edge of a row.
+            QPolygonF p;
+            for (int i = 0; i < 600; ++i) {
+                const double t = i / 599.0 * 14.0 * M_PI;
+                p << QPointF(w / 2.0 + 0.47 * w * std::sin(t * 0.71), -h / 2.0 - 0.62 * h * std::cos(t * 1.3));
+            }
+            polygons << p;
+        } else if (shape == QLatin1String("steep")) {
+            QPolygonF p;
+            for (int i = 0; i < 90; ++i)
+                p << QPointF(w * i / 89.0, i % 2 == 0 ? 3.0 * h : -4.0 * h + random.bounded(5.0));
+            polygons << p;
+        } else if (shape == QLatin1String("edges")) {
+            // Flat stretches on, just beside and between the band edges, and runs of points
+            // beyond one edge that end on it.
+            QPolygonF p;
+            p << QPointF(0.0, 0.0);
+            for (int i = 0; i < 400; ++i)
+                p << QPointF(w * i / 399.0, -double(h * (i / 8 % bands) / bands) + (i % 5 - 2) * 0.5);
+            p << QPointF(w, 0.0);
+            polygons << p;
+        } else if (shape == QLatin1String("column pieces")) {
+            // The pieces a long area is filled in: four pixel columns each, from the origin.
+            for (int c = 0; c < w; c += 4) {
+                QPolygonF p;
+                p << QPointF(c, 0.0);
+                for (int i = 0; i <= 8; ++i)
+                    p << QPointF(c + i * 0.5, i % 4 == 0 ? -h * 0.6 : -random.bounded(double(h)));
+                p << QPointF(c + 4, 0.0);
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("boxes")) {
+            // Outlines that lose all but four or five points in a band: some of these look
+            // like rectangles there.
+            for (int c = 0; c + 6 < w; c += 9) {
+                QPolygonF p;
+                p << QPointF(c, 0.0) << QPointF(c, -h + 2.0);
+                for (int i = 1; i < 6; ++i)
+                    p << QPointF(c + i, -h + 2.0 + (i % 2) * 0.25 * (c % 3));
+                p << QPointF(c + 6, -h + 2.0) << QPointF(c + 6, 0.0);
+                if (c % 2 == 0)
+                    p << p.first();
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("small")) {
+            for (int k = 0; k < 60; ++k) {
+                QPolygonF p;
+                const int points = 3 + k % 5;
+                for (int i = 0; i < points; ++i)
+                    p << QPointF(random.bounded(double(w)), -random.bounded(double(h)));
+                polygons << p;
+            }
+        } else if (shape == QLatin1String("not a number")) {
+            QPolygonF p = area(300, 0.0, -double(h), 0.0);
+            p[120].setY(std::nan(""));
+            polygons << p;
+        } else if (shape == QLatin1String("off the plot")) {
+            polygons << area(300, 5.0 * h, 5.0 * h, 6.0 * h);
+        } else if (shape == QLatin1String("far away")) {
+            // Beyond the coordinates the engine takes as they are.
+            QPolygonF p = area(300, 0.0, -double(h), 0.0);
+            p[150].setY(-40000.0);
+            polygons << p;
+        }
+        // Translucent, so that a pixel blended twice shows.
+        const QColor colour(200, 40, 90, 120);
+        QPen drawn;
+        switch (pen) {
+        case 0: drawn = QPen(Qt::NoPen); break;
+        case 1: drawn = QPen(QBrush(QColor(200, 40, 90)), 1, Qt::SolidLine); break;
+        case 2: drawn = QPen(colour, 1); break;
+        case 3: drawn = QPen(colour); drawn.setCosmetic(true); drawn.setWidth(2); break;
+        case 4: drawn = QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); break;
+        case 5: drawn = QPen(colour, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); break;
+        default: drawn = QPen(colour, 1, Qt::DashLine); break;
+        }
+        const QBrush filled = brush == 0 ? QBrush(Qt::NoBrush)
+                              : brush == 1 ? QBrush(QColor(20, 160, 90, 102))
+                                           : QBrush(QColor(20, 160, 90));
+        const Qt::FillRule fillRule = rule == 0 ? Qt::OddEvenFill : Qt::WindingFill;
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, h);
+            p->setPen(drawn);
+            p->setBrush(filled);
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            for (const QPolygonF &polygon : qAsConst(polygons))
+                painter.drawPolygon(polygon, fillRule);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            for (const QPolygonF &polygon : qAsConst(polygons))
+                chartpaint::drawPolygonNear(p, polygon, fillRule);
+        });
+        QCOMPARE(banded, whole);
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QCOMPARE(whole == blank, shape == QLatin1String("off the plot"));
+    }
+
+    // An area's polygon in bands, each band filling its pieces over its own rows and outlining
+    // only near them, gives the pixels one painter drawing it gives.
+    void areaPolygonInBandsAsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("origin");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<int>("alpha");
+        // Above, around and below a middle origin; long (filled in pieces) and short; plots
+        // whose height is not a whole number of pixels; opaque and translucent.
+        QTest::newRow("long, origin at the bottom") << QSize(317, 203) << 7 << 2200 << 0.0 << 203.0 << 102;
+        QTest::newRow("long, origin in the middle") << QSize(317, 203) << 7 << 2200 << -101.5 << 203.0 << 102;
+        QTest::newRow("long, origin at the top") << QSize(317, 203) << 4 << 1500 << -203.0 << 203.0 << 255;
+        QTest::newRow("long, plot of a fractional height") << QSize(257, 160) << 5 << 1800 << 0.0 << 159.375 << 102;
+        QTest::newRow("long, steep and beyond the plot") << QSize(129, 50) << 3 << 3000 << -10.0 << 50.0 << 102;
+        QTest::newRow("long, opaque") << QSize(317, 203) << 7 << 2200 << 0.0 << 203.0 << 255;
+        QTest::newRow("short") << QSize(317, 203) << 7 << 600 << -50.0 << 203.0 << 102;
+        QTest::newRow("one band") << QSize(317, 203) << 1 << 2200 << 0.0 << 203.0 << 102;
+    }
+    void areaPolygonInBandsAsWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bands);
+        QFETCH(int, points);
+        QFETCH(double, origin);
+        QFETCH(double, shift);
+        QFETCH(int, alpha);
+        const int w = size.width(), h = size.height();
+        QRandomGenerator random(37);
+        const bool steep = QByteArray(QTest::currentDataTag()).contains("steep");
+        QPolygonF area;
+        area << QPointF(-1.375, origin);
+        double y = -h / 2.0;
+        for (int i = 0; i < points; ++i) {
+            y = steep ? (i % 3 == 0 ? 2.0 * h : -3.0 * h) + random.bounded(7.0)
+                      : qBound(-h - 8.0, y + random.bounded(12.0) - 6.0, 8.0);
+            // Some points on pixel and grid edges.
+            const double x = (w + 2.0) * i / (points - 1) - 1.375;
+            area << QPointF(i % 7 == 0 ? std::floor(x) : x, i % 5 == 0 ? std::round(y * 4.0) / 4.0 : y);
+        }
+        area << QPointF(area.last().x() + 10.0, origin);
+        const QColor colour(30, 140, 220);
+        const auto start = [&](QPainter *p) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.0, shift);
+            p->setPen(QPen(QBrush(colour), 1, Qt::SolidLine));
+            QColor fill(colour);
+            fill.setAlpha(alpha);
+            p->setBrush(fill);
+        };
+        // One painter without a clip: the pieces of the fill over the whole image, then the
+        // outline, as one painter always drew a long area.
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            start(&painter);
+            chartpaint::drawAreaPolygon(&painter, area, Qt::OddEvenFill);
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::transparent);
+        paintInBands(&banded, bands, [&](QPainter *p) {
+            start(p);
+            chartpaint::drawAreaPolygon(p, area, Qt::OddEvenFill);
+        });
+        QCOMPARE(banded, whole);
+    }
 };
 
 QTEST_MAIN(TestChartPainters)
