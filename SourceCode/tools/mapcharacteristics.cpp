@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using MapCharacteristics_NS::MapChars;
@@ -341,8 +342,176 @@ void MapCharacteristics::setTrackTolerance(double degrees)
                    &MapCharacteristics::trackToleranceChanged);
 }
 
+namespace {
+
+// A span's chord on the piece's plane: from its first position (ax, ay) by (dx, dy).
+struct Chord
+{
+    double xScale, ax, ay, dx, dy, length2;
+};
+
+Chord chordOf(const double *lat, const double *lon, double xScale, int first, int last)
+{
+    const double ax = lon[first] * xScale, ay = lat[first];
+    const double dx = lon[last] * xScale - ax, dy = lat[last] - ay;
+    return {xScale, ax, ay, dx, dy, dx * dx + dy * dy};
+}
+
+// The squared distance of the farthest position found and its index (-1 while none is).
+struct Farthest
+{
+    double d2 = -1.0;
+    int at = -1;
+};
+
+// Positions [from, to) one at a time, after those that gave `f`: the first position of the
+// largest distance to the chord as a segment (so that a span that turns back is kept); a
+// distance that is not a number never counts.
+Farthest farthestOneByOne(const double *lat, const double *lon, const Chord &c, int from, int to, Farthest f = {})
+{
+    for (int k = from; k < to; ++k) {
+        const double px = lon[k] * c.xScale - c.ax, py = lat[k] - c.ay;
+        const double t = c.length2 > 0.0 ? std::clamp((px * c.dx + py * c.dy) / c.length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * c.dx, ey = py - t * c.dy;
+        const double d2 = ex * ex + ey * ey;
+        if (d2 > f.d2) {
+            f.d2 = d2;
+            f.at = k;
+        }
+    }
+    return f;
+}
+
+Farthest farthestOneByOne(const double *lat, const double *lon, const Chord &c, int from, int to)
+{
+    return farthestOneByOne(lat, lon, c, from, to, Farthest{});
+}
+
+using FarthestSearch = Farthest (*)(const double *lat, const double *lon, const Chord &c, int from, int to);
+
+#if defined(__GNUC__)
+// Width positions at once, each lane with the same operations in the same order as one at a
+// time (no contraction: the build keeps multiplications and additions apart), so every
+// distance has the same bits. Each lane keeps the first of its largest distances; the lanes
+// are then joined with the same rule, the lowest index winning a tie.
+template<typename Lanes, int Width>
+inline __attribute__((always_inline)) Farthest farthestInLanes(const double *lat, const double *lon, const Chord &c,
+                                                               int from, int to)
+{
+    Lanes xScale, ax, ay, dx, dy, length2, zero, one, best, bestAt, index;
+    for (int l = 0; l < Width; ++l) {
+        xScale[l] = c.xScale;
+        ax[l] = c.ax;
+        ay[l] = c.ay;
+        dx[l] = c.dx;
+        dy[l] = c.dy;
+        length2[l] = c.length2;
+        zero[l] = 0.0;
+        one[l] = 1.0;
+        best[l] = -1.0;
+        bestAt[l] = -1.0;
+        index[l] = double(from + l);
+    }
+    const bool along = c.length2 > 0.0;
+    int k = from;
+    for (; k + Width <= to; k += Width) {
+        Lanes x, y;
+        std::memcpy(&x, lon + k, sizeof x);
+        std::memcpy(&y, lat + k, sizeof y);
+        const Lanes px = x * xScale - ax, py = y - ay;
+        Lanes t = zero;
+        if (along) {
+            // std::clamp(v, 0, 1), a NaN passing through.
+            const Lanes v = (px * dx + py * dy) / length2;
+            const Lanes low = v < zero ? zero : v;
+            t = one < v ? one : low;
+        }
+        const Lanes ex = px - t * dx, ey = py - t * dy;
+        const Lanes d2 = ex * ex + ey * ey;
+        const auto farther = d2 > best;
+        best = farther ? d2 : best;
+        bestAt = farther ? index : bestAt;
+        index += double(Width);
+    }
+    Farthest f;
+    for (int l = 0; l < Width; ++l) {
+        const int at = int(bestAt[l]);
+        if (best[l] > f.d2 || (best[l] == f.d2 && at >= 0 && at < f.at)) {
+            f.d2 = best[l];
+            f.at = at;
+        }
+    }
+    return farthestOneByOne(lat, lon, c, k, to, f);
+}
+
+typedef double Lanes2 __attribute__((vector_size(16)));
+Farthest farthestBy2(const double *lat, const double *lon, const Chord &c, int from, int to)
+{
+    return farthestInLanes<Lanes2, 2>(lat, lon, c, from, to);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define JOL_HAVE_WIDE_LANES 1
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+__attribute__((target("avx2"))) Farthest farthestBy4(const double *lat, const double *lon, const Chord &c, int from,
+                                                     int to)
+{
+    return farthestInLanes<Lanes4, 4>(lat, lon, c, from, to);
+}
+__attribute__((target("avx512f"))) Farthest farthestBy8(const double *lat, const double *lon, const Chord &c,
+                                                        int from, int to)
+{
+    return farthestInLanes<Lanes8, 8>(lat, lon, c, from, to);
+}
+#endif
+#endif
+
+// The search of `width` positions at once; null when this processor has no such width.
+FarthestSearch farthestSearch(int width)
+{
+    switch (width) {
+    case 1:
+        return farthestOneByOne;
+#if defined(__GNUC__)
+    case 2:
+        return farthestBy2;
+#endif
+#if defined(JOL_HAVE_WIDE_LANES)
+    case 4:
+        return __builtin_cpu_supports("avx2") ? farthestBy4 : nullptr;
+    case 8:
+        return __builtin_cpu_supports("avx512f") ? farthestBy8 : nullptr;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+FarthestSearch widestFarthestSearch()
+{
+    static const FarthestSearch widest = [] {
+        for (int width : {8, 4, 2})
+            if (const FarthestSearch search = farthestSearch(width))
+                return search;
+        return FarthestSearch(farthestOneByOne);
+    }();
+    return widest;
+}
+
+} // namespace
+
+QVector<int> MapCharacteristics::thinningWidths()
+{
+    QVector<int> widths;
+    for (int width : {1, 2, 4, 8})
+        if (farthestSearch(width))
+            widths.append(width);
+    return widths;
+}
+
 QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Series &longitude, int first, int last,
-                                               double tolerance)
+                                               double tolerance, int width)
 {
     QVector<int> kept;
     if (last < first)
@@ -357,6 +526,9 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
             kept.append(k);
         return kept;
     }
+    const FarthestSearch search = width > 0 ? farthestSearch(width) : widestFarthestSearch();
+    if (!search)
+        return kept;
     // Douglas-Peucker on a plane where a degree of longitude counts its length at the piece's
     // first latitude: the farthest position from the chord of a span is kept when it lies
     // beyond the tolerance, and both halves are looked at again.
@@ -364,32 +536,20 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
     const double scale = std::cos(latitude[first] * degree);
     const double xScale = std::isfinite(scale) ? scale : 1.0;
     const double limit = tolerance * tolerance;
+    const double *lat = latitude.constData();
+    const double *lon = longitude.constData();
     QVector<bool> keep(last - first + 1, false);
     keep.first() = true;
     keep.last() = true;
     QVector<QPair<int, int>> spans{{first, last}};
     while (!spans.isEmpty()) {
         const QPair<int, int> span = spans.takeLast();
-        const double ax = longitude[span.first] * xScale, ay = latitude[span.first];
-        const double dx = longitude[span.second] * xScale - ax, dy = latitude[span.second] - ay;
-        const double length2 = dx * dx + dy * dy;
-        double farthest = -1.0;
-        int at = -1;
-        for (int k = span.first + 1; k < span.second; ++k) {
-            const double px = longitude[k] * xScale - ax, py = latitude[k] - ay;
-            // Distance to the chord as a segment, so that a span that turns back is kept.
-            const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx, ey = py - t * dy;
-            const double d2 = ex * ex + ey * ey;
-            if (d2 > farthest) {
-                farthest = d2;
-                at = k;
-            }
-        }
-        if (at >= 0 && farthest > limit) {
-            keep[at - first] = true;
-            spans.append({span.first, at});
-            spans.append({at, span.second});
+        const Farthest f = search(lat, lon, chordOf(lat, lon, xScale, span.first, span.second), span.first + 1,
+                                  span.second);
+        if (f.at >= 0 && f.d2 > limit) {
+            keep[f.at - first] = true;
+            spans.append({span.first, f.at});
+            spans.append({f.at, span.second});
         }
     }
     for (int k = first; k <= last; ++k) {
