@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using MapCharacteristics_NS::MapChars;
 
@@ -323,17 +324,29 @@ QVariantList MapCharacteristics::bottomOutMarkers(const Series &gpsTime, const S
     return markers;
 }
 
+namespace {
+// Positions judged side by side in parts of this many: each reads a distance of its own
+// cache line, so the parts wait for memory together rather than one after the other.
+constexpr int CutPart = 8192;
+} // namespace
+
 MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &track, int positions, double ws,
                                                              double we, const QColor &in, const QColor &out)
 {
     const Series &distance = *track.distance;
-    return cutBySide(
-        positions,
-        [&](int i) {
-            const double d = distance[qint64(i) * track.step];
-            return ws <= d && d < we;
-        },
-        in, out);
+    std::vector<char> inside(size_t(std::max(positions, 0)));
+    Functions::Jobs jobs;
+    for (int from = 0; from < positions; from += CutPart) {
+        jobs.emplace_back([&, from] {
+            const int to = std::min(positions, from + CutPart);
+            for (int i = from; i < to; ++i) {
+                const double d = distance[qint64(i) * track.step];
+                inside[size_t(i)] = ws <= d && d < we;
+            }
+        });
+    }
+    Functions::runJobs(jobs, jobs.size() > 1);
+    return cutBySide(positions, [&](int i) { return inside[size_t(i)] != 0; }, in, out);
 }
 
 void MapCharacteristics::setTrackTolerance(double degrees)
@@ -785,10 +798,13 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
     compTrack.step = std::max(comp.step, 1);
 
     const ColorPalette *palette = ColorPalette::instance();
-    const Pieces mainPieces = cutByDistance(mainTrack, positions, ws, we, withAlpha(palette->run1(), 255),
-                                            withAlpha(palette->run1(), OutsideAlpha));
-    const Pieces compPieces = cutByDistance(compTrack, positions, ws, we, withAlpha(palette->run2(), 255),
-                                            withAlpha(palette->run2(), OutsideAlpha));
+    const QColor mainIn = withAlpha(palette->run1(), 255), mainOut = withAlpha(palette->run1(), OutsideAlpha);
+    const QColor compIn = withAlpha(palette->run2(), 255), compOut = withAlpha(palette->run2(), OutsideAlpha);
+    // Both runs cut side by side: the distances are read far apart, mostly from memory.
+    Pieces mainPieces;
+    Pieces compPieces;
+    Functions::runJobs({[&] { mainPieces = cutByDistance(mainTrack, positions, ws, we, mainIn, mainOut); },
+                        [&] { compPieces = cutByDistance(compTrack, positions, ws, we, compIn, compOut); }});
     setTrack(&m_track, {*main.latitude, *main.longitude, mainPieces}, &MapCharacteristics::trackChanged);
     setTrack(&m_compTrack, {*comp.latitude, *comp.longitude, compPieces}, &MapCharacteristics::compTrackChanged);
     if (stillDrawn && sameCompTracks(mainPieces, compPieces, main, comp)) {

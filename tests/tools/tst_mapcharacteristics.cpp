@@ -812,6 +812,59 @@ private Q_SLOTS:
               "expected");
     }
 
+    // The cut of long tracks, read in parts side by side, equals the literal cut: every
+    // position judged at its own distance, around the parts' bounds, with distances that go
+    // back and ones that are not numbers.
+    void comparisonCutAsLiteral_data()
+    {
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("one part less one") << 8191 << 3 << 0.2 << 0.4;
+        QTest::newRow("one part") << 8192 << 1 << 0.2 << 0.4;
+        QTest::newRow("one part and one") << 8193 << 7 << 0.0 << 0.999;
+        QTest::newRow("window over a part's bound") << 3 * 8192 + 5 << 50 << 8190.0 / (3 * 8192 + 5) << 0.5;
+        QTest::newRow("whole") << 100003 << 2 << 0.0 << 1.0;
+        QTest::newRow("empty window") << 40000 << 5 << 0.5 << 0.5;
+        QTest::newRow("window at the end") << 72001 << 50 << 0.9 << 1.0;
+    }
+    void comparisonCutAsLiteral()
+    {
+        QFETCH(int, positions);
+        QFETCH(int, step);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        // A distance growing by a metre a sample, with a few steps back and holes.
+        Series distance;
+        const qint64 samples = qint64(positions - 1) * step + 1 + step / 2;
+        for (qint64 j = 0; j < samples; ++j) {
+            const double i = double(j) / step;
+            distance.append(j % 9973 == 17 ? qQNaN() : j % 4099 == 5 ? i - 300.0 : i);
+        }
+        const double ws = from * positions;
+        const double we = to * positions;
+        const QColor in(0, 0, 1, 255);
+        const QColor out(0, 0, 1, 80);
+        MC::Pieces literal;
+        int first = 0;
+        bool previous = false;
+        for (int i = 0; i < positions; ++i) {
+            const double d = distance[int(qint64(i) * step)];
+            const bool inside = ws <= d && d < we;
+            if (inside != previous) {
+                literal.append({first, i, previous ? in : out});
+                first = i;
+            }
+            previous = inside;
+        }
+        literal.append({first, positions - 1, previous ? in : out});
+        const MC::CompTrack track{nullptr, nullptr, step, &distance};
+        const MC::Pieces cut = MC::cutByDistance(track, positions, ws, we, in, out);
+        QCOMPARE(cut.size(), literal.size());
+        QVERIFY(cut == literal);
+    }
+
     // Thinning of one piece: both ends stay, a position off the line beyond the tolerance stays,
     // one within it goes; without a tolerance, or with a position that is not a number, every
     // position stays.
