@@ -512,6 +512,46 @@ FarthestSearch widestFarthestSearch()
     return widest;
 }
 
+// One piece's thinning: its positions, plane and tolerance, the search, and whether each of
+// its positions is kept (each span marks only its own farthest position).
+struct Thinning
+{
+    const double *lat;
+    const double *lon;
+    double xScale;
+    double limit;
+    FarthestSearch search;
+    int first;
+    char *keep;
+};
+
+// Spans whose halves both hold this many positions have them thinned side by side: a half is
+// then long enough to pay for a helper's start.
+constexpr int ForkSpan = 8192;
+
+// The span [first, last] thinned: its farthest position kept when beyond the limit, and both
+// halves looked at again, until no span has one.
+void thinSpans(const Thinning &t, int first, int last)
+{
+    std::vector<std::pair<int, int>> spans{{first, last}};
+    while (!spans.empty()) {
+        const std::pair<int, int> span = spans.back();
+        spans.pop_back();
+        const Farthest f = t.search(t.lat, t.lon, chordOf(t.lat, t.lon, t.xScale, span.first, span.second),
+                                    span.first + 1, span.second);
+        if (!(f.at >= 0 && f.d2 > t.limit))
+            continue;
+        t.keep[f.at - t.first] = 1;
+        if (f.at - span.first >= ForkSpan && span.second - f.at >= ForkSpan) {
+            Functions::runJobs({[&t, span, f] { thinSpans(t, span.first, f.at); },
+                                [&t, span, f] { thinSpans(t, f.at, span.second); }});
+        } else {
+            spans.emplace_back(span.first, f.at);
+            spans.emplace_back(f.at, span.second);
+        }
+    }
+}
+
 } // namespace
 
 QVector<int> MapCharacteristics::thinningWidths()
@@ -549,22 +589,11 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
     const double scale = std::cos(latitude[first] * degree);
     const double xScale = std::isfinite(scale) ? scale : 1.0;
     const double limit = tolerance * tolerance;
-    const double *lat = latitude.constData();
-    const double *lon = longitude.constData();
-    QVector<bool> keep(last - first + 1, false);
-    keep.first() = true;
-    keep.last() = true;
-    QVector<QPair<int, int>> spans{{first, last}};
-    while (!spans.isEmpty()) {
-        const QPair<int, int> span = spans.takeLast();
-        const Farthest f = search(lat, lon, chordOf(lat, lon, xScale, span.first, span.second), span.first + 1,
-                                  span.second);
-        if (f.at >= 0 && f.d2 > limit) {
-            keep[f.at - first] = true;
-            spans.append({span.first, f.at});
-            spans.append({f.at, span.second});
-        }
-    }
+    std::vector<char> keep(size_t(last - first + 1), 0);
+    keep.front() = 1;
+    keep.back() = 1;
+    const Thinning thinning{latitude.constData(), longitude.constData(), xScale, limit, search, first, keep.data()};
+    thinSpans(thinning, first, last);
     for (int k = first; k <= last; ++k) {
         if (keep[k - first])
             kept.append(k);

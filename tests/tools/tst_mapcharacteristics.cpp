@@ -990,6 +990,9 @@ private Q_SLOTS:
         QTest::newRow("7 positions") << "spiral" << 7 << 1e-9;
         QTest::newRow("13 positions") << "ride" << 13 << 1e-7;
         QTest::newRow("huge piece") << "ride" << 150001 << 2e-6;
+        QTest::newRow("long spiral") << "spiral" << 60001 << 1e-6;
+        QTest::newRow("long ride, fine") << "ride" << 40009 << 5e-7;
+        QTest::newRow("long run of repeated positions") << "plateaus" << 40003 << 1e-6;
     }
     void thinningAsOneByOne()
     {
