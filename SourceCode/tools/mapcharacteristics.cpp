@@ -328,6 +328,7 @@ namespace {
 // Positions judged side by side in parts of this many: each reads a distance of its own
 // cache line, so the parts wait for memory together rather than one after the other.
 constexpr int CutPart = 8192;
+constexpr int CutAhead = 64;
 } // namespace
 
 MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &track, int positions, double ws,
@@ -340,6 +341,11 @@ MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &tr
         jobs.emplace_back([&, from] {
             const int to = std::min(positions, from + CutPart);
             for (int i = from; i < to; ++i) {
+#if defined(__GNUC__)
+                // Asked for well ahead: each distance lies on a cache line (often a page) of its own.
+                if (i + CutAhead < to)
+                    __builtin_prefetch(distance.constData() + qint64(i + CutAhead) * track.step);
+#endif
                 const double d = distance[qint64(i) * track.step];
                 inside[size_t(i)] = ws <= d && d < we;
             }
