@@ -145,21 +145,16 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The segments the comparison view hands over for one run, built the straightforward way: each
-// position judged in or out of the window at its own distance, cut where that changes, and
-// each piece thinned by the oracle.
-QVariantList oracleCompSegments(const Series &lat, const Series &lon, const Series &distance, int step, int positions,
-                                double ws, double we, const QColor &colour, double tolerance)
+// The comparison cut the literal way: each position judged in or out of the window at its own
+// distance, one position after the other, a piece closed where that changes.
+MC::Pieces oracleCut(const Series &distance, int step, int positions, double ws, double we, const QColor &in,
+                     const QColor &out)
 {
-    QColor in = colour;
-    in.setAlpha(255);
-    QColor out = colour;
-    out.setAlpha(80);
-    QVector<MC::Piece> pieces;
+    MC::Pieces pieces;
     int first = 0;
     bool previous = false;
     for (int i = 0; i < positions; ++i) {
-        const double d = distance[qint64(i) * step];
+        const double d = distance[int(qint64(i) * step)];
         const bool inside = ws <= d && d < we;
         if (inside != previous) {
             pieces.append({first, i, previous ? in : out});
@@ -169,8 +164,20 @@ QVariantList oracleCompSegments(const Series &lat, const Series &lon, const Seri
     }
     if (positions > 0)
         pieces.append({first, positions - 1, previous ? in : out});
+    return pieces;
+}
+
+// The segments the comparison view hands over for one run, built the straightforward way: the
+// literal cut, each piece thinned by the oracle.
+QVariantList oracleCompSegments(const Series &lat, const Series &lon, const Series &distance, int step, int positions,
+                                double ws, double we, const QColor &colour, double tolerance)
+{
+    QColor in = colour;
+    in.setAlpha(255);
+    QColor out = colour;
+    out.setAlpha(80);
     QVariantList segments;
-    for (const MC::Piece &piece : pieces) {
+    for (const MC::Piece &piece : oracleCut(distance, step, positions, ws, we, in, out)) {
         QList<QGeoCoordinate> path;
         for (int k : oracleKeptPositions(lat, lon, piece.first, piece.last, tolerance))
             path.append(QGeoCoordinate(lat[k], lon[k]));
@@ -846,19 +853,7 @@ private Q_SLOTS:
         const double we = to * positions;
         const QColor in(0, 0, 1, 255);
         const QColor out(0, 0, 1, 80);
-        MC::Pieces literal;
-        int first = 0;
-        bool previous = false;
-        for (int i = 0; i < positions; ++i) {
-            const double d = distance[int(qint64(i) * step)];
-            const bool inside = ws <= d && d < we;
-            if (inside != previous) {
-                literal.append({first, i, previous ? in : out});
-                first = i;
-            }
-            previous = inside;
-        }
-        literal.append({first, positions - 1, previous ? in : out});
+        const MC::Pieces literal = oracleCut(distance, step, positions, ws, we, in, out);
         const MC::CompTrack track{nullptr, nullptr, step, &distance};
         const MC::Pieces cut = MC::cutByDistance(track, positions, ws, we, in, out);
         QCOMPARE(cut.size(), literal.size());
