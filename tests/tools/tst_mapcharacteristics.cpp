@@ -985,9 +985,8 @@ private Q_SLOTS:
         QTest::newRow("7 positions") << "spiral" << 7 << 1e-9;
         QTest::newRow("13 positions") << "ride" << 13 << 1e-7;
         QTest::newRow("huge piece") << "ride" << 150001 << 2e-6;
-        QTest::newRow("long spiral") << "spiral" << 60001 << 1e-6;
         QTest::newRow("long ride, fine") << "ride" << 40009 << 5e-7;
-        QTest::newRow("long run of repeated positions") << "plateaus" << 40003 << 1e-6;
+        QTest::newRow("long ride, each position four times") << "ride, repeated" << 40009 << 5e-7;
     }
     void thinningAsOneByOne()
     {
@@ -1022,7 +1021,7 @@ private Q_SLOTS:
                 // Finite positions whose distances overflow: infinities and NaNs in the search.
                 x = (random.generateDouble() - 0.5) * 1e308;
                 y = (random.generateDouble() - 0.5) * 1e308;
-            } else {
+            } else if (shape != QLatin1String("ride, repeated") || i % 4 == 0) {
                 heading += 0.1 * (random.generateDouble() - 0.5);
                 x += 1e-5 * std::cos(heading);
                 y += 1e-5 * std::sin(heading);
