@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using MapCharacteristics_NS::MapChars;
 
@@ -322,17 +324,35 @@ QVariantList MapCharacteristics::bottomOutMarkers(const Series &gpsTime, const S
     return markers;
 }
 
+namespace {
+// Positions judged side by side in parts of this many: each reads a distance of its own
+// cache line, so the parts wait for memory together rather than one after the other.
+constexpr int CutPart = 8192;
+constexpr int CutAhead = 64;
+} // namespace
+
 MapCharacteristics::Pieces MapCharacteristics::cutByDistance(const CompTrack &track, int positions, double ws,
                                                              double we, const QColor &in, const QColor &out)
 {
     const Series &distance = *track.distance;
-    return cutBySide(
-        positions,
-        [&](int i) {
-            const double d = distance[qint64(i) * track.step];
-            return ws <= d && d < we;
-        },
-        in, out);
+    std::vector<char> inside(size_t(std::max(positions, 0)));
+    Functions::Jobs jobs;
+    for (int from = 0; from < positions; from += CutPart) {
+        jobs.emplace_back([&, from] {
+            const int to = std::min(positions, from + CutPart);
+            for (int i = from; i < to; ++i) {
+#if defined(__GNUC__)
+                // Asked for well ahead: each distance lies on a cache line (often a page) of its own.
+                if (i + CutAhead < to)
+                    __builtin_prefetch(distance.constData() + qint64(i + CutAhead) * track.step);
+#endif
+                const double d = distance[qint64(i) * track.step];
+                inside[size_t(i)] = ws <= d && d < we;
+            }
+        });
+    }
+    Functions::runJobs(jobs, jobs.size() > 1);
+    return cutBySide(positions, [&](int i) { return inside[size_t(i)] != 0; }, in, out);
 }
 
 void MapCharacteristics::setTrackTolerance(double degrees)
@@ -341,8 +361,216 @@ void MapCharacteristics::setTrackTolerance(double degrees)
                    &MapCharacteristics::trackToleranceChanged);
 }
 
+namespace {
+
+// A span's chord on the piece's plane: from its first position (ax, ay) by (dx, dy).
+struct Chord
+{
+    double xScale, ax, ay, dx, dy, length2;
+};
+
+Chord chordOf(const double *lat, const double *lon, double xScale, int first, int last)
+{
+    const double ax = lon[first] * xScale, ay = lat[first];
+    const double dx = lon[last] * xScale - ax, dy = lat[last] - ay;
+    return {xScale, ax, ay, dx, dy, dx * dx + dy * dy};
+}
+
+// The squared distance of the farthest position found and its index (-1 while none is).
+struct Farthest
+{
+    double d2 = -1.0;
+    int at = -1;
+};
+
+// Positions [from, to) one at a time, after those that gave `f`: the first position of the
+// largest distance to the chord as a segment (so that a span that turns back is kept); a
+// distance that is not a number never counts.
+Farthest farthestOneByOne(const double *lat, const double *lon, const Chord &c, int from, int to, Farthest f = {})
+{
+    for (int k = from; k < to; ++k) {
+        const double px = lon[k] * c.xScale - c.ax, py = lat[k] - c.ay;
+        const double t = c.length2 > 0.0 ? std::clamp((px * c.dx + py * c.dy) / c.length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * c.dx, ey = py - t * c.dy;
+        const double d2 = ex * ex + ey * ey;
+        if (d2 > f.d2) {
+            f.d2 = d2;
+            f.at = k;
+        }
+    }
+    return f;
+}
+
+Farthest farthestOneByOne(const double *lat, const double *lon, const Chord &c, int from, int to)
+{
+    return farthestOneByOne(lat, lon, c, from, to, Farthest{});
+}
+
+using FarthestSearch = Farthest (*)(const double *lat, const double *lon, const Chord &c, int from, int to);
+
+#if defined(__GNUC__)
+// Width positions at once, each lane with the same operations in the same order as one at a
+// time (no contraction: the build keeps multiplications and additions apart), so every
+// distance has the same bits. Each lane keeps the first of its largest distances; the lanes
+// are then joined with the same rule, the lowest index winning a tie.
+template<typename Lanes, int Width>
+inline __attribute__((always_inline)) Farthest farthestInLanes(const double *lat, const double *lon, const Chord &c,
+                                                               int from, int to)
+{
+    Lanes xScale, ax, ay, dx, dy, length2, zero, one, best, bestAt, index;
+    for (int l = 0; l < Width; ++l) {
+        xScale[l] = c.xScale;
+        ax[l] = c.ax;
+        ay[l] = c.ay;
+        dx[l] = c.dx;
+        dy[l] = c.dy;
+        length2[l] = c.length2;
+        zero[l] = 0.0;
+        one[l] = 1.0;
+        best[l] = -1.0;
+        bestAt[l] = -1.0;
+        index[l] = double(from + l);
+    }
+    const bool along = c.length2 > 0.0;
+    int k = from;
+    for (; k + Width <= to; k += Width) {
+        Lanes x, y;
+        std::memcpy(&x, lon + k, sizeof x);
+        std::memcpy(&y, lat + k, sizeof y);
+        const Lanes px = x * xScale - ax, py = y - ay;
+        Lanes t = zero;
+        if (along) {
+            // std::clamp(v, 0, 1), a NaN passing through.
+            const Lanes v = (px * dx + py * dy) / length2;
+            const Lanes low = v < zero ? zero : v;
+            t = one < v ? one : low;
+        }
+        const Lanes ex = px - t * dx, ey = py - t * dy;
+        const Lanes d2 = ex * ex + ey * ey;
+        const auto farther = d2 > best;
+        best = farther ? d2 : best;
+        bestAt = farther ? index : bestAt;
+        index += double(Width);
+    }
+    Farthest f;
+    for (int l = 0; l < Width; ++l) {
+        const int at = int(bestAt[l]);
+        if (best[l] > f.d2 || (best[l] == f.d2 && at >= 0 && at < f.at)) {
+            f.d2 = best[l];
+            f.at = at;
+        }
+    }
+    return farthestOneByOne(lat, lon, c, k, to, f);
+}
+
+typedef double Lanes2 __attribute__((vector_size(16)));
+Farthest farthestBy2(const double *lat, const double *lon, const Chord &c, int from, int to)
+{
+    return farthestInLanes<Lanes2, 2>(lat, lon, c, from, to);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define JOL_HAVE_WIDE_LANES 1
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+__attribute__((target("avx2"))) Farthest farthestBy4(const double *lat, const double *lon, const Chord &c, int from,
+                                                     int to)
+{
+    return farthestInLanes<Lanes4, 4>(lat, lon, c, from, to);
+}
+__attribute__((target("avx512f"))) Farthest farthestBy8(const double *lat, const double *lon, const Chord &c,
+                                                        int from, int to)
+{
+    return farthestInLanes<Lanes8, 8>(lat, lon, c, from, to);
+}
+#endif
+#endif
+
+// The search of `width` positions at once; null when this processor has no such width.
+FarthestSearch farthestSearch(int width)
+{
+    switch (width) {
+    case 1:
+        return farthestOneByOne;
+#if defined(__GNUC__)
+    case 2:
+        return farthestBy2;
+#endif
+#if defined(JOL_HAVE_WIDE_LANES)
+    case 4:
+        return __builtin_cpu_supports("avx2") ? farthestBy4 : nullptr;
+    case 8:
+        return __builtin_cpu_supports("avx512f") ? farthestBy8 : nullptr;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+FarthestSearch widestFarthestSearch()
+{
+    static const FarthestSearch widest = [] {
+        for (int width : {8, 4, 2})
+            if (const FarthestSearch search = farthestSearch(width))
+                return search;
+        return FarthestSearch(farthestOneByOne);
+    }();
+    return widest;
+}
+
+// One piece's thinning: its positions, plane and tolerance, the search, and whether each of
+// its positions is kept (each span marks only its own farthest position).
+struct Thinning
+{
+    const double *lat;
+    const double *lon;
+    double xScale;
+    double limit;
+    FarthestSearch search;
+    int first;
+    char *keep;
+};
+
+// Spans whose halves both hold this many positions have them thinned side by side: a half is
+// then long enough to pay for a helper's start.
+constexpr int ForkSpan = 8192;
+
+// The span [first, last] thinned: its farthest position kept when beyond the limit, and both
+// halves looked at again, until no span has one.
+void thinSpans(const Thinning &t, int first, int last)
+{
+    std::vector<std::pair<int, int>> spans{{first, last}};
+    while (!spans.empty()) {
+        const std::pair<int, int> span = spans.back();
+        spans.pop_back();
+        const Farthest f = t.search(t.lat, t.lon, chordOf(t.lat, t.lon, t.xScale, span.first, span.second),
+                                    span.first + 1, span.second);
+        if (!(f.at >= 0 && f.d2 > t.limit))
+            continue;
+        t.keep[f.at - t.first] = 1;
+        if (f.at - span.first >= ForkSpan && span.second - f.at >= ForkSpan) {
+            Functions::runJobs({[&t, span, f] { thinSpans(t, span.first, f.at); },
+                                [&t, span, f] { thinSpans(t, f.at, span.second); }});
+        } else {
+            spans.emplace_back(span.first, f.at);
+            spans.emplace_back(f.at, span.second);
+        }
+    }
+}
+
+} // namespace
+
+QVector<int> MapCharacteristics::thinningWidths()
+{
+    QVector<int> widths;
+    for (int width : {1, 2, 4, 8})
+        if (farthestSearch(width))
+            widths.append(width);
+    return widths;
+}
+
 QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Series &longitude, int first, int last,
-                                               double tolerance)
+                                               double tolerance, int width)
 {
     QVector<int> kept;
     if (last < first)
@@ -357,6 +585,9 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
             kept.append(k);
         return kept;
     }
+    const FarthestSearch search = width > 0 ? farthestSearch(width) : widestFarthestSearch();
+    if (!search)
+        return kept;
     // Douglas-Peucker on a plane where a degree of longitude counts its length at the piece's
     // first latitude: the farthest position from the chord of a span is kept when it lies
     // beyond the tolerance, and both halves are looked at again.
@@ -364,34 +595,11 @@ QVector<int> MapCharacteristics::keptPositions(const Series &latitude, const Ser
     const double scale = std::cos(latitude[first] * degree);
     const double xScale = std::isfinite(scale) ? scale : 1.0;
     const double limit = tolerance * tolerance;
-    QVector<bool> keep(last - first + 1, false);
-    keep.first() = true;
-    keep.last() = true;
-    QVector<QPair<int, int>> spans{{first, last}};
-    while (!spans.isEmpty()) {
-        const QPair<int, int> span = spans.takeLast();
-        const double ax = longitude[span.first] * xScale, ay = latitude[span.first];
-        const double dx = longitude[span.second] * xScale - ax, dy = latitude[span.second] - ay;
-        const double length2 = dx * dx + dy * dy;
-        double farthest = -1.0;
-        int at = -1;
-        for (int k = span.first + 1; k < span.second; ++k) {
-            const double px = longitude[k] * xScale - ax, py = latitude[k] - ay;
-            // Distance to the chord as a segment, so that a span that turns back is kept.
-            const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx, ey = py - t * dy;
-            const double d2 = ex * ex + ey * ey;
-            if (d2 > farthest) {
-                farthest = d2;
-                at = k;
-            }
-        }
-        if (at >= 0 && farthest > limit) {
-            keep[at - first] = true;
-            spans.append({span.first, at});
-            spans.append({at, span.second});
-        }
-    }
+    std::vector<char> keep(size_t(last - first + 1), 0);
+    keep.front() = 1;
+    keep.back() = 1;
+    const Thinning thinning{latitude.constData(), longitude.constData(), xScale, limit, search, first, keep.data()};
+    thinSpans(thinning, first, last);
     for (int k = first; k <= last; ++k) {
         if (keep[k - first])
             kept.append(k);
@@ -625,10 +833,13 @@ void MapCharacteristics::updateCompTracks(double comparedLength, const CompTrack
     compTrack.step = std::max(comp.step, 1);
 
     const ColorPalette *palette = ColorPalette::instance();
-    const Pieces mainPieces = cutByDistance(mainTrack, positions, ws, we, withAlpha(palette->run1(), 255),
-                                            withAlpha(palette->run1(), OutsideAlpha));
-    const Pieces compPieces = cutByDistance(compTrack, positions, ws, we, withAlpha(palette->run2(), 255),
-                                            withAlpha(palette->run2(), OutsideAlpha));
+    const QColor mainIn = withAlpha(palette->run1(), 255), mainOut = withAlpha(palette->run1(), OutsideAlpha);
+    const QColor compIn = withAlpha(palette->run2(), 255), compOut = withAlpha(palette->run2(), OutsideAlpha);
+    // Both runs cut side by side: the distances are read far apart, mostly from memory.
+    Pieces mainPieces;
+    Pieces compPieces;
+    Functions::runJobs({[&] { mainPieces = cutByDistance(mainTrack, positions, ws, we, mainIn, mainOut); },
+                        [&] { compPieces = cutByDistance(compTrack, positions, ws, we, compIn, compOut); }});
     setTrack(&m_track, {*main.latitude, *main.longitude, mainPieces}, &MapCharacteristics::trackChanged);
     setTrack(&m_compTrack, {*comp.latitude, *comp.longitude, compPieces}, &MapCharacteristics::compTrackChanged);
     if (stillDrawn && sameCompTracks(mainPieces, compPieces, main, comp)) {

@@ -132,9 +132,14 @@ public:
                                 const QColor &out);
     // The positions of [first, last] the map needs to draw the piece within `tolerance` degrees
     // (longitudes scaled by the cosine of the latitude): both ends, and every position that
-    // lies farther than that from the line through the kept ones around it.
+    // lies farther than that from the line through the kept ones around it. The farthest
+    // position of a span is searched `width` positions at once (one of thinningWidths(); 0: the
+    // widest), with the same result at every width; a piece to be thinned at a width not
+    // offered keeps nothing.
     static QVector<int> keptPositions(const Series &latitude, const Series &longitude, int first, int last,
-                                      double tolerance);
+                                      double tolerance, int width = 0);
+    // The widths this processor can search at: 1 and, as it has them, 2, 4 and 8.
+    static QVector<int> thinningWidths();
     // The pieces as track segments, each path thinned to `tolerance` (see keptPositions).
     static QVariantList toSegments(const Pieces &pieces, const Series &latitude, const Series &longitude,
                                    double tolerance = 0.0);

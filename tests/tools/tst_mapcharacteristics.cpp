@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace jolgen;
@@ -82,6 +83,128 @@ double offTrack(const Series &lat, const Series &lon, int k, int a, int b, doubl
     const double length2 = dx * dx + dy * dy;
     const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
     return std::hypot(px - t * dx, py - t * dy);
+}
+
+// The thinning of one piece as it was first written, kept as the oracle: each span's farthest
+// position searched one position at a time, spans taken from the end of a list.
+QVector<int> oracleKeptPositions(const Series &latitude, const Series &longitude, int first, int last,
+                                 double tolerance)
+{
+    QVector<int> kept;
+    if (last < first)
+        return kept;
+    bool finite = true;
+    for (int k = first; k <= last && finite; ++k)
+        finite = std::isfinite(latitude[k]) && std::isfinite(longitude[k]);
+    if (!(tolerance > 0.0) || last - first < 2 || !finite) {
+        for (int k = first; k <= last; ++k)
+            kept.append(k);
+        return kept;
+    }
+    constexpr double degree = 3.14159265358979323846 / 180.0;
+    const double scale = std::cos(latitude[first] * degree);
+    const double xScale = std::isfinite(scale) ? scale : 1.0;
+    const double limit = tolerance * tolerance;
+    QVector<bool> keep(last - first + 1, false);
+    keep.first() = true;
+    keep.last() = true;
+    QVector<QPair<int, int>> spans{{first, last}};
+    while (!spans.isEmpty()) {
+        const QPair<int, int> span = spans.takeLast();
+        const double ax = longitude[span.first] * xScale, ay = latitude[span.first];
+        const double dx = longitude[span.second] * xScale - ax, dy = latitude[span.second] - ay;
+        const double length2 = dx * dx + dy * dy;
+        double farthest = -1.0;
+        int at = -1;
+        for (int k = span.first + 1; k < span.second; ++k) {
+            const double px = longitude[k] * xScale - ax, py = latitude[k] - ay;
+            const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = px - t * dx, ey = py - t * dy;
+            const double d2 = ex * ex + ey * ey;
+            if (d2 > farthest) {
+                farthest = d2;
+                at = k;
+            }
+        }
+        if (at >= 0 && farthest > limit) {
+            keep[at - first] = true;
+            spans.append({span.first, at});
+            spans.append({at, span.second});
+        }
+    }
+    for (int k = first; k <= last; ++k) {
+        if (keep[k - first])
+            kept.append(k);
+    }
+    return kept;
+}
+
+// Whether two doubles have the same bits.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The comparison cut the literal way: each position judged in or out of the window at its own
+// distance, one position after the other, a piece closed where that changes.
+MC::Pieces oracleCut(const Series &distance, int step, int positions, double ws, double we, const QColor &in,
+                     const QColor &out)
+{
+    MC::Pieces pieces;
+    int first = 0;
+    bool previous = false;
+    for (int i = 0; i < positions; ++i) {
+        const double d = distance[int(qint64(i) * step)];
+        const bool inside = ws <= d && d < we;
+        if (inside != previous) {
+            pieces.append({first, i, previous ? in : out});
+            first = i;
+        }
+        previous = inside;
+    }
+    if (positions > 0)
+        pieces.append({first, positions - 1, previous ? in : out});
+    return pieces;
+}
+
+// The segments the comparison view hands over for one run, built the straightforward way: the
+// literal cut, each piece thinned by the oracle.
+QVariantList oracleCompSegments(const Series &lat, const Series &lon, const Series &distance, int step, int positions,
+                                double ws, double we, const QColor &colour, double tolerance)
+{
+    QColor in = colour;
+    in.setAlpha(255);
+    QColor out = colour;
+    out.setAlpha(80);
+    QVariantList segments;
+    for (const MC::Piece &piece : oracleCut(distance, step, positions, ws, we, in, out)) {
+        QList<QGeoCoordinate> path;
+        for (int k : oracleKeptPositions(lat, lon, piece.first, piece.last, tolerance))
+            path.append(QGeoCoordinate(lat[k], lon[k]));
+        segments.append(QVariantMap{{QStringLiteral("color"), piece.color},
+                                    {QStringLiteral("path"), QVariant::fromValue(QGeoPath(path))}});
+    }
+    return segments;
+}
+
+// Segment lists equal in colours and in every coordinate's bits ("" when they are).
+QString segmentsDiffer(const QVariantList &actual, const QVariantList &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 segments, expected %2").arg(actual.size()).arg(expected.size());
+    for (int s = 0; s < actual.size(); ++s) {
+        if (segmentColour(actual[s]).rgba() != segmentColour(expected[s]).rgba())
+            return QStringLiteral("segment %1: another colour").arg(s);
+        const QList<QGeoCoordinate> a = actual[s].toMap().value(QStringLiteral("path")).value<QGeoPath>().path();
+        const QList<QGeoCoordinate> e = expected[s].toMap().value(QStringLiteral("path")).value<QGeoPath>().path();
+        if (a.size() != e.size())
+            return QStringLiteral("segment %1: %2 positions, expected %3").arg(s).arg(a.size()).arg(e.size());
+        for (int j = 0; j < a.size(); ++j) {
+            if (!sameBits(a[j].latitude(), e[j].latitude()) || !sameBits(a[j].longitude(), e[j].longitude()))
+                return QStringLiteral("segment %1: position %2 differs").arg(s).arg(j);
+        }
+    }
+    return QString();
 }
 
 void setSelection(double from, double to)
@@ -390,13 +513,14 @@ class TestMapCharacteristics : public QObject
 
     // Opens a generated ride as the main run or, with asComparison, as the comparison run
     // (read as the comparison view loads it).
-    RunData *openGenerated(const QString &kind, qint64 samples, bool asComparison = false)
+    RunData *openGenerated(const QString &kind, qint64 samples, bool asComparison = false, std::uint32_t rider = 1)
     {
         bool ok = false;
         RunSpec spec = preset(kind, &ok);
         if (!ok)
             return nullptr;
         spec.samples = samples;
+        spec.runSeed = rider;
         spec.signal = Signal::Ride;
         QString error;
         const QString path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
@@ -695,6 +819,47 @@ private Q_SLOTS:
               "expected");
     }
 
+    // The cut of long tracks, read in parts side by side, equals the literal cut: every
+    // position judged at its own distance, around the parts' bounds, with distances that go
+    // back and ones that are not numbers.
+    void comparisonCutAsLiteral_data()
+    {
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("one part less one") << 8191 << 3 << 0.2 << 0.4;
+        QTest::newRow("one part") << 8192 << 1 << 0.2 << 0.4;
+        QTest::newRow("one part and one") << 8193 << 7 << 0.0 << 0.999;
+        QTest::newRow("window over a part's bound") << 3 * 8192 + 5 << 50 << 8190.0 / (3 * 8192 + 5) << 0.5;
+        QTest::newRow("whole") << 100003 << 2 << 0.0 << 1.0;
+        QTest::newRow("empty window") << 40000 << 5 << 0.5 << 0.5;
+        QTest::newRow("window at the end") << 72001 << 50 << 0.9 << 1.0;
+    }
+    void comparisonCutAsLiteral()
+    {
+        QFETCH(int, positions);
+        QFETCH(int, step);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        // A distance growing by a metre a sample, with a few steps back and holes.
+        Series distance;
+        const qint64 samples = qint64(positions - 1) * step + 1 + step / 2;
+        for (qint64 j = 0; j < samples; ++j) {
+            const double i = double(j) / step;
+            distance.append(j % 9973 == 17 ? qQNaN() : j % 4099 == 5 ? i - 300.0 : i);
+        }
+        const double ws = from * positions;
+        const double we = to * positions;
+        const QColor in(0, 0, 1, 255);
+        const QColor out(0, 0, 1, 80);
+        const MC::Pieces literal = oracleCut(distance, step, positions, ws, we, in, out);
+        const MC::CompTrack track{nullptr, nullptr, step, &distance};
+        const MC::Pieces cut = MC::cutByDistance(track, positions, ws, we, in, out);
+        QCOMPARE(cut.size(), literal.size());
+        QVERIFY(cut == literal);
+    }
+
     // Thinning of one piece: both ends stay, a position off the line beyond the tolerance stays,
     // one within it goes; without a tolerance, or with a position that is not a number, every
     // position stays.
@@ -793,6 +958,102 @@ private Q_SLOTS:
                 QCOMPARE(a.longitude(), b.longitude());
             }
         }
+    }
+
+    // The thinning at every width the processor offers keeps exactly the positions the oracle
+    // keeps, for the piece alone and for the same piece at an odd place in a longer series.
+    void thinningAsOneByOne_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("straight") << "straight" << 1001 << 1e-6;
+        QTest::newRow("zigzag") << "zigzag" << 3001 << 1e-6;
+        QTest::newRow("spiral") << "spiral" << 20003 << 2e-6;
+        QTest::newRow("one far point") << "far point" << 5001 << 1e-6;
+        QTest::newRow("repeated positions") << "plateaus" << 4099 << 1e-6;
+        QTest::newRow("one position repeated") << "still" << 517 << 1e-6;
+        QTest::newRow("not a number") << "not a number" << 1001 << 2e-6;
+        QTest::newRow("beyond the double range") << "huge" << 2003 << 1e-6;
+        QTest::newRow("ride") << "ride" << 10007 << 2e-6;
+        QTest::newRow("ride, coarse") << "ride" << 10007 << 1e-4;
+        QTest::newRow("ride, tolerance 0") << "ride" << 1001 << 0.0;
+        QTest::newRow("0 positions") << "ride" << 0 << 2e-6;
+        QTest::newRow("1 position") << "ride" << 1 << 2e-6;
+        QTest::newRow("2 positions") << "spiral" << 2 << 1e-9;
+        QTest::newRow("3 positions") << "spiral" << 3 << 1e-9;
+        QTest::newRow("7 positions") << "spiral" << 7 << 1e-9;
+        QTest::newRow("13 positions") << "ride" << 13 << 1e-7;
+        QTest::newRow("huge piece") << "ride" << 150001 << 2e-6;
+        QTest::newRow("long ride, fine") << "ride" << 40009 << 5e-7;
+        QTest::newRow("long ride, each position four times") << "ride, repeated" << 40009 << 5e-7;
+    }
+    void thinningAsOneByOne()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, positions);
+        QFETCH(double, tolerance);
+        QRandomGenerator random(positions);
+        Series lat, lon;
+        double heading = 0.0, x = 7.0, y = 46.0;
+        for (int i = 0; i < positions; ++i) {
+            if (shape == QLatin1String("straight")) {
+                x = 7.0 + i * 1e-5;
+                y = 46.0 + i * 0.7e-5;
+            } else if (shape == QLatin1String("zigzag")) {
+                x = 7.0 + i * 1e-5;
+                y = 46.0 + ((i / 7) % 2 ? 1e-4 : 0.0);
+            } else if (shape == QLatin1String("spiral")) {
+                const double r = 1e-2 * (1.0 + i * 1e-4);
+                x = 7.0 + r * std::cos(i * 0.01);
+                y = 46.0 + r * std::sin(i * 0.01);
+            } else if (shape == QLatin1String("far point")) {
+                x = 7.0 + i * 1e-5;
+                y = i == positions / 3 ? 46.5 : 46.0 + 1e-7 * std::sin(i);
+            } else if (shape == QLatin1String("plateaus")) {
+                // Runs of sixteen equal positions: equally far positions in every lane.
+                x = 7.0 + (i / 16) * 1e-4;
+                y = 46.0 + ((i / 48) % 2 ? 1e-3 : 0.0);
+            } else if (shape == QLatin1String("still")) {
+                x = 7.25;
+                y = 46.5;
+            } else if (shape == QLatin1String("huge")) {
+                // Finite positions whose distances overflow: infinities and NaNs in the search.
+                x = (random.generateDouble() - 0.5) * 1e308;
+                y = (random.generateDouble() - 0.5) * 1e308;
+            } else if (shape != QLatin1String("ride, repeated") || i % 4 == 0) {
+                heading += 0.1 * (random.generateDouble() - 0.5);
+                x += 1e-5 * std::cos(heading);
+                y += 1e-5 * std::sin(heading);
+            }
+            lon.append(x);
+            lat.append(shape == QLatin1String("not a number") && i == positions / 2 ? qQNaN() : y);
+        }
+        const QVector<int> widths = MC::thinningWidths();
+        QVERIFY(widths.contains(1));
+        for (int before : {0, 3}) {
+            Series paddedLat, paddedLon;
+            for (int k = 0; k < before; ++k) {
+                paddedLat.append(50.0);
+                paddedLon.append(8.0 - k);
+            }
+            paddedLat.append(lat.constData(), lat.size());
+            paddedLon.append(lon.constData(), lon.size());
+            paddedLat.append(-50.0);
+            paddedLon.append(9.0);
+            const int first = before;
+            const int last = before + positions - 1;
+            const QVector<int> expected = oracleKeptPositions(paddedLat, paddedLon, first, last, tolerance);
+            for (int width : widths) {
+                QCOMPARE(MC::keptPositions(paddedLat, paddedLon, first, last, tolerance, width).size(), expected.size());
+                QVERIFY2(MC::keptPositions(paddedLat, paddedLon, first, last, tolerance, width) == expected,
+                         qPrintable(QStringLiteral("width %1, %2 before").arg(width).arg(before)));
+            }
+            QVERIFY(MC::keptPositions(paddedLat, paddedLon, first, last, tolerance) == expected);
+        }
+        // A width the search does not offer keeps nothing rather than another set.
+        if (positions > 2 && tolerance > 0.0 && shape != QLatin1String("not a number"))
+            QVERIFY(MC::keptPositions(lat, lon, 0, positions - 1, tolerance, 3).isEmpty());
     }
 
     void propertiesAtConstruction()
@@ -1364,6 +1625,56 @@ private Q_SLOTS:
         const Series empty;
         chars->updateCompTracks(length, main, MC::CompTrack{&lat2, &compRun->gpsData()->getLongitude(), step2, &empty});
         QCOMPARE(chars->polylinesComp(), before);
+    }
+
+    // The comparison view's segments of two generated rides, bit for bit those of the
+    // straightforward cut and thinning, over windows and tolerances in turn (each call hands
+    // over what its own window and tolerance give, whatever was handed before).
+    void compTracksAsOracle()
+    {
+        RunData *mainRun = openGenerated(QStringLiteral("v3-mtb"), 300000, false, 1);
+        QVERIFY(mainRun);
+        RunData *compRun = openGenerated(QStringLiteral("v3-mtb"), 290000, true, 2);
+        QVERIFY(compRun);
+        Comparison *comparison = Jol::instance()->run()->comparison();
+        comparison->updateDeltaTime(false);
+        const double length = comparison->distance();
+        QVERIFY(length > 0);
+        const GpsData *gps[2] = {mainRun->gpsData(), compRun->gpsData()};
+        const Series *distance[2] = {&comparison->distanceRun1(), &comparison->distanceRun2()};
+        int positions = std::numeric_limits<int>::max();
+        for (int r = 0; r < 2; ++r) {
+            const int step = gps[r]->getSampleStep();
+            QVERIFY(step > 0);
+            positions = std::min({positions, gps[r]->getLatitude().size(), gps[r]->getLongitude().size(),
+                                  int((distance[r]->size() + step - 1) / step)});
+        }
+        QVERIFY(positions > 1000);
+        MapCharacteristics *chars = mapChars();
+        const QColor colours[2] = {ColorPalette::instance()->run1(), ColorPalette::instance()->run2()};
+        const QVector<QPair<double, double>> windows{{0.3, 0.4}, {0.6, 0.7}, {0.0, 1.0}, {0.0, 0.05},
+                                                     {0.5, 0.5}, {0.95, 1.0}, {0.31, 0.69}};
+        for (double tolerance : {0.0, 1e-6, 7.63e-6, 1e-4}) {
+            chars->setTrackTolerance(tolerance);
+            for (const QPair<double, double> &window : windows) {
+                setSelection(window.first, window.second);
+                chars->updateDataForCompView();
+                const QVariantList handed[2] = {chars->polylines(), chars->polylinesComp()};
+                for (int r = 0; r < 2; ++r) {
+                    const QVariantList expected = oracleCompSegments(
+                        gps[r]->getLatitude(), gps[r]->getLongitude(), *distance[r], gps[r]->getSampleStep(), positions,
+                        window.first * length, window.second * length, colours[r], tolerance);
+                    const QString differs = segmentsDiffer(handed[r], expected);
+                    QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("run %1, window %2-%3, tolerance %4: %5")
+                                                               .arg(r + 1)
+                                                               .arg(window.first)
+                                                               .arg(window.second)
+                                                               .arg(tolerance)
+                                                               .arg(differs)));
+                }
+            }
+        }
+        chars->setTrackTolerance(0.0);
     }
 };
 
