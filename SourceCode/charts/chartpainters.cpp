@@ -1066,10 +1066,10 @@ struct AreaWalkState
     QPointF last;
 };
 
-// A part of a long one-colour walk, walked beside the others from its first row as if that
-// row's point had just been appended. Once the walk from the rows before appends the point of
-// a row this part appended too, both walks stand alike and the part's vertices from there on
-// are the walk's own.
+// A part of a long one-colour walk, walked beside the others from a row at or before its first
+// one (see seedRow) as if that row's point had just been appended. Once the walk from the rows
+// before appends the point of a row this part appended too, both walks stand alike and the
+// part's vertices from there on are the walk's own.
 struct AreaPart
 {
     int first = 0;
@@ -1351,13 +1351,52 @@ struct JolChart::AreaPlan
         return int(parts.size());
     }
 
+    // Where a part's own walk starts, at or before its first row: most likely a row that the walk
+    // from the rows before appends too, so that the join meets the part's walk at once. That is
+    // the first row beyond the tolerance from a value held for more rows than a walk leaves out
+    // in a row, and reached within as many rows: whichever of those rows the walk drew last, it
+    // drew that value. Searched down to `lowest`; the part's first row when there is none (the
+    // join then walks on into the part until both walks draw one row).
+    template <typename Y>
+    int seedRow(int lowest, int first, const Y &y) const
+    {
+        const qint64 held = limit + 1;
+        // The run of one value that reaches the first row may go on after it: passed over.
+        int b = first;
+        const double atFirst = y(first);
+        while (b > lowest && y(b - 1) == atFirst)
+            --b;
+        for (int e = b - 1; e - held + 1 >= lowest; e = b - 1) {
+            const double c = y(e);
+            b = e;
+            while (b > lowest && e - b + 1 < held && y(b - 1) == c)
+                --b;
+            if (e - b + 1 < held || !std::isfinite(c))
+                continue;
+            for (int j = e + 1; j <= first && j - e <= held; ++j) {
+                const double d = std::fabs(y(j) - c);
+                if (d > yTol)
+                    return j;
+                if (!(d <= yTol))
+                    break;
+            }
+            while (b > lowest && y(b - 1) == c)
+                --b;
+        }
+        return first;
+    }
+
     void walkPart(int k)
     {
         AreaPart &part = parts[size_t(k)];
-        part.out.reserve(int(qint64(part.end - part.first) * (cascade ? 2 : 1) + 3));
         readInPlace([&](const auto &x, const auto &y) {
             AreaWalkState &s = part.state;
-            int i = part.first;
+            // Searched no further back than the part before, nor than a few of the longest
+            // runs of rows a walk leaves out.
+            const int lowest = part.seeded ? int(qMax<qint64>(parts[size_t(k) - 1].first, part.first - 64 * (limit + 1)))
+                                           : part.first;
+            int i = part.seeded ? seedRow(lowest, part.first, y) : part.first;
+            part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
             if (part.seeded) {
                 s.started = true;
                 s.lastX = x(i);
