@@ -199,11 +199,21 @@ BENCHMARK(BM_LayoutArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One layout pass of a chart with the brakes drawn as the comparison draws them: four areas
 // with step edges (each brake twice, as for two runs), mostly released, over the whole run
-// (arg 0, nothing kept from the last pass) or a ten-minute window (arg 1). rows: one area's.
+// (arg 0, nothing kept from the last pass) or a ten-minute window (arg 1); arg 2: the whole
+// run of brakes never pulled (one value throughout, as a run without brake sensors reads).
+// rows: one area's.
 void BM_LayoutBrakeAreas(benchmark::State &state)
 {
     selectWindow(state.range(0) == 1);
     VectorColumnsModel *model = hourModel();
+    static VectorColumnsModel released(7);
+    if (state.range(0) == 2) {
+        released.setColumn(Time, model->column(Time));
+        released.setColumn(BrakeTime, model->column(BrakeTime));
+        released.setColumn(Brake1, QVector<double>(model->column(BrakeTime).size(), 0.0));
+        released.setColumn(Brake2, QVector<double>(model->column(BrakeTime).size(), 0.0));
+        model = &released;
+    }
     const QVector<double> &t = *model->columnSeries(BrakeTime).vector();
     double top = 1.0;
     for (int column : {int(Brake1), int(Brake2)}) {
@@ -246,7 +256,7 @@ void BM_LayoutBrakeAreas(benchmark::State &state)
     state.counters["rows"] = items.front()->selectedRangeEnd() - items.front()->selectedRangeStart();
     selectWindow(false);
 }
-BENCHMARK(BM_LayoutBrakeAreas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutBrakeAreas)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The axes' share of a window change, without series: a 1600 x 400 time chart with a left and
 // a right axis laid out for a moved window (x tick labels and rooms), its shared label room

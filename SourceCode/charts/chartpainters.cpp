@@ -1352,24 +1352,56 @@ struct JolChart::AreaPlan
     }
 
     // Where a part's own walk starts, at or before its first row: most likely a row that the walk
-    // from the rows before appends too, so that the join meets the part's walk at once. That is
-    // the first row beyond the tolerance from a value held for more rows than a walk leaves out
-    // in a row, and reached within as many rows: whichever of those rows the walk drew last, it
-    // drew that value. Searched down to `lowest`; the part's first row when there is none (the
-    // join then walks on into the part until both walks draw one row).
-    template <typename Y>
-    int seedRow(int lowest, int first, const Y &y) const
+    // from the rows before appends too, so that the join meets the part's walk at once (else the
+    // join walks on into the part until both walks draw one row). Searched down to `lowest`.
+    //
+    // Within rows of one value whose x does not turn back, a walk that drew the first of them
+    // draws every `limit` + 1-th after it: the rows are left out until the limit. Where the run
+    // that reaches the part's first row starts afresh (the walk's first row, the row never left
+    // out, or a row beyond the tolerance from every row of the limit before it), the part starts
+    // at the last row of that beat; a run longer than the search, at the beat from the walk's
+    // first row (right for an area of one value throughout).
+    //
+    // Otherwise at the first row beyond the tolerance from a value held for more rows than a
+    // walk leaves out in a row, and reached within as many rows: whichever of those rows the
+    // walk drew last, it drew that value. No further back than `nearest`, as the part walks the
+    // rows from there too.
+    template <typename X, typename Y>
+    int seedRow(int lowest, int nearest, int first, const X &x, const Y &y) const
     {
         const qint64 held = limit + 1;
-        // The run of one value that reaches the first row may go on after it: passed over.
+        const int start = walkedRows().first;
+        const qint64 kept = qint64(end) + 2;
         int b = first;
         const double atFirst = y(first);
-        while (b > lowest && y(b - 1) == atFirst)
+        while (b > lowest && y(b - 1) == atFirst && !(x(b) < x(b - 1)))
             --b;
-        for (int e = b - 1; e - held + 1 >= lowest; e = b - 1) {
+        const auto afresh = [&](int r) {
+            if (r == start || r == kept)
+                return true;
+            if (x(r) < x(r - 1))
+                return false;
+            for (qint64 j = qMax<qint64>(start, r - held); j < r; ++j) {
+                if (!(std::fabs(y(r) - y(int(j))) > yTol))
+                    return false;
+            }
+            return true;
+        };
+        if (std::isfinite(atFirst)) {
+            int from = -1;
+            if (b < kept && kept <= first)
+                from = int(kept);
+            else if (afresh(b))
+                from = b;
+            else if (b == lowest)
+                from = start;
+            if (from >= 0)
+                return int(from + (first - from) / held * held);
+        }
+        for (int e = b - 1; e - held + 1 >= nearest; e = b - 1) {
             const double c = y(e);
             b = e;
-            while (b > lowest && e - b + 1 < held && y(b - 1) == c)
+            while (b > nearest && e - b + 1 < held && y(b - 1) == c)
                 --b;
             if (e - b + 1 < held || !std::isfinite(c))
                 continue;
@@ -1380,7 +1412,7 @@ struct JolChart::AreaPlan
                 if (!(d <= yTol))
                     break;
             }
-            while (b > lowest && y(b - 1) == c)
+            while (b > nearest && y(b - 1) == c)
                 --b;
         }
         return first;
@@ -1391,11 +1423,11 @@ struct JolChart::AreaPlan
         AreaPart &part = parts[size_t(k)];
         readInPlace([&](const auto &x, const auto &y) {
             AreaWalkState &s = part.state;
-            // Searched no further back than the part before, nor than a few of the longest
-            // runs of rows a walk leaves out.
-            const int lowest = part.seeded ? int(qMax<qint64>(parts[size_t(k) - 1].first, part.first - 64 * (limit + 1)))
-                                           : part.first;
-            int i = part.seeded ? seedRow(lowest, part.first, y) : part.first;
+            // Searched no further back than the part before; walked from no further back than
+            // a few of the longest runs of rows a walk leaves out.
+            const int lowest = part.seeded ? parts[size_t(k) - 1].first : part.first;
+            const int nearest = int(qMax<qint64>(lowest, part.first - 64 * (limit + 1)));
+            int i = part.seeded ? seedRow(lowest, nearest, part.first, x, y) : part.first;
             part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
             if (part.seeded) {
                 s.started = true;

@@ -675,6 +675,11 @@ private Q_SLOTS:
         QTest::newRow("two colours, slopes, zoomed") << 60013 << 4001 << 0.3 << 0.7 << false << "two colours" << 1600;
         QTest::newRow("just under a long run") << 9993 << 1000 << 0.0 << 1.0 << true << "constant" << 6000;
         QTest::newRow("just a long run") << 9994 << 1000 << 0.0 << 1.0 << true << "constant" << 6000;
+        QTest::newRow("one value throughout") << 120007 << 5003 << 0.0 << 1.0 << true << "released" << 6000;
+        QTest::newRow("one value throughout, zoomed") << 120007 << 4001 << 0.123 << 0.877 << true << "released" << 6000;
+        QTest::newRow("one value throughout, parts of one row") << 20011 << 1 << 0.0 << 1.0 << true << "released"
+                                                                << 6000;
+        QTest::newRow("one value after early pulls") << 120007 << 3001 << 0.0 << 1.0 << true << "released late" << 6000;
         QTest::newRow("last rows only") << 40011 << 999 << 0.9999 << 1.0 << true << "pulls" << 6000;
         QTest::newRow("first rows only") << 40011 << 999 << 0.0 << 0.0001 << true << "constant" << 6000;
     }
@@ -696,6 +701,10 @@ private Q_SLOTS:
                 ys[i] = (i / 7000) % 3 == 2 && i % 7000 < 400 ? 5.0 + random.bounded(1.0) : 0.0;
             else if (shape == QLatin1String("constant") || shape.startsWith(QLatin1String("nan")))
                 ys[i] = i % 23000 >= 17000 && i % 23000 < 17300 ? pull + random.bounded(3.0) : 0.3;
+            else if (shape == QLatin1String("released"))
+                ys[i] = 0.3;
+            else if (shape == QLatin1String("released late"))
+                ys[i] = i < 6000 ? pull + random.bounded(3.0) : 0.3;
             else if (shape == QLatin1String("plateaus"))
                 ys[i] = (i / 1500) % 7 + (i % 4001 == 0 ? 0.3 : 0.0);
             else if (shape == QLatin1String("two colours"))
