@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -86,6 +87,34 @@ QImage passPicture(JolChart *chart, bool figures)
     chart->setDirty(true);
     chart->updateChart(figures);
     return chart->plotImage().copy();
+}
+
+// The plot of a fresh layout pass (no picture and no whole-run geometry kept from the last
+// one) and the plot of each shown series drawn alone, in order, its areas by drawArea.
+QPair<QImage, QImage> passAndAlone(JolChart *chart, const QList<JolChartItem *> &items,
+                                   const std::function<void(JolChartItem *, QPainter *)> &drawArea)
+{
+    const auto forget = [&] {
+        chart->forgetPicture();
+        for (JolChartItem *item : items)
+            item->keptGeometry() = KeptGeometry();
+    };
+    forget();
+    chart->setDirty(true);
+    chart->updateChart();
+    const QImage pass = chart->plotImage().copy();
+    forget();
+    const QImage alone = ChartOracle::paintSeries(*chart, [&](QPainter *p) {
+        for (JolChartItem *item : items) {
+            if (!item->isVisible())
+                continue;
+            if (item->chartType() == JolChartItem::AreaSeries)
+                drawArea(item, p);
+            else
+                chart->drawLineSeries(item, p);
+        }
+    });
+    return {pass, alone};
 }
 
 struct Painted
@@ -370,28 +399,10 @@ private Q_SLOTS:
         }
         layOut(&chart, 901, 300);
         chart.updateRangeAgregates();
-        // Each pass draws afresh: no picture and no whole-run geometry kept from the last one.
-        const auto forget = [&] {
-            chart.forgetPicture();
-            for (JolChartItem *item : qAsConst(items))
-                item->keptGeometry() = KeptGeometry();
-        };
-        forget();
-        chart.setDirty(true);
-        chart.updateChart();
-        QVERIFY(!chart.plotImage().isNull());
-        forget();
-        const QImage alone = ChartOracle::paintSeries(chart, [&](QPainter *p) {
-            for (JolChartItem *item : qAsConst(items)) {
-                if (!item->isVisible())
-                    continue;
-                if (item->chartType() == JolChartItem::AreaSeries)
-                    chart.drawAreaSeries(item, p);
-                else
-                    chart.drawLineSeries(item, p);
-            }
-        });
-        QCOMPARE(chart.plotImage(), alone);
+        const auto [pass, alone] =
+            passAndAlone(&chart, items, [&](JolChartItem *item, QPainter *p) { chart.drawAreaSeries(item, p); });
+        QVERIFY(!pass.isNull());
+        QCOMPARE(pass, alone);
     }
 
     // Long brake areas laid out beside many lines: their walks go in parts side by side with
@@ -471,27 +482,11 @@ private Q_SLOTS:
             items << item;
         }
         layOut(&chart, 901, 300);
-        const auto forget = [&] {
-            chart.forgetPicture();
-            for (JolChartItem *item : qAsConst(items))
-                item->keptGeometry() = KeptGeometry();
-        };
-        forget();
-        chart.setDirty(true);
-        chart.updateChart();
-        QVERIFY(!chart.plotImage().isNull());
-        forget();
-        const QImage alone = ChartOracle::paintSeries(chart, [&](QPainter *p) {
-            for (JolChartItem *item : qAsConst(items)) {
-                if (!item->isVisible())
-                    continue;
-                if (item->chartType() == JolChartItem::AreaSeries)
-                    chart.drawAreaSeriesInParts(item, p, 0);
-                else
-                    chart.drawLineSeries(item, p);
-            }
-        });
-        QCOMPARE(chart.plotImage(), alone);
+        // Areas drawn alone are walked row by row.
+        const auto [pass, alone] = passAndAlone(
+            &chart, items, [&](JolChartItem *item, QPainter *p) { chart.drawAreaSeriesInParts(item, p, 0); });
+        QVERIFY(!pass.isNull());
+        QCOMPARE(pass, alone);
     }
 
     // The layout pass paints its lines and areas in bands of the plot side by side: the
