@@ -13,6 +13,7 @@
 // benchmark's own.
 
 #include "bench/support/benchapp.h"
+#include "channels/brakesdata.h"
 #include "channels/suspensiondata.h"
 #include "chartoracle/chartoracle.h"
 #include "charts/jolaxis.h"
@@ -50,13 +51,13 @@ namespace {
 
 using ChartOracle::VectorColumnsModel;
 
-enum Column { Time = 0, Travel = 1, Velocity = 2, Acceleration = 3 };
+enum Column { Time = 0, Travel = 1, Velocity = 2, Acceleration = 3, BrakeTime = 4, Brake1 = 5, Brake2 = 6 };
 
 // The hour run's suspension series, copied once into a run-like table model.
 VectorColumnsModel *hourModel()
 {
     static VectorColumnsModel *model = [] {
-        auto *m = new VectorColumnsModel(4);
+        auto *m = new VectorColumnsModel(7);
         if (!BenchApp::openHourRun())
             return m;
         const SuspensionData *susp = Jol::instance()->run()->mainData()->suspensionData();
@@ -64,6 +65,10 @@ VectorColumnsModel *hourModel()
         m->setColumn(Travel, susp->travelPercent[0].toVector());
         m->setColumn(Velocity, susp->velocity[0].toVector());
         m->setColumn(Acceleration, susp->acceleration[0].toVector());
+        const BrakesData *brakes = Jol::instance()->run()->mainData()->brakesData();
+        m->setColumn(BrakeTime, brakes->brakeChartTime(0).toVector());
+        m->setColumn(Brake1, brakes->brakeChart(0).toVector());
+        m->setColumn(Brake2, brakes->brakeChart(1).toVector());
         return m;
     }();
     return model;
@@ -191,6 +196,67 @@ void BM_LayoutArea(benchmark::State &state)
     selectWindow(false);
 }
 BENCHMARK(BM_LayoutArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One layout pass of a chart with the brakes drawn as the comparison draws them: four areas
+// with step edges (each brake twice, as for two runs), mostly released, over the whole run
+// (arg 0, nothing kept from the last pass) or a ten-minute window (arg 1); arg 2: the whole
+// run of brakes never pulled (one value throughout, as a run without brake sensors reads).
+// rows: one area's.
+void BM_LayoutBrakeAreas(benchmark::State &state)
+{
+    selectWindow(state.range(0) == 1);
+    VectorColumnsModel *model = hourModel();
+    static VectorColumnsModel released(7);
+    if (state.range(0) == 2) {
+        released.setColumn(Time, model->column(Time));
+        released.setColumn(BrakeTime, model->column(BrakeTime));
+        released.setColumn(Brake1, QVector<double>(model->column(BrakeTime).size(), 0.0));
+        released.setColumn(Brake2, QVector<double>(model->column(BrakeTime).size(), 0.0));
+        model = &released;
+    }
+    const QVector<double> &t = *model->columnSeries(BrakeTime).vector();
+    double top = 1.0;
+    for (int column : {int(Brake1), int(Brake2)}) {
+        for (double v : *model->columnSeries(column).vector())
+            top = std::max(top, v);
+    }
+    JolAxis axis;
+    axis.setAxisMin(0.0);
+    axis.setAxisMax(top);
+    JolChart chart;
+    QList<JolChartItem *> items;
+    for (int k = 0; k < 4; ++k) {
+        auto *item = new JolChartItem(&chart);
+        item->setModel(model);
+        item->setAxis(&axis);
+        item->setChartType(JolChartItem::AreaSeries);
+        item->setXColumn(BrakeTime);
+        item->setYColumn(k % 2 == 0 ? Brake1 : Brake2);
+        item->setChartColor(QColor::fromHsv(90 * k, 200, 220));
+        item->setPenStyle(k >= 2 ? Qt::CustomDashLine : Qt::SolidLine);
+        items << item;
+    }
+    const CppUiLogic *logic = CppUiLogic::instance();
+    chart.setXMin(t.isEmpty() ? 0.0 : t.last() * logic->selectionFromAxis());
+    chart.setXMax(t.isEmpty() ? 1.0 : t.last() * logic->selectionToAxis());
+    chart.setSize(QSizeF(1600, 400));
+    const auto layOut = [&] {
+        // A whole-run drawing is kept by its series: let it go, the pass walks the rows again.
+        for (JolChartItem *item : qAsConst(items))
+            item->keptGeometry() = KeptGeometry();
+        chart.forgetPicture();
+        chart.setDirty(true);
+        chart.updateChart();
+    };
+    layOut();
+    double ownMs = 0;
+    for (auto _ : state)
+        ownMs = timedMs(layOut);
+    state.counters["own_ms"] = ownMs;
+    state.counters["rows"] = items.front()->selectedRangeEnd() - items.front()->selectedRangeStart();
+    selectWindow(false);
+}
+BENCHMARK(BM_LayoutBrakeAreas)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The axes' share of a window change, without series: a 1600 x 400 time chart with a left and
 // a right axis laid out for a moved window (x tick labels and rooms), its shared label room

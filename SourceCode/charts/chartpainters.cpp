@@ -988,26 +988,43 @@ void JolChart::prepareDrawings(const std::vector<LinePlan *> &lines, const std::
     // The cuts first, then the areas (each one piece of work, longer than a line's chunk) and
     // the lines' chunks, which read the cuts.
     runChunks(int(cuts.size()), [&](int i) { cutFrom[size_t(i)].line->cutColumns(cutFrom[size_t(i)].chunk, cuts[size_t(i)].get()); });
-    // A long area's walk goes in parts, joined once every part is walked.
-    std::vector<std::pair<AreaPlan *, int>> walks;
+    // A long area's walk goes in parts, joined by the thread that walks its last part, while
+    // the others go on with the lines.
+    struct AreaWalk
+    {
+        AreaPlan *plan;
+        int part;
+        int join;
+    };
+    std::vector<AreaWalk> walks;
     std::vector<AreaPlan *> joins;
+    std::vector<int> partCounts;
     for (AreaPlan *plan : areas) {
         if (!plan || !walkPending(*plan))
             continue;
         const int parts = planAreaParts(*plan, AreaPartRows);
         for (int k = 0; k < qMax(parts, 1); ++k)
-            walks.push_back({plan, parts > 0 ? k : -1});
-        if (parts > 0)
+            walks.push_back({plan, parts > 0 ? k : -1, parts > 0 ? int(joins.size()) : -1});
+        if (parts > 0) {
             joins.push_back(plan);
+            partCounts.push_back(parts);
+        }
     }
+    const std::unique_ptr<std::atomic<int>[]> partsLeft(new std::atomic<int>[joins.size()]);
+    for (size_t j = 0; j < joins.size(); ++j)
+        partsLeft[j].store(partCounts[j], std::memory_order_relaxed);
     const int areaCount = int(walks.size());
     runChunks(areaCount + int(chunks.size()), [&](int i) {
-        if (i < areaCount)
-            walkArea(*walks[size_t(i)].first, walks[size_t(i)].second);
-        else
+        if (i >= areaCount) {
             decimateLine(*chunks[size_t(i - areaCount)].line, chunks[size_t(i - areaCount)].chunk);
+            return;
+        }
+        const AreaWalk &w = walks[size_t(i)];
+        walkArea(*w.plan, w.part);
+        // The last part walked sees every other part's outline.
+        if (w.join >= 0 && partsLeft[size_t(w.join)].fetch_sub(1, std::memory_order_acq_rel) == 1)
+            joinAreaParts(*w.plan);
     });
-    runChunks(int(joins.size()), [&](int i) { joinAreaParts(*joins[size_t(i)]); });
 }
 
 void JolChart::drawLineSeries(JolChartItem *item, QPainter *painter) const
@@ -1377,10 +1394,10 @@ struct AreaWalkState
     QPointF last;
 };
 
-// A part of a long one-colour walk, walked beside the others from its first row as if that
-// row's point had just been appended. Once the walk from the rows before appends the point of
-// a row this part appended too, both walks stand alike and the part's vertices from there on
-// are the walk's own.
+// A part of a long one-colour walk, walked beside the others from a row at or before its first
+// one (see seedRow) as if that row's point had just been appended. Once the walk from the rows
+// before appends the point of a row this part appended too, both walks stand alike and the
+// part's vertices from there on are the walk's own.
 struct AreaPart
 {
     int first = 0;
@@ -1422,6 +1439,9 @@ struct JolChart::AreaPlan
     QVector<QPolygonF> negative;
     QPolygonF current;
     std::vector<AreaPart> parts;
+    // Every row through step() alone, as the walk was first written: the outline the faster
+    // walks are held to.
+    bool rowByRow = false;
 
     QPair<int, int> walkedRows() const { return rowsWithin(qint64(first) - 3, qint64(end) + 3, size); }
     // Whether every row walked lies in both columns' memory, to be read there in place.
@@ -1431,12 +1451,13 @@ struct JolChart::AreaPlan
         const ColumnSpan &ySpan = ys->span();
         return inMemory && rows.first >= qMax(xSpan.lo, ySpan.lo) && rows.second <= qMin(xSpan.hi, ySpan.hi);
     }
-    // Calls read(x, y) with x(i) and y(i) reading row i of each column in place.
+    // Calls read(x, y) with x(i) and y(i) reading row i of each column in place. The readers
+    // are held by value: a walk keeps them in registers while it appends vertices.
     template <typename Read>
     void readInPlace(const Read &read) const
     {
         xs->span().read([&](auto x) {
-            ys->span().read([&](auto y) { read([&x](int i) { return x[i]; }, [&y](int i) { return y[i]; }); });
+            ys->span().read([&](auto y) { read([x](int i) { return x[i]; }, [y](int i) { return y[i]; }); });
         });
     }
 
@@ -1514,9 +1535,109 @@ struct JolChart::AreaPlan
         if (reserved)
             current.reserve(int(qMin<qint64>(std::numeric_limits<int>::max() / 2,
                                               qint64(rows.second - rows.first) * (cascade ? 2 : 1) + 3)));
-        for (int i = rows.first; i < rows.second; ++i)
-            step(s, i, xs(i), ys(i), current);
+        walkSpan(s, rows.first, rows.second, xs, ys, current, [](int) { return false; });
         finish(s, reserved);
+    }
+
+    // Rows [from, to) of the walk from state s, their vertices appended to `out` as step()
+    // appends them; appended(i) is called after each row whose point was appended, and true
+    // stops the walk after that row. The row after the last one walked.
+    template <typename X, typename Y, typename Appended>
+    int walkSpan(AreaWalkState &s, int from, int to, const X &x, const Y &y, QPolygonF &out,
+                 const Appended &appended)
+    {
+        int i = from;
+        if (rowByRow || twoColours || n < 10000) {
+            for (; i < to; ++i) {
+                if (step(s, i, x(i), y(i), out) && appended(i))
+                    return i + 1;
+            }
+            return to;
+        }
+        // The row that is never left out goes through step(), as does the first row drawn.
+        const qint64 kept = qint64(end) + 2;
+        while (i < to) {
+            if (!s.started || i == kept) {
+                const bool stop = step(s, i, x(i), y(i), out) && appended(i);
+                ++i;
+                if (stop)
+                    return i;
+                continue;
+            }
+            const int until = kept > i && kept < to ? int(kept) : to;
+            bool stopped = false;
+            i = cascade ? walkLong<true>(s, i, until, x, y, out, appended, &stopped)
+                        : walkLong<false>(s, i, until, x, y, out, appended, &stopped);
+            if (stopped)
+                return i;
+        }
+        return to;
+    }
+
+    // Rows [i, to) of a started one-colour walk over a long run, none of them the row that is
+    // never left out: step() row by row, with the state held in locals and no point built for
+    // a row that is left out (most rows of a long run: only its corner is looked at).
+    template <bool Cascade, typename X, typename Y, typename Appended>
+    int walkLong(AreaWalkState &s, int i, int to, const X &x, const Y &y, QPolygonF &out,
+                 const Appended &appended, bool *stopped)
+    {
+        const XScale sx = px;
+        const YScale sy = py;
+        const double tolerance = yTol;
+        const qint64 most = limit;
+        double lastX = s.lastX;
+        double prevPx = s.prevP.x();
+        double prevPy = s.prevP.y();
+        double prevY = s.prevY;
+        double lastVx = s.last.x();
+        double lastVy = s.last.y();
+        qint64 skipped = s.skipped;
+        // The point of the last row walked: its y only when it was left out (-1: appended).
+        double Px = s.P.x();
+        double Py = s.P.y();
+        int leftOut = -1;
+        double cornerY = int(prevPy);
+        for (; i < to; ++i) {
+            const double xv = x(i);
+            if (xv < lastX)
+                continue;
+            Px = sx(xv);
+            lastX = xv;
+            if (Cascade) {
+                const double cornerX = int(Px);
+                if (lastVx != cornerX || lastVy != cornerY) {
+                    out << QPointF(cornerX, cornerY);
+                    lastVx = cornerX;
+                    lastVy = cornerY;
+                }
+            }
+            const double yv = y(i);
+            if (skipped < most && std::fabs(yv - prevY) <= tolerance) {
+                ++skipped;
+                leftOut = i;
+                continue;
+            }
+            skipped = 0;
+            leftOut = -1;
+            Py = sy(yv);
+            out << QPointF(Px, Py);
+            lastVx = prevPx = Px;
+            lastVy = prevPy = Py;
+            prevY = yv;
+            cornerY = int(Py);
+            if (appended(i)) {
+                *stopped = true;
+                ++i;
+                break;
+            }
+        }
+        s.lastX = lastX;
+        s.prevP = QPointF(prevPx, prevPy);
+        s.prevY = prevY;
+        s.last = QPointF(lastVx, lastVy);
+        s.skipped = skipped;
+        s.P = QPointF(Px, leftOut >= 0 ? sy(y(leftOut)) : Py);
+        return i;
     }
 
     // The outline closed at the origin after the last row, and thinned.
@@ -1558,13 +1679,84 @@ struct JolChart::AreaPlan
         return int(parts.size());
     }
 
+    // Where a part's own walk starts, at or before its first row: most likely a row that the walk
+    // from the rows before appends too, so that the join meets the part's walk at once (else the
+    // join walks on into the part until both walks draw one row). Searched down to `lowest`.
+    //
+    // Within rows of one value whose x does not turn back, a walk that drew the first of them
+    // draws every `limit` + 1-th after it: the rows are left out until the limit. Where the run
+    // that reaches the part's first row starts afresh (the walk's first row, the row never left
+    // out, or a row beyond the tolerance from every row of the limit before it), the part starts
+    // at the last row of that beat; a run longer than the search, at the beat from the walk's
+    // first row (right for an area of one value throughout).
+    //
+    // Otherwise at the first row beyond the tolerance from a value held for more rows than a
+    // walk leaves out in a row, and reached within as many rows: whichever of those rows the
+    // walk drew last, it drew that value. No further back than `nearest`, as the part walks the
+    // rows from there too.
+    template <typename X, typename Y>
+    int seedRow(int lowest, int nearest, int first, const X &x, const Y &y) const
+    {
+        const qint64 held = limit + 1;
+        const int start = walkedRows().first;
+        const qint64 kept = qint64(end) + 2;
+        int b = first;
+        const double atFirst = y(first);
+        while (b > lowest && y(b - 1) == atFirst && !(x(b) < x(b - 1)))
+            --b;
+        const auto afresh = [&](int r) {
+            if (r == start || r == kept)
+                return true;
+            if (x(r) < x(r - 1))
+                return false;
+            for (qint64 j = qMax<qint64>(start, r - held); j < r; ++j) {
+                if (!(std::fabs(y(r) - y(int(j))) > yTol))
+                    return false;
+            }
+            return true;
+        };
+        if (std::isfinite(atFirst)) {
+            int from = -1;
+            if (b < kept && kept <= first)
+                from = int(kept);
+            else if (afresh(b))
+                from = b;
+            else if (b == lowest)
+                from = start;
+            if (from >= 0)
+                return int(from + (first - from) / held * held);
+        }
+        for (int e = b - 1; e - held + 1 >= nearest; e = b - 1) {
+            const double c = y(e);
+            b = e;
+            while (b > nearest && e - b + 1 < held && y(b - 1) == c)
+                --b;
+            if (e - b + 1 < held || !std::isfinite(c))
+                continue;
+            for (int j = e + 1; j <= first && j - e <= held; ++j) {
+                const double d = std::fabs(y(j) - c);
+                if (d > yTol)
+                    return j;
+                if (!(d <= yTol))
+                    break;
+            }
+            while (b > nearest && y(b - 1) == c)
+                --b;
+        }
+        return first;
+    }
+
     void walkPart(int k)
     {
         AreaPart &part = parts[size_t(k)];
-        part.out.reserve(int(qint64(part.end - part.first) * (cascade ? 2 : 1) + 3));
         readInPlace([&](const auto &x, const auto &y) {
             AreaWalkState &s = part.state;
-            int i = part.first;
+            // Searched no further back than the part before; walked from no further back than
+            // a few of the longest runs of rows a walk leaves out.
+            const int lowest = part.seeded ? parts[size_t(k) - 1].first : part.first;
+            const int nearest = int(qMax<qint64>(lowest, part.first - 64 * (limit + 1)));
+            int i = part.seeded ? seedRow(lowest, nearest, part.first, x, y) : part.first;
+            part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
             if (part.seeded) {
                 s.started = true;
                 s.lastX = x(i);
@@ -1573,10 +1765,11 @@ struct JolChart::AreaPlan
                 part.appended.emplace_back(i, 0);
                 ++i;
             }
-            for (; i < part.end; ++i) {
-                if (step(s, i, x(i), y(i), part.out) && part.seeded)
-                    part.appended.emplace_back(i, part.out.size());
-            }
+            walkSpan(s, i, part.end, x, y, part.out, [&part](int row) {
+                if (part.seeded)
+                    part.appended.emplace_back(row, part.out.size());
+                return false;
+            });
         });
     }
 
@@ -1596,19 +1789,19 @@ struct JolChart::AreaPlan
             for (size_t k = 1; k < parts.size(); ++k) {
                 const AreaPart &part = parts[k];
                 size_t next = 0;
-                for (int i = part.first; i < part.end; ++i) {
-                    if (!step(s, i, x(i), y(i), current))
-                        continue;
+                bool met = false;
+                walkSpan(s, part.first, part.end, x, y, current, [&](int i) {
                     while (next < part.appended.size() && part.appended[next].first < i)
                         ++next;
-                    if (next < part.appended.size() && part.appended[next].first == i) {
-                        const QPointF *from = part.out.constData() + part.appended[next].second;
-                        const QPointF *to = part.out.constData() + part.out.size();
-                        for (; from != to; ++from)
-                            current.append(*from);
-                        s = part.state;
-                        break;
-                    }
+                    met = next < part.appended.size() && part.appended[next].first == i;
+                    return met;
+                });
+                if (met) {
+                    const QPointF *from = part.out.constData() + part.appended[next].second;
+                    const QPointF *to = part.out.constData() + part.out.size();
+                    for (; from != to; ++from)
+                        current.append(*from);
+                    s = part.state;
                 }
             }
         });
@@ -1696,6 +1889,7 @@ void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
 void JolChart::drawAreaSeriesInParts(JolChartItem *item, QPainter *painter, int partRows) const
 {
     const AreaPlanPtr plan = planArea(item);
+    plan->rowByRow = partRows == 0;
     if (walkPending(*plan)) {
         const int parts = planAreaParts(*plan, partRows);
         if (parts > 0) {

@@ -191,8 +191,8 @@ public:
     void drawLineSeries(JolChartItem *item, QPainter *painter) const;
     void drawScatteredPoints(JolChartItem *item, QPainter *painter) const;
     void drawAreaSeries(JolChartItem *item, QPainter *painter) const;
-    // The same with a long area walked in parts of partRows rows side by side, or in one walk
-    // over every row when partRows is 0: the outline is the same.
+    // The same with a long area walked in parts of partRows rows side by side; partRows 0 walks
+    // every row one by one through the plain step, the outline the faster walks must match.
     void drawAreaSeriesInParts(JolChartItem *item, QPainter *painter, int partRows) const;
     void drawBarSeries(JolChartItem *item, QPainter *painter) const;
     void drawLabelsChart(JolChartItem *item, QPainter *painter) const;

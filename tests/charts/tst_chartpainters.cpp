@@ -634,11 +634,12 @@ private Q_SLOTS:
             QVERIFY(!outlines(memory).isEmpty() || from == to);
     }
 
-    // A long area walked in parts side by side draws the outline of one walk over every row,
-    // bit for bit, and the same picture: parts whose walks meet the walk from the rows before
-    // at once, late (a flat zero thinned at another phase until the next pull) or never (noise
-    // within the tolerance), rows whose x turns back or is not a number, odd lengths, windows
-    // at either end and an empty window.
+    // A long area walked in parts side by side, and walked whole, draws the outline of the
+    // walk that takes every row one by one, bit for bit, and the same picture: parts whose
+    // walks meet the walk from the rows before at once, late (a flat zero thinned at another
+    // phase until the next pull) or never (noise within the tolerance), long stretches of one
+    // value with part edges inside them, plateaus, rows whose x or y turns back or is not a
+    // number, two colours, odd lengths, windows at either end and an empty window.
     void areaInPartsAsInOneWalk_data()
     {
         QTest::addColumn<int>("rows");
@@ -662,6 +663,25 @@ private Q_SLOTS:
         QTest::newRow("empty window") << 40011 << 999 << 0.5 << 0.5 << true << "pulls" << 6000;
         QTest::newRow("thinned on a narrow plot") << 40011 << 1000 << 0.0 << 1.0 << true << "pulls" << 900;
         QTest::newRow("default parts") << 300007 << 0 << 0.0 << 1.0 << true << "pulls" << 900;
+        QTest::newRow("one value for long, edges inside") << 120007 << 5003 << 0.0 << 1.0 << true << "constant" << 6000;
+        QTest::newRow("one value for long, zoomed, slopes") << 120007 << 4001 << 0.21 << 0.79 << false << "constant"
+                                                             << 6000;
+        QTest::newRow("one value for long, narrow plot") << 300007 << 0 << 0.0 << 1.0 << true << "constant" << 900;
+        QTest::newRow("plateaus") << 60013 << 2999 << 0.0 << 1.0 << true << "plateaus" << 6000;
+        QTest::newRow("plateaus, window ending inside") << 60013 << 2999 << 0.1 << 0.6 << true << "plateaus" << 1600;
+        QTest::newRow("x not a number") << 40009 << 3001 << 0.0 << 1.0 << true << "nan x" << 6000;
+        QTest::newRow("x not a number first") << 40009 << 3001 << 0.0 << 1.0 << true << "nan first" << 6000;
+        QTest::newRow("two colours, long") << 60013 << 4001 << 0.0 << 1.0 << true << "two colours" << 6000;
+        QTest::newRow("two colours, slopes, zoomed") << 60013 << 4001 << 0.3 << 0.7 << false << "two colours" << 1600;
+        QTest::newRow("just under a long run") << 9993 << 1000 << 0.0 << 1.0 << true << "constant" << 6000;
+        QTest::newRow("just a long run") << 9994 << 1000 << 0.0 << 1.0 << true << "constant" << 6000;
+        QTest::newRow("one value throughout") << 120007 << 5003 << 0.0 << 1.0 << true << "released" << 6000;
+        QTest::newRow("one value throughout, zoomed") << 120007 << 4001 << 0.123 << 0.877 << true << "released" << 6000;
+        QTest::newRow("one value throughout, parts of one row") << 20011 << 1 << 0.0 << 1.0 << true << "released"
+                                                                << 6000;
+        QTest::newRow("one value after early pulls") << 120007 << 3001 << 0.0 << 1.0 << true << "released late" << 6000;
+        QTest::newRow("last rows only") << 40011 << 999 << 0.9999 << 1.0 << true << "pulls" << 6000;
+        QTest::newRow("first rows only") << 40011 << 999 << 0.0 << 0.0001 << true << "constant" << 6000;
     }
     void areaInPartsAsInOneWalk()
     {
@@ -679,6 +699,16 @@ private Q_SLOTS:
             const double pull = std::max(0.0, std::sin(i * 0.002) - 0.4) * 9;
             if (shape == QLatin1String("flat"))
                 ys[i] = (i / 7000) % 3 == 2 && i % 7000 < 400 ? 5.0 + random.bounded(1.0) : 0.0;
+            else if (shape == QLatin1String("constant") || shape.startsWith(QLatin1String("nan")))
+                ys[i] = i % 23000 >= 17000 && i % 23000 < 17300 ? pull + random.bounded(3.0) : 0.3;
+            else if (shape == QLatin1String("released"))
+                ys[i] = 0.3;
+            else if (shape == QLatin1String("released late"))
+                ys[i] = i < 6000 ? pull + random.bounded(3.0) : 0.3;
+            else if (shape == QLatin1String("plateaus"))
+                ys[i] = (i / 1500) % 7 + (i % 4001 == 0 ? 0.3 : 0.0);
+            else if (shape == QLatin1String("two colours"))
+                ys[i] = i % 9000 < 6000 ? 0.0 : 4.5 - random.bounded(9.0);
             else if (shape == QLatin1String("noise"))
                 ys[i] = 3.0 + random.bounded(0.2);
             else
@@ -690,6 +720,10 @@ private Q_SLOTS:
             for (int i = 1000; i < rows; i += 4111)
                 ys[i] = NaN;
         }
+        if (shape == QLatin1String("nan x"))
+            xs[rows / 2] = NaN;
+        if (shape == QLatin1String("nan first"))
+            xs[0] = NaN;
         Fixture f(width, 120, xs, ys, 0, rows * 0.01, 0, 10);
         // A fresh series for each drawing: a whole-window drawing is kept by its series, and
         // a second drawing of the same series would only show the first one's outline again.
@@ -701,12 +735,14 @@ private Q_SLOTS:
             item->setYColumn(1);
             item->setChartType(JolChartItem::AreaSeries);
             item->setCascadeEdges(cascade);
+            item->setHighlightPositivity(shape == QLatin1String("two colours"));
             item->setChartColor(QColor(200, 60, 20));
             item->setSelectedRangeStart(int(rows * from));
             item->setSelectedRangeEnd(int(rows * to));
             return item;
         };
-        // parts > 0: parts of that many rows; 0: one walk; -1: the painter's own parts.
+        // parts > 0: parts of that many rows (one walk when there would be fewer than two);
+        // 0: every row one by one; -1: the painter's own parts.
         const auto draw = [&](int parts, QPainter *p) {
             JolChartItem *item = fresh();
             if (parts < 0)
@@ -727,8 +763,11 @@ private Q_SLOTS:
         const QVector<Recorded> oneWalk = record(0);
         const QVector<Recorded> inParts = record(parts);
         QVERIFY(sameGeometry(inParts, oneWalk));
+        const int whole = std::numeric_limits<int>::max();
+        QVERIFY(sameGeometry(record(whole), oneWalk));
         const QImage expected = ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(0, p); });
         QCOMPARE(ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(parts, p); }), expected);
+        QCOMPARE(ChartOracle::paintSeries(f.chart, [&](QPainter *p) { draw(whole, p); }), expected);
         if (from < to)
             QVERIFY(!outlines(oneWalk).isEmpty());
     }

@@ -184,9 +184,9 @@ private Q_SLOTS:
             QVERIFY(anyRows);
     }
 
-    // The brake areas of generated runs walked in parts side by side: the outline and the
-    // picture of one walk over every row, bit for bit, over windows at either end, in the
-    // middle and empty.
+    // The brake areas of generated runs walked in parts side by side, and walked whole: the
+    // outline and the picture of the walk that takes every row one by one, bit for bit, over
+    // windows at either end, in the middle and empty.
     void brakeAreasInPartsAsInOneWalk_data()
     {
         QTest::addColumn<QString>("kind");
@@ -247,10 +247,15 @@ private Q_SLOTS:
                     }
                     return device.records();
                 };
-                QVERIFY2(sameGeometry(record(0), record(partRows)), where);
+                const QVector<Recorded> rowByRow = record(0);
+                QVERIFY2(sameGeometry(rowByRow, record(partRows)), where);
+                const int whole = std::numeric_limits<int>::max();
+                QVERIFY2(sameGeometry(rowByRow, record(whole)), where);
                 const QImage oneWalk = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(0, p); });
                 const QImage inParts = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(partRows, p); });
                 QVERIFY2(inParts == oneWalk, where);
+                const QImage walkedWhole = ChartOracle::paintSeries(chart, [&](QPainter *p) { draw(whole, p); });
+                QVERIFY2(walkedWhole == oneWalk, where);
                 QVERIFY2(w.first == w.second || inkedPixels(oneWalk) > 0, where);
                 ++drawn;
             }

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -86,6 +87,34 @@ QImage passPicture(JolChart *chart, bool figures)
     chart->setDirty(true);
     chart->updateChart(figures);
     return chart->plotImage().copy();
+}
+
+// The plot of a fresh layout pass (no picture and no whole-run geometry kept from the last
+// one) and the plot of each shown series drawn alone, in order, its areas by drawArea.
+QPair<QImage, QImage> passAndAlone(JolChart *chart, const QList<JolChartItem *> &items,
+                                   const std::function<void(JolChartItem *, QPainter *)> &drawArea)
+{
+    const auto forget = [&] {
+        chart->forgetPicture();
+        for (JolChartItem *item : items)
+            item->keptGeometry() = KeptGeometry();
+    };
+    forget();
+    chart->setDirty(true);
+    chart->updateChart();
+    const QImage pass = chart->plotImage().copy();
+    forget();
+    const QImage alone = ChartOracle::paintSeries(*chart, [&](QPainter *p) {
+        for (JolChartItem *item : items) {
+            if (!item->isVisible())
+                continue;
+            if (item->chartType() == JolChartItem::AreaSeries)
+                drawArea(item, p);
+            else
+                chart->drawLineSeries(item, p);
+        }
+    });
+    return {pass, alone};
 }
 
 struct Painted
@@ -370,28 +399,94 @@ private Q_SLOTS:
         }
         layOut(&chart, 901, 300);
         chart.updateRangeAgregates();
-        // Each pass draws afresh: no picture and no whole-run geometry kept from the last one.
-        const auto forget = [&] {
-            chart.forgetPicture();
-            for (JolChartItem *item : qAsConst(items))
-                item->keptGeometry() = KeptGeometry();
-        };
-        forget();
-        chart.setDirty(true);
-        chart.updateChart();
-        QVERIFY(!chart.plotImage().isNull());
-        forget();
-        const QImage alone = ChartOracle::paintSeries(chart, [&](QPainter *p) {
-            for (JolChartItem *item : qAsConst(items)) {
-                if (!item->isVisible())
-                    continue;
-                if (item->chartType() == JolChartItem::AreaSeries)
-                    chart.drawAreaSeries(item, p);
-                else
-                    chart.drawLineSeries(item, p);
+        const auto [pass, alone] =
+            passAndAlone(&chart, items, [&](JolChartItem *item, QPainter *p) { chart.drawAreaSeries(item, p); });
+        QVERIFY(!pass.isNull());
+        QCOMPARE(pass, alone);
+    }
+
+    // Long brake areas laid out beside many lines: their walks go in parts side by side with
+    // the lines' chunks, and each area's parts are joined as soon as they are all walked. The
+    // pass paints what drawing every shown series alone paints, each area walked row by row:
+    // a whole run (kept drawings forgotten), windows, an empty window, one area and hidden
+    // areas, two x columns.
+    void longAreasInAPassAsRowByRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("areas");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("four areas, whole run") << 400009 << 0.0 << 1.0 << 4 << false;
+        QTest::newRow("four areas, window") << 400009 << 0.137 << 0.861 << 4 << false;
+        QTest::newRow("one area, odd window") << 200003 << 0.3333 << 0.9999 << 1 << false;
+        QTest::newRow("hidden areas") << 300007 << 0.0 << 1.0 << 4 << true;
+        QTest::newRow("empty window") << 200003 << 0.5 << 0.5 << 4 << false;
+    }
+    void longAreasInAPassAsRowByRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, areas);
+        QFETCH(bool, hidden);
+        const int lines = 12;
+        // Columns 0 and 1: the x of each run, a distance that stands still at stops.
+        VectorColumnsModel model(2 + areas + lines);
+        QRandomGenerator random(41);
+        for (int k = 0; k < 2; ++k) {
+            QVector<double> xs(rows);
+            double d = 0;
+            for (int i = 0; i < rows; ++i) {
+                if ((i / 3000) % 5 != 0)
+                    d += 0.9 + 0.2 * k;
+                xs[i] = d;
             }
-        });
-        QCOMPARE(chart.plotImage(), alone);
+            model.setColumn(k, xs);
+        }
+        // Brakes: released (one value) for long, pulled now and then, each at its own times.
+        for (int a = 0; a < areas; ++a) {
+            QVector<double> y(rows, 2.0 * a);
+            for (int i = 7000 + 3331 * a; i < rows; i += 26000 + 1000 * a) {
+                for (int j = i; j < qMin(rows, i + 400 + 100 * a); ++j)
+                    y[j] = 2.0 * a + 5 + random.bounded(30.0);
+            }
+            model.setColumn(2 + a, y);
+        }
+        for (int c = 0; c < lines; ++c) {
+            QVector<double> y(rows);
+            double v = 0;
+            for (double &e : y)
+                e = v = qBound(-100.0, v + random.bounded(6.0) - 3.0, 100.0);
+            model.setColumn(2 + areas + c, y);
+        }
+        JolChart chart;
+        chart.setXMin(0);
+        chart.setXMax(model.column(0).last());
+        chart.setTicksCount(0);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft, false);
+        axis->setAxisMin(-110);
+        axis->setAxisMax(110);
+        QList<JolChartItem *> items;
+        for (int c = 0; c < areas + lines; ++c) {
+            auto *item = new JolChartItem(&chart);
+            item->setModel(&model);
+            item->setAxis(axis);
+            item->setXColumn(c % 2);
+            item->setYColumn(2 + c);
+            item->setChartType(c < areas ? JolChartItem::AreaSeries : JolChartItem::LineSeries);
+            item->setChartColor(QColor::fromHsv(30 * c, 200, 220));
+            item->setVisible(!hidden || c % 2 == 0);
+            item->setSelectedRangeStart(int(rows * from));
+            item->setSelectedRangeEnd(int(rows * to));
+            items << item;
+        }
+        layOut(&chart, 901, 300);
+        // Areas drawn alone are walked row by row.
+        const auto [pass, alone] = passAndAlone(
+            &chart, items, [&](JolChartItem *item, QPainter *p) { chart.drawAreaSeriesInParts(item, p, 0); });
+        QVERIFY(!pass.isNull());
+        QCOMPARE(pass, alone);
     }
 
     // The layout pass paints its lines and areas in bands of the plot side by side: the
