@@ -1,7 +1,8 @@
 // Reading one hour at 1000 Hz (3.6 million records) through the real reader in each run mode
 // other than the bike's: car (V3), Z3 ADO bike, timing device, customer file with its packets,
-// and the open mode's CSV conversion of a Z3 ADO file. The conversion's figure holds the disk
-// writes of its CSV file (the commit syncs the file), so it follows the disk's load as well.
+// and the open mode's CSV conversion of a Z3 ADO file; the V3 bike's own read beside them is the
+// reference the others are held to. The conversion's figure holds the disk writes of its CSV
+// file (the commit syncs the file), so it follows the disk's load as well.
 
 #include "app/jol.h"
 #include "app/qmlregistration.h"
@@ -82,12 +83,14 @@ void readKind(benchmark::State &state, const char *kind)
     state.SetItemsProcessed(state.iterations() * 3600000);
 }
 
+void BM_ReadBikeV3(benchmark::State &state) { readKind(state, "v3-mtb"); }
 void BM_ReadCarV3(benchmark::State &state) { readKind(state, "v3-car"); }
 void BM_ReadZ3AdoBike(benchmark::State &state) { readKind(state, "pro8"); }
 void BM_ReadTimingDevice(benchmark::State &state) { readKind(state, "chr-v11"); }
 void BM_ReadCustomer(benchmark::State &state) { readKind(state, "calderun"); }
 void BM_OpenModeCsvZ3Ado(benchmark::State &state) { readKind(state, "open-pro"); }
 
+BENCHMARK(BM_ReadBikeV3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadCarV3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadZ3AdoBike)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTimingDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
