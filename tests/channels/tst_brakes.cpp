@@ -347,16 +347,22 @@ private Q_SLOTS:
         QCOMPARE(rearChanged.count(), 0);
 
         // Clearing reruns from the unfiltered input: the first result comes back exactly.
+        // The two passes run side by side; the one that ends second may be overtaken by the
+        // other's result and never shown, so the last pass is waited for, not a count.
         brakes->setFBrakeFromRelativeX(0.5);
         brakes->setFBrakeFromRelativeX(-1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, WaitMs);
+        bool settled = false;
+        data.afterCalculations([&settled] { settled = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(settled, WaitMs);
+        QVERIFY(finished.count() == 2 || finished.count() == 3);
         QCOMPARE(brakes->brakeChart(0), firstFront);
         QCOMPARE(brakes->manualFBrakeMin(), 0.0);
 
+        const int shown = finished.count();
         brakes->setRBrakeFromRelativeX(1.0); // the end of the window: the last row
         QCOMPARE(rearChanged.count(), 1);
         QCOMPARE(brakes->manualRearIndex(), 399);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), shown + 1, WaitMs);
         QCOMPARE(brakes->brakeChart(0), firstFront);
 
         // Opening another run forgets both zeros.
