@@ -1410,6 +1410,33 @@ struct AreaPart
     AreaWalkState state;
 };
 
+// Row i of a column's memory, read in place. One type per form of the column's values, so that
+// every walk over them is compiled once per pair of forms, whichever walk calls it.
+template <typename Read>
+struct InPlace
+{
+    Read read;
+    double operator()(int i) const { return read[i]; }
+};
+
+// What a walk calls after each row whose point was appended; true stops the walk after that
+// row. Refers to the caller's callable, which outlives the walk: the walk is compiled once,
+// not once per caller.
+class RowHook
+{
+public:
+    template <typename F>
+    RowHook(const F &f) // NOLINT(google-explicit-constructor): passed as a callable
+        : m_object(&f), m_call([](const void *object, int row) { return (*static_cast<const F *>(object))(row); })
+    {
+    }
+    bool operator()(int row) const { return m_call(m_object, row); }
+
+private:
+    const void *m_object;
+    bool (*m_call)(const void *, int);
+};
+
 // What drawing one area takes: its scales and figures, read on the painting thread, and its
 // outline, walked from the rows on any thread when both columns are in memory.
 struct JolChart::AreaPlan
@@ -1457,7 +1484,7 @@ struct JolChart::AreaPlan
     void readInPlace(const Read &read) const
     {
         xs->span().read([&](auto x) {
-            ys->span().read([&](auto y) { read([x](int i) { return x[i]; }, [y](int i) { return y[i]; }); });
+            ys->span().read([&](auto y) { read(InPlace<decltype(x)>{x}, InPlace<decltype(y)>{y}); });
         });
     }
 
@@ -1535,16 +1562,16 @@ struct JolChart::AreaPlan
         if (reserved)
             current.reserve(int(qMin<qint64>(std::numeric_limits<int>::max() / 2,
                                               qint64(rows.second - rows.first) * (cascade ? 2 : 1) + 3)));
-        walkSpan(s, rows.first, rows.second, xs, ys, current, [](int) { return false; });
+        const auto never = [](int) { return false; };
+        walkSpan(s, rows.first, rows.second, xs, ys, current, never);
         finish(s, reserved);
     }
 
     // Rows [from, to) of the walk from state s, their vertices appended to `out` as step()
     // appends them; appended(i) is called after each row whose point was appended, and true
     // stops the walk after that row. The row after the last one walked.
-    template <typename X, typename Y, typename Appended>
-    int walkSpan(AreaWalkState &s, int from, int to, const X &x, const Y &y, QPolygonF &out,
-                 const Appended &appended)
+    template <typename X, typename Y>
+    int walkSpan(AreaWalkState &s, int from, int to, const X &x, const Y &y, QPolygonF &out, RowHook appended)
     {
         int i = from;
         if (rowByRow || twoColours || n < 10000) {
@@ -1577,9 +1604,9 @@ struct JolChart::AreaPlan
     // Rows [i, to) of a started one-colour walk over a long run, none of them the row that is
     // never left out: step() row by row, with the state held in locals and no point built for
     // a row that is left out (most rows of a long run: only its corner is looked at).
-    template <bool Cascade, typename X, typename Y, typename Appended>
-    int walkLong(AreaWalkState &s, int i, int to, const X &x, const Y &y, QPolygonF &out,
-                 const Appended &appended, bool *stopped)
+    template <bool Cascade, typename X, typename Y>
+    int walkLong(AreaWalkState &s, int i, int to, const X &x, const Y &y, QPolygonF &out, RowHook appended,
+                 bool *stopped)
     {
         const XScale sx = px;
         const YScale sy = py;
@@ -1749,28 +1776,28 @@ struct JolChart::AreaPlan
     void walkPart(int k)
     {
         AreaPart &part = parts[size_t(k)];
-        readInPlace([&](const auto &x, const auto &y) {
-            AreaWalkState &s = part.state;
-            // Searched no further back than the part before; walked from no further back than
-            // a few of the longest runs of rows a walk leaves out.
-            const int lowest = part.seeded ? parts[size_t(k) - 1].first : part.first;
-            const int nearest = int(qMax<qint64>(lowest, part.first - 64 * (limit + 1)));
-            int i = part.seeded ? seedRow(lowest, nearest, part.first, x, y) : part.first;
-            part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
-            if (part.seeded) {
-                s.started = true;
-                s.lastX = x(i);
-                s.prevY = y(i);
-                s.P = s.last = s.prevP = QPointF(px(s.lastX), py(s.prevY));
-                part.appended.emplace_back(i, 0);
-                ++i;
-            }
-            walkSpan(s, i, part.end, x, y, part.out, [&part](int row) {
-                if (part.seeded)
-                    part.appended.emplace_back(row, part.out.size());
-                return false;
-            });
-        });
+        AreaWalkState &s = part.state;
+        // Searched no further back than the part before; walked from no further back than
+        // a few of the longest runs of rows a walk leaves out. The search reads few rows: it
+        // goes through the cursors, and is compiled once.
+        const int lowest = part.seeded ? parts[size_t(k) - 1].first : part.first;
+        const int nearest = int(qMax<qint64>(lowest, part.first - 64 * (limit + 1)));
+        int i = part.seeded ? seedRow(lowest, nearest, part.first, *xs, *ys) : part.first;
+        part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
+        if (part.seeded) {
+            s.started = true;
+            s.lastX = (*xs)(i);
+            s.prevY = (*ys)(i);
+            s.P = s.last = s.prevP = QPointF(px(s.lastX), py(s.prevY));
+            part.appended.emplace_back(i, 0);
+            ++i;
+        }
+        const auto note = [&part](int row) {
+            if (part.seeded)
+                part.appended.emplace_back(row, part.out.size());
+            return false;
+        };
+        readInPlace([&](const auto &x, const auto &y) { walkSpan(s, i, part.end, x, y, part.out, note); });
     }
 
     // The outline of the walked parts: the walk from the rows before each part goes on into it
@@ -1785,26 +1812,25 @@ struct JolChart::AreaPlan
         current.reserve(total);
         AreaWalkState s = parts.front().state;
         current += parts.front().out;
-        readInPlace([&](const auto &x, const auto &y) {
-            for (size_t k = 1; k < parts.size(); ++k) {
-                const AreaPart &part = parts[k];
-                size_t next = 0;
-                bool met = false;
-                walkSpan(s, part.first, part.end, x, y, current, [&](int i) {
-                    while (next < part.appended.size() && part.appended[next].first < i)
-                        ++next;
-                    met = next < part.appended.size() && part.appended[next].first == i;
-                    return met;
-                });
-                if (met) {
-                    const QPointF *from = part.out.constData() + part.appended[next].second;
-                    const QPointF *to = part.out.constData() + part.out.size();
-                    for (; from != to; ++from)
-                        current.append(*from);
-                    s = part.state;
-                }
+        for (size_t k = 1; k < parts.size(); ++k) {
+            const AreaPart &part = parts[k];
+            size_t next = 0;
+            bool met = false;
+            const auto meets = [&](int i) {
+                while (next < part.appended.size() && part.appended[next].first < i)
+                    ++next;
+                met = next < part.appended.size() && part.appended[next].first == i;
+                return met;
+            };
+            readInPlace([&](const auto &x, const auto &y) { walkSpan(s, part.first, part.end, x, y, current, meets); });
+            if (met) {
+                const QPointF *from = part.out.constData() + part.appended[next].second;
+                const QPointF *to = part.out.constData() + part.out.size();
+                for (; from != to; ++from)
+                    current.append(*from);
+                s = part.state;
             }
-        });
+        }
         parts.clear();
         finish(s, true);
     }
