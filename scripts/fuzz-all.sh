@@ -8,7 +8,8 @@
 # clang configuration in build-fuzz/ (JOL_FUZZ_BUILD_DIR), only the libraries the targets
 # link. Each target keeps what it finds in build-fuzz/corpus/TARGET; a crash, leak or hang
 # leaves its input in build-fuzz/artifacts/TARGET/. Prints executions, edges and findings per
-# target and exits non-zero when any target found something. JOL_JOBS sets the build's jobs;
+# target and exits non-zero when any target found something. JOL_JOBS sets the build's jobs
+# and how many targets run at once (default: the cores);
 # JOL_FUZZ_STEP=build|run does one half (scripts/test.sh builds with the test configuration
 # and runs after the suite).
 set -euo pipefail
@@ -92,10 +93,6 @@ declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile 
                  [template]=template [unit]=unit [update]=update [settings]=settings)
 
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=UTC LC_ALL=C
-export XDG_CONFIG_HOME="$build/config" XDG_DATA_HOME="$build/data" XDG_CACHE_HOME="$build/cache"
-export XDG_RUNTIME_DIR="$build/runtime" HOME="$build/home"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
 # A short quarantine (as the test suite has): freed blocks are reused sooner, where a deep one
 # maps fresh memory for most allocations of an input; a use after free of the last 16 MB freed
 # is still caught.
@@ -103,18 +100,29 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$fuzz/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-summary=()
-failed=0
 for target in "${targets[@]}"; do
-    binary="$build/tests/fuzz/jol-fuzz-$target"
-    if [ ! -x "$binary" ]; then
+    if [ ! -x "$build/tests/fuzz/jol-fuzz-$target" ]; then
         echo "no such target: $target" >&2
         exit 2
     fi
-    artifacts="$build/artifacts/$target"
-    log="$build/logs/$target.log"
-    mkdir -p "$artifacts" "$build/logs"
+done
+
+# run_target TARGET: fuzzes one target; leaves its summary line in logs/TARGET.summary, and
+# what it found in logs/TARGET.failed. Always succeeds: the caller reads the files.
+run_target() {
+    local target="$1"
+    local binary="$build/tests/fuzz/jol-fuzz-$target"
+    local artifacts="$build/artifacts/$target"
+    local log="$build/logs/$target.log"
+    local corpus limits before
+    mkdir -p "$artifacts"
+    rm -f "$build/logs/$target.summary" "$build/logs/$target.failed"
     before="$(find "$artifacts" -type f | wc -l)"
+    # Each target has its own home: targets run side by side, and one that writes settings
+    # must not change what another reads.
+    local home="$build/home/$target"
+    mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
     if [ "$ci" = 1 ]; then
         # A fresh corpus each time: the same seeds and mutations on every run.
         corpus="$build/ci-corpus/$target"
@@ -130,25 +138,57 @@ for target in "${targets[@]}"; do
     # traced frame by frame through Qt's own code, which keeps no frame pointers, so that the
     # suppression sees Qt's frames. That tracing costs more than the parse: the unit, template and
     # settings targets leave Qt's part out of the leak check instead (fuzzsupport::leakCheckOff).
-    asan="$ASAN_OPTIONS"
+    local asan="$ASAN_OPTIONS"
     case "$target" in lapfile|update) asan="$asan:fast_unwind_on_malloc=0:malloc_context_size=64" ;; esac
-    lsan="$LSAN_OPTIONS"
+    local lsan="$LSAN_OPTIONS"
     [ "$target" != template ] || lsan="${lsan//lsan.supp/lsan-template.supp}"
-    status=0
-    ASAN_OPTIONS="$asan" LSAN_OPTIONS="$lsan" "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
+    local status=0
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+    XDG_RUNTIME_DIR="$home/runtime" ASAN_OPTIONS="$asan" LSAN_OPTIONS="$lsan" \
+        "$binary" "${limits[@]}" -max_len="${maxlen[$target]}" -timeout=30 -rss_limit_mb=4096 \
         -dict="$fuzz/dict/${dict[$target]}.dict" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" >"$log" 2>&1 || status=$?
+    local execs speed edges findings
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     speed="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     edges="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     findings=$(($(find "$artifacts" -type f | wc -l) - before))
     if [ "$status" != 0 ] || [ "$findings" != 0 ]; then
-        failed=1
-        echo "== $target: exit $status, $findings finding(s); log $log" >&2
-        grep -m 20 -E 'ERROR|SUMMARY|runtime error|==[0-9]+==' "$log" >&2 || true
+        {
+            echo "== $target: exit $status, $findings finding(s); log $log"
+            grep -m 20 -E 'ERROR|SUMMARY|runtime error|==[0-9]+==' "$log" || true
+        } >"$build/logs/$target.failed"
     fi
-    summary+=("$(printf '%-10s %12s executions %8s exec/s %7s edges %3s findings' \
-        "$target" "${execs:-?}" "${speed:-?}" "${edges:-?}" "$findings")")
+    printf '%-10s %12s executions %8s exec/s %7s edges %3s findings\n' \
+        "$target" "${execs:-?}" "${speed:-?}" "${edges:-?}" "$findings" >"$build/logs/$target.summary"
+}
+
+# The targets run side by side, up to one per job; the longest (settings) starts first, so that
+# the others fill the remaining cores around it.
+mkdir -p "$build/logs"
+ordered=()
+for target in "${targets[@]}"; do [ "$target" != settings ] || ordered+=("$target"); done
+for target in "${targets[@]}"; do [ "$target" = settings ] || ordered+=("$target"); done
+running=0
+for target in "${ordered[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
 done
-printf '%s\n' "${summary[@]}"
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+    if [ -f "$build/logs/$target.failed" ]; then
+        failed=1
+        cat "$build/logs/$target.failed" >&2
+    fi
+done
+for target in "${targets[@]}"; do
+    cat "$build/logs/$target.summary" 2>/dev/null || echo "$target: no summary (the run did not end)"
+    [ -f "$build/logs/$target.summary" ] || failed=1
+done
 exit "$failed"

@@ -41,7 +41,7 @@ if [ "$step" != build ]; then
   status=0
   fuzz_pid=""
   if [ "$fuzz" = 1 ]; then
-    # The fuzz targets are built, then run one at a time, beside the suite: a third of the
+    # The fuzz targets are built, then run side by side, beside the suite: a third of the
     # suite's time its tests wait for their servers, windows and threads, and the cores would
     # idle. The build runs at a lower priority, so that it takes the cores only while the tests
     # leave them; the runs keep the normal one, as their hang limit is a time. A failed build or
