@@ -10,19 +10,128 @@
 #include "run/runstream.h"
 
 #include <QtEndian>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
 constexpr quint32 RecordTag = 0xFFFFFFFFu;
 constexpr int RecordSize = 44;
 
+// Every filler draw holds it: the fast draws below take the generator's table off it for a
+// while, and no draw may land on the table it is parked on meanwhile.
+std::mutex &drawMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 // The channels a timing device has no sensor for still get one value per record.
 int fillerDraw()
 {
+    const std::lock_guard<std::mutex> lock(drawMutex());
     return std::rand() % 2 + 1;
 }
+
+#if defined(__GLIBC__)
+// glibc's rand() is random() behind a lock: by default an additive feedback generator over a
+// table of 31 words, x[i] = x[i - 31] + x[i - 3] (modulo 2^32), drawn as x[i] >> 1. A call per
+// value costs more than decoding the whole file, so the table is advanced here: initstate()
+// parks the generator on a scratch table and hands back its own (the word before it gives the
+// position of the rear index, times 5, plus the table's type), and setstate() returns to it at
+// the position written there. The first draws go through rand() and are compared with the
+// same draws made here from a copy, table included: a generator that is not this one draws
+// every value through rand(). Called with drawMutex() held.
+class TableDraws
+{
+public:
+    static constexpr int Types = 5;
+    static constexpr int Additive31 = 3;
+    static constexpr int Degree = 31;
+    static constexpr int Separation = 3;
+    static constexpr int Checked = 2 * Degree + 3;
+
+    // Draws out[0..count) as rand() would; false when the generator is not the additive one,
+    // with nothing drawn.
+    static bool draw(quint8 *out, qint64 count)
+    {
+        if (count < Checked)
+            return false;
+        int rear = 0;
+        std::array<quint32, Degree> copy{};
+        {
+            Parked parked;
+            if (!parked.additive())
+                return false;
+            std::memcpy(copy.data(), parked.table(), sizeof copy);
+            rear = parked.rear();
+        }
+        bool same = true;
+        for (int k = 0; k < Checked; ++k) {
+            const int drawn = std::rand();
+            same = same && quint32(drawn) == step(copy.data(), rear);
+            out[k] = quint8(drawn % 2 + 1);
+        }
+        qint64 k = Checked;
+        if (same) {
+            Parked parked;
+            if (parked.additive() && parked.rear() == rear
+                && std::memcmp(copy.data(), parked.table(), sizeof copy) == 0) {
+                quint32 *table = parked.table();
+                for (; k < count; ++k)
+                    out[k] = quint8((step(table, rear) & 1u) + 1u);
+                parked.setRear(rear);
+            }
+        }
+        for (; k < count; ++k)
+            out[k] = quint8(std::rand() % 2 + 1);
+        return true;
+    }
+
+private:
+    // The value of one draw from table at rear, which moves on.
+    static quint32 step(quint32 *table, int &rear)
+    {
+        int front = rear + Separation;
+        if (front >= Degree)
+            front -= Degree;
+        const quint32 value = table[front] += table[rear];
+        if (++rear == Degree)
+            rear = 0;
+        return value >> 1;
+    }
+
+    // The generator on a scratch table while this lives; its own table is free to be read and
+    // advanced meanwhile, and is taken up again at the position set.
+    class Parked
+    {
+    public:
+        Parked() : m_home(reinterpret_cast<qint32 *>(initstate(1, m_scratch, sizeof m_scratch))) {}
+        ~Parked()
+        {
+            if (m_home)
+                setstate(reinterpret_cast<char *>(m_home));
+        }
+        Parked(const Parked &) = delete;
+        Parked &operator=(const Parked &) = delete;
+
+        bool additive() const
+        {
+            return m_home && m_home[0] >= 0 && m_home[0] % Types == Additive31 && m_home[0] / Types < Degree;
+        }
+        int rear() const { return m_home[0] / Types; }
+        void setRear(int rear) { m_home[0] = rear * Types + Additive31; }
+        quint32 *table() const { return reinterpret_cast<quint32 *>(m_home + 1); }
+
+    private:
+        alignas(qint32) char m_scratch[128];
+        qint32 *m_home;
+    };
+};
+#endif
 
 double fillerValue()
 {
@@ -126,6 +235,17 @@ void RunMode_Zuroza::readRecords()
     }
 }
 
+void RunMode_Zuroza::drawFillers(quint8 *out, qint64 count)
+{
+    const std::lock_guard<std::mutex> lock(drawMutex());
+#if defined(__GLIBC__)
+    if (TableDraws::draw(out, count))
+        return;
+#endif
+    for (qint64 k = 0; k < count; ++k)
+        out[k] = quint8(std::rand() % 2 + 1);
+}
+
 bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
 {
     RunRead *c = read;
@@ -169,11 +289,7 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     // into bytes, on this thread (where the walk draws them: a generator may be the thread's
     // own) while the pool decodes the records' fields; the pool widens the draws after.
     std::vector<quint8> drawn(size_t(4 * n));
-    const auto drawFillers = [&drawn] {
-        for (quint8 &value : drawn)
-            value = quint8(fillerDraw());
-    };
-    decodeColumns(records, fieldColumns, drawFillers);
+    decodeColumns(records, fieldColumns, [&drawn] { drawFillers(drawn.data(), qint64(drawn.size())); });
     MappedRecords draws;
     draws.data = drawn.data();
     draws.spacing = 4;

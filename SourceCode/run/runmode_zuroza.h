@@ -19,6 +19,10 @@ public:
     void decodeV3X() override {}
     void readRecords();
 
+    // The next count filler values of the shared generator, each (std::rand() % 2) + 1, into
+    // out in order; the generator is left where count calls of std::rand() leave it.
+    static void drawFillers(quint8 *out, qint64 count);
+
 private:
     // The records of the rest of the file mapped at data, decoded side by side; false when the
     // channels cannot grow to their full size at once (nothing is decoded then).

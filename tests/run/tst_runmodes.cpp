@@ -14,6 +14,7 @@
 #include "run/runheader.h"
 #include "run/runinformations.h"
 #include "run/runmode_open.h"
+#include "run/runmode_zuroza.h"
 #include "run/runmodebase.h"
 #include "support/appfixture.h"
 #include "support/readends.h"
@@ -1380,6 +1381,52 @@ private Q_SLOTS:
             QVERIFY2(std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0,
                      qPrintable(QStringLiteral("channel %1").arg(number)));
         }
+    }
+
+    // The fillers drawn in one go are the values of as many calls of std::rand(), from any place
+    // of its sequence, and leave it where those calls leave it.
+    void fillerDrawsAreRandsDraws_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("before"); // calls of std::rand() after the seed
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 1u << 0 << 0;
+        QTest::newRow("one") << 1u << 0 << 1;
+        QTest::newRow("fewer than the first checked draws") << 7u << 3 << 64;
+        QTest::newRow("just the checked draws") << 7u << 3 << 65;
+        QTest::newRow("one past the checked draws") << 7u << 3 << 66;
+        QTest::newRow("from the table's end") << 42u << 30 << 1000;
+        QTest::newRow("from a whole turn of the table") << 42u << 31 << 1000;
+        QTest::newRow("odd count, well into the sequence") << 99u << 100003 << 31 * 997 + 7;
+        QTest::newRow("a long run's fillers") << 1234u << 5 << 4 * 100001;
+    }
+    void fillerDrawsAreRandsDraws()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, before);
+        QFETCH(int, count);
+        const auto start = [&] {
+            std::srand(seed);
+            for (int k = 0; k < before; ++k)
+                std::rand();
+        };
+        start();
+        QByteArray expected(count, '\0');
+        for (int k = 0; k < count; ++k)
+            expected[k] = char(std::rand() % 2 + 1);
+        const int expectedNext = std::rand();
+        start();
+        QByteArray drawn(count, '\0');
+        RunMode_Zuroza::drawFillers(reinterpret_cast<quint8 *>(drawn.data()), count);
+        QCOMPARE(std::rand(), expectedNext);
+        QVERIFY(drawn == expected);
+        // Seeded again afterwards, the generator starts its sequence afresh, as it did before.
+        std::srand(seed);
+        const int first = std::rand();
+        std::srand(seed);
+        RunMode_Zuroza::drawFillers(reinterpret_cast<quint8 *>(drawn.data()), count);
+        std::srand(seed);
+        QCOMPARE(std::rand(), first);
     }
 
     // When the memory for one of a read's grown channels cannot be had, the read is the walk's
