@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QGeoCoordinate>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -43,6 +45,7 @@ protected:
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_pagesLoader = nullptr;
     QList<QUrl> m_opened;
+    QHash<QString, QString> m_generated; // the runs generated, by kind and minutes
 
     ExportReport *report() const { return Jol::instance()->run()->exportReport(); }
 
@@ -59,15 +62,27 @@ protected:
     // minutes 0 gives a short run.
     bool openRun(const QString &kind, int minutes = 0, const QString &suffix = QString())
     {
-        bool ok = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &ok);
-        if (!ok)
-            return false;
-        spec.samples = minutes > 0 ? qint64(minutes) * 60 * spec.rateHz : 20000;
-        spec.notes.riderName = QStringLiteral("Rider ") + kind;
+        // A run of the same kind and length is the same bytes whatever its name: generated once,
+        // each open gets its own copy under its name.
+        const QString key = kind + QLatin1Char('-') + QString::number(minutes);
+        QString generated = m_generated.value(key);
+        if (generated.isEmpty()) {
+            bool ok = false;
+            jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+            if (!ok)
+                return false;
+            spec.samples = minutes > 0 ? qint64(minutes) * 60 * spec.rateHz : 20000;
+            spec.notes.riderName = QStringLiteral("Rider ") + kind;
+            generated = jolgen::writeFixture(m_dir.filePath(QStringLiteral("generated")), key, spec);
+            if (generated.isEmpty())
+                return false;
+            m_generated.insert(key, generated);
+        }
         const QString name = QStringLiteral("Ride-") + kind + suffix;
-        const QString path = jolgen::writeFixture(m_dir.path(), name, spec);
-        if (path.isEmpty())
+        // The generator's file name is the base name and the run file's extension.
+        const QString path = m_dir.filePath(name + QFileInfo(generated).fileName().mid(key.size()));
+        QFile::remove(path);
+        if (!QFile::copy(generated, path))
             return false;
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy done(main->controller(), &RunController::allCalculationsFinished);
