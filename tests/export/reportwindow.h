@@ -149,16 +149,17 @@ protected:
         return double(differing) / (size.width() * size.height());
     }
 
-    // The pictures the PDF holds, in print order, without the template's own logo. Written as
-    // pdfimages' own raw pictures (PPM, PGM or PBM): the same pixels as PNG, without compressing
-    // every page picture only to read it straight back.
+    // The pictures the PDF holds, in print order, without the template's own logo. A JPEG
+    // picture is written as the JPEG the PDF holds (decoded here, by the same libjpeg), the others
+    // as pdfimages' own raw pictures (PPM, PGM or PBM): the same pixels as PNG, without writing
+    // every page picture out decoded or compressed only to read it straight back.
     QList<QImage> pdfPictures(const QString &pdf, const QString &prefix)
     {
-        RptFixture::run("pdfimages", {pdf, prefix});
+        RptFixture::run("pdfimages", {"-j", pdf, prefix});
         QDir folder(QFileInfo(prefix).absolutePath());
         const QString name = QFileInfo(prefix).fileName();
         const QStringList files = folder.entryList({name + QStringLiteral("-*.ppm"), name + QStringLiteral("-*.pgm"),
-                                                    name + QStringLiteral("-*.pbm")},
+                                                    name + QStringLiteral("-*.pbm"), name + QStringLiteral("-*.jpg")},
                                                    QDir::Files, QDir::Name);
         QList<QImage> pictures;
         for (const QString &file : files) {
