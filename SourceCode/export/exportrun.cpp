@@ -23,8 +23,8 @@
 namespace {
 using namespace ExportRun_NS;
 
-// Delay between the end of a writer and the closing of the busy indicator.
-constexpr int BusyCloseDelayMs = 1000;
+// Delay between the end of a writer and the closing of the busy indicator (GUI thread only).
+int busyCloseDelayMs = 1000;
 
 QMutex &hooksMutex()
 {
@@ -212,7 +212,7 @@ bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &su
 void ExportRun::exportEnded(bool written)
 {
     --m_running;
-    QTimer::singleShot(BusyCloseDelayMs, this, &ExportRun::closeProgressDialog);
+    QTimer::singleShot(busyCloseDelayMs, this, &ExportRun::closeProgressDialog);
     if (!written)
         UserPrompts::current().tell(exportFailedText(), UserPrompts::Icon::Critical);
 }
@@ -243,6 +243,11 @@ void ExportRun::setTaskHooks(const TaskHooks &hooks)
 {
     QMutexLocker lock(&hooksMutex());
     taskHooks() = hooks;
+}
+
+void ExportRun::setBusyCloseDelay(int ms)
+{
+    busyCloseDelayMs = ms;
 }
 
 bool ExportRun::writersMustFail()

@@ -57,6 +57,9 @@ public:
         bool failWriters = false;
     };
     static void setTaskHooks(const TaskHooks &hooks);
+    // Test hook: the delay between a writer's end and the closing of the busy indicator
+    // (1000 ms), so that tests of what an export shows need not sit through it.
+    static void setBusyCloseDelay(int ms);
 
     // Raw channels of the whole run (AsCSV) or of the selection (any other type).
     bool writeDataCsv(const QString &path, int type, QString *error = nullptr);

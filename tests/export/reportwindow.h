@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QGeoCoordinate>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -43,6 +45,7 @@ protected:
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_pagesLoader = nullptr;
     QList<QUrl> m_opened;
+    QHash<QString, QString> m_generated; // the runs generated, by kind and minutes
 
     ExportReport *report() const { return Jol::instance()->run()->exportReport(); }
 
@@ -59,15 +62,27 @@ protected:
     // minutes 0 gives a short run.
     bool openRun(const QString &kind, int minutes = 0, const QString &suffix = QString())
     {
-        bool ok = false;
-        jolgen::RunSpec spec = jolgen::preset(kind, &ok);
-        if (!ok)
-            return false;
-        spec.samples = minutes > 0 ? qint64(minutes) * 60 * spec.rateHz : 20000;
-        spec.notes.riderName = QStringLiteral("Rider ") + kind;
+        // A run of the same kind and length is the same bytes whatever its name: generated once,
+        // each open gets its own copy under its name.
+        const QString key = kind + QLatin1Char('-') + QString::number(minutes);
+        QString generated = m_generated.value(key);
+        if (generated.isEmpty()) {
+            bool ok = false;
+            jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+            if (!ok)
+                return false;
+            spec.samples = minutes > 0 ? qint64(minutes) * 60 * spec.rateHz : 20000;
+            spec.notes.riderName = QStringLiteral("Rider ") + kind;
+            generated = jolgen::writeFixture(m_dir.filePath(QStringLiteral("generated")), key, spec);
+            if (generated.isEmpty())
+                return false;
+            m_generated.insert(key, generated);
+        }
         const QString name = QStringLiteral("Ride-") + kind + suffix;
-        const QString path = jolgen::writeFixture(m_dir.path(), name, spec);
-        if (path.isEmpty())
+        // The generator's file name is the base name and the run file's extension.
+        const QString path = m_dir.filePath(name + QFileInfo(generated).fileName().mid(key.size()));
+        QFile::remove(path);
+        if (!QFile::copy(generated, path))
             return false;
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy done(main->controller(), &RunController::allCalculationsFinished);
@@ -134,16 +149,17 @@ protected:
         return double(differing) / (size.width() * size.height());
     }
 
-    // The pictures the PDF holds, in print order, without the template's own logo. Written as
-    // pdfimages' own raw pictures (PPM, PGM or PBM): the same pixels as PNG, without compressing
-    // every page picture only to read it straight back.
+    // The pictures the PDF holds, in print order, without the template's own logo. A JPEG
+    // picture is written as the JPEG the PDF holds (decoded here, by the same libjpeg), the others
+    // as pdfimages' own raw pictures (PPM, PGM or PBM): the same pixels as PNG, without writing
+    // every page picture out decoded or compressed only to read it straight back.
     QList<QImage> pdfPictures(const QString &pdf, const QString &prefix)
     {
-        RptFixture::run("pdfimages", {pdf, prefix});
+        RptFixture::run("pdfimages", {"-j", pdf, prefix});
         QDir folder(QFileInfo(prefix).absolutePath());
         const QString name = QFileInfo(prefix).fileName();
         const QStringList files = folder.entryList({name + QStringLiteral("-*.ppm"), name + QStringLiteral("-*.pgm"),
-                                                    name + QStringLiteral("-*.pbm")},
+                                                    name + QStringLiteral("-*.pbm"), name + QStringLiteral("-*.jpg")},
                                                    QDir::Files, QDir::Name);
         QList<QImage> pictures;
         for (const QString &file : files) {

@@ -84,8 +84,15 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         TestApp::initApp();
         TestRun::select(0.0, 1.0);
+        // The busy indicator closes by its timer as ever, at the next turn of the event loop
+        // instead of a second later: nothing here measures the delay.
+        ExportRun::setBusyCloseDelay(0);
     }
-    void cleanupTestCase() { TestApp::releaseApp(); }
+    void cleanupTestCase()
+    {
+        ExportRun::setBusyCloseDelay(1000);
+        TestApp::releaseApp();
+    }
 
     void fileRequests_data()
     {

@@ -210,13 +210,14 @@ private Q_SLOTS:
                                         QStringLiteral("Rider : "), QCoreApplication::applicationVersion(),
                                         QStringLiteral("Page 2 / 4")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text));
-        const QString prefix = m_dir.filePath(QStringLiteral("export"));
-        const QImage title = RptFixture::pdfPageImage(pdf, 1, 30, prefix + "1");
+        const QList<QImage> printed = RptFixture::pdfPageImages(pdf, 1, 4, 30, m_dir.filePath(QStringLiteral("export")));
+        QCOMPARE(printed.size(), 4);
+        const QImage title = printed.at(0);
         QVERIFY(ReportFixture::near(title.pixelColor(int(0.504 * title.width()), int(0.322 * title.height())),
                                     ReportFixture::colourOf(QStringLiteral("GpsView"))));
         const QList<int> pages{0, 2, 9};
         for (int i = 0; i < pages.size(); ++i) {
-            const QImage page = RptFixture::pdfPageImage(pdf, i + 2, 30, prefix + QString::number(i + 2));
+            const QImage page = printed.at(i + 1);
             const QColor shown = page.pixelColor(page.width() / 2, int(0.467 * page.height()));
             QVERIFY2(ReportFixture::near(shown, ReportFixture::colourOf(ReportPages::pages[pages[i]].objectName)),
                      qPrintable(shown.name()));

@@ -189,11 +189,13 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(pagePictures, 3);
-        const QString prefix = m_dir.filePath(QStringLiteral("page%1").arg(m_index));
-        const QImage title = RptFixture::pdfPageImage(pdf, 1, 30, prefix + "-1");
+        const QList<QImage> printed = RptFixture::pdfPageImages(pdf, 1, 1 + int(pagesOn.size()), 30,
+                                                                m_dir.filePath(QStringLiteral("page%1").arg(m_index)));
+        QCOMPARE(printed.size(), 1 + int(pagesOn.size()));
+        const QImage title = printed.at(0);
         QVERIFY(ReportFixture::near(colourAt(title, 0.504, 0.322), ReportFixture::colourOf("GpsView")));
         for (int i = 0; i < pagesOn.size(); ++i) {
-            const QImage page = RptFixture::pdfPageImage(pdf, i + 2, 30, prefix + QString::number(i + 2));
+            const QImage page = printed.at(i + 1);
             const QString name = QString::fromLatin1(ReportPages::pages[pagesOn[i]].objectName);
             QVERIFY2(ReportFixture::near(colourAt(page, 0.5, 0.467), ReportFixture::colourOf(name)),
                      qPrintable(QStringLiteral("page %1 shows %2").arg(i + 2).arg(colourAt(page, 0.5, 0.467).name())));

@@ -54,8 +54,13 @@ private Q_SLOTS:
         for (int page = 1; page <= pages; ++page)
             QVERIFY2(images.value(page) >= 2, qPrintable(QStringLiteral("page %1").arg(page)));
         // The view pages show the pictures of the pages, not empty fields.
+        const QList<QImage> viewPages = off.size() < ReportPages::Count
+                                            ? RptFixture::pdfPageImages(pdf, 2, pages, 20, pdf.chopped(4))
+                                            : QList<QImage>();
+        if (off.size() < ReportPages::Count)
+            QCOMPARE(viewPages.size(), pages - 1);
         for (int page = 2; page <= pages && off.size() < ReportPages::Count; ++page) {
-            const QImage shown = RptFixture::pdfPageImage(pdf, page, 20, m_dir.filePath(QStringLiteral("page%1").arg(page)));
+            const QImage shown = viewPages.at(page - 2);
             QSet<QRgb> colours;
             for (int y = 0; y < shown.height(); y += 2)
                 for (int x = 0; x < shown.width(); x += 2)
@@ -154,7 +159,8 @@ private Q_SLOTS:
     // it: no file, no viewer, never an empty page.
     void incompletePageFailsTheExport()
     {
-        QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        if (Jol::instance()->run()->name() != QStringLiteral("Ride-v3-mtb"))
+            QVERIFY(openRun(QStringLiteral("v3-mtb")));
         for (int page = 0; page < ReportPages::Count; ++page)
             report()->setPageVisible(page, true);
         // No page exists while the window's loader of the pages is off.
@@ -334,7 +340,8 @@ private Q_SLOTS:
     void grabViewFindsEveryItem()
     {
         // The map exists while a run is open.
-        QVERIFY(openRun(QStringLiteral("v3-mtb")));
+        if (Jol::instance()->run()->name() != QStringLiteral("Ride-v3-mtb"))
+            QVERIFY(openRun(QStringLiteral("v3-mtb")));
         // The map drawn once.
         QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
         for (int frame = 0; frame < 3; ++frame) {

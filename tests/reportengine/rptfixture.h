@@ -5,9 +5,12 @@
 
 #include "rptengine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -185,12 +188,37 @@ inline int pdfImageCount(const QString &pdf)
     return qMax(0, lines.size() - 2); // two header lines
 }
 
+// Pages first to last rendered at a low resolution by one run of the renderer (which reads
+// the document once), in page order; a page not rendered is missing from the list. Written as
+// the renderer's own raw pictures: the same pixels as PNG, without compressing them only to read
+// them straight back.
+inline QList<QImage> pdfPageImages(const QString &pdf, int first, int last, int dpi, const QString &prefix)
+{
+    // Named <prefix>-<page>.ppm, the page number padded with zeros; an earlier rendering's
+    // pictures under the prefix are removed first.
+    const QFileInfo at(prefix);
+    const QRegularExpression named(QStringLiteral("^%1-(\\d+)\\.ppm$").arg(QRegularExpression::escape(at.fileName())));
+    for (const QString &file : at.dir().entryList(QDir::Files)) {
+        if (named.match(file).hasMatch())
+            QFile::remove(at.dir().filePath(file));
+    }
+    run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(first), "-l", QString::number(last), pdf, prefix});
+    QMap<int, QString> byPage;
+    for (const QString &file : at.dir().entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = named.match(file);
+        if (m.hasMatch() && m.captured(1).toInt() >= first && m.captured(1).toInt() <= last)
+            byPage.insert(m.captured(1).toInt(), at.dir().filePath(file));
+    }
+    QList<QImage> images;
+    for (const QString &file : qAsConst(byPage))
+        images.append(QImage(file));
+    return images;
+}
+
 // One page rendered at a low resolution.
 inline QImage pdfPageImage(const QString &pdf, int page, int dpi, const QString &prefix)
 {
-    run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), "-png",
-                     "-singlefile", pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
+    return pdfPageImages(pdf, page, page, dpi, prefix).value(0);
 }
 
 } // namespace RptFixture
