@@ -1778,26 +1778,27 @@ struct JolChart::AreaPlan
         AreaPart &part = parts[size_t(k)];
         AreaWalkState &s = part.state;
         // Searched no further back than the part before; walked from no further back than
-        // a few of the longest runs of rows a walk leaves out. The search reads few rows: it
-        // goes through the cursors, and is compiled once.
+        // a few of the longest runs of rows a walk leaves out.
         const int lowest = part.seeded ? parts[size_t(k) - 1].first : part.first;
         const int nearest = int(qMax<qint64>(lowest, part.first - 64 * (limit + 1)));
-        int i = part.seeded ? seedRow(lowest, nearest, part.first, *xs, *ys) : part.first;
-        part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
-        if (part.seeded) {
-            s.started = true;
-            s.lastX = (*xs)(i);
-            s.prevY = (*ys)(i);
-            s.P = s.last = s.prevP = QPointF(px(s.lastX), py(s.prevY));
-            part.appended.emplace_back(i, 0);
-            ++i;
-        }
         const auto note = [&part](int row) {
             if (part.seeded)
                 part.appended.emplace_back(row, part.out.size());
             return false;
         };
-        readInPlace([&](const auto &x, const auto &y) { walkSpan(s, i, part.end, x, y, part.out, note); });
+        readInPlace([&](const auto &x, const auto &y) {
+            int i = part.seeded ? seedRow(lowest, nearest, part.first, x, y) : part.first;
+            part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
+            if (part.seeded) {
+                s.started = true;
+                s.lastX = x(i);
+                s.prevY = y(i);
+                s.P = s.last = s.prevP = QPointF(px(s.lastX), py(s.prevY));
+                part.appended.emplace_back(i, 0);
+                ++i;
+            }
+            walkSpan(s, i, part.end, x, y, part.out, note);
+        });
     }
 
     // The outline of the walked parts: the walk from the rows before each part goes on into it
