@@ -13,6 +13,16 @@ char *copied(char *out, const QByteArray &text)
     std::memcpy(out, text.constData(), size_t(text.size()));
     return out + text.size();
 }
+
+// "00" to "99": the digits of a number written two at a time.
+const char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                     "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+                     "81828384858687888990919293949596979899";
+
+inline void writePair(char *out, quint64 value)
+{
+    std::memcpy(out, Pairs + 2 * value, 2);
+}
 } // namespace
 
 char *significant6(char *out, double value)
@@ -24,6 +34,15 @@ char *significant6(char *out, double value)
     if (magnitude == 0.0) {
         *out++ = '0';
         return out;
+    }
+    // A whole number below a million has at most six digits: its text is the integer's.
+    if (magnitude < 1e6) {
+        const quint32 whole = quint32(magnitude);
+        if (double(whole) == magnitude) {
+            if (value < 0)
+                *out++ = '-';
+            return unsignedInteger(out, whole);
+        }
     }
     if (!(magnitude >= 1.0001e-4 && magnitude < 999999.0))
         return copied(out, QByteArray::number(value, 'g', 6));
@@ -63,13 +82,10 @@ char *significant6(char *out, double value)
     }
     // The six digits, two at a time; the bytes after them are room for the fixed-size copies
     // below, which write past a text's end into the room the caller gives.
-    static const char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
-                                "81828384858687888990919293949596979899";
     char text[16] = {};
-    std::memcpy(text, Pairs + 2 * (digits / 10000u), 2);
-    std::memcpy(text + 2, Pairs + 2 * (digits / 100u % 100u), 2);
-    std::memcpy(text + 4, Pairs + 2 * (digits % 100u), 2);
+    writePair(text, digits / 10000u);
+    writePair(text + 2, digits / 100u % 100u);
+    writePair(text + 4, digits % 100u);
     int count = 6;
     while (count > 1 && text[count - 1] == '0')
         --count;
@@ -101,25 +117,32 @@ char *fixed7(char *out, qint32 raw)
         *out++ = '-';
     out = unsignedInteger(out, magnitude / 10000000u);
     *out++ = '.';
-    quint64 fraction = magnitude % 10000000u;
-    for (int i = 6; i >= 0; --i) {
-        out[i] = char('0' + fraction % 10u);
-        fraction /= 10u;
-    }
+    const quint64 fraction = magnitude % 10000000u;
+    out[0] = char('0' + fraction / 1000000u);
+    writePair(out + 1, fraction / 10000u % 100u);
+    writePair(out + 3, fraction / 100u % 100u);
+    writePair(out + 5, fraction % 100u);
     return out + 7;
 }
 
 char *unsignedInteger(char *out, quint64 value)
 {
-    char text[20];
-    int count = 0;
-    do {
-        text[count++] = char('0' + value % 10u);
-        value /= 10u;
-    } while (value != 0);
-    while (count > 0)
-        *out++ = text[--count];
-    return out;
+    // The digits counted first, then written from the last, two at a time.
+    int count = 1;
+    for (quint64 power = 10; count < 20 && value >= power; power *= 10)
+        ++count;
+    char *const end = out + count;
+    char *at = end;
+    while (value >= 100) {
+        at -= 2;
+        writePair(at, value % 100u);
+        value /= 100u;
+    }
+    if (value >= 10)
+        writePair(at - 2, value);
+    else
+        at[-1] = char('0' + value);
+    return end;
 }
 
 char *millisAsSeconds(char *out, qint32 millis)
