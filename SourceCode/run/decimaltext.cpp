@@ -1,6 +1,7 @@
 #include "run/decimaltext.h"
 
 #include <QByteArray>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,12 @@ const char Pairs[] = "0001020304050607080910111213141516171819202122232425262728
 inline void writePair(char *out, quint64 value)
 {
     std::memcpy(out, Pairs + 2 * value, 2);
+}
+
+// The two digits of value as the low bytes of a little-endian word.
+inline quint64 pairBytes(quint32 value)
+{
+    return qFromLittleEndian<quint16>(Pairs + 2 * value);
 }
 } // namespace
 
@@ -80,14 +87,17 @@ char *significant6(char *out, double value)
         if (++e > 5)
             return copied(out, QByteArray::number(value, 'g', 6));
     }
-    // The six digits, two at a time; the bytes after them are room for the fixed-size copies
-    // below, which write past a text's end into the room the caller gives.
-    char text[16] = {};
-    writePair(text, digits / 10000u);
-    writePair(text + 2, digits / 100u % 100u);
-    writePair(text + 4, digits % 100u);
+    // The six digits in the bytes of one word, two at a time, and zero bytes after them: room
+    // for the fixed-size copies below, which write past a text's end into the room the caller
+    // gives. Kept in a register, the text is not read back from bytes just stored.
+    const quint64 text = pairBytes(digits / 10000u) | pairBytes(digits / 100u % 100u) << 16
+                         | pairBytes(digits % 100u) << 32;
+    const auto copy = [](char *to, quint64 bytes) {
+        bytes = qToLittleEndian(bytes);
+        std::memcpy(to, &bytes, 8);
+    };
     int count = 6;
-    while (count > 1 && text[count - 1] == '0')
+    for (quint32 rest = digits; count > 1 && rest % 10u == 0; rest /= 10u)
         --count;
     const int point = e + 1; // digits before the decimal point, -3 to 6
     if (value < 0)
@@ -95,16 +105,16 @@ char *significant6(char *out, double value)
     if (point <= 0) {
         std::memcpy(out, "0.000000", 8);
         out += 2 - point;
-        std::memcpy(out, text, 8);
+        copy(out, text);
         return out + count;
     }
     // The digits the trimming dropped before the point are zeros in the text.
-    std::memcpy(out, text, 8);
+    copy(out, text);
     if (point >= count)
         return out + point;
     out += point;
     *out++ = '.';
-    std::memcpy(out, text + point, 8);
+    copy(out, text >> (8 * point));
     return out + (count - point);
 }
 

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QThreadPool>
+#include <QtEndian>
 #include <QtTest>
 
 #include <array>
@@ -192,6 +193,20 @@ class TestRunModes : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(file.readAll());
+    }
+
+    // The bytes of the CSV an open-mode file converts to, over the mapped file side by side
+    // (parallel) or record by record.
+    QByteArray convertedBytes(const QString &path, bool parallel)
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(csv);
+        RunModeBase::setParallelDecoding(parallel);
+        readOnPool(path);
+        RunModeBase::setParallelDecoding(true);
+        QFile file(csv);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Reads an open-mode file answering the CSV question with csvPath; returns the CSV text.
@@ -1304,6 +1319,9 @@ private Q_SLOTS:
         QTest::newRow("a record tag and too few bytes at the end") << "open-v2" << 777 << ride
                                                                    << int(Damage::MissingEndMarker) << 777
                                                                    << QByteArray("\xFF\xFF\x01\x02\x03", 5) << 775;
+        QTest::newRow("a record one byte short at the end")
+            << "open-v2" << 777 << ride << int(Damage::MissingEndMarker) << 777
+            << QByteArray("\xFF\xFF\x00\x00", 4) + QByteArray(52 - 1, '\x11') << 775;
         // Foreign words behind every fifth record and a cut last record, in blocks of their own.
         QTest::newRow("stray words over many blocks")
             << "open-pro" << 3 * 8192 + 5 << ride << int(Damage::StrayWords) << -1 << QByteArray() << 3 * 8192 + 3;
@@ -1337,18 +1355,8 @@ private Q_SLOTS:
             QVERIFY(file.seek(0));
             QCOMPARE(file.write(bytes), qint64(bytes.size()));
         }
-        const auto convertWith = [&](bool parallel) {
-            const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
-            m_prompts.clearAsked();
-            m_prompts.expectSavePath(csv);
-            RunModeBase::setParallelDecoding(parallel);
-            readOnPool(path);
-            RunModeBase::setParallelDecoding(true);
-            QFile file(csv);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        const QByteArray walked = convertWith(false);
-        const QByteArray mapped = convertWith(true);
+        const QByteArray walked = convertedBytes(path, false);
+        const QByteArray mapped = convertedBytes(path, true);
         QVERIFY(walked.startsWith("Time; "));
         if (foreignAt < 0 && lines < 0)
             lines = qMax(0, samples - (damage == int(Damage::TruncatedLastRecord) ? 3 : 2));
@@ -1356,6 +1364,53 @@ private Q_SLOTS:
             QCOMPARE(walked.count('\n'), lines + 1);
         QCOMPARE(mapped.size(), walked.size());
         QVERIFY(mapped == walked);
+    }
+
+    // The text of the GPS fields is copied from the record before only when all four fields
+    // repeat: here they hold still, and now one of them, now another, changes for one record.
+    void openConversionCopiesOnlyRepeatedGpsText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("recordBytes");
+        QTest::addColumn<int>("gpsOffset");
+        QTest::newRow("V2") << "open-v2" << 52 << 36;
+        QTest::newRow("V3") << "open-v3" << 48 << 32;
+        QTest::newRow("Z3 ADO") << "open-pro" << 60 << 32;
+    }
+    void openConversionCopiesOnlyRepeatedGpsText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, recordBytes);
+        QFETCH(int, gpsOffset);
+        RunSpec spec = preset(kind);
+        spec.samples = 2 * 8192 + 5;
+        spec.signal = Signal::Constant;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            for (int record = 1; record < spec.samples; record += 3) {
+                // Latitude, longitude (integers), altitude, speed (floats) in turn.
+                const int field = record / 3 % 4;
+                uchar *at = reinterpret_cast<uchar *>(bytes.data()) + written.dataStart
+                            + qint64(record) * (4 + recordBytes) + 4 + gpsOffset + 4 * field;
+                if (field < 2) {
+                    qToLittleEndian<qint32>(record, at);
+                } else {
+                    const float value = record + 0.25f;
+                    quint32 bits;
+                    std::memcpy(&bits, &value, sizeof bits);
+                    qToLittleEndian<quint32>(bits, at);
+                }
+            }
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        }
+        const QByteArray walked = convertedBytes(path, false);
+        QCOMPARE(walked.count('\n'), spec.samples - 2 + 1);
+        QVERIFY(convertedBytes(path, true) == walked);
     }
 
     // The timing device's records decoded over the mapped file side by side are the walk's,
