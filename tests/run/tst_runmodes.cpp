@@ -33,6 +33,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace jolgen;
@@ -193,6 +194,17 @@ class TestRunModes : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(file.readAll());
+    }
+
+    // Rewrites a run file with its bytes as `edit` leaves them; false when it cannot.
+    static bool editFile(const QString &path, const std::function<void(QByteArray &)> &edit)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = file.readAll();
+        edit(bytes);
+        return file.seek(0) && file.write(bytes) == bytes.size();
     }
 
     // The bytes of the CSV an open-mode file converts to, over the mapped file side by side
@@ -1348,12 +1360,9 @@ private Q_SLOTS:
         const QString path = write(spec, &written);
         if (foreignAt >= 0) {
             const QHash<QString, int> recordBytes{{"open-v2", 52}, {"open-v3", 48}, {"open-pro", 60}};
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
-            bytes.insert(int(written.dataStart + foreignAt * (4 + recordBytes.value(kind))), foreign);
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(editFile(path, [&](QByteArray &bytes) {
+                bytes.insert(int(written.dataStart + foreignAt * (4 + recordBytes.value(kind))), foreign);
+            }));
         }
         const QByteArray walked = convertedBytes(path, false);
         const QByteArray mapped = convertedBytes(path, true);
@@ -1387,10 +1396,7 @@ private Q_SLOTS:
         spec.signal = Signal::Constant;
         WriteResult written;
         const QString path = write(spec, &written);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
+        QVERIFY(editFile(path, [&](QByteArray &bytes) {
             for (int record = 1; record < spec.samples; record += 3) {
                 // Latitude, longitude (integers), altitude, speed (floats) in turn.
                 const int field = record / 3 % 4;
@@ -1405,9 +1411,7 @@ private Q_SLOTS:
                     qToLittleEndian<quint32>(bits, at);
                 }
             }
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
-        }
+        }));
         const QByteArray walked = convertedBytes(path, false);
         QCOMPARE(walked.count('\n'), spec.samples - 2 + 1);
         QVERIFY(convertedBytes(path, true) == walked);
@@ -1471,12 +1475,9 @@ private Q_SLOTS:
         const QString path = write(spec, &written);
         if (foreignAt >= 0) {
             constexpr qint64 TaggedRecordBytes = 4 + 44;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
-            bytes.insert(int(written.dataStart + foreignAt * TaggedRecordBytes), foreign);
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(editFile(path, [&](QByteArray &bytes) {
+                bytes.insert(int(written.dataStart + foreignAt * TaggedRecordBytes), foreign);
+            }));
         }
         // The generator's next draw after each read: both reads leave it at the same place.
         std::array<int, 2> nextDraw{};
