@@ -73,14 +73,11 @@ char *significant6(char *out, double value)
     // The product is off the exact value by far less than 1e-9: only a value that close to
     // halfway needs the exact one (a time of whole milliseconds ending in 5, say). A fused
     // multiply-add rounds the exact product minus the half once, which keeps its sign: that
-    // says the side; an exact tie is left to Qt's conversion.
+    // says the side. An exact tie (a float's quarter, 17118.25) rounds away from zero, as
+    // Qt's conversion rounds it.
     bool up = fraction > 0.5;
-    if (std::fabs(fraction - 0.5) < 1e-6) {
-        const double side = std::fma(magnitude, Scales[e + 4], -(double(whole) + 0.5));
-        if (side == 0.0)
-            return copied(out, QByteArray::number(value, 'g', 6));
-        up = side > 0.0;
-    }
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        up = std::fma(magnitude, Scales[e + 4], -(double(whole) + 0.5)) >= 0.0;
     quint32 digits = whole + (up ? 1u : 0u);
     if (digits >= 1000000u) {
         digits /= 10u;

@@ -110,7 +110,7 @@ private Q_SLOTS:
                                    std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
                                    std::numeric_limits<double>::denorm_min(), 1.015625, 12345.25, 123456.5,
                                    1234565.0, 0.000123455, 999999.5, 999999.4999, 99999.95, 0.00010000, 0.0001,
-                                   9.999995, 9.9999949999};
+                                   9.999995, 9.9999949999, 17118.25, -16881.75, 1000.125, -0.000244140625};
         for (int e = -8; e <= 8; ++e) {
             const double p = std::pow(10.0, e);
             for (double near : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * (1 - 5e-7), p * (1 + 5e-7),
