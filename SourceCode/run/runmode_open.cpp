@@ -545,7 +545,7 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     std::vector<Block> ring(size_t(std::clamp<qint64>(size / spacing / BlockRecords + 1, 1, RingBlocks)));
     const ConvertedWords converted{layout};
     std::unique_ptr<CopiedWords> copied;
-    // At most this many records: enough of them pay for the texts of every word.
+    // The data holds at most size / spacing records; that many pay for the texts of every word.
     if (size / spacing >= CopiedWordsFrom) {
         copied = std::make_unique<CopiedWords>();
         const std::array<std::function<void()>, 3> make{
