@@ -1148,21 +1148,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parallel");
         QTest::addColumn<int>("samples");
         QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("damage");
         const int threeBatches = 2 * 16 * 8192 + 4099 + 2;
-        QTest::newRow("side by side, in the header") << true << threeBatches << qint64(100);
-        QTest::newRow("side by side, in the first batch") << true << threeBatches << qint64(1 << 20);
-        QTest::newRow("side by side, in a later batch") << true << threeBatches << qint64(24 << 20);
-        QTest::newRow("record by record, in the header") << false << 20001 << qint64(100);
-        QTest::newRow("record by record, in a later flush") << false << 20001 << qint64(2 << 20);
+        const int none = int(Damage::None);
+        QTest::newRow("side by side, in the header") << true << threeBatches << qint64(100) << none;
+        QTest::newRow("side by side, in the first batch") << true << threeBatches << qint64(1 << 20) << none;
+        QTest::newRow("side by side, in a later batch") << true << threeBatches << qint64(24 << 20) << none;
+        // Foreign words behind every fifth record: blocks that walk, after a wrong guess.
+        QTest::newRow("side by side, foreign words, in a later batch")
+            << true << threeBatches << qint64(24 << 20) << int(Damage::StrayWords);
+        QTest::newRow("record by record, in the header") << false << 20001 << qint64(100) << none;
+        QTest::newRow("record by record, in a later flush") << false << 20001 << qint64(2 << 20) << none;
     }
     void openFailedWriteLeavesNoFile()
     {
         QFETCH(bool, parallel);
         QFETCH(int, samples);
         QFETCH(qint64, limit);
+        QFETCH(int, damage);
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = samples;
         spec.signal = Signal::Sine;
+        spec.damage = Damage(damage);
         const QString path = write(spec);
         QTemporaryDir folder;
         const QString target = QDir(folder.path()).filePath(QStringLiteral("out.csv"));
