@@ -1,6 +1,7 @@
 #include "run/decimaltext.h"
 
 #include <QByteArray>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,22 @@ char *copied(char *out, const QByteArray &text)
     std::memcpy(out, text.constData(), size_t(text.size()));
     return out + text.size();
 }
+
+// "00" to "99": the digits of a number written two at a time.
+const char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                     "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+                     "81828384858687888990919293949596979899";
+
+inline void writePair(char *out, quint64 value)
+{
+    std::memcpy(out, Pairs + 2 * value, 2);
+}
+
+// The two digits of value as the low bytes of a little-endian word.
+inline quint64 pairBytes(quint32 value)
+{
+    return qFromLittleEndian<quint16>(Pairs + 2 * value);
+}
 } // namespace
 
 char *significant6(char *out, double value)
@@ -24,6 +41,15 @@ char *significant6(char *out, double value)
     if (magnitude == 0.0) {
         *out++ = '0';
         return out;
+    }
+    // A whole number below a million has at most six digits: its text is the integer's.
+    if (magnitude < 1e6) {
+        const quint32 whole = quint32(magnitude);
+        if (double(whole) == magnitude) {
+            if (value < 0)
+                *out++ = '-';
+            return unsignedInteger(out, whole);
+        }
     }
     if (!(magnitude >= 1.0001e-4 && magnitude < 999999.0))
         return copied(out, QByteArray::number(value, 'g', 6));
@@ -47,31 +73,28 @@ char *significant6(char *out, double value)
     // The product is off the exact value by far less than 1e-9: only a value that close to
     // halfway needs the exact one (a time of whole milliseconds ending in 5, say). A fused
     // multiply-add rounds the exact product minus the half once, which keeps its sign: that
-    // says the side; an exact tie is left to Qt's conversion.
+    // says the side. An exact tie (a float's quarter, 17118.25) rounds away from zero, as
+    // Qt's conversion rounds it.
     bool up = fraction > 0.5;
-    if (std::fabs(fraction - 0.5) < 1e-6) {
-        const double side = std::fma(magnitude, Scales[e + 4], -(double(whole) + 0.5));
-        if (side == 0.0)
-            return copied(out, QByteArray::number(value, 'g', 6));
-        up = side > 0.0;
-    }
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        up = std::fma(magnitude, Scales[e + 4], -(double(whole) + 0.5)) >= 0.0;
     quint32 digits = whole + (up ? 1u : 0u);
     if (digits >= 1000000u) {
         digits /= 10u;
         if (++e > 5)
             return copied(out, QByteArray::number(value, 'g', 6));
     }
-    // The six digits, two at a time; the bytes after them are room for the fixed-size copies
-    // below, which write past a text's end into the room the caller gives.
-    static const char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
-                                "81828384858687888990919293949596979899";
-    char text[16] = {};
-    std::memcpy(text, Pairs + 2 * (digits / 10000u), 2);
-    std::memcpy(text + 2, Pairs + 2 * (digits / 100u % 100u), 2);
-    std::memcpy(text + 4, Pairs + 2 * (digits % 100u), 2);
+    // The six digits in the bytes of one word, two at a time, and zero bytes after them: room
+    // for the fixed-size copies below, which write past a text's end into the room the caller
+    // gives. Kept in a register, the text is not read back from bytes just stored.
+    const quint64 text = pairBytes(digits / 10000u) | pairBytes(digits / 100u % 100u) << 16
+                         | pairBytes(digits % 100u) << 32;
+    const auto copy = [](char *to, quint64 bytes) {
+        bytes = qToLittleEndian(bytes);
+        std::memcpy(to, &bytes, 8);
+    };
     int count = 6;
-    while (count > 1 && text[count - 1] == '0')
+    for (quint32 rest = digits; count > 1 && rest % 10u == 0; rest /= 10u)
         --count;
     const int point = e + 1; // digits before the decimal point, -3 to 6
     if (value < 0)
@@ -79,16 +102,16 @@ char *significant6(char *out, double value)
     if (point <= 0) {
         std::memcpy(out, "0.000000", 8);
         out += 2 - point;
-        std::memcpy(out, text, 8);
+        copy(out, text);
         return out + count;
     }
     // The digits the trimming dropped before the point are zeros in the text.
-    std::memcpy(out, text, 8);
+    copy(out, text);
     if (point >= count)
         return out + point;
     out += point;
     *out++ = '.';
-    std::memcpy(out, text + point, 8);
+    copy(out, text >> (8 * point));
     return out + (count - point);
 }
 
@@ -101,25 +124,32 @@ char *fixed7(char *out, qint32 raw)
         *out++ = '-';
     out = unsignedInteger(out, magnitude / 10000000u);
     *out++ = '.';
-    quint64 fraction = magnitude % 10000000u;
-    for (int i = 6; i >= 0; --i) {
-        out[i] = char('0' + fraction % 10u);
-        fraction /= 10u;
-    }
+    const quint64 fraction = magnitude % 10000000u;
+    out[0] = char('0' + fraction / 1000000u);
+    writePair(out + 1, fraction / 10000u % 100u);
+    writePair(out + 3, fraction / 100u % 100u);
+    writePair(out + 5, fraction % 100u);
     return out + 7;
 }
 
 char *unsignedInteger(char *out, quint64 value)
 {
-    char text[20];
-    int count = 0;
-    do {
-        text[count++] = char('0' + value % 10u);
-        value /= 10u;
-    } while (value != 0);
-    while (count > 0)
-        *out++ = text[--count];
-    return out;
+    // The digits counted first, then written from the last, two at a time.
+    int count = 1;
+    for (quint64 power = 10; count < 20 && value >= power; power *= 10)
+        ++count;
+    char *const end = out + count;
+    char *at = end;
+    while (value >= 100) {
+        at -= 2;
+        writePair(at, value % 100u);
+        value /= 100u;
+    }
+    if (value >= 10)
+        writePair(at - 2, value);
+    else
+        at[-1] = char('0' + value);
+    return end;
 }
 
 char *millisAsSeconds(char *out, qint32 millis)

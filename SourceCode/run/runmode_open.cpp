@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -145,8 +146,20 @@ struct CopiedWords
 // Records from which the texts of every word pay for their making.
 constexpr qint64 CopiedWordsFrom = 1 << 16;
 
+// The text of the GPS fields a block wrote last. Records come at 1000 Hz and the GPS fields
+// change at 20 Hz: a record that repeats the fields copies their text instead of converting
+// them again (the same bytes give the same text).
+struct RepeatedGps
+{
+    static constexpr int FieldBytes = 16; // latitude, longitude, altitude, speed
+    const uchar *fields = nullptr;
+    const char *text = nullptr;
+    int size = 0; // up to the speed's last digit
+};
+
 template<typename Words>
-char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &words, const uchar *r)
+char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &words, RepeatedGps &gps,
+                  const uchar *r)
 {
     const auto separated = [](char *end) {
         end[0] = ';';
@@ -158,10 +171,19 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &wo
         out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 4 + 2 * ch)));
     for (int axis = 0; axis < 6; ++axis)
         out = separated(words.imu(out, axis, qFromLittleEndian<quint16>(r + layout.imuOffset + 2 * axis)));
-    out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset)));
-    out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(r + layout.gpsOffset + 4)));
-    out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 8)));
-    out = separated(DecimalText::significant6(out, float32(r, layout.gpsOffset + 12)));
+    const uchar *fields = r + layout.gpsOffset;
+    if (gps.fields && std::memcmp(fields, gps.fields, RepeatedGps::FieldBytes) == 0) {
+        std::memcpy(out, gps.text, size_t(gps.size));
+        out += gps.size;
+    } else {
+        char *const text = out;
+        out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(fields)));
+        out = separated(DecimalText::fixed7(out, qFromLittleEndian<qint32>(fields + 4)));
+        out = separated(DecimalText::significant6(out, float32(fields, 8)));
+        out = DecimalText::significant6(out, float32(fields, 12));
+        gps = {fields, text, int(out - text)};
+    }
+    out = separated(out);
     if (layout.cyclingFields) {
         out = separated(words.unsignedWord(out, r[49]));
         out = separated(words.unsignedWord(out, qFromLittleEndian<quint16>(r + 50)));
@@ -170,6 +192,124 @@ char *writeRecord(char *out, const RunMode_Open::Layout &layout, const Words &wo
     out[-1] = '\n';
     return out;
 }
+
+// A block of records to convert: runs of records `spacing` bytes apart, in the order of the
+// data section.
+struct RecordBlock
+{
+    struct Run
+    {
+        const uchar *first;
+        qint64 count;
+    };
+    std::vector<Run> runs;
+    qint64 firstRecord = 0; // the number of its first record in the data section
+    qint64 records = 0;
+    // Guessed: the records were taken to follow one another at the spacing, their tags unseen;
+    // the conversion checks each tag and stops at the first that is not a record tag.
+    bool guessed = false;
+};
+
+// Finds the records of a mapped data section as the walk does, a block at a time and without a
+// pass of its own over the whole section: a block either guesses that the records follow one
+// another at the fixed spacing (the conversion checks their tags), or walks word by word: from
+// a record whose tag was missing, and on while the walk meets foreign words. Where the walk
+// ends is kept for the stream.
+class RecordFinder
+{
+public:
+    RecordFinder(const uchar *data, qint64 size, qint64 spacing)
+        : m_data(data)
+        , m_size(size)
+        , m_spacing(spacing)
+    {
+    }
+
+    // The next block of at most `most` records; none when the walk has ended.
+    void next(RecordBlock &block, qint64 most)
+    {
+        block.runs.clear();
+        block.firstRecord = m_record;
+        block.records = 0;
+        block.guessed = !m_walk;
+        if (m_ended)
+            return;
+        if (block.guessed) {
+            const qint64 count = m_pos + m_spacing <= m_size ? std::min(most, (m_size - m_pos) / m_spacing) : 0;
+            if (count > 0) {
+                block.runs.push_back({m_data + m_pos + 4, count});
+                block.records = count;
+                m_pos += count * m_spacing;
+                m_record += count;
+                return;
+            }
+            // Too few bytes left for a record: the walk says whether an end marker is among them.
+            block.guessed = false;
+        }
+        while (block.records < most && !m_ended) {
+            while (m_pos + 2 <= m_size) {
+                const quint16 word = qFromLittleEndian<quint16>(m_data + m_pos);
+                if (word == DataRecordMarker || word == DataEndMarker)
+                    break;
+                m_pos += 2;
+            }
+            if (m_pos + 2 > m_size) {
+                m_ended = true;
+                break;
+            }
+            if (qFromLittleEndian<quint16>(m_data + m_pos) == DataEndMarker) {
+                m_endMarker = true;
+                m_end = m_pos + 2;
+                m_ended = true;
+                break;
+            }
+            // A record cut short by the end of the data is dropped, as the walk drops it.
+            if (m_pos + m_spacing > m_size) {
+                m_ended = true;
+                break;
+            }
+            const uchar *record = m_data + m_pos + 4;
+            if (!block.runs.empty() && block.runs.back().first + block.runs.back().count * m_spacing == record)
+                ++block.runs.back().count;
+            else
+                block.runs.push_back({record, 1});
+            ++block.records;
+            ++m_record;
+            m_pos += m_spacing;
+        }
+        // Records out of step within the block: the next block walks too.
+        m_walk = block.runs.size() > 1;
+    }
+    // A guessed block found no record tag at its record `converted`: the walk goes on from
+    // that tag word by word, and the blocks guessed after it are void.
+    void restartAfter(const RecordBlock &block, qint64 converted)
+    {
+        m_pos = block.runs.front().first - 4 - m_data + converted * m_spacing;
+        m_record = block.firstRecord + converted;
+        m_walk = true;
+        m_ended = false;
+    }
+    bool ended() const { return m_ended; }
+    // The end the walk met, as the stream is left after it.
+    RunModeBase::MappedRecords end() const
+    {
+        RunModeBase::MappedRecords records;
+        records.endMarker = m_endMarker;
+        records.end = m_end;
+        return records;
+    }
+
+private:
+    const uchar *const m_data;
+    const qint64 m_size;
+    const qint64 m_spacing;
+    qint64 m_pos = 0;
+    qint64 m_record = 0;
+    bool m_walk = false;
+    bool m_ended = false;
+    bool m_endMarker = false;
+    qint64 m_end = 0;
+};
 
 // Syncs a file's data to its disk on a thread of its own while the file goes on being written,
 // so that the sync before the commit finds only the last part left. A disk that caches what it
@@ -385,27 +525,28 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     if (refuseOversizedRun(layout.recordSize))
         return true;
     endMarkerSeen = false;
-    const MappedRecords records = scanMappedRecords(data, size, layout.recordSize);
-    if (records.abandoned)
-        return true;
-    // Blocks of records are written to text side by side and go to the file in their order, on
+    // Blocks of records are converted to text side by side and go to the file in their order, on
     // this thread, each as soon as it is done: the file's writes overlap the conversion of the
-    // blocks after it, with no wait for a whole set of blocks. A ring of block buffers bounds the
-    // text held at once and keeps its memory from block to block (fresh pages cost about as
+    // blocks after it, and the first block is written at once, with no pass over the whole data
+    // section first (the blocks find their records as they go). A ring of block buffers bounds
+    // the text held at once and keeps its memory from block to block (fresh pages cost about as
     // much as the conversion itself).
     struct Block
     {
+        RecordBlock records;
         QByteArray text;
         QFuture<void> converted;
+        qint64 convertedRecords = 0; // all of them, or those before the first missing record tag
     };
     constexpr qint64 BlockRecords = 8192;
     constexpr qint64 RingBlocks = 32;
     constexpr qint64 SyncBlocks = 16; // blocks written between two requests to sync
-    const qint64 blocks = (std::max<qint64>(0, records.records - SkippedRecords) + BlockRecords - 1) / BlockRecords;
-    std::vector<Block> ring(size_t(std::min(blocks, RingBlocks)));
+    const qint64 spacing = layout.recordSize + 4;
+    std::vector<Block> ring(size_t(std::clamp<qint64>(size / spacing / BlockRecords + 1, 1, RingBlocks)));
     const ConvertedWords converted{layout};
     std::unique_ptr<CopiedWords> copied;
-    if (records.records >= CopiedWordsFrom) {
+    // The data holds at most size / spacing records; that many pay for the texts of every word.
+    if (size / spacing >= CopiedWordsFrom) {
         copied = std::make_unique<CopiedWords>();
         const std::array<std::function<void()>, 3> make{
             [&] { copied->acc = DecimalText::WordTexts::scaled(layout.accDivisor); },
@@ -413,50 +554,79 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
             [&] { copied->words = DecimalText::WordTexts::unsignedWords(); }};
         QtConcurrent::blockingMap(make, [](const std::function<void()> &job) { job(); });
     }
-    const auto convert = [&](qint64 index) {
-        QByteArray &text = ring[size_t(index % RingBlocks)].text;
-        const qint64 first = SkippedRecords + index * BlockRecords;
-        const qint64 last = std::min(records.records, first + BlockRecords);
-        const int room = int((last - first) * MaxLineBytes);
-        if (text.capacity() < room)
-            text.reserve(room);
-        text.resize(room);
-        char *out = text.data();
-        records.forRuns(first, last, [&](const uchar *bytes, qint64, qint64 count) {
-            if (copied) {
-                for (qint64 i = 0; i < count; ++i)
-                    out = writeRecord(out, layout, *copied, bytes + i * records.spacing);
-            } else {
-                for (qint64 i = 0; i < count; ++i)
-                    out = writeRecord(out, layout, converted, bytes + i * records.spacing);
+    const auto convert = [&](Block &block) {
+        const RecordBlock &records = block.records;
+        const int room = int(records.records * MaxLineBytes);
+        if (block.text.capacity() < room)
+            block.text.reserve(room);
+        block.text.resize(room);
+        char *out = block.text.data();
+        RepeatedGps gps;
+        qint64 number = records.firstRecord;
+        const auto writeRun = [&](const RecordBlock::Run &run, const auto &words) {
+            for (qint64 i = 0; i < run.count; ++i, ++number) {
+                const uchar *r = run.first + i * spacing;
+                if (records.guessed && qFromLittleEndian<quint16>(r - 4) != DataRecordMarker)
+                    return false;
+                if (number >= SkippedRecords)
+                    out = writeRecord(out, layout, words, gps, r);
             }
-        });
-        text.resize(int(out - text.constData()));
+            return true;
+        };
+        for (const RecordBlock::Run &run : records.runs) {
+            if (!(copied ? writeRun(run, *copied) : writeRun(run, converted)))
+                break;
+        }
+        block.convertedRecords = number - records.firstRecord;
+        block.text.resize(int(out - block.text.constData()));
     };
-    const auto startConverting = [&](qint64 index) {
-        ring[size_t(index % RingBlocks)].converted = QtConcurrent::run([&convert, index] { convert(index); });
+    RecordFinder finder(data, size, spacing);
+    const qint64 ringSize = qint64(ring.size());
+    qint64 head = 0; // the next block to write
+    qint64 tail = 0; // the next block to find
+    // Blocks found ahead of the one written: fewer right after a wrong guess, so that a file with
+    // foreign words here and there does not convert whole rings of blocks for nothing.
+    qint64 ahead = ringSize;
+    const auto fill = [&] {
+        while (tail - head < ahead && !finder.ended()) {
+            Block &block = ring[size_t(tail % ringSize)];
+            finder.next(block.records, BlockRecords);
+            if (block.records.records == 0)
+                break;
+            block.converted = QtConcurrent::run([&convert, &block] { convert(block); });
+            ++tail;
+        }
     };
-    for (qint64 index = 0; index < qint64(ring.size()); ++index)
-        startConverting(index);
+    fill();
     BackgroundSync sync(file.handle());
     bool written = true;
     bool givenUp = false;
-    for (qint64 index = 0; index < blocks; ++index) {
-        Block &block = ring[size_t(index % RingBlocks)];
+    for (qint64 blocksWritten = 1; head < tail; ++blocksWritten) {
+        Block &block = ring[size_t(head++ % ringSize)];
         block.converted.waitForFinished();
         // Text read from pages of a file that shrank is not kept.
         givenUp = mappedRestLost() || readGivenUp();
         if (givenUp)
             break;
         written = file.write(block.text) == block.text.size();
-        if (written && (index + 1) % SyncBlocks == 0) {
+        if (written && blocksWritten % SyncBlocks == 0) {
             written = file.flush();
             sync.request();
         }
         if (!written)
             break;
-        if (index + RingBlocks < blocks)
-            startConverting(index + RingBlocks);
+        if (block.convertedRecords < block.records.records) {
+            // A guessed block met a word that is no record tag: the blocks guessed behind it
+            // are void, and the walk goes on from that word.
+            for (qint64 later = head; later < tail; ++later)
+                ring[size_t(later % ringSize)].converted.waitForFinished();
+            tail = head;
+            ahead = 1;
+            finder.restartAfter(block.records, block.convertedRecords);
+        } else {
+            ahead = std::min(ringSize, 2 * ahead);
+        }
+        fill();
     }
     // The conversions still under way use the ring.
     for (Block &block : ring)
@@ -469,6 +639,6 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
         failure = qt_error_string(error);
         return false;
     }
-    leaveStreamAfter(records, start, size);
+    leaveStreamAfter(finder.end(), start, size);
     return true;
 }

@@ -65,6 +65,7 @@ private Q_SLOTS:
         QTest::newRow("times in ms near the 32-bit ends") << 5;
         QTest::newRow("random float bit patterns") << 6;
         QTest::newRow("floats of whole numbers and halves") << 7;
+        QTest::newRow("whole numbers up to a million and past it") << 8;
     }
     void significantDigitsOfRecordFields()
     {
@@ -87,9 +88,14 @@ private Q_SLOTS:
             QRandomGenerator random(70);
             for (int i = 0; i < 1000000; ++i)
                 values.push_back(floatFromBits(random.generate()));
-        } else {
+        } else if (kind == 7) {
             for (int i = -200000; i <= 200000; ++i)
                 values.push_back(double(float(i * 0.5)));
+        } else {
+            for (int i = -1100003; i <= 1100003; i += 13)
+                values.push_back(i);
+            for (double near : {999998.0, 999999.0, 1000000.0, 1000001.0, 99999.0, 100000.0, 100001.0, 1.0})
+                values.insert(values.end(), {near, -near});
         }
         QCOMPARE(significantMismatches(values), 0);
     }
@@ -104,7 +110,7 @@ private Q_SLOTS:
                                    std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
                                    std::numeric_limits<double>::denorm_min(), 1.015625, 12345.25, 123456.5,
                                    1234565.0, 0.000123455, 999999.5, 999999.4999, 99999.95, 0.00010000, 0.0001,
-                                   9.999995, 9.9999949999};
+                                   9.999995, 9.9999949999, 17118.25, -16881.75, 1000.125, -0.000244140625};
         for (int e = -8; e <= 8; ++e) {
             const double p = std::pow(10.0, e);
             for (double near : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * (1 - 5e-7), p * (1 + 5e-7),
@@ -236,8 +242,14 @@ private Q_SLOTS:
 
     void unsignedIntegers()
     {
-        for (quint64 value : {quint64(0), quint64(9), quint64(10), quint64(65535), quint64(4294967295u),
-                              std::numeric_limits<quint64>::max()}) {
+        std::vector<quint64> values{0, 65535, 4294967295u, std::numeric_limits<quint64>::max()};
+        // Each count of digits, at its first and last value and an odd one between.
+        for (quint64 power = 10; power <= 10000000000000000000u; power *= 10) {
+            values.insert(values.end(), {power / 10 * 3 + 7, power - 1, power});
+            if (power == 10000000000000000000u)
+                break;
+        }
+        for (quint64 value : values) {
             char buffer[DecimalText::MaxChars];
             const QByteArray actual(buffer, int(DecimalText::unsignedInteger(buffer, value) - buffer));
             QCOMPARE(actual, QByteArray::number(value));

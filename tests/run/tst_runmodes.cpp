@@ -27,12 +27,14 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QThreadPool>
+#include <QtEndian>
 #include <QtTest>
 
 #include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace jolgen;
@@ -193,6 +195,31 @@ class TestRunModes : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(file.readAll());
+    }
+
+    // Rewrites a run file with its bytes as `edit` leaves them; false when it cannot.
+    static bool editFile(const QString &path, const std::function<void(QByteArray &)> &edit)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = file.readAll();
+        edit(bytes);
+        return file.seek(0) && file.write(bytes) == bytes.size();
+    }
+
+    // The bytes of the CSV an open-mode file converts to, over the mapped file side by side
+    // (parallel) or record by record.
+    QByteArray convertedBytes(const QString &path, bool parallel)
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(csv);
+        RunModeBase::setParallelDecoding(parallel);
+        readOnPool(path);
+        RunModeBase::setParallelDecoding(true);
+        QFile file(csv);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Reads an open-mode file answering the CSV question with csvPath; returns the CSV text.
@@ -1122,21 +1149,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parallel");
         QTest::addColumn<int>("samples");
         QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("damage");
         const int threeBatches = 2 * 16 * 8192 + 4099 + 2;
-        QTest::newRow("side by side, in the header") << true << threeBatches << qint64(100);
-        QTest::newRow("side by side, in the first batch") << true << threeBatches << qint64(1 << 20);
-        QTest::newRow("side by side, in a later batch") << true << threeBatches << qint64(24 << 20);
-        QTest::newRow("record by record, in the header") << false << 20001 << qint64(100);
-        QTest::newRow("record by record, in a later flush") << false << 20001 << qint64(2 << 20);
+        const int none = int(Damage::None);
+        QTest::newRow("side by side, in the header") << true << threeBatches << qint64(100) << none;
+        QTest::newRow("side by side, in the first batch") << true << threeBatches << qint64(1 << 20) << none;
+        QTest::newRow("side by side, in a later batch") << true << threeBatches << qint64(24 << 20) << none;
+        // Foreign words behind every fifth record: blocks that walk, after a wrong guess.
+        QTest::newRow("side by side, foreign words, in a later batch")
+            << true << threeBatches << qint64(24 << 20) << int(Damage::StrayWords);
+        QTest::newRow("record by record, in the header") << false << 20001 << qint64(100) << none;
+        QTest::newRow("record by record, in a later flush") << false << 20001 << qint64(2 << 20) << none;
     }
     void openFailedWriteLeavesNoFile()
     {
         QFETCH(bool, parallel);
         QFETCH(int, samples);
         QFETCH(qint64, limit);
+        QFETCH(int, damage);
         RunSpec spec = preset(QStringLiteral("open-v3"));
         spec.samples = samples;
         spec.signal = Signal::Sine;
+        spec.damage = Damage(damage);
         const QString path = write(spec);
         QTemporaryDir folder;
         const QString target = QDir(folder.path()).filePath(QStringLiteral("out.csv"));
@@ -1217,42 +1251,105 @@ private Q_SLOTS:
     }
 
     // The conversion over the mapped file, written side by side, is the record-by-record
-    // conversion to the byte: every layout, short and odd lengths, damaged data sections.
+    // conversion to the byte: every layout, short and odd lengths, damaged data sections, and
+    // foreign bytes wherever the blocks of records converted side by side begin and end (the
+    // blocks take their records to follow one another and check each record's tag).
     void openConversionMatchesTheWalk_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("samples");
         QTest::addColumn<int>("signal");
         QTest::addColumn<int>("damage");
+        QTest::addColumn<int>("foreignAt"); // foreign bytes go in before this record, -1: none
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::addColumn<int>("lines"); // data lines written, -1: the records less the first two
         const int ride = int(Signal::Ride), sine = int(Signal::Sine), none = int(Damage::None);
-        QTest::newRow("V2 ride") << "open-v2" << 3 * 8192 + 1237 << ride << none;
-        QTest::newRow("V3 ride") << "open-v3" << 3 * 8192 + 1237 << ride << none;
-        QTest::newRow("Z3 ADO ride") << "open-pro" << 17 * 8192 + 5 << ride << none;
-        QTest::newRow("Z3 ADO sine") << "open-pro" << 2 * 8192 + 2 << sine << none;
-        QTest::newRow("Z3 ADO ramp") << "open-pro" << 9001 << int(Signal::Ramp) << none;
-        QTest::newRow("Z3 ADO pulses") << "open-pro" << 9001 << int(Signal::Pulses) << none;
+        QTest::newRow("V2 ride") << "open-v2" << 3 * 8192 + 1237 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("V3 ride") << "open-v3" << 3 * 8192 + 1237 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("Z3 ADO ride") << "open-pro" << 17 * 8192 + 5 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("Z3 ADO sine") << "open-pro" << 2 * 8192 + 2 << sine << none << -1 << QByteArray() << -1;
+        QTest::newRow("Z3 ADO ramp") << "open-pro" << 9001 << int(Signal::Ramp) << none << -1 << QByteArray() << -1;
+        QTest::newRow("Z3 ADO pulses") << "open-pro" << 9001 << int(Signal::Pulses) << none << -1 << QByteArray() << -1;
         // Long enough for the texts of every word to be made once and copied; the ramp takes
         // every 16-bit word in each field.
-        QTest::newRow("V2 ramp, word texts copied") << "open-v2" << 65536 + 3 << int(Signal::Ramp) << none;
-        QTest::newRow("Z3 ADO ramp, word texts copied") << "open-pro" << 65536 + 3 << int(Signal::Ramp) << none;
-        QTest::newRow("no record") << "open-v3" << 0 << ride << none;
-        QTest::newRow("one record") << "open-v3" << 1 << ride << none;
-        QTest::newRow("three records") << "open-pro" << 3 << ride << none;
+        QTest::newRow("V2 ramp, word texts copied")
+            << "open-v2" << 65536 + 3 << int(Signal::Ramp) << none << -1 << QByteArray() << -1;
+        QTest::newRow("Z3 ADO ramp, word texts copied")
+            << "open-pro" << 65536 + 3 << int(Signal::Ramp) << none << -1 << QByteArray() << -1;
+        QTest::newRow("no record") << "open-v3" << 0 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("one record") << "open-v3" << 1 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("three records") << "open-pro" << 3 << ride << none << -1 << QByteArray() << -1;
         // The unit's first two records are not written: 8192 + 2 records fill one block of text.
-        QTest::newRow("one block and two") << "open-v2" << 8192 + 2 << ride << none;
-        QTest::newRow("a record short of one block") << "open-v3" << 8192 + 1 << ride << none;
-        QTest::newRow("a record past one block") << "open-pro" << 8192 + 3 << ride << none;
+        QTest::newRow("one block and two") << "open-v2" << 8192 + 2 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("a record short of one block")
+            << "open-v3" << 8192 + 1 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("a record past one block") << "open-pro" << 8192 + 3 << ride << none << -1 << QByteArray() << -1;
         // The ring of 32 block buffers, each used again once its text is written.
-        QTest::newRow("the ring of blocks") << "open-v3" << 32 * 8192 + 2 << ride << none;
-        QTest::newRow("a record short of the ring") << "open-v3" << 32 * 8192 + 1 << ride << none;
-        QTest::newRow("a record past the ring") << "open-v2" << 32 * 8192 + 3 << sine << none;
+        QTest::newRow("the ring of blocks") << "open-v3" << 32 * 8192 + 2 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("a record short of the ring")
+            << "open-v3" << 32 * 8192 + 1 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("a record past the ring")
+            << "open-v2" << 32 * 8192 + 3 << sine << none << -1 << QByteArray() << -1;
         // Every 16 blocks written, the file is synced on a thread of its own while the rest goes on.
-        QTest::newRow("one batch and two") << "open-v2" << 16 * 8192 + 2 << ride << none;
-        QTest::newRow("three batches, the last short") << "open-v3" << 2 * 16 * 8192 + 4099 + 2 << sine << none;
-        QTest::newRow("stray words") << "open-v3" << 20001 << ride << int(Damage::StrayWords);
-        QTest::newRow("V2 stray words") << "open-v2" << 20001 << ride << int(Damage::StrayWords);
-        QTest::newRow("last record cut") << "open-pro" << 20001 << ride << int(Damage::TruncatedLastRecord);
-        QTest::newRow("no end marker") << "open-v3" << 20001 << ride << int(Damage::MissingEndMarker);
+        QTest::newRow("one batch and two") << "open-v2" << 16 * 8192 + 2 << ride << none << -1 << QByteArray() << -1;
+        QTest::newRow("three batches, the last short")
+            << "open-v3" << 2 * 16 * 8192 + 4099 + 2 << sine << none << -1 << QByteArray() << -1;
+        QTest::newRow("stray words")
+            << "open-v3" << 20001 << ride << int(Damage::StrayWords) << -1 << QByteArray() << -1;
+        QTest::newRow("V2 stray words")
+            << "open-v2" << 20001 << ride << int(Damage::StrayWords) << -1 << QByteArray() << -1;
+        QTest::newRow("last record cut")
+            << "open-pro" << 20001 << ride << int(Damage::TruncatedLastRecord) << -1 << QByteArray() << -1;
+        QTest::newRow("no end marker")
+            << "open-v3" << 20001 << ride << int(Damage::MissingEndMarker) << -1 << QByteArray() << -1;
+        // Foreign words where a block of 8192 records begins, ends, or in its middle; the first
+        // two records are not written, so words among them shift the blocks of written lines.
+        const QByteArray words("\x12\x34\xFE\xFF", 4);
+        QTest::newRow("foreign words before the first record")
+            << "open-v3" << 9001 << ride << none << 0 << words << 9001 - 2;
+        QTest::newRow("foreign words after the first record")
+            << "open-pro" << 9001 << ride << none << 1 << words << 9001 - 2;
+        QTest::newRow("foreign words after the first two records")
+            << "open-v2" << 9001 << ride << none << 2 << words << 9001 - 2;
+        QTest::newRow("foreign words at the end of the first block")
+            << "open-pro" << 3 * 8192 + 5 << ride << none << 8191 << words << 3 * 8192 + 3;
+        QTest::newRow("foreign words at a block's start")
+            << "open-pro" << 3 * 8192 + 5 << ride << none << 8192 << words << 3 * 8192 + 3;
+        QTest::newRow("foreign words a record into a block")
+            << "open-v3" << 3 * 8192 + 5 << ride << none << 8193 << words << 3 * 8192 + 3;
+        QTest::newRow("foreign words in the middle of a later block")
+            << "open-v2" << 3 * 8192 + 5 << sine << none << 2 * 8192 + 4001 << words << 3 * 8192 + 3;
+        QTest::newRow("foreign words where the ring comes round")
+            << "open-v3" << 33 * 8192 + 7 << sine << none << 32 * 8192 + 2 << words << 33 * 8192 + 5;
+        QTest::newRow("foreign words before the last record")
+            << "open-pro" << 2 * 8192 + 9 << ride << none << 2 * 8192 + 8 << words << 2 * 8192 + 7;
+        QTest::newRow("foreign words behind the last record, before the end marker")
+            << "open-v3" << 8192 + 9 << ride << none << 8192 + 9 << words << 8192 + 7;
+        // An end marker among the records ends the conversion there.
+        QTest::newRow("an end marker at a block's start") << "open-pro" << 3 * 8192 + 5 << ride << none << 8192 + 2
+                                                          << QByteArray("\xF0\xF0", 2) << 8192;
+        QTest::newRow("an end marker before the first record")
+            << "open-v3" << 9001 << ride << none << 0 << QByteArray("\xF0\xF0", 2) << 0;
+        // Bytes that put the tags off the step: every record behind them is what the walk makes of
+        // the words it meets.
+        QTest::newRow("a record tag two bytes off the step")
+            << "open-v3" << 2 * 8192 + 77 << ride << none << 8192 + 5 << QByteArray("\xFF\xFF", 2) << -1;
+        QTest::newRow("one odd byte") << "open-pro" << 2 * 8192 + 77 << sine << none << 4000 << QByteArray("\x01", 1)
+                                      << -1;
+        QTest::newRow("a record tag and too few bytes at the end") << "open-v2" << 777 << ride
+                                                                   << int(Damage::MissingEndMarker) << 777
+                                                                   << QByteArray("\xFF\xFF\x01\x02\x03", 5) << 775;
+        QTest::newRow("a record one byte short at the end")
+            << "open-v2" << 777 << ride << int(Damage::MissingEndMarker) << 777
+            << QByteArray("\xFF\xFF\x00\x00", 4) + QByteArray(52 - 1, '\x11') << 775;
+        // Foreign words behind every fifth record and a cut last record, in blocks of their own.
+        QTest::newRow("stray words over many blocks")
+            << "open-pro" << 3 * 8192 + 5 << ride << int(Damage::StrayWords) << -1 << QByteArray() << 3 * 8192 + 3;
+        // The record cut short is the last of the first block, or the first of the second.
+        QTest::newRow("last record cut at a block's end")
+            << "open-v3" << 8192 << ride << int(Damage::TruncatedLastRecord) << -1 << QByteArray() << -1;
+        QTest::newRow("last record cut at a block's start")
+            << "open-v2" << 8192 + 1 << sine << int(Damage::TruncatedLastRecord) << -1 << QByteArray() << -1;
     }
     void openConversionMatchesTheWalk()
     {
@@ -1260,27 +1357,72 @@ private Q_SLOTS:
         QFETCH(int, samples);
         QFETCH(int, signal);
         QFETCH(int, damage);
+        QFETCH(int, foreignAt);
+        QFETCH(QByteArray, foreign);
+        QFETCH(int, lines);
         RunSpec spec = preset(kind);
         spec.samples = samples;
         spec.signal = Signal(signal);
         spec.damage = Damage(damage);
-        const QString path = write(spec);
-        const auto convertWith = [&](bool parallel) {
-            const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
-            m_prompts.clearAsked();
-            m_prompts.expectSavePath(csv);
-            RunModeBase::setParallelDecoding(parallel);
-            readOnPool(path);
-            RunModeBase::setParallelDecoding(true);
-            QFile file(csv);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        const QByteArray walked = convertWith(false);
-        const QByteArray mapped = convertWith(true);
+        WriteResult written;
+        const QString path = write(spec, &written);
+        if (foreignAt >= 0) {
+            const QHash<QString, int> recordBytes{{"open-v2", 52}, {"open-v3", 48}, {"open-pro", 60}};
+            QVERIFY(editFile(path, [&](QByteArray &bytes) {
+                bytes.insert(int(written.dataStart + foreignAt * (4 + recordBytes.value(kind))), foreign);
+            }));
+        }
+        const QByteArray walked = convertedBytes(path, false);
+        const QByteArray mapped = convertedBytes(path, true);
         QVERIFY(walked.startsWith("Time; "));
-        QCOMPARE(walked.count('\n'), qMax(0, samples - (damage == int(Damage::TruncatedLastRecord) ? 3 : 2)) + 1);
+        if (foreignAt < 0 && lines < 0)
+            lines = qMax(0, samples - (damage == int(Damage::TruncatedLastRecord) ? 3 : 2));
+        if (lines >= 0)
+            QCOMPARE(walked.count('\n'), lines + 1);
         QCOMPARE(mapped.size(), walked.size());
         QVERIFY(mapped == walked);
+    }
+
+    // The text of the GPS fields is copied from the record before only when all four fields
+    // repeat: here they hold still, and now one of them, now another, changes for one record.
+    void openConversionCopiesOnlyRepeatedGpsText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("recordBytes");
+        QTest::addColumn<int>("gpsOffset");
+        QTest::newRow("V2") << "open-v2" << 52 << 36;
+        QTest::newRow("V3") << "open-v3" << 48 << 32;
+        QTest::newRow("Z3 ADO") << "open-pro" << 60 << 32;
+    }
+    void openConversionCopiesOnlyRepeatedGpsText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, recordBytes);
+        QFETCH(int, gpsOffset);
+        RunSpec spec = preset(kind);
+        spec.samples = 2 * 8192 + 5;
+        spec.signal = Signal::Constant;
+        WriteResult written;
+        const QString path = write(spec, &written);
+        QVERIFY(editFile(path, [&](QByteArray &bytes) {
+            for (int record = 1; record < spec.samples; record += 3) {
+                // Latitude, longitude (integers), altitude, speed (floats) in turn.
+                const int field = record / 3 % 4;
+                uchar *at = reinterpret_cast<uchar *>(bytes.data()) + written.dataStart
+                            + qint64(record) * (4 + recordBytes) + 4 + gpsOffset + 4 * field;
+                if (field < 2) {
+                    qToLittleEndian<qint32>(record, at);
+                } else {
+                    const float value = record + 0.25f;
+                    quint32 bits;
+                    std::memcpy(&bits, &value, sizeof bits);
+                    qToLittleEndian<quint32>(bits, at);
+                }
+            }
+        }));
+        const QByteArray walked = convertedBytes(path, false);
+        QCOMPARE(walked.count('\n'), spec.samples - 2 + 1);
+        QVERIFY(convertedBytes(path, true) == walked);
     }
 
     // The timing device's records decoded over the mapped file side by side are the walk's,
@@ -1341,12 +1483,9 @@ private Q_SLOTS:
         const QString path = write(spec, &written);
         if (foreignAt >= 0) {
             constexpr qint64 TaggedRecordBytes = 4 + 44;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
-            bytes.insert(int(written.dataStart + foreignAt * TaggedRecordBytes), foreign);
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(editFile(path, [&](QByteArray &bytes) {
+                bytes.insert(int(written.dataStart + foreignAt * TaggedRecordBytes), foreign);
+            }));
         }
         // The generator's next draw after each read: both reads leave it at the same place.
         std::array<int, 2> nextDraw{};
