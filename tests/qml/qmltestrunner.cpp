@@ -185,9 +185,15 @@ QString TestSupport::fileDigest(const QString &path) const
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString TestSupport::areaDigest(const QString &imagePath, const QRectF &area) const
+QString TestSupport::windowAreaDigest(QObject *window, const QRectF &area, const QString &savePath) const
 {
-    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow)
+        return QString();
+    const QImage picture = JolShots::grabWindow(quickWindow);
+    if (!savePath.isEmpty() && !picture.save(savePath))
+        qWarning() << "windowAreaDigest: picture not written to" << savePath;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QRect rect = area.toAlignedRect();
     if (image.isNull() || rect.isEmpty() || !image.rect().contains(rect))
         return QString();
