@@ -152,6 +152,8 @@ class TestRunModes : public QObject
     int m_fileIndex = 0;
     // Answers the open mode's CSV question like a user would; any other prompt must be expected.
     ScriptedPrompts m_prompts;
+    // The open-mode files openFailedWriteLeavesNoFile reads, by their number of records.
+    QHash<int, QString> m_failedWriteRuns;
 
     RunData *data() const { return Jol::instance()->run()->comparData(); }
     RunController *controller() const { return data()->controller(); }
@@ -1133,10 +1135,14 @@ private Q_SLOTS:
         QFETCH(bool, parallel);
         QFETCH(int, samples);
         QFETCH(qint64, limit);
-        RunSpec spec = preset(QStringLiteral("open-v3"));
-        spec.samples = samples;
-        spec.signal = Signal::Sine;
-        const QString path = write(spec);
+        // The rows of one length read the same file: a failed conversion leaves it as it was.
+        QString &path = m_failedWriteRuns[samples];
+        if (path.isEmpty()) {
+            RunSpec spec = preset(QStringLiteral("open-v3"));
+            spec.samples = samples;
+            spec.signal = Signal::Sine;
+            path = write(spec);
+        }
         QTemporaryDir folder;
         const QString target = QDir(folder.path()).filePath(QStringLiteral("out.csv"));
         m_prompts.clearAsked();
