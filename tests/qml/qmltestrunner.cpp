@@ -35,6 +35,8 @@
 #include <QSignalSpy>
 #include <QtQuickTest>
 
+#include <vector>
+
 namespace {
 QMutex s_logMutex;
 QStringList s_warnings;
@@ -334,14 +336,36 @@ QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildr
     if (!root)
         return found;
     const QByteArray wanted = property.toLatin1();
-    QVector<QObject *> queue{root};
-    QSet<QObject *> queued{root};
+    QVector<QObject *> queue;
+    // The objects queued so far, in an open-addressing table of 2^bits places, kept at most half
+    // full: a window holds tens of thousands of objects, and the node QSet allocates for each
+    // cost a good part of the walk in the sanitised build.
+    int bits = 10;
+    std::vector<QObject *> queued(size_t(1) << bits, nullptr);
+    // The place of an object, or of the free place where it would go (Fibonacci hashing).
+    const auto placeOf = [&](QObject *object) {
+        const size_t mask = queued.size() - 1;
+        size_t place = size_t((quint64(quintptr(object)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (queued[place] && queued[place] != object)
+            place = (place + 1) & mask;
+        return place;
+    };
     const auto push = [&](QObject *object) {
-        if (object && !queued.contains(object)) {
-            queued.insert(object);
-            queue.append(object);
+        if (!object)
+            return;
+        const size_t place = placeOf(object);
+        if (queued[place])
+            return;
+        queued[place] = object;
+        queue.append(object);
+        if (size_t(queue.size()) * 2 > queued.size()) {
+            ++bits;
+            queued.assign(size_t(1) << bits, nullptr);
+            for (QObject *kept : queue)
+                queued[placeOf(kept)] = kept;
         }
     };
+    push(root);
     const auto pushList = [&](QObject *object, const char *name) {
         const QQmlListReference list(object, name);
         if (!list.isValid() || !list.canCount() || !list.canAt())
