@@ -35,6 +35,7 @@
 #include <QSignalSpy>
 #include <QtQuickTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -330,12 +331,13 @@ bool TestSupport::rendered(QObject *target, int timeout) const
     return swapped.wait(timeout);
 }
 
-QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildren, const QString &property) const
+namespace {
+// Visits root and every object below it in the order objectsBelow lists them, until visit()
+// returns true; returns that object, or null.
+QObject *walkBelow(QObject *root, bool withContentChildren, const std::function<bool(QObject *)> &visit)
 {
-    QList<QObject *> found;
     if (!root)
-        return found;
-    const QByteArray wanted = property.toLatin1();
+        return nullptr;
     QVector<QObject *> queue;
     // The objects queued so far, in an open-addressing table of 2^bits places, kept at most half
     // full: a window holds tens of thousands of objects, and the node QSet allocates for each
@@ -376,8 +378,8 @@ QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildr
     };
     for (int head = 0; head < queue.size(); ++head) {
         QObject *object = queue.at(head);
-        if (wanted.isEmpty() || object->metaObject()->indexOfProperty(wanted.constData()) >= 0)
-            found.append(object);
+        if (visit(object))
+            return object;
         // The order in which the walk in script queued them: the content item, then the lists.
         if (object->metaObject()->indexOfProperty("contentItem") >= 0)
             push(object->property("contentItem").value<QObject *>());
@@ -386,7 +388,26 @@ QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildr
         if (withContentChildren)
             pushList(object, "contentChildren");
     }
+    return nullptr;
+}
+
+} // namespace
+
+QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildren, const QString &property) const
+{
+    QList<QObject *> found;
+    const QByteArray wanted = property.toLatin1();
+    walkBelow(root, withContentChildren, [&](QObject *object) {
+        if (wanted.isEmpty() || object->metaObject()->indexOfProperty(wanted.constData()) >= 0)
+            found.append(object);
+        return false;
+    });
     return found;
+}
+
+QObject *TestSupport::objectNamed(QObject *root, const QString &name) const
+{
+    return walkBelow(root, true, [&](QObject *object) { return object->objectName() == name; });
 }
 
 int TestSupport::runScript(const QStringList &arguments, const QString &demoDir) const

@@ -102,6 +102,10 @@ public:
     // the engine, object by object: a whole window took a second.
     Q_INVOKABLE QList<QObject *> objectsBelow(QObject *root, bool withContentChildren,
                                               const QString &property = QString()) const;
+    // The first object of that walk (content children included) named name, or null; the walk
+    // stops there. The fixture's byName, asked on every poll of many a tryVerify: listing a
+    // window's objects to the script and comparing their names there took a tenth of a second.
+    Q_INVOKABLE QObject *objectNamed(QObject *root, const QString &name) const;
     // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
     // each sum's doubles, or "" where the run holds none.
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;

@@ -257,6 +257,14 @@ TestCase {
         compare(listedTexts.length, expectedTexts.length)
         for (var t = 0; t < expectedTexts.length; ++t)
             verify(listedTexts[t] === expectedTexts[t], String(expectedTexts[t]))
+        // The fixture's byName: the first object of the walk with content children of that name.
+        if (data.contentChildren) {
+            ["inspectionPage", "sideBar", "no such name"].forEach(function (name) {
+                var first = expected.filter(function (o) { return o.objectName === name })[0] || null
+                verify(fixture || name === "no such name" || first !== null, name)
+                verify(TestSupport.objectNamed(root, name) === first, name)
+            })
+        }
         if (fixture)
             fixture.destroy()
     }
