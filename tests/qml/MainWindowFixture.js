@@ -29,8 +29,9 @@ function find(root, test) {
     return walk(root, test, true)
 }
 
+// The first object below root, in the order of find(), named name (looked for by the test runner).
 function byName(root, name) {
-    return find(root, function (o) { return o.objectName === name })
+    return JolTest.TestSupport.objectNamed(root, name)
 }
 
 // Menu entry of the window's library menu bar, by its text.

@@ -37,6 +37,9 @@
 
 #include <png.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 QMutex s_logMutex;
 QStringList s_warnings;
@@ -187,9 +190,15 @@ QString TestSupport::fileDigest(const QString &path) const
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString TestSupport::areaDigest(const QString &imagePath, const QRectF &area) const
+QString TestSupport::windowAreaDigest(QObject *window, const QRectF &area, const QString &savePath) const
 {
-    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_ARGB32);
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow)
+        return QString();
+    const QImage picture = JolShots::grabWindow(quickWindow);
+    if (!savePath.isEmpty() && !picture.save(savePath))
+        qWarning() << "windowAreaDigest: picture not written to" << savePath;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QRect rect = area.toAlignedRect();
     if (image.isNull() || rect.isEmpty() || !image.rect().contains(rect))
         return QString();
@@ -367,20 +376,43 @@ bool TestSupport::rendered(QObject *target, int timeout) const
     return swapped.wait(timeout);
 }
 
-QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildren, const QString &property) const
+namespace {
+// Visits root and every object below it in the order objectsBelow lists them, until visit()
+// returns true; returns that object, or null.
+QObject *walkBelow(QObject *root, bool withContentChildren, const std::function<bool(QObject *)> &visit)
 {
-    QList<QObject *> found;
     if (!root)
-        return found;
-    const QByteArray wanted = property.toLatin1();
-    QVector<QObject *> queue{root};
-    QSet<QObject *> queued{root};
+        return nullptr;
+    QVector<QObject *> queue;
+    // The objects queued so far, in an open-addressing table of 2^bits places, kept at most half
+    // full: a window holds tens of thousands of objects, and the node QSet allocates for each
+    // cost a good part of the walk in the sanitised build.
+    int bits = 10;
+    std::vector<QObject *> queued(size_t(1) << bits, nullptr);
+    // The place of an object, or of the free place where it would go (Fibonacci hashing).
+    const auto placeOf = [&](QObject *object) {
+        const size_t mask = queued.size() - 1;
+        size_t place = size_t((quint64(quintptr(object)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (queued[place] && queued[place] != object)
+            place = (place + 1) & mask;
+        return place;
+    };
     const auto push = [&](QObject *object) {
-        if (object && !queued.contains(object)) {
-            queued.insert(object);
-            queue.append(object);
+        if (!object)
+            return;
+        const size_t place = placeOf(object);
+        if (queued[place])
+            return;
+        queued[place] = object;
+        queue.append(object);
+        if (size_t(queue.size()) * 2 > queued.size()) {
+            ++bits;
+            queued.assign(size_t(1) << bits, nullptr);
+            for (QObject *kept : queue)
+                queued[placeOf(kept)] = kept;
         }
     };
+    push(root);
     const auto pushList = [&](QObject *object, const char *name) {
         const QQmlListReference list(object, name);
         if (!list.isValid() || !list.canCount() || !list.canAt())
@@ -391,8 +423,8 @@ QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildr
     };
     for (int head = 0; head < queue.size(); ++head) {
         QObject *object = queue.at(head);
-        if (wanted.isEmpty() || object->metaObject()->indexOfProperty(wanted.constData()) >= 0)
-            found.append(object);
+        if (visit(object))
+            return object;
         // The order in which the walk in script queued them: the content item, then the lists.
         if (object->metaObject()->indexOfProperty("contentItem") >= 0)
             push(object->property("contentItem").value<QObject *>());
@@ -401,7 +433,26 @@ QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildr
         if (withContentChildren)
             pushList(object, "contentChildren");
     }
+    return nullptr;
+}
+
+} // namespace
+
+QList<QObject *> TestSupport::objectsBelow(QObject *root, bool withContentChildren, const QString &property) const
+{
+    QList<QObject *> found;
+    const QByteArray wanted = property.toLatin1();
+    walkBelow(root, withContentChildren, [&](QObject *object) {
+        if (wanted.isEmpty() || object->metaObject()->indexOfProperty(wanted.constData()) >= 0)
+            found.append(object);
+        return false;
+    });
     return found;
+}
+
+QObject *TestSupport::objectNamed(QObject *root, const QString &name) const
+{
+    return walkBelow(root, true, [&](QObject *object) { return object->objectName() == name; });
 }
 
 int TestSupport::runScript(const QStringList &arguments, const QString &demoDir) const

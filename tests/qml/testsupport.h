@@ -70,10 +70,11 @@ public:
                                      const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
-    // SHA-256 of the pixels of an area of a picture (as 32-bit ARGB), so that two areas are
-    // alike pixel for pixel when their digests are; empty when the picture is unreadable or
-    // the area lies outside it.
-    Q_INVOKABLE QString areaDigest(const QString &imagePath, const QRectF &area) const;
+    // SHA-256 of the pixels of an area of a picture of a whole window (as grabWindow takes it,
+    // read as 32-bit ARGB), so that two areas are alike pixel for pixel when their digests are;
+    // empty when no picture came or the area lies outside it. The picture is digested as it
+    // is taken, without a round trip through a file; with savePath it is written there too.
+    Q_INVOKABLE QString windowAreaDigest(QObject *window, const QRectF &area, const QString &savePath = QString()) const;
     // A new empty folder below the test's temporary root, whose name may hold any character.
     Q_INVOKABLE QString makeFolder(const QString &relativePath) const;
     // The bytes of a file, as hexadecimal text (small files only).
@@ -101,6 +102,10 @@ public:
     // the engine, object by object: a whole window took a second.
     Q_INVOKABLE QList<QObject *> objectsBelow(QObject *root, bool withContentChildren,
                                               const QString &property = QString()) const;
+    // The first object of that walk (content children included) named name, or null; the walk
+    // stops there. The fixture's byName, asked on every poll of many a tryVerify: listing a
+    // window's objects to the script and comparing their names there took a tenth of a second.
+    Q_INVOKABLE QObject *objectNamed(QObject *root, const QString &name) const;
     // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
     // each sum's doubles, or "" where the run holds none.
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;

@@ -257,6 +257,24 @@ TestCase {
         compare(listedTexts.length, expectedTexts.length)
         for (var t = 0; t < expectedTexts.length; ++t)
             verify(listedTexts[t] === expectedTexts[t], String(expectedTexts[t]))
+        // The fixture's byName: the first object of the walk with content children of that name,
+        // also for names that several objects share.
+        if (data.contentChildren) {
+            var seen = {}
+            var shared = []
+            expected.forEach(function (o) {
+                var name = o.objectName
+                if (name && seen[name] === true && shared.length < 5 && shared.indexOf(name) < 0)
+                    shared.push(name)
+                seen[name] = true
+            })
+            verify(fixture || shared.length === 5, shared)
+            ;["inspectionPage", "sideBar", "no such name"].concat(shared).forEach(function (name) {
+                var first = expected.filter(function (o) { return o.objectName === name })[0] || null
+                verify(fixture || name === "no such name" || first !== null, name)
+                verify(TestSupport.objectNamed(root, name) === first, name)
+            })
+        }
         if (fixture)
             fixture.destroy()
     }

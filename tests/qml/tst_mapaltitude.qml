@@ -655,16 +655,13 @@ TestCase {
         var spot = QtPositioning.coordinate(model.gpsLatMin, model.gpsLonMin)
         var at = map.mapToItem(null, 0, 0)
         var area = Qt.rect(Math.ceil(at.x), Math.ceil(at.y), Math.floor(map.width) - 1, Math.floor(map.height) - 1)
-        var file = TestSupport.artifactDir + "/map-cycle.png"
         // The digest of the window's pixels where the map lies; the grab renders the window as it
-        // is, after the events queued before it.
+        // is, after the events queued before it. A named picture is kept among the artifacts.
         function picture(cursor, name) {
             cursor.coordinate = spot
             wait(20)
-            verify(TestSupport.grabWindow(window, file))
-            if (name)
-                TestSupport.grabWindow(window, TestSupport.artifactDir + "/map-cycle-" + name + ".png")
-            var digest = TestSupport.areaDigest(file, area)
+            var digest = TestSupport.windowAreaDigest(window, area,
+                                                      name ? TestSupport.artifactDir + "/map-cycle-" + name + ".png" : "")
             verify(digest !== "")
             return digest
         }

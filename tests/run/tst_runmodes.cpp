@@ -155,6 +155,8 @@ class TestRunModes : public QObject
     int m_fileIndex = 0;
     // Answers the open mode's CSV question like a user would; any other prompt must be expected.
     ScriptedPrompts m_prompts;
+    // The open-mode files openFailedWriteLeavesNoFile reads, by their number of records and damage.
+    QHash<QPair<int, int>, QString> m_failedWriteRuns;
 
     RunData *data() const { return Jol::instance()->run()->comparData(); }
     RunController *controller() const { return data()->controller(); }
@@ -1167,11 +1169,15 @@ private Q_SLOTS:
         QFETCH(int, samples);
         QFETCH(qint64, limit);
         QFETCH(int, damage);
-        RunSpec spec = preset(QStringLiteral("open-v3"));
-        spec.samples = samples;
-        spec.signal = Signal::Sine;
-        spec.damage = Damage(damage);
-        const QString path = write(spec);
+        // The rows of one file read the same file: a failed conversion leaves it as it was.
+        QString &path = m_failedWriteRuns[qMakePair(samples, damage)];
+        if (path.isEmpty()) {
+            RunSpec spec = preset(QStringLiteral("open-v3"));
+            spec.samples = samples;
+            spec.signal = Signal::Sine;
+            spec.damage = Damage(damage);
+            path = write(spec);
+        }
         QTemporaryDir folder;
         const QString target = QDir(folder.path()).filePath(QStringLiteral("out.csv"));
         m_prompts.clearAsked();

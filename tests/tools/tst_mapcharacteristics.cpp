@@ -510,23 +510,43 @@ class TestMapCharacteristics : public QObject
 
     QTemporaryDir m_dir;
     int m_index = 0;
+    // The rides written so far, by kind, samples and rider: the generator writes the same bytes
+    // for the same ride, so each is written once.
+    QHash<QString, QString> m_written;
+    // The ride the main run holds and the test function that opened it: the rows of one
+    // function share it (each sets its own characteristic and selection), another function
+    // opens its own.
+    QString m_mainRide;
 
     // Opens a generated ride as the main run or, with asComparison, as the comparison run
     // (read as the comparison view loads it).
     RunData *openGenerated(const QString &kind, qint64 samples, bool asComparison = false, std::uint32_t rider = 1)
     {
-        bool ok = false;
-        RunSpec spec = preset(kind, &ok);
-        if (!ok)
-            return nullptr;
-        spec.samples = samples;
-        spec.runSeed = rider;
-        spec.signal = Signal::Ride;
-        QString error;
-        const QString path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
-        if (path.isEmpty())
-            qWarning() << "fixture not written:" << error;
-        RunData *target = asComparison ? Jol::instance()->run()->comparData() : Jol::instance()->run()->mainData();
+        const QString ride = QStringLiteral("%1 %2 %3").arg(kind).arg(samples).arg(rider);
+        RunData *main = Jol::instance()->run()->mainData();
+        const QString opener = ride + QLatin1Char(' ') + QLatin1String(QTest::currentTestFunction());
+        if (!asComparison && opener == m_mainRide && main->isOpen())
+            return main;
+        QString path = m_written.value(ride);
+        if (path.isEmpty()) {
+            bool ok = false;
+            RunSpec spec = preset(kind, &ok);
+            if (!ok)
+                return nullptr;
+            spec.samples = samples;
+            spec.runSeed = rider;
+            spec.signal = Signal::Ride;
+            QString error;
+            path = writeFixture(m_dir.path(), QStringLiteral("ride%1").arg(++m_index), spec, nullptr, &error);
+            if (path.isEmpty()) {
+                qWarning() << "fixture not written:" << error;
+                return nullptr;
+            }
+            m_written.insert(ride, path);
+        }
+        RunData *target = asComparison ? Jol::instance()->run()->comparData() : main;
+        if (!asComparison)
+            m_mainRide.clear();
         QueuedSpy all(target->controller(), &RunController::allCalculationsFinished);
         if (asComparison)
             target->controller()->invokeRead(QUrl::fromLocalFile(path));
@@ -534,6 +554,8 @@ class TestMapCharacteristics : public QObject
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
         if (!QTest::qWaitFor([&] { return all.count() == 1; }, 60000))
             return nullptr;
+        if (!asComparison)
+            m_mainRide = opener;
         return target;
     }
 
