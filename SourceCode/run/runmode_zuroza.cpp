@@ -11,7 +11,6 @@
 
 #include <QtEndian>
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -29,11 +28,17 @@ std::mutex &drawMutex()
     return mutex;
 }
 
+// One filler value from the shared generator; called with drawMutex() held.
+quint8 nextFiller()
+{
+    return quint8(std::rand() % 2 + 1);
+}
+
 // The channels a timing device has no sensor for still get one value per record.
 int fillerDraw()
 {
     const std::lock_guard<std::mutex> lock(drawMutex());
-    return std::rand() % 2 + 1;
+    return nextFiller();
 }
 
 #if defined(__GLIBC__)
@@ -87,7 +92,7 @@ public:
             }
         }
         for (; k < count; ++k)
-            out[k] = quint8(std::rand() % 2 + 1);
+            out[k] = nextFiller();
         return true;
     }
 
@@ -243,7 +248,7 @@ void RunMode_Zuroza::drawFillers(quint8 *out, qint64 count)
         return;
 #endif
     for (qint64 k = 0; k < count; ++k)
-        out[k] = quint8(std::rand() % 2 + 1);
+        out[k] = nextFiller();
 }
 
 bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)

@@ -190,13 +190,56 @@ QString TestSupport::fileDigest(const QString &path) const
     return QString::fromLatin1(hash.result().toHex());
 }
 
+namespace {
+// A window picture as PNG, the rows unfiltered and zlib at its fastest level: the same pixels
+// as QImage's writer gives, which tries every row filter and compresses hard, in a fifth of its
+// time and about its size. Without an alpha channel when the window's colour is opaque.
+bool savePicture(const QImage &picture, const QQuickWindow *window, const QString &path)
+{
+    const bool opaque = window->color().alpha() == 255;
+    const QImage image = picture.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    QFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly))
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto *out = static_cast<QFile *>(png_get_io_ptr(p));
+            if (out->write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+                png_error(p, "write failed");
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+} // namespace
+
 QString TestSupport::windowAreaDigest(QObject *window, const QRectF &area, const QString &savePath) const
 {
     auto *quickWindow = qobject_cast<QQuickWindow *>(window);
     if (!quickWindow)
         return QString();
     const QImage picture = JolShots::grabWindow(quickWindow);
-    if (!savePath.isEmpty() && !picture.save(savePath))
+    if (!savePath.isEmpty() && !savePicture(picture, quickWindow, savePath))
         qWarning() << "windowAreaDigest: picture not written to" << savePath;
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QRect rect = area.toAlignedRect();
@@ -306,48 +349,6 @@ void TestSupport::releasePool()
     m_heldPool.reset();
 }
 
-namespace {
-// A window picture as PNG, the rows unfiltered and zlib at its fastest level: the same pixels
-// as QImage's writer gives, which tries every row filter and compresses hard, in a fifth of its
-// time and about its size. Without an alpha channel when the picture is opaque.
-bool savePicture(const QImage &picture, bool opaque, const QString &path)
-{
-    const QImage image = picture.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
-    QFile file(path);
-    if (image.isNull() || !file.open(QIODevice::WriteOnly))
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto *out = static_cast<QFile *>(png_get_io_ptr(p));
-            if (out->write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-                png_error(p, "write failed");
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-} // namespace
-
 bool TestSupport::grabWindow(QObject *window, const QString &path) const
 {
     auto *quickWindow = qobject_cast<QQuickWindow *>(window);
@@ -356,8 +357,7 @@ bool TestSupport::grabWindow(QObject *window, const QString &path) const
     const QImage image = JolShots::grabWindow(quickWindow);
     if (image.isNull())
         qWarning() << "grabWindow: empty picture of" << quickWindow;
-    // An opaque window colour gives an opaque picture.
-    return !image.isNull() && savePicture(image, quickWindow->color().alpha() == 255, path);
+    return !image.isNull() && savePicture(image, quickWindow, path);
 }
 
 bool TestSupport::rendered(QObject *target, int timeout) const
