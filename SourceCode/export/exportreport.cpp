@@ -490,7 +490,7 @@ QImage ExportReport::grabView(const QString &name)
 namespace {
 // What inside an item keeps it from being whole: a Loader still making its item, or (with
 // charts) a chart that has not drawn its series as they stand. Hidden parts are not pictured.
-QString pendingInside(QQuickItem *item, bool charts)
+QString pendingInside(const QQuickItem *item, bool charts)
 {
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
@@ -516,7 +516,11 @@ QString pendingInside(QQuickItem *item, bool charts)
 
 QString ExportReport::viewPending(const QString &name, bool charts) const
 {
-    QQuickItem *item = findView(name);
+    return itemPending(findView(name), charts);
+}
+
+QString ExportReport::itemPending(const QQuickItem *item, bool charts)
+{
     if (!item)
         return tr("not made");
     if (!item->window() || !item->window()->isVisible())

@@ -123,6 +123,8 @@ public:
     // made and sized in a shown window, every Loader inside it must have made its item, and
     // with charts true every chart it shows must have drawn its series as they stand.
     QString viewPending(const QString &name, bool charts) const;
+    // The same for an item at hand.
+    static QString itemPending(const QQuickItem *item, bool charts);
     // Brings the named items to completion: waits until they are made, has the report pages
     // refresh their charts (startRendering), then waits until the charts are drawn, asking
     // again when one was left behind. done receives an empty text once all are complete, else

@@ -6,6 +6,7 @@
 #include "core/featuresmanager.h"
 #include "app/jol.h"
 #include "pipeline/rundata.h"
+#include "export/exportreport.h"
 #include "statistics/incrementalcharts.h"
 #include "core/settings.h"
 #include "testsupport.h"
@@ -503,6 +504,11 @@ QStringList TestSupport::documentsIn(const QString &resourceFolder) const
     }
     documents.sort();
     return documents;
+}
+
+QString TestSupport::reportViewPending(QQuickItem *page) const
+{
+    return ExportReport::itemPending(page, true);
 }
 
 int TestSupport::colourCount(const QString &imagePath, const QRectF &area) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
 #include <QRectF>
 
 class BusyPool;
@@ -43,6 +44,9 @@ public:
     Q_INVOKABLE QStringList documentsIn(const QString &resourceFolder) const;
     // A shared singleton as the program reaches it through its instance function.
     Q_INVOKABLE QObject *programSingleton(const QString &qmlName) const;
+    // What keeps a report page from being pictured as the export pictures it (see
+    // ExportReport::viewPending with its charts); empty once it is complete.
+    Q_INVOKABLE QString reportViewPending(QQuickItem *page) const;
     // Number of distinct colours of a saved picture, or of its part `area` when given; 0 when
     // it cannot be read.
     Q_INVOKABLE int colourCount(const QString &imagePath, const QRectF &area = QRectF()) const;

@@ -77,7 +77,10 @@ TestCase {
         CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
         CppUiLogic.customRunType = ""
         TestSupport.clearQuestionsAndMessages()
-        // A timing device's run has no comparison view: the side bar leaves it.
+        // A timing device's run has no comparison view: the side bar leaves it. The page being
+        // left stays visible until the view stack's transition ends, which on a loaded machine
+        // outlasts a test function.
+        tryVerify(function () { return !page.viewStack.busy })
         if (Jol.run.mainData.isOpen && !view.visible)
             showComparison()
     }

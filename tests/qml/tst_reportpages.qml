@@ -79,9 +79,12 @@ TestCase {
     function item(name) { return Fixture.byName(report, name) }
     function stackPage() { return item("LeverageSuspensionView_Report") }
 
+    property int runsWritten: 0
+
+    // A new file each time: the run open is never written over.
     function openRun(kind) {
         var folder = TestSupport.makeFolder("report runs")
-        openPath(TestSupport.writeRun(folder, "Report-" + kind, kind, 20000))
+        openPath(TestSupport.writeRun(folder, "Report-" + kind + "-" + (++runsWritten), kind, 20000))
         tryCompare(SelecMgr, "_figuresPending", false)
     }
 
@@ -245,9 +248,13 @@ TestCase {
         verify(loader.item.width > 0 && loader.item.height > 0)
         // Every label whole, though the page is narrower than the program's notes view. The page
         // settles its labels after the run's read: on a busy machine that took over 10 s.
+        var cut = null
+        var since = Date.now()
         tryVerify(function () {
-            return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible }) === null
-        }, 60000, "a notes label is cut short")
+            cut = Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
+            return cut === null || Date.now() - since > 60000
+        }, 65000)
+        verify(cut === null, cut ? "cut short: " + cut.objectName + " \"" + cut.text + "\" " + cut.width : "")
         if (!data.kind)
             controller.fwVersion_E = fw
     }
@@ -405,6 +412,15 @@ TestCase {
         exporter.startRendering()
         for (var i = 0; i < objectNames.length; ++i) {
             var target = item(objectNames[i])
+            // As the export, once the page is made, laid out and its charts drawn.
+            var pending = ""
+            var since = Date.now()
+            // (Stops asking after 30 s, so that the failure names what was left.)
+            tryVerify(function () {
+                pending = TestSupport.reportViewPending(target)
+                return pending === "" || Date.now() - since > 30000
+            }, 35000)
+            verify(pending === "", objectNames[i] + ": " + pending)
             var path = TestSupport.artifactDir + "/report-" + objectNames[i] + ".png"
             var saved = false
             verify(target.grabToImage(function (result) { saved = result.saveToFile(path) }), objectNames[i])
