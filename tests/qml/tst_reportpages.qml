@@ -79,6 +79,18 @@ TestCase {
     function item(name) { return Fixture.byName(report, name) }
     function stackPage() { return item("LeverageSuspensionView_Report") }
 
+    // Asks probe until its answer is settled or ms have passed and returns the last answer, so
+    // that a failure can name what was left.
+    function settledAnswer(probe, isSettled, ms) {
+        var answer
+        var since = Date.now()
+        tryVerify(function () {
+            answer = probe()
+            return isSettled(answer) || Date.now() - since > ms
+        }, ms + 5000)
+        return answer
+    }
+
     property int runsWritten: 0
 
     // A new file each time: the run open is never written over.
@@ -248,12 +260,9 @@ TestCase {
         verify(loader.item.width > 0 && loader.item.height > 0)
         // Every label whole, though the page is narrower than the program's notes view. The page
         // settles its labels after the run's read: on a busy machine that took over 10 s.
-        var cut = null
-        var since = Date.now()
-        tryVerify(function () {
-            cut = Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
-            return cut === null || Date.now() - since > 60000
-        }, 65000)
+        var cut = settledAnswer(function () {
+            return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
+        }, function (found) { return found === null }, 60000)
         verify(cut === null, cut ? "cut short: " + cut.objectName + " \"" + cut.text + "\" " + cut.width : "")
         if (!data.kind)
             controller.fwVersion_E = fw
@@ -413,13 +422,8 @@ TestCase {
         for (var i = 0; i < objectNames.length; ++i) {
             var target = item(objectNames[i])
             // As the export, once the page is made, laid out and its charts drawn.
-            var pending = ""
-            var since = Date.now()
-            // (Stops asking after 30 s, so that the failure names what was left.)
-            tryVerify(function () {
-                pending = TestSupport.reportViewPending(target)
-                return pending === "" || Date.now() - since > 30000
-            }, 35000)
+            var pending = settledAnswer(function () { return TestSupport.reportViewPending(target) },
+                                        function (left) { return left === "" }, 30000)
             verify(pending === "", objectNames[i] + ": " + pending)
             var path = TestSupport.artifactDir + "/report-" + objectNames[i] + ".png"
             var saved = false
