@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -69,9 +70,15 @@ int execBoxButton(const UserPrompts::Message &message)
     }
     box.setIcon(boxIcon(message.icon));
     box.setWindowTitle(message.title.isEmpty() ? QCoreApplication::applicationName() : message.title);
-    box.setTextFormat(message.richText ? Qt::RichText : Qt::AutoText);
+    // Texts carry names from outside (runs, files, the unit's answers): shown as they are, never
+    // taken for markup, unless the asker built rich text and escaped what came from outside. The
+    // informative text has a label of its own, which would guess its format like any label.
+    const Qt::TextFormat format = message.richText ? Qt::RichText : Qt::PlainText;
+    box.setTextFormat(format);
     box.setText(message.text);
     box.setInformativeText(message.informativeText);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(format);
     box.setDetailedText(message.detailedText);
     box.setStandardButtons(boxButtons(message.buttons));
     if (message.buttons == UserPrompts::Buttons::YesNo)

@@ -21,6 +21,14 @@ static void initUpdateResources()
 
 namespace {
 const char *const DefaultFileName = "JOL_Update.bin";
+// Set on a signature reply cut off once a redirection's headers were in.
+const char *const SignatureRedirectedProperty = "jolUpdateSignatureRedirected";
+
+QString pastDeadlineText(int deadlineMs)
+{
+    return Downloader::tr("The download did not end within %1.")
+        .arg(UpdateNetwork::deadlineText(UpdateNetwork::deadline(deadlineMs)));
+}
 
 QString stalledText()
 {
@@ -230,8 +238,10 @@ void Downloader::request(const QUrl &url)
     m_ui->timeLabel->setText(tr("Time remaining") + QStringLiteral(" : ") + tr("Unknown"));
 
     m_reply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
-    // The network layer holds no more than this before the body is written out.
-    m_reply->setReadBufferSize(UpdateNetwork::ReadBufferSize);
+    // The network layer holds no more than this before the body is written out, and the
+    // transfer ends at its deadline however slowly the server sends.
+    UpdateNetwork::bound(m_reply, UpdateNetwork::ReadBufferSize,
+                         UpdateNetwork::deadline(UpdateNetwork::InstallerDeadline));
     m_startTime = m_clock();
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -389,6 +399,10 @@ void Downloader::finished()
         hide();
         return;
     }
+    if (UpdateNetwork::pastDeadline(reply)) {
+        fail(pastDeadlineText(UpdateNetwork::InstallerDeadline));
+        return;
+    }
     if (UpdateNetwork::stalled(reply)) {
         fail(stalledText());
         return;
@@ -421,12 +435,28 @@ void Downloader::requestSignature(const QUrl &url)
 {
     m_signatureReply = m_manager->get(UpdateNetwork::request(url, m_userAgentString));
     QNetworkReply *reply = m_signatureReply;
-    // A signature is a line of text: a redirection's body, or anything longer, is not kept.
+    // A signature is a line of text: the network layer stops one byte past the largest one.
+    UpdateNetwork::bound(reply, UpdateNetwork::MaxSignatureSize + 1,
+                         UpdateNetwork::deadline(UpdateNetwork::SignatureDeadline));
+    // A redirection is followed as soon as its headers are in (onSignatureFinished): its body,
+    // however long, is never read.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply]() {
+        if (!reply->isRunning() || UpdateNetwork::redirectTarget(reply).isEmpty())
+            return;
+        reply->setProperty(SignatureRedirectedProperty, true);
+        UpdateNetwork::markAborted(reply);
+        reply->abort();
+    });
+    // Taken as it arrives, so that nothing piles up behind it; one byte past the largest
+    // signature is enough to refuse it.
+    m_signatureBody.clear();
     connect(reply, &QNetworkReply::readyRead, this, [this, reply]() {
-        noteBuffered(reply);
-        if (reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
-            reply->skip(reply->bytesAvailable());
-        } else if (reply->bytesAvailable() > UpdateNetwork::MaxSignatureSize) {
+        if (!reply->isRunning() || m_signatureBody.size() > UpdateNetwork::MaxSignatureSize)
+            return;
+        m_largestBuffered = qMax(m_largestBuffered, m_signatureBody.size() + reply->bytesAvailable());
+        m_signatureBody += reply->read(
+            qMin(reply->bytesAvailable(), UpdateNetwork::MaxSignatureSize + 1 - m_signatureBody.size()));
+        if (m_signatureBody.size() > UpdateNetwork::MaxSignatureSize) {
             UpdateNetwork::markAborted(reply);
             reply->abort();
         }
@@ -445,21 +475,32 @@ void Downloader::onSignatureFinished()
         hide();
         return;
     }
-    if (UpdateNetwork::stalled(reply)) {
-        fail(stalledText());
-        return;
-    }
     const QUrl target = UpdateNetwork::redirectTarget(reply);
-    if (!target.isEmpty() && reply->error() == QNetworkReply::NoError
-        && UpdateNetwork::judgeRedirect(target, m_redirects) == UpdateNetwork::Redirect::Follow) {
+    const bool redirected = !target.isEmpty()
+                            && (reply->error() == QNetworkReply::NoError
+                                || reply->property(SignatureRedirectedProperty).toBool());
+    if (redirected && UpdateNetwork::judgeRedirect(target, m_redirects) == UpdateNetwork::Redirect::Follow) {
         ++m_redirects;
         dropReply(m_signatureReply);
         requestSignature(target);
         return;
     }
+    if (UpdateNetwork::pastDeadline(reply)) {
+        fail(pastDeadlineText(UpdateNetwork::SignatureDeadline));
+        return;
+    }
+    if (UpdateNetwork::stalled(reply)) {
+        fail(stalledText());
+        return;
+    }
     // A missing, oversized or refused signature leaves the installer unsigned.
-    if (target.isEmpty() && reply->error() == QNetworkReply::NoError)
-        m_signature = InstallerVerifier::decodeSignature(reply->readAll());
+    if (target.isEmpty() && reply->error() == QNetworkReply::NoError
+        && m_signatureBody.size() <= UpdateNetwork::MaxSignatureSize) {
+        m_signatureBody += reply->read(UpdateNetwork::MaxSignatureSize + 1 - m_signatureBody.size());
+        if (m_signatureBody.size() <= UpdateNetwork::MaxSignatureSize)
+            m_signature = InstallerVerifier::decodeSignature(m_signatureBody);
+    }
+    m_signatureBody.clear();
     dropReply(m_signatureReply);
     verifyAndFinish();
 }

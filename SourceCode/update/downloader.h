@@ -115,6 +115,7 @@ private:
     QFile m_partFile;
     QString m_installerPath;
     QByteArray m_signature;
+    QByteArray m_signatureBody; // the signature's answer taken so far
     qint64 m_expectedSize = 0;
     qint64 m_largestBuffered = 0;
     std::function<qint64()> m_clock;

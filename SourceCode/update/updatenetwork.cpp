@@ -2,16 +2,20 @@
 
 #include "core/filenames.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace UpdateNetwork {
 
 namespace {
 bool s_loopbackHttpAllowed = false;
 int s_stallTimeout = 30000;
+int s_deadlineCap = 0;
 const char *const AbortedProperty = "jolUpdateAborted";
+const char *const DeadlineProperty = "jolUpdatePastDeadline";
 
 bool isLoopbackHost(const QString &host)
 {
@@ -40,6 +44,48 @@ int stallTimeout()
 void setStallTimeout(int ms)
 {
     s_stallTimeout = ms > 0 ? ms : 30000;
+}
+
+void setDeadlineCap(int ms)
+{
+    s_deadlineCap = ms > 0 ? ms : 0;
+}
+
+int deadline(int ms)
+{
+    return s_deadlineCap > 0 ? qMin(ms, s_deadlineCap) : ms;
+}
+
+void bound(QNetworkReply *reply, qint64 readBuffer, int deadlineMs)
+{
+    // Without a bound the network layer reads everything the server sends into memory ahead of
+    // the reply's reader, a redirection's body too, before the reader can refuse it.
+    reply->setReadBufferSize(readBuffer);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply]() {
+        if (!reply->isRunning())
+            return;
+        reply->setProperty(DeadlineProperty, true);
+        markAborted(reply);
+        reply->abort();
+    });
+    timer->start(deadlineMs);
+}
+
+bool pastDeadline(const QNetworkReply *reply)
+{
+    return reply->property(DeadlineProperty).toBool();
+}
+
+QString deadlineText(int ms)
+{
+    const int seconds = (ms + 999) / 1000;
+    if (seconds == 1)
+        return QCoreApplication::translate("UpdateNetwork", "1 second");
+    if (seconds <= 120)
+        return QCoreApplication::translate("UpdateNetwork", "%1 seconds").arg(seconds);
+    return QCoreApplication::translate("UpdateNetwork", "%1 minutes").arg((seconds + 59) / 60);
 }
 
 bool stalled(const QNetworkReply *reply)

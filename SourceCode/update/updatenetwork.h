@@ -18,6 +18,17 @@ constexpr qint64 MaxInstallerSize = qint64(1) << 30;
 // Body bytes a reply may hold before its reader takes them: the installer streams to its file.
 constexpr qint64 ReadBufferSize = 256 * 1024;
 
+// Whole-request deadlines: a server that keeps a request alive by trickling its answer ends it
+// here, however it trickles. The feed and the signature are a few hundred bytes; the installer
+// gets the time of a large file on a slow line (its dialog shows progress and can be stopped).
+constexpr int FeedDeadline = 30000;
+constexpr int SignatureDeadline = 30000;
+constexpr int InstallerDeadline = 2 * 60 * 60 * 1000;
+// Caps every deadline (tests shorten them; 0 or less: no cap).
+void setDeadlineCap(int ms);
+// A deadline with the cap applied.
+int deadline(int ms);
+
 // A request ends when nothing has arrived for this long (30 s; tests shorten it).
 int stallTimeout();
 void setStallTimeout(int ms);
@@ -43,6 +54,15 @@ QUrl redirectTarget(const QNetworkReply *reply);
 // GET request with the "User-Agent" header (when not empty), no automatic redirection (the
 // callers follow redirections themselves under the rules above) and the stall time-out.
 QNetworkRequest request(const QUrl &url, const QString &userAgent);
+
+// Bounds a reply just sent: the network layer reads no more than `readBuffer` bytes ahead of
+// the reply's reader, whatever the server sends (a redirection's body included, which is never
+// read), and the reply is aborted at `deadlineMs` from now.
+void bound(QNetworkReply *reply, qint64 readBuffer, int deadlineMs);
+// A reply aborted by its deadline.
+bool pastDeadline(const QNetworkReply *reply);
+// Text of a deadline in whole seconds ("1 second", "%1 seconds", "%1 minutes").
+QString deadlineText(int ms);
 
 // A reply aborted by the stall time-out (the callers abort theirs only after marking them).
 bool stalled(const QNetworkReply *reply);

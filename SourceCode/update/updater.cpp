@@ -72,6 +72,7 @@ QString Updater::downloadUrl() const { return m_downloadUrl; }
 QString Updater::moduleVersion() const { return m_moduleVersion; }
 QString Updater::latestVersion() const { return m_latestVersion; }
 Downloader *Updater::downloader() const { return m_downloader; }
+qint64 Updater::largestBuffered() const { return m_largestBuffered; }
 
 void Updater::setUrl(const QString &url) { m_url = url; }
 void Updater::setModuleName(const QString &name) { m_moduleName = name; }
@@ -130,6 +131,9 @@ void Updater::sendRequest(int redirects)
 {
     QNetworkReply *reply = m_manager->get(UpdateNetwork::request(QUrl(m_url), m_userAgentString));
     reply->setProperty(RedirectsProperty, redirects);
+    // The body is taken as it arrives, so that the network layer never holds more than its read
+    // buffer whatever the server sends; the check ends at its deadline however slowly it answers.
+    UpdateNetwork::bound(reply, UpdateNetwork::ReadBufferSize, UpdateNetwork::deadline(UpdateNetwork::FeedDeadline));
     // A redirection is followed as soon as its headers are in (onReply): its body, however
     // long, is never read.
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply]() {
@@ -141,16 +145,24 @@ void Updater::sendRequest(int redirects)
     });
     // A feed is a few hundred bytes: anything far larger is not one and is not kept in memory.
     auto tooLarge = [reply]() {
+        if (!reply->isRunning())
+            return;
         reply->setProperty(TooLargeProperty, true);
         UpdateNetwork::markAborted(reply);
         reply->abort();
     };
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge]() {
-        if (reply->bytesAvailable() > UpdateNetwork::MaxFeedSize)
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, tooLarge]() {
+        if (!reply->isRunning() || reply->property(TooLargeProperty).toBool())
+            return;
+        QByteArray &body = m_bodies[reply];
+        m_largestBuffered = qMax(m_largestBuffered, body.size() + reply->bytesAvailable());
+        // One byte past the largest feed is enough to refuse it.
+        body += reply->read(qMin(reply->bytesAvailable(), UpdateNetwork::MaxFeedSize + 1 - body.size()));
+        if (body.size() > UpdateNetwork::MaxFeedSize)
             tooLarge();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64 total) {
-        if (received > UpdateNetwork::MaxFeedSize || total > UpdateNetwork::MaxFeedSize)
+    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64, qint64 total) {
+        if (total > UpdateNetwork::MaxFeedSize)
             tooLarge();
     });
 }
@@ -158,6 +170,7 @@ void Updater::sendRequest(int redirects)
 void Updater::onReply(QNetworkReply *reply)
 {
     reply->deleteLater();
+    QByteArray body = m_bodies.take(reply);
 
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty()
@@ -177,6 +190,11 @@ void Updater::onReply(QNetworkReply *reply)
         sendRequest(redirects + 1);
         return;
     }
+    if (UpdateNetwork::pastDeadline(reply)) {
+        checkFailed(tr("The update feed did not answer within %1.")
+                        .arg(UpdateNetwork::deadlineText(UpdateNetwork::deadline(UpdateNetwork::FeedDeadline))));
+        return;
+    }
     if (reply->property(TooLargeProperty).toBool()) {
         checkFailed(tr("The update feed is not a valid document."));
         return;
@@ -189,7 +207,11 @@ void Updater::onReply(QNetworkReply *reply)
         checkFailed(reply->errorString());
         return;
     }
-    const QByteArray body = reply->readAll();
+    body += reply->read(UpdateNetwork::MaxFeedSize + 1 - body.size());
+    if (body.size() > UpdateNetwork::MaxFeedSize) {
+        checkFailed(tr("The update feed is not a valid document."));
+        return;
+    }
     if (m_usesCustomAppcast) {
         Q_EMIT appcastDownloaded(m_url, body);
         Q_EMIT checkingFinished(m_url);

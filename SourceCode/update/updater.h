@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -35,6 +36,8 @@ public:
     QString latestVersion() const;
     // The download dialog; null when the process has no widget application.
     Downloader *downloader() const;
+    // The most body bytes of a feed reply held at once, taken and not yet taken (memory in use).
+    qint64 largestBuffered() const;
 
     // True when `x` (the latest version) is newer than `y` (the program's): dot-separated
     // integers compared position by position, a part that is not a number counting as 0; with
@@ -85,6 +88,9 @@ private:
     QString m_moduleVersion;
     QString m_latestVersion;
     qint64 m_downloadSize = 0; // stated by the feed; 0 when it states none
+    qint64 m_largestBuffered = 0;
+    // The part of each feed reply's body taken so far.
+    QHash<QNetworkReply *, QByteArray> m_bodies;
     Downloader *m_downloader = nullptr;
     QNetworkAccessManager *m_manager = nullptr;
 };

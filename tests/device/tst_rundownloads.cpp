@@ -1,6 +1,9 @@
 #include "device/connfixture.h"
 #include "device/runslistdata.h"
 
+#include "app/dialogprompts.h"
+#include "support/boxreader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void singleDeletion();
     void queuedDeletion();
     void deletionWhileUnreachable();
+    void outsideTextIsShownPlain_data();
+    void outsideTextIsShownPlain();
 
 private:
     // A unit listing `runs`, the list read, the download folder set.
@@ -638,6 +643,64 @@ void TestRunDownloads::deletionWhileUnreachable()
     QCOMPARE(f.device->runsListData()->rowCount(), 1);
     QTest::qWait(50);
     QCOMPARE(received.count(), 1);
+}
+
+void TestRunDownloads::outsideTextIsShownPlain_data()
+{
+    QTest::addColumn<QString>("action"); // "delete" or "download" (over a file of the name)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const QString deleteText = QStringLiteral("This action will delete the run : %1\nWould like to continue ?");
+    const QString replaceText = QStringLiteral("The run %1 is already in the download folder.\nWould like to replace it ?");
+    const QString refusedText =
+        QStringLiteral("The unit listed a run whose name is not a valid run file name:\n%1\nIt was not downloaded.");
+    const QStringList names = {QStringLiteral("<h1>BIG RUN.jol"), QStringLiteral("a &amp; b &lt;i&gt;.jol"),
+                               QStringLiteral("<b>bold</b> &#60;x&#62;.jol")};
+    for (const QString &name : names) {
+        QTest::addRow("delete %s", qPrintable(name)) << "delete" << name << deleteText.arg(name);
+        QTest::addRow("replace %s", qPrintable(name)) << "download" << name << replaceText.arg(name);
+    }
+    // Line breaks and control characters: the question as it is; a download is refused by name.
+    const QString lines = QStringLiteral("<i>two</i>\nlines.jol");
+    const QString control = QStringLiteral("<u>bell</u>\x07\x1b[31m.jol");
+    QTest::newRow("delete with a line break") << "delete" << lines << deleteText.arg(lines);
+    QTest::newRow("delete with control characters") << "delete" << control << deleteText.arg(control);
+    QTest::newRow("download with a line break") << "download" << lines
+                                                << refusedText.arg(QStringLiteral("<i>two</i>?lines.jol"));
+    QTest::newRow("download with control characters")
+        << "download" << control << refusedText.arg(QStringLiteral("<u>bell</u>??[31m.jol"));
+}
+
+// A run's name from the unit reaches the application's real boxes as plain text, whatever
+// markup, entities, line breaks or control characters it holds, in the questions' own wording.
+void TestRunDownloads::outsideTextIsShownPlain()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    ConnFixture f;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    f.mgr->setDownloadPath(dir.path());
+    QFile existing(QDir(dir.path()).filePath(name));
+    if (action == QLatin1String("download") && !name.contains(QLatin1Char('\n')))
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    DialogPrompts dialogs;
+    UserPrompts *const previous = UserPrompts::install(&dialogs);
+    BoxReader reader;
+    if (action == QLatin1String("delete"))
+        f.mgr->deleteRun(name);
+    else
+        f.mgr->downloadRun(name);
+    UserPrompts::install(previous);
+    QCOMPARE(reader.shown.size(), 1);
+    const BoxReader::Shown shown = reader.shown.first();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.format, Qt::PlainText);
+    // The answer No sent nothing and wrote nothing.
+    QCOMPARE(f.mgr->isBusy(), false);
+    QCOMPARE(f.sim().requests().size(), 0);
 }
 
 QTEST_MAIN(TestRunDownloads)

@@ -333,11 +333,36 @@ TestCase {
         tryVerify(function () { return !panel.visible })
     }
 
-    function test_13_messageBoxTakesTextAndIcon() {
-        Jol.showMessageDialog("Something went wrong", 3)
-        compare(page.messageDialog.text, "Something went wrong")
-        compare(page.messageDialog.icon, 3)
-        page.messageDialog.close()
+    // Messages carry names from outside (runs, files, the unit): every text of the box shows
+    // them as written, never as markup.
+    function test_13_messageBoxTakesTextAndIcon_data() {
+        return [
+            { tag: "plain", text: "Something went wrong" },
+            { tag: "rich text", text: "<h1>BIG RUN.jol</h1> could not be read" },
+            { tag: "entities", text: "a &amp; b &lt;i&gt; &#60;x&#62;.jol" },
+            { tag: "line break and control characters", text: "<b>two</b>\nlines\u0007\u001b[31m.jol" }
+        ]
+    }
+    function test_13_messageBoxTakesTextAndIcon(data) {
+        Jol.showMessageDialog(data.text, 3)
+        var box = page.messageDialog
+        compare(box.text, data.text)
+        compare(box.icon, 3)
+        tryVerify(function () { return box.opened })
+        var shown = Fixture.byName(box.contentItem, "messageText")
+        compare(shown.text, data.text)
+        // The message and the title, which a message may also be given.
+        var texts = []
+        Fixture.find(box.contentItem, function (o) {
+            if (o.textFormat !== undefined && (o.text === data.text || o.text === box.title))
+                texts.push(o)
+            return false
+        })
+        compare(texts.length, 2)
+        for (var i = 0; i < texts.length; ++i)
+            compare(texts[i].textFormat, Text.PlainText, texts[i].text)
+        box.close()
+        tryVerify(function () { return !box.visible })
     }
 
     readonly property var exportEntries: [

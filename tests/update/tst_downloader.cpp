@@ -509,6 +509,72 @@ private Q_SLOTS:
         QVERIFY2(d->largestBuffered() <= 1024 * 1024, qPrintable(QString::number(d->largestBuffered())));
     }
 
+    // The installer's and the signature's requests each hold no more than their bound in
+    // memory whatever the server sends: a redirection's body is never read, however long it
+    // says it is; a server that drips its answer ends the download at its deadline, with a
+    // message, leaving nothing.
+    void boundedWhateverTheServerSends_data()
+    {
+        QTest::addColumn<int>("installerRedirects");
+        QTest::addColumn<int>("signatureRedirects");
+        QTest::addColumn<bool>("dripInstaller");
+        QTest::addColumn<bool>("dripSignature");
+        QTest::newRow("installer redirected with a 2 GB body") << 1 << 0 << false << false;
+        QTest::newRow("signature redirected with a 2 GB body") << 0 << 1 << false << false;
+        QTest::newRow("dripping installer") << 0 << 0 << true << false;
+        QTest::newRow("dripping signature") << 0 << 0 << false << true;
+    }
+    void boundedWhateverTheServerSends()
+    {
+        QFETCH(int, installerRedirects);
+        QFETCH(int, signatureRedirects);
+        QFETCH(bool, dripInstaller);
+        QFETCH(bool, dripSignature);
+        const bool drips = dripInstaller || dripSignature;
+        FeedOptions options;
+        options.generatedSize = 64 * 1024;
+        options.downloadRedirects = installerRedirects;
+        options.signatureRedirects = signatureRedirects;
+        options.redirectBodySize = 2000000000;
+        options.dripInstaller = dripInstaller;
+        options.dripSignature = dripSignature;
+        options.dripIntervalMs = 200;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        ui.prompts.answerEveryYesNo(true);
+        auto d = makeDownloader();
+        // A short deadline where the server drips (far shorter than its bytes take).
+        UpdateNetwork::setDeadlineCap(drips ? 1000 : 0);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        const bool ended = QTest::qWaitFor([&d] { return !d->isDownloading(); }, 60000);
+        UpdateNetwork::setDeadlineCap(0);
+        QVERIFY(ended);
+        const QString installer = QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe"));
+        if (drips) {
+            QVERIFY(ui.openedInstallers.isEmpty());
+            QCOMPARE(ui.messages().size(), 1);
+            QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+            QCOMPARE(ui.messages().first().informativeText, QStringLiteral("The download did not end within 1 second."));
+            QCOMPARE(downloadedFiles(), QStringList());
+            QVERIFY(!d->isVisible());
+        } else {
+            QCOMPARE(ui.openedInstallers, QStringList{installer});
+            QVERIFY(readAll(installer) == bytes(server.installerBytes()));
+        }
+        qInfo("largest body held in memory: %lld bytes", d->largestBuffered());
+        QVERIFY2(d->largestBuffered() <= UpdateNetwork::ReadBufferSize, qPrintable(QString::number(d->largestBuffered())));
+        // The client stopped taking a redirection's body far short of its 2 GB: the server sent
+        // no more than the sockets' buffers hold.
+        // (On loopback those grow to tens of megabytes; a client that read on took about 1 GB.)
+        QVERIFY(server.waitForAnswers(30000));
+        for (const FeedServerTool::LoggedRequest &request : server.requestLog()) {
+            qInfo("%s: %llu bytes sent", request.line().c_str(), request.bodySent);
+            QVERIFY2(request.bodySent < 128ull * 1024 * 1024, request.line().c_str());
+        }
+    }
+
     // A download that stops sending ends after the stall time-out, says so, and leaves nothing.
     void stalledDownloadEndsWithAMessage()
     {

@@ -1,6 +1,7 @@
 #include "updatetestsupport.h"
 
 #include "app/dialogprompts.h"
+#include "support/boxreader.h"
 #include "update/downloader.h"
 #include "update/jolupdater.h"
 #include "update/updatefeed.h"
@@ -8,6 +9,12 @@
 #include "update/updater.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
@@ -313,6 +320,118 @@ private Q_SLOTS:
         QCOMPARE(qs(log.back().command), stalled ? QStringLiteral("feed (stalled)") : QStringLiteral("feed"));
     }
 
+    // Whatever the server sends, a check holds no more than the largest feed in memory, never
+    // reads a redirection's body, refuses a feed larger than any feed and ends by its deadline;
+    // the user's check says how it ended, the start-up check stays silent.
+    void feedBoundedWhateverTheServerSends_data()
+    {
+        QTest::addColumn<qint64>("redirectBody");
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<bool>("drip");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("reason");
+        const qint64 twoGb = 2000000000;
+        QTest::newRow("redirection with a 2 GB body on request") << twoGb << false << false << true << Box::Latest << QString();
+        QTest::newRow("redirection with a 2 GB body at start-up") << twoGb << false << false << false << Box::None << QString();
+        QTest::newRow("2 GB feed without length on request")
+            << qint64(0) << true << false << true << Box::Error << QStringLiteral("The update feed is not a valid document.");
+        QTest::newRow("2 GB feed without length at start-up") << qint64(0) << true << false << false << Box::None << QString();
+        QTest::newRow("dripping feed on request")
+            << qint64(0) << false << true << true << Box::Error
+            << QStringLiteral("The update feed did not answer within 1 second.");
+        QTest::newRow("dripping feed at start-up") << qint64(0) << false << true << false << Box::None << QString();
+    }
+    void feedBoundedWhateverTheServerSends()
+    {
+        QFETCH(qint64, redirectBody);
+        QFETCH(bool, endless);
+        QFETCH(bool, drip);
+        QFETCH(bool, manual);
+        QFETCH(Box, box);
+        QFETCH(QString, reason);
+        FeedOptions options;
+        options.latestVersion = OwnVersion;
+        options.feedRedirects = redirectBody > 0 ? 1 : 0;
+        options.redirectBodySize = std::size_t(redirectBody);
+        if (endless)
+            options.feedMode = FeedMode::Endless;
+        options.dripFeed = drip;
+        options.dripIntervalMs = 200;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        auto updater = makeUpdater(server);
+        updater->setNotifyOnFinish(manual);
+        // A short deadline where the feed drips (far shorter than its 100000 bytes take).
+        UpdateNetwork::setDeadlineCap(drip ? 1000 : 0);
+        const bool done = runCheck(updater.get());
+        UpdateNetwork::setDeadlineCap(0);
+        QVERIFY(done);
+        QVERIFY(!updater->updateAvailable());
+        if (box == Box::None) {
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(ui.messages().size(), 1);
+            QCOMPARE(boxKind(ui.messages().first()), box);
+        }
+        if (!reason.isEmpty())
+            QCOMPARE(ui.messages().first().informativeText, reason);
+        // The check never held more than the largest feed and one read buffer...
+        qInfo("largest feed body held: %lld bytes", updater->largestBuffered());
+        QVERIFY(updater->largestBuffered() <= UpdateNetwork::MaxFeedSize + UpdateNetwork::ReadBufferSize);
+        // ...and the client stopped taking the body far short of what the server had to send:
+        // what it sent is no more than the largest feed and the sockets' buffers.
+        // (On loopback those grow to tens of megabytes; a client that read on took about 1 GB.)
+        QVERIFY(server.waitForAnswers(30000));
+        for (const FeedServerTool::LoggedRequest &request : server.requestLog()) {
+            qInfo("%s: %llu bytes sent", request.line().c_str(), request.bodySent);
+            QVERIFY2(request.bodySent < 128ull * 1024 * 1024, request.line().c_str());
+        }
+        QCOMPARE(int(server.requestLog().size()), options.feedRedirects + 1);
+    }
+
+    // The lines the feed server tells a user to put into the settings file give the program
+    // the server's key.
+    void feedServerSettingsLinesSetTheKey()
+    {
+        FeedServer server;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        const QString path = QSettings(QStringLiteral("JOL-Tech"), QStringLiteral("JOL-Telemetry")).fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nlanguage=en\n\n");
+            file.write(QByteArray::fromStdString(FeedServer::settingsLines(server.publicKeyBase64())));
+        }
+        const QByteArray key = UpdateSettings::publicKeyBytes();
+        UpdateTest::isolate(m_settings);
+        QCOMPARE(key.toBase64(), QByteArray::fromStdString(server.publicKeyBase64()));
+    }
+
+    // The server logs each request with the bytes of its body.
+    void feedServerLogsRequestBodies()
+    {
+        FeedServer server;
+        QVERIFY(server.start());
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(qs(server.baseUrl() + "/upload")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        QNetworkReply *reply = manager.post(request, QByteArray(1234, 'x'));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        reply->deleteLater();
+        QVERIFY(server.waitForAnswers(10000));
+        const std::vector<FeedServerTool::LoggedRequest> log = server.requestLog();
+        QCOMPARE(int(log.size()), 1);
+        QCOMPARE(log.front().bodySize, std::size_t(1234));
+        QCOMPARE(qs(log.front().line()), QStringLiteral("POST /upload (1234 bytes) -> unknown"));
+    }
+
     void offerTextsAndRequest_data()
     {
         QTest::addColumn<bool>("mandatory");
@@ -394,6 +513,30 @@ private Q_SLOTS:
         QCOMPARE(format, Qt::RichText);
         QCOMPARE(icon, QMessageBox::Information);
         QCOMPARE(defaultButton, QMessageBox::Yes);
+    }
+
+    // A text from the feed in a box built as rich text reaches the screen as it was written:
+    // escaped for the box, read back as the feed had it.
+    void desktopBoxShowsFeedTextAsWritten()
+    {
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.openUrl = "javascript:alert('<b>bold</b> &amp; <h1>big</h1>')";
+        FeedServer server(options);
+        QVERIFY(server.start());
+        auto updater = makeUpdater(server);
+        DialogPrompts dialogs;
+        UserPrompts *const previous = UserPrompts::install(&dialogs);
+        BoxReader reader;
+        reader.answer = QMessageBox::Yes;
+        const bool checked = runCheck(updater.get());
+        UserPrompts::install(previous);
+        QVERIFY(checked);
+        QCOMPARE(reader.shown.size(), 2);
+        QCOMPARE(reader.shown.at(0).text, QStringLiteral("Version 2.3 has been released!"));
+        QCOMPARE(reader.shown.at(1).text, QStringLiteral("The update's link was not opened."));
+        QCOMPARE(reader.shown.at(1).informative,
+                 QStringLiteral("Only secure (https) links are opened: javascript:alert('<b>bold</b> &amp; <h1>big</h1>')"));
     }
 
     void latestVersionBoxTexts()

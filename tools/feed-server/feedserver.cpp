@@ -12,6 +12,14 @@ namespace FeedServerTool {
 namespace {
 // The log entry of the request the current server thread is handling.
 thread_local std::size_t t_logIndex = std::size_t(-1);
+// The request the current server thread is handling; its body has been read by the time a
+// route runs, not yet when the request is first logged.
+thread_local const httplib::Request *t_request = nullptr;
+
+// Length of the feed a dripping server states (far more than it will ever get to send).
+const std::size_t DripFeedLength = 100000;
+// Length of the endless feed, sent without stating it.
+const unsigned long long EndlessFeedLength = 2000000000ull;
 
 const char *const FeedPath = "/joltech/jolUpdates/main/jolUpdates.json";
 
@@ -217,6 +225,26 @@ std::vector<LoggedRequest> FeedServer::requestLog() const
     return m_log;
 }
 
+std::string FeedServer::settingsLines(const std::string &publicKeyBase64)
+{
+    // Qt keeps the keys outside any group in a section "[General]" of its INI files, so the
+    // group "General" itself is written "[%General]": a key under "[General]" is not read as
+    // General/updatePublicKey.
+    return "[%General]\nupdatePublicKey=" + publicKeyBase64 + "\n";
+}
+
+bool FeedServer::waitForAnswers(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        for (const LoggedRequest &entry : m_log) {
+            if (!entry.answered)
+                return false;
+        }
+        return true;
+    });
+}
+
 std::string LoggedRequest::line() const
 {
     std::string text = method + " " + path;
@@ -242,11 +270,38 @@ void FeedServer::logCommand(const std::string &command)
         if (t_logIndex >= m_log.size())
             return;
         m_log[t_logIndex].command = command;
+        if (t_request)
+            m_log[t_logIndex].bodySize = t_request->body.size();
         entry = m_log[t_logIndex];
         printer = m_printer;
     }
     if (printer)
         printer(entry);
+}
+
+void FeedServer::countSent(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (t_logIndex < m_log.size())
+        m_log[t_logIndex].bodySent += bytes;
+}
+
+void FeedServer::drip(httplib::Response &res, const std::string &body, const char *type, int intervalMs)
+{
+    res.set_content_provider(body.size(), type, [this, body, intervalMs](size_t offset, size_t, httplib::DataSink &sink) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(intervalMs);
+        while (std::chrono::steady_clock::now() < until) {
+            if (m_stopping)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Past what it has, it sends blanks: the stated length is never reached in a test.
+        const char c = offset < body.size() ? body[offset] : ' ';
+        if (!sink.write(&c, 1))
+            return false;
+        countSent(1);
+        return true;
+    });
 }
 
 bool FeedServer::stallUntilStopped() const
@@ -256,7 +311,7 @@ bool FeedServer::stallUntilStopped() const
     return false;
 }
 
-void FeedServer::redirect(httplib::Response &res, const FeedOptions &o, const std::string &location) const
+void FeedServer::redirect(httplib::Response &res, const FeedOptions &o, const std::string &location)
 {
     res.set_redirect(location);
     if (o.redirectBodySize == 0)
@@ -267,7 +322,11 @@ void FeedServer::redirect(httplib::Response &res, const FeedOptions &o, const st
         static const std::string block(64 * 1024, 'r');
         if (m_stopping)
             return false;
-        return sink.write(block.data(), std::min(block.size(), size - offset));
+        const std::size_t n = std::min(block.size(), size - offset);
+        if (!sink.write(block.data(), n))
+            return false;
+        countSent(n);
+        return true;
     });
 }
 
@@ -331,17 +390,33 @@ void FeedServer::installRoutes()
         entry.command = "unknown";
         m_log.push_back(entry);
         t_logIndex = m_log.size() - 1;
+        t_request = &req;
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // A request no route took is printed once it has been answered.
-    m_server->set_logger([this](const httplib::Request &, const httplib::Response &) {
+    // Called once the answer has ended, whether it was sent whole or cut.
+    m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
         bool unknown = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            unknown = t_logIndex < m_log.size() && m_log[t_logIndex].command == "unknown";
+            if (t_logIndex < m_log.size()) {
+                LoggedRequest &entry = m_log[t_logIndex];
+                // The body of a request no route took has been read only now.
+                entry.bodySize = req.body.size();
+                if (!res.body.empty())
+                    entry.bodySent = res.body.size();
+                unknown = entry.command == "unknown";
+            }
         }
         if (unknown)
             logCommand("unknown");
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (t_logIndex < m_log.size())
+                m_log[t_logIndex].answered = true;
+            t_request = nullptr;
+        }
+        m_answered.notify_all();
     });
 
     auto serveFeed = [this](httplib::Response &res) {
@@ -357,6 +432,33 @@ void FeedServer::installRoutes()
             logCommand("feed (stalled)");
             res.set_content_provider(body.size(), "application/json",
                                      [this](size_t, size_t, httplib::DataSink &) { return stallUntilStopped(); });
+            return;
+        }
+        if (o.dripFeed) {
+            logCommand("feed (drips)");
+            std::string dripped = body;
+            dripped.resize(std::max(dripped.size(), DripFeedLength), ' ');
+            drip(res, dripped, "application/json", o.dripIntervalMs);
+            return;
+        }
+        if (o.feedMode == FeedMode::Endless) {
+            logCommand("feed (endless, no length)");
+            res.set_chunked_content_provider("application/json", [this, body](size_t offset, httplib::DataSink &sink) {
+                static const std::string blanks(64 * 1024, ' ');
+                if (m_stopping)
+                    return false;
+                if (offset >= EndlessFeedLength) {
+                    sink.done();
+                    return true;
+                }
+                const bool head = offset < body.size();
+                const std::size_t n = head ? body.size() - offset
+                                           : std::size_t(std::min<unsigned long long>(blanks.size(), EndlessFeedLength - offset));
+                if (!sink.write(head ? body.data() + offset : blanks.data(), n))
+                    return false;
+                countSent(n);
+                return true;
+            });
             return;
         }
         logCommand("feed");
@@ -402,6 +504,11 @@ void FeedServer::installRoutes()
             (*tampered)[tampered->size() / 2] = char((*tampered)[tampered->size() / 2] ^ 0x01);
             data = std::move(tampered);
         }
+        if (o.dripInstaller) {
+            logCommand("installer (drips)");
+            drip(res, *data, "application/octet-stream", o.dripIntervalMs);
+            return;
+        }
         const std::size_t limit = o.brokenDownload || o.stalledDownload ? data->size() / 2 : data->size();
         logCommand(o.stalledDownload ? "installer (stalls halfway)"
                    : o.brokenDownload ? "installer (dropped halfway)" : "installer");
@@ -417,7 +524,10 @@ void FeedServer::installRoutes()
                 }
             }
             const std::size_t n = std::min(o.chunkSize, limit - offset);
-            return sink.write(data->data() + offset, n);
+            if (!sink.write(data->data() + offset, n))
+                return false;
+            countSent(n);
+            return true;
         };
         if (o.unsizedDownload) {
             res.set_chunked_content_provider("application/octet-stream",
@@ -436,19 +546,35 @@ void FeedServer::installRoutes()
         }
     };
 
-    m_server->Get(R"(/downloads/([^/]+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {
+    auto serveSignature = [this](httplib::Response &res) {
+        const FeedOptions o = servedOptions();
+        if (o.signatureMode == SignatureMode::Missing) {
+            logCommand("signature (missing)");
+            res.status = 404;
+            return;
+        }
+        const unsigned char *key = o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
+        const std::string signature = sign(*installer(), key) + "\n";
+        if (o.dripSignature) {
+            logCommand("signature (drips)");
+            drip(res, signature, "text/plain", o.dripIntervalMs);
+            return;
+        }
+        logCommand("signature");
+        res.set_content(signature, "text/plain");
+    };
+
+    m_server->Get(R"(/downloads/([^/]+))", [this, serveInstaller, serveSignature](const httplib::Request &req,
+                                                                                  httplib::Response &res) {
         const FeedOptions o = servedOptions();
         const std::string name = req.matches[1];
         if (name == o.installerName + ".sig") {
-            if (o.signatureMode == SignatureMode::Missing) {
-                logCommand("signature (missing)");
-                res.status = 404;
-                return;
+            if (o.signatureRedirects > 0) {
+                logCommand("signature redirection");
+                redirect(res, o, redirectLocation(o, "/r/sig/1"));
+            } else {
+                serveSignature(res);
             }
-            logCommand("signature");
-            const unsigned char *key =
-                o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
-            res.set_content(sign(*installer(), key) + "\n", "text/plain");
         } else if (name == o.installerName) {
             if (o.downloadRedirects > 0) {
                 logCommand("installer redirection");
@@ -459,6 +585,16 @@ void FeedServer::installRoutes()
         } else {
             logCommand("unknown file");
             res.status = 404;
+        }
+    });
+    m_server->Get(R"(/r/sig/(\d+))", [this, serveSignature](const httplib::Request &req, httplib::Response &res) {
+        const FeedOptions o = servedOptions();
+        const int step = std::stoi(req.matches[1]);
+        if (step < o.signatureRedirects) {
+            logCommand("signature redirection");
+            redirect(res, o, redirectLocation(o, "/r/sig/" + std::to_string(step + 1)));
+        } else {
+            serveSignature(res);
         }
     });
     m_server->Get(R"(/r/dl/(\d+))", [this, serveInstaller](const httplib::Request &req, httplib::Response &res) {

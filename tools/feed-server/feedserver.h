@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ enum class FeedMode {
     NoPlatformEntry, // "updates" without any platform entry
     Dropped,         // the connection closes before a whole body is sent
     Oversized,       // a valid document padded to 2 MiB
+    Endless,         // a valid document followed by 2 GB of blanks, sent without a length
 };
 
 enum class SignatureMode {
@@ -55,6 +57,7 @@ struct FeedOptions
     // Redirections before the feed / the installer is served.
     int feedRedirects = 0;
     int downloadRedirects = 0;
+    int signatureRedirects = 0;
     // Redirection targets written as paths ("/r/feed/2") instead of whole addresses.
     bool relativeRedirects = false;
     // When set, the feed's address redirects straight here.
@@ -77,6 +80,13 @@ struct FeedOptions
     bool stalledFeed = false;
     // The installer's answer sends its headers and half the installer, then nothing.
     bool stalledDownload = false;
+    // Answers that drip one byte every `dripIntervalMs` (never long enough apart to look
+    // stalled): the feed states a length of 100000 bytes, the installer and the signature
+    // their own.
+    bool dripFeed = false;
+    bool dripInstaller = false;
+    bool dripSignature = false;
+    int dripIntervalMs = 1500;
 };
 
 // One request as the server understood it.
@@ -85,8 +95,10 @@ struct LoggedRequest
     std::string method;
     std::string path;
     std::string query;      // text after '?', as sent
-    std::size_t bodySize = 0;
+    std::size_t bodySize = 0; // bytes of the request's body received
     std::string command;    // what the server took it for: "feed", "installer", ...
+    unsigned long long bodySent = 0; // bytes of the answer's body written to the client
+    bool answered = false;  // the answer has ended (sent whole, or cut by either side)
 
     // "GET /path?query (N bytes) -> command"
     std::string line() const;
@@ -121,10 +133,17 @@ public:
     std::string lastUserAgent() const;
     // Every request received, in order.
     std::vector<LoggedRequest> requestLog() const;
+    // Waits until every request received so far has been answered (its answer sent whole or
+    // cut); false if that took longer than `timeoutMs`.
+    bool waitForAnswers(int timeoutMs) const;
     // Called, on a server thread, with each request once the server has understood it.
     void setRequestPrinter(std::function<void(const LoggedRequest &)> printer);
 
     static const char *feedPath();
+    // The lines to put into the program's settings file (the INI file of the organisation
+    // "JOL-Tech" and the application "JOL-Telemetry") for it to accept this server's
+    // installers: the public key in the group "General".
+    static std::string settingsLines(const std::string &publicKeyBase64);
     // Version text a step newer (+1), equal (0) or older (-1) than `base` in its last part.
     static std::string versionRelativeTo(const std::string &base, int step);
 
@@ -140,11 +159,16 @@ private:
     std::string redirectLocation(const FeedOptions &options, const std::string &path) const;
     static std::string sign(const std::string &data, const unsigned char *secretKey);
     void logCommand(const std::string &command);
+    // Counts body bytes written for the request the current server thread is answering.
+    void countSent(std::size_t bytes);
+    // Sends `body` one byte every `intervalMs`, stating its whole length.
+    void drip(httplib::Response &res, const std::string &body, const char *type, int intervalMs);
     // Waits until the server stops; always false (the answer is cut then).
     bool stallUntilStopped() const;
-    void redirect(httplib::Response &res, const FeedOptions &options, const std::string &location) const;
+    void redirect(httplib::Response &res, const FeedOptions &options, const std::string &location);
 
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_answered;
     FeedOptions m_options; // its installer is kept in m_installer
     std::shared_ptr<const std::string> m_installer;
     std::map<std::string, int> m_hits;

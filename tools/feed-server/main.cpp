@@ -2,8 +2,8 @@
 //   feed-server [--port N] [--newer|--same|--older] ...   (see --help)
 // then start the program with JOL_UPDATE_FEED_URL set to the printed feed address,
 // JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1 (this server speaks plain http, which the program accepts
-// only on loopback and only with that switch) and the printed public key in the setting
-// General/updatePublicKey.
+// only on loopback and only with that switch) and the printed settings lines (the public key
+// in the group General, written "[%General]" in the settings file) in the program's settings.
 #include "feed-server/feedserver.h"
 
 #include <csignal>
@@ -46,13 +46,23 @@ void usage()
         "  --redirect-body N     send N bytes of filler with every redirection\n"
         "  --feed-redirects N    redirect the feed N times\n"
         "  --download-redirects N  redirect the installer N times\n"
+        "  --signature-redirects N  redirect the installer's signature N times\n"
+        "  --drip-feed | --drip-installer | --drip-signature   send that answer one byte at a time\n"
+        "  --drip-ms MS          pause between dripped bytes (default 1500)\n"
         "  --relative-redirects  write redirection targets as paths\n"
-        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed | --stall-feed   broken feeds\n"
+        "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed | --endless-feed | --stall-feed\n"
+        "                        broken feeds (--endless-feed: 2 GB without a length)\n"
         "  --unsigned | --tampered | --wrong-key   bad signatures\n"
         "\n"
         "Then run the program with\n"
         "  JOL_UPDATE_FEED_URL=<Feed below> JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1\n"
-        "and <Public key below> in the setting General/updatePublicKey.");
+        "after adding the settings lines printed below to its settings file\n"
+        "(~/.config/JOL-Tech/JOL-Telemetry.conf on Linux):\n"
+        "  [%General]\n"
+        "  updatePublicKey=<Public key below>\n"
+        "The section is written \"[%General]\": the keys under a section \"[General]\" are read\n"
+        "outside any group, and the key is then not found (\"No valid update signing key is set\").\n"
+        "If the file already has a section [%General], add the key line to it.");
 }
 } // namespace
 
@@ -123,6 +133,18 @@ int main(int argc, char *argv[])
             options.stalledDownload = true;
         } else if (arg == "--redirect-body") {
             options.redirectBodySize = std::size_t(std::atoll(value().c_str()));
+        } else if (arg == "--signature-redirects") {
+            options.signatureRedirects = std::atoi(value().c_str());
+        } else if (arg == "--drip-feed") {
+            options.dripFeed = true;
+        } else if (arg == "--drip-installer") {
+            options.dripInstaller = true;
+        } else if (arg == "--drip-signature") {
+            options.dripSignature = true;
+        } else if (arg == "--drip-ms") {
+            options.dripIntervalMs = std::atoi(value().c_str());
+        } else if (arg == "--endless-feed") {
+            options.feedMode = FeedMode::Endless;
         } else if (arg == "--stall-feed") {
             options.stalledFeed = true;
         } else if (arg == "--feed-redirects") {
@@ -166,9 +188,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("Feed:       %s\nInstaller:  %s\nPublic key: %s\nVersion:    %s\n"
+                "Settings lines (the program's settings file, ~/.config/JOL-Tech/JOL-Telemetry.conf on Linux):\n%s"
                 "Run the program with JOL_UPDATE_FEED_URL=%s JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1\n",
                 server.feedUrl().c_str(), server.installerUrl().c_str(),
-                server.publicKeyBase64().c_str(), options.latestVersion.c_str(), server.feedUrl().c_str());
+                server.publicKeyBase64().c_str(), options.latestVersion.c_str(),
+                FeedServer::settingsLines(server.publicKeyBase64()).c_str(), server.feedUrl().c_str());
     std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);
