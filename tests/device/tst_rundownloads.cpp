@@ -655,7 +655,7 @@ void TestRunDownloads::outsideTextIsShownPlain_data()
     const QString refusedText =
         QStringLiteral("The unit listed a run whose name is not a valid run file name:\n%1\nIt was not downloaded.");
     const QStringList names = {QStringLiteral("<h1>BIG RUN.jol"), QStringLiteral("a &amp; b &lt;i&gt;.jol"),
-                               QStringLiteral("<b>bold</b> &#60;x&#62;.jol")};
+                               QStringLiteral("<big>big <i>tilt &#60;x&#62;.jol")};
     for (const QString &name : names) {
         QTest::addRow("delete %s", qPrintable(name)) << "delete" << name << deleteText.arg(name);
         QTest::addRow("replace %s", qPrintable(name)) << "download" << name << replaceText.arg(name);
@@ -683,7 +683,8 @@ void TestRunDownloads::outsideTextIsShownPlain()
     QVERIFY(dir.isValid());
     f.mgr->setDownloadPath(dir.path());
     QFile existing(QDir(dir.path()).filePath(name));
-    if (action == QLatin1String("download") && !name.contains(QLatin1Char('\n')))
+    // A run of that name already downloaded, where it may be one.
+    if (action == QLatin1String("download") && text.startsWith(QLatin1String("The run ")))
         QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     DialogPrompts dialogs;
