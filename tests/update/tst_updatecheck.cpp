@@ -516,12 +516,20 @@ private Q_SLOTS:
     }
 
     // A text from the feed in a box built as rich text reaches the screen as it was written:
-    // escaped for the box, read back as the feed had it.
+    // escaped for the box, read back as the feed had it (entities included, which a label left
+    // to guess its format would show escaped when no tag is near).
+    void desktopBoxShowsFeedTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("tags and entities") << "javascript:alert('<b>bold</b> &amp; <h1>big</h1>')";
+        QTest::newRow("entities only") << "javascript:alert('Fish &amp; Chips &copy; R&D')";
+    }
     void desktopBoxShowsFeedTextAsWritten()
     {
+        QFETCH(QString, link);
         FeedOptions options;
         options.latestVersion = "2.3";
-        options.openUrl = "javascript:alert('<b>bold</b> &amp; <h1>big</h1>')";
+        options.openUrl = link.toStdString();
         FeedServer server(options);
         QVERIFY(server.start());
         auto updater = makeUpdater(server);
@@ -535,8 +543,7 @@ private Q_SLOTS:
         QCOMPARE(reader.shown.size(), 2);
         QCOMPARE(reader.shown.at(0).text, QStringLiteral("Version 2.3 has been released!"));
         QCOMPARE(reader.shown.at(1).text, QStringLiteral("The update's link was not opened."));
-        QCOMPARE(reader.shown.at(1).informative,
-                 QStringLiteral("Only secure (https) links are opened: javascript:alert('<b>bold</b> &amp; <h1>big</h1>')"));
+        QCOMPARE(reader.shown.at(1).informative, QStringLiteral("Only secure (https) links are opened: ") + link);
     }
 
     void latestVersionBoxTexts()
