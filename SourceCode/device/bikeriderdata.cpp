@@ -247,6 +247,31 @@ void BikeRiderData::fromJson(const QJsonObject &bikeConfig)
     setNotes(UnitValues::text(bikeConfig, textName(Notes)));
 }
 
+QStringList BikeRiderData::missingMembers(const QJsonObject &bikeConfig) const
+{
+    QStringList keys;
+    for (Text t : kRiderTexts)
+        keys << textName(t);
+    for (Text t : kCockpitTexts)
+        keys << textName(t);
+    keys << textName(Notes);
+    const int generation = m_device->fwVersion_E();
+    const Bindings *bindings = generation == V2_X                            ? &v2WriteKeys()
+                               : generation == V3_X || generation == V3_X_PRO ? &v3Keys()
+                                                                              : nullptr;
+    if (bindings) {
+        for (const KeyBinding &b : *bindings)
+            keys << b.key;
+    }
+    QStringList missing;
+    for (const QString &key : qAsConst(keys)) {
+        const QJsonValue value = bikeConfig.value(key);
+        if (value.isUndefined() || value.isNull())
+            missing << key;
+    }
+    return missing;
+}
+
 void BikeRiderData::readBikeConfigV2(const QJsonObject &bikeConfig)
 {
     readBindings(*this, bikeConfig, v2ReadKeys());

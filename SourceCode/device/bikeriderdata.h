@@ -64,6 +64,9 @@ public:
 
     // Reads the "bikeConfig" object of the unit's bike document.
     void fromJson(const QJsonObject &bikeConfig);
+    // Members of `bikeConfig` that the apply query writes back and that the answer lacks
+    // (absent or null), for the unit's generation; such an answer is not read.
+    QStringList missingMembers(const QJsonObject &bikeConfig) const;
     // The query of the bike apply command, beginning with '?'.
     QString toBikeQuery() const;
 

@@ -115,6 +115,52 @@ void ConfigData::fromJson(const QJsonObject &config)
     Q_EMIT samplingModeIdxChanged();
 }
 
+QStringList ConfigData::missingMembers(const QJsonObject &config) const
+{
+    // The generation and model the reader would settle on decide which form is written back.
+    const double version = versionValue(config.value(QStringLiteral("fwVersion")));
+    const bool v2 = version >= 2 && version < 3;
+    const bool v3 = version >= 3 && version < 4;
+    const QString product =
+        v2 ? QStringLiteral("KORVEN-V2") : UnitValues::text(config, QStringLiteral("primaryProductName"));
+    int generation = m_device->fwVersion_E();
+    if (v2)
+        generation = V2_X;
+    else if (v3)
+        generation = DeviceModelsV3Pro.contains(product) ? V3_X_PRO : V3_X;
+
+    QStringList keys {QStringLiteral("Device_Name"), QStringLiteral("JOL_Mode")};
+    // The model chooses the form of a V3 unit.
+    if (v3)
+        keys << QStringLiteral("primaryProductName");
+    if (generation == V3_X_PRO) {
+        keys << QStringLiteral("secondaryProductName") << QStringLiteral("Sampling_Rate")
+             << QStringLiteral("Sampling_Mode");
+        // Connectors beyond the model's count are not read, and keep their codes.
+        const int count = proChannelCount(product);
+        const int connectors = count > 5 ? 8 : count > 3 ? 5 : 3;
+        for (int ch = 1; ch <= connectors; ++ch)
+            keys << QStringLiteral("sensorCh%1").arg(ch);
+        keys << QStringLiteral("autoPause") << QStringLiteral("lapType") << QStringLiteral("externalTrigger")
+             << QStringLiteral("externalTriggerID") << QStringLiteral("externalTriggerPassword")
+             << QStringLiteral("hrSensor") << QStringLiteral("powerSensor") << QStringLiteral("imuOrientationFront")
+             << QStringLiteral("imuOrientationTop") << QStringLiteral("imuOrientationRight");
+    } else if (product == QLatin1String("KORVEN-V3-2CONN")) {
+        keys << QStringLiteral("autoPause");
+    } else {
+        keys << QStringLiteral("Sampling_Rate") << QStringLiteral("Sampling_Mode");
+    }
+    keys << QStringLiteral("AP_password");
+
+    QStringList missing;
+    for (const QString &key : qAsConst(keys)) {
+        const QJsonValue value = config.value(key);
+        if (value.isUndefined() || value.isNull())
+            missing << key;
+    }
+    return missing;
+}
+
 void ConfigData::readV3(const QJsonObject &config, bool pro)
 {
     using namespace UnitValues;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 
@@ -91,6 +92,9 @@ public:
 
     // Reads the "config" object of the unit's configuration document.
     void fromJson(const QJsonObject &config);
+    // Members of `config` that "Apply settings" would write back and that the answer lacks
+    // (absent or null), for the form the answer's unit takes; such an answer is not read.
+    QStringList missingMembers(const QJsonObject &config) const;
     // BikeRiderData.suspCounter from jolMode: 2 for MTB/MX, 3 QUAD, 4 CAR, 0 otherwise.
     void updateSuspCounter();
 

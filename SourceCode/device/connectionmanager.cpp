@@ -3,6 +3,7 @@
 #include "core/userprompts.h"
 
 #include "run/runcontroller.h"
+#include "run/runfilecheck.h"
 
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
@@ -63,6 +64,9 @@ struct ConnectionManager::DownloadJob {
     qint64 listedBytes = -1; // the size it listed
     qint64 announced = -1; // the answer's Content-Length, when it gave one
     QString failure; // set when the answer is refused; the reply is aborted then
+    // Set when nothing proves the answer whole (no listed size, no length, no chunked end): the
+    // run is then checked as a run file before it is kept.
+    std::unique_ptr<RunFileCheck> check;
 };
 
 ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
@@ -265,12 +269,22 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
     });
 }
 
-bool ConnectionManager::refusedTooLarge(QNetworkReply *reply, const QString &what)
+bool ConnectionManager::refusedTooLarge(QNetworkReply *reply, const QString &what, int endpoint)
 {
     const qint64 bound = reply->property(kTooLarge).toLongLong();
     if (bound <= 0)
         return false;
     qWarning() << "Unit answer larger than" << bound << "bytes";
+    if (endpoint >= 0) {
+        // A unit that keeps sending the same oversized document is told about once, not at
+        // every retry.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 answer = length.isValid() ? length.toLongLong() : -1;
+        const auto told = m_toldTooLarge.constFind(endpoint);
+        if (told != m_toldTooLarge.constEnd() && told.value() == answer)
+            return true;
+        m_toldTooLarge.insert(endpoint, answer);
+    }
     inform(tr("The unit's %1 is larger than %2 and was not read.").arg(what, sizeText(bound)));
     return true;
 }
@@ -338,10 +352,13 @@ void ConnectionManager::checkDeviceConnection()
     });
 }
 
-void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, const QString &root)
+void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, const QString &root, bool retry)
 {
     if (!mayStart())
         return;
+    // Asked for by the user: what the unit answers is told again, whatever was told before.
+    if (!retry)
+        m_toldTooLarge.remove(endpoint);
     const qint64 maxAnswer = endpoint == EpRunsList     ? kMaxRunsList
                              : endpoint == EpBikeConfig ? kMaxBikeDocument
                                                         : kMaxConfigDocument;
@@ -351,11 +368,15 @@ void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, con
     QNetworkReply *reply = sendGet(endpoint, path, kReadTimeout, Disposal::Abort, maxAnswer);
     connect(reply, &QNetworkReply::finished, this, [this, reply, endpoint, root, what]() {
         if (checkReplyStatus(reply)) {
+            m_toldTooLarge.remove(endpoint); // the answer has changed
             readAnswer(reply, endpoint, root);
             Q_EMIT responseRecived();
             return;
         }
-        refusedTooLarge(reply, what);
+        if (!reply->property(kTooLarge).isValid() && !reply->property(kSuperseded).toBool()
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            m_toldTooLarge.remove(endpoint); // another answer came in between
+        refusedTooLarge(reply, what, endpoint);
         if (!reply->property(kSuperseded).toBool())
             qWarning() << "Connection impossible";
         Q_EMIT responseRecived();
@@ -373,8 +394,17 @@ void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, cons
     }
     // A configuration is written back whole by "Apply settings": an answer that is not one (a
     // portal's page, a cut or garbled text) must not blank the fields that would be written.
-    if (error.error != QJsonParseError::NoError || !member.isObject()) {
-        qWarning() << "Unit configuration unreadable:" << error.errorString();
+    // An object that lacks a member the page shows and writes back would blank that member
+    // (the reader gives every missing one its empty default): it is no configuration either.
+    QStringList missing;
+    if (error.error == QJsonParseError::NoError && member.isObject())
+        missing = endpoint == EpDeviceConfig ? m_device->confData()->missingMembers(member.toObject())
+                                             : m_device->bikeRiderData()->missingMembers(member.toObject());
+    if (error.error != QJsonParseError::NoError || !member.isObject() || !missing.isEmpty()) {
+        if (missing.isEmpty())
+            qWarning() << "Unit configuration unreadable:" << error.errorString();
+        else
+            qWarning() << "Unit configuration unreadable: members missing:" << missing.join(QLatin1Char(','));
         inform(endpoint == EpBikeConfig
                    ? tr("The unit's answer could not be read as a bike configuration; the bike configuration shown was kept.")
                    : tr("The unit's answer could not be read as a configuration; the configuration shown was kept."));
@@ -392,6 +422,11 @@ void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, cons
 void ConnectionManager::reciveDeviceConfig()
 {
     readDocument(EpDeviceConfig, QStringLiteral("jsonConfig"), QStringLiteral("config"));
+}
+
+void ConnectionManager::retryDeviceConfig()
+{
+    readDocument(EpDeviceConfig, QStringLiteral("jsonConfig"), QStringLiteral("config"), true);
 }
 
 void ConnectionManager::reciveBikeRiderConfig()
@@ -824,6 +859,11 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
             return;
         }
         job->announced = length.isValid() ? length.toLongLong() : -1;
+        const bool chunked = reply->rawHeader(QByteArrayLiteral("Transfer-Encoding")).toLower().contains("chunked");
+        if (!job->listed && job->announced < 0 && !chunked) {
+            const QString name = job->name;
+            job->check.reset(new RunFileCheck(name.mid(name.lastIndexOf(QLatin1Char('.')))));
+        }
         job->file.reset(new QSaveFile(job->path));
         if (!job->file->open(QIODevice::WriteOnly)) {
             failDownload(reply, tr("The run %1 cannot be written to the download folder:\n%2")
@@ -842,6 +882,25 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
         return;
     }
     job->written += chunk.size();
+    if (job->check)
+        job->check->add(chunk);
+}
+
+QString ConnectionManager::cutReason(int verdict)
+{
+    switch (RunFileCheck::Verdict(verdict)) {
+    case RunFileCheck::Verdict::HeaderCut:
+        return tr("its header is cut short");
+    case RunFileCheck::Verdict::RecordsCut:
+        return tr("its records end before the end of the run");
+    case RunFileCheck::Verdict::NotesCut:
+        return tr("its notes are cut short");
+    case RunFileCheck::Verdict::PacketsCut:
+        return tr("its pressure and IMU packets are cut short");
+    case RunFileCheck::Verdict::Whole:
+        break;
+    }
+    return QString();
 }
 
 void ConnectionManager::onDownloadProgress(qint64 received, qint64 total)
@@ -895,6 +954,10 @@ void ConnectionManager::onDownloadFinished(QNetworkReply *reply)
         // against the size the unit listed: a shorter body is a run cut short.
         message = tr("The download of %1 ended before the whole run arrived (%2); nothing was written.")
                       .arg(job->name, progress);
+    } else if (message.isEmpty() && job->check && job->check->finish() != RunFileCheck::Verdict::Whole) {
+        // Nothing but the run itself can tell that the unit closed the connection early.
+        message = tr("The download of %1 ended before the whole run arrived (%2, %3); nothing was written.")
+                      .arg(job->name, progress, cutReason(int(job->check->finish())));
     } else if (message.isEmpty() && !job->file->commit()) {
         message = tr("The run %1 cannot be written to the download folder:\n%2")
                       .arg(job->name, job->file->errorString());

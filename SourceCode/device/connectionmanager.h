@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QObject>
@@ -99,6 +100,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     void checkDeviceConnection();
     void reciveDeviceConfig();
+    // The same read, sent again by itself while the unit is not connected: a refusal already
+    // told for the same answer is not told again.
+    void retryDeviceConfig();
     void reciveBikeRiderConfig();
     void reciveRunsList();
     void loadProfile(const QString &name);
@@ -171,8 +175,10 @@ private:
     // The time-out covers the whole request, from sending to the last byte; an answer longer
     // than `maxAnswer` is cut off as it arrives.
     void bound(QNetworkReply *reply, int timeoutMs, qint64 maxAnswer);
-    // Tells why an answer was refused for its size; false when it was not.
-    bool refusedTooLarge(QNetworkReply *reply, const QString &what);
+    // Tells why an answer was refused for its size; false when it was not. A document's
+    // refusal (endpoint given) is told once: again only when its answer changed in between
+    // or the user asked for it anew.
+    bool refusedTooLarge(QNetworkReply *reply, const QString &what, int endpoint = -1);
     void setConfigRead(bool read);
     void setBikeConfigRead(bool read);
     // GET with the usual handling: a failed status check logs "Connection impossible" and
@@ -180,7 +186,7 @@ private:
     void command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
                  std::function<void(QNetworkReply *)> onSuccess);
     bool failed(QNetworkReply *reply);
-    void readDocument(Endpoint endpoint, const QString &path, const QString &root);
+    void readDocument(Endpoint endpoint, const QString &path, const QString &root, bool retry = false);
     void readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root);
     void scan(Endpoint endpoint, const QString &pathAndQuery);
     // The guard of the unit's commands: false while busy or when the user answers No to
@@ -201,6 +207,8 @@ private:
     void onDownloadFinished(QNetworkReply *reply);
     void failDownload(QNetworkReply *reply, const QString &message);
     QString tooLongMessage(const DownloadJob &job) const;
+    // Why a run file that arrived without proof of its length is cut short (a check verdict).
+    static QString cutReason(int verdict);
     void onDownloadCanceled();
     void endDownloads();
 
@@ -228,4 +236,7 @@ private:
     bool m_configRead = false;
     bool m_bikeConfigRead = false;
     QPointer<QObject> m_messageWindow;
+    // Refusals for size already told, by document endpoint: the length the answer announced
+    // (-1 when it announced none).
+    QHash<int, qint64> m_toldTooLarge;
 };

@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace {
 using namespace ExportFields;
@@ -28,6 +30,10 @@ using C = RunController;
 constexpr int TimingRecordSize = 44;
 constexpr quint32 TimingTag = 0xFFFFFFFF;
 constexpr double MovingSpeedKmh = 6.0;
+constexpr int CustomerPacketBytes = 4 + 246; // head and body
+// Largest difference between the customer recording's start and the run's, in seconds, that
+// the alignment of the customer sensors takes.
+constexpr qint64 LargestCustomerShift = 99;
 
 enum class Layout { V2Float, V2Int, V3, Pro, Timing };
 
@@ -220,6 +226,48 @@ void writeUnitFile(RecordSink &out, ExportRun::RunFileState &state, const RunDat
     writeUnitRecords(out, state, data, layout, keep);
     writeTrailer(out, data, layout == Layout::V3 || layout == Layout::Pro);
 }
+// A customer run goes on behind its notes with the customer header as read and the packets
+// of its pressure sensors and external IMUs: those whose time falls in the range, in the order
+// of the file. A packet is placed on the run's time as the alignment of the customer sensors
+// places its sensor's samples (the sensor's first packet after the recording's start at the
+// start difference of the two clocks); a range from the run's start, or to its end, also keeps
+// the packets before, or after, it.
+void writeCustomerPart(RecordSink &out, const ExportRun::RunFileState &state, const RunData &data)
+{
+    const RunController &store = *data.controller();
+    if (store.customerHeader.isEmpty())
+        return;
+    out.append(store.customerHeader);
+    if (state.start >= state.end)
+        return;
+    const StoredSeries &time = store.channel(C::Time);
+    const int n = time.size();
+    const bool fromStart = state.start <= 0;
+    const bool toEnd = state.end >= n;
+    const double from = fromStart ? 0.0 : time.value(state.start, 0.0);
+    const double to = toEnd ? 0.0 : time.value(state.end, 0.0);
+    const double recordingStart = double(store.customStartMillis / 1000u);
+    const qint64 difference = qint64(store.customStartTime) - store.runStartTime;
+    const double shift = difference >= 1 && difference <= LargestCustomerShift ? double(difference) : 0.0;
+
+    const QByteArray &packets = store.customerPackets;
+    const auto *bytes = reinterpret_cast<const uchar *>(packets.constData());
+    const auto packetTime = [bytes](int at) { return qFromLittleEndian<qint32>(bytes + at + 4) / 1000.0; };
+    // A sensor is its packets' kind and id; its first packet after the recording's start.
+    std::map<std::pair<uchar, uchar>, double> firstTime;
+    for (int at = 0; at + CustomerPacketBytes <= packets.size(); at += CustomerPacketBytes) {
+        const double t = packetTime(at);
+        if (t > recordingStart)
+            firstTime.emplace(std::make_pair(bytes[at + 2], bytes[at + 3]), t);
+    }
+    for (int at = 0; at + CustomerPacketBytes <= packets.size(); at += CustomerPacketBytes) {
+        const auto first = firstTime.find(std::make_pair(bytes[at + 2], bytes[at + 3]));
+        const double zero = first != firstTime.end() ? first->second : recordingStart;
+        const double t = packetTime(at) - zero + shift;
+        if ((fromStart || t >= from) && (toEnd || t < to))
+            out.append(packets.mid(at, CustomerPacketBytes));
+    }
+}
 } // namespace
 
 bool ExportRun::startExport(RecordSink &out, QString *error) const
@@ -315,6 +363,7 @@ bool ExportRun::writeRunSelection(const QString &path, QString *error)
         writeRunBodyV2X(out, state);
         break;
     }
+    writeCustomerPart(out, state, *m_mainData);
     return out.commit(error);
 }
 
@@ -348,5 +397,6 @@ bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
                                      generation == RunInformations_NS::V2_0 ? v2Layout(true, routingOf(data))
                                                                             : Layout::V2Int,
                                      moving);
+    writeCustomerPart(out, state, data);
     return out.commit(error);
 }

@@ -73,8 +73,10 @@ void CustomRunMode_Calderun::decode()
     const HeaderValues &run = headerValues();
     c->runStartTime = localSeconds(run.gpsYear, run.gpsMonth, run.gpsDay, run.gpsHour, run.gpsMinute, run.gpsSecond);
 
-    if (headerComplete)
+    if (headerComplete) {
+        c->customerHeader = QByteArray(1, separator) + customerBytes;
         readPackets(customer);
+    }
 
     qDebug() << "Calderun data decoded";
     passNotes(notesRecord);
@@ -110,6 +112,8 @@ void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
         // entry has its full set of samples.
         if (!stream->read(reinterpret_cast<char *>(body), PacketBodySize))
             break;
+        c->customerPackets.append(reinterpret_cast<const char *>(head), 4);
+        c->customerPackets.append(reinterpret_cast<const char *>(body), PacketBodySize);
         const double time = number<qint32>(body, 0) / 1000.0;
         if (pressure) {
             c->setPresent(C::PresentPressure1 + sensor);

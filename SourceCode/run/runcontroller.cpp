@@ -102,6 +102,8 @@ void RunController::clearChannels()
     m_runData->clearOptionalSensors();
     for (StoredSeries &series : m_channels)
         series.clear();
+    customerHeader.clear();
+    customerPackets.clear();
     releaseDecoded();
     m_reading->dropDecoded();
 }

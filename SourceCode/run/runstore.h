@@ -3,6 +3,7 @@
 #include "core/seriesvector.h"
 #include "core/storedseries.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -74,6 +75,11 @@ public:
     int runStartTime = 0;
     int customStartTime = 0;
     quint32 customStartMillis = 0;
+    // Customer runs, as the file holds them, for a selection written back: the separator byte
+    // and customer header behind the notes, and every packet the decoder took (head and body,
+    // 250 bytes each), in file order. Empty for every other run.
+    QByteArray customerHeader;
+    QByteArray customerPackets;
 
 protected:
     // The decoded channels become the store: the time rebased to zero, channels with the

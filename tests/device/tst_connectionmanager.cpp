@@ -26,8 +26,11 @@ private Q_SLOTS:
     void spoiledBodies();
     void applyOfferedOnlyAfterAWholeRead_data();
     void applyOfferedOnlyAfterAWholeRead();
+    void answersLackingMembersKeepTheFields_data();
+    void answersLackingMembersKeepTheFields();
     void unitDocumentsAreBounded_data();
     void unitDocumentsAreBounded();
+    void oversizedConfigurationToldOnce();
     void silentUnitTimesOut();
     void stoppedUnitDisconnects();
     void busyGuardRefusesEveryGuardedCommand();
@@ -240,6 +243,82 @@ void TestConnectionManager::applyOfferedOnlyAfterAWholeRead()
     QVERIFY(offered());
 }
 
+void TestConnectionManager::answersLackingMembersKeepTheFields_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("bike");
+    QTest::addColumn<int>("body");
+    const int empty = int(Fault::Body::EmptyRoot);
+    const int half = int(Fault::Body::HalfRoot);
+    QTest::newRow("{\"config\":{}}") << "pro5" << false << empty;
+    QTest::newRow("{\"bikeConfig\":{}}") << "pro5" << true << empty;
+    QTest::newRow("half a PRO configuration") << "pro5" << false << half;
+    QTest::newRow("half a two-connector configuration") << "2conn" << false << half;
+    QTest::newRow("half a V2 configuration") << "v2" << false << half;
+    QTest::newRow("half a V3 bike configuration") << "v3" << true << half;
+    QTest::newRow("half a V2 bike configuration") << "v2" << true << half;
+}
+
+// An object without the members the page shows and "Apply settings" writes back is not a
+// configuration: read, it would blank every field and offer to write the blanks to the unit.
+// It is refused as a garbled answer is: the fields stay, the user is told, and nothing is
+// offered for writing back until a whole configuration has been read.
+void TestConnectionManager::answersLackingMembersKeepTheFields()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, bike);
+    QFETCH(int, body);
+    UnitKind unitKind;
+    QVERIFY(kindFromName(kind, &unitKind));
+    ConnFixture f(simOptions(unitKind));
+    const QString route = bike ? QStringLiteral("jsonBikeConfig") : QStringLiteral("jsonConfig");
+    auto read = [&] { bike ? f.mgr->reciveBikeRiderConfig() : f.mgr->reciveDeviceConfig(); };
+    auto offered = [&] { return bike ? f.mgr->bikeConfigRead() : f.mgr->configRead(); };
+    auto shown = [&] {
+        return bike ? f.device->bikeRiderData()->toBikeQuery() : QString::fromUtf8(f.device->confData()->toConfigForm())
+                                                                     + f.device->confData()->toConfigQueryOld();
+    };
+    const QString message = bike ? QStringLiteral("The unit's answer could not be read as a bike configuration; the "
+                                                  "bike configuration shown was kept.")
+                                 : QStringLiteral("The unit's answer could not be read as a configuration; the "
+                                                  "configuration shown was kept.");
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    if (bike) { // the bike keys follow the generation the configuration tells
+        f.mgr->reciveDeviceConfig();
+        QTRY_COMPARE(received.count(), 1);
+        received.clear();
+    }
+    Fault fault;
+    fault.body = Fault::Body(body);
+    f.sim().setFault(route, fault);
+    const QString before = shown();
+    read();
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(f.device->connected());
+    QCOMPARE(shown(), before);
+    QVERIFY(!offered());
+    QCOMPARE(f.messages(), QStringList{message});
+
+    // Once a whole one has been read, an incomplete answer blanks nothing either.
+    f.sim().clearFaults();
+    read();
+    QTRY_COMPARE(received.count(), 2);
+    QVERIFY(offered());
+    const QString whole = shown();
+    QVERIFY(whole != before);
+    QVERIFY(bike ? f.device->bikeRiderData()->riderName() == QLatin1String("Rider")
+                 : f.device->confData()->deviceName() == QLatin1String("SIM"));
+    f.sim().setFault(route, fault);
+    read();
+    QTRY_COMPARE(received.count(), 3);
+    QCOMPARE(shown(), whole);
+    QCOMPARE(f.messages(), (QStringList{message, message}));
+    // Nothing but the reads reached the unit.
+    for (const RecordedRequest &r : f.sim().requests())
+        QVERIFY2(r.path == QLatin1String("/jsonConfig") || r.path == QLatin1String("/jsonBikeConfig"),
+                 qPrintable(r.logLine()));
+}
+
 // Each unit document is read up to a size fitting its kind; a longer one is cut off as it
 // arrives and refused with the reason. A time-out covers the whole request: a unit that drips
 // its answer a byte at a time is as lost as a silent one.
@@ -295,6 +374,50 @@ void TestConnectionManager::unitDocumentsAreBounded()
         QVERIFY(f.device->connected());
         QCOMPARE(f.messages(), QStringList{message});
     }
+}
+
+// The window retries an unconnected unit every few seconds: an oversized configuration is told
+// once, not at every retry; again when the user asks for it, or when the unit's answer changed.
+void TestConnectionManager::oversizedConfigurationToldOnce()
+{
+    ConnFixture f;
+    const QString told = QStringLiteral("The unit's configuration is larger than 64.00 KB and was not read.");
+    Fault fault;
+    fault.padTo = 100 * 1024;
+    f.sim().setFault(QStringLiteral("jsonConfig"), fault);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    int answers = 0;
+    auto retry = [&](bool user) {
+        user ? f.mgr->reciveDeviceConfig() : f.mgr->retryDeviceConfig();
+        ++answers;
+        QTRY_COMPARE(received.count(), answers);
+    };
+    // The window opens on it, then retries five times.
+    retry(true);
+    for (int n = 0; n < 5; ++n)
+        retry(false);
+    QCOMPARE(f.requestsTo(QStringLiteral("/jsonConfig")).size(), 6);
+    QVERIFY(!f.device->connected());
+    QCOMPARE(f.messages(), QStringList{told});
+
+    // The user asks again ("Reconnect"): told again, once.
+    retry(true);
+    retry(false);
+    QCOMPARE(f.messages(), (QStringList{told, told}));
+
+    // The unit's answer changes size; then a readable answer, then the oversized one again.
+    fault.padTo = 200 * 1024;
+    f.sim().setFault(QStringLiteral("jsonConfig"), fault);
+    retry(false);
+    retry(false);
+    QCOMPARE(f.messages().size(), 3);
+    f.sim().clearFaults();
+    retry(false);
+    QVERIFY(f.device->connected());
+    f.sim().setFault(QStringLiteral("jsonConfig"), fault);
+    retry(false);
+    retry(false);
+    QCOMPARE(f.messages(), (QStringList{told, told, told, told}));
 }
 
 void TestConnectionManager::silentUnitTimesOut()

@@ -1,5 +1,6 @@
 #include "device/connfixture.h"
 #include "device/runslistdata.h"
+#include "jolgen/jolgen.h"
 
 #include "app/dialogprompts.h"
 #include "support/boxreader.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void runLongerThanListedIsRefused();
     void runShorterThanListedIsRefused_data();
     void runShorterThanListedIsRefused();
+    void unprovenRunIsCheckedAsARunFile_data();
+    void unprovenRunIsCheckedAsARunFile();
     void messagesShowAboveTheDeviceWindow_data();
     void messagesShowAboveTheDeviceWindow();
     void missingFolderSendsNothing();
@@ -497,6 +500,63 @@ void TestRunDownloads::runShorterThanListedIsRefused()
     }
     QCOMPARE(f.messages(), QStringList{QStringLiteral("The download of a.jol ended before the whole run arrived "
                                                       "(97.66 KB of 195.31 KB received); nothing was written.")});
+}
+
+void TestRunDownloads::unprovenRunIsCheckedAsARunFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cutAt"); // the unit closes after this many bytes; 0: it sends the whole run
+    QTest::addColumn<QString>("reason");
+    const QString records = QStringLiteral("its records end before the end of the run");
+    QTest::newRow("V3 run, closed early") << "v3-mtb" << 8192 << records;
+    QTest::newRow("V3 run, whole") << "v3-mtb" << 0 << QString();
+    QTest::newRow("V3 run, cut in its notes") << "v3-mtb" << -100 << QStringLiteral("its notes are cut short");
+    QTest::newRow("V2 run, closed early") << "v2-mtb" << 8192 << records;
+    QTest::newRow("Z3 ADO run, closed early") << "pro8" << 8192 << records;
+    QTest::newRow("timing device, closed early") << "chr-v11" << 8192 << records;
+    QTest::newRow("timing device, whole") << "chr-v11" << 0 << QString();
+    QTest::newRow("customer run, cut in its packets")
+        << "calderun" << -1001 << QStringLiteral("its pressure and IMU packets are cut short");
+    QTest::newRow("customer run, whole") << "calderun" << 0 << QString();
+    QTest::newRow("header only") << "v3-mtb" << 100 << QStringLiteral("its header is cut short");
+}
+
+// A run listed without a size and sent without a length or a chunked end has nothing but its own
+// bytes to prove it whole: it is kept only when its records run whole to the end, and a run the
+// unit cut short by closing early is refused like a short download, with the reason.
+void TestRunDownloads::unprovenRunIsCheckedAsARunFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, cutAt);
+    QFETCH(QString, reason);
+    jolgen::RunSpec spec = jolgen::preset(kind);
+    spec.samples = 3000;
+    const QByteArray content = jolgen::generate(spec);
+    QVERIFY(content.size() > 20000);
+    // A negative cut counts from the end.
+    const int sent = cutAt > 0 ? cutAt : cutAt < 0 ? content.size() + cutAt : content.size();
+    const QString name = QStringLiteral("h_nosize") + jolgen::suffixFor(spec);
+    ConnFixture f;
+    f.sim().addRun(name, content, Simulator::NotListed);
+    setUp(f, {});
+    QCOMPARE(f.device->runsListData()->listedSize(name), qint64(-1));
+    Fault fault;
+    fault.closeDelimited = true;
+    fault.chunkBytes = sent;
+    fault.dropMidBody = cutAt != 0;
+    f.sim().setFault(QStringLiteral("download"), fault);
+    f.mgr->downloadRun(name);
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
+    const QString path = QDir(m_dir->path()).filePath(name);
+    if (reason.isEmpty()) {
+        QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(fileContent(path), content);
+        return;
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The download of %1 ended before the whole run arrived (%2 "
+                                                      "received, %3); nothing was written.")
+                                           .arg(name, RunsListData::formatSize(sent), reason)});
 }
 
 void TestRunDownloads::messagesShowAboveTheDeviceWindow_data()

@@ -190,9 +190,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("firstTime");
-        for (const char *kind : {"v2-mtb", "v2-mtb-fw20", "v3-mtb", "pro8", "v2-car", "v2-quad"})
-            QTest::newRow(kind) << QString::fromLatin1(kind) << 2;
-        QTest::newRow("chr-v11") << QStringLiteral("chr-v11") << 0;
+        // Every kind the generator makes that opens as a run (an open-mode file is converted).
+        for (const jolgen::KindInfo &kind : jolgen::kinds()) {
+            if (kind.hostile || kind.name.startsWith(QLatin1String("open-")))
+                continue;
+            const bool timing = jolgen::preset(kind.name).generation == jolgen::Generation::Timing;
+            QTest::newRow(qPrintable(kind.name)) << kind.name << (timing ? 0 : 2);
+        }
+        QTest::newRow("v2-mtb-fw20") << QStringLiteral("v2-mtb-fw20") << 2;
         // The car reader takes V2 coordinates as integers whatever the firmware.
         QTest::newRow("v2-car firmware 2.0") << QStringLiteral("v2-car-fw20") << 2;
     }
@@ -205,11 +210,20 @@ private Q_SLOTS:
             spec.firmwareText = QStringLiteral("2.0");
         spec.samples = 2000;
         spec.signal = jolgen::Signal::Ride;
-        QVERIFY(TestRun::openMain(write(spec)));
+        const QString source = write(spec);
+        QVERIFY(TestRun::openMain(source));
         const auto before = channels();
         const QString path = exportPath(spec);
         QVERIFY(exporter()->writeRunSelection(path));
         QCOMPARE(int32At(readAll(path), sizesOf(spec).header + 4), firstTime);
+        if (spec.container == jolgen::Container::Customer) {
+            // Behind the records: the notes, then the customer header and every packet as the
+            // unit wrote them.
+            const QByteArray original = readAll(source);
+            const QByteArray exported = readAll(path);
+            const int records = sizesOf(spec).header + int(spec.samples) * (4 + sizesOf(spec).record);
+            QCOMPARE(exported.mid(records).toHex(), original.mid(records).toHex());
+        }
 
         QVERIFY(TestRun::openMain(path));
         const auto after = channels();
@@ -233,6 +247,79 @@ private Q_SLOTS:
             QVERIFY(!after[7].isEmpty());
             QVERIFY(!after[8].isEmpty());
         }
+    }
+
+    // A customer run's selection keeps, behind its notes, the customer header and the packets of
+    // every sensor that lie in the selection, as the file holds them and in its order.
+    void customerPacketsInTheSelection_data()
+    {
+        QTest::addColumn<int>("packetKind");
+        QTest::addColumn<int>("sensor"); // 0 or 1
+        QTest::addColumn<int>("timeChannel");
+        QTest::newRow("pressure sensor 1") << 1 << 0 << int(RunController::Pressure1Time);
+        QTest::newRow("pressure sensor 2") << 1 << 1 << int(RunController::Pressure1Time + 1);
+        QTest::newRow("external IMU 1") << 0 << 0 << int(RunController::ExtImu1Time);
+        QTest::newRow("external IMU 2") << 0 << 1 << int(RunController::ExtImu1Time + 1);
+    }
+    void customerPacketsInTheSelection()
+    {
+        QFETCH(int, packetKind);
+        QFETCH(int, sensor);
+        QFETCH(int, timeChannel);
+        RunSpec spec = jolgen::preset(QStringLiteral("calderun"));
+        spec.samples = 3000;
+        spec.signal = jolgen::Signal::Ride;
+        spec.pressurePacketMs = 300;
+        jolgen::WriteResult written;
+        const QString source = jolgen::writeFixture(m_dir.path(), QStringLiteral("customer%1").arg(++m_index), spec,
+                                                    &written);
+        QVERIFY(!source.isEmpty());
+        QVERIFY(written.pressurePackets > 10 && written.imuPackets > 50);
+        QVERIFY(TestRun::openMain(source));
+        select(0.25, 0.75);
+        const int from = exporter()->selectionStartIndex();
+        const int to = exporter()->selectionEndIndex();
+        QCOMPARE(from, 750);
+        QCOMPARE(to, 2250);
+
+        // The sensor's packets of the source whose first sample lies in the selection (at
+        // 1000 Hz, sample i is i ms after the first record).
+        const QByteArray original = readAll(source);
+        const uchar id = spec.customerIds[size_t((packetKind == 1 ? 0 : 2) + sensor)];
+        const int startingMillis = spec.start.time().msec();
+        QList<QByteArray> expected;
+        int all = 0;
+        for (int at = int(written.customerHeaderOffset) + 128; at + 250 <= original.size(); at += 250) {
+            const QByteArray packet = original.mid(at, 250);
+            QCOMPARE(uchar(packet.at(0)), uchar(0xFD));
+            if (packet.at(2) != char(packetKind) || uchar(packet.at(3)) != id)
+                continue;
+            ++all;
+            const int since = int32At(packet, 4) - startingMillis;
+            if (since >= from && since < to)
+                expected << packet;
+        }
+        QVERIFY(expected.size() >= 3 && expected.size() < all);
+
+        const QString path = exportPath(spec);
+        QVERIFY(exporter()->writeRunSelection(path));
+        const QByteArray file = readAll(path);
+        const int notesEnd = 68 + (to - from) * 48 + 2 + 2010;
+        QCOMPARE(file.mid(notesEnd, 129).toHex(), original.mid(int(written.customerHeaderOffset) - 1, 129).toHex());
+        QList<QByteArray> kept;
+        for (int at = notesEnd + 129; at + 250 <= file.size(); at += 250) {
+            const QByteArray packet = file.mid(at, 250);
+            if (packet.at(2) == char(packetKind) && uchar(packet.at(3)) == id)
+                kept << packet;
+        }
+        QCOMPARE((file.size() - notesEnd - 129) % 250, 0);
+        QCOMPARE(kept.size(), expected.size());
+        for (int k = 0; k < kept.size(); ++k)
+            QCOMPARE(kept.at(k).toHex(), expected.at(k).toHex());
+
+        // Reopened, the sensor has a time entry per packet kept.
+        QVERIFY(TestRun::openMain(path));
+        QCOMPARE(main()->controller()->channel(timeChannel).size(), expected.size());
     }
 
     // The same through the inspection program: --export writes the file, and the documents of

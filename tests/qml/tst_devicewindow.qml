@@ -87,6 +87,7 @@ TestCase {
                 && w.indexOf("Connection impossible") < 0
                 && w.indexOf("Status code :") < 0
                 && w.indexOf("Unit configuration unreadable:") !== 0
+                && w.indexOf("Unit answer larger than") !== 0
         }), [])
         window.destroy()
     }
@@ -472,13 +473,22 @@ TestCase {
 
     // An answer that is not a configuration leaves the fields as they were, says so, and keeps
     // "Apply settings" disabled until a configuration has been read whole.
-    function test_unreadableConfigurationKeepsApplyDisabled() {
+    function test_unreadableConfigurationKeepsApplyDisabled_data() {
+        return [
+            { tag: "garbled", body: "malformed" },
+            { tag: "{\"config\":{}}", body: "emptyroot" },
+            { tag: "half a configuration", body: "halfroot" },
+        ]
+    }
+    function test_unreadableConfigurationKeepsApplyDisabled(data) {
         // The link to the unit of the tests before is lost first.
         TestSupport.stopUnit()
         readConfig()
         verify(!jolDevice.connected)
+        var nameBefore = jolDevice.confData.deviceName
+        var modeBefore = jolDevice.confData.jolMode
         startUnit("pro5")
-        TestSupport.setUnitFault("jsonConfig", { body: "malformed" })
+        TestSupport.setUnitFault("jsonConfig", { body: data.body })
         openWindow()
         tryVerify(function () { return jolDevice.connected })
         deviceWindow.tabBar.currentIndex = 2
@@ -492,10 +502,35 @@ TestCase {
         compare(TestSupport.messages(),
                 ["The unit's answer could not be read as a configuration; the configuration shown was kept."])
         compare(TestSupport.lastMessageWindow(), deviceWindow)
+        compare(jolDevice.confData.deviceName, nameBefore)
+        compare(jolDevice.confData.jolMode, modeBefore)
+        // Nothing was written to the unit.
+        compare(TestSupport.unitRequests().filter(function (r) { return r.indexOf("/config") >= 0 }), [])
         TestSupport.clearUnitFaults()
         connMgr.reciveDeviceConfig()
         tryVerify(function () { return apply.enabled })
         compare(jolDevice.confData.deviceName, "SIM")
+    }
+
+    // A unit whose answers are too large for the window is retried every few seconds; each
+    // refusal is told once, not at every retry.
+    function test_oversizedAnswersToldOnceAcrossRetries() {
+        TestSupport.stopUnit()
+        readConfig()
+        verify(!jolDevice.connected)
+        startUnit("pro5")
+        TestSupport.setUnitFault("*", { padTo: 5 * 1024 * 1024 })
+        openWindow()
+        verify(deviceWindow.retryTimer.running)
+        tryVerify(function () {
+            return TestSupport.unitRequests().filter(function (r) { return r === "GET /jsonConfig" }).length >= 5
+        }, 20000)
+        tryVerify(function () { return !deviceWindow.busy })
+        verify(!jolDevice.connected)
+        compare(TestSupport.messages(), ["The unit's run list is larger than 4.00 MB and was not read.",
+                                         "The unit's configuration is larger than 64.00 KB and was not read."])
+        TestSupport.clearUnitFaults()
+        tryVerify(function () { return jolDevice.connected })
     }
 
     // The bike page is read again whenever the unit is connected again: what a previous

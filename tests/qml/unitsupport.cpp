@@ -26,6 +26,10 @@ UnitSim::Fault::Body bodyFault(const QString &name)
         return UnitSim::Fault::Body::Empty;
     if (name == QLatin1String("array"))
         return UnitSim::Fault::Body::Array;
+    if (name == QLatin1String("emptyroot"))
+        return UnitSim::Fault::Body::EmptyRoot;
+    if (name == QLatin1String("halfroot"))
+        return UnitSim::Fault::Body::HalfRoot;
     return UnitSim::Fault::Body::Normal;
 }
 } // namespace
@@ -150,6 +154,7 @@ void TestSupport::setUnitFault(const QString &route, const QVariantMap &fault)
     f.chunkBytes = fault.value(QStringLiteral("chunkBytes")).toInt();
     f.chunkDelayMs = fault.value(QStringLiteral("chunkDelayMs")).toInt();
     f.body = bodyFault(fault.value(QStringLiteral("body")).toString());
+    f.padTo = fault.value(QStringLiteral("padTo")).toLongLong();
     m_unit->setFault(route, f);
 }
 

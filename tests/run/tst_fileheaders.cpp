@@ -1,6 +1,9 @@
 #include "run/fileheaders.h"
 #include "run/notesrecords.h"
 #include "run/recordtext.h"
+#include "run/runfilecheck.h"
+
+#include "jolgen/jolgen.h"
 
 #include <QBuffer>
 #include <QMetaEnum>
@@ -378,6 +381,59 @@ private Q_SLOTS:
         // Reading never runs into the next field.
         QCOMPARE(RecordText::read(notes.riderName), readBack);
         QCOMPARE(RecordText::read(notes.riderWeight), QStringLiteral("75"));
+    }
+
+    // A run file given in pieces as a download brings it: whole as the generator writes every
+    // kind (foreign words between records included), cut where the file ends early.
+    void runFileCheck_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("verdict");
+        using V = RunFileCheck::Verdict;
+        for (const jolgen::KindInfo &kind : jolgen::kinds()) {
+            if (!kind.hostile)
+                QTest::newRow(qPrintable(kind.name)) << kind.name << int(V::Whole);
+        }
+        QTest::newRow("bad-stray-words") << "bad-stray-words" << int(V::Whole);
+        QTest::newRow("bad-chr-stray-words") << "bad-chr-stray-words" << int(V::Whole);
+        QTest::newRow("bad-calderun-stray-words") << "bad-calderun-stray-words" << int(V::Whole);
+        QTest::newRow("bad-calderun-ids") << "bad-calderun-ids" << int(V::Whole);
+        QTest::newRow("bad-truncated-header") << "bad-truncated-header" << int(V::HeaderCut);
+        QTest::newRow("bad-truncated-record") << "bad-truncated-record" << int(V::RecordsCut);
+        QTest::newRow("bad-no-end-marker") << "bad-no-end-marker" << int(V::RecordsCut);
+        QTest::newRow("bad-chr-truncated-record") << "bad-chr-truncated-record" << int(V::RecordsCut);
+    }
+    void runFileCheck()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, verdict);
+        jolgen::RunSpec spec = jolgen::preset(kind);
+        spec.samples = 400;
+        spec.pressurePacketMs = 100;
+        spec.imuPacketMs = 50;
+        const QByteArray file = jolgen::generate(spec);
+        QVERIFY(!file.isEmpty());
+        const QString suffix = jolgen::suffixFor(spec);
+        for (int piece : {1, 7, 4096, int(file.size())}) {
+            RunFileCheck check(suffix);
+            for (int at = 0; at < file.size(); at += piece)
+                check.add(file.mid(at, piece));
+            QCOMPARE(int(check.finish()), verdict);
+        }
+        // Every shorter unit file ends before its notes do; a timing device's, a customer's or an
+        // open-mode file (whose notes no decoder reads) may end where a whole one could.
+        if (verdict != int(RunFileCheck::Verdict::Whole) || kind.startsWith(QLatin1String("bad-")))
+            return;
+        int whole = 0;
+        for (int size = 0; size < file.size(); size += 13) {
+            RunFileCheck check(suffix);
+            check.add(file.left(size));
+            whole += check.finish() == RunFileCheck::Verdict::Whole ? 1 : 0;
+        }
+        if (suffix == QLatin1String(".jol"))
+            QCOMPARE(whole, 0);
+        else
+            QVERIFY2(whole * 20 < file.size() / 13, qPrintable(QString::number(whole)));
     }
 
     void invalidUtf8IsReplaced()

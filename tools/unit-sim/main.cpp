@@ -53,10 +53,15 @@ int main(int argc, char *argv[])
                                       QStringLiteral("Answer a route with a status and a text body, e.g. jsonConfig=404 (repeatable)."),
                                       QStringLiteral("route=status"));
     const QCommandLineOption bodyOpt(QStringLiteral("body"),
-                                     QStringLiteral("Spoil a route's JSON: route=malformed, route=noroot, route=empty or route=array (repeatable)."),
+                                     QStringLiteral("Spoil a route's JSON: route=malformed, route=noroot, route=empty, route=array, "
+                                                    "route=emptyroot or route=halfroot (repeatable)."),
                                      QStringLiteral("route=kind"));
+    const QCommandLineOption unlistedOpt(QStringLiteral("no-sizes"), QStringLiteral("List the runs without their sizes."));
+    const QCommandLineOption cutOpt(QStringLiteral("download-cut"),
+                                    QStringLiteral("Send downloads without a length and close after this many bytes."),
+                                    QStringLiteral("bytes"));
     parser.addOptions({kindOpt, portOpt, runsOpt, fwOpt, modeOpt, batteryOpt, delayOpt, chunkOpt, scanOpt,
-                       oddOpt, faultOpt, bodyOpt});
+                       oddOpt, faultOpt, bodyOpt, unlistedOpt, cutOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -70,6 +75,7 @@ int main(int argc, char *argv[])
     options.runMode = parser.value(modeOpt);
     options.battery = parser.value(batteryOpt).toInt();
     options.scanDelayMs = parser.value(scanOpt).toInt();
+    options.listSizes = !parser.isSet(unlistedOpt);
 
     UnitSim::Simulator sim(options);
     UnitSim::Fault fault;
@@ -83,6 +89,13 @@ int main(int argc, char *argv[])
     }
     if (fault.delayMs > 0)
         sim.setFault(QStringLiteral("*"), fault);
+    if (parser.isSet(cutOpt)) {
+        UnitSim::Fault cut = fault;
+        cut.closeDelimited = true;
+        cut.dropMidBody = true;
+        cut.chunkBytes = parser.value(cutOpt).toInt();
+        sim.setFault(QStringLiteral("download"), cut);
+    }
     if (parser.isSet(oddOpt))
         sim.addOddRuns();
     for (const QString &spec : parser.values(faultOpt)) {
@@ -111,6 +124,10 @@ int main(int argc, char *argv[])
             f.body = UnitSim::Fault::Body::Empty;
         else if (kind == QLatin1String("array"))
             f.body = UnitSim::Fault::Body::Array;
+        else if (kind == QLatin1String("emptyroot"))
+            f.body = UnitSim::Fault::Body::EmptyRoot;
+        else if (kind == QLatin1String("halfroot"))
+            f.body = UnitSim::Fault::Body::HalfRoot;
         if (f.body == UnitSim::Fault::Body::Normal) {
             err << "unit-sim: bad --body " << spec << '\n';
             return 2;

@@ -531,6 +531,22 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
     case Fault::Body::Array:
         res.set_content("[1,2,3]", "application/json");
         return;
+    case Fault::Body::EmptyRoot:
+    case Fault::Body::HalfRoot: {
+        QJsonObject member;
+        if (fault.body == Fault::Body::HalfRoot) {
+            const QJsonObject whole = value.toObject();
+            int n = 0;
+            for (auto it = whole.begin(); it != whole.end(); ++it) {
+                if (n++ % 2 == 0)
+                    member.insert(it.key(), it.value());
+            }
+        }
+        QJsonObject doc;
+        doc.insert(root, member);
+        res.set_content(toStd(QJsonDocument(doc).toJson(QJsonDocument::Compact)), "application/json");
+        return;
+    }
     case Fault::Body::Normal:
         break;
     }
@@ -557,12 +573,53 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
     sendBody(res, json, "application/json", fault);
 }
 
+// Every member a unit of the kind puts into its bike document, whatever the profile holds.
+static QStringList bikeKeys(UnitKind kind)
+{
+    QStringList keys {"riderName", "riderWeight", "location", "trailName", "terrainType", "weather", "runScore",
+                      "stemLength", "stemSpacers", "handlebarLength", "handlebarRise", "brakesModel", "brakesPads",
+                      "notes"};
+    const QStringList damper {"Model", "TuningVersion", "AirPressurePositive", "AirPressureNegative",
+                              "AirPressureRampUp", "Spring", "Preload", "Token", "SAG", "HSC", "LSC", "HSR", "LSR",
+                              "CompressionHSLSthreshold", "ReboundHSLSthreshold"};
+    const QStringList tyre {"Tyre", "TyrePressure", "TyreInsert", "SpokesTension"};
+    if (isV2(kind)) {
+        keys << "bikeModel" << "bikeSize" << "forkTravel" << "wheelSize" << "shockTravel" << "bikeRearTravel";
+        for (const char *damperName : {"fork", "shock"}) {
+            for (const QString &f : damper)
+                keys << QLatin1String(damperName) + f;
+        }
+        for (const char *wheel : {"front", "rear"}) {
+            for (const QString &f : tyre)
+                keys << QLatin1String(wheel) + f;
+        }
+        return keys;
+    }
+    keys << "model" << "size" << "wheelMagnets";
+    for (int s = 1; s <= 4; ++s) {
+        QStringList fields {"suspTravel", "wheelTravel", "suspSensorLength"};
+        for (const QString &f : damper)
+            fields << QStringLiteral("susp") + f;
+        for (const QString &f : tyre)
+            fields << QStringLiteral("wheel") + f;
+        fields << "wheelSize";
+        for (const QString &f : fields)
+            keys << f + QString::number(s);
+    }
+    return keys;
+}
+
 QJsonObject Simulator::Private::bikeDocument() const
 {
     QJsonObject doc;
     for (const auto &p : profiles) {
         if (p.first == currentProfile)
             doc = p.second;
+    }
+    // A field the profile never set is sent empty, as the unit sends it.
+    for (const QString &key : bikeKeys(options.kind)) {
+        if (!doc.contains(key))
+            doc.insert(key, QString());
     }
     doc.insert(QStringLiteral("currentRiderProfile"), currentProfile);
     QJsonArray names;
@@ -581,11 +638,18 @@ QJsonArray Simulator::Private::fileList() const
         for (const QFileInfo &fi : files) {
             if (hiddenFiles.contains(fi.fileName()))
                 continue;
-            list.append(QJsonObject {{QStringLiteral("name"), fi.fileName()},
-                                     {QStringLiteral("size"), double(fi.size())}});
+            if (options.listSizes)
+                list.append(QJsonObject {{QStringLiteral("name"), fi.fileName()},
+                                         {QStringLiteral("size"), double(fi.size())}});
+            else
+                list.append(QJsonObject {{QStringLiteral("name"), fi.fileName()}});
         }
     }
     for (const AddedRun &r : addedRuns) {
+        if (r.listedSize == Simulator::NotListed || !options.listSizes) {
+            list.append(QJsonObject {{QStringLiteral("name"), r.name}});
+            continue;
+        }
         const qint64 size = r.listedSize >= 0 ? r.listedSize : r.content.size();
         list.append(QJsonObject {{QStringLiteral("name"), r.name},
                                  {QStringLiteral("size"), double(size)}});
@@ -800,8 +864,10 @@ void Simulator::Private::handleDownload(const QString &name, const Fault &fault,
         // (one request per connection here) ends the body.
         auto shared = std::make_shared<QByteArray>(content);
         const size_t chunk = size_t(fault.chunkBytes > 0 ? fault.chunkBytes : 16 * 1024);
-        res.set_content_provider("application/octet-stream", [shared, chunk](size_t offset, httplib::DataSink &sink) {
-            if (offset >= size_t(shared->size())) {
+        const bool drop = fault.dropMidBody;
+        res.set_content_provider("application/octet-stream", [shared, chunk, drop](size_t offset, httplib::DataSink &sink) {
+            // Closed early, the run ends as if it were whole: nothing tells the client otherwise.
+            if (offset >= size_t(shared->size()) || (drop && offset > 0)) {
                 sink.done();
                 return true;
             }

@@ -46,6 +46,7 @@ struct Options {
     QString runsDir;        // folder whose regular files are the runs on the memory card
     QString deviceName = QStringLiteral("SIM");
     int scanDelayMs = 0;    // how long a sensor scan takes before answering
+    bool listSizes = true;  // false: the run list gives no sizes
 };
 
 // One request as it reached the unit.
@@ -78,6 +79,8 @@ struct Fault {
         MissingRoot,   // a JSON object without the document's root member
         Empty,         // status 200, no body
         Array,         // a JSON array where the document is an object
+        EmptyRoot,     // the document's root member as an empty object: {"config":{}}
+        HalfRoot,      // the document's root member with every other member left out
     };
     int status = 0;        // not 0: answer this status with `text` as a text/plain body
     QByteArray text;
@@ -85,7 +88,8 @@ struct Fault {
     Body body = Body::Normal;
     int chunkBytes = 0;    // downloads and documents: send the body in chunks of this size...
     int chunkDelayMs = 0;  // ...with this pause between them
-    bool dropMidBody = false; // downloads and documents: close the connection after the first chunk
+    bool dropMidBody = false; // downloads and documents: close the connection after the first chunk (with
+                              // closeDelimited, a body that looks whole)
     bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
     bool closeDelimited = false; // downloads: no Content-Length, no chunks: the body ends as the connection closes
     qint64 padTo = 0;         // documents: padded with spaces to this many bytes (a valid, oversized JSON text)
@@ -130,8 +134,10 @@ public:
     void setLiveValue(const QString &key, const QJsonValue &value);
 
     // Runs: the files of the runs folder, less those deleted through the unit, plus runs
-    // added here (held in memory; `listedSize` < 0 lists the content's own size). Names are
-    // served as given, so a test may list odd or hostile names.
+    // added here (held in memory; `listedSize` < 0 lists the content's own size, NotListed
+    // lists the run without a size). Names are served as given, so a test may list odd or
+    // hostile names.
+    static constexpr qint64 NotListed = -2;
     QStringList runNames() const;
     void addRun(const QString &name, const QByteArray &content, qint64 listedSize = -1);
     // Lists the runs of oddRunNames(), each with a small content, the last one as 3 GiB.

@@ -135,7 +135,8 @@ Window {
         interval: deviceWindow.retryInterval
         repeat: true
         running: !deviceWindow.jolDevice.connected && deviceWindow.visible
-        onTriggered: deviceWindow.connMgr.reciveDeviceConfig()
+        // A retry of its own: what the unit answered before is not told again at every tick.
+        onTriggered: deviceWindow.connMgr.retryDeviceConfig()
     }
 
     // Connected page.
