@@ -51,8 +51,8 @@ TestCase {
         property bool isOpenLap: false
         property var lapsModel: []
         property var splitsModel: []
-        // Times of the split crossings; none without split lines.
-        property var splitsAccumulated: []
+        // Times of the split crossings (none without split lines): one, unless a test says.
+        property var splitsAccumulated: [30]
         property int lapCalculations: 0
         property int splitCalculations: 0
         // The window the last build of the blocks read.
@@ -818,7 +818,7 @@ TestCase {
         }
         jolLapFinder.active = false
         jolLapFinder.isOpenLap = false
-        jolLapFinder.splitsAccumulated = []
+        jolLapFinder.splitsAccumulated = [30]
     }
 
     // Three closed laps of 1:16.6 without split lines: the strip read the cumulative
@@ -845,6 +845,7 @@ TestCase {
         verify(TestSupport.rendered(lapBar))
         verify(TestSupport.grabWindow(lapBar.Window.window, TestSupport.artifactDir + "/lap-strip-closed-laps.png"))
         jolLapFinder.active = false
+        jolLapFinder.splitsAccumulated = [30]
     }
 
     function test_lapBlocksPlacedAndCut() {

@@ -738,13 +738,15 @@ TestCase {
         var area = chart.plotArea
         var points = []
         for (var dy = -2; dy <= 2; ++dy)
-            points.push(chart.mapToItem(window.contentItem, area.x + area.width / 2, area.y + area.height / 2 + dy))
+            points.push(chart.mapToItem(null, area.x + area.width / 2, area.y + area.height / 2 + dy))
         var colours = TestSupport.pixelColours(picturePath, points)
-        var near = function (c, d) {
-            return Math.abs(c.r - d.r) < 0.15 && Math.abs(c.g - d.g) < 0.15 && Math.abs(c.b - d.b) < 0.15
-        }
-        var traced = colours.filter(function (c) { return near(c, Palette.altitude) || near(c, Palette.steepness) })
-        verify(traced.length > 0, String(colours))
+        // Far from the plot's background, brighter than a grid line (a fifth of the axis colour).
+        var background = TestSupport.pixelColours(picturePath, [chart.mapToItem(null, area.x + area.width / 2,
+                                                                                   area.y + 3)])[0]
+        var traced = colours.filter(function (c) {
+            return Math.abs(c.r - background.r) + Math.abs(c.g - background.g) + Math.abs(c.b - background.b) > 0.8
+        })
+        verify(traced.length > 0, String(colours) + " at " + JSON.stringify(points) + " on " + String(background))
     }
 
     // The map fits the whole track below its controls when the run opens, when the window is

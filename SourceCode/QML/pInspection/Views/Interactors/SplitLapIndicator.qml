@@ -13,7 +13,7 @@ Item {
     readonly property bool isOpenLap: jolLapFinder.isOpenLap === true
     // Closed laps without split lines have split bands that are the laps themselves, timed
     // from the first crossing: the laps row alone says it, each lap with its own time.
-    readonly property bool lapsOnly: !isOpenLap && (jolLapFinder.splitsAccumulated || []).length === 0
+    readonly property bool lapsOnly: !isOpenLap && laps.length > 0 && (jolLapFinder.splitsAccumulated || []).length === 0
     readonly property bool twoRows: !isOpenLap && !lapsOnly
     // Width and placement are the user's: the area lies over the charts' plot areas.
     property alias indicatorArea: area
