@@ -68,8 +68,9 @@ YScale yScale(const JolChart &chart, const JolChartItem *item)
     const JolAxis *axis = item->axis();
     if (!axis)
         return scale;
-    const double span = axis->axisMax() - axis->axisMin();
-    scale.min = axis->axisMin();
+    // A flat series is drawn on the span its axis shows around it.
+    const double span = axis->shownMax() - axis->shownMin();
+    scale.min = axis->shownMin();
     scale.k = chart.plotHeight() / span;
     scale.valid = std::isfinite(span) && span != 0.0 && std::isfinite(scale.k) && std::isfinite(scale.min);
     return scale;
@@ -1853,7 +1854,7 @@ JolChart::AreaPlanPtr JolChart::planArea(JolChartItem *item) const
         return plan;
     a.drawn = true;
     const JolAxis *axis = item->axis();
-    a.yTol = std::fabs(axis->axisMax() - axis->axisMin()) / 20.0;
+    a.yTol = std::fabs(axis->shownMax() - axis->shownMin()) / 20.0;
     a.n = qint64(a.end) - a.first + 6;
     a.limit = a.n / 10000;
     a.origin = item->originValue();

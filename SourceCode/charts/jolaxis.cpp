@@ -64,10 +64,28 @@ QString JolAxis::tickText(double value) const
     return AxisTicks::text(value, m_decimalNumbers);
 }
 
+double JolAxis::shownMin() const
+{
+    double min = m_axisMin;
+    double max = m_axisMax;
+    AxisTicks::aroundFlat(&min, &max, m_decimalNumbers);
+    return min;
+}
+
+double JolAxis::shownMax() const
+{
+    double min = m_axisMin;
+    double max = m_axisMax;
+    AxisTicks::aroundFlat(&min, &max, m_decimalNumbers);
+    return max;
+}
+
 QVector<JolAxis::Tick> JolAxis::ticks(double plotHeight, double minSpacing) const
 {
     QVector<Tick> out;
-    const double span = m_axisMax - m_axisMin;
+    const double axisMin = shownMin();
+    const double axisMax = shownMax();
+    const double span = axisMax - axisMin;
     if (!std::isfinite(span) || span == 0.0 || !std::isfinite(m_tickCount) || !std::isfinite(plotHeight))
         return out;
     const double pixels = std::floor(qMax(0.0, plotHeight));
@@ -78,17 +96,17 @@ QVector<JolAxis::Tick> JolAxis::ticks(double plotHeight, double minSpacing) cons
         if (m_tickCount <= 1.0 || std::ceil(m_tickCount) > pixels)
             return out;
         for (int i = 0; i < m_tickCount; ++i)
-            values.append(m_axisMin + i * span / (m_tickCount - 1));
+            values.append(axisMin + i * span / (m_tickCount - 1));
         target = int(std::ceil(m_tickCount));
     } else {
         const double step = m_tickCount;
-        if (step <= 0.0 || !std::isfinite(m_bottomStartForTicks) || m_bottomStartForTicks >= m_axisMax)
+        if (step <= 0.0 || !std::isfinite(m_bottomStartForTicks) || m_bottomStartForTicks >= axisMax)
             return out;
-        if ((m_axisMax - m_bottomStartForTicks) / step > pixels)
+        if ((axisMax - m_bottomStartForTicks) / step > pixels)
             return out;
         // Ticks count up in whole steps so that no sum drifts; the maximum is a tick when it
         // falls on a step.
-        const double end = m_axisMax + 1e-9 * std::fabs(span);
+        const double end = axisMax + 1e-9 * std::fabs(span);
         for (int k = 0;; ++k) {
             const double v = m_bottomStartForTicks + k * step;
             if (!(v <= end))
@@ -104,16 +122,18 @@ QVector<JolAxis::Tick> JolAxis::ticks(double plotHeight, double minSpacing) cons
                 return false;
         return true;
     };
-    const bool enough = m_tickStyle == TickCountStyle || values.size() >= 3;
+    // At least three labels; evenly spaced ticks must fall on round steps, while ticks by
+    // step are the document's choice.
+    const bool enough = values.size() >= 3 && (m_tickStyle == TickStepStyle || AxisTicks::roundSteps(values));
     int decimals = m_decimalNumbers;
     if (!enough || !roomy(values) || !AxisTicks::readable(values, decimals)) {
-        const AxisTicks::Plan plan = AxisTicks::nice(m_axisMin, m_axisMax, target,
+        const AxisTicks::Plan plan = AxisTicks::nice(axisMin, axisMax, target,
                                                      [&](const AxisTicks::Plan &p) { return roomy(p.values); });
         values = plan.values;
         decimals = plan.decimals;
     }
     out.reserve(values.size());
     for (double v : values)
-        out.append({v, (v - m_axisMin) * perValue, AxisTicks::text(v, decimals)});
+        out.append({v, (v - axisMin) * perValue, AxisTicks::text(v, decimals)});
     return out;
 }

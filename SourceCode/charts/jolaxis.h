@@ -50,11 +50,16 @@ public:
     void setDecimalNumbers(int value);
     void setBottomStartForTicks(double value);
 
+    // The range the axis shows and its series are drawn on: axisMin .. axisMax, or, when the
+    // two are equal (a flat series), a span around that value (AxisTicks::aroundFlat).
+    double shownMin() const;
+    double shownMax() const;
+
     // Tick values, their heights above the axis bottom (0 .. plotHeight) and labels, by tick
-    // style. Empty whenever the style's formula would divide by zero, not end, or place more
+    // style, over the shown range. Empty whenever the style's formula would divide by zero, not end, or place more
     // ticks than the axis has pixels. Where the style's ticks would read false or alike, come
-    // closer than `minSpacing` pixels, or (by step) number fewer than three, the ticks are the
-    // multiples of a 1-2-5 step instead (AxisTicks::nice).
+    // closer than `minSpacing` pixels, (by count) fall off round steps, or number fewer than
+    // three, the ticks are the multiples of a 1-2-5 step instead (AxisTicks::nice).
     struct Tick
     {
         double value;

@@ -770,7 +770,7 @@ JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, 
         const int size = item->dataSize();
         const QPair<int, int> range = visibleIndexRange(item);
         n << type << size << range.first << range.second << item->selectedRangeStart() << item->selectedRangeEnd()
-          << bool(axis) << (axis ? axis->axisMin() : 0.0) << (axis ? axis->axisMax() : 0.0) << item->penWidth()
+          << bool(axis) << (axis ? axis->shownMin() : 0.0) << (axis ? axis->shownMax() : 0.0) << item->penWidth()
           << item->penStyle();
         colour(item->chartColor());
         if (type == JolChartItem::ScatteredPoints) {
@@ -927,10 +927,12 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
         return AxisTicks::roomBetween(vs, decimals, perValue,
                                       [&](const QString &text) { return LabelWidths::advance(m_labelFont, text); });
     };
-    // The chart's own ticks stay when they read true (multiples make room by doubling their
-    // step); ticks of a free step are chosen with room for their labels.
+    // The chart's own ticks stay when they read true, number three or more and, evenly
+    // spaced, fall on round steps (multiples make room by doubling their step); ticks of a free
+    // step are chosen with room for their labels.
     int decimals = m_decimalNumbers;
-    if ((!even && values.size() < 3) || !AxisTicks::readable(values, decimals)) {
+    if (values.size() < 3 || (even && !AxisTicks::roundSteps(values))
+        || !AxisTicks::readable(values, decimals)) {
         const AxisTicks::Plan plan = AxisTicks::nice(m_xMin, m_xMax, target, [&](const AxisTicks::Plan &p) {
             return roomy(p.values, p.decimals);
         });
@@ -1122,7 +1124,7 @@ QVariant JolChart::timeFromChart(const QVariantList &items, double relativeX, do
         if (!source || !axis)
             continue;
         const double x = m_xMin + relativeX * (m_xMax - m_xMin);
-        const double y = axis->axisMin() + (1.0 - relativeY) * (axis->axisMax() - axis->axisMin());
+        const double y = axis->shownMin() + (1.0 - relativeY) * (axis->shownMax() - axis->shownMin());
         const QPointF found = source->nearestPoint(this, item, x, y);
         if (found.x() >= 0.0) {
             return QVariantMap{{QStringLiteral("time"), found.x()},

@@ -253,7 +253,7 @@ QPointF RunDataModel::nearestPoint(const JolChart *chart, const JolChartItem *it
     }
     const QRectF plot = chart->plotArea();
     const double tx = 2.0 * (chart->xMax() - chart->xMin()) / plot.width();
-    const double ty = 2.0 * (item->axis()->axisMax() - item->axis()->axisMin()) / plot.height();
+    const double ty = 2.0 * (item->axis()->shownMax() - item->axis()->shownMin()) / plot.height();
 
     // The columns' forms are looked at once; the scan reads their elements.
     const int found = xs.read([&](auto xr) {

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cmath>
+
 namespace lapfile {
 
 namespace {
@@ -56,6 +58,76 @@ bool lapRefuse(QString *error, const QString &reason)
     return false;
 }
 
+// A place on the earth: a finite latitude within +-90 and longitude within +-180 degrees
+// ("nan", "inf" and 1e308 are read as numbers, but name no place).
+bool isLatitude(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= 90.0;
+}
+bool isLongitude(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= 180.0;
+}
+
+QString notACoordinate(bool latitude)
+{
+    return latitude ? lapTr("not a latitude from -90 to 90") : lapTr("not a longitude from -180 to 180");
+}
+
+// "holds a latitude that is not a number from -90 to 90"
+QString holdsNoCoordinate(bool latitude)
+{
+    return latitude ? lapTr("holds a latitude that is not a number from -90 to 90")
+                    : lapTr("holds a longitude that is not a number from -180 to 180");
+}
+
+// The first coordinate of a point that names no place: 0 latitude, 1 longitude, -1 none.
+int badCoordinate(const QPointF &p)
+{
+    return !isLatitude(p.x()) ? 0 : !isLongitude(p.y()) ? 1 : -1;
+}
+
+// The line of the text that holds the n-th number (from 0) after a document's member name,
+// where the points of that member are written; 0 when it cannot be told (the name written
+// twice or with escapes).
+int lineOfNumber(const QByteArray &text, const char *member, int n)
+{
+    const QByteArray key = QByteArray("\"") + member + "\"";
+    const int at = text.indexOf(key);
+    if (at < 0 || text.indexOf(key, at + 1) >= 0)
+        return 0;
+    int count = -1;
+    bool inNumber = false;
+    for (int i = at + key.size(); i < text.size(); ++i) {
+        const char c = text.at(i);
+        const bool numeric = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+        if (numeric && !inNumber && ++count == n)
+            return int(text.left(i).count('\n')) + 1;
+        inNumber = numeric;
+    }
+    return 0;
+}
+
+// Every point of a document's member names a place; else the reason, with the line.
+bool pointsArePlaces(const QByteArray &text, const char *member, const QVector<QPointF> &points, QString *error,
+                     int splitBase = -1)
+{
+    for (int k = 0; k < points.size(); ++k) {
+        const int bad = badCoordinate(points[k]);
+        if (bad < 0)
+            continue;
+        const int line = lineOfNumber(text, member, 2 * k + bad);
+        // Splits hold two points each: the split and its end are named.
+        const QString where = splitBase >= 0
+                                  ? lapTr("point %1 of split %2 of its \"%3\"").arg(k % 2 + 1).arg(splitBase + k / 2 + 1)
+                                        .arg(QLatin1String(member))
+                                  : lapTr("point %1 of its \"%2\"").arg(k + 1).arg(QLatin1String(member));
+        const QString what = where + QLatin1Char(' ') + holdsNoCoordinate(bad == 0);
+        return lapRefuse(error, line > 0 ? lapTr("line %1: %2").arg(line).arg(what) : what);
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray toJolLap(const Definition &d)
@@ -94,6 +166,7 @@ bool fromJolLap(const QByteArray &text, Definition *definition, QString *error)
     if (!splitsValue.isArray() && !splitsValue.isUndefined())
         return lapRefuse(error, lapTr("its \"Splits\" is not a list of lines"));
     const QJsonArray splits = splitsValue.toArray();
+    QVector<QPointF> splitPoints;
     for (int i = 0; i < splits.size() && i < MaxSplits; ++i) {
         QPointF p1;
         QPointF p2;
@@ -101,7 +174,12 @@ bool fromJolLap(const QByteArray &text, Definition *definition, QString *error)
             return lapRefuse(error, lapTr("split %1 of its \"Splits\" is not two points of a latitude and a longitude")
                                      .arg(i + 1));
         d.splitLines.append(QLineF(p1, p2));
+        splitPoints << p1 << p2;
     }
+    if (!pointsArePlaces(text, "StartPosition", {d.startP1, d.startP2}, error)
+        || (d.isOpenLap && !pointsArePlaces(text, "EndPosition", {d.endP1, d.endP2}, error))
+        || !pointsArePlaces(text, "Splits", splitPoints, error, 0))
+        return false;
     *definition = d;
     return true;
 }
@@ -125,6 +203,10 @@ bool fromLegacy(const QString &firstLine, Definition *definition, QString *error
         v[i - 1] = f[i].trimmed().toFloat(&ok);
         if (!ok)
             return lapRefuse(error, lapTr("field %1 of line 1 is not a number").arg(i + 1));
+        // Latitude and longitude alternate from field 1 on.
+        const bool latitude = i % 2 == 1;
+        if (!(latitude ? isLatitude(v[i - 1]) : isLongitude(v[i - 1])))
+            return lapRefuse(error, lapTr("field %1 of line 1 is %2").arg(i + 1).arg(notACoordinate(latitude)));
     }
     d.startP1 = QPointF(v[0], v[1]);
     d.startP2 = QPointF(v[2], v[3]);
@@ -142,6 +224,11 @@ bool fromLegacy(const QString &firstLine, Definition *definition, QString *error
         }
         if (!ok)
             return lapRefuse(error, lapTr("field %1 of line 1 is not a split line").arg(i + 1));
+        for (int k = 0; k < 4; ++k) {
+            const bool latitude = k % 2 == 0;
+            if (!(latitude ? isLatitude(c[k]) : isLongitude(c[k])))
+                return lapRefuse(error, lapTr("field %1 of line 1 %2").arg(i + 1).arg(holdsNoCoordinate(latitude)));
+        }
         d.splitLines.append(QLineF(c[0], c[1], c[2], c[3]));
     }
     *definition = d;

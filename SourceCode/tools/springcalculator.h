@@ -6,8 +6,9 @@
 #include "core/propertyassign.h"
 
 // Coil-spring rate of a rear shock from rider and bike weight, frame geometry, travel, stroke,
-// preload and sag; the recommendation lies on a grid of 25 lb/in. Inputs are taken as typed:
-// zero geometry gives non-finite results, which the pop-up shows as "-".
+// preload and sag; the recommendation lies on a grid of 25 lb/in. Inputs are taken as typed,
+// but a rate is only given for geometry a bike can have: otherwise the results are not
+// numbers, which the pop-up shows as "-", and the inputs at fault are named.
 class SpringCalculator : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,10 @@ class SpringCalculator : public QObject
     // The names of the inputs the last calculation lacked (0 or below): rider weight,
     // chainstay length, wheelbase, wheel travel, shock stroke, desired sag.
     Q_PROPERTY(QStringList missingInputs READ missingInputs NOTIFY missingInputsChanged)
+    // The names of the given inputs the last calculation found outside what a bike can have
+    // (a chainstay as long as the wheelbase, a preload as long as the stroke, a sag past half
+    // the stroke, ...), in the order of the fields.
+    Q_PROPERTY(QStringList outOfRangeInputs READ outOfRangeInputs NOTIFY outOfRangeInputsChanged)
 
 public:
     explicit SpringCalculator(QObject *parent = nullptr);
@@ -52,9 +57,14 @@ public:
     Q_INVOKABLE static double optionUp(double recommended);
     Q_INVOKABLE static double optionDown(double recommended);
 
-    // Without every needed input the results are not numbers and missingInputs names them.
+    // Without every needed input, or with an input out of range, the results are not numbers
+    // and missingInputs or outOfRangeInputs names the inputs.
     Q_INVOKABLE void calculate();
     QStringList missingInputs() const { return m_missingInputs; }
+    QStringList outOfRangeInputs() const { return m_outOfRangeInputs; }
+    // The range an input must lie in, as the pop-up names it ("600 to 2000 mm"); empty for an
+    // unknown name.
+    Q_INVOKABLE static QString inputRange(const QString &name);
 
 Q_SIGNALS:
     void riderWeightChanged();
@@ -69,6 +79,7 @@ Q_SIGNALS:
     void calcSpringRate_lbInChanged();
     void recommendedSpringRateChanged();
     void missingInputsChanged();
+    void outOfRangeInputsChanged();
 
 private:
     double m_riderWeight = 0.0;
@@ -83,5 +94,7 @@ private:
     double m_calcSpringRate_lbIn = 0.0;
     double m_recommendedSpringRate = 0.0;
     QStringList m_missingInputs;
+    QStringList m_outOfRangeInputs;
     QStringList neededInputs() const;
+    QStringList inputsOutOfRange(const QStringList &missing) const;
 };

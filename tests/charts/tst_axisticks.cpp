@@ -131,6 +131,20 @@ private Q_SLOTS:
                                                       << QStringList({"0.0", "0.2", "0.4", "0.6", "0.8"});
         QTest::newRow("a multiple wider than the span") << int(MultiplesX) << 0.0 << 100.0 << 1000.0 << 0 << 0.0
                                                         << QStringList({"0", "50", "100"});
+        // Evenly spaced ticks that read true but fall off round steps go to a 1-2-5 step.
+        QTest::newRow("suspension view time 0..520.24") << int(EvenX) << 0.0 << 520.24 << 5.0 << 3 << 0.0
+                                                        << QStringList();
+        QTest::newRow("incremental chart 0..30968") << int(CountY) << 0.0 << 30968.0 << 5.0 << 1 << 0.0
+                                                    << QStringList({"0", "10000", "20000", "30000"});
+        QTest::newRow("count 0..50 in 12.5 steps") << int(CountY) << 0.0 << 50.0 << 5.0 << 1 << 0.0
+                                                   << QStringList({"0", "10", "20", "30", "40", "50"});
+        // A flat series: labels around its value.
+        QTest::newRow("flat altitude 412 m") << int(CountY) << 412.0 << 412.0 << 5.0 << 0 << 0.0
+                                             << QStringList({"405", "410", "415", "420"});
+        QTest::newRow("flat steepness 0 %") << int(CountY) << 0.0 << 0.0 << 5.0 << 0 << 0.0
+                                            << QStringList({"-1.0", "-0.5", "0.0", "0.5", "1.0"});
+        QTest::newRow("flat by step") << int(StepY) << 3.0 << 3.0 << 1.0 << 0 << 2.0
+                                      << QStringList({"2", "3", "4"});
         // Labels closer than a text line give way to fewer.
         QTest::newRow("41 ticks on 300 px") << int(CountY) << 0.0 << 400.0 << 41.0 << 0 << 0.0 << QStringList();
         QTest::newRow("negative range, free step") << int(CountY) << -1234.0 << -17.0 << 5.0 << 0 << 0.0
@@ -147,6 +161,8 @@ private Q_SLOTS:
         QFETCH(double, bottom);
         QFETCH(QStringList, expected);
         const AxisCase axis = drawnAxis(kind, min, max, ticks, decimals, bottom);
+        // A flat axis shows a span around its value.
+        AxisTicks::aroundFlat(&min, &max, decimals);
         if (!expected.isEmpty())
             QCOMPARE(axis.labels, expected);
         QVERIFY2(axis.labels.size() >= 3, qPrintable(axis.labels.join(' ')));
@@ -166,6 +182,40 @@ private Q_SLOTS:
             QVERIFY(axis.values.first() - spacing < min - 1e-9 * spacing);
             QVERIFY(axis.values.last() + spacing > max + 1e-9 * spacing);
         }
+    }
+
+    // Every axis that has room for three labels a text line apart shows three: a short axis
+    // whose span stops short of a 1-2-5 step showed "0.0" and "0.5" only, a document's two
+    // ticks two labels.
+    void atLeastThreeLabels_data()
+    {
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("0..0.99 on 60 px") << 0.99 << 5.0 << 1 << 60.0 << QStringList({"0.00", "0.25", "0.50", "0.75"});
+        QTest::newRow("0..0.99 on 30 px") << 0.99 << 5.0 << 1 << 30.0 << QStringList({"0.000", "0.495", "0.990"});
+        QTest::newRow("0..1.0 in 2 ticks") << 1.0 << 2.0 << 1 << 300.0 << QStringList({"0.0", "0.5", "1.0"});
+        QTest::newRow("0..1.0 on 30 px") << 1.0 << 5.0 << 1 << 30.0 << QStringList({"0.0", "0.5", "1.0"});
+        QTest::newRow("no room for three") << 1.0 << 5.0 << 1 << 20.0 << QStringList({"0", "1"});
+    }
+    void atLeastThreeLabels()
+    {
+        QFETCH(double, max);
+        QFETCH(double, count);
+        QFETCH(int, decimals);
+        QFETCH(double, height);
+        QFETCH(QStringList, expected);
+        JolAxis axis;
+        axis.setAxisMin(0);
+        axis.setAxisMax(max);
+        axis.setTickCount(count);
+        axis.setDecimalNumbers(decimals);
+        QStringList labels;
+        for (const JolAxis::Tick &tick : axis.ticks(height, 14.0))
+            labels << tick.text;
+        QCOMPARE(labels, expected);
     }
 
     // Whether labels have room is what measuring every label says; measuring stops at the

@@ -838,7 +838,6 @@ private Q_SLOTS:
         QTest::addColumn<double>("axisMin");
         QTest::addColumn<double>("axisMax");
         QTest::newRow("xMax = xMin") << 5.0 << 5.0 << 0.0 << 10.0;
-        QTest::newRow("axisMax = axisMin") << 0.0 << 10.0 << 3.0 << 3.0;
         QTest::newRow("infinite x") << 0.0 << std::numeric_limits<double>::infinity() << 0.0 << 10.0;
         QTest::newRow("nan axis") << 0.0 << 10.0 << NaN << 10.0;
     }
@@ -861,6 +860,30 @@ private Q_SLOTS:
         // No axis at all: nothing that needs a y scale.
         f.item->setAxis(nullptr);
         QCOMPARE(f.record(&JolChart::drawLineSeries).size(), 0);
+    }
+
+    // A flat series (a locked-out fork, a flat track) sets both limits of its axis to its one
+    // value: it is drawn across the middle of the plot, on the span its axis shows around it.
+    void flatSeriesDrawnAcrossTheMiddle_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("altitude 412 m") << 412.0 << 0;
+        QTest::newRow("steepness 0 %") << 0.0 << 0;
+        QTest::newRow("negative, 2 decimals") << -0.35 << 2;
+    }
+    void flatSeriesDrawnAcrossTheMiddle()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        Fixture f(100, 100, rowsUpTo(10), QVector<double>(10, value), 0, 9, value, value);
+        f.axis.setDecimalNumbers(decimals);
+        const QVector<Recorded> lines = ofKind(f.record(&JolChart::drawLineSeries), Recorded::Polyline);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].points.size(), 10);
+        for (const QPointF &p : lines[0].points)
+            QCOMPARE(std::fabs(p.y()), f.chart.plotHeight() / 2);
+        QVERIFY(!ofKind(f.record(&JolChart::drawScatteredPoints), Recorded::Points).isEmpty());
     }
 
     void emptySeriesDrawNothing()

@@ -1,3 +1,4 @@
+#include "charts/axisticks.h"
 #include "charts/chartpainters.h"
 #include "charts/recordingpainter.h"
 #include "chartoracle/chartoracle.h"
@@ -1372,7 +1373,9 @@ private Q_SLOTS:
         QTest::newRow("count 1") << 0 << 1.0 << 0.0 << 100.0 << 0.0 << QStringList();
         QTest::newRow("count 0") << 0 << 0.0 << 0.0 << 100.0 << 0.0 << QStringList();
         QTest::newRow("count over pixels") << 0 << 1e6 << 0.0 << 100.0 << 0.0 << QStringList();
-        QTest::newRow("equal range") << 0 << 5.0 << 4.0 << 4.0 << 0.0 << QStringList();
+        // A flat series: labelled around its value.
+        QTest::newRow("equal range") << 0 << 5.0 << 4.0 << 4.0 << 0.0
+                                     << QStringList({"3.0", "3.5", "4.0", "4.5", "5.0"});
         QTest::newRow("step 0") << 1 << 0.0 << 0.0 << 100.0 << 0.0 << QStringList();
         QTest::newRow("negative step") << 1 << -5.0 << 0.0 << 100.0 << 0.0 << QStringList();
         QTest::newRow("step below a pixel") << 1 << 1e-9 << 0.0 << 100.0 << 0.0 << QStringList();
@@ -1402,7 +1405,9 @@ private Q_SLOTS:
         paintInto(&chart, &painted);
         QStringList texts = painted.texts().filter(QRegularExpression("\\S"));
         QCOMPARE(texts, labels);
-        // Each label ends 5 px left of the axis line, at its tick's height.
+        // Each label ends 5 px left of the axis line, at its tick's height on the range the
+        // axis shows.
+        AxisTicks::aroundFlat(&axisMin, &axisMax, axis->decimalNumbers());
         const QVector<Recorded> drawn = painted.device.of(Recorded::Text);
         for (const Recorded &t : drawn) {
             if (t.text.trimmed().isEmpty())
@@ -1427,7 +1432,7 @@ private Q_SLOTS:
         QTest::newRow("fixed shift, five digits, left") << 30 << 20000.0 << left << false << 0.0;
         QTest::newRow("fixed shift, five digits, titled") << 30 << 20000.0 << left << true << 0.0;
         QTest::newRow("fixed shift, five digits, right") << 30 << 20000.0 << right << false << 0.0;
-        QTest::newRow("fixed shift, negative decimals") << 30 << -0.0125 << left << false << 0.0;
+        QTest::newRow("fixed shift, negative decimals") << 30 << -0.01 << left << false << 0.0;
         QTest::newRow("fixed shift, short labels") << 30 << 100.0 << left << false << 30.0;
         QTest::newRow("measured, five digits") << -1 << 20000.0 << left << false << 0.0;
     }
@@ -1443,7 +1448,7 @@ private Q_SLOTS:
         chart.setLabelShift(labelShift);
         JolAxis *axis = addAxis(&chart, JolAxis::YAxisPosition(side), showLabel);
         axis->setTickCount(5);
-        axis->setAxisMin(axisMax < 0 ? -0.0525 : 0);
+        axis->setAxisMin(axisMax < 0 ? -0.05 : 0);
         axis->setAxisMax(axisMax);
         axis->setDecimalNumbers(axisMax < 0 ? 4 : 0);
         const double width = 600;

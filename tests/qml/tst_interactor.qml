@@ -51,6 +51,8 @@ TestCase {
         property bool isOpenLap: false
         property var lapsModel: []
         property var splitsModel: []
+        // Times of the split crossings (none without split lines): one, unless a test says.
+        property var splitsAccumulated: [30]
         property int lapCalculations: 0
         property int splitCalculations: 0
         // The window the last build of the blocks read.
@@ -763,14 +765,18 @@ TestCase {
         jolLapFinder.active = false
     }
 
-    // An open lap (flagged, or as many laps as splits) shows only the splits bar, one unit
-    // high; otherwise both bars share one and a half units.
+    // An open lap shows only the splits bar, one unit high; closed laps with split lines show
+    // both bars in one and a half units; closed laps without split lines, whose split bands are
+    // the laps themselves (as many, timed from the first crossing), show only the laps bar,
+    // each lap with its own time as the lap table shows it.
     function test_lapBarLayout_data() {
         return [
-            { tag: "closed laps", open: false, laps: 2, splits: 4, height: 1.5, lapsShown: true, splitFont: 11 },
-            { tag: "open lap flag", open: true, laps: 2, splits: 4, height: 1, lapsShown: false, splitFont: 14 },
-            { tag: "as many laps as splits", open: false, laps: 2, splits: 2, height: 1, lapsShown: false,
-              splitFont: 14 }
+            { tag: "closed laps", open: false, laps: 2, splits: 4, crossings: [10, 20], height: 1.5, lapsShown: true,
+              splitsShown: true, splitFont: 11, lapFont: 11 },
+            { tag: "open lap flag", open: true, laps: 2, splits: 4, crossings: [10, 20], height: 1, lapsShown: false,
+              splitsShown: true, splitFont: 14 },
+            { tag: "closed laps without split lines", open: false, laps: 2, splits: 2, crossings: [], height: 1,
+              lapsShown: true, splitsShown: false, lapFont: 14 }
         ]
     }
 
@@ -782,6 +788,7 @@ TestCase {
             splits.push(lap(0, j / data.splits, 1 / data.splits, 65.25, 0, 0.25))
         jolLapFinder.lapsModel = laps
         jolLapFinder.splitsModel = splits
+        jolLapFinder.splitsAccumulated = data.crossings
         jolLapFinder.isOpenLap = data.open
         jolLapFinder.active = true
         var area = lapBar.indicatorArea
@@ -789,24 +796,56 @@ TestCase {
         compare(area.color, Palette.background)
         verify(area.clip)
         compare(findChild(lapBar, "lapsRow").visible, data.lapsShown)
+        compare(findChild(lapBar, "splitsRow").visible, data.splitsShown)
         var splitBlocks = lapBlocks("splitBlock")
-        compare(splitBlocks.length, data.splits)
-        var format = data.splitFont === 14 ? "hh:mm:ss:zzz" : "mm:ss:zzz"
-        compare(splitBlocks[0].text, CppUiLogic.formattedTimeFromSecs(65.25, format))
-        compare(splitBlocks[0].text, data.splitFont === 14 ? "00:01:05:250" : "01:05:250")
-        compare(splitBlocks[0].fontSize, data.splitFont)
+        compare(splitBlocks.length, data.splitsShown ? data.splits : 0)
+        if (data.splitsShown) {
+            var format = data.splitFont === 14 ? "hh:mm:ss:zzz" : "mm:ss:zzz"
+            compare(splitBlocks[0].text, CppUiLogic.formattedTimeFromSecs(65.25, format))
+            compare(splitBlocks[0].text, data.splitFont === 14 ? "00:01:05:250" : "01:05:250")
+            compare(splitBlocks[0].fontSize, data.splitFont)
+        }
         if (data.lapsShown) {
             var lapBlocksShown = lapBlocks("lapBlock")
             compare(lapBlocksShown.length, data.laps)
             // The lap's own time (not the time since the first crossing), as the lap table shows it.
             compare(lapBlocksShown[1].text, "Lap 2: " + CppUiLogic.formattedTimeFromSecs(65.25 / 2))
             compare(lapBlocksShown[1].text, "Lap 2: 00:00:32.625")
-            compare(lapBlocksShown[1].fontSize, 11)
+            compare(lapBlocksShown[1].fontSize, data.lapFont)
+            compare(lapBlocksShown[1].height, findChild(lapBar, "lapsRow").height)
         } else {
             compare(lapBlocks("lapBlock").length, 0)
         }
         jolLapFinder.active = false
         jolLapFinder.isOpenLap = false
+        jolLapFinder.splitsAccumulated = [30]
+    }
+
+    // Three closed laps of 1:16.6 without split lines: the strip read the cumulative
+    // "00:01:16:600 | 00:02:33:300 | 00:03:49:950"; it reads each lap's own time.
+    function test_closedLapsWithoutSplitsShowEachLapsTime() {
+        var laps = [], splits = []
+        for (var i = 0; i < 3; ++i) {
+            var band = { lapNumber: i + 1, startXRatio: i / 3, widthRatio: 1 / 3, splitTime: 76.6 * (i + 1),
+                         lapTime: 76.6, splitColor: "#3366cc", rangeStart: i / 3, rangeEnd: (i + 1) / 3 }
+            laps.push(band)
+            var split = Object.assign({}, band)
+            delete split.lapNumber
+            delete split.lapTime
+            splits.push(split)
+        }
+        jolLapFinder.lapsModel = laps
+        jolLapFinder.splitsModel = splits
+        jolLapFinder.splitsAccumulated = []
+        jolLapFinder.isOpenLap = false
+        jolLapFinder.active = true
+        compare(lapBlocks("lapBlock").map(function (b) { return b.text }),
+                ["Lap 1: 00:01:16.600", "Lap 2: 00:01:16.600", "Lap 3: 00:01:16.600"])
+        compare(lapBlocks("splitBlock").length, 0)
+        verify(TestSupport.rendered(lapBar))
+        verify(TestSupport.grabWindow(lapBar.Window.window, TestSupport.artifactDir + "/lap-strip-closed-laps.png"))
+        jolLapFinder.active = false
+        jolLapFinder.splitsAccumulated = [30]
     }
 
     function test_lapBlocksPlacedAndCut() {

@@ -705,6 +705,50 @@ TestCase {
         compare(made, before, "the track painted afresh shows the picture of the one that went through the cycle")
     }
 
+    // A locked-out run standing still: altitude and steepness are flat, each axis' limits one
+    // value. Both axes are labelled around their value, at least three labels each, and both
+    // traces are drawn across the middle of the plot (before, both axes were blank and no
+    // trace was drawn).
+    function test_e_flatRunAltitude() {
+        var folder = TestSupport.makeFolder("flat altitude")
+        var path = TestSupport.writeRunSpec(folder, "Locked out", "v3-mtb", { samples: 20000, signal: "constant",
+                                                                              constant: 1000 })
+        verify(path !== "")
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        UiLogic.mapAltPanelVisible = true
+        var chart = panel.altitudeChart.chart
+        compare(model.gpsAltMin, model.gpsAltMax)
+        compare(model.steepnessMin, model.steepnessMax)
+        tryVerify(function () { return chart.visible && !chart.dirty && chart.plotArea.height > 40 })
+        var labels = chart.tickLabels()
+        compare(labels.y.length, 2)
+        for (var a = 0; a < 2; ++a) {
+            verify(labels.y[a].length >= 3, JSON.stringify(labels.y))
+            for (var k = 1; k < labels.y[a].length; ++k)
+                verify(Number(labels.y[a][k]) > Number(labels.y[a][k - 1]), JSON.stringify(labels.y[a]))
+        }
+        verify(labels.x.length >= 3, JSON.stringify(labels.x))
+        // The middle rows of the plot hold the traces' colours.
+        var picturePath = TestSupport.artifactDir + "/altitude-flat-run.png"
+        verify(TestSupport.rendered(window))
+        verify(TestSupport.grabWindow(window, picturePath))
+        var area = chart.plotArea
+        var points = []
+        for (var dy = -2; dy <= 2; ++dy)
+            points.push(chart.mapToItem(null, area.x + area.width / 2, area.y + area.height / 2 + dy))
+        var colours = TestSupport.pixelColours(picturePath, points)
+        // Far from the plot's background, brighter than a grid line (a fifth of the axis colour).
+        var background = TestSupport.pixelColours(picturePath, [chart.mapToItem(null, area.x + area.width / 2,
+                                                                                   area.y + 3)])[0]
+        var traced = colours.filter(function (c) {
+            return Math.abs(c.r - background.r) + Math.abs(c.g - background.g) + Math.abs(c.b - background.b) > 0.8
+        })
+        verify(traced.length > 0, String(colours) + " at " + JSON.stringify(points) + " on " + String(background))
+    }
+
     // The map fits the whole track below its controls when the run opens, when the window is
     // resized, after another view was shown and after the side bar was folded; in the
     // comparison view both tracks.

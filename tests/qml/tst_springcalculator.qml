@@ -127,6 +127,34 @@ TestCase {
         compare(results()[0], "81.87 N/mm")
     }
 
+    // Geometry no bike can have gives no rate (a negative one before) and the input at fault
+    // is named with its range; put right, the rate comes back.
+    function test_4d_inputsOutOfRange_data() {
+        return [
+            { tag: "chainstay longer than the wheelbase", inputs: ["80", "15", "1300", "1200", "150", "60", "1", "30"],
+              text: "Out of range for a bike: Chainstay length (200 to 900 mm, shorter than the wheelbase)" },
+            { tag: "44 mm wheelbase", inputs: ["80", "15", "430", "44", "150", "60", "1", "30"],
+              text: "Out of range for a bike: Chainstay length (200 to 900 mm, shorter than the wheelbase), "
+                    + "Wheelbase (600 to 2000 mm)" },
+            { tag: "88 % sag", inputs: ["80", "15", "430", "1200", "150", "60", "1", "88"],
+              text: "Out of range for a bike: Desired Sag (5 to 50 %)" },
+            { tag: "preload longer than the stroke", inputs: ["80", "15", "430", "1200", "150", "30", "40", "30"],
+              text: "Out of range for a bike: Preload (0 to 50 mm, shorter than the shock stroke)" },
+            { tag: "missing and out of range", inputs: ["80", "15", "430", "1200", "0", "60", "1", "88"],
+              text: "Enter a value above 0 for: Wheel travel; Out of range for a bike: Desired Sag (5 to 50 %)" }
+        ]
+    }
+    function test_4d_inputsOutOfRange(data) {
+        enter(data.inputs)
+        mouseClick(item("springCalculateButton"))
+        compare(results(), ["-", "-", "-", "-", "-"])
+        compare(item("springMissingInputs").text, data.text)
+        enter(["80", "15", "430", "1200", "150", "60", "1", "30"])
+        mouseClick(item("springCalculateButton"))
+        compare(item("springMissingInputs").text, "")
+        compare(results(), ["81.87 N/mm", "467.45 lb/in", "475 lb/in", "500 lb/in", "450 lb/in"])
+    }
+
     // A heavy rider's recommendation lies above the grid: neither option crosses it.
     function test_4c_optionsNeverCrossTheRecommendation() {
         calc.recommendedSpringRate = 750

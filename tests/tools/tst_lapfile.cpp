@@ -102,6 +102,66 @@ private Q_SLOTS:
         QCOMPARE(d.splitLines[0].x1(), 1.123456789012); // double precision
     }
 
+    // A coordinate that names no place on the earth refuses the whole file, naming the line
+    // and the field (legacy) or the member and point (JSON), as a damaged file is refused.
+    void coordinatesThatNameNoPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        const QByteArray split = ",1.5|2.5<>3.25|4.125";
+        QTest::newRow("legacy nan everywhere") << "lap.txt" << QByteArray("OPENLAP,nan,nan,nan,nan,inf,inf,inf,inf")
+                                               << "field 2 of line 1 is not a latitude from -90 to 90";
+        QTest::newRow("legacy infinite end longitude")
+            << "lap.txt" << QByteArray("OPENLAP,45,7,45.1,7.1,45,7,45.1,-inf")
+            << "field 9 of line 1 is not a longitude from -180 to 180";
+        QTest::newRow("legacy latitude past the pole") << "lap.txt" << QByteArray("CLOSEDLAP,91,7,45.1,7.1")
+                                                       << "field 2 of line 1 is not a latitude from -90 to 90";
+        QTest::newRow("legacy nan split") << "lap.txt" << QByteArray("CLOSEDLAP,45,7,45.1,7.1" + split + ",1|nan<>3|4")
+                                          << "field 7 of line 1 holds a longitude that is not a number from -180 to 180";
+        QTest::newRow("legacy split past the pole") << "lap.txt" << QByteArray("CLOSEDLAP,45,7,45.1,7.1,1|2<>-95|4")
+                                                    << "field 6 of line 1 holds a latitude that is not a number from -90 to 90";
+        Definition good;
+        good.startP1 = QPointF(45, 7);
+        good.startP2 = QPointF(45.1, 7.1);
+        good.endP1 = QPointF(46, 8);
+        good.endP2 = QPointF(46.1, 8.1);
+        good.splitLines = {QLineF(45.5, 7.5, 45.6, 7.6), QLineF(45.7, 7.7, 45.8, 7.8)};
+        const QByteArray json = toJolLap(good);
+        QByteArray hugeStart = json;
+        hugeStart.replace("45.1", "1e308");
+        QTest::newRow("json 1e308 start") << "lap.jolLap" << hugeStart
+                                          << "line 41: point 2 of its \"StartPosition\" holds a latitude that is not a "
+                                             "number from -90 to 90";
+        QByteArray farEnd = json;
+        farEnd.replace("8.1", "-181");
+        QTest::newRow("json end longitude") << "lap.jolLap" << farEnd
+                                            << "line 9: point 2 of its \"EndPosition\" holds a longitude that is not a "
+                                               "number from -180 to 180";
+        QByteArray farSplit = json;
+        farSplit.replace("45.8", "1e308");
+        QTest::newRow("json split") << "lap.jolLap" << farSplit
+                                    << "line 30: point 2 of split 2 of its \"Splits\" holds a latitude that is not a "
+                                       "number from -90 to 90";
+    }
+    void coordinatesThatNameNoPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        Definition d;
+        d.startP1 = QPointF(-1, -1);
+        QString reason;
+        QVERIFY(!readFile(dir.filePath(name), &d, &reason));
+        QCOMPARE(reason, error);
+        QCOMPARE(d.startP1, QPointF(-1, -1));
+    }
+
     void legacyLineEndsAreSinglePrecision()
     {
         Definition d;

@@ -101,6 +101,55 @@ private Q_SLOTS:
         QVERIFY(!std::isfinite(SpringCalculator::optionUp(calc.recommendedSpringRate())) || missing.isEmpty());
     }
 
+    // Geometry no bike can have gives no rate (before, a chainstay longer than the wheelbase
+    // gave a negative one) and the inputs at fault are named.
+    void inputsOutOfRangeAreNamed_data()
+    {
+        QTest::addColumn<QVector<double>>("inputs"); // rider, bike, chainstay, wheelbase, travel, stroke, preload, sag
+        QTest::addColumn<QStringList>("outside");
+        QTest::newRow("reference bike") << QVector<double>{80, 15, 430, 1200, 150, 60, 1, 30} << QStringList();
+        QTest::newRow("chainstay 1300 mm, wheelbase 1200 mm") << QVector<double>{80, 15, 1300, 1200, 150, 60, 1, 30}
+                                                            << QStringList{"chainstayLength"};
+        QTest::newRow("chainstay as long as the wheelbase") << QVector<double>{80, 15, 700, 700, 150, 60, 1, 30}
+                                                          << QStringList{"chainstayLength"};
+        QTest::newRow("44 mm wheelbase") << QVector<double>{80, 15, 430, 44, 150, 60, 1, 30}
+                                         << QStringList{"chainstayLength", "wheelbase"};
+        QTest::newRow("88 % sag") << QVector<double>{80, 15, 430, 1200, 150, 60, 1, 88} << QStringList{"desiredSag"};
+        QTest::newRow("preload longer than the stroke") << QVector<double>{80, 15, 430, 1200, 150, 30, 40, 30}
+                                                      << QStringList{"preload"};
+        QTest::newRow("negative preload") << QVector<double>{80, 15, 430, 1200, 150, 60, -2, 30}
+                                          << QStringList{"preload"};
+        QTest::newRow("negative bike weight") << QVector<double>{80, -15, 430, 1200, 150, 60, 1, 30}
+                                              << QStringList{"bikeWeight"};
+        QTest::newRow("a stroke of a metre") << QVector<double>{80, 15, 430, 1200, 150, 1000, 1, 30}
+                                             << QStringList{"shockStroke"};
+        QTest::newRow("rider of a tonne") << QVector<double>{1000, 15, 430, 1200, 150, 60, 1, 30}
+                                          << QStringList{"riderWeight"};
+        // A zero is named as missing, not also as out of range.
+        QTest::newRow("zero wheelbase, 88 % sag") << QVector<double>{80, 15, 430, 0, 150, 60, 1, 88}
+                                                  << QStringList{"desiredSag"};
+    }
+    void inputsOutOfRangeAreNamed()
+    {
+        QFETCH(QVector<double>, inputs);
+        QFETCH(QStringList, outside);
+        SpringCalculator calc;
+        const char *keys[] = {"riderWeight", "bikeWeight", "chainstayLength", "wheelbase",
+                              "wheelTravel", "shockStroke", "preload",    "desiredSag"};
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(calc.setProperty(keys[i], inputs[i]));
+        calc.calculate();
+        QCOMPARE(calc.outOfRangeInputs(), outside);
+        const bool rated = outside.isEmpty() && calc.missingInputs().isEmpty();
+        QCOMPARE(std::isfinite(calc.calcSpringRate_Nmm()), rated);
+        QCOMPARE(std::isfinite(calc.calcSpringRate_lbIn()), rated);
+        QCOMPARE(std::isfinite(calc.recommendedSpringRate()), rated);
+        if (rated)
+            QVERIFY(calc.calcSpringRate_Nmm() > 0);
+        for (const QString &name : outside)
+            QVERIFY(!SpringCalculator::inputRange(name).isEmpty());
+    }
+
     void zeroWheelbaseGivesNonFiniteResults()
     {
         SpringCalculator calc;

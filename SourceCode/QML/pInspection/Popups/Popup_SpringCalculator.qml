@@ -175,15 +175,21 @@ C_Popup {
                     }
                 }
 
-                // The inputs the last calculation lacked, by the names of their fields.
+                // The inputs the last calculation lacked or found out of range, by the names of
+                // their fields.
                 C_Text {
                     objectName: "springMissingInputs"
-                    width: parent.width
-                    height: body.rowHeight
-                    text: body.calc.missingInputs.length === 0 ? ""
+                    readonly property string missingText: body.calc.missingInputs.length === 0 ? ""
                           : qsTr("Enter a value above 0 for: %1").arg(body.calc.missingInputs.map(function (key) {
                                 return body.inputLabels[key]
                             }).join(", "))
+                    readonly property string outOfRangeText: body.calc.outOfRangeInputs.length === 0 ? ""
+                          : qsTr("Out of range for a bike: %1").arg(body.calc.outOfRangeInputs.map(function (key) {
+                                return body.inputLabels[key] + " (" + body.calc.inputRange(key) + ")"
+                            }).join(", "))
+                    width: parent.width
+                    height: body.rowHeight
+                    text: [missingText, outOfRangeText].filter(function (t) { return t !== "" }).join("; ")
                     color: Palette.warning
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.WordWrap

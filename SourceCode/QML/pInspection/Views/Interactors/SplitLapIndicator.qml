@@ -10,7 +10,11 @@ Item {
 
     readonly property var laps: jolLapFinder.lapsModel || []
     readonly property var splits: jolLapFinder.splitsModel || []
-    readonly property bool isOpenLap: jolLapFinder.isOpenLap || laps.length === splits.length
+    readonly property bool isOpenLap: jolLapFinder.isOpenLap === true
+    // Closed laps without split lines have split bands that are the laps themselves, timed
+    // from the first crossing: the laps row alone says it, each lap with its own time.
+    readonly property bool lapsOnly: !isOpenLap && laps.length > 0 && (jolLapFinder.splitsAccumulated || []).length === 0
+    readonly property bool twoRows: !isOpenLap && !lapsOnly
     // Width and placement are the user's: the area lies over the charts' plot areas.
     property alias indicatorArea: area
 
@@ -56,7 +60,7 @@ Item {
         id: area
         objectName: "lapIndicatorArea"
         width: lapBar.width
-        height: lapBar.isOpenLap ? UiSettings.unitHeight : 1.5 * UiSettings.unitHeight
+        height: lapBar.twoRows ? 1.5 * UiSettings.unitHeight : UiSettings.unitHeight
         color: Palette.background
         clip: true
 
@@ -69,7 +73,7 @@ Item {
                 objectName: "lapsRow"
                 visible: !lapBar.isOpenLap
                 width: parent.width
-                height: (parent.height - parent.spacing) / 2
+                height: lapBar.lapsOnly ? parent.height : (parent.height - parent.spacing) / 2
 
                 Repeater {
                     model: lapBar.isOpenLap ? [] : lapBar.laps
@@ -79,7 +83,7 @@ Item {
                         areaWidth: area.width
                         height: lapsRow.height
                         text: lapBar.lapText(modelData)
-                        fontSize: 11
+                        fontSize: lapBar.lapsOnly ? 14 : 11
                         onClicked: lapBar.showRange(modelData)
                     }
                 }
@@ -88,11 +92,12 @@ Item {
             Item {
                 id: splitsRow
                 objectName: "splitsRow"
+                visible: !lapBar.lapsOnly
                 width: parent.width
                 height: lapBar.isOpenLap ? parent.height : (parent.height - parent.spacing) / 2
 
                 Repeater {
-                    model: lapBar.splits
+                    model: lapBar.lapsOnly ? [] : lapBar.splits
                     LapBlock {
                         objectName: "splitBlock"
                         entry: modelData
