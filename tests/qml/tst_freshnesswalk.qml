@@ -28,7 +28,7 @@ TestCase {
     readonly property QtObject exporter: Jol.run.exportReport
 
     readonly property var rideA: ({
-        seconds: 10, rate: 1000, trackSeed: 3, runSeed: 5, runMode: "MTB",
+        seconds: 6, rate: 1000, trackSeed: 3, runSeed: 5, runMode: "MTB",
         serial: 71111, firmware: 3.4, hardware: 3.0, deviceName: "Unit Alpha", userName: "Owner Alpha",
         start: "2025-03-11T09:12:44.125Z",
         notes: {
@@ -40,7 +40,7 @@ TestCase {
         }
     })
     readonly property var rideB: ({
-        seconds: 14, rate: 500, trackSeed: 9, runSeed: 2, runMode: "MX",
+        seconds: 8, rate: 500, trackSeed: 9, runSeed: 2, runMode: "MX",
         serial: 82222, firmware: 3.6, hardware: 3.1, deviceName: "Unit Beta", userName: "Owner Beta",
         start: "2026-08-23T16:47:05.500Z",
         notes: {
@@ -99,6 +99,11 @@ TestCase {
         tryCompare(browser.folderListModel, "folder", TestSupport.fileUrl(runsFolder))
         tryCompare(browser.folderListModel, "count", 2)
         tryVerify(function () { return !page.viewStack.busy })
+        // The report pages are made in the background at start: a run opened later must reach them.
+        tryVerify(function () { return Fixture.byName(window.contentItem, "exportReportComponents") !== null })
+        var notesLoader = reportItems().notes.notesLoader
+        tryVerify(function () { return notesLoader.status === Loader.Ready && notesLoader.item !== null })
+        waitForRendering(window.contentItem)
 
         openFromBrowser(pathB)
         textsOfBAlone = walk()
@@ -185,21 +190,24 @@ TestCase {
         return names.length > 0 ? names.join("<") : String(o)
     }
 
-    // The texts shown below root, as keys of seen, each with where it was first read. A dialog
-    // window that is closed shows nothing, and the report pages beneath the inspection page are
-    // read as an export pictures them, once it has started.
-    function gather(root, where, seen) {
-        var hidden = []
+    // The texts not to read below the window: those of a closed dialog window, which shows
+    // nothing, and of the report pages beneath the inspection page, read as an export pictures
+    // them, once it has started.
+    function unshownTexts() {
+        var texts = []
         var dialog = Fixture.byName(page, "selecPreviewDialog")
-        if (dialog && !dialog.visible && root !== dialog.contentItem)
-            hidden = TestSupport.objectsBelow(dialog.contentItem, true, "text")
+        if (dialog && !dialog.visible)
+            texts = TestSupport.objectsBelow(dialog.contentItem, true, "text")
         var report = Fixture.byName(window.contentItem, "exportReportComponents")
-        if (root === window.contentItem)
-            hidden = hidden.concat(TestSupport.objectsBelow(report, true, "text"))
+        return new Set(texts.concat(TestSupport.objectsBelow(report, true, "text")))
+    }
+
+    // The texts shown below root, as keys of seen, each with where it was first read.
+    function gather(root, where, seen, unshown) {
         var texts = TestSupport.objectsBelow(root, true, "text")
         for (var i = 0; i < texts.length; ++i) {
             var o = texts[i]
-            if (typeof o.text !== "string" || o.text === "" || o.visible === false || hidden.indexOf(o) >= 0)
+            if (typeof o.text !== "string" || o.text === "" || o.visible === false || (unshown && unshown.has(o)))
                 continue
             if (!(o.text in seen))
                 seen[o.text] = where + " " + placeOf(o)
@@ -211,6 +219,7 @@ TestCase {
     function walk() {
         var seen = {}
         var shown = 0
+        var unshown = unshownTexts()
         UiLogic.mapAltPanelVisible = true
         for (var view = JolViews.StackView; view <= JolViews.FrequencyAnalysisView; ++view) {
             if (!showView(view))
@@ -222,7 +231,7 @@ TestCase {
                 tunedSpy.wait(60000)
                 verify(TestSupport.rendered(window.contentItem))
             }
-            gather(window.contentItem, "view " + view, seen)
+            gather(window.contentItem, "view " + view, seen, unshown)
         }
         verify(shown >= 10, shown + " views")
 
