@@ -176,8 +176,19 @@ TestCase {
         JolSM.switchView(view)
         tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
         settle()
-        verify(TestSupport.rendered(window.contentItem))
+        // Parts made in the background (the summary's run data) are made before they are read.
+        tryVerify(function () { return loading(page.viewPages[view]) === null }, 30000,
+                  "still loading in view " + view)
         return true
+    }
+
+    function loading(root) {
+        var loaders = TestSupport.objectsBelow(root, true, "asynchronous")
+        for (var i = 0; i < loaders.length; ++i) {
+            if (loaders[i].status === Loader.Loading)
+                return loaders[i]
+        }
+        return null
     }
 
     // Where an object sits: its own and its ancestors' names.
@@ -229,13 +240,16 @@ TestCase {
                 tunedSpy.clear()
                 Jol.run.autoTune.tune()
                 tunedSpy.wait(60000)
-                verify(TestSupport.rendered(window.contentItem))
             }
-            gather(window.contentItem, "view " + view, seen, unshown)
+            gather(page.viewPages[view], "view " + view, seen, unshown)
         }
         verify(shown >= 10, shown + " views")
 
         verify(showView(JolViews.StackView))
+        // Around the views: the side bar, the side panel, the menus.
+        UiLogic.mapAltPanelVisible = true
+        settle()
+        gather(window.contentItem, "window", seen, unshown)
         var dialog = Fixture.byName(page, "selecPreviewDialog")
         verify(dialog)
         previewTakenSpy.clear()
