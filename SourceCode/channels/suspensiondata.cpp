@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <vector>
 #include <cmath>
+#include <limits>
 
 using namespace SuspensionCalc;
 
@@ -583,9 +584,9 @@ Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, i
                 const size_t s = size_t(i);
                 const SuspensionStatistics::SignedFigures &f = v.figures[s];
                 (this->*out[0])[i] = f.positiveAvg;
-                (this->*out[1])[i] = f.max;
+                (this->*out[1])[i] = SuspensionStatistics::compressionPeak(f);
                 (this->*out[2])[i] = f.negativeAvg;
-                (this->*out[3])[i] = f.min;
+                (this->*out[3])[i] = SuspensionStatistics::reboundPeak(f);
                 if (v.fresh[s])
                     (this->*kept)[s].keep({&v.read[s]}, 0, v.read[s].size(), f);
             }
@@ -705,18 +706,21 @@ void SuspensionData::takeOverRangeStatistics(const RangeValue &v)
         suspBottomOuts[i] = f.suspBottomOuts;
         suspCompressionStrokeCounter[i] = f.suspCompressionStrokeCounter;
         suspReboundStrokeCounter[i] = f.suspReboundStrokeCounter;
-        suspPerc_95thPercentile[i] = f.suspPerc_95thPercentile;
-        suspMm_95thPercentile[i] = f.suspMm_95thPercentile;
-        wheelPerc_95thPercentile[i] = f.wheelPerc_95thPercentile;
-        wheelMm_95thPercentile[i] = f.wheelMm_95thPercentile;
-        if (f.hasSuspCompressionVelocity)
-            suspCompressionVelocity_95thPercentile[i] = f.suspCompressionVelocity_95thPercentile;
-        if (f.hasSuspReboundVelocity)
-            suspReboundVelocity_95thPercentile[i] = f.suspReboundVelocity_95thPercentile;
-        if (f.hasWheelCompressionVelocity)
-            wheelCompressionVelocity_95thPercentile[i] = f.wheelCompressionVelocity_95thPercentile;
-        if (f.hasWheelReboundVelocity)
-            wheelReboundVelocity_95thPercentile[i] = f.wheelReboundVelocity_95thPercentile;
+        // A percentile of a range without samples, or of a velocity sign without enough
+        // samples, has no value: it is never the figure of another range.
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        const bool samples = f.count > 0;
+        suspPerc_95thPercentile[i] = samples ? f.suspPerc_95thPercentile : none;
+        suspMm_95thPercentile[i] = samples ? f.suspMm_95thPercentile : none;
+        wheelPerc_95thPercentile[i] = samples ? f.wheelPerc_95thPercentile : none;
+        wheelMm_95thPercentile[i] = samples ? f.wheelMm_95thPercentile : none;
+        suspCompressionVelocity_95thPercentile[i] =
+            f.hasSuspCompressionVelocity ? f.suspCompressionVelocity_95thPercentile : none;
+        suspReboundVelocity_95thPercentile[i] = f.hasSuspReboundVelocity ? f.suspReboundVelocity_95thPercentile : none;
+        wheelCompressionVelocity_95thPercentile[i] =
+            f.hasWheelCompressionVelocity ? f.wheelCompressionVelocity_95thPercentile : none;
+        wheelReboundVelocity_95thPercentile[i] =
+            f.hasWheelReboundVelocity ? f.wheelReboundVelocity_95thPercentile : none;
     }
 }
 

@@ -55,6 +55,16 @@ SignedFigures signedFigures(const SeriesVector &series, const RelativeRange &ran
     return figures;
 }
 
+double compressionPeak(const SignedFigures &figures)
+{
+    return std::isnan(figures.positiveAvg) ? std::numeric_limits<double>::quiet_NaN() : figures.max;
+}
+
+double reboundPeak(const SignedFigures &figures)
+{
+    return std::isnan(figures.negativeAvg) ? std::numeric_limits<double>::quiet_NaN() : figures.min;
+}
+
 long long travelPercentileIndex(long long count)
 {
     if (count <= 0)

@@ -30,6 +30,11 @@ struct SignedFigures
 // Over range clipped to the series. An empty range reports its start sample as max and min
 // when it lies inside the series, else 0.
 SignedFigures signedFigures(const SeriesVector &series, const RelativeRange &range);
+// The compression peak (the largest sample) of a range that holds a positive sample, and the
+// rebound peak (the smallest) of one that holds a negative sample; without such a sample the
+// peak has no value (NaN), never a sample of the other sign.
+double compressionPeak(const SignedFigures &figures);
+double reboundPeak(const SignedFigures &figures);
 
 // Index of the 95th travel percentile in a sorted range of count samples: the smallest whole
 // number not below 0.95 * count, kept on the last sample for short ranges (count < 20).

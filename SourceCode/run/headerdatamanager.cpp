@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <vector>
+
 HeaderDataManager::HeaderDataManager(QObject *parent)
     : QObject(parent)
 {
@@ -17,18 +19,22 @@ HeaderValues HeaderDataManager::values() const
 
 void HeaderDataManager::replaceValues(const HeaderValues &values)
 {
-    bool dateChanged = false;
-    bool timeChanged = false;
+    // Every value that differs announces itself, so whatever shows it follows the run read
+    // last (exact comparison: a NaN always differs).
+    using Changed = void (HeaderDataManager::*)();
+    std::vector<Changed> changed;
     {
         QMutexLocker lock(&m_mutex);
-        dateChanged = m_values.fullDate != values.fullDate;
-        timeChanged = m_values.fullTime != values.fullTime;
+        const HeaderValues &old = m_values;
+        const auto differs = [&](auto member, Changed signal) {
+            if (!(old.*member == values.*member))
+                changed.push_back(signal);
+        };
+        forEachValue(differs);
         m_values = values;
     }
-    if (dateChanged)
-        Q_EMIT fullDateChanged();
-    if (timeChanged)
-        Q_EMIT fullTimeChanged();
+    for (const Changed signal : changed)
+        Q_EMIT(this->*signal)();
 }
 
 template<typename T>

@@ -120,9 +120,8 @@ public:
 
     // A consistent copy of all values.
     HeaderValues values() const;
-    // Replaces every value at once, as the copy of a header record does: the change signals
-    // of fullDate and fullTime are emitted when their texts change, the others not (QML
-    // re-reads them on RunHeader::headerDataChanged). The customer header is left alone.
+    // Replaces every value at once, as the copy of a header record does; then emits the change
+    // signal of each value that differs. The customer header is left alone.
     void replaceValues(const HeaderValues &values);
 
     QString primaryProductName() const;
@@ -277,6 +276,58 @@ Q_SIGNALS:
     void calderunChanged();
 
 private:
+    // Calls visit(member pointer, change signal) for every value, in the order of HeaderValues.
+    template<typename Visit>
+    static void forEachValue(Visit &&visit)
+    {
+        visit(&HeaderValues::primaryProductName, &HeaderDataManager::primaryProductNameChanged);
+        visit(&HeaderValues::secondaryProductName, &HeaderDataManager::secondaryProductNameChanged);
+        visit(&HeaderValues::hardwareVersion, &HeaderDataManager::hardwareVersionChanged);
+        visit(&HeaderValues::firmwareVersion, &HeaderDataManager::firmwareVersionChanged);
+        visit(&HeaderValues::serialNumber, &HeaderDataManager::serialNumberChanged);
+        visit(&HeaderValues::deviceName, &HeaderDataManager::deviceNameChanged);
+        visit(&HeaderValues::userName, &HeaderDataManager::userNameChanged);
+        visit(&HeaderValues::jolMode, &HeaderDataManager::jolModeChanged);
+        visit(&HeaderValues::samplingRate, &HeaderDataManager::samplingRateChanged);
+        visit(&HeaderValues::samplingMode, &HeaderDataManager::samplingModeChanged);
+        visit(&HeaderValues::batteryVoltage, &HeaderDataManager::batteryVoltageChanged);
+        visit(&HeaderValues::autoPause, &HeaderDataManager::autoPauseChanged);
+        visit(&HeaderValues::lapType, &HeaderDataManager::lapTypeChanged);
+        visit(&HeaderValues::speedSensor, &HeaderDataManager::speedSensorChanged);
+        visit(&HeaderValues::externalTrigger, &HeaderDataManager::externalTriggerChanged);
+        visit(&HeaderValues::externalTriggerID, &HeaderDataManager::externalTriggerIDChanged);
+        visit(&HeaderValues::wheelSize, &HeaderDataManager::wheelSizeChanged);
+        visit(&HeaderValues::imuCalibFactorAccX, &HeaderDataManager::imuCalibFactorAccXChanged);
+        visit(&HeaderValues::imuCalibFactorAccY, &HeaderDataManager::imuCalibFactorAccYChanged);
+        visit(&HeaderValues::imuCalibFactorAccZ, &HeaderDataManager::imuCalibFactorAccZChanged);
+        visit(&HeaderValues::imuCalibFactorGyroX, &HeaderDataManager::imuCalibFactorGyroXChanged);
+        visit(&HeaderValues::imuCalibFactorGyroY, &HeaderDataManager::imuCalibFactorGyroYChanged);
+        visit(&HeaderValues::imuCalibFactorGyroZ, &HeaderDataManager::imuCalibFactorGyroZChanged);
+        visit(&HeaderValues::imuOrientationFront, &HeaderDataManager::imuOrientationFrontChanged);
+        visit(&HeaderValues::imuOrientationTop, &HeaderDataManager::imuOrientationTopChanged);
+        visit(&HeaderValues::imuOrientationRight, &HeaderDataManager::imuOrientationRightChanged);
+        visit(&HeaderValues::predefinedOrientation, &HeaderDataManager::predefinedOrientationChanged);
+        visit(&HeaderValues::calibrationCh1, &HeaderDataManager::calibrationCh1Changed);
+        visit(&HeaderValues::calibrationCh2, &HeaderDataManager::calibrationCh2Changed);
+        visit(&HeaderValues::calibrationCh3, &HeaderDataManager::calibrationCh3Changed);
+        visit(&HeaderValues::calibrationCh4, &HeaderDataManager::calibrationCh4Changed);
+        visit(&HeaderValues::calibrationCh5, &HeaderDataManager::calibrationCh5Changed);
+        visit(&HeaderValues::calibrationCh6, &HeaderDataManager::calibrationCh6Changed);
+        visit(&HeaderValues::calibrationCh7, &HeaderDataManager::calibrationCh7Changed);
+        visit(&HeaderValues::calibrationCh8, &HeaderDataManager::calibrationCh8Changed);
+        visit(&HeaderValues::heartRateSensor, &HeaderDataManager::heartRateSensorChanged);
+        visit(&HeaderValues::powerSensor, &HeaderDataManager::powerSensorChanged);
+        visit(&HeaderValues::gpsYear, &HeaderDataManager::gpsYearChanged);
+        visit(&HeaderValues::gpsMonth, &HeaderDataManager::gpsMonthChanged);
+        visit(&HeaderValues::gpsDay, &HeaderDataManager::gpsDayChanged);
+        visit(&HeaderValues::gpsHour, &HeaderDataManager::gpsHourChanged);
+        visit(&HeaderValues::gpsMinute, &HeaderDataManager::gpsMinuteChanged);
+        visit(&HeaderValues::gpsSecond, &HeaderDataManager::gpsSecondChanged);
+        visit(&HeaderValues::gpsMillis, &HeaderDataManager::gpsMillisChanged);
+        visit(&HeaderValues::fullDate, &HeaderDataManager::fullDateChanged);
+        visit(&HeaderValues::fullTime, &HeaderDataManager::fullTimeChanged);
+        visit(&HeaderValues::fileHasBeenModified, &HeaderDataManager::fileHasBeenModifiedChanged);
+    }
     template<typename T>
     T load(T HeaderValues::*member) const;
     template<typename T>

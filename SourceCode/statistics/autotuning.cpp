@@ -37,9 +37,9 @@ Metrics metricsOf(const SuspensionData::RangeValue &travel, const SuspensionData
         }
         if (e < velocity.count) {
             const SuspensionStatistics::SignedFigures &f = velocity.figures[k];
-            m[AutoTuning::CompressionHighSpeed][k] = f.max;
+            m[AutoTuning::CompressionHighSpeed][k] = SuspensionStatistics::compressionPeak(f);
             m[AutoTuning::CompressionLowSpeed][k] = f.positiveAvg;
-            m[AutoTuning::ReboundHighSpeed][k] = f.min;
+            m[AutoTuning::ReboundHighSpeed][k] = SuspensionStatistics::reboundPeak(f);
             m[AutoTuning::ReboundLowSpeed][k] = f.negativeAvg;
         }
     }
@@ -221,6 +221,7 @@ void AutoTuning::gradeMetrics(const Metrics &metrics)
                                   enumeratorName<Discipline>(m_discipline));
 
     m_metrics = metrics;
+    m_gradingEpoch = m_mainData ? m_mainData->loadEpoch() : 0;
 
     m_factors.fill(1.0);
     logFactors(1);
@@ -292,7 +293,15 @@ void AutoTuning::grade(const ThresholdTable &table)
             const double t2 = table[i][2] * f;
             const double t3 = table[i][3] * f;
             int &g = m_grades[i][k];
-            // A NaN passes no test and keeps the grade it had.
+            quint64 &gradedIn = m_gradedEpochs[i][k];
+            // A NaN passes no test and keeps the grade it had, but only a grade of this same
+            // run: a figure without a value never shows another run's grade.
+            if (std::isnan(x)) {
+                if (gradedIn != m_gradingEpoch)
+                    g = NotGraded;
+                continue;
+            }
+            gradedIn = m_gradingEpoch;
             if (x < t0)
                 g = -2;
             if (x >= t0 && x < t1)

@@ -10,7 +10,8 @@ class RunChannels;
 // Suspension set-up advisor: grades six travel and velocity figures of the fork and of the
 // shock of the main run against thresholds chosen by the rider level, scaled by discipline
 // and terrain factors. Grades run from -2 (well below the band that needs no action) to +2
-// (well above it); -3 marks a list that was never graded. GUI thread only.
+// (well above it); -3 marks a list that was never graded, and a figure without a value in
+// the run graded. GUI thread only.
 class AutoTuning : public QObject
 {
     Q_OBJECT
@@ -109,6 +110,9 @@ private:
     // Per metric: element 0 the fork, 1 the shock; 2 and 3 are never used.
     Metrics m_metrics{};
     std::array<std::array<int, 4>, MetricCount> m_grades{};
+    // The load of the main run each grade was written in, and the one graded now.
+    std::array<std::array<quint64, 4>, MetricCount> m_gradedEpochs{};
+    quint64 m_gradingEpoch = 0;
     Factors m_factors{};
     quint64 m_serial = 0; // of the last request
 

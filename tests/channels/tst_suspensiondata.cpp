@@ -553,8 +553,10 @@ private Q_SLOTS:
                                               .arg(travelType)
                                               .arg(acceleration ? "acceleration" : "velocity")
                                               .arg(i + 1);
+                    // A peak is that of its sign: none without a sample of the sign.
                     QVERIFY2(sameBits(Vec{positiveAvg[i], negativeAvg[i], max[i], min[i]},
-                                      Vec{f.positiveAvg, f.negativeAvg, f.max, f.min}),
+                                      Vec{f.positiveAvg, f.negativeAvg, SuspensionStatistics::compressionPeak(f),
+                                          SuspensionStatistics::reboundPeak(f)}),
                              qPrintable(where));
                 }
             }

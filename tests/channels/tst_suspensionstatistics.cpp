@@ -108,6 +108,31 @@ private Q_SLOTS:
         QCOMPARE(g.min, -30.0);
     }
 
+    // The compression peak exists only with a positive sample, the rebound peak only with a
+    // negative one: a range without is no value, never a peak of the other sign.
+    void peaksOfTheirSign_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<double>("compression");
+        QTest::addColumn<double>("rebound");
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("both signs") << QVector<double>{100, -50, 0, 300} << 300.0 << -50.0;
+        QTest::newRow("rebound only") << QVector<double>{-10, -30, -20} << none << -30.0;
+        QTest::newRow("compression only") << QVector<double>{15.5, 3} << 15.5 << none;
+        QTest::newRow("parked") << QVector<double>{0, 0, 0} << none << none;
+        QTest::newRow("empty") << QVector<double>{} << none << none;
+    }
+    void peaksOfTheirSign()
+    {
+        QFETCH(QVector<double>, samples);
+        QFETCH(double, compression);
+        QFETCH(double, rebound);
+        const Vec series(samples);
+        const SignedFigures f = signedFigures(series, RelativeRange::of(series.size(), 0, 1));
+        QCOMPARE(compressionPeak(f), compression);
+        QCOMPARE(reboundPeak(f), rebound);
+    }
+
     void signedEmptyRange()
     {
         const Vec v{5, 6, 7, 8};

@@ -64,7 +64,8 @@ void TstCli::helpDocumentsEverything()
                           "--rate", "--signal", "--value", "--period", "--pulse-ms", "--damage", "--model",
                           "--customer", "--mode", "--sampling-mode", "--firmware", "--hardware",
                           "--sensor-types", "--no-heart-rate", "--no-power", "--track-seed", "--run-seed",
-                          "--pace", "--track-length", "--start-ms", "--quiet", "--help",
+                          "--pace", "--track-length", "--start-ms", "--quiet", "--help", "--bike-model",
+                          "--rider", "--location", "--fork-travel", "--serial",
                           "ramp", "constant", "sine", "steps", "pulses", "ride"};
     wanted += jolgen::damageNames();
     for (const jolgen::KindInfo &k : jolgen::kinds())

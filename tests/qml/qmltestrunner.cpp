@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -179,6 +180,50 @@ QString TestSupport::writeRide(const QString &dir, const QString &baseName, cons
     spec.trackLengthM = options.value("trackLength", spec.trackLengthM).toDouble();
     spec.gpsFix = options.value("gps", true).toBool();
     spec.wheelPulses = options.value("wheelSensor", true).toBool();
+    // The header and the notes, for runs that must differ in every value a view shows.
+    spec.serial = options.value("serial", spec.serial).toUInt();
+    spec.firmware = options.value("firmware", spec.firmware).toDouble();
+    spec.hardware = options.value("hardware", spec.hardware).toDouble();
+    spec.deviceName = options.value("deviceName", spec.deviceName).toString();
+    spec.userName = options.value("userName", spec.userName).toString();
+    spec.runMode = options.value("runMode", spec.runMode).toString();
+    if (options.contains("start"))
+        spec.start = QDateTime::fromString(options.value("start").toString(), Qt::ISODateWithMs);
+    const QVariantMap notes = options.value("notes").toMap();
+    jolgen::NotesSpec &n = spec.notes;
+    const auto text = [&notes](const char *key, QString *field) {
+        if (notes.contains(QLatin1String(key)))
+            *field = notes.value(QLatin1String(key)).toString();
+    };
+    text("riderName", &n.riderName);
+    text("riderWeight", &n.riderWeight);
+    text("location", &n.location);
+    text("trailName", &n.trailName);
+    text("terrainType", &n.terrainType);
+    text("weather", &n.weather);
+    text("runScore", &n.runScore);
+    text("model", &n.model);
+    text("size", &n.size);
+    text("brakesModel", &n.brakesModel);
+    text("brakesPads", &n.brakesPads);
+    text("notes", &n.notes);
+    n.stemLength = notes.value("stemLength", n.stemLength).toInt();
+    n.stemSpacers = notes.value("stemSpacers", n.stemSpacers).toInt();
+    n.handlebarLength = notes.value("handlebarLength", n.handlebarLength).toInt();
+    n.handlebarRise = notes.value("handlebarRise", n.handlebarRise).toInt();
+    n.suspTravel[0] = notes.value("forkTravel", n.suspTravel[0]).toDouble();
+    n.suspTravel[1] = notes.value("shockTravel", n.suspTravel[1]).toDouble();
+    n.wheelTravel[1] = notes.value("rearWheelTravel", n.wheelTravel[1]).toDouble();
+    n.sensorLength[0] = notes.value("forkSensorLength", n.sensorLength[0]).toDouble();
+    n.sensorLength[1] = notes.value("shockSensorLength", n.sensorLength[1]).toDouble();
+    if (notes.contains("sectionText")) {
+        // Every text of the suspension panels, numbered so that each differs.
+        const QString prefix = notes.value("sectionText").toString();
+        for (int k = 0; k < 4; ++k) {
+            for (size_t t = 0; t < n.sections[size_t(k)].texts.size(); ++t)
+                n.sections[size_t(k)].texts[t] = QStringLiteral("%1 %2.%3").arg(prefix).arg(k + 1).arg(t + 1);
+        }
+    }
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

@@ -65,7 +65,12 @@ public:
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
     // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m), "gps" (false: no
     // fix), "wheelSensor" (false: no wheel pulses), "kind" (another generator kind on the same
-    // ride, such as "v3-car"). Returns its path, empty on failure.
+    // ride, such as "v3-car"); of the header "serial", "firmware", "hardware", "deviceName",
+    // "userName", "runMode", "start" (ISO date and time, UTC); "notes", a map of the notes'
+    // texts by their member name ("riderName", "location", "model", ...), "stemLength",
+    // "stemSpacers", "handlebarLength", "handlebarRise", "forkTravel", "shockTravel",
+    // "rearWheelTravel", "forkSensorLength", "shockSensorLength" and "sectionText" (a prefix
+    // of every suspension panel text). Returns its path, empty on failure.
     Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
     // A run of the kind with the generator's settings of options changed: "samples", "rate",
     // "signal" (its name), "constant" (the Constant signal's value), "period" (s), "pulse" (ms),

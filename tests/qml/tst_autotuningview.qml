@@ -254,7 +254,7 @@ TestCase {
 
     function test_7_tuneAGeneratedRun() {
         var folder = TestSupport.makeFolder("tuning runs")
-        var path = TestSupport.writeRun(folder, "ride", "v3-mtb", 20000)
+        var path = TestSupport.writeRun(folder, "ride", "v3-mtb", 20000, "ride")
         verify(path !== "")
         finishedSpy.clear()
         sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))

@@ -181,6 +181,11 @@ TestCase {
         compare(JolSM.currentView, JolSM.suspView)
         repaint("travel")
         verify(log.indexOf("suspView.update:travel") >= 0)
+        // Its view was not on screen: it catches up when shown again (a run opened meanwhile).
+        verify(JolSM.suspView.updateCount < JolSM._globalUpdateCount)
+        log = []
+        JolSM.switchView(JolViews.SuspensionView)
+        compare(log.slice(1), ["suspView.apply:", "suspView.configure:", "suspView.update:"])
         compare(JolSM.suspView.updateCount, JolSM._globalUpdateCount)
     }
 

@@ -17,6 +17,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <cstring>
 #include <limits>
 
@@ -335,34 +337,82 @@ private Q_SLOTS:
         }
     }
 
+    // A copy announces exactly the values it changed, each by its own signal, so that every
+    // place showing a header value follows the run read last.
     void signalsOfACopy()
     {
         RunHeader header;
         HeaderDataManager *data = header.headerData();
         QSignalSpy headerChanged(&header, &RunHeader::headerDataChanged);
-        QSignalSpy dateChanged(data, &HeaderDataManager::fullDateChanged);
-        QSignalSpy timeChanged(data, &HeaderDataManager::fullTimeChanged);
-        QSignalSpy modeChanged(data, &HeaderDataManager::jolModeChanged);
-        QSignalSpy heartRateChanged(data, &HeaderDataManager::heartRateSensorChanged);
+        const QMetaObject *meta = data->metaObject();
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        const auto watchAll = [&] {
+            spies.clear();
+            for (const char *name : PropertyNames) {
+                const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+                spies[QString::fromLatin1(name)] = std::make_unique<QSignalSpy>(data, property.notifySignal());
+            }
+        };
+        const auto emitted = [&] {
+            QStringList names;
+            for (const auto &spy : spies) {
+                if (spy.second->count() > 0)
+                    names << spy.first + (spy.second->count() > 1 ? QStringLiteral(" x%1").arg(spy.second->count())
+                                                                   : QString());
+            }
+            return names;
+        };
+        const auto differing = [&](const QVariantMap &before) {
+            QStringList names;
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                if (data->property(qPrintable(it.key())) != it.value())
+                    names << it.key();
+            }
+            return names;
+        };
 
         FileHeader_v3_Pro pro;
         RecordText::write(pro.jolMode, QStringLiteral("MTB"));
+        RecordText::write(pro.samplingRate, QStringLiteral("1000"));
+        pro.serialNumber = 70123;
+        pro.firmwareVersion = 3.2;
         pro.heartRateSensor = 1;
         setDate(pro, 2021, 7, 4, 10, 5, 3);
+        watchAll();
+        QVariantMap before = constructionValues();
         header.setHeader(QVariant::fromValue(pro), V3_X_PRO);
         QCOMPARE(headerChanged.count(), 1);
-        QCOMPARE(dateChanged.count(), 1);
-        QCOMPARE(timeChanged.count(), 1);
-        // Other values change without their own signals: QML re-reads on headerDataChanged.
-        QCOMPARE(modeChanged.count(), 0);
-        QCOMPARE(heartRateChanged.count(), 0);
-        QCOMPARE(data->jolMode(), QStringLiteral("MTB"));
+        QStringList changed = differing(before);
+        for (const char *name : {"jolMode", "samplingRate", "serialNumber", "firmwareVersion", "heartRateSensor",
+                                 "fullDate", "fullTime"})
+            QVERIFY2(changed.contains(QLatin1String(name)), name);
+        QCOMPARE(emitted(), changed);
 
-        // The same date and time again: only headerDataChanged.
-        header.setHeader(QVariant::fromValue(pro), V3_X_PRO);
-        QCOMPARE(headerChanged.count(), 2);
-        QCOMPARE(dateChanged.count(), 1);
-        QCOMPARE(timeChanged.count(), 1);
+        // Another unit's run: what differs announces itself, what is the same stays quiet.
+        FileHeader_v3 v3;
+        RecordText::write(v3.jolMode, QStringLiteral("MX"));
+        RecordText::write(v3.samplingRate, QStringLiteral("500"));
+        v3.serialNumber = 80456;
+        v3.firmwareVersion = 3.1;
+        setDate(v3, 2021, 7, 4, 10, 5, 3);
+        before.clear();
+        for (const char *name : PropertyNames) {
+            if (qstrcmp(name, "calderun") != 0)
+                before.insert(QString::fromLatin1(name), data->property(name));
+        }
+        watchAll();
+        header.setHeader(QVariant::fromValue(v3), V3_X);
+        changed = differing(before);
+        for (const char *name : {"jolMode", "samplingRate", "serialNumber", "firmwareVersion", "heartRateSensor"})
+            QVERIFY2(changed.contains(QLatin1String(name)), name);
+        QVERIFY(!changed.contains(QLatin1String("fullDate")));
+        QCOMPARE(emitted(), changed);
+
+        // The same record again: only headerDataChanged.
+        watchAll();
+        header.setHeader(QVariant::fromValue(v3), V3_X);
+        QCOMPARE(headerChanged.count(), 3);
+        QCOMPARE(emitted(), QStringList());
     }
 
     // The UI logic learns the run mode of every read, the timing device's being "MTB".

@@ -143,7 +143,7 @@ QString describe(const AutoTuning::Metrics &m)
 }
 
 // The grades of a fresh advisor (Beginner, Gravity, Rough) for these figures: a figure that is
-// not a number keeps the grade 0.
+// not a number has no grade (-3).
 Grades freshGrades(const AutoTuning::Metrics &m)
 {
     const Table &t = GoldenThresholds[0];
@@ -151,7 +151,7 @@ Grades freshGrades(const AutoTuning::Metrics &m)
     for (size_t k = 0; k < 6; ++k) {
         for (size_t e = 0; e < 2; ++e) {
             const double x = k < 2 ? m[k][e] : std::fabs(m[k][e]);
-            g.append(std::isnan(x) ? 0 : band(x, t[k]));
+            g.append(std::isnan(x) ? -3 : band(x, t[k]));
         }
     }
     return g;
@@ -457,14 +457,18 @@ private Q_SLOTS:
         QCOMPARE(grades(tuner)[0], 2);
     }
 
+    // A figure without a value keeps the grade the same run had; with none, it has no grade.
     void notANumberKeepsItsGrade()
     {
-        // Only rebound samples: the compression average covers no sample.
+        // Only rebound samples: the compression average covers no sample, and there is no
+        // compression peak.
         setFigures(32, 32, {-300, -300}, {-300, -300});
         AutoTuning fresh(data(), nullptr);
         QVERIFY(tuneAndWait(fresh));
         QVERIFY(std::isnan(fresh.metrics()[AutoTuning::CompressionLowSpeed][0]));
-        QCOMPARE(grades(fresh)[2 * AutoTuning::CompressionLowSpeed], 0);
+        QVERIFY(std::isnan(fresh.metrics()[AutoTuning::CompressionHighSpeed][0]));
+        QCOMPARE(grades(fresh)[2 * AutoTuning::CompressionLowSpeed], -3);
+        QCOMPARE(grades(fresh)[2 * AutoTuning::CompressionHighSpeed], -3);
 
         setFigures(32, 32, {600, -300}, {600, -300});
         AutoTuning tuner(data(), nullptr);
@@ -474,8 +478,43 @@ private Q_SLOTS:
         QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed], 2);
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionLowSpeed + 1], 2);
-        // Its magnitude, 300, is graded as usual.
         QCOMPARE(grades(tuner)[2 * AutoTuning::CompressionHighSpeed], -2);
+        // The rebound peak's magnitude, 300, is graded as usual.
+        QCOMPARE(grades(tuner)[2 * AutoTuning::ReboundHighSpeed], -2);
+    }
+
+    // Another run opened since: a figure without a value in it shows no grade, never the one
+    // the run shown before had.
+    void notANumberTakesNoGradeOfAnotherRun_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::addColumn<int>("metric");
+        QTest::newRow("no compression sample") << -300.0 << -300.0 << int(AutoTuning::CompressionLowSpeed);
+        QTest::newRow("no compression peak") << -300.0 << -300.0 << int(AutoTuning::CompressionHighSpeed);
+        QTest::newRow("no rebound sample") << 300.0 << 300.0 << int(AutoTuning::ReboundLowSpeed);
+        QTest::newRow("no rebound peak") << 300.0 << 300.0 << int(AutoTuning::ReboundHighSpeed);
+        QTest::newRow("parked") << 0.0 << 0.0 << int(AutoTuning::CompressionHighSpeed);
+    }
+    void notANumberTakesNoGradeOfAnotherRun()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(int, metric);
+        const Vec velocity{first, second};
+        setFigures(32, 32, {6000, -3000}, {6000, -3000});
+        AutoTuning tuner(data(), nullptr);
+        QVERIFY(tuneAndWait(tuner));
+        QVERIFY(grades(tuner)[2 * metric] >= -2);
+        // Another run is read into the main run; its figures have no value for the metric.
+        data()->readWhenIdle([] {});
+        setFigures(32, 32, velocity, velocity);
+        QVERIFY(tuneAndWait(tuner));
+        QVERIFY(std::isnan(tuner.metrics()[size_t(metric)][0]));
+        QCOMPARE(grades(tuner)[2 * metric], -3);
+        QCOMPARE(grades(tuner)[2 * metric + 1], -3);
+        // The sag of the new run is graded as usual.
+        QCOMPARE(grades(tuner)[0], 0);
     }
 
     void updateCalcsWithoutSyncChangesNothing()

@@ -340,6 +340,96 @@ private Q_SLOTS:
         QVERIFY(d->suspJumpCounter() >= 0);
     }
 
+    // A figure without a value in the range shown (a sign of velocity the range has no sample
+    // of, a percentile of fewer than two) is no value: never the figure of the whole run, of
+    // an earlier range or of the run read before, and never a peak of the other sign.
+    void aFigureWithoutValueHasNone_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("noVelocity");
+        QTest::newRow("parked run after a ride, whole run") << "constant" << 0.0 << 1.0 << true;
+        QTest::newRow("two samples of a ride") << "ride" << 0.5 << 0.5001 << false;
+        QTest::newRow("one sample of a ride") << "ride" << 0.3 << 0.30005 << false;
+    }
+    void aFigureWithoutValueHasNone()
+    {
+        QFETCH(QString, signal);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, noVelocity);
+        RunData *run = mainRun();
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        // A ride first: every velocity figure has a value.
+        static int written = 0;
+        ++written;
+        const QString ride = write("v3-mtb", QStringLiteral("Ride for no value %1").arg(written));
+        QVERIFY(load(run, ride));
+        QVERIFY(d->section(0)->suspCompressionVelocity_95thPercentile() > 0);
+        QVERIFY(d->section(0)->suspReboundVelocity_95thPercentile() < 0);
+        if (signal == QLatin1String("constant")) {
+            bool ok = false;
+            jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"), &ok);
+            QVERIFY(ok);
+            spec.samples = 20000;
+            spec.signal = jolgen::Signal::Constant;
+            spec.constantValue = 1000;
+            QString error;
+            const QString parked = jolgen::writeFixture(m_dir.path(), QStringLiteral("Parked %1").arg(written), spec,
+                                                         nullptr, &error);
+            QVERIFY2(!parked.isEmpty(), qPrintable(error));
+            QVERIFY(load(run, parked));
+        }
+        if (from != 0.0 || to != 1.0) {
+            select(from, to);
+            summary->toggleSyncSelection();
+            settle(run);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const SuspWheelSectionData_Summary *section = d->section(i);
+            const QString at = QStringLiteral("section %1: ").arg(i);
+            const struct {
+                const char *name;
+                double avg, peak, p95;
+                int sign;
+            } figures[] = {
+                {"suspension compression", section->suspCompressionAvg(), section->suspCompressionMax(),
+                 section->suspCompressionVelocity_95thPercentile(), 1},
+                {"suspension rebound", section->suspReboundAvg(), section->suspReboundMax(),
+                 section->suspReboundVelocity_95thPercentile(), -1},
+                {"wheel compression", section->suspCompressionAvg_Wheel(), section->suspCompressionMax_Wheel(),
+                 section->wheelCompressionVelocity_95thPercentile(), 1},
+                {"wheel rebound", section->suspReboundAvg_Wheel(), section->suspReboundMax_Wheel(),
+                 section->wheelReboundVelocity_95thPercentile(), -1},
+            };
+            int withoutValue = 0;
+            for (const auto &f : figures) {
+                const QString what = at + QLatin1String(f.name) + QStringLiteral(": avg %1, peak %2, 95th %3")
+                                                                      .arg(f.avg).arg(f.peak).arg(f.p95);
+                // Without a sample of the sign there is no average, no peak and no percentile.
+                QVERIFY2(std::isnan(f.avg) == std::isnan(f.peak), qPrintable(what));
+                if (std::isnan(f.peak)) {
+                    QVERIFY2(std::isnan(f.p95), qPrintable(what));
+                    ++withoutValue;
+                    continue;
+                }
+                // A peak has its sign, and a percentile lies between the average and the peak.
+                QVERIFY2(f.sign * f.peak > 0, qPrintable(what));
+                if (!std::isnan(f.p95))
+                    QVERIFY2(f.sign * f.p95 <= f.sign * f.peak && f.sign * f.p95 > 0, qPrintable(what));
+                else
+                    ++withoutValue;
+            }
+            QVERIFY2(noVelocity ? withoutValue == 4 : withoutValue >= 2, qPrintable(at + QString::number(withoutValue)));
+        }
+        if (summary->syncSelec()) {
+            summary->toggleSyncSelection();
+            settle(run);
+        }
+    }
+
     void updateCalcsWithoutSyncDoesNothing()
     {
         Summary *summary = mainRun()->summary();

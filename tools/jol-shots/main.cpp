@@ -9,6 +9,7 @@
 //   jol-shots --device KIND --out DIR [--width W --height H]   (see devicemode.h)
 //   xvfb-run jol-shots --gl --run FILE --out DIR [...]          (map pictures, see glmode.h)
 //   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
+//   jol-shots --before FILE0 --run FILE ...                      (FILE0 opened first: a run switch)
 //   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view, its tabs)
 //   jol-shots --all-sizes --run FILE --out DIR [...]            (the same pictures at 1366 x 768,
 //       1600 x 900 and 1920 x 1080, each at the screen's font dpi and at 120 dpi, in DIR/WxH
@@ -342,6 +343,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the run."), QStringLiteral("s"), QStringLiteral("120")});
     parser.addOption({QStringLiteral("gl"), QStringLiteral("Only the map pictures, through the OpenGL scene graph (run under xvfb-run).")});
     parser.addOption({QStringLiteral("report"), QStringLiteral("Export the PDF report of the run to this file, nothing else."), QStringLiteral("pdf")});
+    parser.addOption({QStringLiteral("before"), QStringLiteral("Run opened, and its pictures left, before --run (a run switch)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("comparison"), QStringLiteral("Comparison run: the comparison view's pictures (with --gl its map)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("all-sizes"), QStringLiteral("The pictures at 1366x768, 1600x900 and 1920x1080, each also at 120 dpi, in sub-folders of --out.")});
@@ -404,20 +406,30 @@ int main(int argc, char *argv[])
     QQuickItem *sideBar = findByObjectName(window, QStringLiteral("sideBar"));
     QObject *browser = sideBar ? sideBar->property("runsBrowserItem").value<QObject *>() : nullptr;
     browser = browser ? browser->property("browser").value<QObject *>() : nullptr;
-    const QUrl url = QUrl::fromLocalFile(runPath);
-    if (browser)
-        QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(url)));
-    else
-        Jol::instance()->openRun(url);
-
-    if (!waitFor([&] { return finished || stopped; }, timeoutMs)) {
-        std::fputs("jol-shots: the run did not finish loading in time\n", stderr);
+    const auto open = [&](const QString &path) {
+        finished = false;
+        stopped = false;
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (browser)
+            QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(url)));
+        else
+            Jol::instance()->openRun(url);
+        if (!waitFor([&] { return finished || stopped; }, timeoutMs)) {
+            std::fputs("jol-shots: the run did not finish loading in time\n", stderr);
+            return false;
+        }
+        if (stopped) {
+            std::fputs("jol-shots: the run could not be read\n", stderr);
+            return false;
+        }
+        return true;
+    };
+    // A run shown first, so that the pictures are those of a window that switched runs.
+    const QString before = parser.value(QStringLiteral("before"));
+    if (!before.isEmpty() && (!open(QFileInfo(before).absoluteFilePath()) || !waitForViews(page, timeoutMs)))
         return 1;
-    }
-    if (stopped) {
-        std::fputs("jol-shots: the run could not be read\n", stderr);
+    if (!open(runPath))
         return 1;
-    }
 
     bool ok = waitForViews(page, timeoutMs);
     if (!reportPath.isEmpty()) {

@@ -70,6 +70,10 @@ QString helpText()
          "  --damage NAME         damage to apply (list below)\n"
          "  --model TEXT          unit model identifier (V3, Z3 ADO, timing device)\n"
          "  --bike-model TEXT     bike model written in the run's notes\n"
+         "  --rider TEXT          rider written in the run's notes\n"
+         "  --location TEXT       location written in the run's notes\n"
+         "  --fork-travel MM      fork travel written in the run's notes\n"
+         "  --serial N            serial number of the unit (V3, Z3 ADO, timing device)\n"
          "  --customer TEXT       customer identifier of the header\n"
          "  --mode TEXT           run mode (MTB, MX, CAR, QUAD, OPEN)\n"
          "  --sampling-mode TEXT  sampling mode (DIGITAL, ANALOG, PRESSURE, HALTRIVE)\n"
@@ -204,6 +208,17 @@ bool parseOptions(const QStringList &args, int from, Options &o, jolgen::RunSpec
                 spec.model = v;
             } else if (a == QLatin1String("--bike-model")) {
                 spec.notes.model = v;
+            } else if (a == QLatin1String("--rider")) {
+                spec.notes.riderName = v;
+            } else if (a == QLatin1String("--location")) {
+                spec.notes.location = v;
+            } else if (a == QLatin1String("--fork-travel")) {
+                if (!parseNumber(a, v, &spec.notes.suspTravel[0]))
+                    return false;
+            } else if (a == QLatin1String("--serial")) {
+                if (!parseNumber(a, v, &x) || x < 0 || x > 4294967295.0)
+                    return false;
+                spec.serial = static_cast<std::uint32_t>(x);
             } else if (a == QLatin1String("--customer")) {
                 spec.customer = v;
             } else if (a == QLatin1String("--mode")) {

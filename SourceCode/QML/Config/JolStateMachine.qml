@@ -37,6 +37,9 @@ QtObject {
 
     property JolViewModel currentView: stackView
     property int _globalUpdateCount: 0
+    // False while a view without a model (the notes) is on screen: currentView is then hidden,
+    // so a repaint meanwhile leaves it to catch up when it is shown again.
+    property bool _currentViewShown: true
 
     // "idle", "configuring", "selecting", "rendering" or "updatingView".
     readonly property alias activeState: jolSM._state
@@ -75,9 +78,8 @@ QtObject {
 
     function switchView(view) {
         inject(view)
-        if (view === JolViews.NotesView)
-            return
-        var model = _viewModelFor(view)
+        var model = view === JolViews.NotesView ? null : _viewModelFor(view)
+        _currentViewShown = model !== null
         if (!model)
             return
         currentView = model
@@ -151,7 +153,8 @@ QtObject {
             currentView.configureCharts(configurationName)
             currentView.updateCharts(configurationName)
             _globalUpdateCount = _globalUpdateCount + 1
-            currentView.updateCount = _globalUpdateCount
+            if (_currentViewShown)
+                currentView.updateCount = _globalUpdateCount
             finishRendering()
             break
         case "updatingView":

@@ -4,8 +4,7 @@ import JolTypes 1.0
 import JolEnums 1.0
 
 // The run's notes on a report page: the older notes view for runs of the first unit
-// generation, the current one otherwise; it follows the run's notes
-// by its bindings.
+// generation, the current one otherwise, built again whenever the notes are refilled.
 Page_Base {
     id: page
 
@@ -40,6 +39,17 @@ Page_Base {
             // the notes.
             enabled: false
             source: page.firstGeneration ? "../Notes/VehiculeNotes_v2.qml" : "../Notes/VehiculeNotes.qml"
+        }
+
+        // A read (or a discard of edits) refills the notes without the values' own change
+        // signals: the fields are built again so that they show the notes of the run now open,
+        // as read from its file, not what an earlier run or its edits left in them.
+        Connections {
+            target: jolNotes
+            function onNotesDataChanged() {
+                notesLoader.active = false
+                notesLoader.active = true
+            }
         }
     }
 }

@@ -1,0 +1,349 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import JolTypes 1.0
+import JolEnums 1.0
+import JolTest 1.0
+import "MainWindowFixture.js" as Fixture
+
+// One open run on every screen. Run A and run B differ in every value a view shows (header,
+// notes, rider, figures). A is opened and every view, the selection preview, the side panel,
+// the tuning advice and the report pages are shown; then B is opened, in each of the ways a
+// row names, and every text of the same places is read: none shows a text that only A shows.
+// What only A shows is what A's walk read and B's walk in a window that never saw A did not.
+TestCase {
+    id: testCase
+    name: "FreshnessWalk"
+    when: windowShown
+
+    property var window: null
+    property var page: null
+    property var sideBar: null
+    property var browser: null
+    property string runsFolder: ""
+    property string pathA: ""
+    property string pathB: ""
+    // The texts B shows in a window that never held another run.
+    property var textsOfBAlone: ({})
+    readonly property QtObject exporter: Jol.run.exportReport
+
+    readonly property var rideA: ({
+        seconds: 6, rate: 1000, trackSeed: 3, runSeed: 5, runMode: "MTB",
+        serial: 71111, firmware: 3.4, hardware: 3.0, deviceName: "Unit Alpha", userName: "Owner Alpha",
+        start: "2025-03-11T09:12:44.125Z",
+        notes: {
+            riderName: "Rider Anna Alpha", riderWeight: "61", location: "Alpha Ridge", trailName: "Alpha Trail",
+            terrainType: "Alpha Loam", weather: "Alpha Mist", runScore: "3", model: "Alpha Bike 27", size: "S",
+            brakesModel: "Alpha Brakes", brakesPads: "Alpha Pads", notes: "Alpha notes text",
+            stemLength: 35, stemSpacers: 5, handlebarLength: 760, handlebarRise: 15,
+            forkTravel: 150, shockTravel: 60, rearWheelTravel: 140, sectionText: "Alpha part"
+        }
+    })
+    readonly property var rideB: ({
+        seconds: 8, rate: 500, trackSeed: 9, runSeed: 2, runMode: "MX",
+        serial: 82222, firmware: 3.6, hardware: 3.1, deviceName: "Unit Beta", userName: "Owner Beta",
+        start: "2026-08-23T16:47:05.500Z",
+        notes: {
+            riderName: "Rider Bruno Beta", riderWeight: "88", location: "Beta Valley", trailName: "Beta Trail",
+            terrainType: "Beta Sand", weather: "Beta Rain", runScore: "7", model: "Beta Bike 29", size: "XL",
+            brakesModel: "Beta Brakes", brakesPads: "Beta Pads", notes: "Beta notes text",
+            stemLength: 50, stemSpacers: 15, handlebarLength: 800, handlebarRise: 30,
+            forkTravel: 170, shockTravel: 70, rearWheelTravel: 160, sectionText: "Beta part"
+        }
+    })
+    // What A's notes are edited to before B is opened.
+    readonly property string editedRider: "Rider Edited Alpha"
+
+    // The ways B is opened after A, by the rows' "open".
+    readonly property var openers: ({
+        browser: function (data) { testCase.openFromBrowser(testCase.pathB) },
+        menu: function (data) { testCase.openFromMenu(testCase.pathB) }
+    })
+
+    SignalSpy {
+        id: finishedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: tunedSpy
+        target: Jol.run.autoTune
+        signalName: "tuneFinished"
+    }
+    SignalSpy {
+        id: previewTakenSpy
+        target: Jol.run.selecPreview
+        signalName: "figuresTakenOver"
+    }
+
+    function initTestCase() {
+        runsFolder = TestSupport.makeFolder("freshness walk")
+        pathA = TestSupport.writeRide(runsFolder, "walk-A", rideA)
+        pathB = TestSupport.writeRide(runsFolder, "walk-B", rideB)
+        verify(pathA !== "" && pathB !== "")
+        JolSettings.defaultRunsRootPath = runsFolder
+        TestSupport.clearWarnings()
+        var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        window.visibility = Window.Windowed
+        window.width = 1600
+        window.height = 900
+        UiSettings.screenWidth = 1600
+        UiSettings.screenHeight = 900
+        tryVerify(function () { return Fixture.byName(window.contentItem, "inspectionPage") !== null })
+        page = Fixture.byName(window.contentItem, "inspectionPage")
+        sideBar = Fixture.byName(page, "sideBar")
+        browser = sideBar.runsBrowserItem.browser
+        tryCompare(browser.folderListModel, "folder", TestSupport.fileUrl(runsFolder))
+        tryCompare(browser.folderListModel, "count", 2)
+        tryVerify(function () { return !page.viewStack.busy })
+        // The report pages are made in the background at start: a run opened later must reach them.
+        tryVerify(function () { return Fixture.byName(window.contentItem, "exportReportComponents") !== null })
+        var notesLoader = reportItems().notes.notesLoader
+        tryVerify(function () { return notesLoader.status === Loader.Ready && notesLoader.item !== null })
+        waitForRendering(window.contentItem)
+
+        openFromBrowser(pathB)
+        textsOfBAlone = walk()
+        expectShownByB(textsOfBAlone)
+    }
+
+    function cleanupTestCase() {
+        compare(TestSupport.warnings().filter(function (w) {
+            return w !== "This plugin does not support propagateSizeHints()"
+                && w.indexOf("This plugin does not support ") !== 0
+                && w.indexOf("QBackingStore::flush() called for") !== 0
+        }), [])
+        window.destroy()
+    }
+
+    function isOpen(path) {
+        return Jol.run.mainData.isOpen
+            && Jol.run.mainData.runPath.toString() === TestSupport.fileUrl(path).toString()
+    }
+
+    function settle() {
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending
+                                       && !page.loadingPanel.visible }, 60000)
+    }
+
+    function waitOpened(path) {
+        finishedSpy.wait(60000)
+        tryVerify(function () { return isOpen(path) }, 60000)
+        settle()
+    }
+
+    function browserRow(path) {
+        var model = browser.folderListModel
+        var name = path.substring(path.lastIndexOf("/") + 1)
+        for (var i = 0; i < model.count; ++i) {
+            if (model.get(i, "fileName") === name) {
+                browser.listView.positionViewAtIndex(i, ListView.Contain)
+                return browser.listView.itemAtIndex(i)
+            }
+        }
+        return null
+    }
+
+    // A click on the run's row of the runs browser.
+    function openFromBrowser(path) {
+        finishedSpy.clear()
+        var row = null
+        tryVerify(function () { return (row = browserRow(path)) !== null }, 10000, path)
+        mouseClick(row)
+        waitOpened(path)
+    }
+
+    // Ctrl+O opens the file dialog of the runs browser; its answer opens the run as the
+    // dialog's acceptance does.
+    function openFromMenu(path) {
+        finishedSpy.clear()
+        window.requestActivate()
+        tryVerify(function () { return window.active })
+        keyClick(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(function () { return browser.fileDialog.visible })
+        browser.fileDialog.close()
+        browser.openJolRun(TestSupport.fileUrl(path))
+        waitOpened(path)
+    }
+
+    function showView(view) {
+        var button = sideBar.viewButton(view)
+        if (!button || !button.visible || !button.enabled)
+            return false
+        JolSM.switchView(view)
+        tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
+        settle()
+        // Parts made in the background (the summary's run data) are made before they are read.
+        tryVerify(function () { return loading(page.viewPages[view]) === null }, 30000,
+                  "still loading in view " + view)
+        return true
+    }
+
+    function loading(root) {
+        var loaders = TestSupport.objectsBelow(root, true, "asynchronous")
+        for (var i = 0; i < loaders.length; ++i) {
+            if (loaders[i].status === Loader.Loading)
+                return loaders[i]
+        }
+        return null
+    }
+
+    // Where an object sits: its own and its ancestors' names.
+    function placeOf(o) {
+        var names = []
+        for (var p = o; p && names.length < 6; p = p.parent) {
+            if (p.objectName)
+                names.push(p.objectName)
+        }
+        return names.length > 0 ? names.join("<") : String(o)
+    }
+
+    // The texts not to read below the window: those of a closed dialog window, which shows
+    // nothing, and of the report pages beneath the inspection page, read as an export pictures
+    // them, once it has started.
+    function unshownTexts() {
+        var texts = []
+        var dialog = Fixture.byName(page, "selecPreviewDialog")
+        if (dialog && !dialog.visible)
+            texts = TestSupport.objectsBelow(dialog.contentItem, true, "text")
+        var report = Fixture.byName(window.contentItem, "exportReportComponents")
+        return new Set(texts.concat(TestSupport.objectsBelow(report, true, "text")))
+    }
+
+    // The texts shown below root, as keys of seen, each with where it was first read.
+    function gather(root, where, seen, unshown) {
+        var texts = TestSupport.objectsBelow(root, true, "text")
+        for (var i = 0; i < texts.length; ++i) {
+            var o = texts[i]
+            if (typeof o.text !== "string" || o.text === "" || o.visible === false || (unshown && unshown.has(o)))
+                continue
+            if (!(o.text in seen))
+                seen[o.text] = where + " " + placeOf(o)
+        }
+    }
+
+    // Every view, the tuning advice tuned, the side panel, the selection preview and the report
+    // pages refreshed as an export does: the texts they show.
+    function walk() {
+        var seen = {}
+        var shown = 0
+        var unshown = unshownTexts()
+        UiLogic.mapAltPanelVisible = true
+        for (var view = JolViews.StackView; view <= JolViews.FrequencyAnalysisView; ++view) {
+            if (!showView(view))
+                continue
+            ++shown
+            if (view === JolViews.AutoTuningView) {
+                tunedSpy.clear()
+                Jol.run.autoTune.tune()
+                tunedSpy.wait(60000)
+            }
+            gather(page.viewPages[view], "view " + view, seen, unshown)
+        }
+        verify(shown >= 10, shown + " views")
+
+        verify(showView(JolViews.StackView))
+        // Around the views: the side bar, the side panel, the menus.
+        UiLogic.mapAltPanelVisible = true
+        settle()
+        gather(window.contentItem, "window", seen, unshown)
+        var dialog = Fixture.byName(page, "selecPreviewDialog")
+        verify(dialog)
+        previewTakenSpy.clear()
+        UiLogic.triggerSelecPreview(0.4, 0.6)
+        tryVerify(function () { return dialog.visible })
+        previewTakenSpy.wait(60000)
+        verify(TestSupport.rendered(dialog.contentItem))
+        gather(dialog.contentItem, "selection preview", seen)
+        dialog.visible = false
+
+        var report = reportItems()
+        exporter.startRendering()
+        var notesLoader = report.notes.notesLoader
+        tryVerify(function () { return notesLoader.status === Loader.Ready && notesLoader.item !== null })
+        for (var name in report)
+            gather(report[name], "report " + name, seen)
+        return seen
+    }
+
+    function reportItems() {
+        var components = Fixture.byName(window.contentItem, "exportReportComponents")
+        verify(components)
+        return {
+            notes: Fixture.byName(components, "NotesView_Report"),
+            summary: Fixture.byName(components, "SummaryView_Report"),
+            all: components
+        }
+    }
+
+    // The values of B's file are shown where they belong: its notes on the report's notes page
+    // as in the notes view, its header in the summary's run data.
+    function expectShownByB(seen) {
+        var notesPage = {}
+        gather(reportItems().notes, "report notes", notesPage)
+        var wanted = [rideB.notes.riderName, rideB.notes.location, rideB.notes.model, rideB.notes.brakesPads,
+                      String(rideB.notes.forkTravel), rideB.notes.notes]
+        for (var i = 0; i < wanted.length; ++i) {
+            verify(wanted[i] in notesPage, "report notes page lacks " + wanted[i])
+            verify(wanted[i] in seen, "nothing shows " + wanted[i])
+        }
+        var header = ["500 Hz", "MX", "v3.6", String(rideB.serial)]
+        for (i = 0; i < header.length; ++i)
+            verify(header[i] in seen, "nothing shows " + header[i])
+    }
+
+    // A's notes edited in the notes view and not saved.
+    function editNotesOfA() {
+        verify(showView(JolViews.NotesView))
+        var field = null
+        tryVerify(function () {
+            var loader = Fixture.byName(page, "notesDocumentLoader")
+            field = loader && loader.status === Loader.Ready
+                    ? Fixture.find(page, function (o) { return o.objectName === "notes_riderName" && o.visible })
+                    : null
+            return field !== null
+        }, 30000)
+        Fixture.typeInto(testCase, window, field.textField, editedRider)
+        tryCompare(field.textField, "text", editedRider)
+        verify(Jol.run.mainData.notes.hasUnsavedEdits())
+    }
+
+    function test_walk_data() {
+        return [
+            { tag: "B from the runs browser", open: "browser" },
+            { tag: "B from Ctrl+O", open: "menu" },
+            { tag: "B after unsaved notes of A, saved", open: "browser", notes: "save" },
+            { tag: "B after unsaved notes of A, discarded", open: "browser", notes: "discard" }
+        ]
+    }
+
+    function test_walk(data) {
+        // A as written, whatever an earlier row saved into it.
+        verify(TestSupport.writeRide(runsFolder, "walk-A", rideA) === pathA)
+        openFromBrowser(pathA)
+        var textsOfA = walk()
+        verify(rideA.notes.riderName in textsOfA)
+        if (data.notes) {
+            editNotesOfA()
+            textsOfA[editedRider] = "edited notes of A"
+            TestSupport.expectChoice(data.notes)
+        }
+        var asked = TestSupport.choiceCount()
+        openers[data.open](data)
+        verify(TestSupport.promptsAnswered())
+        compare(TestSupport.choiceCount(), asked + (data.notes ? 1 : 0))
+        verify(isOpen(pathB))
+
+        var textsOfB = walk()
+        var onlyOfA = []
+        for (var text in textsOfA) {
+            if (!(text in textsOfBAlone) && text in textsOfB)
+                onlyOfA.push("\"" + text + "\" (A: " + textsOfA[text] + "; B: " + textsOfB[text] + ")")
+        }
+        compare(onlyOfA, [])
+        expectShownByB(textsOfB)
+    }
+}
