@@ -18,9 +18,11 @@
 #include "tools/mapcharacteristics.h"
 #include "tools/lapfinder.h"
 #include "update/jolupdater.h"
+#include "jolgen/jolgen.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestJol : public QObject
@@ -94,26 +96,74 @@ private Q_SLOTS:
         Jol::instance()->openRun(url);
         QTRY_COMPARE(stopped.count(), 1);
         QCOMPARE(zeros.count(), 0);
-        QCOMPARE(main->runPath(), url);
+        // No run was on screen: the address of the file that could not be read goes too.
+        QCOMPARE(main->runPath(), QUrl());
+        QTRY_VERIFY(!main->isLoading());
+        main->setRunPath(url);
         QCOMPARE(main->localRunPath(), QStringLiteral("/tmp/a b/#x.jol"));
+        main->setRunPath(QUrl());
     }
 
-    void openWhileOpenClosesFirst()
+    // The run on screen closes (its laps and manual zeros go) once the new file is read
+    // whole; a read that shows no file leaves it open as it was, under its own address.
+    void openClosesTheRunOnceTheNewFileIsRead_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("missing file") << "missing.jol" << false;
+        QTest::newRow("empty file") << "empty.jol" << false;
+        QTest::newRow("random bytes") << "random.jol" << false;
+        QTest::newRow("refused suffix") << "other.hvr" << false;
+        QTest::newRow("generated run") << "generated.jol" << true;
+    }
+    void openClosesTheRunOnceTheNewFileIsRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, closes);
+        static QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(file);
+        if (file == QLatin1String("generated.jol")) {
+            jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+            spec.samples = 500;
+            QCOMPARE(jolgen::writeFixture(folder.path(), QStringLiteral("generated"), spec), path);
+        } else if (file != QLatin1String("missing.jol")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (file == QLatin1String("random.jol")) {
+                QByteArray bytes(4096, '\0');
+                for (int i = 0; i < bytes.size(); ++i)
+                    bytes[i] = char((i * 7919 + 13) % 251);
+                out.write(bytes);
+            }
+        }
         RunData *main = Jol::instance()->run()->mainData();
         main->setIsOpen(true);
+        const QUrl shown = QUrl::fromLocalFile(QStringLiteral("/tmp/shown.jol"));
+        main->setRunPath(shown);
         QSignalSpy zeros1(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
         QSignalSpy zeros2(main->suspensionData(), &SuspensionData::manualSusp2MinChanged);
-        QueuedSpy started(main->controller(), &RunController::startLoadingFile);
+        QSignalSpy laps(Jol::instance()->run()->lapFinder(), &LapFinder::lapsChanged);
         QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
-        QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
-        Jol::instance()->openRun(QUrl::fromLocalFile(QStringLiteral("/tmp/second.jol")));
-        // The close happens synchronously, before the read task can start.
-        QCOMPARE(zeros1.count(), 1);
-        QCOMPARE(zeros2.count(), 1);
-        QCOMPARE(main->suspensionData()->manualZeroIndex(0), -1);
-        QTRY_COMPARE(stopped.count(), 1);
-        QCOMPARE(started.count(), 1);
+        QueuedSpy finished(main->controller(), &RunController::allCalculationsFinished);
+        if (closes)
+            QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(main->isLoading());
+        // Nothing closes before the file is read.
+        QCOMPARE(zeros1.count() + zeros2.count() + laps.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!main->isLoading(), 60000);
+        if (closes) {
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(zeros1.count() >= 1);
+            QVERIFY(zeros2.count() >= 1);
+            QCOMPARE(laps.count(), 1);
+            QCOMPARE(main->runPath(), QUrl::fromLocalFile(path));
+            return;
+        }
+        QCOMPARE(stopped.count(), file.endsWith(QLatin1String(".hvr")) ? 0 : 1);
+        QCOMPARE(zeros1.count() + zeros2.count() + laps.count(), 0);
+        QCOMPARE(main->runPath(), shown);
     }
 
     void runNameStopsAtFirstDot_data()
