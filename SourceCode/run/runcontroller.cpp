@@ -175,16 +175,18 @@ void RunController::takeOverRead()
     RunRead &read = *handed.read;
     const bool gated = handed.showsRun && m_runData->readIsGated();
     if (gated) {
-        // Asked on this thread: nothing of the read has reached the run on screen yet.
+        // Asked on this thread, with the run on screen whole, its address included: nothing of
+        // the read has reached it yet.
+        m_runData->setRunPath(handed.shownPath);
         const bool admitted = m_runData->admitsRead(read);
         if (handed.epoch != m_runData->loadEpoch())
             return;
         if (!admitted) {
-            m_runData->setRunPath(handed.shownPath);
             Q_EMIT stoppedLoading();
             m_runData->closedRunReturns();
             return;
         }
+        m_runData->setRunPath(read.url);
     }
     RunHeader *header = m_runData->header();
     if (handed.showsRun) {
