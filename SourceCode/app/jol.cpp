@@ -7,6 +7,7 @@
 #include "run/notes.h"
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
+#include "run/runcontroller.h"
 #include "tools/comparison.h"
 #include "tools/lapfinder.h"
 #include "tools/leverage.h"
@@ -70,6 +71,9 @@ void Jol::buildRunTools(QQmlEngine *engine)
             model->setComparison(tools.comparison);
     }
     connect(m_run, &Run::closing, tools.lapFinder, &LapFinder::clearData);
+    // The run on screen closes once a new file is read whole: a refused, failed or stopped
+    // read leaves it open as it was, its laps and manual zeros included.
+    connect(mainData->controller(), &RunController::fileLoaded, m_run, &Run::closeRun);
 }
 
 Run *Jol::run() const
@@ -94,12 +98,10 @@ JolUpdater *Jol::updater() const
 
 bool Jol::openRun(const QUrl &url)
 {
-    // isOpen never returns to false, so every open after the first closes first.
-    if (m_run->mainData()->isOpen()) {
-        if (!m_run->mainData()->notes()->settleUnsavedEdits())
-            return false;
-        m_run->closeRun();
-    }
+    // Notes edits not saved are settled first; the run itself closes once the new file is
+    // read (see the constructor).
+    if (m_run->mainData()->isOpen() && !m_run->mainData()->notes()->settleUnsavedEdits())
+        return false;
     m_run->mainData()->openRunAsync(url);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Speeds at or below this are standing still.
@@ -33,28 +34,72 @@ int GpsData::gpsSampleStep()
     return GpsValues::gpsSampleStep(*runData->controller());
 }
 
-int GpsValues::gpsSampleStep(const RunController &store)
+int GpsValues::sampleStepOf(int deviceType, int fwVersion, double *scale)
 {
-    const RunController *controller = &store;
-    if (controller->deviceType() == RunInformations_NS::Zuroza) {
-        qDebug() << "Zuroza GPS loading - 1000Hz";
-        coordinateScale = 1e7;
+    if (deviceType == RunInformations_NS::Zuroza) {
+        *scale = 1e7;
         return 1;
     }
-    switch (controller->fwVersion_E()) {
+    switch (fwVersion) {
     case RunInformations_NS::V2_0:
-        qDebug() << "v2.0 GPS loading - 1Hz";
-        coordinateScale = 1.0; // this generation stores degrees
+        *scale = 1.0; // this generation stores degrees
         return 1000;
     case RunInformations_NS::V3_X:
-        qDebug() << "v3.0 GPS loading - 20Hz";
-        coordinateScale = 1e7;
+        *scale = 1e7;
         return 50;
     default:
-        qDebug() << "v2.1 GPS loading - 10Hz";
-        coordinateScale = 1e7;
+        *scale = 1e7;
         return 100;
     }
+}
+
+int GpsValues::gpsSampleStep(const RunController &store)
+{
+    const int step = sampleStepOf(store.deviceType(), store.fwVersion_E(), &coordinateScale);
+    switch (step) {
+    case 1:
+        qDebug() << "Zuroza GPS loading - 1000Hz";
+        break;
+    case 1000:
+        qDebug() << "v2.0 GPS loading - 1Hz";
+        break;
+    case 50:
+        qDebug() << "v3.0 GPS loading - 20Hz";
+        break;
+    default:
+        qDebug() << "v2.1 GPS loading - 10Hz";
+        break;
+    }
+    return step;
+}
+
+QRectF GpsValues::trackBox(const RunStore &store, int deviceType, int fwVersion)
+{
+    double scale = 1e7;
+    const int step = sampleStepOf(deviceType, fwVersion, &scale);
+    const StoredSeries &storeLatitude = store.channel(RunController::Latitude);
+    const StoredSeries &storeLongitude = store.channel(RunController::Longitude);
+    const int n = std::min({store.channel(RunController::Time).size(), storeLatitude.size(), storeLongitude.size(),
+                            store.channel(RunController::Altitude).size(),
+                            store.channel(RunController::GpsSpeed).size()});
+    // The same quotients as the calculation's, read at the track's samples but its first.
+    const StoredSeries latitude = StoredSeries::quotient(storeLatitude, scale, n);
+    const StoredSeries longitude = StoredSeries::quotient(storeLongitude, scale, n);
+    double latMin = std::numeric_limits<double>::infinity();
+    double latMax = -latMin;
+    double lonMin = latMin;
+    double lonMax = -latMin;
+    for (int j = step; j < n; j += step) {
+        const double lat = latitude.at(j);
+        const double lon = longitude.at(j);
+        latMin = lat < latMin ? lat : latMin;
+        latMax = lat > latMax ? lat : latMax;
+        lonMin = lon < lonMin ? lon : lonMin;
+        lonMax = lon > lonMax ? lon : lonMax;
+    }
+    if (!(latMin <= latMax) || !(lonMin <= lonMax))
+        return QRectF();
+    return QRectF(lonMin, latMax, lonMax - lonMin, latMin - latMax);
 }
 
 std::function<void()> GpsData::calculationPass()

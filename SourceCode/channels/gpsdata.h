@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QRectF>
 #include <QVector>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 class RunChannels;
 class RunController;
+class RunStore;
 
 // Everything one GPS calculation produces, with the range functions over it, as one value.
 struct GpsValues
@@ -23,6 +25,13 @@ struct GpsValues
     void calculate(const RunController &store);
     // Picks the decimation step and sets the coordinate scale of the store's run.
     int gpsSampleStep(const RunController &store);
+    // The decimation step of a run of that device and firmware generation, with the divisor of
+    // its stored coordinates into degrees.
+    static int sampleStepOf(int deviceType, int fwVersion, double *scale);
+    // The box of the track the calculation would make of a store of that device and
+    // generation, as the run's table model gives it (x longitude, y latitude, from the top;
+    // the first fix left out); a null box when the track has no two fixes.
+    static QRectF trackBox(const RunStore &store, int deviceType, int fwVersion);
     // Distance over a relative range into totalDistance; rangeDistance, the cumulative series
     // of that range, is built when it is read. The whole-run fullDistance stays as the
     // calculation computed it.

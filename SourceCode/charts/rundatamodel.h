@@ -107,6 +107,9 @@ public:
     // The share of box a that box b covers, in percent; the boxes as the GPS bounds build
     // them (negative heights).
     static double runOverlap(const QRectF &a, const QRectF &b);
+    // The box of the run's GPS track (x longitude, y latitude from the top), as getRunOverlap
+    // compares it.
+    QRectF gpsBox() const;
 
     // Selection statistics over CppUiLogic's selectionFromAxis..selectionToAxis, and the
     // distributions. The int arguments are hide-zero flags of the distribution objects: 1 sets,
@@ -290,7 +293,6 @@ private:
     QPointF bestFit(int xColumn, int yColumn, int startPosition, int endPosition, Select select) const;
     // Row ratio of a distance ratio along the distance column of `run`; -1 when unavailable.
     double distanceRowRatio(double ratio, int run) const;
-    QRectF gpsBox() const;
 
     // The lines of the last call of a fit and the cells they were found from.
     struct KeptFits

@@ -215,6 +215,12 @@ void ExportReport::invokeExport(bool useDefaultPath)
     // One export at a time: the images of a second one would reach the first one's worker.
     if (m_generatingPDF)
         return;
+    // While a run is being read, its name and pages may still be the run's read before: the
+    // report of one run under another's name. The command is offered again once it is read.
+    if (m_run && m_run->mainData()->isLoading()) {
+        qInfo() << "Report export refused while a run is being read";
+        return;
+    }
     const QString proposed = QDir(m_defaultExportDir).filePath(reportFileName());
     const QString outputPath = useDefaultPath
                                    ? proposed

@@ -60,8 +60,9 @@ public:
     // The main run's file name up to its first dot, once a main run has been shown.
     QString name() const;
 
-    // Runs before another main run is read: clears the laps (through closing) and the manual
-    // suspension zeros.
+    // Runs once another main run's file is read whole (the application connects it to the
+    // main run's fileLoaded): clears the laps (through closing) and the manual suspension
+    // zeros. A read that shows no file leaves them.
     void closeRun();
 
 Q_SIGNALS:

@@ -288,6 +288,9 @@ quint64 RunData::beginLoad()
 {
     const quint64 epoch = m_loadEpoch.fetchAndAddOrdered(1) + 1;
     m_controller->setReadEpoch(epoch);
+    // A read is gated only when its opener says so (openRunAsync, after this).
+    m_readGate = nullptr;
+    m_readGated.storeRelease(0);
     // Second-layer results computed ahead for a replaced load are never taken.
     m_secondLayerAhead.clear();
     m_aheadEpoch = 0;
@@ -335,17 +338,33 @@ QString RunData::localRunPath() const
 
 void RunData::openRunAsync(const QUrl &url, bool asksQuestions)
 {
-    readWhenIdle([this, url, asksQuestions] {
-        releaseBeforeRead(url);
+    std::function<bool(const RunRead &)> gate = std::move(m_nextReadGate);
+    m_nextReadGate = nullptr;
+    readWhenIdle([this, url, asksQuestions, gate = std::move(gate)] {
+        m_readGate = gate;
+        m_readGated.storeRelease(gate ? 1 : 0);
+        // A gated read may be refused after its decoding: the run on screen keeps its series
+        // until it is taken over (the layers let them go then).
+        if (!gate)
+            releaseBeforeRead(url);
         m_controller->setAsksQuestions(asksQuestions);
         RunController *controller = m_controller;
         runTask(m_loadEpoch.loadAcquire(), [controller, url] { controller->readRunFile(url); });
     });
 }
 
+void RunData::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
 void RunData::readWhenIdle(std::function<void()> read)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    setLoading(true);
     // From here on nothing of the replaced load is announced; a read of it ends at its next
     // check of the stop request, a question it waits on included.
     m_loadEpoch.fetchAndAddOrdered(1);
@@ -414,6 +433,7 @@ void RunData::announceCompletion()
     const bool wasOpen = m_isOpen.fetchAndStoreOrdered(1) != 0;
     Q_EMIT m_controller->allCalculationsFinished();
     keepFreedBlocks(false);
+    setLoading(false);
     if (!wasOpen)
         Q_EMIT isOpenChanged();
 }
@@ -611,9 +631,13 @@ void RunData::closedRunReturns()
 
 void RunData::recomputeReturnedRun()
 {
-    // Nothing was let go, or no run was on screen (its store is empty): nothing to compute.
-    if (!m_seriesLetGo || m_controller->channel(RunController::Time).isEmpty())
+    // Nothing was let go, or no run was on screen (its store is empty): nothing to compute,
+    // the read is over.
+    if (!m_seriesLetGo || m_controller->channel(RunController::Time).isEmpty()) {
+        keepFreedBlocks(false);
+        setLoading(false);
         return;
+    }
     // The same store, header and notes as before the read give the same series; the layers
     // end with the signals of any load, on which the views take them up again.
     m_suspensionData->keepManualZerosOnce();

@@ -60,6 +60,9 @@ class RunData : public QObject, public RunChannels
     Q_PROPERTY(RunDataModel *model READ model CONSTANT)
     Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY isOpenChanged)
     Q_PROPERTY(QUrl runPath READ runPath WRITE setRunPath NOTIFY runPathChanged)
+    // A read of this run, or the calculations after one, is under way: what the run's objects
+    // say may still be the run read before (its name included). GUI thread.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 
 public:
     explicit RunData(QObject *parent);
@@ -112,6 +115,7 @@ public:
 
     bool isOpen() const;
     void setIsOpen(bool open);
+    bool isLoading() const { return m_loading; }
     QUrl runPath() const override;
     void setRunPath(const QUrl &path) override;
     // runPath as a local file path, empty when it is not a local file address.
@@ -124,6 +128,13 @@ public:
     // and starts the new read once its tasks have returned; of several opens in a row only
     // the last one is read. The GUI thread never waits for this.
     void openRunAsync(const QUrl &url, bool asksQuestions = true) override;
+    // The next openRunAsync's read, once decoded, is taken over only when the gate admits it
+    // (GUI thread, before anything of it reaches the run on screen, which keeps its series
+    // meanwhile); a refusal ends the load with stoppedLoading and the run as it was. An empty
+    // gate admits every read. GUI thread.
+    void setNextReadGate(std::function<bool(const RunRead &)> gate) { m_nextReadGate = std::move(gate); }
+    bool readIsGated() const override { return m_readGated.loadAcquire() != 0; }
+    bool admitsRead(const RunRead &read) override { return !m_readGate || m_readGate(read); }
 
     // The one way a read of this run starts (openRunAsync's included): see RunRecord. Of
     // several in a row only the last one runs.
@@ -192,9 +203,12 @@ public Q_SLOTS:
     // Empties the results of every distribution object (whole run and selection). GUI thread.
     void clearDistributions();
     void startSecondLayerCalculations();
+    // GUI thread.
+    void setLoading(bool loading);
 
 Q_SIGNALS:
     void isOpenChanged();
+    void loadingChanged();
     void runPathChanged();
     void firstLayerCalcsFinished();
 
@@ -269,6 +283,12 @@ private:
     static std::atomic<TableMaker> s_tableMaker;
 
     QAtomicInt m_isOpen = 0;
+    bool m_loading = false;
+    // The gate of the next read, and of the read under way (GUI thread); whether that read is
+    // gated, for its reading thread.
+    std::function<bool(const RunRead &)> m_nextReadGate;
+    std::function<bool(const RunRead &)> m_readGate;
+    QAtomicInt m_readGated = 0;
     mutable QMutex m_pathMutex;
     QUrl m_runPath;
     // Until the first load: the sizes of the layers of a run without optional sensors.

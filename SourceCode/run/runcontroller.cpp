@@ -151,6 +151,7 @@ void RunController::handOverRead(bool showsRun)
         m_handed.showsRun = showsRun;
         m_handed.epoch = readEpoch();
         m_handed.read = std::move(m_reading);
+        m_handed.shownPath = m_shownPath;
         m_reading = std::make_unique<RunRead>();
     }
     if (QThread::currentThread() == thread())
@@ -174,6 +175,21 @@ void RunController::takeOverRead()
     if (handed.epoch != m_runData->loadEpoch())
         return;
     RunRead &read = *handed.read;
+    const bool gated = handed.showsRun && m_runData->readIsGated();
+    if (gated) {
+        // Asked on this thread, with the run on screen whole, its address included: nothing of
+        // the read has reached it yet.
+        m_runData->setRunPath(handed.shownPath);
+        const bool admitted = m_runData->admitsRead(read);
+        if (handed.epoch != m_runData->loadEpoch())
+            return;
+        if (!admitted) {
+            Q_EMIT stoppedLoading();
+            m_runData->closedRunReturns();
+            return;
+        }
+        m_runData->setRunPath(read.url);
+    }
     RunHeader *header = m_runData->header();
     if (handed.showsRun) {
         // Results of an optional sensor never survive into a run that lacks it.
@@ -207,6 +223,8 @@ void RunController::takeOverRead()
         features->selectFor(facts.featuresFor);
     if (!facts.viewsFor.isEmpty())
         features->selectViews(facts.viewsFor);
+    if (gated)
+        Q_EMIT fileLoaded();
 }
 
 void RunStore::presetMtb()
@@ -444,10 +462,16 @@ void RunController::requestStop()
     m_runData->notes()->withdrawQuestion();
 }
 
+void RunController::announceStop()
+{
+    m_runData->setRunPath(m_shownPath);
+    Q_EMIT stoppedLoading();
+}
+
 void RunController::stopRead()
 {
     m_reading->dropDecoded();
-    Q_EMIT stoppedLoading();
+    announceStop();
     // The store is the run on screen still; its series, let go before the read, return.
     m_runData->closedRunReturns();
 }
@@ -471,13 +495,14 @@ bool RunController::readRunFile(const QUrl &url)
     read.customStartTime = customStartTime;
     read.customStartMillis = customStartMillis;
 
-    const QUrl shownPath = m_runData->runPath();
+    m_shownPath = m_runData->runPath();
     m_runData->setRunPath(url);
     if (!runFileSuffixes().contains(read.suffix)) {
-        // No stoppedLoading follows, on which the main page would clear runPath: the run on
-        // screen keeps its address (and its notes are never written into the refused file).
-        m_runData->setRunPath(shownPath);
+        // The run on screen keeps its address (and its notes are never written into the
+        // refused file).
+        m_runData->setRunPath(m_shownPath);
         UserPrompts::current().tell(readErrorText("ERR_003"), UserPrompts::Icon::Critical);
+        m_runData->closedRunReturns();
         return false;
     }
     Q_EMIT startLoadingFile();
@@ -510,6 +535,8 @@ bool RunController::readRunFile(const QUrl &url)
         // decoder has ended the load itself.
         read.dropDecoded();
         handOverRead(false);
+        m_runData->setRunPath(m_shownPath);
+        m_runData->closedRunReturns();
         return true;
     }
     if (m_stopFlag || readAbandoned()) {
@@ -519,8 +546,11 @@ bool RunController::readRunFile(const QUrl &url)
     // The new file is read whole: what the run before frees may serve the new run's series.
     m_runData->closedRunGoes();
     read.seal(read.deviceType == RunInformations_NS::Zuroza);
+    // A gated read is announced once the GUI thread has admitted and taken it over.
+    const bool gated = m_runData->readIsGated();
     handOverRead(true);
-    Q_EMIT fileLoaded();
+    if (!gated)
+        Q_EMIT fileLoaded();
     return true;
 }
 

@@ -172,6 +172,12 @@ Q_SIGNALS:
     void stoppedLoading();
     void allCalculationsFinished();
 
+public:
+    // Announces the end of a read that shows no file (stoppedLoading), with the run's address
+    // back at the run on screen, so that its title and its row in the runs browser stay its
+    // own; empty when none was on screen. Called by the reading thread.
+    void announceStop();
+
 private:
     // Leaves the read for the GUI thread to take over; showsRun: the read replaces the run on
     // screen (a converted file keeps the store, header, chart flags and features of the run on
@@ -182,6 +188,8 @@ private:
 
     RunRecord *m_runData = nullptr;
     bool m_stopFlag = false;
+    // The address of the run on screen when the current read began (reading thread only).
+    QUrl m_shownPath;
     QAtomicInt m_asksQuestions = 1;
     QAtomicInteger<quint64> m_readEpoch = 1;
     QAtomicInt m_fwVersion = 0;
@@ -195,6 +203,8 @@ private:
         bool showsRun = false;
         quint64 epoch = 0;
         std::unique_ptr<RunRead> read;
+        // The address of the run on screen when the read began.
+        QUrl shownPath;
     };
     QMutex m_handedLock;
     HandedRead m_handed;

@@ -428,7 +428,7 @@ void RunMode_Open::decode()
         // No writer for this generation: say why, then end the load for the interface (the
         // message first, as the reader does, so whoever stops at stoppedLoading has it).
         UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
-        Q_EMIT controller->stoppedLoading();
+        controller->announceStop();
         break;
     }
 }
@@ -450,12 +450,12 @@ void RunMode_Open::decodeV3XPro()
 
 void RunMode_Open::writeCsv(const Layout &layout)
 {
-    // The name is taken before the load ends: the interface clears runPath on stoppedLoading.
+    // The name is taken before the load ends: the end gives runPath back to the run on screen.
     const QString fileName = controller->runData()->runPath().fileName(QUrl::FullyDecoded);
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString proposedName = dot < 0 ? QString() : fileName.left(dot);
     // The interface leaves its loading state before the question is asked.
-    Q_EMIT controller->stoppedLoading();
+    controller->announceStop();
     // On the reader's worker: the prompt waits for the answer on the GUI thread.
     const QString path = UserPrompts::current().askSaveFile({QString(), proposedName, QStringLiteral("CSV (*.csv)")});
     if (path.isEmpty())

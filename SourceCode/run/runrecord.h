@@ -9,6 +9,7 @@
 class RunController;
 class RunHeader;
 class Notes;
+struct RunRead;
 
 // What the reading side of one run (reader, header, notes, run modes) needs of the run it
 // belongs to. The run data of the pipeline implements it, so the reading code never sees the
@@ -46,9 +47,22 @@ public:
     // Before a read that would show its file, on the GUI thread: the computed series of the run
     // on screen go, so that they are never held beside the file being decoded.
     virtual void releaseBeforeRead(const QUrl &url) { Q_UNUSED(url); }
-    // The read ended without a file and the store holds the run on screen again, on the
-    // reading thread: its series are computed anew when releaseBeforeRead let them go.
+    // The read ended without showing a file (stopped, refused or converted) and the store
+    // holds the run on screen again, on the reading thread: its series are computed anew
+    // when releaseBeforeRead let them go; the load is over then, or at once.
     virtual void closedRunReturns() {}
+
+    // The read under way waits, once decoded, for admitsRead on the GUI thread before it
+    // replaces the run on screen (its fileLoaded follows the take-over there); meanwhile the
+    // run on screen keeps its series. Read on the reading thread.
+    virtual bool readIsGated() const { return false; }
+    // On the GUI thread, before a gated read is taken over: false leaves the run on screen as
+    // it is and ends the load without the read (stoppedLoading).
+    virtual bool admitsRead(const RunRead &read)
+    {
+        Q_UNUSED(read);
+        return true;
+    }
 
 protected:
     ~RunRecord() = default;

@@ -1,6 +1,9 @@
 #include "tools/comparison.h"
 
 #include "core/propertyassign.h"
+#include "core/userprompts.h"
+#include "run/runcontroller.h"
+#include "run/runread.h"
 
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
@@ -66,6 +69,36 @@ Comparison::Comparison(RunData *mainData, RunData *comparData, Run *parent)
     , m_mainData(mainData)
     , m_comparData(comparData)
 {
+}
+
+void Comparison::loadComparisonRun(const QUrl &url, const QString &title, const QString &question)
+{
+    if (!m_comparData)
+        return;
+    m_comparData->setNextReadGate([this, title, question](const RunRead &read) {
+        // Without the main run's track or the file's, there is no overlap to ask about.
+        if (!m_mainData || !m_mainData->isOpen() || !m_mainData->model() || !runHasDistance(0, false))
+            return true;
+        const QRectF track = GpsValues::trackBox(read, read.deviceType, read.fwVersion);
+        if (track.isNull())
+            return true;
+        return acceptsOverlap(RunDataModel::runOverlap(m_mainData->model()->gpsBox(), track), title, question);
+    });
+    m_comparData->controller()->invokeRead(url);
+    // A file refused before any read (an open-mode run) leaves no gate for a later read.
+    m_comparData->setNextReadGate(nullptr);
+}
+
+bool Comparison::acceptsOverlap(double percentage, const QString &title, const QString &question) const
+{
+    if (!(percentage < 90.0))
+        return true;
+    UserPrompts::Message ask;
+    ask.title = title;
+    ask.text = question.arg(qint64(std::trunc(percentage)));
+    ask.icon = UserPrompts::Icon::Warning;
+    ask.buttons = UserPrompts::Buttons::YesNo;
+    return UserPrompts::current().ask(ask);
 }
 
 void Comparison::setDistance(double distance)

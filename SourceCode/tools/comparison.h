@@ -3,6 +3,7 @@
 #include "charts/comparisonseries.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QVector>
 
 class Run;
@@ -35,6 +36,15 @@ public:
     const SeriesVector &timeRun2() const { return m_timeRun2; }
     const QVector<double> &commonDistanceAxis() const override { return m_commonDistanceAxis; }
     const QVector<double> &deltaTime() const override { return m_deltaTime; }
+
+    // Reads a file as the comparison run. Where both runs have a GPS track that overlaps the
+    // main run's by less than 90 %, the user is asked (question: the text with %1 for the whole
+    // percent, under the title) before anything of the file replaces the comparison on screen;
+    // "No" leaves that comparison as it was, and the load ends with stoppedLoading.
+    Q_INVOKABLE void loadComparisonRun(const QUrl &url, const QString &title, const QString &question);
+    // The overlap question for a percentage: true (without asking) from 90 % on and for a
+    // percentage that is not a number, else the user's answer.
+    Q_INVOKABLE bool acceptsOverlap(double percentage, const QString &title, const QString &question) const;
 
     // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
     // run's row shift.

@@ -18,10 +18,46 @@
 #include "tools/mapcharacteristics.h"
 #include "tools/lapfinder.h"
 #include "update/jolupdater.h"
+#include "core/userprompts.h"
+#include "statistics/summarydatamanager.h"
+#include "support/mainrun.h"
+#include "jolgen/jolgen.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// Answers every yes/no question the same way and keeps, with each question, what the
+// snapshot function gave when it was asked; messages are accepted, anything else refused.
+class AnsweringPrompts final : public UserPrompts
+{
+public:
+    AnsweringPrompts(bool answer, std::function<QStringList()> snapshot)
+        : m_answer(answer), m_snapshot(std::move(snapshot)), m_previous(UserPrompts::install(this))
+    {
+    }
+    ~AnsweringPrompts() override { UserPrompts::install(m_previous); }
+    QString askSavePath(const FileRequest &) override { return QString(); }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &question) override
+    {
+        questions << question.text;
+        shownWhenAsked = m_snapshot();
+        return m_answer;
+    }
+    void tell(const Message &) override {}
+
+    QStringList questions;
+    QStringList shownWhenAsked;
+
+private:
+    bool m_answer;
+    std::function<QStringList()> m_snapshot;
+    UserPrompts *m_previous;
+};
+} // namespace
 
 class TestJol : public QObject
 {
@@ -94,26 +130,140 @@ private Q_SLOTS:
         Jol::instance()->openRun(url);
         QTRY_COMPARE(stopped.count(), 1);
         QCOMPARE(zeros.count(), 0);
-        QCOMPARE(main->runPath(), url);
+        // No run was on screen: the address of the file that could not be read goes too.
+        QCOMPARE(main->runPath(), QUrl());
+        QTRY_VERIFY(!main->isLoading());
+        main->setRunPath(url);
         QCOMPARE(main->localRunPath(), QStringLiteral("/tmp/a b/#x.jol"));
+        main->setRunPath(QUrl());
     }
 
-    void openWhileOpenClosesFirst()
+    // The run on screen closes (its laps and manual zeros go) once the new file is read
+    // whole; a read that shows no file leaves it open as it was, under its own address.
+    void openClosesTheRunOnceTheNewFileIsRead_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("missing file") << "missing.jol" << false;
+        QTest::newRow("empty file") << "empty.jol" << false;
+        QTest::newRow("random bytes") << "random.jol" << false;
+        QTest::newRow("refused suffix") << "other.hvr" << false;
+        QTest::newRow("generated run") << "generated.jol" << true;
+    }
+    void openClosesTheRunOnceTheNewFileIsRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, closes);
+        static QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(file);
+        if (file == QLatin1String("generated.jol")) {
+            jolgen::RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+            spec.samples = 500;
+            QCOMPARE(jolgen::writeFixture(folder.path(), QStringLiteral("generated"), spec), path);
+        } else if (file != QLatin1String("missing.jol")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (file == QLatin1String("random.jol")) {
+                QByteArray bytes(4096, '\0');
+                for (int i = 0; i < bytes.size(); ++i)
+                    bytes[i] = char((i * 7919 + 13) % 251);
+                out.write(bytes);
+            }
+        }
         RunData *main = Jol::instance()->run()->mainData();
         main->setIsOpen(true);
+        const QUrl shown = QUrl::fromLocalFile(QStringLiteral("/tmp/shown.jol"));
+        main->setRunPath(shown);
         QSignalSpy zeros1(main->suspensionData(), &SuspensionData::manualSusp1MinChanged);
         QSignalSpy zeros2(main->suspensionData(), &SuspensionData::manualSusp2MinChanged);
-        QueuedSpy started(main->controller(), &RunController::startLoadingFile);
+        QSignalSpy laps(Jol::instance()->run()->lapFinder(), &LapFinder::lapsChanged);
         QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
-        QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
-        Jol::instance()->openRun(QUrl::fromLocalFile(QStringLiteral("/tmp/second.jol")));
-        // The close happens synchronously, before the read task can start.
-        QCOMPARE(zeros1.count(), 1);
-        QCOMPARE(zeros2.count(), 1);
-        QCOMPARE(main->suspensionData()->manualZeroIndex(0), -1);
-        QTRY_COMPARE(stopped.count(), 1);
-        QCOMPARE(started.count(), 1);
+        QueuedSpy finished(main->controller(), &RunController::allCalculationsFinished);
+        if (closes)
+            QTest::ignoreMessage(QtDebugMsg, "LAP FINDER >>>>>> Clearing data.");
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(main->isLoading());
+        // Nothing closes before the file is read.
+        QCOMPARE(zeros1.count() + zeros2.count() + laps.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!main->isLoading(), 60000);
+        if (closes) {
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(zeros1.count() >= 1);
+            QVERIFY(zeros2.count() >= 1);
+            QCOMPARE(laps.count(), 1);
+            QCOMPARE(main->runPath(), QUrl::fromLocalFile(path));
+            return;
+        }
+        QCOMPARE(stopped.count(), file.endsWith(QLatin1String(".hvr")) ? 0 : 1);
+        QCOMPARE(zeros1.count() + zeros2.count() + laps.count(), 0);
+        QCOMPARE(main->runPath(), shown);
+    }
+
+    // A comparison run whose track overlaps the main run's by less than 90 %: the question is
+    // asked before anything of the file reaches the comparison run, "No" leaves the comparison
+    // run as it was (no calculation of the file runs), "Yes" takes it.
+    void comparisonOfLittleOverlapWaitsForYes_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void comparisonOfLittleOverlapWaitsForYes()
+    {
+        QFETCH(bool, answer);
+        static QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const auto ride = [](const QString &name, quint32 trackSeed, quint32 runSeed) {
+            jolgen::RunSpec spec = jolgen::bikeRide(20.0 / 60.0, 1000);
+            spec.trackLengthM = 1000;
+            spec.trackSeed = trackSeed;
+            spec.runSeed = runSeed;
+            return jolgen::writeFixture(folder.path(), name, spec);
+        };
+        Run *run = Jol::instance()->run();
+        RunData *compar = run->comparData();
+        if (!QFileInfo::exists(folder.filePath(QStringLiteral("pair.jol")))) {
+            const QString main = ride(QStringLiteral("main"), 1, 1);
+            const QString pair = ride(QStringLiteral("pair"), 1, 2);
+            QVERIFY(!main.isEmpty() && !pair.isEmpty());
+            QVERIFY(TestRun::openMain(main));
+            QueuedSpy pairDone(compar->controller(), &RunController::allCalculationsFinished);
+            run->comparison()->loadComparisonRun(QUrl::fromLocalFile(pair), QStringLiteral("JOL"), QStringLiteral("%1"));
+            QVERIFY(QTest::qWaitFor([&] { return pairDone.count() == 1; }, 120000));
+            QTRY_VERIFY(!compar->isLoading());
+        }
+        QueuedSpy finished(compar->controller(), &RunController::allCalculationsFinished);
+        QueuedSpy stopped(compar->controller(), &RunController::stoppedLoading);
+        const QString other = ride(QStringLiteral("other ") + QLatin1String(QTest::currentDataTag()), 3, 2);
+        QVERIFY(!other.isEmpty());
+
+        // What the comparison run on screen is: its file, name, samples and track.
+        const auto shown = [compar] {
+            return QStringList{compar->runPath().toString(), compar->summary()->summaryData()->runName(),
+                               QString::number(compar->controller()->channel(RunController::Time).size()),
+                               QString::number(compar->model()->gpsLatMin(), 'g', 17),
+                               QString::number(compar->model()->gpsLonMax(), 'g', 17)};
+        };
+        const QStringList before = shown();
+        QCOMPARE(before.at(1), QStringLiteral("pair"));
+        AnsweringPrompts prompts(answer, [&] { return shown(); });
+        run->comparison()->loadComparisonRun(QUrl::fromLocalFile(other), QStringLiteral("JOL"),
+                                             QStringLiteral("overlap %1"));
+        QVERIFY(QTest::qWaitFor([&] { return answer ? finished.count() == 1 : stopped.count() == 1; }, 120000));
+        QTRY_VERIFY(!compar->isLoading());
+        QCOMPARE(prompts.questions.size(), 1);
+        QVERIFY(prompts.questions.first().startsWith(QStringLiteral("overlap ")));
+        QVERIFY(prompts.questions.first().mid(8).toInt() < 90);
+        // While the question was open the comparison run was the one before.
+        QCOMPARE(prompts.shownWhenAsked, before);
+        if (!answer) {
+            QCOMPARE(shown(), before);
+            QCOMPARE(finished.count(), 0);
+            return;
+        }
+        QCOMPARE(compar->runPath(), QUrl::fromLocalFile(other));
+        QCOMPARE(compar->summary()->summaryData()->runName(), QStringLiteral("other Yes"));
     }
 
     void runNameStopsAtFirstDot_data()

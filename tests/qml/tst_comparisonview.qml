@@ -234,24 +234,64 @@ TestCase {
         verify(labels.length === 1 && /^valueLabel -?[0-9]+\.[0-9]{2} s$/.test(labels[0]), JSON.stringify(labels))
     }
 
+    // What the comparison view shows of the pair on screen: the comparison run, its name and
+    // figures, the delta, the charts' rows and the map's tracks.
+    function comparisonState() {
+        var mapChars = Jol.run.mapCharacteristics
+        return {
+            path: Jol.run.comparData.runPath.toString(),
+            name: Jol.run.comparData.summary.summaryData.runName,
+            distance: comparison.distance,
+            delta: deltaRows(),
+            box: [model2.gpsLatMin, model2.gpsLatMax, model2.gpsLonMin, model2.gpsLonMax],
+            forkRows: series(2, "fork").dataSize,
+            run2Label: item(firstTab.deltaControls, "compDeltaRun2").name,
+            tracks: [mapChars.polylines.length, mapChars.polylinesComp.length],
+            loads: UiLogic.runLoadCount
+        }
+    }
+
+    // A run whose track overlaps the main run's by less than 90 %: the question comes before
+    // anything of it replaces the pair on screen; "No" leaves the comparison exactly as it was
+    // (no calculation of the file is even started), "Yes" compares it.
     function test_03_loadOtherLoop_data() {
         return [{ tag: "No", answer: false }, { tag: "Yes", answer: true }]
     }
     function test_03_loadOtherLoop(data) {
-        var count = UiLogic.runLoadCount
-        var distance = comparison.distance
+        var before = comparisonState()
+        var path = ride("Other loop " + data.tag, { trackLength: 1000, trackSeed: 3 })
         TestSupport.answerQuestions(data.answer)
-        loadComparison(ride("Other loop " + data.tag, { trackLength: 1000, trackSeed: 3 }))
-        var percentage = Jol.run.mainData.model.getRunOverlap(model2)
-        verify(percentage < 90, String(percentage))
-        compare(TestSupport.questions(),
-                ["The tracks are not identical. They overlaps " + Math.trunc(percentage) + " %.\nWould you like to continue ?"])
-        compare(UiLogic.runLoadCount, data.answer ? count + 1 : count)
-        if (!data.answer)
-            compare(comparison.distance, distance)
+        compFinishedSpy.clear()
+        compStoppedSpy.clear()
+        TestSupport.expectOpenPath(path)
+        mouseClick(content.loadButton)
+        if (data.answer)
+            compFinishedSpy.wait(120000)
+        else
+            compStoppedSpy.wait(120000)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var questions = TestSupport.questions()
+        compare(questions.length, 1, JSON.stringify(questions))
+        var asked = /^The tracks are not identical\. They overlaps ([0-9]+) %\.\nWould you like to continue \?$/.exec(questions[0])
+        verify(asked, questions[0])
+        verify(Number(asked[1]) < 90, asked[1])
         compare(content.loadingPanel.visible, false)
+        compare(content.loadButton.triggeredOpenRun, false)
+        var after = comparisonState()
+        if (!data.answer) {
+            compare(JSON.stringify(after), JSON.stringify(before))
+            compare(compFinishedSpy.count, 0)
+            return
+        }
+        // The question's figure is the one the loaded pair gives.
+        compare(Number(asked[1]), Math.trunc(Jol.run.mainData.model.getRunOverlap(model2)))
+        compare(after.path, TestSupport.fileUrl(path).toString())
+        compare(after.name, "Other loop Yes")
+        compare(after.loads, before.loads + 1)
+        verify(JSON.stringify(after.delta) !== JSON.stringify(before.delta))
     }
 
+    // The question is asked below 90 % only; a percentage that is not a number compares at once.
     function test_04_overlapDecision_data() {
         return [
             { tag: "89.6", percentage: 89.6, questions: ["The tracks are not identical. They overlaps 89 %.\nWould you like to continue ?"] },
@@ -261,22 +301,22 @@ TestCase {
     }
     function test_04_overlapDecision(data) {
         TestSupport.answerQuestions(false)
-        var count = UiLogic.runLoadCount
-        content.loadButton.decide(data.percentage)
+        var accepted = comparison.acceptsOverlap(data.percentage, UiSettings.appName, content.loadButton.overlapQuestion())
         compare(TestSupport.questions(), data.questions)
-        compare(UiLogic.runLoadCount, data.questions.length === 0 ? count + 1 : count)
-        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        compare(accepted, data.questions.length === 0)
     }
 
     function test_05_failedLoad() {
         var path = folder + "/Broken.jol"
         verify(TestSupport.writeText(path, "not a run file"))
+        // The comparison run on screen, if any, keeps its address.
+        var shown = Jol.run.comparData.runPath.toString()
         compStoppedSpy.clear()
         TestSupport.expectOpenPath(path)
         mouseClick(content.loadButton)
         compStoppedSpy.wait(60000)
         tryCompare(content.loadingPanel, "visible", false)
-        compare(Jol.run.comparData.runPath, "")
+        compare(Jol.run.comparData.runPath.toString(), shown)
         compare(content.loadButton.triggeredOpenRun, false)
         // The reader's error reaches the user as in the program.
         tryVerify(function () { return page.messageDialog.visible })

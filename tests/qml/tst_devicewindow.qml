@@ -266,6 +266,33 @@ TestCase {
         compare(TestSupport.unitRequests(), [data.request])
     }
 
+    // Shown without a hover of the Device button first (the status panel reads the
+    // configuration, the window did not): the title names this unit and the Live data tab
+    // follows its firmware at once. Each row's unit differs from the one read before it.
+    function test_openingReadsWhatTitleAndTabsNeed_data() {
+        return [
+            { tag: "pro 3.4", kind: "pro5", fw: "3.4", name: "Opened1", live: true },
+            { tag: "v3 3.4", kind: "v3", fw: "3.4", name: "Opened2", live: false },
+            { tag: "pro 3.10", kind: "pro8", fw: "3.10", name: "Opened3", live: true }
+        ]
+    }
+
+    function test_openingReadsWhatTitleAndTabsNeed(data) {
+        startUnit(data.kind, data.fw)
+        TestSupport.setUnitConfigValue("Device_Name", data.name)
+        TestSupport.clearUnitRequests()
+        verify(deviceWindow.title !== "Device Info : JOL-" + data.name)
+        openWindow()
+        tryCompare(deviceWindow, "title", "Device Info : JOL-" + data.name)
+        tryVerify(function () { return deviceWindow.confData.compareFwVersion(data.fw) === 0 })
+        compare(deviceWindow.tabBar.itemAt(3).enabled, data.live)
+        compare(deviceWindow.tabBar.currentIndex, 0)
+        // The first tab's run list is read as well, after the configuration.
+        tryVerify(function () { return TestSupport.unitRequests().indexOf("GET /jsonFileList") >= 0 })
+        compare(TestSupport.unitRequests().indexOf("GET /jsonConfig"), 0)
+        tryVerify(function () { return !deviceWindow.busyOverlay.shown })
+    }
+
     function test_firmwareBanner_data() {
         return [
             { tag: "2.3", kind: "v2", fw: "2.3", shown: true },

@@ -168,20 +168,54 @@ TestCase {
         shot("mainwindow-bike")
     }
 
-    function test_06_loadingPanelAndFailedRead() {
-        // A run that stops (a damaged file) hides the panel, clears the run address and keeps
-        // the title of the open run.
-        var bad = TestSupport.writeRun(runsFolder, "broken", "bad-truncated-header")
-        verify(bad !== "")
+    // A file that is refused or cannot be read leaves the open run open, whole: its title,
+    // its address and its row in the runs browser stay its own, and the loading panel goes.
+    function test_06_loadingPanelAndFailedRead_data() {
+        return [
+            { tag: "truncated header", kind: "bad-truncated-header", name: "broken.jol" },
+            { tag: "empty file", text: "", name: "empty.jol" },
+            { tag: "random bytes", text: "\u0017\u00f3k\u0002Z\u0091\u00ee\u0003 not a run file \u0088\u0001", name: "random.jol" },
+            { tag: "refused suffix", text: "not a run", name: "refused.hvr", refused: true }
+        ]
+    }
+
+    function test_06_loadingPanelAndFailedRead(data) {
+        var browser = sideBar.runsBrowserItem.browser
+        var bikeUrl = TestSupport.fileUrl(runsFolder + "/bike.jol")
+        if (Jol.run.mainData.runPath.toString() !== bikeUrl.toString())
+            openRun("bike.jol", browser)
+        var badFolder = TestSupport.makeFolder("main window bad runs")
+        var bad = badFolder + "/" + data.name
+        if (data.kind)
+            compare(TestSupport.writeRun(badFolder, data.name.replace(".jol", ""), data.kind), bad)
+        else
+            verify(TestSupport.writeText(bad, data.text))
+        var title = UiSettings.appName + " v" + UiSettings.appVersion + " - bike"
+        compare(window.title, title)
         stoppedSpy.clear()
+        finishedSpy.clear()
         Jol.openRun(TestSupport.fileUrl(bad))
-        stoppedSpy.wait(30000)
+        if (!data.refused)
+            stoppedSpy.wait(30000)
         tryVerify(function () { return page.messageDialog.visible })
         page.messageDialog.close()
         compare(page.loadingPanel.message, "Reading run data")
         verify(!page.loadingPanel.visible)
-        compare(Jol.run.mainData.runPath.toString(), "")
-        verify(window.title.indexOf(UiSettings.appName + " v" + UiSettings.appVersion + " - ") === 0)
+        // The run read before is computed again from its store, under its own name.
+        tryVerify(function () { return !Jol.run.mainData.loading }, 60000)
+        verify(Jol.run.mainData.isOpen)
+        compare(Jol.run.mainData.runPath.toString(), bikeUrl.toString())
+        compare(window.title, title)
+        compare(Jol.run.name, "bike")
+        var rows = 0
+        for (var i = 0; i < browser.listView.count; ++i) {
+            var row = browser.listView.itemAtIndex(i)
+            if (row && row.checked) {
+                ++rows
+                compare(browser.folderListModel.get(i, "fileName"), "bike.jol")
+            }
+        }
+        compare(rows, 1)
     }
 
     function test_07_viewSwitchingFollowsTheMapPanelTable() {
@@ -333,9 +367,60 @@ TestCase {
         tryVerify(function () { return !panel.visible })
     }
 
+    // Messages that come together are all shown, one after another in the order they came.
+    function test_13_messageBoxTakesTextAndIcon_data() {
+        return [
+            { tag: "one", messages: [["Something went wrong", 3]] },
+            { tag: "two", messages: [["The comparison run is of another vehicle type.", 2],
+                                     ["The leverage table is too short.", 2]] },
+            { tag: "three", messages: [["First", 1], ["Second", 3], ["Third", 2]] }
+        ]
+    }
+
+    function test_13_messageBoxTakesTextAndIcon(data) {
+        for (var i = 0; i < data.messages.length; ++i)
+            Jol.showMessageDialog(data.messages[i][0], data.messages[i][1])
+        for (var j = 0; j < data.messages.length; ++j) {
+            tryVerify(function () { return page.messageDialog.visible })
+            compare(page.messageDialog.text, data.messages[j][0])
+            compare(page.messageDialog.icon, data.messages[j][1])
+            page.messageDialog.close()
+        }
+        verify(!page.messageDialog.visible)
+    }
+
+    // The report belongs to the run that is read whole: while another run is being read the
+    // command is not offered and asks nothing; once it is read, the report takes its name.
+    function test_16_reportWaitsForTheRunBeingRead() {
+        openRun("bike.jol", sideBar.runsBrowserItem.browser)
+        var command = entry("Export Report as PDF")
+        verify(command.enabled)
+        verify(Jol.run.exportReport.reportFileName().indexOf("JOL-Report_bike") === 0)
+        finishedSpy.clear()
+        TestSupport.holdPool()
+        var second = TestSupport.writeRun(runsFolder, "second", "v3-mtb")
+        verify(second !== "")
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(second))
+        verify(Jol.run.mainData.loading)
+        verify(!command.enabled)
+        var warnings = TestSupport.warningCount()
+        keyClick(Qt.Key_P, Qt.ControlModifier)
+        Jol.run.exportReport.invokeExport()
+        compare(TestSupport.warningCount(), warnings, "no save dialog is asked for")
+        verify(!Jol.run.exportReport.generatingPDF)
+        TestSupport.releasePool()
+        finishedSpy.wait(60000)
+        tryVerify(function () { return !Jol.run.mainData.loading })
+        tryVerify(function () { return !page.loadingPanel.visible })
+        verify(command.enabled)
+        verify(Jol.run.exportReport.reportFileName().indexOf("JOL-Report_second") === 0,
+               Jol.run.exportReport.reportFileName())
+        tryCompare(SelecMgr, "_figuresPending", false)
+    }
+
     // Messages carry names from outside (runs, files, the unit): every text of the box shows
     // them as written, never as markup.
-    function test_13_messageBoxTakesTextAndIcon_data() {
+    function test_13b_messageBoxShowsPlainText_data() {
         return [
             { tag: "plain", text: "Something went wrong" },
             { tag: "rich text", text: "<h1>BIG RUN.jol</h1> could not be read" },
@@ -343,7 +428,7 @@ TestCase {
             { tag: "line break and control characters", text: "<b>two</b>\nlines\u0007\u001b[31m.jol" }
         ]
     }
-    function test_13_messageBoxTakesTextAndIcon(data) {
+    function test_13b_messageBoxShowsPlainText(data) {
         Jol.showMessageDialog(data.text, 3)
         var box = page.messageDialog
         compare(box.text, data.text)

@@ -176,6 +176,8 @@ TestCase {
     }
 
     function test_4_cancelStopsTheLoad() {
+        // The run on screen, if any, stays open under its own address.
+        var shown = Jol.run.mainData.runPath.toString()
         startRun("bad-zero-travels", "cancelled")
         tryVerify(function () { return popup() && popup().opened }, 30000)
         mouseClick(Fixture.byName(popup().contentItem, "missingNotesCancel"))
@@ -183,7 +185,7 @@ TestCase {
         compare(canceledSpy.count, 1)
         compare(filledSpy.count, 0)
         verify(!page.loadingPanel.visible)
-        compare(Jol.run.mainData.runPath.toString(), "")
+        compare(Jol.run.mainData.runPath.toString(), shown)
     }
 
     function test_5_headerCloseCancelsAsWell() {

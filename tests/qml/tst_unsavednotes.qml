@@ -235,4 +235,71 @@ TestCase {
         verify(Fixture.byName(page, "notesSavedMessage").visible)
         mouseClick(sideBar.viewButton(JolViews.StackView))
     }
+
+    // The row of the side bar's runs browser in the side bar's runs browser, by file name.
+    function browserRow(name) {
+        var browser = sideBar.runsBrowserItem.browser
+        var model = browser.folderListModel
+        for (var i = 0; i < model.count; ++i) {
+            if (model.get(i, "fileName") === name) {
+                browser.listView.positionViewAtIndex(i, ListView.Contain)
+                return browser.listView.itemAtIndex(i)
+            }
+        }
+        return null
+    }
+
+    // A click on a row, the pointer coming from outside the list: the tool tip of a row left
+    // hovered (a name cut short) lies over the row above it.
+    function clickRow(name) {
+        mouseMove(window.contentItem, window.width - 5, window.height - 5)
+        var row = browserRow(name)
+        verify(row, name)
+        tryVerify(function () { return !row.hovered })
+        mouseClick(row, row.height / 2, row.height / 2)
+    }
+
+    // A click on another run answered Cancel keeps the open run: its row stays the one
+    // highlighted, under its title, and the clicked row is not highlighted.
+    function test_4_cancelKeepsTheHighlightOnTheOpenRun() {
+        var first = TestSupport.writeRun(runsFolder, "highlight first", "v3-mtb")
+        var second = TestSupport.writeRun(runsFolder, "highlight second", "v3-mtb")
+        JolSettings.defaultRunsRootPath = runsFolder
+        tryVerify(function () { return browserRow("highlight first.jol") && browserRow("highlight second.jol") })
+        var appTitle = UiSettings.appName + " v" + UiSettings.appVersion + " - "
+        // Each row has been highlighted once (a button once checked turns checkable).
+        var names = ["highlight second", "highlight first"]
+        for (var i = 0; i < names.length; ++i) {
+            finishedSpy.clear()
+            clickRow(names[i] + ".jol")
+            finishedSpy.wait(60000)
+            // The loading panel takes the clicks until it has gone.
+            tryVerify(function () { return !page.loadingPanel.visible })
+            tryVerify(function () { return browserRow(names[i] + ".jol").checked })
+        }
+        mouseClick(sideBar.viewButton(JolViews.NotesView))
+        shows("notes_riderName", Jol.run.mainData.notes.notesData.riderName)
+        typeInto(riderField().textField, "Highlight Rider")
+
+        var asked = TestSupport.choiceCount()
+        TestSupport.expectChoice("cancel")
+        clickRow("highlight second.jol")
+        compare(TestSupport.choiceCount(), asked + 1)
+        verify(mainRunIs(first))
+        compare(window.title, appTitle + "highlight first")
+        verify(browserRow("highlight first.jol").checked, "the open run's row stays highlighted")
+        verify(!browserRow("highlight second.jol").checked, "the row of the run kept out is not highlighted")
+
+        // Discarded, the other run opens and its row alone is highlighted.
+        TestSupport.expectChoice("discard")
+        finishedSpy.clear()
+        clickRow("highlight second.jol")
+        finishedSpy.wait(60000)
+        tryVerify(function () { return !page.loadingPanel.visible })
+        verify(mainRunIs(second))
+        tryVerify(function () { return browserRow("highlight second.jol").checked })
+        verify(!browserRow("highlight first.jol").checked)
+        compare(window.title, appTitle + "highlight second")
+        mouseClick(sideBar.viewButton(JolViews.StackView))
+    }
 }

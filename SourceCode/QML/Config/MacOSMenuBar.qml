@@ -80,7 +80,7 @@ Item {
             Platform.MenuItem {
                 text: qsTranslate("top-menu-bar", "Export Report as PDF")
                 shortcut: StandardKey.Print
-                enabled: holder.runIsOpen && holder.feature("ExportReportAsPdf")
+                enabled: holder.runIsOpen && !Jol.run.mainData.loading && holder.feature("ExportReportAsPdf")
                     && !Jol.run.exportReport.generatingPDF
                 onTriggered: topMenuBarSignals.savePdfReport()
             }

@@ -96,7 +96,8 @@ C_MenuBar {
             text: qsTranslate("top-menu-bar", "Export Report as PDF")
             shortcut: "Ctrl+P"
             svgIcon: "pdf"
-            enabled: menuBar.runIsOpen && menuBar.feature("ExportReportAsPdf")
+            // The report and its name are the run's that is read whole.
+            enabled: menuBar.runIsOpen && !Jol.run.mainData.loading && menuBar.feature("ExportReportAsPdf")
                 && !Jol.run.exportReport.generatingPDF
             onTriggered: menuBar.afterRepaint(topMenuBarSignals.savePdfReport)
         }

@@ -91,10 +91,25 @@ Window {
     // are shown above this window.
     Component.onCompleted: connMgr.setMessageWindow(deviceWindow)
 
+    // Set while the configuration read on showing is pending: the run list is read once it
+    // has been answered.
+    property bool runsAfterConfig: false
+
+    // The title (the unit's name) and the tabs (its firmware) need the unit's configuration,
+    // which only the status panel or the device configuration tab read otherwise: showing the
+    // window reads it first, then the run list of the first tab. During a download the
+    // configuration in hand is the one the download started with.
     onVisibleChanged: {
         if (visible) {
             tabBar.currentIndex = DeviceWindow.Runs
-            connMgr.reciveRunsList()
+            if (connMgr.isBusy()) {
+                connMgr.reciveRunsList()
+            } else {
+                runsAfterConfig = true
+                connMgr.reciveDeviceConfig()
+            }
+        } else {
+            runsAfterConfig = false
         }
         placeOnScreen()
     }
@@ -108,13 +123,19 @@ Window {
         function onResponseRecived() {
             deviceWindow.busy = false
             deviceWindow.reconnecting = false
+            if (!deviceWindow.runsAfterConfig)
+                return
+            deviceWindow.runsAfterConfig = false
+            if (deviceWindow.visible && deviceWindow.jolDevice.connected && tabBar.currentIndex === DeviceWindow.Runs)
+                deviceWindow.connMgr.reciveRunsList()
         }
     }
 
     Connections {
         target: deviceWindow.jolDevice
         function onConnectedChanged() {
-            if (!deviceWindow.jolDevice.connected)
+            // The run list follows the configuration read on showing.
+            if (!deviceWindow.jolDevice.connected || deviceWindow.runsAfterConfig)
                 return
             if (tabBar.currentIndex === DeviceWindow.Runs)
                 deviceWindow.connMgr.reciveRunsList()

@@ -246,10 +246,8 @@ Rectangle {
     Connections {
         target: jolMainRun.controller
         function onStartLoadingFile() { loadingPanel.show() }
-        function onStoppedLoading() {
-            loadingPanel.hide()
-            jolMainRun.runPath = ""
-        }
+        // The reader has given runPath back to the run on screen (none when none was open).
+        function onStoppedLoading() { loadingPanel.hide() }
     }
 
     SideBarPopup {
@@ -295,16 +293,33 @@ Rectangle {
         objectName: "settingsWindow"
     }
 
+    // Messages that come while one is shown wait for it to be closed, then show in the order
+    // they came: none replaces another.
+    property var pendingMessages: []
+
+    function showMessage(message, icon) {
+        messageDialog.text = message
+        messageDialog.icon = icon
+        messageDialog.open()
+    }
+
     MessageBox {
         id: messageDialog
+        onClosed: {
+            if (inspectionPage.pendingMessages.length === 0)
+                return
+            var next = inspectionPage.pendingMessages.shift()
+            inspectionPage.showMessage(next.text, next.icon)
+        }
     }
 
     Connections {
         target: Jol
         function onShowMessageDialog(message, icon) {
-            messageDialog.text = message
-            messageDialog.icon = icon
-            messageDialog.open()
+            if (messageDialog.visible || inspectionPage.pendingMessages.length > 0)
+                inspectionPage.pendingMessages.push({ text: message, icon: icon })
+            else
+                inspectionPage.showMessage(message, icon)
         }
     }
 

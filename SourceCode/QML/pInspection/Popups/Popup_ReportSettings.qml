@@ -17,8 +17,9 @@ C_Popup {
     readonly property QtObject report: Jol.run.exportReport
     readonly property string defaultPattern: "(RunName)_(Timestamp)"
     property bool renameMode: false
-    readonly property bool exportAllowed: Jol.run.mainData.isOpen && FeatureMgr.menu.ExportReportAsPdf === true
-                                          && !report.generatingPDF
+    // The report is the run's that is read whole: not while another one is being read.
+    readonly property bool exportAllowed: Jol.run.mainData.isOpen && !Jol.run.mainData.loading
+                                          && FeatureMgr.menu.ExportReportAsPdf === true && !report.generatingPDF
 
     objectName: "reportSettingsPopup"
     // Keyboard focus for the rename and file-name fields.

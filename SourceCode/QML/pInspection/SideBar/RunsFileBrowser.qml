@@ -151,11 +151,6 @@ Rectangle {
         }
     }
 
-    ButtonGroup {
-        id: rowsGroup
-        exclusive: true
-    }
-
     ListView {
         id: list
         anchors.fill: parent
@@ -178,10 +173,13 @@ Rectangle {
             height: browser.rowHeight
             hoverEnabled: true
             checkable: false
+            // The highlight is the open run's, never the click's: a button once checked turns
+            // checkable and a click would check it (and, in an exclusive group, uncheck the
+            // open run's row) while the run asked for is kept out by a cancel or a refused read.
             checked: isOpenRun
-            ButtonGroup.group: rowsGroup
             padding: 0
 
+            onToggled: checked = Qt.binding(function () { return row.isOpenRun })
             onClicked: {
                 if (fileIsDir)
                     UiSettings.runsBrowserPath = JolSettings.localPathToUrl(filePath).toString()

@@ -4,8 +4,9 @@ import JolTypes 1.0
 import "../../../../CustomControls/Basics"
 
 // Loads the comparison run and, once all its calculations have ended, compares it with the
-// main run: at once when its GPS track covers at least 90 % of the main run's, else only when
-// the user agrees.
+// main run. A file whose GPS track covers less than 90 % of the main run's is read only as far
+// as its track and taken over only when the user agrees: "No" leaves the comparison on screen
+// as it was.
 C_Button {
     id: button
 
@@ -24,13 +25,12 @@ C_Button {
         if (url.toString() === "")
             return
         triggeredOpenRun = true
-        jolComparRun.controller.invokeRead(url)
+        jolComparison.loadComparisonRun(url, UiSettings.appName, overlapQuestion())
     }
 
-    // The overlap as the question shows it: whole percent, the fraction dropped.
-    function overlapText(percentage) {
+    // The overlap question; %1 is the overlap in whole percent, the fraction dropped.
+    function overlapQuestion() {
         return qsTr("The tracks are not identical. They overlaps %1 %.\nWould you like to continue ?")
-                .arg(Math.trunc(percentage))
     }
 
     // After a question the selection reset rebuilds the map's tracks anyway.
@@ -43,17 +43,20 @@ C_Button {
         SelecMgr.resetData()
     }
 
+    // The overlap was settled before the run was taken over.
     function calculationsFinished() {
         if (!triggeredOpenRun)
             return
         triggeredOpenRun = false
-        // Without both GPS tracks there is no overlap to ask about and no GPS distance.
+        // Without both GPS tracks there is no GPS distance.
         if (!UiLogic.compUseSpeedSensor && !(jolComparison.runHasDistance(0, false)
                                               && jolComparison.runHasDistance(1, false))) {
             withoutGpsTrack()
             return
         }
-        decide(jolModel.getRunOverlap(jolModel2))
+        compare(true)
+        if (loadingPanel)
+            loadingPanel.hide()
     }
 
     // The comparison by GPS distance needs both tracks: offered by the wheel-speed sensors'
@@ -77,22 +80,6 @@ C_Button {
             loadingPanel.hide()
     }
 
-    // Compares at once from 90 % on (or when the overlap is unknown), else only on Yes.
-    function decide(percentage) {
-        if (percentage < 90) {
-            if (Prompts.askWarning(UiSettings.appName, overlapText(percentage))) {
-                compare(false)
-            } else {
-                jolModel.layoutChanged()
-                jolModel2.layoutChanged()
-            }
-            return
-        }
-        compare(true)
-        if (loadingPanel)
-            loadingPanel.hide()
-    }
-
     objectName: "loadCompRunButton"
     text: qsTr("Load comparison run")
     Layout.preferredWidth: Math.max(0.1 * UiSettings.screenWidth, 180)
@@ -105,8 +92,8 @@ C_Button {
                 button.loadingPanel.show()
         }
         function onStoppedLoading() {
+            // The reader has given runPath back to the comparison run on screen.
             button.triggeredOpenRun = false
-            jolComparRun.runPath = ""
             if (button.loadingPanel)
                 button.loadingPanel.hide()
         }
