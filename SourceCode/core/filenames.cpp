@@ -70,8 +70,9 @@ bool FileNames::openRegularFile(QFile *file, QString *error)
         return false;
     };
 #ifdef Q_OS_UNIX
-    // Opened without waiting (a pipe's open waits for a writer), then looked at through the
-    // handle: what is read is what was looked at.
+    // Looked at through a handle opened without waiting (a pipe's open waits for a writer),
+    // then opened by its name, so that the file keeps its name (a handle's QFile has none, and
+    // cannot be opened again); the file opened must be the one looked at.
     const QByteArray native = QFile::encodeName(file->fileName());
     if (native.isEmpty())
         return refuse(QCoreApplication::translate("FileNames", "no file is named"));
@@ -81,17 +82,17 @@ bool FileNames::openRegularFile(QFile *file, QString *error)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return refuse(qt_error_string(errno));
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    struct stat looked;
+    const bool regular = ::fstat(fd, &looked) == 0 && S_ISREG(looked.st_mode);
+    ::close(fd);
+    if (!regular)
         return refuse(notRegularFileReason());
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file->open(QIODevice::ReadOnly))
         return refuse(file->errorString());
+    struct stat opened;
+    if (::fstat(file->handle(), &opened) != 0 || opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino) {
+        file->close();
+        return refuse(notRegularFileReason());
     }
     return true;
 #else
