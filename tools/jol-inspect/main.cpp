@@ -256,7 +256,8 @@ bool waitForLoad(const LoadState &state)
 QString privateCopy(const QString &path, const QTemporaryDir &folder, QString *error)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || !RunController::runFileSuffixes().contains(info.suffix()))
+    if (!info.isFile()
+        || !RunController::runFileSuffixes().contains(RunController::fileSuffix(QUrl::fromLocalFile(path))))
         return info.absoluteFilePath();
     if (!folder.isValid()) {
         *error = folder.errorString();
