@@ -679,8 +679,12 @@ private Q_SLOTS:
                     start.waitForReadyRead(60000);
                 QCOMPARE(start.readLine(), QByteArray("ready\n"));
             }
-            for (QProcess &start : starts)
+            // Written through at once: QProcess would otherwise hand the line over only while the
+            // test waits for that process, one start after the other.
+            for (QProcess &start : starts) {
                 start.write("go\n");
+                QVERIFY(start.waitForBytesWritten());
+            }
             for (QProcess &start : starts) {
                 QVERIFY(start.waitForFinished(120000));
                 QCOMPARE(start.exitCode(), 0);
