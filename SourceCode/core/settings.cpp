@@ -232,8 +232,8 @@ QString Settings::storeWriteProblem(QString *path)
             return tr("it is a folder, not a file");
         if (!info.isFile())
             return tr("it is not a regular file");
-        // The owner's write bit: a file the user made read-only stays unwritten even where
-        // the account could override it.
+        // The owner's write bit too: a file the user made read-only is named as such even to an
+        // account that may write it all the same (an administrator's).
         if (!info.isWritable() || !info.permission(QFileDevice::WriteOwner))
             return tr("the file is read-only");
     }
