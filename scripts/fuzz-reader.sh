@@ -54,5 +54,11 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0:malloc_context_size=64}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/lsan-template.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-"$build/tests/fuzz/jol-fuzz-reader" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
-    -max_len=65536 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"
+# libFuzzer looks at -max_total_time only once it has replayed its inputs, and each input here
+# runs the whole pipeline: a corpus grown over earlier runs is cut short at the given time
+# (SIGINT, which libFuzzer ends as "interrupted", exit 72) instead of running past it.
+status=0
+timeout --preserve-status --signal=INT --kill-after=60 "$((seconds + 10))" \
+    "$build/tests/fuzz/jol-fuzz-reader" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    -max_len=65536 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds" || status=$?
+[ "$status" = 0 ] || [ "$status" = 72 ] || exit "$status"
