@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QPainter>
 
@@ -108,6 +109,12 @@ int nestingDepth(const QByteArray &bytes)
 bool RptEngine::loadReport(const QString &fileName)
 {
     QFile file(fileName);
+    // A named pipe would hold the report's thread until another process writes to it.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        qWarning() << "Report template is not a regular file:" << fileName;
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Report file not found";
         return false;

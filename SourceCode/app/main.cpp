@@ -73,11 +73,6 @@ int main(int argc, char *argv[])
 
     splash.finish(nullptr);
     App::qmlEngine->retranslate();
-    if (!unreadableSettings.isEmpty()) {
-        UserPrompts::current().tell(
-            {QObject::tr("The settings file could not be read. It was kept as %1 and the default settings are used.")
-                 .arg(unreadableSettings),
-             UserPrompts::Icon::Warning});
-    }
+    tellSettingsProblems(unreadableSettings);
     return app.exec();
 }

@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include "charts/colorpalette.h"
+#include "core/settings.h"
 #include "core/userprompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPalette>
 #include <QDebug>
 #include <QFontDatabase>
@@ -92,6 +94,26 @@ void loadApplicationFonts()
 void releaseQmlEngine()
 {
     App::qmlEngine.reset();
+}
+
+void tellSettingsProblems(const QString &setAside)
+{
+    if (!setAside.isEmpty()) {
+        UserPrompts::current().tell(
+            QObject::tr("The settings file could not be read. It was kept as %1 and the default settings are used.")
+                .arg(QDir::toNativeSeparators(setAside)),
+            UserPrompts::Icon::Warning);
+    }
+    // Told once here: every later save would fail without a word.
+    QString path;
+    const QString problem = Settings::storeWriteProblem(&path);
+    if (!problem.isEmpty()) {
+        UserPrompts::current().tell(
+            QObject::tr("The settings cannot be saved to %1: %2. Changes to the settings will be lost when the "
+                        "program ends.")
+                .arg(QDir::toNativeSeparators(path), problem),
+            UserPrompts::Icon::Warning);
+    }
 }
 
 void installQuitHandlers(QCoreApplication *app)

@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QCoreApplication;
+class QString;
 class QQmlApplicationEngine;
 
 namespace App {
@@ -29,6 +30,9 @@ void loadApplicationFonts();
 // system has no menus of its own, file and progress dialogs) take the interface's colours
 // instead of the platform's light default. Nothing without a widget application.
 void applyPaletteToWidgets();
+// Tells the user, once at start, of a settings file set aside (its new name, or nothing) and
+// of settings that cannot be saved, with where and why.
+void tellSettingsProblems(const QString &setAside);
 // About-to-quit handler: destroys the engine and with it every QML object.
 void releaseQmlEngine();
 // Connects the about-to-quit handlers: every question still waiting for the user is answered

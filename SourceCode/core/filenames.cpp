@@ -1,8 +1,18 @@
 #include "core/filenames.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace FileNames {
 bool isBareFileName(const QString &name)
@@ -46,3 +56,50 @@ QString withFilterSuffix(const QString &path, const QString &filter)
     return path + (name.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffixes.first();
 }
 } // namespace FileNames
+
+QString FileNames::notRegularFileReason()
+{
+    return QCoreApplication::translate("FileNames", "it is not a regular file");
+}
+
+bool FileNames::openRegularFile(QFile *file, QString *error)
+{
+    const auto refuse = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+#ifdef Q_OS_UNIX
+    // Looked at through a handle opened without waiting (a pipe's open waits for a writer),
+    // then opened by its name, so that the file keeps its name (a handle's QFile has none, and
+    // cannot be opened again); the file opened must be the one looked at.
+    const QByteArray native = QFile::encodeName(file->fileName());
+    if (native.isEmpty())
+        return refuse(QCoreApplication::translate("FileNames", "no file is named"));
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return refuse(qt_error_string(errno));
+    struct stat looked;
+    const bool regular = ::fstat(fd, &looked) == 0 && S_ISREG(looked.st_mode);
+    ::close(fd);
+    if (!regular)
+        return refuse(notRegularFileReason());
+    if (!file->open(QIODevice::ReadOnly))
+        return refuse(file->errorString());
+    struct stat opened;
+    if (::fstat(file->handle(), &opened) != 0 || opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino) {
+        file->close();
+        return refuse(notRegularFileReason());
+    }
+    return true;
+#else
+    if (!QFileInfo(file->fileName()).isFile())
+        return refuse(QFileInfo::exists(file->fileName()) ? notRegularFileReason() : QFile::tr("No such file"));
+    if (!file->open(QIODevice::ReadOnly))
+        return refuse(file->errorString());
+    return true;
+#endif
+}

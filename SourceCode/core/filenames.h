@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace FileNames {
 // A name that came from outside (a run file, the unit, a feed) used as a file of one folder:
 // not empty, not "." or "..", no separator, control character or character that no desktop
@@ -15,4 +17,10 @@ QStringList filterSuffixes(const QString &filter);
 // in other letter case is spelled as the filter spells it), else the filter's first suffix is
 // appended. Unchanged when the filter names no suffix.
 QString withFilterSuffix(const QString &path, const QString &filter);
+// Opens `file` (its name set) for reading only when it is a regular file, without ever waiting:
+// a named pipe would hold the reader until another process writes to it, a device or a folder
+// is no file to read. False with the reason in `error`.
+bool openRegularFile(QFile *file, QString *error = nullptr);
+// The reason openRegularFile gives for what is not a regular file.
+QString notRegularFileReason();
 } // namespace FileNames

@@ -5,7 +5,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLocale>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -43,15 +45,17 @@ void readWholeStore()
 }
 
 #ifdef Q_OS_UNIX
+enum class ChildRead { Read, Failed, NoChild };
+
 // Some damaged values (a pen or a brush in a stored variant) crash Qt's reader instead of
 // failing. The file is read first by a child process, which such a value takes down alone.
-// False when the child did not end well: it crashed, threw, or read for longer than the limit.
-bool readsInAChild()
+// Failed when the child did not end well: it crashed, threw, or read for longer than the limit.
+ChildRead readInAChild()
 {
     constexpr unsigned ReadLimitSeconds = 20;
     const pid_t child = fork();
     if (child < 0)
-        return true; // no child: the read below runs guarded by its marker alone
+        return ChildRead::NoChild; // the read below runs guarded by its marker alone
     if (child == 0) {
         // Ended quietly: the handlers the program installed (a sanitizer's, a crash reporter's)
         // would report the child's end as the program's.
@@ -69,11 +73,15 @@ bool readsInAChild()
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return true;
+            return ChildRead::NoChild;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildRead::Read : ChildRead::Failed;
 }
 #endif
+
+// How long a start waits for another one to finish looking at the file: longer than the
+// child's read limit and the read after it.
+constexpr int StartTurnLimitMs = 60 * 1000;
 } // namespace
 
 // One stored stroke: where it lives, what an absent or zero value means, and its accessors.
@@ -158,20 +166,36 @@ QString Settings::setAsideUnreadableStore()
         const QSettings store;
         path = store.fileName();
     }
+    // Two starts at once (a double click) each looked at the file while the other read it, and
+    // took the other's marker for a crash: one start at a time looks at it. A start that died
+    // holding its turn leaves a lock whose process is gone, which the next start takes over.
+    QLockFile turn(path + QStringLiteral(".starting"));
+    turn.setStaleLockTime(0);
+    if (!turn.tryLock(StartTurnLimitMs) && turn.error() == QLockFile::LockFailedError) {
+        // Another start has read it for longer than a read may take: that one decides.
+        qWarning().noquote() << "Another start is still reading the settings file" << path;
+        return QString();
+    }
+    // Only a file can be read or set aside: a folder in its place is reported as unwritable.
+    const bool isFile = QFileInfo(path).isFile();
     // Some damaged values crash Qt's reader, or make it run for ever, instead of throwing: the
-    // marker is left behind then, and the next start sets the file aside without reading it. The
-    // marker's name comes from the store's own, in its folder.
+    // marker is left behind then. The marker's name comes from the store's own, in its folder.
     const QString marker = path + QStringLiteral(".reading");
-    if (QFile::exists(marker)) {
+    const bool markerLeft = QFile::exists(marker);
+    if (markerLeft)
         qWarning().noquote() << "The previous start did not finish reading the settings file" << path;
-        unreadable = QFile::exists(path);
-    } else if (QFile::exists(path)) {
+    if (isFile) {
         QFile guard(marker);
         if (!guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qWarning().noquote() << "The settings file is read without a guard:" << marker << "cannot be written";
         guard.close();
 #ifdef Q_OS_UNIX
-        unreadable = !readsInAChild();
+        // The child's answer is the proof: a file it reads is kept, whatever a marker says (a
+        // start killed while reading leaves one beside a healthy file).
+        const ChildRead child = readInAChild();
+        unreadable = child == ChildRead::Failed || (child == ChildRead::NoChild && markerLeft);
+#else
+        unreadable = markerLeft;
 #endif
         // Read here too, the child's answer given: this parse makes the copy the program's
         // settings then read, and guards where there is no child.
@@ -185,14 +209,44 @@ QString Settings::setAsideUnreadableStore()
     QFile::remove(marker);
     if (!unreadable)
         return QString();
-    const QString aside = path + QStringLiteral(".unreadable");
-    QFile::remove(aside);
+    // Each file set aside keeps a name of its own: an earlier one is never replaced.
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int copy = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++copy)
+        aside = path + QStringLiteral(".unreadable.%1").arg(copy);
     if (!QFile::rename(path, aside)) {
         qWarning().noquote() << "The settings file" << path << "cannot be read nor moved aside";
         return QString();
     }
     qWarning().noquote() << "The settings file could not be read; it was moved to" << aside;
     return aside;
+}
+
+QString Settings::storeWriteProblem(QString *path)
+{
+    const QString file = QSettings().fileName();
+    if (path)
+        *path = file;
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink()) {
+        if (info.isDir())
+            return tr("it is a folder, not a file");
+        if (!info.isFile())
+            return tr("it is not a regular file");
+        // The owner's write bit too: a file the user made read-only is named as such even to an
+        // account that may write it all the same (an administrator's).
+        if (!info.isWritable() || !info.permission(QFileDevice::WriteOwner))
+            return tr("the file is read-only");
+    }
+    // The store is replaced through a new file beside it: its folder (or the nearest part of
+    // the path that exists, where the folder is made) must take one.
+    QFileInfo folder(info.absolutePath());
+    while (!folder.exists() && folder.absoluteFilePath() != folder.absolutePath())
+        folder = QFileInfo(folder.absolutePath());
+    if (!folder.isDir())
+        return tr("%1 is not a folder").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    if (!folder.isWritable())
+        return tr("the folder %1 cannot be written").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    return QString();
 }
 
 Settings::Settings(QObject *parent)

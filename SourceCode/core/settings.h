@@ -55,10 +55,16 @@ public:
     static Settings *instance();
     // A settings file that cannot be read (a stored value claiming billions of entries makes
     // the reader throw, crash or run for ever) would end every start: it is renamed to
-    // "<file>.unreadable" so that the program starts from its defaults. A crash or a kill is
-    // caught at the next start, by the "<file>.reading" marker written while the file is read.
-    // Returns that new name, or nothing when the file reads.
+    // "<file>.unreadable" (".unreadable.2" and on when that name is taken: nothing set aside
+    // is replaced) so that the program starts from its defaults. The file is read by a child
+    // process first; where there is none, a crash or a kill is caught at the next start by the
+    // "<file>.reading" marker written while the file is read. Starts look at the file one at a
+    // time, so that two at once never take each other's marker for a crash. Returns the new
+    // name, or nothing when the file reads.
     static QString setAsideUnreadableStore();
+    // Why the settings cannot be written (a folder or a read-only file in the store's place,
+    // a folder that cannot take it), or nothing when they can; `path` gets the store's file.
+    static QString storeWriteProblem(QString *path = nullptr);
 
     explicit Settings(QObject *parent = nullptr);
 

@@ -688,14 +688,27 @@ void ConnectionManager::fetchLiveData()
             qWarning() << "LiveData answer larger than" << reply->property(kTooLarge).toLongLong() << "bytes";
             return;
         }
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-        if (error.error != QJsonParseError::NoError) {
-            qWarning() << "LiveData JSON parse error:" << error.errorString();
+        QJsonObject data;
+        QString error;
+        if (!readLiveData(body, &data, &error)) {
+            qWarning() << "LiveData JSON parse error:" << error;
             return;
         }
-        Q_EMIT liveDataUpdated(doc.object());
+        Q_EMIT liveDataUpdated(data);
     });
+}
+
+bool ConnectionManager::readLiveData(const QByteArray &body, QJsonObject *data, QString *error)
+{
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parse.errorString();
+        return false;
+    }
+    *data = doc.object();
+    return true;
 }
 
 // ---- Downloads ---------------------------------------------------------------------------

@@ -79,6 +79,9 @@ public:
     // A run name the unit may hand us for a file of the download folder: a bare file name
     // (no separator, control character, "." or "..") ending in a run-file suffix.
     static bool isAcceptableRunName(const QString &name);
+    // A live-data answer as the device window gets it: the document's root object. False, with
+    // the parser's reason in `error`, when the body is no JSON document.
+    static bool readLiveData(const QByteArray &body, QJsonObject *data, QString *error);
 
     // True when the reply carries status 200 (connected becomes true); a reply without HTTP
     // status sets connected to false, unless it was aborted on purpose because a newer request

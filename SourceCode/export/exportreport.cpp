@@ -777,6 +777,14 @@ void ExportReport::importNewTemplate()
     if (chosen.isEmpty())
         return;
     const QString name = templateName(QFileInfo(chosen).fileName());
+    // A named pipe would hold the copy, and the window, until another process writes to it.
+    QFile probe(chosen);
+    QString reason;
+    if (!FileNames::openRegularFile(&probe, &reason) && reason == FileNames::notRegularFileReason()) {
+        tellUser(tr("The template \"%1\" could not be imported: %2.").arg(name, reason));
+        return;
+    }
+    probe.close();
     const QString target = templatePath(name);
     if (target.isEmpty() || !QFile::copy(chosen, target)) {
         tellUser(tr("The template \"%1\" could not be imported: a template of that name exists or the "
@@ -801,7 +809,7 @@ void ExportReport::exportCurrentTemplate()
     // The dialog asked before an existing file was chosen: the copy replaces it whole.
     QFile in(source);
     QSaveFile out(chosen);
-    if (source.isEmpty() || !in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)
+    if (source.isEmpty() || !FileNames::openRegularFile(&in) || !out.open(QIODevice::WriteOnly)
         || out.write(in.readAll()) < 0 || !out.commit()) {
         tellUser(tr("The template could not be exported to \"%1\".").arg(chosen));
     }
@@ -836,7 +844,7 @@ bool ExportReport::duplicateCurrentTemplate()
     const QString name = m_currentTemplate + QStringLiteral("_copy");
     const QString source = templateFilePath();
     const QString target = templatePath(name);
-    if (source.isEmpty() || target.isEmpty() || !QFile::copy(source, target)) {
+    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile() || !QFile::copy(source, target)) {
         tellUser(tr("The template could not be copied to \"%1\".").arg(name));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
+#include "core/filenames.h"
 #include "core/userprompts.h"
 #include "run/customrunmode_calderun.h"
 #include "run/headerdatamanager.h"
@@ -21,6 +22,7 @@
 #include "run/runstream.h"
 
 #include <QDebug>
+#include <QDir>
 #include <utility>
 #include <vector>
 #include <QFile>
@@ -508,8 +510,17 @@ bool RunController::readRunFile(const QUrl &url)
     Q_EMIT startLoadingFile();
 
     QFile file(url.isLocalFile() ? url.toLocalFile() : QString());
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Run file cannot be opened:" << file.fileName() << file.errorString();
+    QString openError;
+    if (!FileNames::openRegularFile(&file, &openError)) {
+        qWarning() << "Run file cannot be opened:" << file.fileName() << openError;
+        // A named pipe or a device would hold the read for ever (or for good): refused, with
+        // why. The message goes first so that whoever stops waiting on stoppedLoading has it.
+        if (openError == FileNames::notRegularFileReason()) {
+            UserPrompts::current().tell(
+                tr("The run file %1 is not loaded: it is not a regular file.")
+                    .arg(QDir::toNativeSeparators(file.fileName())),
+                UserPrompts::Icon::Critical);
+        }
         stopRead();
         return false;
     }

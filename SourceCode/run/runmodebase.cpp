@@ -1,5 +1,6 @@
 #include "run/runmodebase.h"
 
+#include "core/filenames.h"
 #include "core/functions.h"
 #include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
@@ -559,10 +560,9 @@ RunModeBase::MappedRest RunModeBase::useMappedRest(const std::function<void(cons
     if (!lost)
         return MappedRest::Used;
     // The file's own read buffer may still hold bytes from before it shrank: opened again, the
-    // file is read as it has become.
-    const QIODevice::OpenMode mode = file->openMode();
+    // file is read as it has become (by its name, and only while it is still a regular file).
     file->close();
-    file->open(mode);
+    FileNames::openRegularFile(file);
     return MappedRest::Lost;
 }
 

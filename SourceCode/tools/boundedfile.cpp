@@ -1,5 +1,7 @@
 #include "tools/boundedfile.h"
 
+#include "core/filenames.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,8 +11,9 @@ Status read(const QString &path, qint64 cap, QByteArray *bytes)
 {
     bytes->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::CannotOpen;
+    QString reason;
+    if (!FileNames::openRegularFile(&file, &reason))
+        return reason == FileNames::notRegularFileReason() ? Status::NotRegular : Status::CannotOpen;
     // A regular file says its size: refused before anything is read.
     if (!file.isSequential() && file.size() > cap)
         return Status::TooLarge;

@@ -9,7 +9,9 @@
 // the cap only.
 namespace boundedfile {
 
-enum class Status { Read, CannotOpen, TooLarge };
+// NotRegular: a named pipe, a device or a folder, refused before a byte is read (a pipe's
+// reader would wait for a writer for ever).
+enum class Status { Read, CannotOpen, NotRegular, TooLarge };
 
 // The whole file when it holds at most `cap` bytes.
 Status read(const QString &path, qint64 cap, QByteArray *bytes);

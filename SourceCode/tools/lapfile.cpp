@@ -246,6 +246,8 @@ bool readFile(const QString &path, Definition *definition, QString *error)
     const boundedfile::Status status = boundedfile::read(path, FileCap, &bytes);
     if (status == boundedfile::Status::CannotOpen)
         return false;
+    if (status == boundedfile::Status::NotRegular)
+        return lapRefuse(error, lapTr("it is not a regular file"));
     if (status == boundedfile::Status::TooLarge)
         return lapRefuse(error, lapTr("it is larger than %1 KB, which no lap definition needs").arg(FileCap / 1024));
     if (bytes.trimmed().isEmpty())

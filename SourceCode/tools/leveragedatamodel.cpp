@@ -392,6 +392,11 @@ bool LeverageDataModel::loadValues(const QString &fileName)
     if (status == boundedfile::Status::CannotOpen)
         return false;
     const QString shown = QDir::toNativeSeparators(path);
+    if (status == boundedfile::Status::NotRegular) {
+        UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it is not a regular file.").arg(shown),
+                                    UserPrompts::Icon::Warning);
+        return false;
+    }
     if (status == boundedfile::Status::TooLarge) {
         UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it is larger than %2 KB, which no leverage "
                                        "table of %3 rows needs.")

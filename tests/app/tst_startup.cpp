@@ -1,7 +1,10 @@
 #include "app/startup.h"
 #include "charts/colorpalette.h"
+#include "support/scriptedprompts.h"
 
+#include <QDir>
 #include <QMenu>
+#include <QSettings>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QQmlApplicationEngine>
@@ -164,6 +167,56 @@ private Q_SLOTS:
         QCOMPARE(progress.palette().color(QPalette::Window), colours->secondBackground());
         QCOMPARE(progress.palette().color(QPalette::WindowText), colours->foreground());
         QVERIFY(menu.palette().color(QPalette::Disabled, QPalette::WindowText) != colours->secondBackground());
+    }
+
+    // Settings that cannot be saved are told once at start, with the file and the reason; so is
+    // a file set aside. Nothing is told when all is well.
+    void settingsProblemsAreTold_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("setAside");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("folder in place of the file")
+            << "folder" << "" << QStringList{"The settings cannot be saved to <file>: it is a folder, not a file."};
+        QTest::newRow("read-only file")
+            << "read-only" << "" << QStringList{"The settings cannot be saved to <file>: the file is read-only."};
+        QTest::newRow("writable file") << "file" << "" << QStringList();
+        QTest::newRow("file set aside")
+            << "none" << "<file>.unreadable"
+            << QStringList{"The settings file could not be read. It was kept as <file>.unreadable and the default "
+                           "settings are used."};
+    }
+    void settingsProblemsAreTold()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, setAside);
+        QFETCH(QStringList, told);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        setApplicationIdentity();
+        const QString path = QSettings().fileName();
+        QVERIFY(path.startsWith(dir.path()));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (shape == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        if (shape == QLatin1String("file") || shape == QLatin1String("read-only"))
+            QSettings().setValue(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB"), 321);
+        if (shape == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+
+        ScriptedPrompts prompts;
+        for (int i = 0; i < told.size(); ++i)
+            prompts.expectTell();
+        tellSettingsProblems(setAside.replace(QStringLiteral("<file>"), path));
+        QStringList texts = prompts.told();
+        for (QString &text : told)
+            text.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path));
+        // The consequence follows the reason.
+        for (QString &text : texts)
+            text.replace(QStringLiteral(" Changes to the settings will be lost when the program ends."), QString());
+        QCOMPARE(texts, told);
     }
 
     void releaseDestroysTheEngine()

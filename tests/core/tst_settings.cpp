@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -503,10 +504,13 @@ private Q_SLOTS:
         QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map_cache");
     }
 
-    // Where a store set aside goes; when it is set aside, the warning that says so is expected.
+    // Where a store set aside goes (the first free name); when it is set aside, the warning
+    // that says so is expected.
     static QString expectSetAside(const QString &path, bool setAside)
     {
-        const QString aside = path + QStringLiteral(".unreadable");
+        QString aside = path + QStringLiteral(".unreadable");
+        for (int copy = 2; QFileInfo::exists(aside); ++copy)
+            aside = path + QStringLiteral(".unreadable.%1").arg(copy);
         if (setAside) {
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable(QStringLiteral("The settings file could not be read; it was moved to ")
@@ -515,15 +519,42 @@ private Q_SLOTS:
         return aside;
     }
 
+    static void writeStore(const QString &path, const QByteArray &content)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+
+    static QByteArray fileContent(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A stored pen whose bytes are damaged: Qt's reader crashes on it instead of failing.
+    static QByteArray crashingStore()
+    {
+        return QByteArray::fromBase64("WyVHZW5lcmFsXQpDb2xvclBhbGV0dGU9QFZhcmlhbnQoXDBcMFwwXHhNaW5cIjotNC54MTN7XCJ1c3RvbUF4aX"
+                                      "NbQkZvcmtTY2FsZT0iQFZhcmlhbnQoXDBcMFwwXHg4ZlwwblwiOjB9fSkiCkRlZmF1bHRBcFBhc3N3b3JkPVNl"
+                                      "TApE");
+    }
+
     // A start that crashed or was killed while reading the settings file leaves the marker beside
-    // it: the next start sets the file aside instead of reading it again, whatever the file holds.
+    // it. Where the file can be read by a child process, the child's answer decides: a file it
+    // reads is kept. Without a child the marker alone says that the last read never ended.
     void interruptedReadSetsStoreAside_data()
     {
         QTest::addColumn<bool>("markerLeft");
         QTest::addColumn<bool>("storeExists");
         QTest::addColumn<bool>("setAside");
 
+#ifdef Q_OS_UNIX
+        QTest::newRow("marker left beside a file that reads") << true << true << false;
+#else
         QTest::newRow("marker left by a start that died") << true << true << true;
+#endif
         QTest::newRow("clean previous start") << false << true << false;
         QTest::newRow("marker but no settings file") << true << false << false;
     }
@@ -563,11 +594,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("setAside");
 
-        QTest::newRow("damaged pen in a variant")
-            << QByteArray::fromBase64("WyVHZW5lcmFsXQpDb2xvclBhbGV0dGU9QFZhcmlhbnQoXDBcMFwwXHhNaW5cIjotNC54MTN7XCJ1c3RvbUF4aX"
-                                      "NbQkZvcmtTY2FsZT0iQFZhcmlhbnQoXDBcMFwwXHg4ZlwwblwiOjB9fSkiCkRlZmF1bHRBcFBhc3N3b3JkPVNl"
-                                      "TApE")
-            << true;
+        QTest::newRow("damaged pen in a variant") << crashingStore() << true;
         QTest::newRow("plain values") << QByteArray("[Vehicule]\nBike\\ForkSensorLengthMTB=321\n") << false;
     }
 
@@ -577,12 +604,7 @@ private Q_SLOTS:
         QFETCH(bool, setAside);
 
         const QString path = QSettings().fileName();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(content), qint64(content.size()));
-        }
+        writeStore(path, content);
         const QString aside = expectSetAside(path, setAside);
         QCOMPARE(Settings::setAsideUnreadableStore(), setAside ? aside : QString());
         QCOMPARE(QFile::exists(aside), setAside);
@@ -590,6 +612,120 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path + QStringLiteral(".reading")));
         const Settings settings;
         QCOMPARE(settings.forkSensorLength_MTB(), setAside ? 210 : 321);
+    }
+
+    // Every file set aside is kept under a name of its own: a later one never replaces it.
+    void setAsideFilesAreAllKept()
+    {
+        const QString path = QSettings().fileName();
+        QStringList asides;
+        QList<QByteArray> contents;
+        for (int i = 0; i < 3; ++i) {
+            // Each differs from the others by a comment line, which the reader skips.
+            const QByteArray content = "; start " + QByteArray::number(i) + "\n" + crashingStore();
+            writeStore(path, content);
+            const QString aside = expectSetAside(path, true);
+            QCOMPARE(Settings::setAsideUnreadableStore(), aside);
+            QVERIFY(!asides.contains(aside));
+            asides << aside;
+            contents << content;
+        }
+        QCOMPARE(asides.first(), path + QStringLiteral(".unreadable"));
+        for (int i = 0; i < asides.size(); ++i)
+            QCOMPARE(fileContent(asides.at(i)), contents.at(i));
+    }
+
+    // Two starts at once (a double click) over a healthy file: each waits for the other's look
+    // at the file instead of taking its marker for a crash; both read the user's values, and the
+    // file stays where it is. Child processes, started together 20 times.
+    void twoStartsAtOnceKeepTheFile()
+    {
+        const QString path = QSettings().fileName();
+        QString expected;
+        {
+            Settings written;
+            written.setForkSensorLength_MTB(201);
+            written.setRearRightSensorLength_Car(333);
+            written.setCustom_internalImu_enabled(true);
+            written.setInternalImu_max(4.5);
+            written.setMapStyleId(QStringLiteral("outdoors"));
+            written.setCurrentLanguage(2);
+            written.setDefaultRunsRootPath(m_dir->filePath(QStringLiteral("runs")));
+            written.writeSettings();
+            QVERIFY(written.syncStore());
+            const Settings read;
+            QCOMPARE(read.forkSensorLength_MTB(), 201);
+            expected = QStringLiteral("file=%1\naside=\n").arg(path);
+            const QMetaObject *meta = read.metaObject();
+            for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+                expected += QStringLiteral("%1=%2\n").arg(QLatin1String(meta->property(i).name()),
+                                                          meta->property(i).read(&read).toString());
+        }
+        const QByteArray original = fileContent(path);
+        QVERIFY(!original.isEmpty());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path());
+        for (int round = 0; round < 20; ++round) {
+            QProcess starts[2];
+            for (QProcess &start : starts) {
+                start.setProcessEnvironment(env);
+                start.start(QStringLiteral(JOL_SETTINGS_START), QStringList());
+            }
+            // Both are up before either looks at the file.
+            for (QProcess &start : starts) {
+                QVERIFY(start.waitForStarted());
+                while (!start.canReadLine() && start.state() == QProcess::Running)
+                    start.waitForReadyRead(60000);
+                QCOMPARE(start.readLine(), QByteArray("ready\n"));
+            }
+            // Written through at once: QProcess would otherwise hand the line over only while the
+            // test waits for that process, one start after the other.
+            for (QProcess &start : starts) {
+                start.write("go\n");
+                QVERIFY(start.waitForBytesWritten());
+            }
+            for (QProcess &start : starts) {
+                QVERIFY(start.waitForFinished(120000));
+                QCOMPARE(start.exitCode(), 0);
+                QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()), expected);
+            }
+            QCOMPARE(fileContent(path), original);
+            QVERIFY2(QDir(QFileInfo(path).absolutePath())
+                         .entryList({QFileInfo(path).fileName() + QStringLiteral(".unreadable*")})
+                         .isEmpty(),
+                     qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+    }
+
+    // Where the settings cannot be written, the start is told where and why.
+    void unwritableStoreIsNamed_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder in its place") << "folder" << "it is a folder, not a file";
+        QTest::newRow("read-only file") << "read-only" << "the file is read-only";
+        QTest::newRow("writable file") << "file" << "";
+        QTest::newRow("no file yet") << "none" << "";
+    }
+    void unwritableStoreIsNamed()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, reason);
+        const QString path = QSettings().fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (shape == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        if (shape == QLatin1String("read-only") || shape == QLatin1String("file"))
+            store(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB"), 321);
+        if (shape == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QString named;
+        QCOMPARE(Settings::storeWriteProblem(&named), reason);
+        QCOMPARE(named, path);
+        // A folder in the store's place is not a file to set aside.
+        QCOMPARE(Settings::setAsideUnreadableStore(), QString());
+        QCOMPARE(QFileInfo(path).isDir(), shape == QLatin1String("folder"));
     }
 
     void instanceIsUnique()

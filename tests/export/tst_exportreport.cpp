@@ -32,6 +32,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 // File-local names stay in a namespace of this file: test files are also compiled
 // together in one translation unit (support/testbatch.h).
 namespace tst_exportreport {
@@ -832,6 +834,46 @@ private Q_SLOTS:
         prompts.expectOpenPath(QString());
         fresh->importNewTemplate();
         QCOMPARE(fresh->currentTemplate(), QStringLiteral("Default"));
+    }
+
+    // A named pipe or a folder picked as a template is refused at once, with its reason: the
+    // pipe's reader would wait for a writer (the window while importing it, the report's
+    // thread while rendering it). What was chosen before stays.
+    void specialTemplateFilesRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void specialTemplateFilesRefused()
+    {
+        QFETCH(QString, kind);
+        resetPreferences();
+        auto fresh = freshWithTemplates({});
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("Pipe.xml"));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(source));
+        fresh->setCurrentTemplate(QStringLiteral("Default"));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectOpenPath(source);
+            prompts.expectTell();
+            fresh->importNewTemplate();
+            QCOMPARE(prompts.told(),
+                     QStringList{QStringLiteral("The template \"Pipe\" could not be imported: it is not a regular file.")});
+        }
+        QCOMPARE(fresh->currentTemplate(), QStringLiteral("Default"));
+        QVERIFY(!QFileInfo::exists(templateFile(QStringLiteral("Pipe"))));
+
+        RptEngine engine;
+        QVERIFY(engine.loadReport(QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Report template is not a regular file")));
+        QVERIFY(!engine.loadReport(source));
+        QCOMPARE(engine.pageList.size(), 2);
     }
 
     void exportTemplate()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The screenshot tool ends with its documented code on every way out of it: 1 when the run
 // cannot be read, 2 on a command line it cannot use; never a crash on the way out.
 class TestJolShots : public QObject
@@ -14,6 +16,9 @@ class TestJolShots : public QObject
 
     QTemporaryDir m_dir;
     QString m_unreadable;
+    QString m_textRun;
+    QString m_folderRun;
+    QString m_pipeRun;
 
 private Q_SLOTS:
     void initTestCase()
@@ -24,6 +29,17 @@ private Q_SLOTS:
                                             jolgen::preset(QStringLiteral("bad-truncated-header"), &ok));
         QVERIFY(ok);
         QVERIFY(!m_unreadable.isEmpty());
+        // A whole run under a suffix the reader does not take, a folder and a named pipe named
+        // as runs.
+        const QString ride = jolgen::writeFixture(m_dir.path(), QStringLiteral("ride"),
+                                                  jolgen::preset(QStringLiteral("v3-mtb"), &ok));
+        QVERIFY(ok && !ride.isEmpty());
+        m_textRun = m_dir.filePath(QStringLiteral("ride.txt"));
+        QVERIFY(QFile::rename(ride, m_textRun));
+        m_folderRun = m_dir.filePath(QStringLiteral("folder.jol"));
+        QVERIFY(QDir().mkpath(m_folderRun));
+        m_pipeRun = m_dir.filePath(QStringLiteral("pipe.jol"));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_pipeRun).constData(), 0600), 0);
     }
 
     void exitCode_data()
@@ -35,8 +51,17 @@ private Q_SLOTS:
                                                   << QStringLiteral("the run could not be read");
         QTest::newRow("unreadable run, report") << QStringList{"--run", "RUN", "--report", "DIR/report.pdf"} << 1
                                                 << QStringLiteral("the run could not be read");
-        QTest::newRow("no run file") << QStringList{"--run", "DIR/none.jol", "--out", "DIR"} << 2
-                                     << QStringLiteral("give an existing --run FILE");
+        // Refused at once, not after the whole --timeout: missing, not a regular file, or of a
+        // suffix the reader does not take.
+        QTest::newRow("no run file") << QStringList{"--run", "DIR/none.jol", "--out", "DIR", "--timeout", "3600"} << 1
+                                     << QStringLiteral("the run could not be read");
+        QTest::newRow("folder as run") << QStringList{"--run", "FOLDER", "--out", "DIR", "--timeout", "3600"} << 1
+                                       << QStringLiteral("the run could not be read: The run file");
+        QTest::newRow("named pipe as run") << QStringList{"--run", "PIPE", "--out", "DIR", "--timeout", "3600"} << 1
+                                           << QStringLiteral("the run could not be read: The run file");
+        QTest::newRow("run of another suffix") << QStringList{"--run", "TEXT", "--out", "DIR", "--timeout", "3600"} << 1
+                                               << QStringLiteral("the run could not be read: Error while reading the run");
+        QTest::newRow("no out folder") << QStringList{"--run", "RUN"} << 2 << QStringLiteral("give a --run FILE");
     }
     void exitCode()
     {
@@ -46,6 +71,9 @@ private Q_SLOTS:
         const QString out = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         for (QString &argument : arguments) {
             argument.replace(QStringLiteral("RUN"), m_unreadable);
+            argument.replace(QStringLiteral("FOLDER"), m_folderRun);
+            argument.replace(QStringLiteral("PIPE"), m_pipeRun);
+            argument.replace(QStringLiteral("TEXT"), m_textRun);
             argument.replace(QStringLiteral("DIR"), out);
         }
         QProcess shots;

@@ -2,10 +2,12 @@
 // body as the unit sends it, read as the device link reads it (the member of the document's
 // root that ConnectionManager::readDocument hands on): 0 the configuration
 // (ConfigData::fromJson), 1 the rider and bike profile (BikeRiderData::fromJson), 2 the runs
-// list (RunsListData::fromJson), 3 a live-data poll (the JSON document the link emits). The
-// configuration sets the firmware generation the profile is then read with, so inputs chain.
+// list (RunsListData::fromJson), 3 a live-data poll (ConnectionManager::readLiveData, whose
+// object the link emits). The configuration sets the firmware generation the profile is then
+// read with, so inputs chain.
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
+#include "device/connectionmanager.h"
 #include "device/device.h"
 #include "device/runslistdata.h"
 #include "fuzzsupport.h"
@@ -52,11 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             root(body).value(QStringLiteral("fileList")).toArray());
         break;
     default: {
+        // The device link's own reader of a live-data poll, whose object the window shows.
         fuzzsupport::leakCheckOff([&] {
-            QJsonParseError error;
-            const QJsonDocument live = QJsonDocument::fromJson(body, &error);
-            if (error.error == QJsonParseError::NoError)
-                (void)live.object();
+            QJsonObject live;
+            QString error;
+            if (ConnectionManager::readLiveData(body, &live, &error)) {
+                for (auto it = live.constBegin(); it != live.constEnd(); ++it)
+                    (void)it.value().toVariant();
+            }
             return 0;
         });
         break;

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -225,6 +227,25 @@ private Q_SLOTS:
         jobs.append({QStringLiteral("compare"), {QStringLiteral("--compare"), ride, ride}});
         jobs.append({QStringLiteral("compare shifted"), {QStringLiteral("--compare"), ride, QStringLiteral("--shift"),
                                                          QStringLiteral("1000"), ride}});
+
+        // Second and main runs refused: missing, no regular file (a folder, a named pipe), a
+        // suffix the reader does not take. Each ends at once.
+        const QString missing = m_dir.filePath(QStringLiteral("missing.jol"));
+        const QString folderRun = m_dir.filePath(QStringLiteral("folder.jol"));
+        QVERIFY(QDir().mkpath(folderRun));
+        const QString pipeRun = m_dir.filePath(QStringLiteral("pipe.jol"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipeRun).constData(), 0600), 0);
+        const QString textRun = m_dir.filePath(QStringLiteral("ride.txt"));
+        QVERIFY(QFile::copy(ride, textRun));
+        const QList<QPair<QString, QString>> refusedRuns = {
+            {QStringLiteral("missing"), missing},
+            {QStringLiteral("folder"), folderRun},
+            {QStringLiteral("pipe"), pipeRun},
+            {QStringLiteral("suffix"), textRun}};
+        for (const auto &run : refusedRuns) {
+            jobs.append({QStringLiteral("compare ") + run.first, {QStringLiteral("--compare"), run.second, ride}});
+            jobs.append({QStringLiteral("main ") + run.first, {run.second}});
+        }
 
         RunSpec refused;
         refused.damage = Damage::SuffixUpperCase;
@@ -643,6 +664,34 @@ private Q_SLOTS:
         QVERIFY(inspected(QStringLiteral("v3-mtb")).document.value("comparison").isNull());
     }
 
+    // A second run the reader refuses is never compared: the first run stays and is not
+    // compared with itself; the comparison says why, and the exit code that it failed.
+    void refusedComparison_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << "compare missing" << "";
+        QTest::newRow("folder") << "compare folder" << "not a regular file";
+        QTest::newRow("named pipe") << "compare pipe" << "not a regular file";
+        QTest::newRow("suffix of another file") << "compare suffix" << "ERR_003";
+    }
+    void refusedComparison()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, error);
+        const Inspection &inspection = m_inspections[job];
+        QCOMPARE(inspection.exitCode, 1);
+        QVERIFY(inspection.document.value("loaded").toBool());
+        QVERIFY(inspection.document.value("error").isNull());
+        const QJsonObject comparison = inspection.document.value("comparison").toObject();
+        QVERIFY(comparison.contains("loaded"));
+        QVERIFY(!comparison.value("loaded").toBool());
+        QVERIFY2(error.isEmpty() ? comparison.value("error").isNull() : comparison.value("error").toString().contains(error),
+                 qPrintable(comparison.value("error").toString()));
+        for (const char *figure : {"distance", "axisLength", "deltaMin", "deltaMax", "deltaLast"})
+            QVERIFY2(!comparison.contains(QLatin1String(figure)), figure);
+    }
+
     // The open mode loads nothing: it converts the run into a CSV file named after it, in the
     // folder given; without a folder the conversion is declined and the program says so.
     void openMode_data()
@@ -938,6 +987,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("suffix in capitals") << "refused" << "ERR_003";
         QTest::newRow("unknown run mode") << "unknown mode" << "ERR_001";
+        QTest::newRow("missing") << "main missing" << "";
+        QTest::newRow("folder") << "main folder" << "not a regular file";
+        QTest::newRow("named pipe") << "main pipe" << "not a regular file";
+        QTest::newRow("suffix of another file") << "main suffix" << "ERR_003";
     }
     void refused()
     {
@@ -945,7 +998,9 @@ private Q_SLOTS:
         QFETCH(QString, error);
         const Inspection &inspection = m_inspections[job];
         QCOMPARE(inspection.exitCode, 1);
-        QCOMPARE(inspection.document.value("error").toString(), error);
+        QVERIFY2(error.isEmpty() ? inspection.document.value("error").isNull()
+                                 : inspection.document.value("error").toString().contains(error),
+                 qPrintable(inspection.document.value("error").toString()));
         QVERIFY(!inspection.document.value("loaded").toBool());
         QVERIFY(inspection.document.value("statistics").isNull());
         QVERIFY(inspection.document.value("distributions").isNull());

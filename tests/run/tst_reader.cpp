@@ -20,9 +20,13 @@
 #include "support/queuedspy.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace jolgen;
 using C = RunController;
@@ -108,6 +112,47 @@ private Q_SLOTS:
         QCOMPARE(int(prompts.asked().at(0).icon), 3);
         QCOMPARE(started.count(), 0);
         QCOMPARE(stopped.count(), 0);
+    }
+
+    // A run file that is no regular file is refused before it is opened for reading, with
+    // why: a named pipe's reader waits for a writer, a folder holds no run. A missing file
+    // ends the read as well.
+    void notRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("named pipe") << "pipe" << true;
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void notRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, told);
+        const QString path = m_dir.filePath(QStringLiteral("special-%1.jol").arg(kind));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        ScriptedPrompts prompts;
+        if (told)
+            prompts.expectTell();
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Run file cannot be opened:")));
+        bool decoded = true;
+        QVERIFY(readWhenIdle(controller()->runData(), [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(path)); }));
+        QVERIFY(!decoded);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(prompts.told(),
+                 told ? QStringList{QStringLiteral("The run file %1 is not loaded: it is not a regular file.")
+                                        .arg(QDir::toNativeSeparators(path))}
+                      : QStringList());
+        if (told)
+            QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
     }
 
     void unknownRunMode_data()

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using namespace jolgen;
 
 // The lap finder on the main run: the generated timing-device ride on a 500 m loop, whose
@@ -405,6 +407,10 @@ private Q_SLOTS:
         QTest::newRow("letters in a field") << "field.txt" << QByteArray("CLOSEDLAP,1,2,x,4\n") << "field 4 of line 1";
         QTest::newRow("binary") << "binary.txt" << QByteArray("\x00\x01\xfe\xff\n", 5) << "line 1";
         QTest::newRow("past the cap") << "big.jolLap" << QByteArray(70 * 1024, ' ') << "larger than 64 KB";
+        // Refused before it is opened for reading: a pipe's reader would wait for a writer.
+        QTest::newRow("named pipe") << "pipe.jolLap" << QByteArray("<pipe>") << "not a regular file";
+        QTest::newRow("named pipe, legacy ending") << "pipe.txt" << QByteArray("<pipe>") << "not a regular file";
+        QTest::newRow("folder") << "folder.jolLap" << QByteArray("<folder>") << "not a regular file";
     }
     void cancelledOrUnreadableFilesChangeNothing()
     {
@@ -414,9 +420,15 @@ private Q_SLOTS:
         QString path;
         if (!name.isEmpty()) {
             path = m_dir.filePath(name);
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(content);
+            if (content == "<pipe>") {
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            } else if (content == "<folder>") {
+                QVERIFY(QDir().mkpath(path));
+            } else {
+                QFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(content);
+            }
         }
         m_finder->setActive(true);
         m_finder->setStartP1(m_startA);

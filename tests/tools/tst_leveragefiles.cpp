@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Vec = QVector<double>;
 using Rows = QVector<QPair<double, double>>;
 
@@ -265,6 +267,9 @@ private Q_SLOTS:
         QTest::newRow("inf") << QByteArray("0,0\n10,inf\n") << "line 2 is not";
         QTest::newRow("line past the line cap") << QByteArray("0,0\n1" + QByteArray(400, '0') + ",3\n") << "line 2 is not";
         QTest::newRow("file past the cap") << QByteArray("0,0\n").repeated(5000) << "larger than 16 KB";
+        // Refused before it is opened for reading: a pipe's reader would wait for a writer.
+        QTest::newRow("named pipe") << QByteArray("<pipe>") << "not a regular file";
+        QTest::newRow("folder") << QByteArray("<folder>") << "not a regular file";
     }
     void corruptFilesAreRefused()
     {
@@ -273,7 +278,14 @@ private Q_SLOTS:
         LeverageDataModel table;
         fill(table, {{0, 0}, {20, 50}, {40, 110}});
         const QString path = m_dir.filePath(QStringLiteral("corrupt.txt"));
-        QVERIFY(writeText(path, file));
+        QFile::remove(path);
+        if (file == "<pipe>")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (file == "<folder>")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeText(path, file));
+        const auto removeSpecial = qScopeGuard([&path] { QDir(path).removeRecursively(); QFile::remove(path); });
         QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
         ScriptedPrompts prompts;
         prompts.expectTell();

@@ -36,7 +36,8 @@
 //                that suspension's wheel series before and after), else null
 //   comparison   with --compare: RUN2 read after RUNFILE, and the delta time of RUN2 against
 //                RUNFILE over GPS distance (wheel speed sensor 1 with --sensor), RUN2 shifted
-//                by --shift samples: distance, axisLength, deltaMin, deltaMax, deltaLast
+//                by --shift samples: distance, axisLength, deltaMin, deltaMax, deltaLast; file,
+//                loaded and error (as for RUNFILE) always, the figures only when RUN2 loaded
 // Figures are taken over the finite samples; NaN and infinities are counted in nonFinite and
 // written as "nan", "inf", "-inf" wherever a single figure is one.
 //
@@ -44,7 +45,8 @@
 // notes) reaches it. Missing notes are answered with the file's own figures. An open-mode run
 // (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or declined without
 // --csv-dir (the program never shows a dialog).
-// Exit code 0 for a loaded run or a written CSV file, 1 otherwise, 2 for a bad command line.
+// Exit code 0 for a loaded run or a written CSV file (and RUN2 loaded, with --compare), 1
+// otherwise, 2 for a bad command line.
 
 #include "computed.h"
 #include "filecopy.h"
@@ -174,6 +176,12 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_error;
     }
+    // A later read's messages are its own: the next one told is kept again.
+    void clearError()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_error.clear();
+    }
 
     // null when the question was never asked.
     QJsonValue report() const
@@ -242,11 +250,14 @@ bool waitForLoad(const LoadState &state)
 
 // The application writes completed notes back into the run file it opened. An inspection
 // reads a copy of the file (same name, private folder), so the inspected file is never
-// written. A path that names no file is handed on as it is, for the reader to refuse.
+// written. A path that names no regular file (none, a folder, a named pipe) is handed on as it
+// is, for the reader to refuse; so is a file whose suffix the reader refuses, which it never
+// opens.
 QString privateCopy(const QString &path, const QTemporaryDir &folder, QString *error)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.isFile()
+        || !RunController::runFileSuffixes().contains(RunController::fileSuffix(QUrl::fromLocalFile(path))))
         return info.absoluteFilePath();
     if (!folder.isValid()) {
         *error = folder.errorString();
@@ -354,11 +365,10 @@ int main(int argc, char *argv[])
     QTemporaryDir copyFolder;
     QString copyError;
     const QString path = privateCopy(positional.first(), copyFolder, &copyError);
-    if (path.isEmpty()) {
+    // A file that cannot be copied (nor read) is a run refused: the document says why.
+    if (path.isEmpty())
         std::fprintf(stderr, "jol-inspect: cannot copy %s: %s\n", qPrintable(positional.first()),
                      qPrintable(copyError));
-        return 2;
-    }
 
     LoadState state;
     QObject::connect(controller, &RunController::fileLoaded, &app, [&state] { state.fileLoaded = true; });
@@ -373,11 +383,15 @@ int main(int argc, char *argv[])
         missingNotes = QJsonObject::fromVariantMap(asked);
         Q_EMIT notes->missingNotesFilled(asked);
     });
-    jol->openRun(QUrl::fromLocalFile(path));
-    if (!waitForLoad(state))
-        std::fputs("jol-inspect: the load has not ended in time; the document shows it as it stands\n", stderr);
-    const bool loaded = state.loaded;
-    state.error = chooser->error();
+    if (!path.isEmpty()) {
+        jol->openRun(QUrl::fromLocalFile(path));
+        if (!waitForLoad(state))
+            std::fputs("jol-inspect: the load has not ended in time; the document shows it as it stands\n", stderr);
+    }
+    // Only a run the reader handed over counts: a refused read may announce the end of the
+    // calculations of the run it left in place.
+    const bool loaded = state.fileLoaded && state.loaded;
+    state.error = path.isEmpty() ? QStringLiteral("cannot copy the file: ") + copyError : chooser->error();
     const QString &errorCode = state.error;
 
     QJsonObject document;
@@ -486,6 +500,7 @@ int main(int argc, char *argv[])
                                     : QJsonValue());
 
     QJsonValue compared;
+    bool comparisonFailed = false;
     if (parser.isSet(compareOption) && loaded) {
         const inspect::ComparedSeries run1 = inspect::comparedSeries(parser.isSet(sensorOption));
         LoadState second;
@@ -493,16 +508,25 @@ int main(int argc, char *argv[])
         QObject::connect(controller, &RunController::fileLoaded, &app, [&second] { second.fileLoaded = true; });
         QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&second] { second.loaded = true; });
         QTemporaryDir secondFolder;
-        const QString secondPath = privateCopy(parser.value(compareOption), secondFolder, &copyError);
+        QString secondCopyError;
+        const QString secondPath = privateCopy(parser.value(compareOption), secondFolder, &secondCopyError);
+        chooser->clearError();
         if (!secondPath.isEmpty()) {
             jol->openRun(QUrl::fromLocalFile(secondPath));
             waitForLoad(second);
         }
-        QJsonObject out = second.loaded ? inspect::comparison(run1, inspect::comparedSeries(parser.isSet(sensorOption)), shift)
-                                        : QJsonObject();
+        // A refused read leaves the first run in place, and may announce the end of its
+        // calculations again: only a run the reader handed over is compared, else the first run
+        // would be compared with itself.
+        const bool secondLoaded = second.fileLoaded && second.loaded;
+        second.error = secondPath.isEmpty() ? QStringLiteral("cannot copy the file: ") + secondCopyError : chooser->error();
+        QJsonObject out = secondLoaded ? inspect::comparison(run1, inspect::comparedSeries(parser.isSet(sensorOption)), shift)
+                                       : QJsonObject();
         out.insert("file", parser.value(compareOption));
-        out.insert("loaded", second.loaded);
+        out.insert("loaded", secondLoaded);
+        out.insert("error", second.error.isEmpty() ? QJsonValue() : QJsonValue(second.error));
         compared = out;
+        comparisonFailed = !secondLoaded;
     }
     document.insert("comparison", compared);
 
@@ -514,5 +538,5 @@ int main(int argc, char *argv[])
     // a short inspection: the process ends here instead, its private copy removed first (the
     // static objects still end as on a return).
     copyFolder.remove();
-    std::exit((loaded || converted) && !exportFailed ? 0 : 1);
+    std::exit((loaded || converted) && !exportFailed && !comparisonFailed ? 0 : 1);
 }

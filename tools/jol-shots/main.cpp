@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMetaProperty>
+#include <QMutex>
 #include <QProcess>
 #include <QScreen>
 #include <QQmlApplicationEngine>
@@ -67,6 +68,44 @@ namespace {
 using JolShots::evaluate;
 using JolShots::settle;
 using JolShots::waitFor;
+
+// Passes every prompt on to the prompts installed before, and keeps the text of the last
+// critical message told: a read refused with a message alone (a suffix the reader does not
+// take) announces no end of its own. Installed for the program's life.
+class RefusalWatch final : public UserPrompts
+{
+public:
+    using UserPrompts::tell;
+
+    RefusalWatch() : m_next(&UserPrompts::current()) { UserPrompts::install(this); }
+    ~RefusalWatch() override { UserPrompts::install(m_next == this ? nullptr : m_next); }
+
+    QString askSavePath(const FileRequest &request) override { return m_next->askSavePath(request); }
+    QString askOpenPath(const FileRequest &request) override { return m_next->askOpenPath(request); }
+    bool ask(const Message &question) override { return m_next->ask(question); }
+    Choice askSaveDiscardCancel(const Message &question) override { return m_next->askSaveDiscardCancel(question); }
+    FormAnswer askForm(const FormRequest &request) override { return m_next->askForm(request); }
+    void tell(const Message &message) override
+    {
+        if (message.icon == Icon::Critical) {
+            QMutexLocker lock(&m_mutex);
+            m_refusal = message.text;
+        }
+        m_next->tell(message);
+    }
+
+    // The critical message told since the last call, or nothing.
+    QString takeRefusal()
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::exchange(m_refusal, QString());
+    }
+
+private:
+    UserPrompts *m_next;
+    QMutex m_mutex;
+    QString m_refusal;
+};
 
 // A view shows the run once the state machine has finished its cycle (the charts are drawn),
 // the page exchange of the view stack is over and the spectra a shown frequency chart waits
@@ -212,7 +251,7 @@ bool comparisonTabPictures(QQuickWindow *window, QObject *page, const QString &o
 // The comparison view with a comparison run loaded as its button loads one: the first tab,
 // then each of its enlarged charts, then the other tabs.
 bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, const QString &file,
-                        const QString &outDir, int timeoutMs, bool gl)
+                        const QString &outDir, int timeoutMs, bool gl, RefusalWatch &refusals)
 {
     QVariant viewButton;
     if (sideBar)
@@ -226,16 +265,38 @@ bool comparisonPictures(QQuickWindow *window, QObject *page, QObject *sideBar, c
     button->setProperty("checked", true);
     bool ok = waitForViews(page, timeoutMs);
     bool finished = false;
+    bool handed = false;
+    bool stopped = false;
+    QString refusal;
     RunController *controller = Jol::instance()->run()->comparData()->controller();
-    const auto connection = QObject::connect(controller, &RunController::allCalculationsFinished, page,
-                                             [&] { finished = true; }, Qt::QueuedConnection);
+    const auto connections = {
+        QObject::connect(controller, &RunController::allCalculationsFinished, page, [&] { finished = true; },
+                         Qt::QueuedConnection),
+        QObject::connect(controller, &RunController::fileLoaded, page, [&] { handed = true; }, Qt::QueuedConnection),
+        QObject::connect(controller, &RunController::stoppedLoading, page, [&] { stopped = true; },
+                         Qt::QueuedConnection)};
+    refusals.takeRefusal();
     evaluate(page, QStringLiteral("comparisonPage.content.loadButton.triggeredOpenRun = true"));
     controller->invokeRead(QUrl::fromLocalFile(file));
-    if (!waitFor([&] { return finished; }, timeoutMs)) {
+    // A refused read ends at once: stopped, or refused with a message alone.
+    const bool ended = waitFor(
+        [&] {
+            if (refusal.isEmpty() && !handed)
+                refusal = refusals.takeRefusal();
+            return (handed && finished) || stopped || (!handed && !refusal.isEmpty());
+        },
+        timeoutMs);
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
+    if (!ended) {
         std::fputs("jol-shots: the comparison run did not finish loading in time\n", stderr);
-        ok = false;
+        return false;
     }
-    QObject::disconnect(connection);
+    if (!handed || !finished) {
+        std::fprintf(stderr, "jol-shots: the comparison run could not be read%s%s\n", refusal.isEmpty() ? "" : ": ",
+                     qPrintable(refusal));
+        return false;
+    }
     ok = waitForViews(page, timeoutMs) && ok;
     if (gl)
         return JolShots::takeMapPictures(window, page, outDir) && ok;
@@ -368,9 +429,10 @@ int main(int argc, char *argv[])
     const QString runPath = QFileInfo(parser.value(QStringLiteral("run"))).absoluteFilePath();
     const QString outDir = parser.value(QStringLiteral("out"));
     const QString reportPath = parser.value(QStringLiteral("report"));
-    if (parser.value(QStringLiteral("run")).isEmpty() || (outDir.isEmpty() && reportPath.isEmpty())
-        || !QFileInfo(runPath).isFile()) {
-        std::fputs("jol-shots: give an existing --run FILE and an --out DIR\n", stderr);
+    // A run that is missing or cannot be read is the reader's to refuse (exit 1), as it refuses
+    // a run of a suffix it does not take.
+    if (parser.value(QStringLiteral("run")).isEmpty() || (outDir.isEmpty() && reportPath.isEmpty())) {
+        std::fputs("jol-shots: give a --run FILE and an --out DIR\n", stderr);
         return 2;
     }
     if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
@@ -389,12 +451,16 @@ int main(int argc, char *argv[])
     QQuickWindow *window = JolShots::loadMainWindow(size.width(), size.height());
     if (!window)
         return 1;
+    RefusalWatch refusals;
 
     bool finished = false;
     bool stopped = false;
+    bool handed = false;
     RunController *controller = Jol::instance()->run()->mainData()->controller();
     QObject::connect(controller, &RunController::allCalculationsFinished, &app, [&] { finished = true; }, Qt::QueuedConnection);
     QObject::connect(controller, &RunController::stoppedLoading, &app, [&] { stopped = true; }, Qt::QueuedConnection);
+    QObject::connect(controller, &RunController::fileLoaded, &app, [&] { handed = true; }, Qt::QueuedConnection);
+    refusals.takeRefusal();
 
     const int timeoutMs = parser.value(QStringLiteral("timeout")).toInt() * 1000;
     QQuickItem *page = nullptr;
@@ -409,17 +475,30 @@ int main(int argc, char *argv[])
     const auto open = [&](const QString &path) {
         finished = false;
         stopped = false;
+        handed = false;
+        refusals.takeRefusal();
         const QUrl url = QUrl::fromLocalFile(path);
         if (browser)
             QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(url)));
         else
             Jol::instance()->openRun(url);
-        if (!waitFor([&] { return finished || stopped; }, timeoutMs)) {
+
+        // A refused read ends at once: stopped, or refused with a message alone.
+        QString refusal;
+        const bool ended = waitFor(
+            [&] {
+                if (refusal.isEmpty() && !handed)
+                    refusal = refusals.takeRefusal();
+                return (handed && finished) || stopped || (!handed && !refusal.isEmpty());
+            },
+            timeoutMs);
+        if (!ended) {
             std::fputs("jol-shots: the run did not finish loading in time\n", stderr);
             return false;
         }
-        if (stopped) {
-            std::fputs("jol-shots: the run could not be read\n", stderr);
+        if (stopped || !handed) {
+            std::fprintf(stderr, "jol-shots: the run could not be read%s%s\n", refusal.isEmpty() ? "" : ": ",
+                         qPrintable(refusal));
             return false;
         }
         return true;
@@ -439,7 +518,8 @@ int main(int argc, char *argv[])
     }
     const QString comparisonRun = parser.value(QStringLiteral("comparison"));
     if (gl && !comparisonRun.isEmpty()) {
-        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, true) && ok;
+        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, true,
+                                refusals) && ok;
         App::qmlEngine.reset();
         return ok ? 0 : 1;
     }
@@ -570,7 +650,8 @@ int main(int argc, char *argv[])
     }
 
     if (!comparisonRun.isEmpty())
-        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, false) && ok;
+        ok = comparisonPictures(window, page, sideBar, QFileInfo(comparisonRun).absoluteFilePath(), outDir, timeoutMs, false,
+                                refusals) && ok;
 
     // The report preferences pop-up over the inspection page.
     evaluate(page, QStringLiteral("popup_reportSettings.open()"));
