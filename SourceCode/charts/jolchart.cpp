@@ -261,6 +261,15 @@ void JolChart::setTickMultipleOf(int value) { storeExact(this, m_tickMultipleOf,
 void JolChart::setDirty(bool value) { storeExact(this, m_dirty, value, &JolChart::dirtyChanged); }
 void JolChart::setSyncSelection(bool value) { storeExact(this, m_syncSelection, value, &JolChart::syncSelectionChanged); }
 
+void JolChart::setXEndPrefix(const QString &value)
+{
+    if (m_xEndPrefix == value)
+        return;
+    m_xEndPrefix = value;
+    Q_EMIT xEndPrefixChanged();
+    update();
+}
+
 void JolChart::setTicksCount(int value)
 {
     if (m_ticksCount == value)
@@ -946,6 +955,8 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
         const bool right = even ? i == n - 1 : std::fabs(x - m_plotWidth) < 0.5;
         out.append({x, values[i], AxisTicks::text(values[i], decimals), right});
     }
+    if (!m_xEndPrefix.isEmpty() && !out.isEmpty() && out.last().alignRight)
+        out.last().text.prepend(m_xEndPrefix);
     return out;
 }
 

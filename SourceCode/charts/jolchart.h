@@ -70,6 +70,9 @@ class JolChart : public QQuickPaintedItem
     Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
     Q_PROPERTY(int ticksCount READ ticksCount WRITE setTicksCount NOTIFY ticksCountChanged)
     Q_PROPERTY(int tickMultipleOf READ tickMultipleOf WRITE setTickMultipleOf NOTIFY tickMultipleOfChanged)
+    // Put before the label of a tick at the right end of the x axis: "≥" where the last bin
+    // holds everything from its left edge (the axis end) up.
+    Q_PROPERTY(QString xEndPrefix READ xEndPrefix WRITE setXEndPrefix NOTIFY xEndPrefixChanged)
     Q_PROPERTY(bool dirty READ dirty WRITE setDirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
     // What the axes show, for checks from QML: the label pixel size and the drawn tick labels.
@@ -98,6 +101,7 @@ public:
     double zoomLevel() const { return m_zoomLevel; }
     int ticksCount() const { return m_ticksCount; }
     int tickMultipleOf() const { return m_tickMultipleOf; }
+    QString xEndPrefix() const { return m_xEndPrefix; }
     bool dirty() const { return m_dirty; }
     bool syncSelection() const { return m_syncSelection; }
     // Whether the last layout pass drew the series as they stand now: the chart is not dirty
@@ -119,6 +123,7 @@ public:
     void setZoomLevel(double value);
     void setTicksCount(int value);
     void setTickMultipleOf(int value);
+    void setXEndPrefix(const QString &value);
     void setDirty(bool value);
     void setSyncSelection(bool value);
 
@@ -235,6 +240,7 @@ Q_SIGNALS:
     void xEdgeLeftChanged();
     void xEdgeRightChanged();
     void xLabelChanged();
+    void xEndPrefixChanged();
     void showXLabelChanged();
     void labelShiftChanged();
     void plotAreaChanged();
@@ -333,6 +339,7 @@ private:
     double m_xEdgeLeft = 0.0;
     double m_xEdgeRight = 0.0;
     QString m_xLabel;
+    QString m_xEndPrefix;
     bool m_showXLabel = true;
     int m_labelShift = -1;
     QRectF m_plotArea = QRectF(0.0, 0.0, 200.0, 50.0);
