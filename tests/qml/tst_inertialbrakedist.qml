@@ -475,7 +475,8 @@ TestCase {
     }
 
     // Digital brakes held throughout, never touched and applied 300 ms of every second: the
-    // brake chart draws two bars, released at 0 and applied at 1, both on its 0 .. 1 axis,
+    // brake chart draws two bars, released from 0 and applied from 0.5, each drawn up to the
+    // next, so both lie on its 0 .. 1 axis,
     // reading 0/100, 100/0 and 70/30 over the whole run and over a selection, with the value
     // axis over the highest.
     function test_g2_onOffBrakeBars_data() {
@@ -508,8 +509,8 @@ TestCase {
             for (var b = 0; b < 2; ++b) {
                 verify(Math.abs(bars[b] - data.expected[b]) < 1e-9, "series " + s + " bar " + b + ": " + bars[b])
                 var x = Number(jolModel.data(jolModel.index(b, brakes.series[s].xColumn)))
-                compare(x, b)
-                verify(x >= brakes.chart.xMin && x <= brakes.chart.xMax, "bar " + b + " on the axis")
+                compare(x, 0.5 * b)
+                verify(x >= brakes.chart.xMin && x + 0.5 <= brakes.chart.xMax, "bar " + b + " on the axis")
             }
         }
         compare(brakes.axis.axisMax, Math.max(4, Math.ceil(Math.max(data.expected[0], data.expected[1]))))

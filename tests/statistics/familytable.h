@@ -85,15 +85,15 @@ inline Entry entry(const QString &name)
         return {BrakesDistribution::family("ANALOG"), layout(11, 0.1, 0, 0, 0, 100, {0})};
     if (name == "brakes PRESSURE")
         return {BrakesDistribution::family("PRESSURE"), layout(100, 1, 0, 0, 0, 100, {0})};
-    // On/off brakes: released below 0.5 at x 0, applied from 0.5 up at x 1.
+    // On/off brakes: released below 0.5 at x 0, applied from 0.5 up at x 0.5.
     if (name == "brakes DIGITAL")
-        return {BrakesDistribution::family("DIGITAL"), layout(2, 1, -0.5, 0.5, 0, 100, {0}, false, true)};
+        return {BrakesDistribution::family("DIGITAL"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "brakes analog")
-        return {BrakesDistribution::family("analog"), layout(2, 1, -0.5, 0.5, 0, 100, {0}, false, true)};
+        return {BrakesDistribution::family("analog"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "brakes HALTRIVE")
-        return {BrakesDistribution::family("HALTRIVE"), layout(2, 1, -0.5, 0.5, 0, 100, {0}, false, true)};
+        return {BrakesDistribution::family("HALTRIVE"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "brakes empty")
-        return {BrakesDistribution::family(""), layout(2, 1, -0.5, 0.5, 0, 100, {0}, false, true)};
+        return {BrakesDistribution::family(""), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "speed")
         return {SpeedDistribution::family(), layout(100, 2, 0, 0, 0, 100, {})};
     if (name == "stroke fine")

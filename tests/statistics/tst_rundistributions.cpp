@@ -350,7 +350,7 @@ private Q_SLOTS:
     }
 
     // An on/off brake (every sampling mode but "ANALOG" and "PRESSURE") has one bin released
-    // (x 0) and one applied (x 1), each sample counted once: held, released and applied 30 % of
+    // (x 0) and one applied (x 0.5), each sample counted once: held, released and applied 30 % of
     // the time read 0/100, 100/0 and 70/30, whole range and a sub-range alike, and hide zero
     // clears the released bin only.
     void onOffBrakeBins_data()
@@ -383,7 +383,7 @@ private Q_SLOTS:
         for (const QPair<int, int> &range : {qMakePair(0, n), qMakePair(1000, 3000)}) {
             QVector<double> values, xAxis;
             Histogram::compute(s.constData(), range.first, range.second, f, false, &values, &xAxis);
-            QCOMPARE(xAxis, (QVector<double>{0.0, 1.0}));
+            QCOMPARE(xAxis, (QVector<double>{0.0, 0.5}));
             QCOMPARE(values.size(), 2);
             QVERIFY2(std::fabs(values[0] - expected[0]) < 1e-9 && std::fabs(values[1] - expected[1]) < 1e-9,
                      qPrintable(QStringLiteral("%1/%2").arg(values[0]).arg(values[1])));
@@ -433,7 +433,7 @@ private Q_SLOTS:
                 QVERIFY2(std::fabs(values->at(0) - expected[0]) < 1e-9 && std::fabs(values->at(1) - expected[1]) < 1e-9,
                          qPrintable(QStringLiteral("brake %1: %2/%3").arg(i).arg(values->at(0)).arg(values->at(1))));
             }
-            QCOMPARE(brakes->runXAxis(i), (QVector<double>{0.0, 1.0}));
+            QCOMPARE(brakes->runXAxis(i), (QVector<double>{0.0, 0.5}));
         }
     }
 
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QVERIFY(brakes->runXAxis(1).isEmpty());
         // An empty selection reads 0 everywhere, with its axis.
         QCOMPARE(brakes->selectionValues(0), QVector<double>(2, 0.0));
-        QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 1.0}));
+        QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 0.5}));
         QVERIFY(brakes->selectionValues(1).isEmpty());
     }
 
