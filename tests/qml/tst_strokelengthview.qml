@@ -151,12 +151,9 @@ TestCase {
 
     function test_1_deepStrokeRange_data() {
         return [
-            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 100, label: "(%)",
-              ticks: ["70", "80", "90", "\u2265100"] },
-            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 142, label: "(mm)",
-              ticks: ["112", "122", "132", "\u2265142"] },
-            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 142, label: "(mm)",
-              ticks: ["112", "122", "132", "\u2265142"] }
+            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 105, label: "(%)" },
+            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 147, label: "(mm)" },
+            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 147, label: "(mm)" }
         ]
     }
 
@@ -169,19 +166,18 @@ TestCase {
         CppUiLogic.suspTravelUnit = data.unit
         var deep = pageChart("deepStrokeChart")
         verify(deep.visible)
-        // The axis runs over the left edges of the 7 bins of the x column (the front's, 5 wide
-        // from 70 % of its travel), its ticks on the edges, the last bin open upwards.
+        // The axis runs over the 7 bars of the x column's bins (the front's, 5 wide from 70 %
+        // of its travel), its ticks on their edges; the last bin is open upwards: "≥" at its
+        // left edge, no value over its bar.
         compare(deep.chart.xMin, data.min)
         compare(deep.chart.xMax, data.max)
         deep.updateJolChart()
-        compare(deep.chart.tickLabels().x, data.ticks)
-        UiLogic.strokeLengthMoreGrids = true
         var edges = []
         for (var e = 0; e < 7; ++e)
             edges.push(String(data.min + 5 * e))
         edges[6] = "\u2265" + edges[6]
+        edges.push("")
         compare(deep.chart.tickLabels().x, edges)
-        UiLogic.strokeLengthMoreGrids = false
         verify(deep.chart.xLabel.endsWith(" " + data.label), deep.chart.xLabel)
         var stroke = pageChart("strokeLengthChart")
         verify(stroke.chart.xLabel.indexOf((data.type === SuspTravelType.Suspension ? "Suspension " : "Wheel ")
@@ -212,10 +208,10 @@ TestCase {
             compare(fork.getValueAt(j), 0, "bin " + j)
         verify(fork.getValueAt(6) > 0, "strokes in the last bin")
         compare(deep.chart.xMin, 70)
-        compare(deep.chart.xMax, 100)
+        compare(deep.chart.xMax, 105)
         deep.updateJolChart()
         var ticks = deep.chart.tickLabels().x
-        compare(ticks[ticks.length - 1], "\u2265100")
+        compare(ticks.slice(ticks.length - 2), ["\u2265100", ""])
         compare(deep.yAxis.axisMax, Math.max(4, Math.ceil(fork.maxValue)))
         // The other tests read the ride of the generated notes.
         Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
@@ -322,11 +318,11 @@ TestCase {
         tryVerify(function () { return ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1) === 100 })
 
         compare(pageChart("strokeLengthChart").chart.ticksCount, 5)
-        compare(pageChart("deepStrokeChart").chart.ticksCount, 4)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 8)
         mouseClick(item("gridButton"))
         compare(UiLogic.strokeLengthMoreGrids, true)
         compare(pageChart("strokeLengthChart").chart.ticksCount, 9)
-        compare(pageChart("deepStrokeChart").chart.ticksCount, 7)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 8) // a tick on every bin edge either way
         mouseClick(item("gridButton"))
         compare(UiLogic.strokeLengthMoreGrids, false)
     }

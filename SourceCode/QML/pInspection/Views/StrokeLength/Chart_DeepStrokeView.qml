@@ -12,8 +12,8 @@ StrokeHistogramChart {
     readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
     // The bins the chart draws (those of the x column, suspension 1's): 7 of 5 from the deep
     // threshold, 70 % of the travel (the front suspension's notes travel in millimetres), the
-    // last holding every stroke from its left edge up. The axis runs from the first left edge
-    // to the last one, with its ticks on the edges and the last label reading "≥".
+    // last holding every stroke from its left edge up. The axis runs over the seven bars, its
+    // ticks on their edges, the last bar's left edge labelled "≥".
     readonly property bool millimetres: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
                                         && CppUiLogic.suspTravelType !== SuspTravelType.None
     readonly property int firstEdge: percent ? 70
@@ -25,10 +25,10 @@ StrokeHistogramChart {
     yAxis.label: qsTr("Event counter")
 
     xMin: firstEdge
-    xMax: lastEdge
-    // Every edge with the grid, every other one without.
-    ticksCount: moreGrids ? 7 : 4
-    xEndPrefix: "\u2265"
+    xMax: lastEdge + 5
+    // Every edge (no other even spacing ends on one).
+    ticksCount: 8
+    xOpenFrom: lastEdge
     xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 
     ChartToolsContainer {
