@@ -12,15 +12,16 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 // Speeds at or below this are standing still.
 constexpr double MovingSpeed = 1.0;
-// Horizontal steps at or below this are too short for a slope; the substitute distance
-// makes their steepness nearly 0.
-constexpr double ShortestSlopeStep = 0.4;
-constexpr double SubstituteDistance = 100000.0;
+// The horizontal run of track a slope is measured over: shorter steps divide the receiver's
+// altitude noise by too little distance (or by none), so the rise is taken across at least this.
+constexpr double SlopeRun = 10.0;
 } // namespace
 
 GpsData::GpsData(RunChannels *run, QObject *parent)
@@ -270,14 +271,42 @@ void GpsValues::movingTimeInRange(double from, double to)
 void GpsValues::computeSteepness()
 {
     steepness.clear();
-    steepness.append(0.0);
     const int m = std::min({time.size(), speed.size(), altitude.size()});
+    // Horizontal distance from the first point, step by step; a step that does not move
+    // forward (standing, a NaN speed, time going back) adds nothing.
+    std::vector<double> along(size_t(std::max(m, 1)), 0.0);
     for (int k = 1; k < m; ++k) {
-        double d = (time.at(k) - time.at(k - 1)) * speed.at(k) / 3.6;
-        if (!(d > ShortestSlopeStep))
-            d = SubstituteDistance;
-        steepness.append(100.0 * (altitude.at(k) - altitude.at(k - 1)) / d);
+        const double d = (time.at(k) - time.at(k - 1)) * speed.at(k) / 3.6;
+        along[size_t(k)] = along[size_t(k - 1)] + (d > 0.0 && std::isfinite(d) ? d : 0.0);
     }
+    // Each point holds the rise over the last SlopeRun metres of track that end at it. The
+    // points before the first such run share that first run's slope; a track shorter than it
+    // has the slope of the whole track; one that never moves has none (0).
+    const double total = m > 0 ? along[size_t(m - 1)] : 0.0;
+    const auto slope = [&](int from, int to) {
+        const double run = along[size_t(to)] - along[size_t(from)];
+        const double rise = altitude.at(to) - altitude.at(from);
+        return run > 0.0 && std::isfinite(rise) ? 100.0 * rise / run : 0.0;
+    };
+    int firstEnd = m - 1; // the first point a whole run of track ends at
+    for (int k = 0; k < m; ++k) {
+        if (along[size_t(k)] >= SlopeRun) {
+            firstEnd = k;
+            break;
+        }
+    }
+    int start = 0; // the last point at least SlopeRun behind the current one
+    for (int k = 0; k < m; ++k) {
+        if (total < SlopeRun || k <= firstEnd) {
+            steepness.append(m > 1 ? slope(0, total < SlopeRun ? m - 1 : firstEnd) : 0.0);
+            continue;
+        }
+        while (start + 1 < k && along[size_t(k)] - along[size_t(start + 1)] >= SlopeRun)
+            ++start;
+        steepness.append(slope(start, k));
+    }
+    if (steepness.isEmpty())
+        steepness.append(0.0);
 
     if (sampleStep == 1 && steepness.size() == fullTime.size()) {
         // Every sample starts a step: the full-rate profile is the track's own.

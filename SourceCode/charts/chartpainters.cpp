@@ -1457,6 +1457,9 @@ struct JolChart::AreaPlan
     double originPy = 0.0;
     bool twoColours = false;
     bool cascade = false;
+    // A staircase's last step: the pixel width of the step before the last row (a histogram's
+    // bin width), so the last bin is drawn as wide as the others; 0 when there is none.
+    double lastStepPx = 0.0;
     double plotWidth = 0.0;
     ColumnReader reader{nullptr, nullptr};
     std::unique_ptr<ColumnCursor> xs;
@@ -1671,7 +1674,10 @@ struct JolChart::AreaPlan
     // The outline closed at the origin after the last row, and thinned.
     void finish(const AreaWalkState &s, bool reserved)
     {
-        current << QPointF(s.P.x() + 10, originPy);
+        if (lastStepPx > 0.0)
+            current << QPointF(s.P.x() + lastStepPx, s.P.y()) << QPointF(s.P.x() + lastStepPx, originPy);
+        else
+            current << QPointF(s.P.x() + 10, originPy);
         if (twoColours) {
             (s.prevY > origin ? positive : negative).append(current);
             current = QPolygonF();
@@ -1867,6 +1873,14 @@ JolChart::AreaPlanPtr JolChart::planArea(JolChartItem *item) const
     const ColumnCursor &xs = *a.xs;
     const ColumnCursor &ys = *a.ys;
     a.inMemory = xs.direct() && ys.direct();
+    if (a.cascade) {
+        const QPair<int, int> rows = a.walkedRows();
+        if (rows.second - rows.first >= 2) {
+            const double step = a.px(xs(rows.second - 1)) - a.px(xs(rows.second - 2));
+            if (std::isfinite(step) && step > 0.0)
+                a.lastStepPx = step;
+        }
+    }
     // A drawing over the whole of columns in memory is kept (see KeptGeometry); its polygons
     // are tagged 0 (one colour), 1 (positive) or 2 (negative).
     a.keptDrawing = std::make_unique<KeptDrawing>(

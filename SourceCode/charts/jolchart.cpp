@@ -261,6 +261,15 @@ void JolChart::setTickMultipleOf(int value) { storeExact(this, m_tickMultipleOf,
 void JolChart::setDirty(bool value) { storeExact(this, m_dirty, value, &JolChart::dirtyChanged); }
 void JolChart::setSyncSelection(bool value) { storeExact(this, m_syncSelection, value, &JolChart::syncSelectionChanged); }
 
+void JolChart::setXOpenFrom(double value)
+{
+    if (m_xOpenFrom == value || (std::isnan(m_xOpenFrom) && std::isnan(value)))
+        return;
+    m_xOpenFrom = value;
+    Q_EMIT xOpenFromChanged();
+    update();
+}
+
 void JolChart::setTicksCount(int value)
 {
     if (m_ticksCount == value)
@@ -947,6 +956,15 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
         const double x = even ? i * s : (values[i] - m_xMin) * perValue;
         const bool right = even ? i == n - 1 : std::fabs(x - m_plotWidth) < 0.5;
         out.append({x, values[i], AxisTicks::text(values[i], decimals), right});
+    }
+    if (std::isfinite(m_xOpenFrom)) {
+        const double near = 1e-9 * qMax(1.0, std::fabs(span));
+        for (XTick &tick : out) {
+            if (std::fabs(tick.value - m_xOpenFrom) <= near)
+                tick.text.prepend(QChar(0x2265)); // ≥
+            else if (tick.value > m_xOpenFrom)
+                tick.text.clear();
+        }
     }
     return out;
 }

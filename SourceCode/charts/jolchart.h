@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class JolAxis;
@@ -70,6 +71,9 @@ class JolChart : public QQuickPaintedItem
     Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
     Q_PROPERTY(int ticksCount READ ticksCount WRITE setTicksCount NOTIFY ticksCountChanged)
     Q_PROPERTY(int tickMultipleOf READ tickMultipleOf WRITE setTickMultipleOf NOTIFY tickMultipleOfChanged)
+    // The left edge of an open last bin (it holds everything from there up), NaN for none: the
+    // x tick there reads "≥" and its value, and the ticks beyond it, over the bin's bar, no value.
+    Q_PROPERTY(double xOpenFrom READ xOpenFrom WRITE setXOpenFrom NOTIFY xOpenFromChanged)
     Q_PROPERTY(bool dirty READ dirty WRITE setDirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
     // What the axes show, for checks from QML: the label pixel size and the drawn tick labels.
@@ -98,6 +102,7 @@ public:
     double zoomLevel() const { return m_zoomLevel; }
     int ticksCount() const { return m_ticksCount; }
     int tickMultipleOf() const { return m_tickMultipleOf; }
+    double xOpenFrom() const { return m_xOpenFrom; }
     bool dirty() const { return m_dirty; }
     bool syncSelection() const { return m_syncSelection; }
     // Whether the last layout pass drew the series as they stand now: the chart is not dirty
@@ -119,6 +124,7 @@ public:
     void setZoomLevel(double value);
     void setTicksCount(int value);
     void setTickMultipleOf(int value);
+    void setXOpenFrom(double value);
     void setDirty(bool value);
     void setSyncSelection(bool value);
 
@@ -235,6 +241,7 @@ Q_SIGNALS:
     void xEdgeLeftChanged();
     void xEdgeRightChanged();
     void xLabelChanged();
+    void xOpenFromChanged();
     void showXLabelChanged();
     void labelShiftChanged();
     void plotAreaChanged();
@@ -333,6 +340,7 @@ private:
     double m_xEdgeLeft = 0.0;
     double m_xEdgeRight = 0.0;
     QString m_xLabel;
+    double m_xOpenFrom = std::numeric_limits<double>::quiet_NaN();
     bool m_showXLabel = true;
     int m_labelShift = -1;
     QRectF m_plotArea = QRectF(0.0, 0.0, 200.0, 50.0);

@@ -27,9 +27,12 @@ Histogram::Family BrakesDistribution::family(const QString &samplingMode)
         f.bins = 100;
         f.width = 1.0;
     } else {
-        // On/off values (torques for "HALTRIVE").
-        f.bins = 3;
+        // On/off brakes (torques for "HALTRIVE"): one bin released, below 0.5, and one applied,
+        // from 0.5 up, each sample counted once, so the two add up to 100; drawn from their left
+        // edges 0 and 0.5, both bars lie on the 0..1 axis.
+        f.bins = 2;
         f.width = 0.5;
+        f.thresholds = true;
     }
     // A percentage of the hits, whatever the bin count: the views plot it on a "%" axis.
     f.scale = 100.0;

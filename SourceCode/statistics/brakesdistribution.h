@@ -31,7 +31,7 @@ public:
     Functions::Prepared prepareInRange(int from, int to);
 
     // By the header's sampling mode, compared exactly: "ANALOG" 11 bins of 0.1, "PRESSURE"
-    // 100 bins of 1 bar, anything else 3 bins of 0.5.
+    // 100 bins of 1 bar, anything else an on/off brake: released (x 0) and applied (x 0.5).
     static Histogram::Family family(const QString &samplingMode);
 
     double binWidth() const { return m_binWidth; }

@@ -126,6 +126,26 @@ quint64 countLookup(Samples samples, qsizetype from, qsizetype to, const Edges &
     return hits;
 }
 
+// Threshold bins: the last bin whose left edge the sample reaches, once per sample.
+template <class Samples>
+quint64 countThresholds(Samples samples, qsizetype from, qsizetype to, const Edges &edges, int bins, quint64 *counts)
+{
+    quint64 hits = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        const double s = samples[k];
+        if (!std::isfinite(s))
+            continue;
+        for (int j = bins - 1; j >= 0; --j) {
+            if (edges.lo[size_t(j)] <= s) {
+                ++counts[j];
+                ++hits;
+                break;
+            }
+        }
+    }
+    return hits;
+}
+
 bool rises(const std::vector<double> &edges)
 {
     for (size_t j = 0; j < edges.size(); ++j) {
@@ -151,6 +171,8 @@ quint64 countPart(const Job &job, const Prepared &p, qsizetype a, qsizetype b, q
 {
     // The samples' form is looked at once per part: the loops read its elements.
     const auto count = [&](auto samples) {
+        if (job.family->thresholds)
+            return countThresholds(samples, a, b, p.edges, job.family->bins, counts);
         return p.lookup ? countLookup(samples, a, b, p.edges, *job.family, counts)
                         : countLiteral(samples, a, b, p.edges, job.family->bins, counts);
     };
@@ -405,7 +427,7 @@ bool operator==(const Family &a, const Family &b)
 {
     return a.bins == b.bins && a.width == b.width && a.origin == b.origin && a.xOffset == b.xOffset
         && a.hitStart == b.hitStart && a.scale == b.scale && a.hideZeroBins == b.hideZeroBins
-        && a.rightEdgeFromLeft == b.rightEdgeFromLeft;
+        && a.rightEdgeFromLeft == b.rightEdgeFromLeft && a.thresholds == b.thresholds;
 }
 
 const RunResults::Kept *RunResults::find(const Job &job) const

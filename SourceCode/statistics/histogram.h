@@ -34,6 +34,10 @@ struct Family
     // The right edge of bin j is its left edge + width (stroke lengths) instead of
     // origin + (j + 1) * width; the two may differ in the last bit.
     bool rightEdgeFromLeft = false;
+    // Threshold bins (an on/off sensor): each sample counts once, in the last bin whose left
+    // edge it reaches, and the last bin holds every finite sample from its left edge up;
+    // samples below the first left edge, infinite ones and NaN count nowhere.
+    bool thresholds = false;
 };
 
 // Left edge of bin j: origin + j * width.

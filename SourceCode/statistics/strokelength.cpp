@@ -309,14 +309,15 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
 
     Histogram::compute(strokes.data(), 0, qsizetype(strokes.size()), p.family, hideZero, &r.dist, &r.distX);
 
-    // Raw counts of the deep peaks, 7 bins of 5 from the threshold.
+    // Raw counts of the deep peaks, 7 bins of 5 from the threshold. The last bin holds every
+    // peak from its left edge up: a bottom-out past the travel is the deepest stroke of all.
     QVector<double> deep(DeepBins, 0.0);
     QVector<double> deepX(DeepBins, 0.0);
     for (double peak : deepPeaks) {
         for (int j = 0; j < DeepBins; ++j) {
             const int left = p.deep + 5 * j;
             deepX[j] = left;
-            if (left <= peak && peak <= left + 5)
+            if (left <= peak && (j == DeepBins - 1 || peak <= left + 5))
                 deep[j] += 1.0;
         }
     }

@@ -134,6 +134,67 @@ private Q_SLOTS:
         QVERIFY(data->heartRateData()->series().isEmpty());
     }
 
+    // A straight track climbing at a constant 10 % (or flat), reported exactly by the receiver,
+    // at 1, 10 and 100 GPS points a second and 0.3, 0.5 and 5 m of track between points: every
+    // point of the steepness reads the grade, within what the altitude's float32 steps allow
+    // over the 10 m of track it is measured across, and the series keeps one value per point.
+    void climbSteepness_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("gpsStep");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("metresPerPoint");
+        QTest::addColumn<double>("grade");
+        struct Receiver { const char *name; const char *kind; int rate; int step; double seconds; };
+        const Receiver receivers[] = {{"1 Hz", "v2-mtb-fw20", 1000, 1000, 45},
+                                      {"10 Hz", "v2-mtb", 1000, 100, 10},
+                                      {"100 Hz", "chr-v11", 100, 1, 10}};
+        for (const Receiver &r : receivers) {
+            for (double metres : {0.3, 0.5, 5.0})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 m, 10 %").arg(r.name).arg(metres)))
+                    << r.kind << r.rate << r.step << r.seconds << metres << 10.0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 0.5 m, flat").arg(r.name)))
+                << r.kind << r.rate << r.step << r.seconds << 0.5 << 0.0;
+        }
+    }
+    void climbSteepness()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rate);
+        QFETCH(int, gpsStep);
+        QFETCH(double, seconds);
+        QFETCH(double, metresPerPoint);
+        QFETCH(double, grade);
+        bool ok = false;
+        RunSpec spec = preset(kind, &ok);
+        QVERIFY(ok);
+        spec.rateHz = rate;
+        spec.samples = std::llround(seconds * rate);
+        spec.signal = Signal::Ride;
+        spec.climbPercent = grade;
+        spec.climbKmh = metresPerPoint * rate / gpsStep * 3.6;
+        RunData *data = openGenerated(spec);
+        QVERIFY(data);
+        const GpsData *gps = data->gpsData();
+        QCOMPARE(gps->getSampleStep(), gpsStep);
+        const SeriesVector &steepness = gps->getSteepness();
+        QCOMPARE(steepness.size(), gps->getTime().size());
+        QVERIFY(steepness.size() > 20);
+        // The receiver's altitude is a float32: its step where the climb ends, over 10 m.
+        const float top = float(gps->getAltitude().last());
+        const double quantum = double(std::nextafter(top, 1e9f) - top);
+        const double tolerance = 100.0 * quantum / 10.0;
+        for (int k = 0; k < steepness.size(); ++k) {
+            if (grade == 0.0)
+                QCOMPARE(steepness.at(k), 0.0);
+            else
+                QVERIFY2(std::fabs(steepness.at(k) - grade) <= tolerance,
+                         qPrintable(QStringLiteral("point %1: %2 %").arg(k).arg(steepness.at(k), 0, 'g', 12)));
+        }
+        QCOMPARE(gps->getFullSteepness().size(), int(spec.samples));
+    }
+
     // The timing device records the speed itself and decimates nothing; its run is known by
     // its header, so the tasks are driven here on a store filled by hand.
     void timingDeviceRun()

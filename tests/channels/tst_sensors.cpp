@@ -353,10 +353,11 @@ private Q_SLOTS:
         gps->speedStatsInRange(0.5, 0.5);
         QCOMPARE(gps->getMeanSpeed(), 0.0);
 
-        // Steepness: 5 m up over 25 m from point 10 on; before it the substitute distance.
+        // Steepness: 5 m up over each 25 m step from point 10 on. The points before it share
+        // the slope of the first 10 m of track, which ends at point 9: 45 m up over 25 m.
         QVERIFY(qFuzzyCompare(gps->getSteepness().at(10), 20.0));
-        QVERIFY(qFuzzyCompare(gps->getSteepness().at(5), 100 * 5.0 / 100000));
-        QCOMPARE(gps->getSteepness().at(0), 0.0);
+        QVERIFY(qFuzzyCompare(gps->getSteepness().at(5), 180.0));
+        QVERIFY(qFuzzyCompare(gps->getSteepness().at(0), 180.0));
         QCOMPARE(gps->getFullSteepness().at(549), gps->getSteepness().at(10));
 
         // Whole-run distance: 550 samples at 10 m/s x 0.05 s.
@@ -391,8 +392,32 @@ private Q_SLOTS:
             altitude[i] = 1.0;
         controller->channel(C::Altitude) = altitude;
         data.gpsData()->startGpsCalculations();
-        QCOMPARE(data.gpsData()->getSteepness().at(1), 200.0); // 1 m up over 0.5 m
+        // A track shorter than 10 m: the whole track's slope at every point, 1 m up over 0.5 m.
+        QCOMPARE(data.gpsData()->getSteepness(), SeriesVector({200.0, 200.0}));
         QCOMPARE(data.gpsData()->getMovingTime(), 1.0);
+    }
+
+    // A flat stretch whose receiver altitude wanders 0.2 m between points 0.5 m apart: a slope
+    // taken over each step reads +-40 %; taken over 10 m of track it stays within 2 %.
+    void gpsSteepnessOverShortSteps()
+    {
+        RunData data(nullptr);
+        C *controller = data.controller();
+        controller->setFwVersion_E(RunInformations_NS::V3_X); // a point every 50 samples
+        const int n = 5000;
+        Series altitude(n, 0.0);
+        for (int i = 0; i < n; ++i)
+            altitude[i] = 800.0 + ((i / 50) % 2 ? 0.2 : 0.0);
+        controller->channel(C::Time) = ramp(n, 0.0, 0.001);
+        controller->channel(C::Latitude) = Series(n, 0.0);
+        controller->channel(C::Longitude) = Series(n, 0.0);
+        controller->channel(C::Altitude) = altitude;
+        controller->channel(C::GpsSpeed) = Series(n, 36.0); // 0.5 m per point
+        data.gpsData()->startGpsCalculations();
+        const Series &steepness = data.gpsData()->getSteepness();
+        QCOMPARE(steepness.size(), 100);
+        for (double s : steepness)
+            QVERIFY2(std::fabs(s) <= 2.0 + 1e-9, qPrintable(QString::number(s)));
     }
 
     // --- steering ---

@@ -368,7 +368,7 @@ private Q_SLOTS:
         const QVector<Recorded> polygons = ofKind(f.record(&JolChart::drawAreaSeries), Recorded::Polygon);
         QCOMPARE(polygons.size(), 1);
         QCOMPARE(polygons[0].points.translated(0, -100),
-                 QPolygonF({{0, 0}, {0, 0}, {100, 0}, {100, -25}, {200, -25}, {200, -50}, {210, 0}}));
+                 QPolygonF({{0, 0}, {0, 0}, {100, 0}, {100, -25}, {200, -25}, {200, -50}, {300, -50}, {300, 0}}));
         QColor fill(Qt::white);
         fill.setAlphaF(0.4);
         QCOMPARE(polygons[0].brush.color(), fill);
@@ -513,13 +513,15 @@ private Q_SLOTS:
             const double pull = std::max(0.0, std::sin(i * (thinned ? 0.004 : 0.02)) - 0.3) * 10;
             ys[i] = thinned ? pull + random.bounded(0.4) : 5 + 4 * std::sin(i * 0.05);
         }
-        Fixture f(width, 100, xs, ys, 0, rows, 0, 10);
+        // One row more on the axis: a staircase's last step ends inside the plot, not on its
+        // clipped edge.
+        Fixture f(width, 100, xs, ys, 0, rows + 1, 0, 10);
         f.item->setChartType(JolChartItem::AreaSeries);
         f.item->setCascadeEdges(cascade);
         const QColor colour(200, 60, 20);
         f.item->setChartColor(colour);
 
-        const double kx = f.chart.plotWidth() / rows;
+        const double kx = f.chart.plotWidth() / (rows + 1);
         const double ky = f.chart.plotHeight() / 10.0;
         QPolygonF literal;
         QPointF previous;
@@ -532,7 +534,11 @@ private Q_SLOTS:
             literal << p;
             previous = p;
         }
-        literal << QPointF(previous.x() + 10, 0.0);
+        // A staircase's last row is as wide as the step before it; a slope ends 10 px on.
+        if (cascade)
+            literal << QPointF(previous.x() + kx, previous.y()) << QPointF(previous.x() + kx, 0.0);
+        else
+            literal << QPointF(previous.x() + 10, 0.0);
 
         const QImage fast = f.image(&JolChart::drawAreaSeries);
         const QImage expected = ChartOracle::paintSeries(f.chart, [&](QPainter *p) {

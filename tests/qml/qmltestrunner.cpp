@@ -156,6 +156,10 @@ QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, c
     spec.periodS = options.value("period", spec.periodS).toDouble();
     spec.pulseMs = options.value("pulse", spec.pulseMs).toDouble();
     spec.notes.suspTravel[0] = options.value("forkTravel", spec.notes.suspTravel[0]).toDouble();
+    spec.overTravel = options.value("overTravel", spec.overTravel).toDouble();
+    spec.brakesApplied = options.value("brakesApplied", spec.brakesApplied).toDouble();
+    spec.climbPercent = options.value("climb", spec.climbPercent).toDouble();
+    spec.climbKmh = options.value("climbKmh", spec.climbKmh).toDouble();
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

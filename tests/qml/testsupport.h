@@ -74,7 +74,10 @@ public:
     Q_INVOKABLE QString writeRide(const QString &dir, const QString &baseName, const QVariantMap &options) const;
     // A run of the kind with the generator's settings of options changed: "samples", "rate",
     // "signal" (its name), "constant" (the Constant signal's value), "period" (s), "pulse" (ms),
-    // "forkTravel" (the notes' travel of the first suspension slot, mm).
+    // "forkTravel" (the notes' travel of the first suspension slot, mm), "overTravel" (ride:
+    // how far past the notes' travel the wheels go, a share), "brakesApplied" (the share of
+    // every second every brake is applied), "climb" (percent) and "climbKmh" (a straight
+    // climbing GPS track).
     Q_INVOKABLE QString writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
                                      const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.

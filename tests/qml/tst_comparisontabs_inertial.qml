@@ -9,7 +9,8 @@ import "MainWindowFixture.js" as Fixture
 // The comparison view's "IMU distrib", "Accelerometer distrib" and "Brakes | speed distrib"
 // tabs in the real main window on generated runs: run 2's series before and after a comparison
 // run, the hide-zero calls each chart makes on both models, the percentage axis floor, the
-// speed cap, the zoom refusals of the enlarged windows and the "Accuracy" button.
+// speed axis over the highest bar, the zoom refusals of the enlarged windows and the "Accuracy"
+// button.
 TestCase {
     id: testCase
     name: "ComparisonTabsInertial"
@@ -265,12 +266,12 @@ TestCase {
         }
     }
 
-    // A speed maximum of 100 % or more, of either run, does not widen the axis.
+    // The speed axis reaches the highest bar of either run, 100 % and above included.
     function test_g_speedCap_data() {
         return [
-            { tag: "run 1 at the cap", run1: 100, run2: 20.5, expected: 21 },
-            { tag: "run 2 beyond the cap", run1: 30, run2: 250, expected: 30 },
-            { tag: "both beyond", run1: 100.5, run2: 101, expected: 4 },
+            { tag: "run 1 at 100", run1: 100, run2: 20.5, expected: 100 },
+            { tag: "run 2 above 100", run1: 30, run2: 250, expected: 250 },
+            { tag: "both above 100", run1: 100.5, run2: 101, expected: 101 },
             { tag: "just below", run1: 99.5, run2: 2, expected: 100 }
         ]
     }

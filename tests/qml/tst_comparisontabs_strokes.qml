@@ -272,8 +272,9 @@ TestCase {
         dialog.close()
     }
 
-    // The deep-stroke chart spans the last 30 % of the travel: 70 to 100 in percent, from the
-    // main run's larger front or rear wheel travel in millimetres; the labels name the unit.
+    // The deep-stroke chart spans the bars of its 7 bins of 5, from 70 % of the travel: 70 to
+    // 105 in percent, from 70 % of the main run's front travel in millimetres; the last bin
+    // holds everything deeper; the labels name the unit.
     function test_04_deepStrokeRange_data() {
         return [
             { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, suffix: "(%)" },
@@ -286,11 +287,11 @@ TestCase {
         CppUiLogic.suspTravelUnit = data.unit
         CppUiLogic.suspTravelType = data.type
         var sections = Jol.run.mainData.notes.notesData.suspWheelSection
-        var m = Math.max(sections[0].suspTravel, sections[1].wheelTravel)
-        verify(m > 0)
+        var front = Math.floor(Math.trunc(sections[0].suspTravel) * 70 / 100)
+        verify(front > 0)
         var deep = tab.deepChart
-        compare(deep.xMin, data.unit === SuspTravelUnit.Percent ? 70 : Math.ceil(0.7 * m))
-        compare(deep.xMax, data.unit === SuspTravelUnit.Percent ? 100 : m)
+        compare(deep.xMin, data.unit === SuspTravelUnit.Percent ? 70 : front)
+        compare(deep.xMax, data.unit === SuspTravelUnit.Percent ? 105 : front + 35)
         var word = data.type === SuspTravelType.Suspension ? "Suspension" : "Wheel"
         compare(deep.xLabel, "Compression stroke depth - " + word + " " + data.suffix)
         compare(tab.strokeChart.xLabel, "Rebound length           " + word + " " + data.suffix

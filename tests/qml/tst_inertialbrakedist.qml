@@ -431,10 +431,10 @@ TestCase {
     // first brake bin of both sets and restoring it.
     function test_g_brakesAndSpeed_data() {
         return [
-            { tag: "pro8", kind: "pro8", xMax: 1, label: "Brakes usage", speed: ["Sensor", "GPS"], bins: 3 },
+            { tag: "pro8", kind: "pro8", xMax: 1, label: "Brakes usage", speed: ["Sensor", "GPS"], bins: 2 },
             // The header's sampling mode (DIGITAL) lays out the bins, whatever the sensor.
             { tag: "pro5-torvanesk", kind: "pro5-torvanesk", xMax: 100, label: "Brakes pressure (bar)",
-              speed: ["F sensor", "R sensor", "GPS"], bins: 3 }
+              speed: ["F sensor", "R sensor", "GPS"], bins: 2 }
         ]
     }
 
@@ -474,13 +474,58 @@ TestCase {
         setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], false)
     }
 
-    // The speed axis follows the shown series' maxima over the selection's rows, leaving out
-    // one of 100 or more and counting one that is not a number as 0.
+    // Digital brakes held throughout, never touched and applied 300 ms of every second: the
+    // brake chart draws two bars, released from 0 and applied from 0.5, each drawn up to the
+    // next, so both lie on its 0 .. 1 axis,
+    // reading 0/100, 100/0 and 70/30 over the whole run and over a selection, with the value
+    // axis over the highest.
+    function test_g2_onOffBrakeBars_data() {
+        return [
+            { tag: "held", share: 1, expected: [0, 100] },
+            { tag: "released", share: 0, expected: [100, 0] },
+            { tag: "30 % applied", share: 0.3, expected: [70, 30] }
+        ]
+    }
+
+    function test_g2_onOffBrakeBars(data) {
+        var folder = TestSupport.makeFolder("held brakes")
+        var path = TestSupport.writeRunSpec(folder, "held-" + data.tag, "v3-mtb",
+                                            { samples: 20000, signal: "ride", brakesApplied: data.share })
+        verify(path !== "")
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        openKind = ""
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var view = showView(JolViews.BrakesSpeedDistView, "brakesSpeedDistView")
+        var brakes = item(view, "brakesDistChart")
+        setFlags(["distFBrakeChecked", "distRBrakeChecked", "distSelecFBrakeChecked", "distSelecRBrakeChecked"], true)
+        // Whole seconds, 5 s to 15 s.
+        select(0.25, 0.75)
+        brakes.renderJolChart()
+        for (var s = 0; s < 4; ++s) {
+            var bars = heights(brakes.series[s])
+            compare(bars.length, 2, "series " + s)
+            for (var b = 0; b < 2; ++b) {
+                verify(Math.abs(bars[b] - data.expected[b]) < 1e-9, "series " + s + " bar " + b + ": " + bars[b])
+                var x = Number(jolModel.data(jolModel.index(b, brakes.series[s].xColumn)))
+                compare(x, 0.5 * b)
+                verify(x >= brakes.chart.xMin && x + 0.5 <= brakes.chart.xMax, "bar " + b + " on the axis")
+            }
+        }
+        compare(brakes.axis.axisMax, Math.max(4, Math.ceil(Math.max(data.expected[0], data.expected[1]))))
+        shot(window, "brakes-" + data.tag.replace(/[ %]/g, ""))
+        setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], false)
+        select(0, 1)
+    }
+
+    // The speed axis follows the shown series' maxima over the selection's rows, a bar of 100
+    // (a sensor that never turned) included, and counts one that is not a number as 0.
     function test_h_speedAxis_data() {
         return [
             { tag: "in range", gps: 37.2, expected: 38 },
-            { tag: "at the cap", gps: 100, expected: 4 },
-            { tag: "beyond the cap", gps: 150.5, expected: 4 },
+            { tag: "a bar of 100", gps: 100, expected: 100 },
+            { tag: "above 100", gps: 150.5, expected: 151 },
             { tag: "not a number", gps: NaN, expected: 4 },
             { tag: "infinite", gps: Infinity, expected: 4 }
         ]

@@ -151,9 +151,9 @@ TestCase {
 
     function test_1_deepStrokeRange_data() {
         return [
-            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 100, label: "(%)" },
-            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 160, label: "(mm)" },
-            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 160, label: "(mm)" }
+            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 105, label: "(%)" },
+            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 147, label: "(mm)" },
+            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 147, label: "(mm)" }
         ]
     }
 
@@ -166,8 +166,18 @@ TestCase {
         CppUiLogic.suspTravelUnit = data.unit
         var deep = pageChart("deepStrokeChart")
         verify(deep.visible)
+        // The axis runs over the 7 bars of the x column's bins (the front's, 5 wide from 70 %
+        // of its travel), its ticks on their edges; the last bin is open upwards: "≥" at its
+        // left edge, no value over its bar.
         compare(deep.chart.xMin, data.min)
         compare(deep.chart.xMax, data.max)
+        deep.updateJolChart()
+        var edges = []
+        for (var e = 0; e < 7; ++e)
+            edges.push(String(data.min + 5 * e))
+        edges[6] = "\u2265" + edges[6]
+        edges.push("")
+        compare(deep.chart.tickLabels().x, edges)
         verify(deep.chart.xLabel.endsWith(" " + data.label), deep.chart.xLabel)
         var stroke = pageChart("strokeLengthChart")
         verify(stroke.chart.xLabel.indexOf((data.type === SuspTravelType.Suspension ? "Suspension " : "Wheel ")
@@ -176,12 +186,12 @@ TestCase {
         compare(stroke.chart.xMax, 200)
     }
 
-    // A fork travelling past its notes' travel (a sine reaching 104 %): the last deep-stroke bin,
-    // 100 .. 105 %, holds strokes and the axis shows it whole.
+    // A fork travelling far past its notes' travel (a sine reaching some 121 %): the last
+    // deep-stroke bin holds every stroke from 100 % up, at the axis end labelled "≥100".
     function test_1_deepStrokePast100() {
         var folder = TestSupport.makeFolder("stroke views deep")
         var path = TestSupport.writeRunSpec(folder, "deep-sine", "v3-mtb",
-                                            { samples: 20000, signal: "sine", forkTravel: 70 })
+                                            { samples: 20000, signal: "sine", forkTravel: 60 })
         verify(path !== "")
         finishedSpy.clear()
         ctx.sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
@@ -193,15 +203,16 @@ TestCase {
         var fork = Views.series(deep, "series1")
         verify(fork.shown)
         compare(fork.dataSize, 7)
-        verify(fork.getValueAt(6) > 0, "strokes in the 100 .. 105 % bin")
+        // Every compression of the sine peaks at the same depth, past 105 %: all in the last bin.
+        for (var j = 0; j < 6; ++j)
+            compare(fork.getValueAt(j), 0, "bin " + j)
+        verify(fork.getValueAt(6) > 0, "strokes in the last bin")
         compare(deep.chart.xMin, 70)
         compare(deep.chart.xMax, 105)
-        // Without that suspension on show, the axis ends at 100 again.
-        UiLogic.strokeLengthDistSusp1Checked = false
-        verify(Views.series(deep, "series2").getValueAt(6) === 0)
-        compare(deep.chart.xMax, 100)
-        UiLogic.strokeLengthDistSusp1Checked = true
-        compare(deep.chart.xMax, 105)
+        deep.updateJolChart()
+        var ticks = deep.chart.tickLabels().x
+        compare(ticks.slice(ticks.length - 2), ["\u2265100", ""])
+        compare(deep.yAxis.axisMax, Math.max(4, Math.ceil(fork.maxValue)))
         // The other tests read the ride of the generated notes.
         Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
         Views.showView(testCase, ctx, JolViews.StrokeLengthView, view)
@@ -307,11 +318,11 @@ TestCase {
         tryVerify(function () { return ctx.page.jolModel.getColumnLimit(DataFields.CompressReboundStrokeLengthDist1) === 100 })
 
         compare(pageChart("strokeLengthChart").chart.ticksCount, 5)
-        compare(pageChart("deepStrokeChart").chart.ticksCount, 6)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 8)
         mouseClick(item("gridButton"))
         compare(UiLogic.strokeLengthMoreGrids, true)
         compare(pageChart("strokeLengthChart").chart.ticksCount, 9)
-        compare(pageChart("deepStrokeChart").chart.ticksCount, 11)
+        compare(pageChart("deepStrokeChart").chart.ticksCount, 8) // a tick on every bin edge either way
         mouseClick(item("gridButton"))
         compare(UiLogic.strokeLengthMoreGrids, false)
     }

@@ -565,7 +565,7 @@ private Q_SLOTS:
         QCOMPARE(rows("VelocityDistribution_xAxis"), 160);
         QCOMPARE(rows("AccDistributionZ"), 64);
         QCOMPARE(rows("GyroDistributionX"), 25);
-        QCOMPARE(rows("BrakesDistribution2"), 3);
+        QCOMPARE(rows("BrakesDistribution2"), 2); // on/off brakes: released, applied
         QCOMPARE(rows("SpeedDistribution_Gps"), 100);
         QCOMPARE(rows("SpeedDistribution1_Sensor"), 100);
         QCOMPARE(rows("CompressReboundStrokeLengthDist2"), 100);

@@ -25,7 +25,7 @@ struct Entry
 };
 
 inline Literal::Layout layout(int bins, double width, double origin, double xOffset, int hitStart, double scale,
-                              std::vector<int> hide, bool strokeEdges = false)
+                              std::vector<int> hide, bool strokeEdges = false, bool thresholds = false)
 {
     Literal::Layout l;
     l.bins = bins;
@@ -36,6 +36,7 @@ inline Literal::Layout layout(int bins, double width, double origin, double xOff
     l.scale = scale;
     l.hideZeroBins = std::move(hide);
     l.rightEdgeFromLeft = strokeEdges;
+    l.thresholds = thresholds;
     return l;
 }
 
@@ -44,7 +45,8 @@ inline QStringList names()
     return {"position fine",   "position coarse", "position mm fine", "position mm coarse", "position width 0",
             "velocity fine",   "velocity coarse", "pressure",         "imu fine",           "imu coarse",
             "gyro fine",       "gyro coarse",     "external fine",    "external coarse",    "brakes ANALOG",
-            "brakes PRESSURE", "brakes DIGITAL",  "brakes analog",    "speed",              "stroke fine",
+            "brakes PRESSURE", "brakes DIGITAL",  "brakes analog",    "brakes HALTRIVE",    "brakes empty",
+            "speed",           "stroke fine",
             "stroke coarse",   "stroke mm fine",  "stroke mm coarse", "stroke width 0",     "stroke negative"};
 }
 
@@ -83,10 +85,15 @@ inline Entry entry(const QString &name)
         return {BrakesDistribution::family("ANALOG"), layout(11, 0.1, 0, 0, 0, 100, {0})};
     if (name == "brakes PRESSURE")
         return {BrakesDistribution::family("PRESSURE"), layout(100, 1, 0, 0, 0, 100, {0})};
+    // On/off brakes: released below 0.5 at x 0, applied from 0.5 up at x 0.5.
     if (name == "brakes DIGITAL")
-        return {BrakesDistribution::family("DIGITAL"), layout(3, 0.5, 0, 0, 0, 100, {0})};
+        return {BrakesDistribution::family("DIGITAL"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "brakes analog")
-        return {BrakesDistribution::family("analog"), layout(3, 0.5, 0, 0, 0, 100, {0})};
+        return {BrakesDistribution::family("analog"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
+    if (name == "brakes HALTRIVE")
+        return {BrakesDistribution::family("HALTRIVE"), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
+    if (name == "brakes empty")
+        return {BrakesDistribution::family(""), layout(2, 0.5, 0, 0, 0, 100, {0}, false, true)};
     if (name == "speed")
         return {SpeedDistribution::family(), layout(100, 2, 0, 0, 0, 100, {})};
     if (name == "stroke fine")

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPair>
 #include <QVector>
+#include <QtNumeric>
 
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Layout
     std::vector<int> hideZeroBins;
     // Stroke lengths: the right edge is Lj + W, not origin + (j + 1) * W.
     bool rightEdgeFromLeft = false;
+    // On/off sensors: bin j holds [Lj, Lj+1), the last bin [Lj, +inf); each sample once.
+    bool thresholds = false;
 };
 
 struct Result
@@ -40,6 +43,17 @@ inline Result counted(const double *samples, long long from, long long to, const
     double hits = l.hitStart;
     for (long long k = from; k < to; ++k) {
         const double s = samples[k];
+        if (l.thresholds) {
+            for (int j = 0; j < l.bins; ++j) {
+                const double lo = l.origin + j * l.width;
+                const bool last = j == l.bins - 1;
+                if (lo <= s && (last ? s < qInf() : s < l.origin + (j + 1) * l.width)) {
+                    r.values[j] += 1;
+                    hits += 1;
+                }
+            }
+            continue;
+        }
         for (int j = 0; j < l.bins; ++j) {
             const double lo = l.origin + j * l.width;
             const double hi = l.rightEdgeFromLeft ? lo + l.width : l.origin + (j + 1) * l.width;

@@ -97,6 +97,7 @@ private Q_SLOTS:
         QCOMPARE(e.product.scale, e.expected.scale);
         QCOMPARE(e.product.hideZeroBins, e.expected.hideZeroBins);
         QCOMPARE(e.product.rightEdgeFromLeft, e.expected.rightEdgeFromLeft);
+        QCOMPARE(e.product.thresholds, e.expected.thresholds);
     }
 
     // Random series full of edge values, values outside the span, NaN and infinities: the
@@ -334,10 +335,18 @@ private Q_SLOTS:
         QTest::newRow("brakes PRESSURE: hide zero clears bin 0, the others keep theirs")
             << "brakes PRESSURE" << QVector<double>{0.5, 0.5, 0.5, 10.5, 20.5} << true
             << bins(100, {{10, 20}, {20, 20}});
-        QTest::newRow("brakes DIGITAL: off in bin 0, on in bins 1 and 2")
-            << "brakes DIGITAL" << QVector<double>{0, 1} << false << bins(3, {{0, 100.0 / 3}, {1, 100.0 / 3}, {2, 100.0 / 3}});
-        QTest::newRow("brakes analog in lower case: 3 bins of 0.5")
-            << "brakes analog" << QVector<double>{0.25} << false << bins(3, {{0, 100}});
+        QTest::newRow("brakes DIGITAL: off in bin 0, on in bin 1, each once")
+            << "brakes DIGITAL" << QVector<double>{0, 1} << false << bins(2, {{0, 50}, {1, 50}});
+        QTest::newRow("brakes DIGITAL: held on") << "brakes DIGITAL" << QVector<double>{1, 1, 1} << false
+                                                 << bins(2, {{1, 100}});
+        QTest::newRow("brakes DIGITAL: hide zero clears the released bin")
+            << "brakes DIGITAL" << QVector<double>{0, 0, 0, 1} << true << bins(2, {{1, 25}});
+        QTest::newRow("brakes analog in lower case: an on/off brake")
+            << "brakes analog" << QVector<double>{0.25} << false << bins(2, {{0, 100}});
+        QTest::newRow("brakes HALTRIVE: any torque from 0.5 Nm up is applied")
+            << "brakes HALTRIVE" << QVector<double>{0, 0.49, 0.5, 12, 250} << false << bins(2, {{0, 40}, {1, 60}});
+        QTest::newRow("brakes DIGITAL: negative, NaN and infinite count nowhere")
+            << "brakes DIGITAL" << QVector<double>{-0.75, NaN, qInf(), 1} << false << bins(2, {{1, 100}});
 
         QTest::newRow("speed: 50 km/h in the bands from 48 and 50")
             << "speed" << QVector<double>{50} << false << bins(100, {{24, 50}, {25, 50}});

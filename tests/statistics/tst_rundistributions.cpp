@@ -349,6 +349,94 @@ private Q_SLOTS:
         QVERIFY2(summed > 10, qPrintable(QString::number(summed)));
     }
 
+    // An on/off brake (every sampling mode but "ANALOG" and "PRESSURE") has one bin released
+    // (x 0) and one applied (x 0.5), each sample counted once: held, released and applied 30 % of
+    // the time read 0/100, 100/0 and 70/30, whole range and a sub-range alike, and hide zero
+    // clears the released bin only.
+    void onOffBrakeBins_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("applied");
+        QTest::addColumn<double>("share");
+        // A digital brake reads 1 applied; a torque brake its torque in Nm.
+        const QList<QPair<QString, double>> modes{
+            {"DIGITAL", 1.0}, {"HALTRIVE", 14.5}, {"", 1.0}, {"analog", 1.0}, {"Digital", 1.0}};
+        for (const auto &m : modes) {
+            for (double share : {1.0, 0.0, 0.3})
+                QTest::newRow(qPrintable(QStringLiteral("'%1', applied %2").arg(m.first).arg(share)))
+                    << m.first << m.second << share;
+        }
+    }
+    void onOffBrakeBins()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, applied);
+        QFETCH(double, share);
+        const Histogram::Family f = BrakesDistribution::family(mode);
+        QCOMPARE(f.bins, 2);
+        // Applied in the first `share` of every ten samples.
+        const int n = 4000;
+        QVector<double> s(n, 0.0);
+        for (int i = 0; i < n; ++i)
+            s[i] = i % 10 < int(std::lround(share * 10)) ? applied : 0.0;
+        const QVector<double> expected{100.0 * (1.0 - share), 100.0 * share};
+        for (const QPair<int, int> &range : {qMakePair(0, n), qMakePair(1000, 3000)}) {
+            QVector<double> values, xAxis;
+            Histogram::compute(s.constData(), range.first, range.second, f, false, &values, &xAxis);
+            QCOMPARE(xAxis, (QVector<double>{0.0, 0.5}));
+            QCOMPARE(values.size(), 2);
+            QVERIFY2(std::fabs(values[0] - expected[0]) < 1e-9 && std::fabs(values[1] - expected[1]) < 1e-9,
+                     qPrintable(QStringLiteral("%1/%2").arg(values[0]).arg(values[1])));
+            Histogram::compute(s.constData(), range.first, range.second, f, true, &values, &xAxis);
+            QCOMPARE(values[0], 0.0);
+            QVERIFY(std::fabs(values[1] - expected[1]) < 1e-9);
+        }
+    }
+
+    // Generated runs whose digital brakes are held, never touched and applied 300 ms of every
+    // second, read through the reader, the brake conversion and the distribution: released/
+    // applied 0/100, 100/0 and 70/30 for the whole run and for a selection, on a V3 unit and on
+    // a PRO unit's digital brake inputs.
+    void heldDigitalBrakes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("share");
+        for (const char *kind : {"v3-mtb", "pro5"}) {
+            for (double share : {1.0, 0.0, 0.3})
+                QTest::newRow(qPrintable(QStringLiteral("%1, applied %2").arg(kind).arg(share))) << kind << share;
+        }
+    }
+    void heldDigitalBrakes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, share);
+        jolgen::RunSpec spec = jolgen::preset(kind);
+        spec.samples = 20000;
+        spec.signal = jolgen::Signal::Ride;
+        spec.brakesApplied = share;
+        const QString name = QStringLiteral("held-%1-%2").arg(kind).arg(int(share * 10));
+        m_files.insert(name, jolgen::writeFixture(m_dir.path(), name, spec));
+        QVERIFY(load(name));
+        BrakesDistribution *brakes = run()->brakesDistribution();
+        brakes->setHideZero(false);
+        const int count = run()->controller()->count(RunController::BrakeCount);
+        QVERIFY(count >= 1);
+        const long long n = run()->brakesData()->brakeChartTime(0).size();
+        QCOMPARE(n, 20000LL);
+        brakes->compute();
+        // Whole seconds from 5 s to 15 s.
+        brakes->computeInRange(int(indexAt(n, 0.25)), int(indexAt(n, 0.75)));
+        const QVector<double> expected{100.0 * (1.0 - share), 100.0 * share};
+        for (int i = 0; i < count; ++i) {
+            for (const QVector<double> *values : {&brakes->runValues(i), &brakes->selectionValues(i)}) {
+                QCOMPARE(values->size(), 2);
+                QVERIFY2(std::fabs(values->at(0) - expected[0]) < 1e-9 && std::fabs(values->at(1) - expected[1]) < 1e-9,
+                         qPrintable(QStringLiteral("brake %1: %2/%3").arg(i).arg(values->at(0)).arg(values->at(1))));
+            }
+            QCOMPARE(brakes->runXAxis(i), (QVector<double>{0.0, 0.5}));
+        }
+    }
+
     // A run with two brakes, then one with a single brake read into the same run object: the
     // second brake's histograms are empty, not the first run's.
     void twoBrakesThenOne()
@@ -358,8 +446,8 @@ private Q_SLOTS:
         QCOMPARE(run()->controller()->count(RunController::BrakeCount), 2);
         brakes->compute();
         brakes->computeInRange(100, 2000);
-        QCOMPARE(brakes->runValues(1).size(), 3);
-        QCOMPARE(brakes->selectionValues(1).size(), 3);
+        QCOMPARE(brakes->runValues(1).size(), 2);
+        QCOMPARE(brakes->selectionValues(1).size(), 2);
 
         QVERIFY(load("pro5"));
         QCOMPARE(run()->controller()->count(RunController::BrakeCount), 1);
@@ -367,12 +455,12 @@ private Q_SLOTS:
         QVERIFY(brakes->selectionValues(1).isEmpty());
         brakes->compute();
         brakes->computeInRange(400, 400);
-        QCOMPARE(brakes->runValues(0).size(), 3);
+        QCOMPARE(brakes->runValues(0).size(), 2);
         QVERIFY(brakes->runValues(1).isEmpty());
         QVERIFY(brakes->runXAxis(1).isEmpty());
         // An empty selection reads 0 everywhere, with its axis.
-        QCOMPARE(brakes->selectionValues(0), QVector<double>(3, 0.0));
-        QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 0.5, 1.0}));
+        QCOMPARE(brakes->selectionValues(0), QVector<double>(2, 0.0));
+        QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 0.5}));
         QVERIFY(brakes->selectionValues(1).isEmpty());
     }
 

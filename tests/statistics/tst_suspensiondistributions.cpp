@@ -491,6 +491,14 @@ private Q_SLOTS:
             << 1 << 2 << 1 << 120.0 << 119 << SeriesVector{1, 0, 0, 0, 0, 0, 0};
         QTest::newRow("mm suspension 3: threshold 0") << 1 << 1 << 2 << 4.0 << 0
                                                       << SeriesVector{1, 0, 0, 0, 0, 0, 0};
+        // The last bin holds every peak from its left edge up: a bottom-out past the travel.
+        QTest::newRow("percent: 100 on the last edge") << 0 << 1 << 0 << 100.0 << 70
+                                                       << SeriesVector{0, 0, 0, 0, 0, 1, 1};
+        QTest::newRow("percent: 105") << 0 << 1 << 0 << 105.0 << 70 << SeriesVector{0, 0, 0, 0, 0, 0, 1};
+        QTest::newRow("percent: 112, past the last bin's width") << 0 << 1 << 0 << 112.0 << 70
+                                                                  << SeriesVector{0, 0, 0, 0, 0, 0, 1};
+        QTest::newRow("mm suspension 1: 170 of a 160 mm fork") << 1 << 1 << 0 << 170.0 << 112
+                                                               << SeriesVector{0, 0, 0, 0, 0, 0, 1};
     }
     void deepStrokes()
     {

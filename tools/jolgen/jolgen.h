@@ -165,6 +165,18 @@ struct RunSpec
     double paceFactor = 1.0;  // > 1 rides faster
     bool gpsFix = true;       // false: the receiver never has a fix (latitude, longitude, altitude, speed 0)
     bool wheelPulses = true;  // false: the wheel-speed sensors never turn
+    // Ride: how far past the notes' travel the wheels can travel, as a share of it (0.12: a
+    // bottom-out reads 112 %); the ride's own bottom-outs then go that deep.
+    double overTravel = 0;
+    // NaN: the brakes follow the ride (or the signal). Else every brake, whatever the signal,
+    // is applied during this share of every second (from half a second on) and released the
+    // rest: 1 held throughout, 0 never touched, 0.3 applied 300 ms of every 1000.
+    double brakesApplied = qQNaN();
+    // NaN: the GPS as the ride (or the signal) gives it. Else, whatever the signal, the
+    // receiver reports a straight track heading north at climbKmh that climbs at this
+    // constant grade (percent; 0 flat), exactly (no noise) and at every sample.
+    double climbPercent = qQNaN();
+    double climbKmh = 10.0;
 
     // Customer file: sensor ids of the customer header and the packets.
     std::array<std::uint8_t, 4> customerIds{{11, 12, 21, 22}}; // pressure 1, 2, IMU 1, 2

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -542,7 +543,8 @@ RideConfig rideConfig(const RunSpec &s)
         const size_t section = perAxle ? (i < 2 ? 0 : 1) : k;
         const double travel = s.notes.suspTravel[section] > 0 ? s.notes.suspTravel[section] : 150;
         const double wheel = s.notes.wheelTravel[section] > 0 ? s.notes.wheelTravel[section] : travel;
-        c.wheelTravelM[i] = wheel / 1000.0;
+        // Past the notes' travel: the wheel reaches further, the sensor reads more than 100 %.
+        c.wheelTravelM[i] = wheel / 1000.0 * (1.0 + std::max(0.0, s.overTravel));
         c.leverage[i] = wheel / travel;
         c.sensorLengthMm[i] = s.notes.sensorLength[k] > travel ? s.notes.sensorLength[k] : travel * 1.2;
     }

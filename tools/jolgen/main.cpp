@@ -86,6 +86,13 @@ QString helpText()
          "  --run-seed N          ride: the rider's variation on the loop\n"
          "  --pace X              ride: speed factor (default 1)\n"
          "  --track-length M      ride: loop length in metres\n"
+         "  --over-travel X       ride: wheels travel past the notes' travel by this share\n"
+         "                        (0.12: bottom-outs read 112 %)\n"
+         "  --brakes-applied X    every brake applied during this share of every second\n"
+         "                        (1 held throughout, 0 never, 0.3 300 ms of every 1000)\n"
+         "  --climb PERCENT       GPS: a straight track climbing at this grade (0 flat),\n"
+         "                        exact, at every sample\n"
+         "  --climb-kmh V         speed on that track (default 10)\n"
          "  --start-ms N          time field of the first record (default 12000)\n"
          "  --quiet               print nothing but errors\n"
          "  --help                this text\n"
@@ -259,6 +266,18 @@ bool parseOptions(const QStringList &args, int from, Options &o, jolgen::RunSpec
                     return false;
             } else if (a == QLatin1String("--track-length")) {
                 if (!parseNumber(a, v, &spec.trackLengthM))
+                    return false;
+            } else if (a == QLatin1String("--over-travel")) {
+                if (!parseNumber(a, v, &spec.overTravel) || spec.overTravel < 0)
+                    return false;
+            } else if (a == QLatin1String("--brakes-applied")) {
+                if (!parseNumber(a, v, &spec.brakesApplied) || spec.brakesApplied < 0 || spec.brakesApplied > 1)
+                    return false;
+            } else if (a == QLatin1String("--climb")) {
+                if (!parseNumber(a, v, &spec.climbPercent))
+                    return false;
+            } else if (a == QLatin1String("--climb-kmh")) {
+                if (!parseNumber(a, v, &spec.climbKmh) || spec.climbKmh < 0)
                     return false;
             } else if (a == QLatin1String("--start-ms")) {
                 if (!parseNumber(a, v, &x))

@@ -132,6 +132,34 @@ double frameValue(const RideFrame &f, Src src, bool floatCoords)
     return 0;
 }
 
+// A brake applied during the spec's share of every second, from half a second on.
+double heldBrake(const RunSpec &s, const QString &mode, int brake, std::int64_t i)
+{
+    const std::int64_t period = std::max(1, s.rateHz);
+    const double phase = static_cast<double>((i + period / 2) % period) / static_cast<double>(period);
+    const double pull = phase < s.brakesApplied ? 1.0 : 0.0;
+    const RideConfig rest;
+    return brakeCounts(mode, pull, rest.brakeRest[brake] + pull * 3200.0, brake);
+}
+
+// The straight climb: northwards at the spec's speed, the altitude rising with the distance,
+// at the time the record carries (tMs from the first record).
+double climb(const RunSpec &s, Src src, std::int64_t tMs, bool floatCoords)
+{
+    const RideConfig where;
+    const double metres = s.climbKmh / 3.6 * static_cast<double>(tMs) / 1000.0;
+    switch (src) {
+    case Src::Lat: {
+        const double deg = where.startLatDeg + metres / 111320.0;
+        return floatCoords ? deg : deg * 1e7;
+    }
+    case Src::Lon: return floatCoords ? where.startLonDeg : where.startLonDeg * 1e7;
+    case Src::Alt: return where.baseAltitudeM + s.climbPercent / 100.0 * metres;
+    case Src::GpsSpeed: return s.climbKmh;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 struct SampleSource::Impl
@@ -197,6 +225,11 @@ bool SampleSource::next()
             v = 0;
         else if (!d->spec.wheelPulses && (src == Src::W1 || src == Src::W2 || src == Src::WheelKmh))
             v = 0;
+        else if (!std::isnan(d->spec.brakesApplied) && src >= Src::B1 && src <= Src::B4)
+            v = heldBrake(d->spec, d->brakeModes[k], static_cast<int>(src) - static_cast<int>(Src::B1), i);
+        else if (!std::isnan(d->spec.climbPercent) && (src == Src::Lat || src == Src::Lon || src == Src::Alt
+                                                        || src == Src::GpsSpeed))
+            v = climb(d->spec, src, std::llround(tMs), d->floatCoords);
         else if (frame && src >= Src::B1 && src <= Src::B4) {
             const int b = static_cast<int>(src) - static_cast<int>(Src::B1);
             v = brakeCounts(d->brakeModes[k], frame->brakePull[b], frame->brake[b], b);

@@ -4,8 +4,9 @@ import JolEnums 1.0
 import "../ImuDistribution/Base"
 
 // Speed histograms of the two wheel sensors and of the GPS over the whole run, on 0..80 km/h.
-// The axis follows the series' maxima over the selection's rows, leaving out a maximum of 100
-// or more. A comparison tab draws two runs, run 2 from the second model.
+// The axis follows the series' maxima over the selection's rows, so it holds the highest bar
+// (100 % at 0 km/h for a wheel that never turned). A comparison tab draws two runs, run 2 from
+// the second model.
 DistChart {
     id: speedChart
 
@@ -23,7 +24,6 @@ DistChart {
     ticksCount: UiLogic.speedDistMoreGrids ? 9 : 5
     chartType: UiLogic.speedDistChartType
     useRangeAggregate: true
-    maxValueCap: 100
     viewModel: JolSM.brakesSpeedDistView
     configureNames: []
     hintText: qsTr("The speed distribution shows for how long a certain speed is sustained by the rider.")

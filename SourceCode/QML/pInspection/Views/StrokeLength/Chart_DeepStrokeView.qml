@@ -9,39 +9,26 @@ import "Common"
 StrokeHistogramChart {
     id: root
 
-    // The axis end in millimetres: the larger of the front suspension travel and the rear
-    // wheel travel of the notes.
-    readonly property real travelMax: Math.max(notesTravel(0, false), notesTravel(1, true))
     readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
+    // The bins the chart draws (those of the x column, suspension 1's): 7 of 5 from the deep
+    // threshold, 70 % of the travel (the front suspension's notes travel in millimetres), the
+    // last holding every stroke from its left edge up. The axis runs over the seven bars, its
+    // ticks on their edges, the last bar's left edge labelled "≥".
+    readonly property bool millimetres: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
+                                        && CppUiLogic.suspTravelType !== SuspTravelType.None
+    readonly property int firstEdge: percent ? 70
+                                   : millimetres ? Math.floor(Math.trunc(notesTravel(0, false)) * 70 / 100) : 0
+    readonly property int lastEdge: firstEdge + 30
 
     objectName: "deepStrokeChart"
     family: "DeepStrokeDistribution"
     yAxis.label: qsTr("Event counter")
 
-    // The right edge of the deepest bin (5 wide) that holds a stroke of a shown series: the
-    // last bin of the percent histogram is 100 .. 105, and a short travel in millimetres puts
-    // bins past the travel too. Read again whenever a series' aggregates change.
-    readonly property real deepestStrokeEdge: {
-        var edge = -Infinity
-        for (var k = 0; k < series.length; ++k) {
-            var s = series[k]
-            if (!s.shown || !s.model || !(s.maxValue > 0))
-                continue
-            for (var j = s.dataSize - 1; j >= 0; --j) {
-                if (s.getValueAt(j) > 0) {
-                    var left = Number(s.model.data(s.model.index(j, s.xColumn)))
-                    if (isFinite(left))
-                        edge = Math.max(edge, left + 5)
-                    break
-                }
-            }
-        }
-        return edge
-    }
-
-    xMin: percent ? 70 : Math.ceil(0.7 * travelMax)
-    xMax: Math.max(percent ? 100 : travelMax, deepestStrokeEdge)
-    ticksCount: moreGrids ? 11 : 6
+    xMin: firstEdge
+    xMax: lastEdge + 5
+    // Every edge (no other even spacing ends on one).
+    ticksCount: 8
+    xOpenFrom: lastEdge
     xLabel: qsTr("Compression stroke depth") + " - " + travelWord + " " + unitText
 
     ChartToolsContainer {

@@ -35,10 +35,9 @@ C_Container {
     property var seriesTable: []
     // The series made from the table, for the axis maximum, the aggregates and the interactor.
     property var series: []
-    // The series' y maximum over all rows (false) or over the selection's rows (true), and the
-    // cap below which a maximum counts (a larger one is left out of the axis).
+    // The series' y maximum over all rows (false) or over the selection's rows (true): the
+    // value axis reaches the highest bar shown.
     property bool useRangeAggregate: false
-    property real maxValueCap: Infinity
 
     property string xLabel: ""
     property int xDecimals: 1
@@ -102,9 +101,7 @@ C_Container {
             var s = series[i]
             if (!s || !s.shown)
                 continue
-            var v = finiteOrZero(useRangeAggregate ? s.maxValueInRange : s.maxValue)
-            if (v < maxValueCap)
-                top = Math.max(top, v)
+            top = Math.max(top, finiteOrZero(useRangeAggregate ? s.maxValueInRange : s.maxValue))
         }
         return top
     }
