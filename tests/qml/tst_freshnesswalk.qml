@@ -57,13 +57,37 @@ TestCase {
     // The ways B is opened after A, by the rows' "open".
     readonly property var openers: ({
         browser: function (data) { testCase.openFromBrowser(testCase.pathB) },
-        menu: function (data) { testCase.openFromMenu(testCase.pathB) }
+        menu: function (data) { testCase.openFromMenu(testCase.pathB) },
+        // A click on B's row answered Cancel: A and its edits stay, nothing is read.
+        cancel: function (data) { testCase.clickKept(testCase.pathB) },
+        // A file the reader refuses: A stays, recomputed from its own data.
+        refused: function (data) { testCase.openRefused(data.content) },
+        // A run of another track loaded for comparison, the overlap question answered.
+        comparison: function (data) { testCase.loadComparisonAnswered(data.answer) }
     })
+    // A's walk as written, once: the rows where A stays read A's texts again against it.
+    property var textsOfAWritten: null
+    property string otherFolder: ""
 
     SignalSpy {
         id: finishedSpy
         target: Jol.run.mainData.controller
         signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: stoppedSpy
+        target: Jol.run.mainData.controller
+        signalName: "stoppedLoading"
+    }
+    SignalSpy {
+        id: compFinishedSpy
+        target: Jol.run.comparData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: compStoppedSpy
+        target: Jol.run.comparData.controller
+        signalName: "stoppedLoading"
     }
     SignalSpy {
         id: tunedSpy
@@ -81,6 +105,8 @@ TestCase {
         pathA = TestSupport.writeRide(runsFolder, "walk-A", rideA)
         pathB = TestSupport.writeRide(runsFolder, "walk-B", rideB)
         verify(pathA !== "" && pathB !== "")
+        // Files the browser does not list: a refused file, the comparison rows' runs.
+        otherFolder = TestSupport.makeFolder("freshness other")
         JolSettings.defaultRunsRootPath = runsFolder
         TestSupport.clearWarnings()
         var component = Qt.createComponent("qrc:/SourceCode/QML/JOL_Telemetry.qml")
@@ -311,30 +337,176 @@ TestCase {
         verify(Jol.run.mainData.notes.hasUnsavedEdits())
     }
 
+    // The highlight, the title and the open run agree on path's run.
+    function expectShownRun(path) {
+        verify(isOpen(path))
+        var name = path.substring(path.lastIndexOf("/") + 1).replace(/\.jol$/, "")
+        verify(window.title.endsWith(" - " + name), window.title)
+        var model = browser.folderListModel
+        var checked = []
+        for (var i = 0; i < model.count; ++i) {
+            var row = null
+            browser.listView.positionViewAtIndex(i, ListView.Contain)
+            tryVerify(function () { return (row = browser.listView.itemAtIndex(i)) !== null })
+            if (row.checked)
+                checked.push(model.get(i, "fileName"))
+        }
+        compare(checked, [path.substring(path.lastIndexOf("/") + 1)])
+    }
+
+    // A click on path's row, the pointer coming from outside the list: a cut-off name's tool
+    // tip lies over the row above and would take the click.
+    function clickKept(path) {
+        var row = null
+        tryVerify(function () { return (row = browserRow(path)) !== null }, 10000, path)
+        var before = {}
+        gather(window.contentItem, "before", before, unshownTexts())
+        stoppedSpy.clear()
+        finishedSpy.clear()
+        mouseMove(page.viewStack, 10, 10)
+        mouseClick(row, row.height / 2, row.height / 2)
+        compare(Jol.run.mainData.loading, false)
+        compare([stoppedSpy.count, finishedSpy.count], [0, 0])
+        // Nothing was read: what the window shows is what it showed before the click.
+        var after = {}
+        gather(window.contentItem, "after", after, unshownTexts())
+        compare(Object.keys(after).sort(), Object.keys(before).sort())
+        verify(editedRider in after)
+    }
+
+    function openRefused(content) {
+        var path = otherFolder + "/bad.jol"
+        verify(TestSupport.writeText(path, content))
+        stoppedSpy.clear()
+        Jol.openRun(TestSupport.fileUrl(path))
+        stoppedSpy.wait(60000)
+        tryVerify(function () { return page.messageDialog.visible })
+        page.messageDialog.close()
+        // A is recomputed from its own data: read once that is done.
+        tryVerify(function () { return !Jol.run.mainData.loading }, 60000)
+        settle()
+    }
+
+    // The comparison view's pair: a main run and a run of its track; then a run of another
+    // track loaded over it, the overlap question answered as told. No: the view shows what it
+    // showed before the load. Yes: the new run, nothing only the old comparison run showed.
+    function loadComparisonAnswered(answer) {
+        var main = otherFolder + "/A.jol"
+        if (!isOpen(main)) {
+            compare(TestSupport.writeRide(otherFolder, "A", { trackLength: 1000 }), main)
+            finishedSpy.clear()
+            browser.openJolRun(TestSupport.fileUrl(main))
+            waitOpened(main)
+        }
+        verify(showView(JolViews.ComparisonView))
+        var view = page.viewPages[JolViews.ComparisonView]
+        var content = Fixture.byName(page, "comparisonView").content
+        var pair = otherFolder + "/Pair.jol"
+        if (Jol.run.comparData.runPath.toString() !== TestSupport.fileUrl(pair).toString()) {
+            compare(TestSupport.writeRide(otherFolder, "Pair", { trackLength: 1000, runSeed: 2, pace: 1.04 }), pair)
+            compFinishedSpy.clear()
+            TestSupport.expectOpenPath(pair)
+            mouseClick(content.loadButton)
+            compFinishedSpy.wait(120000)
+            settle()
+        }
+        var oldName = Jol.run.comparData.summary.summaryData.runName
+        var before = {}
+        gather(view, "before", before)
+        verify(Object.keys(before).some(function (t) { return t.indexOf(oldName) >= 0 }), oldName)
+
+        var name = "Other " + (answer ? "Yes" : "No")
+        var other = TestSupport.writeRide(otherFolder, name, { trackLength: 1000, trackSeed: 3 })
+        verify(other !== "")
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(answer)
+        compFinishedSpy.clear()
+        compStoppedSpy.clear()
+        TestSupport.expectOpenPath(other)
+        mouseClick(content.loadButton)
+        if (answer)
+            compFinishedSpy.wait(120000)
+        else
+            compStoppedSpy.wait(120000)
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 60000)
+        var questions = TestSupport.questions()
+        compare(questions.length, 1, JSON.stringify(questions))
+        verify(/^The tracks are not identical\. They overlaps [0-9]+ %\./.test(questions[0]), questions[0])
+        settle()
+        var after = {}
+        gather(view, "after", after)
+        var shown = Object.keys(after)
+        if (!answer) {
+            compare(compFinishedSpy.count, 0)
+            compare(Jol.run.comparData.runPath.toString(), TestSupport.fileUrl(pair).toString())
+            compare(shown.sort(), Object.keys(before).sort())
+            return
+        }
+        compare(Jol.run.comparData.runPath.toString(), TestSupport.fileUrl(other).toString())
+        verify(shown.some(function (t) { return t.indexOf(name) >= 0 }), name)
+        compare(shown.filter(function (t) { return t.indexOf(oldName) >= 0 }), [])
+    }
+
     function test_walk_data() {
         return [
             { tag: "B from the runs browser", open: "browser" },
             { tag: "B from Ctrl+O", open: "menu" },
             { tag: "B after unsaved notes of A, saved", open: "browser", notes: "save" },
-            { tag: "B after unsaved notes of A, discarded", open: "browser", notes: "discard" }
+            { tag: "B after unsaved notes of A, discarded", open: "browser", notes: "discard" },
+            { tag: "A kept: refused file of random bytes", open: "refused", stays: true,
+              content: "\u00b7\u0003\u00fe\u0011q\u0080Z\u0007\u00ff\u0000\u00e9\u001b" },
+            { tag: "A kept: refused empty file", open: "refused", stays: true, content: "" },
+            { tag: "A kept: unsaved notes of A, cancelled", open: "cancel", notes: "cancel", stays: true },
+            { tag: "comparison load answered No", open: "comparison", answer: false },
+            { tag: "comparison load answered Yes", open: "comparison", answer: true }
         ]
     }
 
     function test_walk(data) {
-        // A as written, whatever an earlier row saved into it.
-        verify(TestSupport.writeRide(runsFolder, "walk-A", rideA) === pathA)
-        openFromBrowser(pathA)
-        var textsOfA = walk()
+        // The comparison rows have their own pair of runs: the load is what they walk.
+        if (data.open === "comparison") {
+            openers[data.open](data)
+            return
+        }
+        // A as written, whatever an earlier row saved into it; where A stays, an A left open
+        // by the row before, untouched, is A as written.
+        if (!(data.stays && textsOfAWritten && isOpen(pathA))) {
+            verify(TestSupport.writeRide(runsFolder, "walk-A", rideA) === pathA)
+            openFromBrowser(pathA)
+        }
+        // Where A stays, A's walk as written is read once for every row.
+        var textsOfA = data.stays && textsOfAWritten ? textsOfAWritten : walk()
+        if (!data.notes)
+            textsOfAWritten = textsOfA
         verify(rideA.notes.riderName in textsOfA)
         if (data.notes) {
             editNotesOfA()
-            textsOfA[editedRider] = "edited notes of A"
+            if (!data.stays)
+                textsOfA[editedRider] = "edited notes of A"
             TestSupport.expectChoice(data.notes)
         }
         var asked = TestSupport.choiceCount()
         openers[data.open](data)
         verify(TestSupport.promptsAnswered())
         compare(TestSupport.choiceCount(), asked + (data.notes ? 1 : 0))
+        if (data.stays) {
+            expectShownRun(pathA)
+            if (data.notes) {
+                // Nothing was read, and the window shows what it showed (checked by the click).
+                Jol.run.mainData.notes.discardEdits()
+                return
+            }
+            // A whole everywhere: every text only A shows is shown again.
+            var textsNow = walk()
+            var lost = []
+            for (var t in textsOfA) {
+                if (!(t in textsOfBAlone) && !(t in textsNow))
+                    lost.push("\"" + t + "\" (A: " + textsOfA[t] + ")")
+            }
+            compare(lost, [])
+            expectShownRun(pathA)
+            return
+        }
         verify(isOpen(pathB))
 
         var textsOfB = walk()
