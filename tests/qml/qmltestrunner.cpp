@@ -155,6 +155,9 @@ QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, c
     spec.periodS = options.value("period", spec.periodS).toDouble();
     spec.pulseMs = options.value("pulse", spec.pulseMs).toDouble();
     spec.notes.suspTravel[0] = options.value("forkTravel", spec.notes.suspTravel[0]).toDouble();
+    // A file cut short: "missingEndMarker" ends it after its records, before its notes.
+    if (options.value("damage").toString() == QLatin1String("missingEndMarker"))
+        spec.damage = jolgen::Damage::MissingEndMarker;
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

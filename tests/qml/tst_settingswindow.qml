@@ -248,4 +248,55 @@ TestCase {
         compare(field.text, JolSettings.defaultRunsRootPath)
         shot(settings, "settings-general")
     }
+
+    // Esc is Cancel: it closes the window, or asks first when colours are unsaved.
+    function test_escapeIsCancel() {
+        settings.requestActivate()
+        tryVerify(function () { return settings.active })
+        keyClick(Qt.Key_Escape)
+        tryVerify(function () { return !settings.visible })
+
+        settings.show()
+        settings.requestActivate()
+        tryVerify(function () { return settings.active })
+        var saved = Palette.susp1
+        Palette.susp1 = "#123456"
+        keyClick(Qt.Key_Escape)
+        verify(settings.discardQuestionAsked)
+        verify(settings.visible)
+        settings.cancelQuestion.no()
+        settings.cancelQuestion.close()
+        verify(settings.visible)
+        Palette.susp1 = saved
+        Palette.saveCurrentPalette()
+    }
+
+    // Opening the palette page with the pointer on its button shows no colour picker's tip:
+    // tips show only under the pointer, after it rested there.
+    function test_paletteTipsOnlyOnHover() {
+        settings.pageButtons[0].checked = true
+        settings.requestActivate()
+        tryVerify(function () { return settings.active })
+        var shownTips = []
+        var frames = 0
+        var check = function () {
+            ++frames
+            var tip = Fixture.walk(settings.pagePalette, function (o) {
+                return o.visible === true && o.delay !== undefined && o.text !== undefined && o.timeout !== undefined
+            })
+            if (tip)
+                shownTips.push(tip.text)
+            // One frame after another, whether or not anything moves.
+            settings.update()
+        }
+        settings.frameSwapped.connect(check)
+        settings.update()
+        mouseMove(settings.pageButtons[2])
+        mouseClick(settings.pageButtons[2])
+        tryVerify(function () { return settings.pageStack.currentIndex === 2 })
+        // The page is laid out and its pickers drawn, frame after frame.
+        tryVerify(function () { return frames >= 20 }, 10000)
+        settings.frameSwapped.disconnect(check)
+        compare(shownTips, [])
+    }
 }

@@ -104,7 +104,7 @@ private Q_SLOTS:
                              [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))); }));
         QVERIFY(!decoded);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_003");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_003\n"), qPrintable(prompts.told().at(0)));
         QCOMPARE(int(prompts.asked().at(0).icon), 3);
         QCOMPARE(started.count(), 0);
         QCOMPARE(stopped.count(), 0);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_001\n"), qPrintable(prompts.told().at(0)));
         QVERIFY(controller()->channel(C::Time).isEmpty());
     }
 
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(controller()->fwVersion_E(), generationBefore);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_001\n"), qPrintable(prompts.told().at(0)));
     }
 
     // A V3 header whose unit model selects no wiring stops the read before any data.
@@ -439,7 +439,7 @@ private Q_SLOTS:
         decoder.decode();
         QVERIFY(c->stopFlag());
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_002");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_002\n"), qPrintable(prompts.told().at(0)));
         QVERIFY(read.decodeChannel(C::Time).isEmpty());
         QVERIFY(c->channel(C::Time).isEmpty());
         c->setStopFlag(false);
@@ -654,10 +654,17 @@ private Q_SLOTS:
         QFile::copy(path, path + QStringLiteral(".cut.jol"));
         QVERIFY(QFile::resize(path + QStringLiteral(".cut.jol"), cut));
         ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
         readNow(path + QStringLiteral(".cut.jol"));
         const int records = reader->channel(C::Time).size();
         const bool complete = reader->notesBlockComplete();
         const QStringList toldBefore = prompts.told();
+        // The file cut short says so, and where it ends.
+        QCOMPARE(toldBefore.size(), 1);
+        QVERIFY2(toldBefore.first().startsWith(QStringLiteral("The run file %1 is incomplete: it ends at byte %2, ")
+                                                   .arg(path + QStringLiteral(".cut.jol"))
+                                                   .arg(cut)),
+                 qPrintable(toldBefore.first()));
 
         QSignalSpy loaded(reader, &RunController::fileLoaded);
         int calls = 0;
@@ -673,7 +680,9 @@ private Q_SLOTS:
         QCOMPARE(reader->channel(C::AccX).size(), records);
         QCOMPARE(reader->notesBlockComplete(), complete);
         QVERIFY(!complete);
-        QCOMPARE(prompts.told(), toldBefore);
+        // The shrunk file says the same of itself.
+        QCOMPARE(prompts.told().mid(toldBefore.size()),
+                 QStringList{QString(toldBefore.first()).replace(path + QStringLiteral(".cut.jol"), path)});
         if (keptRecords > 0)
             QCOMPARE(records, keptRecords);
     }
@@ -840,7 +849,8 @@ private Q_SLOTS:
         }
         RunModeBase::setMemoryBudget(qint64(4) << 20);
         ScriptedPrompts prompts;
-        if (refused)
+        // A file whose records end in filler, with no end marker, says it is incomplete.
+        if (refused || sparseSize > 0)
             prompts.expectTell();
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
@@ -857,7 +867,11 @@ private Q_SLOTS:
             QCOMPARE(int(prompts.asked().first().icon), 3);
             QCOMPARE(controller()->channel(C::Time).size(), 300);
         } else {
-            QCOMPARE(prompts.told().size(), 0);
+            QCOMPARE(prompts.told().size(), sparseSize > 0 ? 1 : 0);
+            if (sparseSize > 0)
+                QVERIFY2(prompts.told().first().contains(QStringLiteral(" is incomplete: it ends at byte %1, before its notes.")
+                                                             .arg(sparseSize)),
+                         qPrintable(prompts.told().first()));
             QCOMPARE(controller()->channel(C::Time).size(), samples);
         }
     }
