@@ -34,6 +34,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QGuiApplication>
 #include <QtQuickTest>
 
 #include <png.h>
@@ -351,6 +352,11 @@ void TestSupport::holdPool()
 void TestSupport::releasePool()
 {
     m_heldPool.reset();
+}
+
+QObject *TestSupport::focusWindow() const
+{
+    return QGuiApplication::focusWindow();
 }
 
 bool TestSupport::grabWindow(QObject *window, const QString &path) const

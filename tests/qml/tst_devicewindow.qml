@@ -273,7 +273,8 @@ TestCase {
         deviceWindow.tabBar.currentIndex = 2
         tryVerify(function () { return !deviceWindow.busyOverlay.shown })
         deviceWindow.requestActivate()
-        tryVerify(function () { return deviceWindow.active })
+        // The window has the keyboard .
+        tryVerify(function () { return TestSupport.focusWindow() === deviceWindow })
         var box = Fixture.byName(deviceWindow.deviceConfigPage, "modeBox").comboBox
         box.popup.open()
         tryVerify(function () { return box.popup.opened })

@@ -63,7 +63,9 @@ TestCase {
         // The offscreen platform's note about native dialogs is not ours.
         compare(TestSupport.warnings().filter(function (w) {
             // A V2 run opened with the test store's empty sensor lengths has no travel to show.
+            // The device window, shown by the key test, finds no unit at the reserved address.
             return w !== "This plugin does not support propagateSizeHints()" && w.indexOf("travel not computed") < 0
+                && w.indexOf("Connection impossible") < 0
         }), [])
         window.destroy()
     }
@@ -492,9 +494,13 @@ TestCase {
             : Fixture.byName(page, data.name)
         verify(target, data.name)
         if (data.window) {
+            // Cancel asks first about colours not saved: none here.
+            if (data.name === "settingsWindow")
+                Palette.saveCurrentPalette()
             target.show()
             target.requestActivate()
-            tryVerify(function () { return target.visible && target.active })
+            // The window has the keyboard .
+            tryVerify(function () { return target.visible && TestSupport.focusWindow() === target })
         } else {
             if (data.name === "message box")
                 Jol.showMessageDialog("A message", 1)
@@ -503,7 +509,7 @@ TestCase {
             else
                 target.open()
             window.requestActivate()
-            tryVerify(function () { return target.opened && window.active })
+            tryVerify(function () { return target.opened && TestSupport.focusWindow() === window })
         }
         keyClick(data.key !== undefined ? data.key : Qt.Key_Escape)
         if (data.stays) {
@@ -514,8 +520,10 @@ TestCase {
             return
         }
         tryVerify(function () { return !target.visible }, 5000, data.tag + " closes")
-        if (data.window)
+        if (data.window) {
             window.requestActivate()
+            tryVerify(function () { return TestSupport.focusWindow() === window })
+        }
     }
 
     // Enter calculates in the spring calculator, with the value just typed.
@@ -528,7 +536,7 @@ TestCase {
             calc[key] = inputs[key]
         popup.open()
         window.requestActivate()
-        tryVerify(function () { return popup.opened && window.active })
+        tryVerify(function () { return popup.opened && TestSupport.focusWindow() === window })
         var field = Fixture.byName(popup.contentItem, "springField_desiredSag")
         verify(field)
         mouseClick(field)
@@ -559,21 +567,21 @@ TestCase {
                 + "\nError code : ERR_003\n" + hvr
                 + ": \".hvr\" is a suffix this program does not open (it opens .jol, .jolOpen, .jolV, .chr).")
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-read-error.png"))
-        keyClick(Qt.Key_Return)
+        box.close()
         tryVerify(function () { return !box.visible })
 
         // Warnings and confirmations are recorded by the tests' prompts; shown here as the program
         // shows them.
         verify(TestSupport.writeRunSpec(runsFolder, "cut", "v3-mtb", { samples: 4000, damage: "missingEndMarker" }) !== "")
         TestSupport.clearQuestionsAndMessages()
-        openRun("cut.jol")
+        openRun("cut.jol", sideBar.runsBrowserItem.browser)
         var told = TestSupport.messages()
         compare(told.length, 1)
         verify(told[0].indexOf("The run file " + runsFolder + "/cut.jol is incomplete: it ends at byte ") === 0, told[0])
         Jol.showMessageDialog(told[0], 2)
         tryVerify(function () { return box.opened })
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-cut-run.png"))
-        keyClick(Qt.Key_Escape)
+        box.close()
         tryVerify(function () { return !box.visible })
 
         var csv = runsFolder + "/exported.csv"
@@ -585,7 +593,7 @@ TestCase {
         Jol.showMessageDialog(TestSupport.messages()[0], 1)
         tryVerify(function () { return box.opened })
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-export-written.png"))
-        keyClick(Qt.Key_Escape)
+        box.close()
         tryVerify(function () { return !box.visible })
 
         // A failed export: the Part's sentence, then the file and why.
@@ -595,7 +603,7 @@ TestCase {
         compare(box.text, "Export failed, Please make sure it is not open in any other program.\n" + runsFolder
                 + "/gone/exported.csv was not written: the folder " + runsFolder + "/gone does not exist.")
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-export-failed.png"))
-        keyClick(Qt.Key_Escape)
+        box.close()
         tryVerify(function () { return !box.visible })
     }
 }

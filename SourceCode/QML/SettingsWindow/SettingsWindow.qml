@@ -72,7 +72,7 @@ Window {
     Shortcut {
         sequence: StandardKey.Cancel
         context: Qt.WindowShortcut
-        enabled: settingsWindow.visible && !settingsWindow.discardQuestionAsked
+        enabled: settingsWindow.visible && !cancelQuestion.visible
         onActivated: settingsWindow.cancel()
     }
 
