@@ -35,6 +35,26 @@ bool isCompletePdf(const QString &path)
     return file.readAll().contains("%%EOF");
 }
 
+// Why the system takes no more bytes into the file (a full disk, a file-size limit): a write
+// of the rest fails with its reason. Empty when the file takes them.
+QString refusedWriteReason(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return file.errorString();
+    const QByteArray block(64 * 1024, '\0');
+    qint64 done = 0;
+    while (done < block.size()) {
+        const qint64 written = file.write(block.constData() + done, block.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
+    if (!file.flush())
+        return file.errorString();
+    return QString();
+}
+
 // Puts the finished file in place of the target in one step where the system allows it.
 bool replaceFile(const QString &from, const QString &to)
 {
@@ -76,16 +96,22 @@ bool RptEngine::printPDF(const QString &filePath, bool open)
         painter = new QPainter();
     if (pageList.isEmpty()) {
         qWarning().noquote() << "No report to print: the template holds no page";
+        m_failure = tr("The report template holds no page.");
         return false;
     }
 
     // The report is written next to its target and put in place only when it is whole.
     const QFileInfo target(filePath);
     QTemporaryFile partial(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
-    if (!partial.open()) {
-        qWarning().noquote() << "Cannot write the report file" << filePath << partial.errorString();
+    const auto refused = [this, &filePath](const QString &reason) {
+        qWarning().noquote() << "Cannot write the report file" << filePath << reason;
+        m_failure = tr("The report could not be written to %1: %2.").arg(QDir::toNativeSeparators(filePath), reason);
         return false;
-    }
+    };
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return refused(tr("the folder %1 does not exist").arg(QDir::toNativeSeparators(target.absolutePath())));
+    if (!partial.open())
+        return refused(partial.errorString());
     partial.close();
     // The finished file gets the permissions of the one it replaces, or the usual ones.
     partial.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
@@ -95,13 +121,16 @@ bool RptEngine::printPDF(const QString &filePath, bool open)
     const bool painted = runPrint(printer, true);
     printer->setOutputFileName(filePath);
     if (!painted || !isCompletePdf(partial.fileName())) {
-        qWarning().noquote() << "Cannot write the report file" << filePath;
-        return false;
+        // A template that stopped the output has said why; otherwise the system's refusal.
+        if (!m_failure.isEmpty() || m_stopRequested.load()) {
+            qWarning().noquote() << "Cannot write the report file" << filePath;
+            return false;
+        }
+        const QString reason = refusedWriteReason(partial.fileName());
+        return refused(reason.isEmpty() ? tr("the file was cut short") : reason);
     }
-    if (!replaceFile(partial.fileName(), target.absoluteFilePath())) {
-        qWarning().noquote() << "Cannot write the report file" << filePath;
-        return false;
-    }
+    if (!replaceFile(partial.fileName(), target.absoluteFilePath()))
+        return refused(tr("it could not take the place of the file there"));
     partial.setAutoRemove(false);
     if (open)
         openFile(filePath);

@@ -373,6 +373,8 @@ void ExportReport::exportFinished(const QString &outputPath, bool written, const
             UserPrompts::current().tell(failure, UserPrompts::Icon::Critical);
         return;
     }
+    UserPrompts::current().tell(tr("The report was written to %1.").arg(QDir::toNativeSeparators(outputPath)),
+                                UserPrompts::Icon::Information);
     const QUrl url = QUrl::fromLocalFile(QFileInfo(outputPath).absoluteFilePath());
     if (m_urlOpener)
         m_urlOpener(url);
@@ -809,10 +811,35 @@ void ExportReport::exportCurrentTemplate()
     // The dialog asked before an existing file was chosen: the copy replaces it whole.
     QFile in(source);
     QSaveFile out(chosen);
-    if (source.isEmpty() || !FileNames::openRegularFile(&in) || !out.open(QIODevice::WriteOnly)
-        || out.write(in.readAll()) < 0 || !out.commit()) {
-        tellUser(tr("The template could not be exported to \"%1\".").arg(chosen));
+    QString reason;
+    if (source.isEmpty()) {
+        reason = tr("the current template has no file");
+    } else if (!FileNames::openRegularFile(&in, &reason)) {
+        // reason holds why
+    } else if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = out.errorString();
+    } else {
+        // A write the system takes only in part (a full disk) is followed by one for the rest,
+        // which fails with the system's reason: a cut copy is never committed.
+        const QByteArray bytes = in.readAll();
+        qint64 done = 0;
+        while (reason.isEmpty() && done < bytes.size()) {
+            const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                reason = out.errorString();
+            done += qMax<qint64>(written, 0);
+        }
+        if (reason.isEmpty() && !out.commit())
+            reason = out.errorString();
+        if (!reason.isEmpty())
+            out.cancelWriting();
     }
+    if (!reason.isEmpty()) {
+        tellUser(tr("The template could not be exported to \"%1\".").arg(chosen) + QLatin1Char('\n') + reason);
+        return;
+    }
+    UserPrompts::current().tell(tr("The template was exported to %1.").arg(QDir::toNativeSeparators(chosen)),
+                                UserPrompts::Icon::Information);
 }
 
 bool ExportReport::renameCurrentTemplate(const QString &newName)

@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -55,6 +56,13 @@ QString busyLabelOf(int type)
 QString exportFailedText()
 {
     return ExportRun::tr("Export failed, Please make sure it is not open in any other program.");
+}
+
+// The failure with what the user can act on: the file and the system's reason.
+QString exportFailedText(const QString &path, const QString &reason)
+{
+    return exportFailedText() + QLatin1Char('\n')
+           + ExportRun::tr("%1 was not written: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 } // namespace
 
@@ -128,19 +136,35 @@ bool ExportRun::fileRequest(int type, const QString &root, const QString &runNam
 
 bool ExportRun::canWrite(const QString &path)
 {
+    return writeProblem(path).isEmpty();
+}
+
+QString ExportRun::writeProblem(const QString &path)
+{
     const QFileInfo info(path);
     if (info.exists()) {
+        if (info.isDir())
+            return tr("it is a folder");
         if (!info.isFile())
-            return false;
+            return tr("it is not a regular file");
         // Opening to append truncates nothing; a file another program locks refuses it.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return false;
+            return file.errorString();
         file.close();
     }
     // The file is written beside its final place and renamed: the folder must take it.
     const QFileInfo folder(info.absolutePath());
-    return folder.isDir() && folder.isWritable();
+    if (!folder.exists())
+        return tr("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    if (!folder.isDir())
+        return tr("%1 is not a folder").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    // The system says whether the folder takes a new file, and why not: a probe that is gone
+    // again at once.
+    QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".jol-probe-XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    return QString();
 }
 
 void ExportRun::invokeExport(int type)
@@ -155,8 +179,9 @@ void ExportRun::invokeExport(int type)
     const QString path = UserPrompts::current().askSaveFile(request);
     if (path.isEmpty())
         return;
-    if (!canWrite(path)) {
-        UserPrompts::current().tell(exportFailedText(), UserPrompts::Icon::Critical);
+    const QString problem = writeProblem(path);
+    if (!problem.isEmpty()) {
+        UserPrompts::current().tell(exportFailedText(path, problem), UserPrompts::Icon::Critical);
         return;
     }
     // The summary is read here, on the thread that owns it; the task gets the values.
@@ -182,7 +207,8 @@ void ExportRun::runExport(const QString &path, int type, const SummaryValues &su
     const bool written = runWriter(path, type, summary, &error);
     if (!written)
         qWarning().noquote() << QStringLiteral("Export to %1 failed: %2").arg(path, error);
-    QMetaObject::invokeMethod(this, [this, written] { exportEnded(written); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, written, path, error] { exportEnded(written, path, error); }, Qt::QueuedConnection);
 }
 
 bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &summary, QString *error)
@@ -209,12 +235,16 @@ bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &su
     return written;
 }
 
-void ExportRun::exportEnded(bool written)
+void ExportRun::exportEnded(bool written, const QString &path, const QString &error)
 {
     --m_running;
     QTimer::singleShot(busyCloseDelayMs, this, &ExportRun::closeProgressDialog);
-    if (!written)
-        UserPrompts::current().tell(exportFailedText(), UserPrompts::Icon::Critical);
+    if (!written) {
+        UserPrompts::current().tell(exportFailedText(path, error), UserPrompts::Icon::Critical);
+        return;
+    }
+    UserPrompts::current().tell(tr("The export was written to %1.").arg(QDir::toNativeSeparators(path)),
+                                UserPrompts::Icon::Information);
 }
 
 void ExportRun::closeProgressDialog()

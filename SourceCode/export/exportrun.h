@@ -39,8 +39,11 @@ public:
     static bool fileRequest(int type, const QString &root, const QString &runName, int deviceType,
                             const QString &customRunType, UserPrompts::FileRequest *request);
     // Whether the path can be written (an existing file opened without truncating it, or a
-    // writable folder); creates and changes nothing.
+    // writable folder); changes nothing and leaves nothing.
     static bool canWrite(const QString &path);
+    // Why the path cannot be written, in the system's words where it gives them; empty when
+    // it can.
+    static QString writeProblem(const QString &path);
 
     bool isBusy() const { return m_busy; }
     QString busyText() const { return m_busyText; }
@@ -162,7 +165,8 @@ private:
     void setBusy(bool busy, const QString &text);
     static bool writersMustFail();
     // Back on the GUI thread after a writer returned.
-    void exportEnded(bool written);
+    // Tells the file written, or why it was not.
+    void exportEnded(bool written, const QString &path, const QString &error);
 
     RunFileState newRunFileState() const;
     // Opens the export's file; false with the reason when there is no run or no file.

@@ -13,7 +13,7 @@ RecordSink::RecordSink(const QString &path)
 bool RecordSink::open(QString *error)
 {
     m_buffer.reserve(BlockBytes + 4096);
-    if (m_file.open(QIODevice::WriteOnly))
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     if (error)
         *error = m_file.errorString();
@@ -38,8 +38,20 @@ void RecordSink::append(const QByteArray &bytes)
 
 bool RecordSink::flush()
 {
-    if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-        m_failed = true;
+    // A write the system takes only in part (a disk that fills up, a file-size limit) is
+    // followed by one for the rest, which fails with the system's reason.
+    const char *data = m_buffer.constData();
+    qint64 left = m_buffer.size();
+    while (!m_failed && left > 0) {
+        const qint64 written = m_file.write(data, left);
+        if (written <= 0) {
+            m_failed = true;
+            m_error = m_file.errorString();
+            break;
+        }
+        data += written;
+        left -= written;
+    }
     m_buffer.resize(0);
     return !m_failed;
 }
@@ -48,7 +60,11 @@ bool RecordSink::commit(QString *error)
 {
     if (flush() && m_file.commit())
         return true;
+    if (m_error.isEmpty())
+        m_error = m_file.errorString();
+    // Nothing of a failed export is left beside the target.
+    m_file.cancelWriting();
     if (error)
-        *error = m_file.errorString();
+        *error = m_error;
     return false;
 }

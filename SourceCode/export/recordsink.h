@@ -33,6 +33,7 @@ private:
     QSaveFile m_file;
     QByteArray m_buffer;
     bool m_failed = false;
+    QString m_error; // the system's reason for the first write that failed
 };
 
 // Fields of the run-file and linkage records, little-endian at their offsets.

@@ -365,6 +365,10 @@ void Notes::checkMissingNotes(const QVariant &notes, RunRead &read)
     RunController *controller = m_runData->controller();
     controller->setStopFlag(false);
     read.notesMissing = false;
+    // A block the file cuts short holds no values to complete: the reader says the file is
+    // incomplete, and the question is kept for a whole block that lacks values.
+    if (!read.notesBlockComplete())
+        return;
 
     const Layout layout = layoutOf(notes, read.fwVersion);
     if (layout == Layout::V2) {

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <utility>
 #include <vector>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -38,6 +39,69 @@ QString RunController::readErrorText(const char *code)
                        "informations.\nError code : %1")
         .arg(QLatin1String(code));
 }
+
+QString RunController::readErrorText(const char *code, const QString &path, const QString &cause)
+{
+    return readErrorText(code) + QLatin1Char('\n')
+           + tr("%1: %2.").arg(QDir::toNativeSeparators(path), cause);
+}
+
+namespace {
+QString acceptedSuffixesText()
+{
+    return RunController::runFileSuffixes().join(QStringLiteral(", "));
+}
+
+// What a suffix refused says of the file.
+QString refusedSuffixCause(const QString &path, const QString &suffix)
+{
+    if (QFileInfo(path).isDir())
+        return RunController::tr("it is a folder, not a run file");
+    if (!suffix.startsWith(QLatin1Char('.')))
+        return RunController::tr("its name has no suffix of a run file (this program opens %1)")
+            .arg(acceptedSuffixesText());
+    return RunController::tr("\"%1\" is a suffix this program does not open (it opens %2)")
+        .arg(suffix, acceptedSuffixesText());
+}
+
+// Why no decoder takes a file whose suffix was accepted.
+QString unknownRunCause(const RunRead &read)
+{
+    if (read.headerBytesRead <= 0)
+        return RunController::tr("the file is empty");
+    if (read.headerBytesRead < read.headerSize)
+        return RunController::tr("the file is cut at byte %1 of %2: it ends inside its header")
+            .arg(read.headerBytesRead)
+            .arg(read.headerSize);
+    using namespace RunInformations_NS;
+    // A start that names no unit model is read as the oldest generation's header, whose run
+    // mode then is whatever the bytes hold.
+    if (read.fwVersion == V2_0 || read.fwVersion == V2_X)
+        return RunController::tr("it is not a run file of any generation: its header names no unit model and no "
+                                 "run mode this program reads");
+    return RunController::tr("its run mode \"%1\" is not one this program reads (MTB, MX, QUAD, CAR)")
+        .arg(read.header.jolMode);
+}
+
+// What a loaded read that ended early says: where the file ends and what of its notes is missing.
+QString incompleteRunText(const RunRead &read, const QString &path)
+{
+    const qint64 notesPresent = qBound<qint64>(0, read.fileSize - read.notesOffset(), read.notesBlockSize);
+    const QString file = QDir::toNativeSeparators(path);
+    if (!read.dataEndSeen || notesPresent == 0 || read.notesBlockSize <= 0)
+        return RunController::tr("The run file %1 is incomplete: it ends at byte %2, before its notes. Its records "
+                                 "are shown as far as they go; its notes (rider, travels, sensor lengths, wheel "
+                                 "sizes) are missing.")
+            .arg(file)
+            .arg(read.fileSize);
+    return RunController::tr("The run file %1 is incomplete: it ends at byte %2, %3 bytes into its notes block of "
+                             "%4 bytes. Its records are shown whole; its notes are cut.")
+        .arg(file)
+        .arg(read.fileSize)
+        .arg(notesPresent)
+        .arg(read.notesBlockSize);
+}
+} // namespace
 
 const QStringList &RunController::runFileSuffixes()
 {
@@ -497,33 +561,33 @@ bool RunController::readRunFile(const QUrl &url)
     read.customStartTime = customStartTime;
     read.customStartMillis = customStartMillis;
 
+    const QString localPath = url.isLocalFile() ? url.toLocalFile() : url.toString();
     m_shownPath = m_runData->runPath();
     m_runData->setRunPath(url);
     if (!runFileSuffixes().contains(read.suffix)) {
         // The run on screen keeps its address (and its notes are never written into the
         // refused file).
         m_runData->setRunPath(m_shownPath);
-        UserPrompts::current().tell(readErrorText("ERR_003"), UserPrompts::Icon::Critical);
+        UserPrompts::current().tell(readErrorText("ERR_003", localPath, refusedSuffixCause(localPath, read.suffix)),
+                                    UserPrompts::Icon::Critical);
         m_runData->closedRunReturns();
         return false;
     }
     Q_EMIT startLoadingFile();
 
-    QFile file(url.isLocalFile() ? url.toLocalFile() : QString());
+    QFile file(localPath);
     QString openError;
     if (!FileNames::openRegularFile(&file, &openError)) {
         qWarning() << "Run file cannot be opened:" << file.fileName() << openError;
-        // A named pipe or a device would hold the read for ever (or for good): refused, with
-        // why. The message goes first so that whoever stops waiting on stoppedLoading has it.
-        if (openError == FileNames::notRegularFileReason()) {
-            UserPrompts::current().tell(
-                tr("The run file %1 is not loaded: it is not a regular file.")
-                    .arg(QDir::toNativeSeparators(file.fileName())),
-                UserPrompts::Icon::Critical);
-        }
+        // A named pipe or a device would hold the read for ever (or for good): refused like
+        // any file that cannot be read, with why. The message goes first so that whoever
+        // stops waiting on stoppedLoading has it.
+        UserPrompts::current().tell(readErrorText("ERR_001", localPath, tr("it cannot be read: %1").arg(openError)),
+                                    UserPrompts::Icon::Critical);
         stopRead();
         return false;
     }
+    read.fileSize = file.size();
 
     takeHeaderRecord(file);
     RunStream stream(&file);
@@ -531,7 +595,8 @@ bool RunController::readRunFile(const QUrl &url)
     if (!decoder) {
         file.close();
         // The message goes first so that whoever stops waiting on stoppedLoading has it.
-        UserPrompts::current().tell(readErrorText("ERR_001"), UserPrompts::Icon::Critical);
+        UserPrompts::current().tell(readErrorText("ERR_001", localPath, unknownRunCause(read)),
+                                    UserPrompts::Icon::Critical);
         stopRead();
         qInfo().noquote() << "Decoder Null, filecheck : " + read.header.jolMode;
         return false;
@@ -539,6 +604,8 @@ bool RunController::readRunFile(const QUrl &url)
 
     decoder->decode();
     decoder.reset();
+    // What the read found: a file that shrank meanwhile is told as the file it has become.
+    read.fileSize = file.size();
     file.close();
 
     if (read.suffix == runFileSuffixes().at(1)) {
@@ -554,6 +621,9 @@ bool RunController::readRunFile(const QUrl &url)
         stopRead();
         return true;
     }
+    // A file cut short opens with what it holds, and says so.
+    if (read.notesHandedOver() && !read.notesBlockComplete())
+        UserPrompts::current().tell(incompleteRunText(read, localPath), UserPrompts::Icon::Warning);
     // The new file is read whole: what the run before frees may serve the new run's series.
     m_runData->closedRunGoes();
     read.seal(read.deviceType == RunInformations_NS::Zuroza);
@@ -572,6 +642,8 @@ void RunController::takeHeaderRecord(QIODevice &file)
     read.deviceType = recognised.deviceType;
     read.facts.deviceType = recognised.deviceType;
     read.rawHeader = recognised.record;
+    read.headerSize = recognised.dataOffset;
+    read.headerBytesRead = recognised.bytesRead;
     read.fwVersion = recognised.fwVersion;
     read.header = RunHeader::valuesOf(recognised.record, recognised.fwVersion);
 }

@@ -132,6 +132,8 @@ public:
     static QString fileSuffix(const QUrl &url);
     // The user-facing text of a read error ("ERR_001" ...).
     static QString readErrorText(const char *code);
+    // The same, followed by the file and what is wrong with it, for the user to act on.
+    static QString readErrorText(const char *code, const QString &path, const QString &cause);
     // Accepted run-file suffixes; the position in the list selects the decoder.
     static const QStringList &runFileSuffixes();
     // True when a read of url would replace the run on screen: an accepted suffix that is not

@@ -223,7 +223,12 @@ void RunMode_Bike::decodeV3X()
         loadV3TwoConn();
     } else {
         controller->setStopFlag(true);
-        UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
+        UserPrompts::current().tell(
+            RunController::readErrorText(
+                "ERR_002", read->url.isLocalFile() ? read->url.toLocalFile() : read->url.toString(),
+                RunController::tr("its unit \"%1\" (%2) is not one whose data this program reads")
+                    .arg(model, customer.isEmpty() ? values.samplingMode : customer)),
+            UserPrompts::Icon::Critical);
     }
 }
 

@@ -427,7 +427,11 @@ void RunMode_Open::decode()
     default:
         // No writer for this generation: say why, then end the load for the interface (the
         // message first, as the reader does, so whoever stops at stoppedLoading has it).
-        UserPrompts::current().tell(RunController::readErrorText("ERR_002"), UserPrompts::Icon::Critical);
+        UserPrompts::current().tell(
+            RunController::readErrorText(
+                "ERR_002", read->url.isLocalFile() ? read->url.toLocalFile() : read->url.toString(),
+                RunController::tr("open-mode runs of this unit generation are not read by this program")),
+            UserPrompts::Icon::Critical);
         controller->announceStop();
         break;
     }

@@ -751,6 +751,8 @@ QVariant RunModeBase::readNotes(int blockSize, bool logPosition)
     if (logPosition)
         qDebug() << "the position before reading the notes" << position;
     read->setNotesOffset(position);
+    read->notesBlockSize = blockSize;
+    read->dataEndSeen = endMarkerSeen;
     QByteArray block(blockSize, '\0');
     const bool complete = stream->read(block.data(), blockSize);
     // Only a block read whole right behind the end marker may later be rewritten in place.

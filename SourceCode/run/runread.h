@@ -52,6 +52,15 @@ struct RunRead : RunStore
 
     ReadFacts facts;
 
+    // How far the file goes: its size, its header record's size and how much of it the file
+    // holds, and the size of the notes block the decoder looked for (0: none).
+    qint64 fileSize = -1;
+    qint64 headerSize = 0;
+    qint64 headerBytesRead = 0;
+    int notesBlockSize = 0;
+    // Whether the data section ended at its end marker (a file cut short ends before it).
+    bool dataEndSeen = false;
+
     // The read's own store becomes the store of the run; the rest stays with the read.
     void seal(bool fullRateTrack) { sealDecoded(fullRateTrack); }
     void dropDecoded() { releaseDecoded(); }

@@ -262,10 +262,20 @@ bool readFile(const QString &path, Definition *definition, QString *error)
 bool writeFile(const QString &path, const Definition &definition, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(toJolLap(definition)) < 0
-        || !file.commit()) {
+    const QByteArray bytes = toJolLap(definition);
+    bool whole = file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered);
+    // A write the system takes only in part (a full disk) is followed by one for the rest,
+    // which fails with the system's reason: a cut file is never committed.
+    qint64 done = 0;
+    while (whole && done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        whole = written > 0;
+        done += qMax<qint64>(written, 0);
+    }
+    if (!whole || !file.commit()) {
         if (error)
             *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     return true;

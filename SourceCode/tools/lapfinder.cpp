@@ -239,9 +239,14 @@ void LapFinder::saveDataValues()
     definition.splitLines = m_splitLines;
     QString error;
     // A lap definition the user meant to keep is not lost silently.
-    if (!lapfile::writeFile(path, definition, &error))
-        UserPrompts::current().tell(tr("The lap definition could not be saved to %1: %2").arg(path, error),
-                                    UserPrompts::Icon::Critical);
+    if (!lapfile::writeFile(path, definition, &error)) {
+        UserPrompts::current().tell(
+            tr("The lap definition could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error),
+            UserPrompts::Icon::Critical);
+        return;
+    }
+    UserPrompts::current().tell(tr("The lap definition was saved to %1.").arg(QDir::toNativeSeparators(path)),
+                                UserPrompts::Icon::Information);
 }
 
 void LapFinder::loadDataValues()

@@ -474,19 +474,32 @@ bool LeverageDataModel::saveValues()
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qDebug().noquote() << "Could not open file" << path;
         UserPrompts::current().tell(tr("The leverage table could not be saved to %1: %2").arg(path, file.errorString()),
                                     UserPrompts::Icon::Critical);
         return false;
     }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
+    // A write the system takes only in part (a full disk) is followed by one for the rest,
+    // which fails with the system's reason: a cut table is never committed.
+    const QByteArray bytes = text.toUtf8();
+    qint64 done = 0;
+    bool whole = true;
+    while (whole && done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        whole = written > 0;
+        done += qMax<qint64>(written, 0);
+    }
+    if (!whole || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
         qDebug().noquote() << "Could not write file" << path;
-        UserPrompts::current().tell(tr("The leverage table could not be saved to %1: %2").arg(path, file.errorString()),
+        UserPrompts::current().tell(tr("The leverage table could not be saved to %1: %2").arg(path, reason),
                                     UserPrompts::Icon::Critical);
         return false;
     }
+    UserPrompts::current().tell(tr("The leverage table was saved to %1.").arg(QDir::toNativeSeparators(path)),
+                                UserPrompts::Icon::Information);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "pipeline/rundata.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
+#include "support/refusedwrites.h"
 #include "support/scriptedprompts.h"
 
 #include "jolgen/jolgen.h"
@@ -23,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 using jolgen::RunSpec;
 using namespace ExportRun_NS;
@@ -221,7 +225,10 @@ private Q_SLOTS:
         exporter()->invokeExport(AsCSV);
         QVERIFY(prompts.allAnswered());
         const ScriptedPrompts::Asked told = prompts.asked().last();
-        QCOMPARE(told.text, QStringLiteral("Export failed, Please make sure it is not open in any other program."));
+        QCOMPARE(told.text, QStringLiteral("Export failed, Please make sure it is not open in any other program.\n%1 "
+                                           "was not written: %2 is not a folder.")
+                                .arg(QDir::toNativeSeparators(file + QStringLiteral("/export.csv")),
+                                     QDir::toNativeSeparators(file)));
         QCOMPARE(int(told.icon), 3);
         QVERIFY(busy.states.isEmpty());
         QCOMPARE(readAll(file), QByteArray("x"));
@@ -249,6 +256,7 @@ private Q_SLOTS:
         const QString path = target(QStringLiteral("busy"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(path);
+        prompts.expectTell(); // the file written
         BusyLog busy(exporter());
         exporter()->invokeExport(type);
         QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
@@ -283,6 +291,7 @@ private Q_SLOTS:
         QTemporaryDir folder(m_dir.filePath(QStringLiteral("suffix-XXXXXX")));
         ScriptedPrompts prompts;
         prompts.expectSavePath(folder.filePath(QStringLiteral("named")));
+        prompts.expectTell(); // the file written
         BusyLog busy(exporter());
         exporter()->invokeExport(type);
         QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
@@ -324,10 +333,80 @@ private Q_SLOTS:
         exporter()->invokeExport(type);
         QVERIFY(QTest::qWaitFor([&] { return busy.closed(); }, 60000));
         QVERIFY(prompts.allAnswered());
-        QCOMPARE(prompts.asked().last().text, QStringLiteral("Export failed, Please make sure it is not open in any other program."));
+        QCOMPARE(prompts.asked().last().text,
+                 QStringLiteral("Export failed, Please make sure it is not open in any other program.\n%1 was not "
+                                "written: write failure requested by a test.")
+                     .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(int(prompts.asked().last().icon), 3);
         QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("existing.csv")});
+    }
+
+    // Every export ends with a message: the file written, or the path and the system's reason
+    // it was not (a read-only folder, a disk that takes no more, a folder that is gone), with
+    // nothing of it left in the folder.
+    void everyExportIsTold_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("refusal");
+        const QList<QPair<QString, int>> types{{QStringLiteral("selection"), int(SelectionOnly)},
+                                               {QStringLiteral("selection without stops"), int(SelectionWithoutStops)},
+                                               {QStringLiteral("raw CSV"), int(AsCSV)},
+                                               {QStringLiteral("selection CSV"), int(SelectionAsCSV)},
+                                               {QStringLiteral("overlay"), int(VideoOverlayData)},
+                                               {QStringLiteral("linkage"), int(SelectionForLinkage)},
+                                               {QStringLiteral("summary"), int(SummaryOnlyAsCSV)}};
+        for (const auto &type : types) {
+            for (const QString &refusal : {QStringLiteral("none"), QStringLiteral("read-only folder"),
+                                           QStringLiteral("full disk"), QStringLiteral("missing folder")})
+                QTest::newRow(qPrintable(type.first + QStringLiteral(", ") + refusal)) << type.second << refusal;
+        }
+    }
+    void everyExportIsTold()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, refusal);
+        if (main()->controller()->channel(RunController::Time).size() != 300)
+            QVERIFY(!openMain(300).isEmpty());
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("told-XXXXXX")));
+        const QString chosen = refusal == QLatin1String("missing folder") ? folder.filePath(QStringLiteral("gone/export"))
+                                                                        : folder.filePath(QStringLiteral("export"));
+        ScriptedPrompts prompts;
+        prompts.expectSavePath(chosen);
+        prompts.expectTell();
+        BusyLog busy(exporter());
+        QString reason;
+        {
+            std::unique_ptr<RefusedWrites::ReadOnlyFolder> readOnly;
+            std::unique_ptr<RefusedWrites::FullDisk> full;
+            if (refusal == QLatin1String("read-only folder")) {
+                readOnly = std::make_unique<RefusedWrites::ReadOnlyFolder>(folder.path());
+                reason = qt_error_string(EACCES);
+            } else if (refusal == QLatin1String("full disk")) {
+                full = std::make_unique<RefusedWrites::FullDisk>(256);
+                reason = RefusedWrites::FullDisk::reason();
+            } else if (refusal == QLatin1String("missing folder")) {
+                reason = QStringLiteral("the folder %1 does not exist")
+                             .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("gone"))));
+            }
+            exporter()->invokeExport(type);
+            // The probe refuses at once; a writer is waited for.
+            QVERIFY(QTest::qWaitFor([&] { return prompts.allAnswered() && (busy.states.isEmpty() || busy.closed()); },
+                                    60000));
+        }
+        const QString written = FileNames::withFilterSuffix(chosen, prompts.asked().at(0).file.filter);
+        const ScriptedPrompts::Asked told = prompts.asked().last();
+        if (refusal == QLatin1String("none")) {
+            QCOMPARE(told.text, QStringLiteral("The export was written to %1.").arg(QDir::toNativeSeparators(written)));
+            QCOMPARE(int(told.icon), 1);
+            QVERIFY(QFileInfo(written).size() > 0);
+            return;
+        }
+        QCOMPARE(told.text, QStringLiteral("Export failed, Please make sure it is not open in any other program.\n%1 "
+                                           "was not written: %2.")
+                                .arg(QDir::toNativeSeparators(written), reason));
+        QCOMPARE(int(told.icon), 3);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A new read of the main run waits for the export task that reads it: the file holds the
@@ -362,6 +441,7 @@ private Q_SLOTS:
         const QString path = target(QStringLiteral("exported.csv"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(path);
+        prompts.expectTell(); // the file written
         BusyLog busy(exporter());
         exporter()->invokeExport(AsCSV);
         entered.acquire();
@@ -396,6 +476,7 @@ private Q_SLOTS:
         ExportRun::setTaskHooks(hooks);
         ScriptedPrompts prompts;
         prompts.expectSavePath(target(QStringLiteral("overlay.csv")));
+        prompts.expectTell(); // the file written
         BusyLog busy(exporter());
         // The zero's series are rewritten when its recalculation is taken over.
         SuspensionData *suspension = main()->suspensionData();
@@ -457,6 +538,7 @@ private Q_SLOTS:
         const QString path = target(QStringLiteral("exported.csv"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(path);
+        prompts.expectTell(); // the file written
         BusyLog busy(exporter());
         exporter()->invokeExport(VideoOverlayData);
         entered.acquire();

@@ -191,6 +191,9 @@ private Q_SLOTS:
         m_opened.clear();
         QSignalSpy rendering(exporter, &ExportReport::startRendering);
         QSignalSpy generating(exporter, &ExportReport::generatingPDFChanged);
+        // "Apply & export" writes without a dialog: the message names the file written.
+        ScriptedPrompts prompts;
+        prompts.expectTell();
 
         exporter->invokeExport(true);
         QVERIFY(exporter->generatingPDF());
@@ -203,6 +206,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
         QCOMPARE(generating.count(), 2);
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("The report was written to %1.").arg(QDir::toNativeSeparators(pdf)));
+        QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Information);
         QVERIFY(!exporter->progressDialog()->isVisible());
 
         QCOMPARE(RptFixture::pdfPages(pdf), 4);
@@ -334,6 +340,8 @@ private Q_SLOTS:
         QSignalSpy rendering(exporter, &ExportReport::startRendering);
         ScriptedPrompts prompts;
         prompts.expectSavePath(chosen ? target : QString());
+        if (chosen)
+            prompts.expectTell(); // the file written
         exporter->invokeExport();
         const auto asked = prompts.asked();
         QCOMPARE(asked.size(), 1);
@@ -347,6 +355,9 @@ private Q_SLOTS:
         }
         QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QCOMPARE(prompts.asked().last().text,
+                 QStringLiteral("The report was written to %1.").arg(QDir::toNativeSeparators(target)));
+        QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Information);
         QVERIFY(RptFixture::pdfText(target, 1).contains(QStringLiteral("JOL Telemetry Report")));
     }
 
@@ -499,6 +510,8 @@ private Q_SLOTS:
         if (blocked) {
             prompts.expectTell();
             prompts.expectTell();
+        } else {
+            prompts.expectTell(); // the report written
         }
         auto exporter = std::make_unique<ExportReport>(App::qmlEngine.data(), nullptr);
         QList<QUrl> opened;
@@ -886,8 +899,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(target, "old"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(target);
+        prompts.expectTell();
         fresh->exportCurrentTemplate();
         QCOMPARE(prompts.asked().at(0).file.title, QStringLiteral("Export template"));
+        QCOMPARE(prompts.asked().last().text,
+                 QStringLiteral("The template was exported to %1.").arg(QDir::toNativeSeparators(target)));
         QCOMPARE(prompts.asked().at(0).file.proposedPath, QDir(desktop()).filePath(QStringLiteral("Race.xml")));
         QCOMPARE(readFile(target), QByteArray("<Reports><!-- race --></Reports>"));
     }
@@ -905,10 +921,11 @@ private Q_SLOTS:
         {
             ScriptedPrompts prompts;
             prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("typed")));
+            prompts.expectTell(); // the file written
             exporter->invokeExport();
+            QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
             QVERIFY(prompts.allAnswered());
         }
-        QVERIFY(QTest::qWaitFor([&] { return !exporter->generatingPDF(); }, 120000));
         const QString pdf = QDir(folder.path()).filePath(QStringLiteral("typed.pdf"));
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typed.pdf")});
@@ -919,6 +936,7 @@ private Q_SLOTS:
         fresh->setCurrentTemplate(QStringLiteral("Race"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("race template")));
+        prompts.expectTell(); // the file written
         fresh->exportCurrentTemplate();
         QCOMPARE(readFile(QDir(folder.path()).filePath(QStringLiteral("race template.xml"))),
                  QByteArray("<Reports><!-- race --></Reports>"));

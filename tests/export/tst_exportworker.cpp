@@ -2,7 +2,9 @@
 
 #include "export/reportfixture.h"
 #include "reportengine/rptfixture.h"
+#include "support/refusedwrites.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -330,6 +333,44 @@ private Q_SLOTS:
         QVERIFY(outcome.requested.isEmpty());
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(outcome.progress.last().value, 100.0);
+    }
+
+    // A report the system does not let be written is told with its path and the system's reason,
+    // and nothing of it is left in the folder.
+    void refusedReportIsTold_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("missing folder") << "missing folder";
+    }
+    void refusedReportIsTold()
+    {
+        QFETCH(QString, refusal);
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("refused-XXXXXX")));
+        QString pdf = QDir(folder.path()).filePath(QStringLiteral("report.pdf"));
+        QString reason;
+        Outcome outcome;
+        if (refusal == QLatin1String("read-only folder")) {
+            // The template is read by the same user the folder refuses.
+            QFile::setPermissions(m_defaultTemplate, QFile::permissions(m_defaultTemplate) | QFile::ReadOther);
+            RefusedWrites::ReadOnlyFolder readOnly(folder.path());
+            reason = qt_error_string(EACCES);
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        } else if (refusal == QLatin1String("full disk")) {
+            RefusedWrites::FullDisk full(16 * 1024);
+            reason = RefusedWrites::FullDisk::reason();
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        } else {
+            pdf = QDir(folder.path()).filePath(QStringLiteral("gone/report.pdf"));
+            reason = QStringLiteral("the folder %1 does not exist")
+                         .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(QStringLiteral("gone"))));
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        }
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.failure, QStringLiteral("The report could not be written to %1: %2.\nNo report was written.")
+                                      .arg(QDir::toNativeSeparators(pdf), reason));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // An image that this export did not ask for, or a second copy of one, changes nothing.

@@ -35,6 +35,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QGuiApplication>
 #include <QtQuickTest>
 
 #include <png.h>
@@ -160,6 +161,9 @@ QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, c
     spec.brakesApplied = options.value("brakesApplied", spec.brakesApplied).toDouble();
     spec.climbPercent = options.value("climb", spec.climbPercent).toDouble();
     spec.climbKmh = options.value("climbKmh", spec.climbKmh).toDouble();
+    // A file cut short: "missingEndMarker" ends it after its records, before its notes.
+    if (options.value("damage").toString() == QLatin1String("missingEndMarker"))
+        spec.damage = jolgen::Damage::MissingEndMarker;
     return jolgen::writeFixture(dir, baseName, spec);
 }
 
@@ -397,6 +401,11 @@ void TestSupport::holdPool()
 void TestSupport::releasePool()
 {
     m_heldPool.reset();
+}
+
+QObject *TestSupport::focusWindow() const
+{
+    return QGuiApplication::focusWindow();
 }
 
 bool TestSupport::grabWindow(QObject *window, const QString &path) const

@@ -102,6 +102,9 @@ public:
     Q_INVOKABLE QString readText(const QString &path) const;
     // Writes a picture of a whole window (its overlay and pop-ups included) to a PNG file.
     Q_INVOKABLE bool grabWindow(QObject *window, const QString &path) const;
+    // The window that has the keyboard (QWindow::isActive also holds for a window whose
+    // transient parent has it).
+    Q_INVOKABLE QObject *focusWindow() const;
     // Asks the window of an item (or a window itself) for a frame and waits for it to be drawn:
     // true once a frame drawn after every change made so far is on screen, false when none came
     // within timeout ms. Waiting alone (TestCase's waitForRendering) lasts its whole timeout when

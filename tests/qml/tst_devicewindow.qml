@@ -293,6 +293,26 @@ TestCase {
         tryVerify(function () { return !deviceWindow.busyOverlay.shown })
     }
 
+    // Esc closes a list open in a page first, then the window, as its close button does.
+    function test_escapeClosesTheOpenListThenTheWindow() {
+        connectTo("pro5")
+        openWindow()
+        tryVerify(function () { return !deviceWindow.busyOverlay.shown })
+        deviceWindow.tabBar.currentIndex = 2
+        tryVerify(function () { return !deviceWindow.busyOverlay.shown })
+        deviceWindow.requestActivate()
+        // The window has the keyboard .
+        tryVerify(function () { return TestSupport.focusWindow() === deviceWindow })
+        var box = Fixture.byName(deviceWindow.deviceConfigPage, "modeBox").comboBox
+        box.popup.open()
+        tryVerify(function () { return box.popup.opened })
+        keyClick(Qt.Key_Escape)
+        tryVerify(function () { return !box.popup.visible })
+        verify(deviceWindow.visible)
+        keyClick(Qt.Key_Escape)
+        tryVerify(function () { return !deviceWindow.visible })
+    }
+
     function test_firmwareBanner_data() {
         return [
             { tag: "2.3", kind: "v2", fw: "2.3", shown: true },

@@ -399,4 +399,36 @@ TestCase {
             compare(lapsView.trackPath.coordinateAt(k).longitude, expected.y, "position " + k)
         }
     }
+
+    // The map tools' tips stay inside the window, whatever its size: at the top of the map a
+    // tip that would go above the window goes below its button instead.
+    function test_8_toolTipsInsideTheWindow_data() {
+        return [ { tag: "1366x768", width: 1366, height: 768 }, { tag: "1920x1080", width: 1920, height: 1080 } ]
+    }
+    function test_8_toolTipsInsideTheWindow(data) {
+        window.width = data.width
+        window.height = data.height
+        waitForRendering(window.contentItem)
+        var names = ["toolStartFinish", "toolSplits", "toolNavigate"]
+        for (var i = 0; i < names.length; ++i) {
+            var tool = Fixture.byName(lapsView, names[i])
+            verify(tool, names[i])
+            if (!tool.visible)
+                continue
+            var tip = Fixture.walk(tool, function (o) { return o.delay !== undefined && o.timeout !== undefined })
+            verify(tip, names[i] + " tip")
+            mouseMove(tool, tool.width / 2, tool.height / 2)
+            tryVerify(function () { return tip.opened }, 5000, names[i] + " tip shows")
+            var topLeft = tip.background.mapToItem(null, 0, 0)
+            var bottomRight = tip.background.mapToItem(null, tip.background.width, tip.background.height)
+            verify(topLeft.y >= 0 && topLeft.x >= 0, names[i] + " tip at " + topLeft.x + "," + topLeft.y)
+            verify(bottomRight.y <= window.height && bottomRight.x <= window.width,
+                   names[i] + " tip ends at " + bottomRight.x + "," + bottomRight.y)
+            mouseMove(window.contentItem, 2, window.height - 2)
+            tryVerify(function () { return !tip.visible })
+        }
+        TestSupport.grabWindow(window, TestSupport.artifactDir + "/lapmanager-tools-" + data.tag + ".png")
+        window.width = 1600
+        window.height = 900
+    }
 }

@@ -63,7 +63,9 @@ TestCase {
         // The offscreen platform's note about native dialogs is not ours.
         compare(TestSupport.warnings().filter(function (w) {
             // A V2 run opened with the test store's empty sensor lengths has no travel to show.
+            // The device window, shown by the key test, finds no unit at the reserved address.
             return w !== "This plugin does not support propagateSizeHints()" && w.indexOf("travel not computed") < 0
+                && w.indexOf("Connection impossible") < 0
         }), [])
         window.destroy()
     }
@@ -577,5 +579,141 @@ TestCase {
         verify(entry("Save selection without stops as new .chr file").enabled)
         openRun("bike.jol", sideBar.runsBrowserItem.browser)
         verify(entry("Save selection as new .jol file").enabled)
+    }
+
+    // Every window and dialog of the main window closes on Esc, as its Cancel or close button
+    // would; the missing-notes question is answered by its buttons only. Enter accepts where a
+    // dialog has one obvious action (the message box's OK).
+    function test_16_escapeClosesEveryWindowAndDialog_data() {
+        return [
+            { tag: "settings window", name: "settingsWindow", window: true },
+            { tag: "device window", name: "deviceWindow", window: true },
+            { tag: "selection preview", name: "selecPreviewDialog", window: true },
+            { tag: "report preferences", name: "reportSettingsPopup" },
+            { tag: "spring calculator", name: "springCalculatorPopup" },
+            { tag: "leverage", name: "leveragePopup" },
+            { tag: "lap manager", name: "lapManager" },
+            { tag: "message box", name: "message box" },
+            { tag: "message box, Enter", name: "message box", key: Qt.Key_Return },
+            { tag: "missing notes", name: "missing notes", stays: true }
+        ]
+    }
+    function test_16_escapeClosesEveryWindowAndDialog(data) {
+        var target = data.name === "message box" ? page.messageDialog
+            : data.name === "missing notes" ? Fixture.find(page, function (o) { return o.title === "Error : missing notes" })
+            : Fixture.byName(page, data.name)
+        verify(target, data.name)
+        if (data.window) {
+            // Cancel asks first about colours not saved: none here.
+            if (data.name === "settingsWindow")
+                Palette.saveCurrentPalette()
+            target.show()
+            target.requestActivate()
+            // The window has the keyboard .
+            tryVerify(function () { return target.visible && TestSupport.focusWindow() === target })
+        } else {
+            if (data.name === "message box")
+                Jol.showMessageDialog("A message", 1)
+            else if (data.name === "missing notes")
+                Jol.run.mainData.notes.triggerMissingNotes({ "SuspTravel1": 0 })
+            else
+                target.open()
+            window.requestActivate()
+            tryVerify(function () { return target.opened && TestSupport.focusWindow() === window })
+        }
+        keyClick(data.key !== undefined ? data.key : Qt.Key_Escape)
+        if (data.stays) {
+            wait(0)
+            verify(target.visible, "Esc is no answer to the missing-notes question")
+            target.close()
+            tryVerify(function () { return !target.visible })
+            return
+        }
+        tryVerify(function () { return !target.visible }, 5000, data.tag + " closes")
+        if (data.window) {
+            window.requestActivate()
+            tryVerify(function () { return TestSupport.focusWindow() === window })
+        }
+    }
+
+    // Enter calculates in the spring calculator, with the value just typed.
+    function test_17_enterCalculatesTheSpringRate() {
+        var popup = Fixture.byName(page, "springCalculatorPopup")
+        var calc = Jol.springCalc
+        var inputs = { riderWeight: 80, bikeWeight: 15, chainstayLength: 430, wheelbase: 1200, wheelTravel: 150,
+                       shockStroke: 60, preload: 1, desiredSag: 25 }
+        for (var key in inputs)
+            calc[key] = inputs[key]
+        popup.open()
+        window.requestActivate()
+        tryVerify(function () { return popup.opened && TestSupport.focusWindow() === window })
+        var field = Fixture.byName(popup.contentItem, "springField_desiredSag")
+        verify(field)
+        mouseClick(field)
+        field.selectAll()
+        keyClick(Qt.Key_Delete)
+        keyClick(Qt.Key_3)
+        keyClick(Qt.Key_0)
+        compare(calc.calcSpringRate_Nmm, 0)
+        keyClick(Qt.Key_Return)
+        compare(calc.desiredSag, 30)
+        compare(calc.calcSpringRate_Nmm.toFixed(2), "81.87")
+        compare(calc.recommendedSpringRate, 475)
+        keyClick(Qt.Key_Enter)
+        verify(popup.opened)
+        popup.close()
+        tryVerify(function () { return !popup.visible })
+    }
+
+    // The messages that name the file, in the real window: a read error with its code, file and
+    // cause; a run file cut short; an export written. Pictures for review in the artifacts.
+    function test_18_messagesNameTheFile() {
+        var box = page.messageDialog
+        var hvr = runsFolder + "/odd.hvr"
+        verify(TestSupport.writeText(hvr, "not a run"))
+        Jol.openRun(TestSupport.fileUrl(hvr))
+        tryVerify(function () { return box.opened })
+        compare(box.text, "Error while reading the run, please contact your administrator for further informations."
+                + "\nError code : ERR_003\n" + hvr
+                + ": \".hvr\" is a suffix this program does not open (it opens .jol, .jolOpen, .jolV, .chr).")
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-read-error.png"))
+        box.close()
+        tryVerify(function () { return !box.visible })
+
+        // Warnings and confirmations are recorded by the tests' prompts; shown here as the program
+        // shows them.
+        verify(TestSupport.writeRunSpec(runsFolder, "cut", "v3-mtb", { samples: 4000, damage: "missingEndMarker" }) !== "")
+        TestSupport.clearQuestionsAndMessages()
+        openRun("cut.jol", sideBar.runsBrowserItem.browser)
+        var told = TestSupport.messages()
+        compare(told.length, 1)
+        verify(told[0].indexOf("The run file " + runsFolder + "/cut.jol is incomplete: it ends at byte ") === 0, told[0])
+        Jol.showMessageDialog(told[0], 2)
+        tryVerify(function () { return box.opened })
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-cut-run.png"))
+        box.close()
+        tryVerify(function () { return !box.visible })
+
+        var csv = runsFolder + "/exported.csv"
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.expectSavePath(csv)
+        Jol.run.exportRun.invokeExport(ExportRunType.AsCSV)
+        tryVerify(function () { return TestSupport.messages().length === 1 }, 60000)
+        compare(TestSupport.messages()[0], "The export was written to " + csv + ".")
+        Jol.showMessageDialog(TestSupport.messages()[0], 1)
+        tryVerify(function () { return box.opened })
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-export-written.png"))
+        box.close()
+        tryVerify(function () { return !box.visible })
+
+        // A failed export: the Part's sentence, then the file and why.
+        TestSupport.expectSavePath(runsFolder + "/gone/exported.csv")
+        Jol.run.exportRun.invokeExport(ExportRunType.AsCSV)
+        tryVerify(function () { return box.opened })
+        compare(box.text, "Export failed, Please make sure it is not open in any other program.\n" + runsFolder
+                + "/gone/exported.csv was not written: the folder " + runsFolder + "/gone does not exist.")
+        verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/message-export-failed.png"))
+        box.close()
+        tryVerify(function () { return !box.visible })
     }
 }

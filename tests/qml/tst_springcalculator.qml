@@ -61,7 +61,8 @@ TestCase {
         keyClick(Qt.Key_Delete)
         for (var i = 0; i < text.length; ++i)
             keyClick(text[i])
-        keyClick(Qt.Key_Return)
+        // Leaving the field hands its value over; Enter would also calculate.
+        keyClick(Qt.Key_Tab)
     }
 
     function enter(values) {

@@ -530,7 +530,9 @@ private Q_SLOTS:
             QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
         } else {
             QCOMPARE(messages.filter(QStringLiteral("ERR_")).size(), 1);
-            QVERIFY(messages.filter(QStringLiteral("ERR_")).first().endsWith(error));
+            // The code, then the file and what is wrong with it.
+            QVERIFY(messages.filter(QStringLiteral("ERR_")).first().contains(QStringLiteral("Error code : %1\n%2: ")
+                                                                                  .arg(error, QDir::toNativeSeparators(path))));
         }
     }
 

@@ -1,3 +1,4 @@
+#include "core/filenames.h"
 #include "channels/accelerometerdata.h"
 #include "channels/brakesdata.h"
 #include "channels/pressuredata.h"
@@ -8,6 +9,7 @@
 #include "core/featuresmanager.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
+#include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
@@ -23,9 +25,11 @@
 #include "support/mainrun.h"
 #include "support/queuedspy.h"
 #include "support/readends.h"
+#include "support/refusedwrites.h"
 #include "support/scriptedprompts.h"
 #include "support/waituntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QMutex>
@@ -172,6 +176,34 @@ class TestOverlappingOpens : public QObject
         }
         if (shape == QLatin1String("missing"))
             return m_dir.filePath(QStringLiteral("absent.jol"));
+        if (shape == QLatin1String("empty")) {
+            const QString path = m_dir.filePath(QStringLiteral("empty-%1.jol").arg(++m_inputs));
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) ? path : QString();
+        }
+        if (shape == QLatin1String("folder")) {
+            const QString path = m_dir.filePath(QStringLiteral("folder-%1.jol").arg(++m_inputs));
+            return QDir().mkpath(path) ? path : QString();
+        }
+        if (shape == QLatin1String("cut-header") || shape == QLatin1String("hvr")
+            || shape == QLatin1String("no-permission")) {
+            RunSpec whole = preset(QStringLiteral("v3-mtb"));
+            whole.samples = 500;
+            const QString source = fixture(QStringLiteral("whole-") + shape + QString::number(++m_inputs), whole);
+            QFile in(source);
+            if (!in.open(QIODevice::ReadOnly))
+                return QString();
+            const QByteArray bytes = shape == QLatin1String("cut-header") ? in.read(100) : in.readAll();
+            const QString path = m_dir.filePath(
+                QStringLiteral("%1-%2.%3").arg(shape).arg(m_inputs).arg(shape == QLatin1String("hvr") ? "hvr" : "jol"));
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                return QString();
+            out.close();
+            if (shape == QLatin1String("no-permission"))
+                out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return path;
+        }
         RunSpec spec = preset(QStringLiteral("v2-car"));
         spec.samples = 500;
         spec.notes.riderName = QStringLiteral("Other Rider");
@@ -368,24 +400,101 @@ private Q_SLOTS:
         }
     }
 
+    // A file cut short opens with the records it holds and says that it is incomplete, with
+    // where it ends; its notes are cut, not missing values of a whole block, so nothing is
+    // asked (a whole block without values still is: the "notes question cancelled" row below).
+    void cutFileOpensAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where"); // "data": inside the data section, "notes": inside the notes block
+        for (const QString &kind : {QStringLiteral("v3-mtb"), QStringLiteral("v2-mtb"), QStringLiteral("pro8"),
+                                    QStringLiteral("v2-car"), QStringLiteral("calderun")}) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(" cut in its data"))) << kind << "data";
+            QTest::newRow(qPrintable(kind + QStringLiteral(" cut in its notes"))) << kind << "notes";
+        }
+    }
+    void cutFileOpensAndSaysSo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        RunSpec spec = preset(kind);
+        spec.samples = 3000;
+        spec.signal = Signal::Ride;
+        WriteResult written;
+        const QString whole = writeFixture(m_dir.path(), QStringLiteral("whole-cut-") + kind + where, spec, &written);
+        QVERIFY(!whole.isEmpty());
+        QVERIFY(written.notesOffset > written.dataStart);
+        const qint64 cut = where == QLatin1String("data") ? (written.dataStart + written.notesOffset) / 2
+                                                           : written.notesOffset + 40;
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString path = m_dir.filePath(QStringLiteral("cut-%1-%2.%3").arg(kind, where, QFileInfo(whole).suffix()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(in.read(cut)), cut);
+        out.close();
+
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(waitUntil([&] { return finished.count() == 1; }, 60000));
+        QVERIFY(settle());
+        QVERIFY(prompts.allAnswered());
+        const ScriptedPrompts::Asked told = prompts.asked().last();
+        QCOMPARE(told.icon, UserPrompts::Icon::Warning);
+        const QString expected =
+            where == QLatin1String("data")
+                ? QStringLiteral("The run file %1 is incomplete: it ends at byte %2, before its notes. Its records are "
+                                 "shown as far as they go; its notes (rider, travels, sensor lengths, wheel sizes) are "
+                                 "missing.")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(cut)
+                : QStringLiteral("The run file %1 is incomplete: it ends at byte %2, 40 bytes into its notes block of "
+                                 "%3 bytes. Its records are shown whole; its notes are cut.")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(cut)
+                      .arg(kind.startsWith(QLatin1String("v2")) || kind == QLatin1String("calderun") ? NotesSizeV2
+                                                                                                     : NotesSizeV3);
+        QCOMPARE(told.text, expected);
+        QVERIFY(mainData()->isOpen());
+        QCOMPARE(mainData()->runPath(), QUrl::fromLocalFile(path));
+        // The records up to the cut are there.
+        QVERIFY(mainData()->controller()->channel(C::Time).size() > 0);
+        // Notes that were not read whole are never written back.
+        QVERIFY(!mainData()->controller()->notesBlockComplete());
+    }
+
     // A read that is refused, cannot be read or is cancelled leaves the run on screen as it
     // was: header, flags, notes and what the shared singletons say of it.
     void failedReadKeepsRun_data()
     {
         QTest::addColumn<QString>("shape");
         QTest::addColumn<QString>("error"); // the message's code, empty: none
-        QTest::newRow("random bytes") << "random" << "ERR_001";
+        QTest::addColumn<QString>("cause"); // what the message says of the file after its name
+        const QString noRunFile = QStringLiteral("it is not a run file of any generation: its header names no unit "
+                                                 "model and no run mode this program reads.");
+        QTest::newRow("random bytes") << "random" << "ERR_001" << noRunFile;
         // An unknown model is no V3 header: it is read as the first generation, whose run mode
         // is then garbage.
-        QTest::newRow("unknown unit model") << "unknown-model" << "ERR_001";
-        QTest::newRow("suffix not accepted") << "suffix" << "ERR_003";
-        QTest::newRow("file missing") << "missing" << "";
-        QTest::newRow("notes question cancelled") << "cancel" << "";
+        QTest::newRow("unknown unit model") << "unknown-model" << "ERR_001" << noRunFile;
+        QTest::newRow("empty") << "empty" << "ERR_001" << "the file is empty.";
+        QTest::newRow("cut in its header") << "cut-header" << "ERR_001"
+                                           << "the file is cut at byte 100 of %1: it ends inside its header.";
+        QTest::newRow("suffix not accepted") << "suffix" << "ERR_003" << "\"%1\" is a suffix this program does not "
+                                                                         "open (it opens .jol, .jolOpen, .jolV, .chr).";
+        QTest::newRow(".hvr") << "hvr" << "ERR_003"
+                              << "\".hvr\" is a suffix this program does not open (it opens .jol, .jolOpen, .jolV, .chr).";
+        QTest::newRow("a folder") << "folder" << "ERR_001" << "it cannot be read: %1.";
+        QTest::newRow("file missing") << "missing" << "ERR_001" << "it cannot be read: %1.";
+        QTest::newRow("no permission") << "no-permission" << "ERR_001" << "it cannot be read: %1.";
+        QTest::newRow("notes question cancelled") << "cancel" << "" << "";
     }
     void failedReadKeepsRun()
     {
         QFETCH(QString, shape);
         QFETCH(QString, error);
+        QFETCH(QString, cause);
 
         RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
         shownSpec.samples = 3000;
@@ -405,15 +514,22 @@ private Q_SLOTS:
             prompts.expectFormCanceled();
         QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
         QueuedSpy finished(mainData()->controller(), &RunController::allCalculationsFinished);
-        Jol::instance()->openRun(QUrl::fromLocalFile(path));
-        if (shape == QLatin1String("suffix"))
-            QVERIFY(waitUntil([&] { return !prompts.told().isEmpty(); }, 60000));
-        else
-            QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+        const bool refusedAtSuffix = shape == QLatin1String("suffix") || shape == QLatin1String("hvr");
+        {
+            // Root reads any file: the read is made as a user the file's permissions stop.
+            std::unique_ptr<RefusedWrites::Unprivileged> unprivileged;
+            if (shape == QLatin1String("no-permission"))
+                unprivileged = std::make_unique<RefusedWrites::Unprivileged>();
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+            if (refusedAtSuffix)
+                QVERIFY(waitUntil([&] { return !prompts.told().isEmpty(); }, 60000));
+            else
+                QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+        }
         // A read that could show its file lets the run's series go first; ended without one,
         // it has them computed again, and that load ends as any does. A refused suffix never
         // gets that far.
-        const int recomputed = shape == QLatin1String("suffix") ? 0 : 1;
+        const int recomputed = refusedAtSuffix ? 0 : 1;
         QVERIFY(waitUntil([&] { return finished.count() == recomputed; }, 60000));
         QVERIFY(settle());
         QVERIFY(prompts.allAnswered());
@@ -424,10 +540,29 @@ private Q_SLOTS:
             QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
         } else {
             QCOMPARE(messages.size(), 1);
-            QVERIFY(messages.first().endsWith(error));
+            // The code, then the file and what is wrong with it.
+            QString expected = cause;
+            if (shape == QLatin1String("cut-header"))
+                expected = cause.arg(sizeof(FileHeader_v3));
+            else if (shape == QLatin1String("suffix"))
+                expected = cause.arg(RunController::fileSuffix(QUrl::fromLocalFile(path)));
+            else if (shape == QLatin1String("folder"))
+                expected = cause.arg(FileNames::notRegularFileReason());
+            else if (shape == QLatin1String("missing")
+                     || shape == QLatin1String("no-permission")) {
+                QFile probe(path);
+                std::unique_ptr<RefusedWrites::Unprivileged> unprivileged;
+                if (shape == QLatin1String("no-permission"))
+                    unprivileged = std::make_unique<RefusedWrites::Unprivileged>();
+                QVERIFY(!probe.open(QIODevice::ReadOnly));
+                expected = cause.arg(probe.errorString());
+            }
+            QCOMPARE(messages.first(), QStringLiteral("Error while reading the run, please contact your administrator "
+                                                      "for further informations.\nError code : %1\n%2: %3")
+                                           .arg(error, QDir::toNativeSeparators(path), expected));
         }
         const ShownRun after = ShownRun::of(mainData());
-        if (shape == QLatin1String("suffix"))
+        if (refusedAtSuffix)
             QCOMPARE(after.runPath, before.runPath);
         compareKept(after, before);
     }

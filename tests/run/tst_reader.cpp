@@ -1,5 +1,6 @@
 #include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
+#include "core/filenames.h"
 #include "core/seriesallocator.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
                              [&] { decoded = controller()->readRunFile(QUrl::fromLocalFile(m_dir.filePath(fileName))); }));
         QVERIFY(!decoded);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_003");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_003\n"), qPrintable(prompts.told().at(0)));
         QCOMPARE(int(prompts.asked().at(0).icon), 3);
         QCOMPARE(started.count(), 0);
         QCOMPARE(stopped.count(), 0);
@@ -116,27 +117,26 @@ private Q_SLOTS:
 
     // A run file that is no regular file is refused before it is opened for reading, with
     // why: a named pipe's reader waits for a writer, a folder holds no run. A missing file
-    // ends the read as well.
+    // ends the read as well, with the system's reason.
     void notRegularFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("told");
-        QTest::newRow("named pipe") << "pipe" << true;
-        QTest::newRow("folder") << "folder" << true;
-        QTest::newRow("missing") << "missing" << false;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "pipe" << FileNames::notRegularFileReason();
+        QTest::newRow("folder") << "folder" << FileNames::notRegularFileReason();
+        QTest::newRow("missing") << "missing" << QStringLiteral("No such file or directory");
     }
     void notRegularFile()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, told);
+        QFETCH(QString, reason);
         const QString path = m_dir.filePath(QStringLiteral("special-%1.jol").arg(kind));
         if (kind == QLatin1String("pipe"))
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
         ScriptedPrompts prompts;
-        if (told)
-            prompts.expectTell();
+        prompts.expectTell();
         QSignalSpy started(controller(), &RunController::startLoadingFile);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
@@ -148,11 +148,9 @@ private Q_SLOTS:
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(prompts.told(),
-                 told ? QStringList{QStringLiteral("The run file %1 is not loaded: it is not a regular file.")
-                                        .arg(QDir::toNativeSeparators(path))}
-                      : QStringList());
-        if (told)
-            QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+                 QStringList{RunController::readErrorText("ERR_001", path,
+                                                          RunController::tr("it cannot be read: %1").arg(reason))});
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
     }
 
     void unknownRunMode_data()
@@ -180,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_001\n"), qPrintable(prompts.told().at(0)));
         QVERIFY(controller()->channel(C::Time).isEmpty());
     }
 
@@ -452,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(controller()->fwVersion_E(), generationBefore);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_001");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_001\n"), qPrintable(prompts.told().at(0)));
     }
 
     // A V3 header whose unit model selects no wiring stops the read before any data.
@@ -484,7 +482,7 @@ private Q_SLOTS:
         decoder.decode();
         QVERIFY(c->stopFlag());
         QCOMPARE(prompts.told().count(), 1);
-        QCOMPARE(prompts.told().at(0), ReadError + "ERR_002");
+        QVERIFY2(prompts.told().at(0).startsWith(ReadError + "ERR_002\n"), qPrintable(prompts.told().at(0)));
         QVERIFY(read.decodeChannel(C::Time).isEmpty());
         QVERIFY(c->channel(C::Time).isEmpty());
         c->setStopFlag(false);
@@ -699,10 +697,17 @@ private Q_SLOTS:
         QFile::copy(path, path + QStringLiteral(".cut.jol"));
         QVERIFY(QFile::resize(path + QStringLiteral(".cut.jol"), cut));
         ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
         readNow(path + QStringLiteral(".cut.jol"));
         const int records = reader->channel(C::Time).size();
         const bool complete = reader->notesBlockComplete();
         const QStringList toldBefore = prompts.told();
+        // The file cut short says so, and where it ends.
+        QCOMPARE(toldBefore.size(), 1);
+        QVERIFY2(toldBefore.first().startsWith(QStringLiteral("The run file %1 is incomplete: it ends at byte %2, ")
+                                                   .arg(path + QStringLiteral(".cut.jol"))
+                                                   .arg(cut)),
+                 qPrintable(toldBefore.first()));
 
         QSignalSpy loaded(reader, &RunController::fileLoaded);
         int calls = 0;
@@ -718,7 +723,9 @@ private Q_SLOTS:
         QCOMPARE(reader->channel(C::AccX).size(), records);
         QCOMPARE(reader->notesBlockComplete(), complete);
         QVERIFY(!complete);
-        QCOMPARE(prompts.told(), toldBefore);
+        // The shrunk file says the same of itself.
+        QCOMPARE(prompts.told().mid(toldBefore.size()),
+                 QStringList{QString(toldBefore.first()).replace(path + QStringLiteral(".cut.jol"), path)});
         if (keptRecords > 0)
             QCOMPARE(records, keptRecords);
     }
@@ -885,7 +892,8 @@ private Q_SLOTS:
         }
         RunModeBase::setMemoryBudget(qint64(4) << 20);
         ScriptedPrompts prompts;
-        if (refused)
+        // A file whose records end in filler, with no end marker, says it is incomplete.
+        if (refused || sparseSize > 0)
             prompts.expectTell();
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
@@ -902,7 +910,11 @@ private Q_SLOTS:
             QCOMPARE(int(prompts.asked().first().icon), 3);
             QCOMPARE(controller()->channel(C::Time).size(), 300);
         } else {
-            QCOMPARE(prompts.told().size(), 0);
+            QCOMPARE(prompts.told().size(), sparseSize > 0 ? 1 : 0);
+            if (sparseSize > 0)
+                QVERIFY2(prompts.told().first().contains(QStringLiteral(" is incomplete: it ends at byte %1, before its notes.")
+                                                             .arg(sparseSize)),
+                         qPrintable(prompts.told().first()));
             QCOMPARE(controller()->channel(C::Time).size(), samples);
         }
     }

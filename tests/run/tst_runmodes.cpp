@@ -710,8 +710,18 @@ private Q_SLOTS:
         spec.samples = 50;
         spec.damage = Damage(damage);
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        // A file that ends before its notes opens with its records and says it is incomplete.
+        const bool cut = damage != int(Damage::StrayWords);
+        if (cut)
+            m_prompts.expectTell();
+        const int toldBefore = m_prompts.told().size();
         read(write(spec));
         QCOMPARE(loaded.count(), 1);
+        QVERIFY(m_prompts.allAnswered());
+        QCOMPARE(m_prompts.told().size(), toldBefore + (cut ? 1 : 0));
+        if (cut)
+            QVERIFY2(m_prompts.told().last().contains(QStringLiteral(" is incomplete: it ends at byte ")),
+                     qPrintable(m_prompts.told().last()));
         for (int c : {int(C::Time), int(C::Suspension1), C::Suspension1 + 2, int(C::AccX), int(C::GpsSpeed)})
             QCOMPARE(controller()->channel(c).size(), records);
         RunSpec intact = spec;
@@ -1234,7 +1244,7 @@ private Q_SLOTS:
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(m_prompts.told().count(), 1);
-        QCOMPARE(m_prompts.told().at(0), ReadError + "ERR_002");
+        QVERIFY2(m_prompts.told().at(0).startsWith(ReadError + "ERR_002\n"), qPrintable(m_prompts.told().at(0)));
         QVERIFY(proposedCsvNames().isEmpty());
     }
 

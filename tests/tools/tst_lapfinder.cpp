@@ -13,6 +13,7 @@
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 #include "support/peakmemory.h"
+#include "support/refusedwrites.h"
 #include "support/scriptedprompts.h"
 #include "tools/lapfile.h"
 #include "tools/lapfinder.h"
@@ -21,6 +22,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 #include <cmath>
 
@@ -313,9 +317,12 @@ private Q_SLOTS:
         {
             ScriptedPrompts prompts;
             prompts.expectSavePath(file);
+            prompts.expectTell();
             m_finder->saveDataValues();
             const auto asked = prompts.asked();
-            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked.size(), 2);
+            QCOMPARE(asked[1].text, QStringLiteral("The lap definition was saved to %1.").arg(QDir::toNativeSeparators(file)));
+            QCOMPARE(asked[1].icon, UserPrompts::Icon::Information);
             QCOMPARE(asked[0].file.title, QStringLiteral("Save splits data table"));
             QCOMPARE(asked[0].file.proposedPath, m_dir.path() + "/LapFinder/" + Jol::instance()->run()->name());
             QCOMPARE(asked[0].file.filter, QStringLiteral("LapFinder File (*.jolLap)"));
@@ -494,24 +501,55 @@ private Q_SLOTS:
         QTemporaryDir folder;
         ScriptedPrompts prompts;
         prompts.expectSavePath(QDir(folder.path()).filePath("stage"));
+        prompts.expectTell();
         m_finder->saveDataValues();
         QVERIFY(prompts.allAnswered());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stage.jolLap"});
     }
 
+    // A save the system refuses names the file and the system's reason, and leaves nothing.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("under a file") << "under a file";
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("full disk") << "full disk";
+    }
     void failedSaveIsReported()
     {
+        QFETCH(QString, refusal);
         m_finder->setStartP1(m_startA);
         m_finder->setStartP2(m_startB);
-        QFile blocker(m_dir.filePath("not-a-folder"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QTemporaryDir folder(m_dir.filePath("refused-XXXXXX"));
+        QString path = folder.filePath("lap.jolLap");
+        QString reason;
+        if (refusal == QLatin1String("under a file")) {
+            QFile blocker(folder.filePath("not-a-folder"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            path = folder.filePath("not-a-folder/lap.jolLap");
+            reason = qt_error_string(ENOTDIR);
+        }
         ScriptedPrompts prompts;
-        prompts.expectSavePath(m_dir.filePath("not-a-folder/lap.jolLap"));
+        prompts.expectSavePath(path);
         prompts.expectTell();
-        m_finder->saveDataValues();
+        {
+            std::unique_ptr<RefusedWrites::ReadOnlyFolder> readOnly;
+            std::unique_ptr<RefusedWrites::FullDisk> full;
+            if (refusal == QLatin1String("read-only folder")) {
+                readOnly = std::make_unique<RefusedWrites::ReadOnlyFolder>(folder.path());
+                reason = qt_error_string(EACCES);
+            } else if (refusal == QLatin1String("full disk")) {
+                full = std::make_unique<RefusedWrites::FullDisk>(64);
+                reason = RefusedWrites::FullDisk::reason();
+            }
+            m_finder->saveDataValues();
+        }
         QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Critical);
-        QVERIFY(!QFileInfo::exists(m_dir.filePath("not-a-folder/lap.jolLap")));
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("The lap definition could not be saved to %1: %2")
+                                                  .arg(QDir::toNativeSeparators(path), reason));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 refusal == QLatin1String("under a file") ? QStringList{"not-a-folder"} : QStringList());
     }
 
     // The lap manager's track in one call holds, in order, exactly the positions the model

@@ -10,6 +10,7 @@
 #include "support/appfixture.h"
 #include "support/peakmemory.h"
 #include "support/queuedspy.h"
+#include "support/refusedwrites.h"
 #include "support/scriptedprompts.h"
 #include "tools/interpolationmodel.h"
 #include "tools/leverage.h"
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <memory>
 
 using Vec = QVector<double>;
 using Rows = QVector<QPair<double, double>>;
@@ -142,9 +145,12 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("saved.jolLeverage"));
         ScriptedPrompts prompts;
         prompts.expectSavePath(path);
+        prompts.expectTell();
         QVERIFY(table.saveValues());
         QCOMPARE(readAll(path), file);
         const auto asked = prompts.asked();
+        QCOMPARE(asked.last().text, QStringLiteral("The leverage table was saved to %1.").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(asked.last().icon, UserPrompts::Icon::Information);
         QCOMPARE(asked.first().file.title, QStringLiteral("Save Leverage data table"));
         QCOMPARE(asked.first().file.filter, QStringLiteral("Leverage File (*.jolLeverage)"));
         QVERIFY(asked.first().file.proposedPath.startsWith(folder() + QStringLiteral("/Leverage_")));
@@ -158,6 +164,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScriptedPrompts prompts;
         prompts.expectSavePath(QDir(dir.path()).filePath(QStringLiteral("linkage")));
+        prompts.expectTell();
         QVERIFY(table.saveValues());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("linkage.jolLeverage")});
         QCOMPARE(readAll(QDir(dir.path()).filePath(QStringLiteral("linkage.jolLeverage"))), QByteArray("0,0\n10,20\n"));
@@ -171,14 +178,45 @@ private Q_SLOTS:
         QVERIFY(!table.saveValues());
     }
 
+    // A save the system refuses names the file and the system's reason, and leaves nothing.
+    void saveFailureIsReported_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("full disk") << "full disk";
+    }
     void saveFailureIsReported()
     {
+        QFETCH(QString, refusal);
         LeverageDataModel table;
+        fill(table, Rows{{0, 0}, {10, 20}, {20, 41}, {30, 62.5}});
+        QTemporaryDir folder(m_dir.filePath(QStringLiteral("refused-XXXXXX")));
+        QString path = QDir(folder.path()).filePath(QStringLiteral("x.jolLeverage"));
+        QString reason;
+        if (refusal == QLatin1String("missing folder")) {
+            path = QDir(folder.path()).filePath(QStringLiteral("no/such/folder/x.jolLeverage"));
+            reason = qt_error_string(ENOENT);
+        }
         ScriptedPrompts prompts;
-        prompts.expectSavePath(m_dir.filePath(QStringLiteral("no/such/folder/x.jolLeverage")));
+        prompts.expectSavePath(path);
         prompts.expectTell();
-        QVERIFY(!table.saveValues());
+        {
+            std::unique_ptr<RefusedWrites::ReadOnlyFolder> readOnly;
+            std::unique_ptr<RefusedWrites::FullDisk> full;
+            if (refusal == QLatin1String("read-only folder")) {
+                readOnly = std::make_unique<RefusedWrites::ReadOnlyFolder>(folder.path());
+                reason = qt_error_string(EACCES);
+            } else if (refusal == QLatin1String("full disk")) {
+                full = std::make_unique<RefusedWrites::FullDisk>(8);
+                reason = RefusedWrites::FullDisk::reason();
+            }
+            QVERIFY(!table.saveValues());
+        }
         QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Critical);
+        QCOMPARE(prompts.asked().last().text,
+                 QStringLiteral("The leverage table could not be saved to %1: %2").arg(path, reason));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void load_data()

@@ -145,6 +145,14 @@ Window {
         }
     }
 
+    // Esc closes the window, as its close button does; a list open in a page closes first.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        context: Qt.WindowShortcut
+        enabled: deviceWindow.visible
+        onActivated: deviceWindow.close()
+    }
+
     // The window's colour, also in pictures of its content.
     Rectangle {
         anchors.fill: parent

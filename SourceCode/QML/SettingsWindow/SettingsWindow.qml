@@ -68,6 +68,14 @@ Window {
         y = (UiSettings.screenHeight - height) / 2
     }
 
+    // Esc is Cancel; the discard question, while it is up, answers Esc itself.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        context: Qt.WindowShortcut
+        enabled: settingsWindow.visible && !cancelQuestion.visible
+        onActivated: settingsWindow.cancel()
+    }
+
     ButtonGroup {
         id: settingsBtnGroup
         exclusive: true

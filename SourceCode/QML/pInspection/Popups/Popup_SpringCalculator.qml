@@ -30,6 +30,12 @@ C_Popup {
             id: body
 
             readonly property QtObject calc: springPopup.calc
+
+            // Enter calculates: a field hands its value over on the same key before it reaches
+            // here, so the figures are those just typed.
+            focus: true
+            Keys.onReturnPressed: body.calc.calculate()
+            Keys.onEnterPressed: body.calc.calculate()
             // Twelve rows (the tips button, four of inputs, five results, the inputs a
             // calculation lacked and the button) share the height the logos leave, never less
             // than a line and a half.

@@ -31,4 +31,12 @@ Window {
     visible: false
 
     onVisibleChanged: _place()
+
+    // Esc closes the window, as its close button does.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        context: Qt.WindowShortcut
+        enabled: dialog.visible
+        onActivated: dialog.close()
+    }
 }
