@@ -56,9 +56,9 @@ private Q_SLOTS:
         QTest::newRow("no run file") << QStringList{"--run", "DIR/none.jol", "--out", "DIR", "--timeout", "3600"} << 1
                                      << QStringLiteral("the run could not be read");
         QTest::newRow("folder as run") << QStringList{"--run", "FOLDER", "--out", "DIR", "--timeout", "3600"} << 1
-                                       << QStringLiteral("the run could not be read: The run file");
+                                       << QStringLiteral("it cannot be read: it is not a regular file");
         QTest::newRow("named pipe as run") << QStringList{"--run", "PIPE", "--out", "DIR", "--timeout", "3600"} << 1
-                                           << QStringLiteral("the run could not be read: The run file");
+                                           << QStringLiteral("it cannot be read: it is not a regular file");
         QTest::newRow("run of another suffix") << QStringList{"--run", "TEXT", "--out", "DIR", "--timeout", "3600"} << 1
                                                << QStringLiteral("the run could not be read: Error while reading the run");
         QTest::newRow("no out folder") << QStringList{"--run", "RUN"} << 2 << QStringLiteral("give a --run FILE");

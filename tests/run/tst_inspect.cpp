@@ -670,9 +670,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing") << "compare missing" << "";
-        QTest::newRow("folder") << "compare folder" << "not a regular file";
-        QTest::newRow("named pipe") << "compare pipe" << "not a regular file";
+        QTest::newRow("missing") << "compare missing" << "ERR_001";
+        QTest::newRow("folder") << "compare folder" << "ERR_001";
+        QTest::newRow("named pipe") << "compare pipe" << "ERR_001";
         QTest::newRow("suffix of another file") << "compare suffix" << "ERR_003";
     }
     void refusedComparison()
@@ -987,9 +987,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("suffix in capitals") << "refused" << "ERR_003";
         QTest::newRow("unknown run mode") << "unknown mode" << "ERR_001";
-        QTest::newRow("missing") << "main missing" << "";
-        QTest::newRow("folder") << "main folder" << "not a regular file";
-        QTest::newRow("named pipe") << "main pipe" << "not a regular file";
+        QTest::newRow("missing") << "main missing" << "ERR_001";
+        QTest::newRow("folder") << "main folder" << "ERR_001";
+        QTest::newRow("named pipe") << "main pipe" << "ERR_001";
         QTest::newRow("suffix of another file") << "main suffix" << "ERR_003";
     }
     void refused()
