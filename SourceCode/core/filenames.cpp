@@ -57,6 +57,18 @@ QString withFilterSuffix(const QString &path, const QString &filter)
 }
 } // namespace FileNames
 
+bool FileNames::writeWhole(QIODevice *device, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = device->write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 QString FileNames::notRegularFileReason()
 {
     return QCoreApplication::translate("FileNames", "it is not a regular file");

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QFile;
+class QIODevice;
 
 namespace FileNames {
 // A name that came from outside (a run file, the unit, a feed) used as a file of one folder:
@@ -23,4 +24,8 @@ QString withFilterSuffix(const QString &path, const QString &filter);
 bool openRegularFile(QFile *file, QString *error = nullptr);
 // The reason openRegularFile gives for what is not a regular file.
 QString notRegularFileReason();
+// Writes all `size` bytes. A write the system takes only in part (a disk that fills up, a
+// file-size limit) is followed by one for the rest, which then fails with the system's reason
+// (the device's errorString()): a cut file is never taken for a whole one. False on a failure.
+bool writeWhole(QIODevice *device, const char *data, qint64 size);
 } // namespace FileNames

@@ -819,16 +819,10 @@ void ExportReport::exportCurrentTemplate()
     } else if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = out.errorString();
     } else {
-        // A write the system takes only in part (a full disk) is followed by one for the rest,
-        // which fails with the system's reason: a cut copy is never committed.
+        // A cut copy is never committed.
         const QByteArray bytes = in.readAll();
-        qint64 done = 0;
-        while (reason.isEmpty() && done < bytes.size()) {
-            const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
-            if (written <= 0)
-                reason = out.errorString();
-            done += qMax<qint64>(written, 0);
-        }
+        if (!FileNames::writeWhole(&out, bytes.constData(), bytes.size()))
+            reason = out.errorString();
         if (reason.isEmpty() && !out.commit())
             reason = out.errorString();
         if (!reason.isEmpty())

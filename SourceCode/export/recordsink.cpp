@@ -1,5 +1,7 @@
 #include "export/recordsink.h"
 
+#include "core/filenames.h"
+
 namespace {
 // Large enough that an hour-long run goes out in a few hundred writes.
 constexpr int BlockBytes = 1 << 20;
@@ -38,19 +40,9 @@ void RecordSink::append(const QByteArray &bytes)
 
 bool RecordSink::flush()
 {
-    // A write the system takes only in part (a disk that fills up, a file-size limit) is
-    // followed by one for the rest, which fails with the system's reason.
-    const char *data = m_buffer.constData();
-    qint64 left = m_buffer.size();
-    while (!m_failed && left > 0) {
-        const qint64 written = m_file.write(data, left);
-        if (written <= 0) {
-            m_failed = true;
-            m_error = m_file.errorString();
-            break;
-        }
-        data += written;
-        left -= written;
+    if (!m_failed && !FileNames::writeWhole(&m_file, m_buffer.constData(), m_buffer.size())) {
+        m_failed = true;
+        m_error = m_file.errorString();
     }
     m_buffer.resize(0);
     return !m_failed;

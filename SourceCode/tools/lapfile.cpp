@@ -1,5 +1,6 @@
 #include "tools/lapfile.h"
 
+#include "core/filenames.h"
 #include "tools/boundedfile.h"
 
 #include <QCoreApplication>
@@ -263,16 +264,9 @@ bool writeFile(const QString &path, const Definition &definition, QString *error
 {
     QSaveFile file(path);
     const QByteArray bytes = toJolLap(definition);
-    bool whole = file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered);
-    // A write the system takes only in part (a full disk) is followed by one for the rest,
-    // which fails with the system's reason: a cut file is never committed.
-    qint64 done = 0;
-    while (whole && done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        whole = written > 0;
-        done += qMax<qint64>(written, 0);
-    }
-    if (!whole || !file.commit()) {
+    // A cut file is never committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)
+        || !FileNames::writeWhole(&file, bytes.constData(), bytes.size()) || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

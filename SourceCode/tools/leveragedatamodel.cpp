@@ -480,17 +480,9 @@ bool LeverageDataModel::saveValues()
                                     UserPrompts::Icon::Critical);
         return false;
     }
-    // A write the system takes only in part (a full disk) is followed by one for the rest,
-    // which fails with the system's reason: a cut table is never committed.
+    // A cut table is never committed.
     const QByteArray bytes = text.toUtf8();
-    qint64 done = 0;
-    bool whole = true;
-    while (whole && done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        whole = written > 0;
-        done += qMax<qint64>(written, 0);
-    }
-    if (!whole || !file.commit()) {
+    if (!FileNames::writeWhole(&file, bytes.constData(), bytes.size()) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         qDebug().noquote() << "Could not write file" << path;
