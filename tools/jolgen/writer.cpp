@@ -132,7 +132,7 @@ double frameValue(const RideFrame &f, Src src, bool floatCoords)
     return 0;
 }
 
-// A brake applied during the spec's share of every second, from half a second on.
+// A brake applied during the share the run asks for of every second, from half a second on.
 double heldBrake(const RunSpec &s, const QString &mode, int brake, std::int64_t i)
 {
     const std::int64_t period = std::max(1, s.rateHz);
@@ -142,7 +142,7 @@ double heldBrake(const RunSpec &s, const QString &mode, int brake, std::int64_t 
     return brakeCounts(mode, pull, rest.brakeRest[brake] + pull * 3200.0, brake);
 }
 
-// The straight climb: northwards at the spec's speed, the altitude rising with the distance,
+// The straight climb: northwards at the speed the run asks for, the altitude rising with the distance,
 // at the time the record carries (tMs from the first record).
 double climb(const RunSpec &s, Src src, std::int64_t tMs, bool floatCoords)
 {
