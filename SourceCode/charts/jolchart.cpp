@@ -938,9 +938,11 @@ QVector<JolChart::XTick> JolChart::xTicks(double screenWidth, double *labelWidth
     };
     // The chart's own ticks stay when they read true, number three or more and, evenly
     // spaced, fall on round steps (multiples make room by doubling their step); ticks of a free
-    // step are chosen with room for their labels.
+    // step are chosen with room for their labels. A chart of bins whose last one is open
+    // upwards keeps its ticks on the bin edges, round or not: they say where a bin begins.
     int decimals = m_decimalNumbers;
-    if (values.size() < 3 || (even && !AxisTicks::roundSteps(values))
+    const bool onBinEdges = std::isfinite(m_xOpenFrom);
+    if (values.size() < 3 || (even && !onBinEdges && !AxisTicks::roundSteps(values))
         || !AxisTicks::readable(values, decimals)) {
         const AxisTicks::Plan plan = AxisTicks::nice(m_xMin, m_xMax, target, [&](const AxisTicks::Plan &p) {
             return roomy(p.values, p.decimals);

@@ -546,8 +546,11 @@ TestCase {
         // The read that meets the garbled answer may still be under way once the page is idle.
         tryVerify(function () { return TestSupport.messages().length > 0 })
         verify(!apply.enabled)
-        compare(TestSupport.messages(),
-                ["The unit's answer could not be read as a configuration; the configuration shown was kept."])
+        // Opening the window and choosing the page each read the configuration: each read that
+        // meets the garbled answer says so, and nothing else is said.
+        var told = TestSupport.messages()
+        for (var m = 0; m < told.length; ++m)
+            compare(told[m], "The unit's answer could not be read as a configuration; the configuration shown was kept.")
         compare(TestSupport.lastMessageWindow(), deviceWindow)
         compare(jolDevice.confData.deviceName, nameBefore)
         compare(jolDevice.confData.jolMode, modeBefore)
@@ -574,8 +577,9 @@ TestCase {
         }, 20000)
         tryVerify(function () { return !deviceWindow.busy })
         verify(!jolDevice.connected)
-        compare(TestSupport.messages(), ["The unit's run list is larger than 4.00 MB and was not read.",
-                                         "The unit's configuration is larger than 64.00 KB and was not read."])
+        // Opening the window reads the configuration first and the run list only once that is
+        // answered: the refused configuration is the one refusal told.
+        compare(TestSupport.messages(), ["The unit's configuration is larger than 64.00 KB and was not read."])
         TestSupport.clearUnitFaults()
         tryVerify(function () { return jolDevice.connected })
     }
