@@ -36,6 +36,30 @@ const char kSuperseded[] = "jolSuperseded";
 // Marks a reply cut off because its answer was longer than its kind allows (the bound).
 const char kTooLarge[] = "jolTooLarge";
 
+// What a bounded request has read of its answer so far, a child of its reply. The answer is
+// taken out of the reply as it arrives: the network layer's own buffer, when nearly full, may
+// wait for room for a whole chunk and never hand over the byte that shows the bound passed.
+class AnswerSoFar : public QObject
+{
+public:
+    explicit AnswerSoFar(QObject *reply) : QObject(reply) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("jolAnswerSoFar"); }
+    QByteArray bytes;
+};
+
+// The whole answer of a reply: what was taken as it arrived, then what is left in the reply.
+QByteArray answerOf(QNetworkReply *reply)
+{
+    // Found by name: the class has no meta-object of its own to be told apart by.
+    auto *held = static_cast<AnswerSoFar *>(reply->findChild<QObject *>(AnswerSoFar::name(), Qt::FindDirectChildrenOnly));
+    if (!held)
+        return reply->readAll();
+    QByteArray answer = std::move(held->bytes);
+    held->bytes.clear();
+    answer += reply->readAll();
+    return answer;
+}
+
 // Transfer time-outs of the unit's interface, in milliseconds.
 const int kReadTimeout = 2000;
 const int kWriteTimeout = 5000;
@@ -252,12 +276,17 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
     if (maxAnswer <= 0)
         return;
     // The answer is held in memory until it is read whole: no more than its kind can need.
-    // The network layer stops reading one byte past the bound, so that nothing more piles up
-    // on its way to the reply before the answer is refused.
-    reply->setReadBufferSize(maxAnswer + 1);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, maxAnswer]() {
-        if (!reply->isRunning() || reply->bytesAvailable() <= maxAnswer)
+    // It is taken out of the reply as it arrives and refused one byte past the bound; the
+    // network layer holds no more than a small buffer on its way.
+    reply->setReadBufferSize(qMin<qint64>(maxAnswer + 1, 64 * 1024));
+    auto *held = new AnswerSoFar(reply);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, held, maxAnswer]() {
+        if (!reply->isRunning())
             return;
+        held->bytes += reply->read(maxAnswer + 1 - held->bytes.size());
+        if (held->bytes.size() <= maxAnswer)
+            return;
+        held->bytes = QByteArray();
         reply->setProperty(kTooLarge, maxAnswer);
         reply->abort();
     });
@@ -386,7 +415,7 @@ void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, con
 void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(answerOf(reply), &error);
     const QJsonValue member = doc.object().value(root);
     if (endpoint == EpRunsList) {
         m_runsList->fromJson(member.toArray());
@@ -637,7 +666,7 @@ void ConnectionManager::updateFirmware()
         Q_EMIT responseRecived();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        qInfo() << reply->readAll();
+        qInfo() << answerOf(reply);
         Q_EMIT responseRecived();
     });
 }
@@ -679,7 +708,7 @@ void ConnectionManager::fetchLiveData()
     bound(reply, kLiveTimeout, kMaxLiveDocument);
     m_liveReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        const QByteArray body = reply->readAll();
+        const QByteArray body = answerOf(reply);
         reply->deleteLater();
         if (m_liveReply == reply)
             m_liveReply = nullptr;

@@ -328,12 +328,21 @@ void TestConnectionManager::unitDocumentsAreBounded_data()
     QTest::addColumn<qint64>("padTo");
     QTest::addColumn<bool>("drip");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("noLength");
+    const QString runList = QStringLiteral("The unit's run list is larger than 4.00 MB and was not read.");
+    const QString config = QStringLiteral("The unit's configuration is larger than 64.00 KB and was not read.");
     QTest::newRow("600 MiB run list") << QStringLiteral("jsonFileList") << qint64(600) * 1024 * 1024 << false
-                                      << QStringLiteral("The unit's run list is larger than 4.00 MB and was not read.");
+                                      << runList << false;
     QTest::newRow("8 MiB configuration") << QStringLiteral("jsonConfig") << qint64(8) * 1024 * 1024 << false
-                                         << QStringLiteral("The unit's configuration is larger than 64.00 KB and was not read.");
-    QTest::newRow("dripped configuration") << QStringLiteral("jsonConfig") << qint64(0) << true << QString();
-    QTest::newRow("dripped run list") << QStringLiteral("jsonFileList") << qint64(0) << true << QString();
+                                         << config << false;
+    // Without a length the size shows only as the answer is read: refused for its size all the
+    // same, not left to end at the time-out.
+    QTest::newRow("600 MiB run list, no length") << QStringLiteral("jsonFileList") << qint64(600) * 1024 * 1024
+                                                 << false << runList << true;
+    QTest::newRow("8 MiB configuration, no length") << QStringLiteral("jsonConfig") << qint64(8) * 1024 * 1024
+                                                    << false << config << true;
+    QTest::newRow("dripped configuration") << QStringLiteral("jsonConfig") << qint64(0) << true << QString() << false;
+    QTest::newRow("dripped run list") << QStringLiteral("jsonFileList") << qint64(0) << true << QString() << false;
 }
 
 void TestConnectionManager::unitDocumentsAreBounded()
@@ -342,6 +351,7 @@ void TestConnectionManager::unitDocumentsAreBounded()
     QFETCH(qint64, padTo);
     QFETCH(bool, drip);
     QFETCH(QString, message);
+    QFETCH(bool, noLength);
     ConnFixture f;
     f.sim().addRun(QStringLiteral("a.jol"), "x");
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
@@ -354,6 +364,7 @@ void TestConnectionManager::unitDocumentsAreBounded()
     f.sim().addRun(QStringLiteral("b.jol"), "y");
     Fault fault;
     fault.padTo = padTo;
+    fault.noLength = noLength;
     if (drip) {
         // A byte every 100 ms: the link is never idle for the whole time-out.
         fault.chunkBytes = 1;

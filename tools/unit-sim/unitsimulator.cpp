@@ -559,7 +559,25 @@ void Simulator::Private::answerJson(httplib::Response &res, const QString &root,
     if (fault.padTo > json.size()) {
         // The padding streams from one small block: a huge document costs the unit nothing.
         auto shared = std::make_shared<QByteArray>(json);
-        res.set_content_provider(size_t(fault.padTo), "application/json",
+        const size_t total = size_t(fault.padTo);
+        if (fault.noLength) {
+            // Chunked: the client learns the size only by reading it.
+            res.set_chunked_content_provider(
+                "application/json", [this, shared, total](size_t offset, httplib::DataSink &sink) {
+                    static const QByteArray spaces(64 * 1024, ' ');
+                    if (stopping)
+                        return false;
+                    if (offset >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    if (offset < size_t(shared->size()))
+                        return sink.write(shared->constData() + offset, size_t(shared->size()) - offset);
+                    return sink.write(spaces.constData(), std::min(total - offset, size_t(spaces.size())));
+                });
+            return;
+        }
+        res.set_content_provider(total, "application/json",
                                  [this, shared](size_t offset, size_t length, httplib::DataSink &sink) {
                                      static const QByteArray spaces(64 * 1024, ' ');
                                      if (stopping)

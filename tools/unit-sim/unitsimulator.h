@@ -90,7 +90,7 @@ struct Fault {
     int chunkDelayMs = 0;  // ...with this pause between them
     bool dropMidBody = false; // downloads and documents: close the connection after the first chunk (with
                               // closeDelimited, a body that looks whole)
-    bool noLength = false;    // downloads: chunked transfer encoding, no Content-Length
+    bool noLength = false;    // downloads and padded documents: chunked transfer encoding, no Content-Length
     bool closeDelimited = false; // downloads: no Content-Length, no chunks: the body ends as the connection closes
     qint64 padTo = 0;         // documents: padded with spaces to this many bytes (a valid, oversized JSON text)
 };
