@@ -352,6 +352,30 @@ TestCase {
         compare(chosen.count, 0)
     }
 
+    // A tip shows after its delay while the pointer is over its square, and goes when the
+    // pointer leaves; a square that moved away from under the pointer before the delay ran out
+    // shows none until the pointer moves over it again.
+    function test_colourPickerTipOnlyWhileThePointerIsOverIt_data() {
+        return [
+            { tag: "colour square", x: 15, tip: "swatchTip", text: "Fork" },
+            { tag: "reset", x: 45, tip: "resetTip", text: "Reset color" },
+        ]
+    }
+    function test_colourPickerTipOnlyWhileThePointerIsOverIt(data) {
+        var picker = create("ToolButtonColorPicker { height: 30; tooltipText: \"Fork\" }", {})
+        var tip = findChild(picker, data.tip)
+        var delay = findChild(picker, "tipDelay")
+        compare(tip.text, data.text)
+        mouseMove(stage, data.x, 15)
+        picker.x = 300
+        tryVerify(function () { return !delay.running })
+        compare(tip.visible, false)
+        mouseMove(stage, 300 + data.x + 1, 16)
+        tryVerify(function () { return tip.visible })
+        mouseMove(stage, 790, 590)
+        tryVerify(function () { return !tip.visible })
+    }
+
     function test_chartOverlaysFillTheirTwoRowModels() {
         var chart = create("JolChart { width: 200; height: 100; xMin: -5; xMax: 15;"
                            + " AxisOrigin {} AxisOrigin { horizontalOrigin: false } BestFitLine {} }", {})
