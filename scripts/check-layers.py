@@ -5,10 +5,18 @@ Every "folder/file.h" include of a source under SourceCode/ must name a header o
 own library or of a library in a lower layer; one that points up or sideways fails. A lower
 layer that needs something of a higher one declares an interface the higher one implements.
 
+Files must not include each other in a circle either: each file is one node of that graph, and
+a circle of includes fails. Circles between components (a header with the .cpp and .def of the
+same name as one node, so a.h including b.h while b.cpp includes a.h is one) are counted and
+named but not refused yet. The sizes of the graph are printed: folders, levels of the folder
+graph (a folder that includes no other folder is on level 1), folder-to-folder dependencies and
+the two counts of circles.
+
 With --qt-include DIR (Qt's include folder) it also checks that each library's own sources
 include headers of the Qt modules the table gives it, or of those its lower libraries link.
+--root DIR checks another tree holding SourceCode/ and cmake/layers.txt (the script's tests).
 
-    scripts/check-layers.py [--qt-include DIR]
+    scripts/check-layers.py [--qt-include DIR] [--root DIR]
 """
 import argparse
 import os
@@ -51,15 +59,21 @@ def read_table():
     return layers, rank, qt, src
 
 
-def library_of(rel, src):
-    """Library of a path relative to SourceCode/: the longest matching table path wins."""
+def folder_of(rel, src):
+    """Table folder of a path relative to SourceCode/: the longest matching table path wins."""
     stem = os.path.splitext(rel)[0]
     best = None
-    for path, lib in src.items():
+    for path in src:
         if stem == path or stem.startswith(path + "/"):
-            if best is None or len(path) > len(best[0]):
-                best = (path, lib)
-    return best[1] if best else None
+            if best is None or len(path) > len(best):
+                best = path
+    return best
+
+
+def library_of(rel, src):
+    """Library of a path relative to SourceCode/."""
+    folder = folder_of(rel, src)
+    return src[folder] if folder else None
 
 
 def product_sources():
@@ -97,10 +111,131 @@ def qt_module_of(header, sub, qt_root, cache):
     return found
 
 
+def component(rel):
+    """A header with its .cpp and .def: one node of the component graph."""
+    return os.path.splitext(rel)[0]
+
+
+def strong_components(graph):
+    """Strongly connected components of {node: set(nodes)} (Tarjan's, without recursion)."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = 0
+    for root in sorted(graph):
+        if root in index:
+            continue
+        work = [(root, iter(sorted(graph.get(root, ()))))]
+        index[root] = low[root] = counter
+        counter += 1
+        stack.append(root)
+        on_stack.add(root)
+        while work:
+            node, edges = work[-1]
+            advanced = False
+            for nxt in edges:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = counter
+                    counter += 1
+                    stack.append(nxt)
+                    on_stack.add(nxt)
+                    work.append((nxt, iter(sorted(graph.get(nxt, ())))))
+                    advanced = True
+                    break
+                if nxt in on_stack:
+                    low[node] = min(low[node], index[nxt])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                members = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    members.append(member)
+                    if member == node:
+                        break
+                found.append(sorted(members))
+    return found
+
+
+def shortest_circle(graph, start, members):
+    """A shortest path start -> ... -> start inside one component, as a list of nodes."""
+    inside = set(members)
+    previous, todo = {}, [start]
+    while todo:
+        following = []
+        for node in todo:
+            for nxt in sorted(graph.get(node, ())):
+                if nxt not in inside:
+                    continue
+                if nxt == start:
+                    path = [node]
+                    while path[-1] != start:
+                        path.append(previous[path[-1]])
+                    return list(reversed(path)) + [start]
+                if nxt not in previous:
+                    previous[nxt] = node
+                    following.append(nxt)
+        todo = following
+    return [start, start]
+
+
+def include_circles(texts, node_of):
+    """The include circles between the nodes node_of makes of the files, each with its members
+    and one closed path as the includes that make it."""
+    graph, why = {}, {}
+    for rel, text in texts.items():
+        node = node_of(rel)
+        graph.setdefault(node, set())
+        for target in project_includes(text):
+            other = node_of(target)
+            if other != node:
+                graph[node].add(other)
+                why.setdefault((node, other), f"{rel} includes {target}")
+    circles = []
+    for members in strong_components(graph):
+        if len(members) > 1:
+            path = shortest_circle(graph, members[0], members)
+            circles.append((members, [why[(a, b)] for a, b in zip(path, path[1:])]))
+    return circles
+
+
+def folder_figures(texts, src):
+    """Folders holding sources, levels of the folder graph and folder-to-folder dependencies."""
+    needs = {}
+    for rel, text in texts.items():
+        folder = folder_of(rel, src)
+        if folder is None:
+            continue
+        needs.setdefault(folder, set())
+        for target in project_includes(text):
+            other = folder_of(target, src)
+            if other is not None and other != folder:
+                needs[folder].add(other)
+    level = {}
+
+    def level_of(folder, path=()):
+        if folder not in level:
+            # A folder circle (refused above as sideways includes) must not loop here.
+            below = [level_of(o, path + (folder,)) for o in needs.get(folder, ()) if o not in path]
+            level[folder] = 1 + max(below, default=0)
+        return level[folder]
+
+    levels = max((level_of(f) for f in needs), default=0)
+    return len(needs), levels, sum(len(o) for o in needs.values())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--qt-include", help="Qt's include folder, to check the Qt modules")
+    parser.add_argument("--root", help="tree to check instead of this repository")
     args = parser.parse_args()
+    if args.root:
+        global ROOT, SRC, TABLE
+        ROOT = os.path.abspath(args.root)
+        SRC = os.path.join(ROOT, "SourceCode")
+        TABLE = os.path.join(ROOT, "cmake", "layers.txt")
 
     layers, rank, qt, src = read_table()
     layer_name = {lib: name for name, libs in layers for lib in libs}
@@ -150,8 +285,19 @@ def main():
                         errors.append(f"SourceCode/{rel} ({lib}) includes Qt{module}, "
                                       f"which cmake/layers.txt does not give {lib}")
 
+    circles = include_circles(texts, lambda rel: rel)
+    for members, path in circles:
+        errors.append(f"include circle between {', '.join(members)}: " + "; ".join(path))
+    component_circles = include_circles(texts, component)
+
     for e in errors:
         print(e)
+    for members, path in component_circles:
+        print(f"note: component circle between {', '.join(members)}: " + "; ".join(path))
+    folders, levels, dependencies = folder_figures(texts, src)
+    print(f"{folders} folders on {levels} levels, {dependencies} folder-to-folder dependencies, "
+          f"{len(circles)} include circles between files, "
+          f"{len(component_circles)} between components")
     print(f"{len(upward)} includes point up or sideways, {len(errors)} errors")
     return 1 if errors else 0
 

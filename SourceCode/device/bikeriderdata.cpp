@@ -1,6 +1,6 @@
 #include "device/bikeriderdata.h"
 
-#include "device/device.h"
+#include "device/unitlink.h"
 #include "core/propertyassign.h"
 #include "device/unitvalues.h"
 #include "run/runinformations.h"
@@ -187,8 +187,8 @@ void addBindings(const BikeRiderData &bike, QUrlQuery &query, const Bindings &bi
 
 } // namespace
 
-BikeRiderData::BikeRiderData(Device *device)
-    : QObject(device)
+BikeRiderData::BikeRiderData(UnitLink *device, QObject *parent)
+    : QObject(parent)
     , m_device(device)
 {
     for (int s = 0; s < kSectionCount; ++s)

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Device;
+class UnitLink;
 class QUrlQuery;
 
 // Mirror of the rider profile and vehicle setup kept by the acquisition unit: the saved
@@ -37,7 +37,7 @@ public:
         TextCount
     };
 
-    explicit BikeRiderData(Device *device);
+    BikeRiderData(UnitLink *device, QObject *parent);
 
 #define JOL_PROFILE_ACCESSORS(name, Name)                                                         \
     QString name() const { return m_texts[Name]; }                                                \
@@ -84,7 +84,7 @@ Q_SIGNALS:
     void currRiderProfileIdxChanged();
 
 private:
-    Device *m_device;
+    UnitLink *m_device;
     QString m_texts[TextCount];
     QStringList m_riderProfiles;
     QVector<SuspWheelData_BikeRider *> m_sections;

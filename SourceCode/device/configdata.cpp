@@ -3,7 +3,7 @@
 #include "core/functions.h"
 #include "core/globalconstants.h"
 #include "device/bikeriderdata.h"
-#include "device/device.h"
+#include "device/unitlink.h"
 #include "device/unitvalues.h"
 #include "run/runinformations.h"
 
@@ -47,8 +47,8 @@ QString userValue(const QString &typed)
 
 } // namespace
 
-ConfigData::ConfigData(Device *device)
-    : QObject(device)
+ConfigData::ConfigData(UnitLink *device, QObject *parent)
+    : QObject(parent)
     , m_device(device)
 {
 }

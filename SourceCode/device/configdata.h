@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
-class Device;
+class UnitLink;
 
 // The application's copy of the acquisition unit's configuration. Filled from the member
 // "config" of the unit's configuration document, edited by the device-configuration page and
@@ -76,7 +76,7 @@ class ConfigData : public QObject
     Q_PROPERTY(int samplingModeIdx READ samplingModeIdx WRITE setSamplingModeIdx NOTIFY samplingModeIdxChanged)
 
 public:
-    explicit ConfigData(Device *device);
+    ConfigData(UnitLink *device, QObject *parent);
 
 #define JOL_CONFIG_FIELD(Type, name, Name, initial) JOL_TABLE_PROPERTY_ACCESSORS(ConfigData, Type, name, Name)
 #include "device/configfields.def"
@@ -178,7 +178,7 @@ private:
     void setSensorCh(int index, int code);
     void setCalibCh(int index, int value);
 
-    Device *m_device;
+    UnitLink *m_device;
 #define JOL_CONFIG_FIELD(Type, name, Name, initial) Type m_##name = initial;
 #include "device/configfields.def"
 #undef JOL_CONFIG_FIELD

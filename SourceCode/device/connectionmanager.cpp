@@ -7,7 +7,7 @@
 
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"
-#include "device/device.h"
+#include "device/unitlink.h"
 #include "core/propertyassign.h"
 #include "device/runslistdata.h"
 #include "device/unitaddress.h"
@@ -93,8 +93,8 @@ struct ConnectionManager::DownloadJob {
     std::unique_ptr<RunFileCheck> check;
 };
 
-ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
-    : QObject(device)
+ConnectionManager::ConnectionManager(UnitLink *device, QObject *parent, RunsListData *runsList)
+    : QObject(parent)
     , m_device(device)
     , m_network(new QNetworkAccessManager(this))
     , m_baseAddress(UnitAddress::baseAddress())
@@ -109,14 +109,12 @@ ConnectionManager::ConnectionManager(Device *device, RunsListData *runsList)
     m_queuePause.setInterval(kQueuePause);
     connect(&m_queuePause, &QTimer::timeout, this, &ConnectionManager::sendNextQueuedDownload);
     connect(this, &ConnectionManager::downloadCanceled, this, &ConnectionManager::onDownloadCanceled);
-    // What was read from a unit is not offered for writing back once the link is lost: the
-    // unit that answers next may be another one, or have changed.
-    connect(device, &Device::connectedChanged, this, [this]() {
-        if (!m_device->connected()) {
-            setConfigRead(false);
-            setBikeConfigRead(false);
-        }
-    });
+}
+
+void ConnectionManager::forgetReads()
+{
+    setConfigRead(false);
+    setBikeConfigRead(false);
 }
 
 ConnectionManager::~ConnectionManager()

@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
-class Device;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 class RunsListData;
+class UnitLink;
 
 // The unit's HTTP client, reached from QML as Jol.device.connMgr. Every request goes through
 // one network access manager on the GUI thread; answers come back as property changes of the
@@ -36,8 +36,10 @@ class ConnectionManager : public QObject
     Q_PROPERTY(bool bikeConfigRead READ bikeConfigRead NOTIFY bikeConfigReadChanged)
 
 public:
-    ConnectionManager(Device *device, RunsListData *runsList);
+    ConnectionManager(UnitLink *device, QObject *parent, RunsListData *runsList);
     ~ConnectionManager() override;
+    // Clears configRead and bikeConfigRead; the Device calls it when the unit is lost.
+    void forgetReads();
 
     QString downloadPath() const { return m_downloadPath; }
     void setDownloadPath(const QString &path);
@@ -219,7 +221,7 @@ private:
     int m_downloadProgress = 0;
     bool m_isDownloading = false;
     bool m_isScanning = false;
-    Device *m_device;
+    UnitLink *m_device;
     QNetworkAccessManager *m_network;
     QString m_baseAddress;
     QStringList m_queue;

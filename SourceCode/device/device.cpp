@@ -12,10 +12,16 @@ Device::Device(QObject *parent)
     : QObject(parent)
 {
     // The configuration mirror comes first: reading it updates the bike sections.
-    m_confData = new ConfigData(this);
-    m_bikeRiderData = new BikeRiderData(this);
+    m_confData = new ConfigData(this, this);
+    m_bikeRiderData = new BikeRiderData(this, this);
     m_runsListData = new RunsListData(this);
-    m_connMgr = new ConnectionManager(this, m_runsListData);
+    m_connMgr = new ConnectionManager(this, this, m_runsListData);
+    // What was read from a unit is not offered for writing back once the link is lost: the
+    // unit that answers next may be another one, or have changed.
+    connect(this, &Device::connectedChanged, m_connMgr, [this]() {
+        if (!m_connected)
+            m_connMgr->forgetReads();
+    });
 }
 
 void Device::setConnected(bool connected)

@@ -5,6 +5,7 @@
 #include "device/configdata.h"
 #include "device/connectionmanager.h"
 #include "device/runslistdata.h"
+#include "device/unitlink.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,7 @@
 // mirror, the rider and bike profile mirror, the list of runs stored on the unit and the HTTP
 // client, and holds what they share: whether the unit answers and its firmware generation.
 // GUI thread only.
-class Device : public QObject
+class Device : public QObject, public UnitLink
 {
     Q_OBJECT
     Q_PROPERTY(ConfigData *confData READ confData CONSTANT)
@@ -26,16 +27,16 @@ class Device : public QObject
 public:
     explicit Device(QObject *parent);
 
-    ConfigData *confData() const { return m_confData; }
-    BikeRiderData *bikeRiderData() const { return m_bikeRiderData; }
+    ConfigData *confData() const override { return m_confData; }
+    BikeRiderData *bikeRiderData() const override { return m_bikeRiderData; }
     RunsListData *runsListData() const { return m_runsListData; }
     ConnectionManager *connMgr() const { return m_connMgr; }
 
-    bool connected() const { return m_connected; }
-    void setConnected(bool connected);
+    bool connected() const override { return m_connected; }
+    void setConnected(bool connected) override;
     // A RunInformations_NS::FwVersion value.
-    int fwVersion_E() const { return m_fwVersion; }
-    void setFwVersion_E(int version);
+    int fwVersion_E() const override { return m_fwVersion; }
+    void setFwVersion_E(int version) override;
 
     // Ask the connection manager to read the configuration, the bike profile, the run list.
     Q_INVOKABLE void setUpConfData();

@@ -177,7 +177,7 @@ Notes::Notes(RunRecord *run, QObject *parent)
 {
     QList<SuspWheelSectionData *> sections;
     for (int i = 0; i < 4; ++i)
-        sections.append(new SuspWheelSectionData(m_notesData));
+        sections.append(new SuspWheelSectionData(m_notesData, m_notesData->m_lock));
     m_notesData->m_suspWheelSection = sections;
 
     RunController *controller = m_runData->controller();

@@ -41,7 +41,6 @@ private:
     // The notes conversions store directly, without change signals.
     friend class Notes;
     friend struct NotesFields;
-    friend class SuspWheelSectionData;
 
     // The loading thread writes the notes while QML reads them: every member, those of the
     // sections included, is accessed under this lock.

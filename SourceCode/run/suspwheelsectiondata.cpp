@@ -1,16 +1,13 @@
 #include "run/suspwheelsectiondata.h"
 
-#include "run/notesdatamanager.h"
-
-QMutex &SuspWheelSectionData::lockOf(QObject *parent, QMutex &own)
-{
-    auto *model = qobject_cast<NotesDataManager *>(parent);
-    return model ? model->m_lock : own;
-}
-
 SuspWheelSectionData::SuspWheelSectionData(QObject *parent)
     : QObject(parent)
-    , m_lock(lockOf(parent, m_ownLock))
+    , m_lock(m_ownLock)
 {
 }
 
+SuspWheelSectionData::SuspWheelSectionData(QObject *parent, QMutex &sharedLock)
+    : QObject(parent)
+    , m_lock(sharedLock)
+{
+}

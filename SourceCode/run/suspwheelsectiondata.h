@@ -18,7 +18,10 @@ class SuspWheelSectionData : public QObject
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_TEXT_PROPERTY, JOL_FIELD_SKIPPED)
 
 public:
+    // A section on its own has its own lock. A section of a notes model shares the model's
+    // lock, so that one lock covers a whole conversion.
     explicit SuspWheelSectionData(QObject *parent = nullptr);
+    SuspWheelSectionData(QObject *parent, QMutex &sharedLock);
 
     JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspSensorLength, SuspSensorLength)
     JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspTravel, SuspTravel)
@@ -40,9 +43,6 @@ private:
     friend class Notes;
     friend struct NotesFields;
 
-    // A section of a notes model shares the model's lock, so that one lock covers a whole
-    // conversion; a section on its own has its own.
-    static QMutex &lockOf(QObject *parent, QMutex &own);
     QMutex m_ownLock;
     QMutex &m_lock;
     double m_suspSensorLength = 0.0;
