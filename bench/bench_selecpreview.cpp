@@ -28,7 +28,7 @@
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
 #include "statistics/previewdata.h"
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 
 #include <benchmark/benchmark.h>
 

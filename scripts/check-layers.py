@@ -12,6 +12,9 @@ named but not refused yet. The sizes of the graph are printed: folders, levels o
 graph (a folder that includes no other folder is on level 1), folder-to-folder dependencies and
 the two counts of circles.
 
+The computing layers (UI_FREE_LAYERS) include no UI singleton (UI_SINGLETONS): what the user
+chose reaches a computation as a value in its signature, filled by the code that starts it.
+
 With --qt-include DIR (Qt's include folder) it also checks that each library's own sources
 include headers of the Qt modules the table gives it, or of those its lower libraries link.
 --root DIR checks another tree holding SourceCode/ and cmake/layers.txt (the script's tests).
@@ -28,6 +31,11 @@ SRC = os.path.join(ROOT, "SourceCode")
 TABLE = os.path.join(ROOT, "cmake", "layers.txt")
 SOURCE_SUFFIXES = (".h", ".cpp", ".def")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Layers (names of cmake/layers.txt) whose sources compute from what they are given, and the
+# headers of the QML-facing singletons they may not include. Add a layer to the list once its
+# folder passes.
+UI_FREE_LAYERS = ("channels", "statistics")
+UI_SINGLETONS = ("core/cppuilogic.h", "core/chartsvisibmgr.h")
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z0-9]+)(?:/([A-Za-z0-9_.]+))?>', re.M)
 
 
@@ -249,6 +257,9 @@ def main():
             errors.append(f"SourceCode/{rel}: no library in cmake/layers.txt takes it")
             continue
         for target in project_includes(text):
+            if target in UI_SINGLETONS and layer_name[lib] in UI_FREE_LAYERS:
+                errors.append(f"SourceCode/{rel} ({lib}, {layer_name[lib]}) includes {target}: a UI "
+                              f"singleton; the computation takes the user's choices as a parameter")
             other = library_of(target, src)
             if other is None or other == lib or rank[other] < rank[lib]:
                 continue

@@ -34,7 +34,7 @@
 #include "run/runheader.h"
 #include "run/runsfoldermodel.h"
 #include "statistics/autotuning.h"
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
 #include "statistics/suspwheelsectiondata_summary.h"

@@ -609,7 +609,7 @@ int AccelerometerData::rowForRatio(double ratio) const
 {
     // May lie outside the series (one past its end at the window's right edge): the
     // conversion takes such a row at the nearest sample.
-    return m_runData->suspensionData()->rowForRatio(ratio);
+    return m_runData->suspensionData()->rowForRatio(ratio, m_runData->choices());
 }
 
 void AccelerometerData::releaseSeries()

@@ -1,7 +1,6 @@
 #include "channels/brakesdata.h"
 
 #include "core/functions.h"
-#include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
 #include "run/runheader.h"
@@ -390,9 +389,9 @@ void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (Brak
         const int n = brakesTime[0].size();
         if (n == 0 || std::isnan(ratio))
             return;
-        const CppUiLogic *ui = CppUiLogic::instance();
-        const double from = n * ui->selectionFromAxis();
-        const double to = n * ui->selectionToAxis();
+        const RunChoices choices = runData ? runData->choices() : RunChoices();
+        const double from = n * choices.selectionFrom;
+        const double to = n * choices.selectionTo;
         const double position = from + (to - from) * ratio;
         if (!std::isfinite(position))
             return;

@@ -5,7 +5,6 @@
 #include "core/functions.h"
 #include "core/datafields.h"
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/relativerange.h"
 #include "run/headerdatamanager.h"
@@ -624,11 +623,16 @@ std::array<SeriesRef, 3> FastFourierTransform::inputSeries(const SuspensionSerie
 
 void FastFourierTransform::updateFastFourierTransform()
 {
+    updateFastFourierTransform(m_runData ? m_runData->choices() : RunChoices());
+}
+
+void FastFourierTransform::updateFastFourierTransform(const RunChoices &choices)
+{
     // Nobody showing the spectra, nothing is copied: a refresh only tells kept spectra whose
     // input changed, which an unchanged source shows at once. A copy no kept spectrum reads
     // any more goes then.
     const bool shown = wanted();
-    refresh(gatherInputs(shown));
+    refresh(gatherInputs(shown, choices));
     if (!shown)
         dropCopies(true);
 }
@@ -645,23 +649,27 @@ void FastFourierTransform::dropCopies(bool unusedOnly) const
 
 FastFourierTransform::Inputs FastFourierTransform::runInputs() const
 {
-    return gatherInputs(true);
+    return runInputs(m_runData ? m_runData->choices() : RunChoices());
 }
 
-FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy) const
+FastFourierTransform::Inputs FastFourierTransform::runInputs(const RunChoices &choices) const
+{
+    return gatherInputs(true, choices);
+}
+
+FastFourierTransform::Inputs FastFourierTransform::gatherInputs(bool copy, const RunChoices &choices) const
 {
     Inputs inputs;
     inputs.suspCount = 0;
     const SuspensionSeries *suspension = m_runData ? m_runData->suspensionData() : nullptr;
     if (!suspension)
         return inputs;
-    const CppUiLogic *ui = CppUiLogic::instance();
     inputs.suspCount = m_runData->header()->suspCount();
-    const int travelType = ui->suspTravelType();
-    const int travelUnit = ui->suspTravelUnit();
-    inputs.syncSelection = ui->freqAnalysisSyncSelec();
-    inputs.from = ui->selectionFromAxis();
-    inputs.to = ui->selectionToAxis();
+    const int travelType = choices.travelType;
+    const int travelUnit = choices.travelUnit;
+    inputs.syncSelection = choices.spectraFollowSelection;
+    inputs.from = choices.selectionFrom;
+    inputs.to = choices.selectionTo;
     inputs.samplingRate = m_runData->header()->facts().samplingRate;
 
     // The suspension channel's own series. The transforms read doubles: a series held in

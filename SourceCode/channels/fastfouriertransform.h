@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QVector>
 
+#include "core/runchoices.h"
 #include "core/storedseries.h"
 
 #include <array>
@@ -52,12 +53,15 @@ public:
     ~FastFourierTransform() override;
 
     // Brings the spectra of suspensions 1 to suspCount up to date with the run's suspension
-    // series chosen by the travel type and unit of the run controls (refresh). GUI thread;
-    // returns at once.
+    // series chosen by the travel type and unit of the given choices (refresh), cut to their
+    // selection window when they follow it; without choices the run's current ones. GUI
+    // thread; returns at once.
     Q_INVOKABLE void updateFastFourierTransform();
+    void updateFastFourierTransform(const RunChoices &choices);
     // What updateFastFourierTransform reads now; no suspension without a run.
     // The pointers stay valid until the next call or a release.
     Inputs runInputs() const;
+    Inputs runInputs(const RunChoices &choices) const;
     // The spectra some viewer shows are brought up to date as by updateInBackground; each other
     // spectrum whose input, range or rate changed is let go (and its input with it). With no
     // spectrum shown nothing is computed but, over the whole run, the transforms' plans (off
@@ -193,7 +197,7 @@ private:
     // Stops the transforms in flight: none holds its input once it returns.
     void stopFlights();
     // runInputs, copying a series held in another form only when `copy` is set.
-    Inputs gatherInputs(bool copy) const;
+    Inputs gatherInputs(bool copy, const RunChoices &choices) const;
     // Lets go of the double copies runInputs made of series held in another form (only of those
     // no kept spectrum shares, with `unusedOnly`).
     void dropCopies(bool unusedOnly = false) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "core/storedseries.h"
 #include "run/runrecord.h"
 
@@ -29,6 +30,9 @@ public:
     // A series of the run's table by its key (DataFields), as its owner holds it; null for an
     // unknown key.
     virtual SeriesRef tableColumn(int key) const = 0;
+    // The user's choices as they stand now, for a computation started by a call of QML on one
+    // of the run's objects (a manual zero, a resynchronised summary). GUI thread.
+    virtual RunChoices choices() const = 0;
     // The leverage table the run's wheel values follow; null when none is given.
     virtual const LeverageCurve *leverageCurve() const = 0;
     // A rewrite of series a reading task (an export) may read, outside a read (a manual zero),

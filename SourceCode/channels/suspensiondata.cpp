@@ -3,7 +3,6 @@
 #include "core/functions.h"
 #include "channels/suspensionstatistics.h"
 #include "channels/leveragecurve.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
 #include "core/userprompts.h"
@@ -189,10 +188,9 @@ bool SuspensionData::takeOver(const SuspensionSeries &value, quint64 number)
     return true;
 }
 
-int SuspensionData::rowForRatio(double x) const
+int SuspensionData::rowForRatio(double x, const RunChoices &choices) const
 {
-    const CppUiLogic *ui = CppUiLogic::instance();
-    return Functions::windowRow(suspTime[0].size(), ui->selectionFromAxis(), ui->selectionToAxis(), x);
+    return Functions::windowRow(suspTime[0].size(), choices.selectionFrom, choices.selectionTo, x);
 }
 
 void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
@@ -203,7 +201,7 @@ void SuspensionData::setSuspFromRelativeX(int suspIdx, double x)
     }
     if (std::isnan(x))
         return;
-    int row = rowForRatio(x);
+    int row = rowForRatio(x, m_owner->choices());
     // The right edge of a window that ends with the run designates the row count itself.
     const int n = suspTime[0].size();
     if (n > 0)
@@ -525,22 +523,15 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
 // ---------------------------------------------------------------------------------------
 // Range statistics
 
-namespace {
-// The series a travel-type argument chooses: 1 the suspension's, any other the wheel's.
-bool suspensionSeriesFor(int travelType)
-{
-    const int type = travelType == 0 ? CppUiLogic::instance()->suspTravelType() : travelType;
-    return type == SuspensionTravel_NS::Suspension;
-}
-} // namespace
-
 std::function<SuspensionData::SignedValue()>
 SuspensionData::signedStatsValue(double from, double to, int travelType, const FourSeries &time,
                                  const FourSeries &suspension, const FourSeries &wheel, const WholeSigned &kept) const
 {
     // Suspension 0's series give the length of all.
     const RelativeRange range = RelativeRange::of(time[0].size(), from, to);
-    const bool atSensor = suspensionSeriesFor(travelType);
+    // 1 the suspension's series, any other the wheel's; 0 the run's current choice.
+    const int type = travelType == 0 ? m_owner->choices().travelType : travelType;
+    const bool atSensor = type == SuspensionTravel_NS::Suspension;
     const int count = std::min(suspCount(), 4);
     // Shared copies of the series read and of the kept figures: the members are the GUI
     // thread's.

@@ -2,6 +2,7 @@
 
 #include "channels/publishedvalue.h"
 #include "core/functions.h"
+#include "core/runchoices.h"
 #include "core/storedseries.h"
 #include "channels/suspensioncalc.h"
 #include "channels/suspensionstatistics.h"
@@ -101,12 +102,12 @@ public:
     // suspension and recalculates. A position at or past the end of the run is its last
     // sample; NaN changes nothing.
     Q_INVOKABLE void setSuspFromRelativeX(int suspIdx, double x);
-    // The row at ratio x of the current selection window over suspension 1's time base, not
+    // The row at ratio x of the choices' selection window over suspension 1's time base, not
     // clamped: the row the chart shows there. GUI thread.
-    int rowForRatio(double x) const;
+    int rowForRatio(double x, const RunChoices &choices) const;
 
     // Range statistics over the ratios from..to of the run (0 and 1: the whole run).
-    // travelType 0 takes the user's choice, 1 the suspension series, any other the wheel's.
+    // travelType 0 takes the run's current choice, 1 the suspension series, any other the wheel's.
     void velocityStatsInRange(double from, double to, int travelType);
     void accelerationStatsInRange(double from, double to, int travelType);
     // The same as tasks: prepared here, computed on any thread, taken over on the GUI thread.

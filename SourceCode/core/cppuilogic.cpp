@@ -41,6 +41,24 @@ double CppUiLogic::uiScaleForDpi(double logicalDpi)
     return logicalDpi > 100.0 ? 0.7 : 1.0;
 }
 
+RunChoices CppUiLogic::runChoices() const
+{
+    QMutexLocker lock(&m_mutex);
+    RunChoices c;
+    c.selectionFrom = m_selectionFromAxis;
+    c.selectionTo = m_selectionToAxis;
+    c.travelType = m_suspTravelType;
+    c.travelUnit = m_suspTravelUnit;
+    c.positionFine = m_pDistMoreAccuracy;
+    c.velocityFine = m_vDistMoreAccuracy;
+    c.strokeLengthFine = m_strokeLengthMoreAccuracy;
+    c.accelerationFine = m_accDistMoreAccuracy;
+    c.gyroFine = m_gyroDistMoreAccuracy;
+    c.extAccelerationFine = m_extAccDistMoreAccuracy;
+    c.spectraFollowSelection = m_freqAnalysisSyncSelec;
+    return c;
+}
+
 #define JOL_UILOGIC_ACCESSORS(Type, ParamType, name, Name)                                     \
     Type CppUiLogic::name() const { return Guarded::read(m_mutex, m_##name); }                                   \
     void CppUiLogic::set##Name(ParamType value)                                                 \

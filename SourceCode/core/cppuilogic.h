@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runchoices.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -87,6 +89,8 @@ public:
     QString runType() const;
     QString customRunType() const;
     QString productName() const;
+    // The choices a computation reads, taken at once under the lock.
+    RunChoices runChoices() const;
 
     void setDeviceType(int value);
     void setSuspTravelType(int value);

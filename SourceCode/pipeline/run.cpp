@@ -4,7 +4,7 @@
 #include "pipeline/rundata.h"
 #include "run/runheader.h"
 #include "statistics/autotuning.h"
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
 

@@ -13,6 +13,7 @@
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
+#include "core/cppuilogic.h"
 #include "core/seriesallocator.h"
 #include "run/headerdatamanager.h"
 #include "run/notes.h"
@@ -449,6 +450,11 @@ void RunData::clearOptionalSensors()
 SeriesRef RunData::tableColumn(int key) const
 {
     return m_table ? m_table->columnSeries(key) : SeriesRef();
+}
+
+RunChoices RunData::choices() const
+{
+    return CppUiLogic::instance()->runChoices();
 }
 
 void RunData::setBrakeSensorKind(int brake, const QString &kind)

@@ -107,6 +107,8 @@ public:
     Summary *summary() const { return m_summary; }
     RunDataModel *model() const { return m_model; }
     SeriesRef tableColumn(int key) const override;
+    // The choices the UI logic holds now.
+    RunChoices choices() const override;
     // The run's table (the charts' model of it); null when the run has none.
     const RunTable *table() const { return m_table; }
     const LeverageCurve *leverageCurve() const override { return m_leverageCurve; }

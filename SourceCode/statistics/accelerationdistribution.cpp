@@ -1,7 +1,6 @@
 #include "statistics/accelerationdistribution.h"
 
 #include "channels/accelerometerdata.h"
-#include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
 
@@ -50,7 +49,12 @@ void AccelerationDistribution::computeImu()
 
 Functions::Prepared AccelerationDistribution::prepareImu()
 {
-    return computeImuSet(0, std::numeric_limits<int>::max(), false);
+    return prepareImu(m_runData->choices());
+}
+
+Functions::Prepared AccelerationDistribution::prepareImu(const RunChoices &choices)
+{
+    return computeImuSet(0, std::numeric_limits<int>::max(), false, choices);
 }
 
 void AccelerationDistribution::computeImuInRange(int from, int to)
@@ -60,12 +64,17 @@ void AccelerationDistribution::computeImuInRange(int from, int to)
 
 Functions::Prepared AccelerationDistribution::prepareImuInRange(int from, int to)
 {
-    return computeImuSet(from, to, true);
+    return prepareImuInRange(from, to, m_runData->choices());
 }
 
-Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bool selection)
+Functions::Prepared AccelerationDistribution::prepareImuInRange(int from, int to, const RunChoices &choices)
 {
-    const Histogram::Family f = imuFamily(CppUiLogic::instance()->accDistMoreAccuracy());
+    return computeImuSet(from, to, true, choices);
+}
+
+Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bool selection, const RunChoices &choices)
+{
+    const Histogram::Family f = imuFamily(choices.accelerationFine);
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
     const std::vector<Histogram::Job> jobs = Histogram::axesJobs(
@@ -76,35 +85,56 @@ Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bo
 
 void AccelerationDistribution::computeExt100g(int selection)
 {
-    Functions::runNow(computeExternal(Ext100g, selection));
+    Functions::runNow(computeExternal(Ext100g, selection, m_runData->choices()));
 }
 
 void AccelerationDistribution::computeExt200g(int selection)
 {
-    Functions::runNow(computeExternal(Ext200g, selection));
+    Functions::runNow(computeExternal(Ext200g, selection, m_runData->choices()));
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt100g()
 {
-    return computeExternal(Ext100g, 0);
+    return prepareExt100g(m_runData->choices());
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt100g(const RunChoices &choices)
+{
+    return computeExternal(Ext100g, 0, choices);
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt200g()
 {
-    return computeExternal(Ext200g, 0);
+    return prepareExt200g(m_runData->choices());
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt200g(const RunChoices &choices)
+{
+    return computeExternal(Ext200g, 0, choices);
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt100gInRange()
 {
-    return computeExternal(Ext100g, 1);
+    return prepareExt100gInRange(m_runData->choices());
+}
+
+Functions::Prepared AccelerationDistribution::prepareExt100gInRange(const RunChoices &choices)
+{
+    return computeExternal(Ext100g, 1, choices);
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt200gInRange()
 {
-    return computeExternal(Ext200g, 1);
+    return prepareExt200gInRange(m_runData->choices());
 }
 
-Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily family, int selection)
+Functions::Prepared AccelerationDistribution::prepareExt200gInRange(const RunChoices &choices)
+{
+    return computeExternal(Ext200g, 1, choices);
+}
+
+Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily family, int selection,
+                                                              const RunChoices &choices)
 {
     const RunController *controller = m_runData->controller();
     const int count = std::min(
@@ -112,16 +142,15 @@ Functions::Prepared AccelerationDistribution::computeExternal(ExternalFamily fam
         ExternalSensors);
     if (count < 1)
         return {};
-    const Histogram::Family f = externalFamily(CppUiLogic::instance()->extAccDistMoreAccuracy());
+    const Histogram::Family f = externalFamily(choices.extAccelerationFine);
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
     const auto &sources = family == Ext100g ? a.externalAcc100g() : a.externalAcc200g();
     qsizetype from = 0;
     qsizetype to = n;
     if (selection == 1) {
-        const CppUiLogic *ui = CppUiLogic::instance();
-        from = Histogram::indexAt(n, ui->selectionFromAxis());
-        to = Histogram::indexAt(n, ui->selectionToAxis());
+        from = Histogram::indexAt(n, choices.selectionFrom);
+        to = Histogram::indexAt(n, choices.selectionTo);
     }
     ExternalSet &out = selection == 1 ? m_externalSelection[size_t(family)] : m_external[size_t(family)];
     std::vector<Histogram::Job> jobs;

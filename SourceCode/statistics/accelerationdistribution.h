@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -25,18 +26,26 @@ public:
     AccelerationDistribution(RunChannels *run, QObject *parent);
 
     // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
+    // The bin layouts (and the external sensors' selection window) are the given choices;
+    // without them the run's current ones.
     void computeImu();
     // The whole-run histograms as tasks (computeImu and computeExt...(0) run them at once).
     Functions::Prepared prepareImu();
+    Functions::Prepared prepareImu(const RunChoices &choices);
     Functions::Prepared prepareExt100g();
+    Functions::Prepared prepareExt100g(const RunChoices &choices);
     Functions::Prepared prepareExt200g();
+    Functions::Prepared prepareExt200g(const RunChoices &choices);
     void computeImuInRange(int from, int to);
     // The selection histograms as tasks (computeImuInRange and computeExt...(1) run them at once).
     Functions::Prepared prepareImuInRange(int from, int to);
+    Functions::Prepared prepareImuInRange(int from, int to, const RunChoices &choices);
     Functions::Prepared prepareExt100gInRange();
+    Functions::Prepared prepareExt100gInRange(const RunChoices &choices);
     Functions::Prepared prepareExt200gInRange();
-    // Every external sensor of the family: selection 1 is the current selection of
-    // CppUiLogic (selection series), any other value the whole run.
+    Functions::Prepared prepareExt200gInRange(const RunChoices &choices);
+    // Every external sensor of the family: selection 1 is the selection window of the run's
+    // current choices (selection series), any other value the whole run.
     void computeExt100g(int selection);
     void computeExt200g(int selection);
 
@@ -71,8 +80,8 @@ private:
         Sensors values;
         Sensors xAxis;
     };
-    Functions::Prepared computeImuSet(int from, int to, bool selection);
-    Functions::Prepared computeExternal(ExternalFamily family, int selection);
+    Functions::Prepared computeImuSet(int from, int to, bool selection, const RunChoices &choices);
+    Functions::Prepared computeExternal(ExternalFamily family, int selection, const RunChoices &choices);
 
     bool m_hideZero = false;
     bool m_hideZeroExt = false;

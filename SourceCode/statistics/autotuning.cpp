@@ -3,7 +3,6 @@
 #include "core/propertyassign.h"
 
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "channels/runchannels.h"
 
@@ -155,13 +154,13 @@ bool AutoTuning::Request::operator==(const Request &other) const
 
 AutoTuning::Request AutoTuning::currentRequest() const
 {
-    const CppUiLogic *ui = CppUiLogic::instance();
+    const RunChoices choices = m_mainData ? m_mainData->choices() : RunChoices();
     Request r;
     if (m_syncSelec) {
-        r.from = ui->selectionFromAxis();
-        r.to = ui->selectionToAxis();
+        r.from = choices.selectionFrom;
+        r.to = choices.selectionTo;
     }
-    r.travelType = ui->suspTravelType();
+    r.travelType = choices.travelType;
     const SuspensionData *suspension = m_mainData ? m_mainData->suspensionData() : nullptr;
     r.epoch = m_mainData ? m_mainData->loadEpoch() : 0;
     r.generation = suspension ? suspension->passesTakenOver() : 0;
@@ -178,8 +177,11 @@ void AutoTuning::requestStatistics()
         return;
     }
     const Request asked = currentRequest();
-    // Type 0: the velocity series follow the user's travel type (the view shows wheel values).
-    const std::function<SuspensionData::SignedValue()> velocity = suspension->velocityStatsValue(asked.from, asked.to, 0);
+    // The velocity series follow the user's travel type (the view shows wheel values); a type
+    // of 0 (none chosen) reads the wheel's, as any type but the suspension's.
+    const int travelType = asked.travelType == 0 ? SuspensionTravel_NS::Wheel : asked.travelType;
+    const std::function<SuspensionData::SignedValue()> velocity =
+        suspension->velocityStatsValue(asked.from, asked.to, travelType);
     const std::function<SuspensionData::RangeValue()> travel = suspension->rangeStatisticsValue(asked.from, asked.to);
     const QPointer<AutoTuning> self(this);
     m_mainData->runCopyReadingTask([self, serial, asked, velocity, travel] {

@@ -1,7 +1,6 @@
 #include "statistics/gyrodistribution.h"
 
 #include "channels/accelerometerdata.h"
-#include "core/cppuilogic.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
 
@@ -37,7 +36,12 @@ void GyroDistribution::compute()
 
 Functions::Prepared GyroDistribution::prepareRun()
 {
-    return computeSet(0, std::numeric_limits<int>::max(), false);
+    return prepareRun(m_runData->choices());
+}
+
+Functions::Prepared GyroDistribution::prepareRun(const RunChoices &choices)
+{
+    return computeSet(0, std::numeric_limits<int>::max(), false, choices);
 }
 
 void GyroDistribution::computeInRange(int from, int to)
@@ -47,12 +51,17 @@ void GyroDistribution::computeInRange(int from, int to)
 
 Functions::Prepared GyroDistribution::prepareInRange(int from, int to)
 {
-    return computeSet(from, to, true);
+    return prepareInRange(from, to, m_runData->choices());
 }
 
-Functions::Prepared GyroDistribution::computeSet(int from, int to, bool selection)
+Functions::Prepared GyroDistribution::prepareInRange(int from, int to, const RunChoices &choices)
 {
-    Histogram::Family f = family(CppUiLogic::instance()->gyroDistMoreAccuracy());
+    return computeSet(from, to, true, choices);
+}
+
+Functions::Prepared GyroDistribution::computeSet(int from, int to, bool selection, const RunChoices &choices)
+{
+    Histogram::Family f = family(choices.gyroFine);
     m_binCount = f.bins;
     m_binWidth = f.width;
     const AccelerometerData &a = *m_runData->accelerometerData();

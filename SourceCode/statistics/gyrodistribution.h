@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -21,13 +22,16 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     GyroDistribution(RunChannels *run, QObject *parent);
 
-    // Whole run; samples from .. to - 1 into the selection series.
+    // Whole run; samples from .. to - 1 into the selection series. The bin layout follows the
+    // given choices; without them the run's current ones.
     void compute();
     // The whole-run histograms as a task (compute runs it at once).
     Functions::Prepared prepareRun();
+    Functions::Prepared prepareRun(const RunChoices &choices);
     void computeInRange(int from, int to);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(int from, int to);
+    Functions::Prepared prepareInRange(int from, int to, const RunChoices &choices);
 
     // 25 bins of 20 deg/s (fine) or 12 of 41 deg/s from -250 deg/s.
     static Histogram::Family family(bool fine);
@@ -45,7 +49,7 @@ public:
     void clearResults();
 
 private:
-    Functions::Prepared computeSet(int from, int to, bool selection);
+    Functions::Prepared computeSet(int from, int to, bool selection, const RunChoices &choices);
 
     RunChannels *m_runData = nullptr;
     std::array<QVector<double>, Axes> m_selectionValues;

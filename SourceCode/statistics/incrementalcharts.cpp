@@ -2,7 +2,6 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
@@ -53,11 +52,15 @@ SeriesVector IncrementalCharts::runningSum(const double *s, qsizetype n)
 
 void IncrementalCharts::computeSuspensionIncrements()
 {
+    computeSuspensionIncrements(m_runData->choices());
+}
+
+void IncrementalCharts::computeSuspensionIncrements(const RunChoices &choices)
+{
     using namespace SuspensionTravel_NS;
-    const CppUiLogic *ui = CppUiLogic::instance();
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
-    const bool suspension = ui->suspTravelType() == Suspension;
-    const bool percent = ui->suspTravelUnit() == Percent;
+    const bool suspension = choices.travelType == Suspension;
+    const bool percent = choices.travelUnit == Percent;
     // Suspensions that follow the travel choice; the others use their percent series.
     int following = 0;
     const RunMode mode = Distributions::runMode(m_runData);

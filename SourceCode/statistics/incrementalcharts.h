@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "core/seriesvector.h"
 
 #include <QMutex>
@@ -24,10 +25,11 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     IncrementalCharts(RunChannels *run, QObject *parent);
 
-    // Take the series the sums are made from (the travel choice of this moment). Each sum is
-    // made when it is first read: the incremental view alone reads them, and a run that
-    // never shows it holds none.
+    // Take the series the sums are made from (the travel type and unit of the given choices;
+    // without them the run's current ones). Each sum is made when it is first read: the
+    // incremental view alone reads them, and a run that never shows it holds none.
     void computeSuspensionIncrements();
+    void computeSuspensionIncrements(const RunChoices &choices);
     void computeImuIncrements();
 
     // r[k] = sum over j <= k of |s[j + 1] - s[j]|, accumulated in order; empty below two

@@ -1,7 +1,6 @@
 #include "statistics/positiondistribution.h"
 
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/notes.h"
 #include "run/notesdatamanager.h"
@@ -53,7 +52,12 @@ void PositionDistribution::compute()
 
 Functions::Prepared PositionDistribution::prepareRun()
 {
-    return computeSet(false, 0, 0);
+    return prepareRun(m_runData->choices());
+}
+
+Functions::Prepared PositionDistribution::prepareRun(const RunChoices &choices)
+{
+    return computeSet(false, 0, 0, choices);
 }
 
 void PositionDistribution::computeSelection(int from, int to)
@@ -63,20 +67,24 @@ void PositionDistribution::computeSelection(int from, int to)
 
 Functions::Prepared PositionDistribution::prepareSelection(int from, int to)
 {
-    return computeSet(true, from, to);
+    return prepareSelection(from, to, m_runData->choices());
 }
 
-Functions::Prepared PositionDistribution::computeSet(bool selection, int from, int to)
+Functions::Prepared PositionDistribution::prepareSelection(int from, int to, const RunChoices &choices)
+{
+    return computeSet(true, from, to, choices);
+}
+
+Functions::Prepared PositionDistribution::computeSet(bool selection, int from, int to, const RunChoices &choices)
 {
     using namespace SuspensionTravel_NS;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const bool fine = ui->pDistMoreAccuracy();
+    const bool fine = choices.positionFine;
     const int bins = fine ? 100 : 20;
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
     if (count < 1)
         return {};
-    const int type = ui->suspTravelType();
-    const int unit = ui->suspTravelUnit();
+    const int type = choices.travelType;
+    const int unit = choices.travelUnit;
 
     double width = fine ? 1.0 : 5.0;
     if (unit != Percent) {

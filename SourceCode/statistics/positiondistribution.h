@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -22,13 +23,16 @@ public:
     PositionDistribution(RunChannels *run, QObject *parent);
 
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
-    // selectionXAxis. Suspensions 0 .. suspCount - 1.
+    // selectionXAxis. Suspensions 0 .. suspCount - 1. The bin layout, travel type and unit
+    // are the given choices; without them the run's current ones.
     void compute();
     // The whole-run histograms as a task (compute runs it at once).
     Functions::Prepared prepareRun();
+    Functions::Prepared prepareRun(const RunChoices &choices);
     void computeSelection(int from, int to);
     // The selection histograms as a task (computeSelection runs it at once).
     Functions::Prepared prepareSelection(int from, int to);
+    Functions::Prepared prepareSelection(int from, int to, const RunChoices &choices);
 
     // The notes' suspension travel of the front and the rear and the rear wheel travel, whole
     // millimetres.
@@ -45,7 +49,7 @@ public:
     void setHideZero(bool hide) { m_hideZero = hide; }
 
 private:
-    Functions::Prepared computeSet(bool selection, int from, int to);
+    Functions::Prepared computeSet(bool selection, int from, int to, const RunChoices &choices);
 
     RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;

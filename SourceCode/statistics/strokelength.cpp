@@ -1,7 +1,6 @@
 #include "statistics/strokelength.h"
 
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
@@ -86,13 +85,12 @@ int StrokeLength::rearWheelTravel() const
     return Distributions::notesTravel(m_runData, 1, Distributions::WheelTravel);
 }
 
-StrokeLength::Parameters StrokeLength::parameters(int i) const
+StrokeLength::Parameters StrokeLength::parameters(int i, const RunChoices &choices) const
 {
     using namespace SuspensionTravel_NS;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const int bins = ui->strokeLengthMoreAccuracy() ? 100 : 20;
-    const int type = ui->suspTravelType();
-    const int unit = ui->suspTravelUnit();
+    const int bins = choices.strokeLengthFine ? 100 : 20;
+    const int type = choices.travelType;
+    const int unit = choices.travelUnit;
     const SuspensionData &s = *m_runData->suspensionData();
     const bool suspension = type == Suspension;
 
@@ -184,7 +182,12 @@ void StrokeLength::compute()
 
 Functions::Prepared StrokeLength::prepareRun()
 {
-    return prepareSuspensions(0, 0, false);
+    return prepareRun(m_runData->choices());
+}
+
+Functions::Prepared StrokeLength::prepareRun(const RunChoices &choices)
+{
+    return prepareSuspensions(0, 0, false, choices);
 }
 
 void StrokeLength::computeInRange(int start, int end)
@@ -194,16 +197,21 @@ void StrokeLength::computeInRange(int start, int end)
 
 Functions::Prepared StrokeLength::prepareInRange(int start, int end)
 {
-    return prepareSuspensions(start, end, true);
+    return prepareInRange(start, end, m_runData->choices());
 }
 
-Functions::Prepared StrokeLength::prepareSuspensions(int start, int end, bool selection)
+Functions::Prepared StrokeLength::prepareInRange(int start, int end, const RunChoices &choices)
+{
+    return prepareSuspensions(start, end, true, choices);
+}
+
+Functions::Prepared StrokeLength::prepareSuspensions(int start, int end, bool selection, const RunChoices &choices)
 {
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
     // The inputs, taken here on the GUI thread: shared copies the search reads wherever it runs.
     auto inputs = std::make_shared<std::vector<std::pair<Parameters, WholeSelection>>>();
     for (int i = 0; i < count; ++i)
-        inputs->emplace_back(parameters(i), m_wholeSelection[size_t(i)]);
+        inputs->emplace_back(parameters(i, choices), m_wholeSelection[size_t(i)]);
     const bool hideZero = m_hideZero;
     return [this, inputs, start, end, selection, hideZero]() -> Functions::TakeOver {
         // The turning-point search is sequential; each suspension writes its own result, so

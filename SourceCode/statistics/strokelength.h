@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -31,13 +32,16 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     StrokeLength(RunChannels *run, QObject *parent);
 
-    // Whole run, and samples start .. end - 1 (the two selection histograms only).
+    // Whole run, and samples start .. end - 1 (the two selection histograms only). The bin
+    // count, travel type and unit are the given choices; without them the run's current ones.
     void compute();
     // The whole-run figures as a task (compute runs it at once).
     Functions::Prepared prepareRun();
+    Functions::Prepared prepareRun(const RunChoices &choices);
     void computeInRange(int start, int end);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(int start, int end);
+    Functions::Prepared prepareInRange(int start, int end, const RunChoices &choices);
 
     // Appends the indices of the peaks and of the valleys of the samples; a null list is
     // skipped.
@@ -73,7 +77,7 @@ public:
 private:
     using Set = std::array<QVector<double>, Channels>;
     struct Parameters;
-    Parameters parameters(int suspension) const;
+    Parameters parameters(int suspension, const RunChoices &choices) const;
 
     // The selection figures of a whole-run selection and what they were found from: such a
     // selection (after the open, a window reset) takes them instead of searching millions of
@@ -95,7 +99,7 @@ private:
         bool keep = false; // a whole-run selection found afresh: kept for the next
         WholeSelection kept;
     };
-    Functions::Prepared prepareSuspensions(int start, int end, bool selection);
+    Functions::Prepared prepareSuspensions(int start, int end, bool selection, const RunChoices &choices);
     // Reads only its arguments: any thread.
     static Result strokesOf(const Parameters &p, qsizetype start, qsizetype end, bool selection, bool hideZero,
                             const WholeSelection &kept);

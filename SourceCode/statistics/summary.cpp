@@ -6,7 +6,6 @@
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/relativerange.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
@@ -158,8 +157,8 @@ void Summary::toggleSyncSelection()
     m_syncSelec = !m_syncSelec;
     Q_EMIT syncSelecChanged();
     if (m_syncSelec) {
-        const CppUiLogic *ui = CppUiLogic::instance();
-        startRecalculation(ui->selectionFromAxis(), ui->selectionToAxis());
+        const RunChoices choices = m_runData->choices();
+        startRecalculation(choices.selectionFrom, choices.selectionTo);
     } else {
         startRecalculation(0.0, 1.0);
     }
@@ -169,8 +168,8 @@ void Summary::updateCalcs()
 {
     if (!m_syncSelec)
         return;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    startRecalculation(ui->selectionFromAxis(), ui->selectionToAxis());
+    const RunChoices choices = m_runData->choices();
+    startRecalculation(choices.selectionFrom, choices.selectionTo);
 }
 
 void Summary::recalculateRange(double from, double to)

@@ -1,7 +1,6 @@
 #include "statistics/velocitydistribution.h"
 
 #include "channels/suspensiondata.h"
-#include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "run/runcontroller.h"
 #include "channels/runchannels.h"
@@ -38,7 +37,12 @@ void VelocityDistribution::compute()
 
 Functions::Prepared VelocityDistribution::prepareRun()
 {
-    return computeSet(false, 0.0, 1.0);
+    return prepareRun(m_runData->choices());
+}
+
+Functions::Prepared VelocityDistribution::prepareRun(const RunChoices &choices)
+{
+    return computeSet(false, 0.0, 1.0, choices);
 }
 
 void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
@@ -48,17 +52,22 @@ void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
 
 Functions::Prepared VelocityDistribution::prepareInRange(double fromRatio, double toRatio)
 {
-    return computeSet(true, fromRatio, toRatio);
+    return prepareInRange(fromRatio, toRatio, m_runData->choices());
 }
 
-Functions::Prepared VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio)
+Functions::Prepared VelocityDistribution::prepareInRange(double fromRatio, double toRatio, const RunChoices &choices)
+{
+    return computeSet(true, fromRatio, toRatio, choices);
+}
+
+Functions::Prepared VelocityDistribution::computeSet(bool selection, double fromRatio, double toRatio,
+                                                     const RunChoices &choices)
 {
     using namespace SuspensionTravel_NS;
-    const CppUiLogic *ui = CppUiLogic::instance();
-    const Histogram::Family f = family(ui->vDistMoreAccuracy());
+    const Histogram::Family f = family(choices.velocityFine);
     m_binWidth = f.width;
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
-    const bool suspensionType = ui->suspTravelType() == Suspension;
+    const bool suspensionType = choices.travelType == Suspension;
 
     // Suspensions whose series follows the travel type: the last of the mode's row.
     int followsType = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -23,13 +24,16 @@ public:
     VelocityDistribution(RunChannels *run, QObject *parent);
 
     // Whole run into runValues / runXAxis; the selection ratios into selectionValues /
-    // selectionXAxis, each suspension's range worked out from its own sample count.
+    // selectionXAxis, each suspension's range worked out from its own sample count. The bin
+    // layout and travel type are the given choices; without them the run's current ones.
     void compute();
     // The whole-run histograms as a task (compute runs it at once).
     Functions::Prepared prepareRun();
+    Functions::Prepared prepareRun(const RunChoices &choices);
     void computeInRange(double fromRatio, double toRatio);
     // The selection histograms as a task (computeInRange runs it at once).
     Functions::Prepared prepareInRange(double fromRatio, double toRatio);
+    Functions::Prepared prepareInRange(double fromRatio, double toRatio, const RunChoices &choices);
 
     // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.
     static Histogram::Family family(bool fine);
@@ -39,7 +43,7 @@ public:
     void setHideZero(bool hide) { m_hideZero = hide; }
 
 private:
-    Functions::Prepared computeSet(bool selection, double fromRatio, double toRatio);
+    Functions::Prepared computeSet(bool selection, double fromRatio, double toRatio, const RunChoices &choices);
 
     RunChannels *m_runData = nullptr;
     double m_binWidth = 1.0;

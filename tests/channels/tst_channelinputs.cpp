@@ -139,7 +139,7 @@ private Q_SLOTS:
         CppUiLogic::instance()->setSelectionFromAxis(from);
         CppUiLogic::instance()->setSelectionToAxis(to);
         const int row = Functions::windowRow(n, from, to, x);
-        QCOMPARE(susp->rowForRatio(x), row);
+        QCOMPARE(susp->rowForRatio(x, CppUiLogic::instance()->runChoices()), row);
 
         QueuedSpy recalculated(susp, &SuspensionData::notifyFinishSuspCalculation);
         susp->setSuspFromRelativeX(0, x);

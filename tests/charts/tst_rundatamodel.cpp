@@ -568,7 +568,7 @@ private Q_SLOTS:
         setWindow(from, to);
         QCOMPARE(model()->rowForRatio(x, F::SuspensionTime), row);
         // The suspension channel, which sets its zeros without the table, takes the same row.
-        QCOMPARE(susp()->rowForRatio(x), row);
+        QCOMPARE(susp()->rowForRatio(x, CppUiLogic::instance()->runChoices()), row);
     }
 
     void accelerometerZeroUsesTheModelsRow()

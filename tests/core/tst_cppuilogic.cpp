@@ -157,6 +157,50 @@ private Q_SLOTS:
         QCOMPARE(property.read(ui), a);
     }
 
+    // Each property a computation reads lands in its own field of the choices, and in no
+    // other; the selection ratios of the chart axes are the window, not those of the slider.
+    void runChoicesFollowEachProperty_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("field"); // index in fields(), -1 none
+        QTest::newRow("selectionFromAxis") << QByteArray("selectionFromAxis") << QVariant(0.2) << 0;
+        QTest::newRow("selectionToAxis") << QByteArray("selectionToAxis") << QVariant(0.6) << 1;
+        QTest::newRow("suspTravelType") << QByteArray("suspTravelType") << QVariant(2) << 2;
+        QTest::newRow("suspTravelUnit") << QByteArray("suspTravelUnit") << QVariant(1) << 3;
+        QTest::newRow("pDist") << QByteArray("pDistMoreAccuracy") << QVariant(false) << 4;
+        QTest::newRow("vDist") << QByteArray("vDistMoreAccuracy") << QVariant(false) << 5;
+        QTest::newRow("strokeLength") << QByteArray("strokeLengthMoreAccuracy") << QVariant(false) << 6;
+        QTest::newRow("accDist") << QByteArray("accDistMoreAccuracy") << QVariant(false) << 7;
+        QTest::newRow("gyroDist") << QByteArray("gyroDistMoreAccuracy") << QVariant(false) << 8;
+        QTest::newRow("extAccDist") << QByteArray("extAccDistMoreAccuracy") << QVariant(false) << 9;
+        QTest::newRow("freqSync") << QByteArray("freqAnalysisSyncSelec") << QVariant(true) << 10;
+        QTest::newRow("selectionFrom") << QByteArray("selectionFrom") << QVariant(0.4) << -1;
+        QTest::newRow("selectionTo") << QByteArray("selectionTo") << QVariant(0.45) << -1;
+    }
+    void runChoicesFollowEachProperty()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        QFETCH(int, field);
+        const auto fields = [](const RunChoices &c) {
+            return QVariantList{c.selectionFrom, c.selectionTo, c.travelType, c.travelUnit,
+                                c.positionFine, c.velocityFine, c.strokeLengthFine, c.accelerationFine,
+                                c.gyroFine, c.extAccelerationFine, c.spectraFollowSelection};
+        };
+        const QMetaProperty property = propertyOf(ui, name.constData());
+        const QVariant before = property.read(ui);
+        const QVariantList was = fields(ui->runChoices());
+        QVERIFY(property.write(ui, value));
+        QVariantList expected = was;
+        if (field >= 0)
+            expected[field] = value;
+        const QVariantList now = fields(ui->runChoices());
+        QVERIFY(property.write(ui, before));
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(now[i] == expected[i], qPrintable(QStringLiteral("field %1").arg(i)));
+    }
+
     void nullAndEmptyStringAreEqual()
     {
         ui->setBrakesType(QString());

@@ -255,6 +255,58 @@ private Q_SLOTS:
         }
     }
 
+    // A computation prepared with the choices of one moment computes with them, whatever the
+    // user chooses before it runs: the bin layout and the selection window are its inputs.
+    void preparedComputationKeepsItsChoices_data()
+    {
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("started fine, UI coarse after") << true;
+        QTest::newRow("started coarse, UI fine after") << false;
+    }
+    void preparedComputationKeepsItsChoices()
+    {
+        QFETCH(bool, fine);
+        QVERIFY(load("pro8"));
+        RunChoices started = ui()->runChoices();
+        started.accelerationFine = fine;
+        started.gyroFine = fine;
+        started.extAccelerationFine = fine;
+        started.selectionFrom = 0.3;
+        started.selectionTo = 0.7;
+        AccelerationDistribution *acc = run()->accelerationDistribution();
+        GyroDistribution *gyro = run()->gyroDistribution();
+        acc->setHideZero(false);
+        acc->setHideZeroExt(false);
+        gyro->setHideZero(false);
+        const AccelerometerData &a = *run()->accelerometerData();
+        const long long n = a.internalAccTime().size();
+        QVERIFY(n > 1000);
+        const int from = int(indexAt(n, started.selectionFrom));
+        const int to = int(indexAt(n, started.selectionTo));
+        const Functions::Prepared pieces[] = {acc->prepareImu(started), acc->prepareImuInRange(from, to, started),
+                                              gyro->prepareRun(started), acc->prepareExt100gInRange(started)};
+        // The user changes everything before the tasks run.
+        ui()->setAccDistMoreAccuracy(!fine);
+        ui()->setGyroDistMoreAccuracy(!fine);
+        ui()->setExtAccDistMoreAccuracy(!fine);
+        ui()->setSelectionFromAxis(0.0);
+        ui()->setSelectionToAxis(1.0);
+        for (const Functions::Prepared &piece : pieces)
+            Functions::runNow(piece);
+
+        const Literal::Layout imu = Families::entry(fine ? "imu fine" : "imu coarse").expected;
+        const Literal::Layout rate = Families::entry(fine ? "gyro fine" : "gyro coarse").expected;
+        const Literal::Layout ext = Families::entry(fine ? "external fine" : "external coarse").expected;
+        QVERIFY(sameBits(acc->imuValues(0), Literal::histogram(a.internalAccX(), 0, n, imu, false).values));
+        QVERIFY(sameBits(acc->imuSelectionValues(2), Literal::histogram(a.internalAccZ(), from, to, imu, false).values));
+        QVERIFY(sameBits(gyro->runValues(1), Literal::histogram(a.internalGyroY(), 0, n, rate, false).values));
+        QCOMPARE(gyro->binCount(), rate.bins);
+        QVERIFY(run()->controller()->count(RunController::ExtAcc100gCount) > 0);
+        const SeriesVector &s = a.externalAcc100g()[0];
+        QVERIFY(sameBits(acc->externalSelectionValues(AccelerationDistribution::Ext100g, 0),
+                         Literal::histogram(s, from, to, ext, false).values));
+    }
+
     // Every histogram the views draw on a "Percentage (%)" axis adds up to 100 over a run: the
     // share of the hits in each bin, whatever the bin count. A hit count that starts at 1 keeps
     // the sum just under 100.

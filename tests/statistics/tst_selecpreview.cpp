@@ -11,7 +11,7 @@
 #include "pipeline/rundata.h"
 #include "run/runcontroller.h"
 #include "statistics/previewdata.h"
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 #include "support/appfixture.h"
 #include "support/busypool.h"
 #include "support/queuedspy.h"

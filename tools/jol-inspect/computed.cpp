@@ -630,6 +630,7 @@ std::vector<NamedSeries> takeComputedSeries(const RunData &data, SeriesPart part
 // The distribution objects ---------------------------------------------------------------------
 
 #include "core/chartsvisibmgr.h"
+#include "core/functions.h"
 #include "charts/rundatamodel.h"
 #include "charts/rundatamodelcolumns.h"
 #include "statistics/accelerationdistribution.h"
@@ -736,46 +737,47 @@ bool anyExternalChart(const char *family)
     return false;
 }
 
-// The whole-run computations in the order of the model's update of the distributions.
-void computeWholeRun(RunData &d)
+// The whole-run computations in the order of the model's update of the distributions, with
+// the choices the application would give them.
+void computeWholeRun(RunData &d, const RunChoices &choices)
 {
-    d.positionDistribution()->compute();
-    d.velocityDistribution()->compute();
+    Functions::runNow(d.positionDistribution()->prepareRun(choices));
+    Functions::runNow(d.velocityDistribution()->prepareRun(choices));
     d.speedDistribution()->computeGpsSpeedDistribution();
     d.speedDistribution()->computeSensorSpeedDistribution();
     d.brakesDistribution()->compute();
-    d.accelerationDistribution()->computeImu();
-    d.gyroDistribution()->compute();
+    Functions::runNow(d.accelerationDistribution()->prepareImu(choices));
+    Functions::runNow(d.gyroDistribution()->prepareRun(choices));
     if (anyExternalChart("100g"))
-        d.accelerationDistribution()->computeExt100g(0);
+        Functions::runNow(d.accelerationDistribution()->prepareExt100g(choices));
     if (anyExternalChart("200g"))
-        d.accelerationDistribution()->computeExt200g(0);
-    d.incrementalCharts()->computeSuspensionIncrements();
+        Functions::runNow(d.accelerationDistribution()->prepareExt200g(choices));
+    d.incrementalCharts()->computeSuspensionIncrements(choices);
     d.incrementalCharts()->computeImuIncrements();
-    d.strokeLength()->compute();
+    Functions::runNow(d.strokeLength()->prepareRun(choices));
     d.pressureDistribution()->compute();
 }
 
 // The selection computations in the order of the model's range update.
-void computeSelection(RunData &d, double u, double v)
+void computeSelection(RunData &d, double u, double v, const RunChoices &choices)
 {
     const auto range = [u, v](qsizetype n) { return std::make_pair(int(n * u), int(n * v)); };
     const SuspensionData &s = *d.suspensionData();
     const AccelerometerData &a = *d.accelerometerData();
     auto r = range(s.suspTime[0].size());
-    d.positionDistribution()->computeSelection(r.first, r.second);
-    d.velocityDistribution()->computeInRange(u, v);
+    Functions::runNow(d.positionDistribution()->prepareSelection(r.first, r.second, choices));
+    Functions::runNow(d.velocityDistribution()->prepareInRange(u, v, choices));
     r = range(s.velocityTime[0].size());
-    d.strokeLength()->computeInRange(r.first, r.second);
+    Functions::runNow(d.strokeLength()->prepareInRange(r.first, r.second, choices));
     r = range(d.brakesData()->brakeChartTime(0).size());
     d.brakesDistribution()->computeInRange(r.first, r.second);
     r = range(a.internalAccTime().size());
-    d.accelerationDistribution()->computeImuInRange(r.first, r.second);
+    Functions::runNow(d.accelerationDistribution()->prepareImuInRange(r.first, r.second, choices));
     if (anyExternalChart("100g"))
-        d.accelerationDistribution()->computeExt100g(1);
+        Functions::runNow(d.accelerationDistribution()->prepareExt100gInRange(choices));
     if (anyExternalChart("200g"))
-        d.accelerationDistribution()->computeExt200g(1);
-    d.gyroDistribution()->computeInRange(r.first, r.second);
+        Functions::runNow(d.accelerationDistribution()->prepareExt200gInRange(choices));
+    Functions::runNow(d.gyroDistribution()->prepareInRange(r.first, r.second, choices));
     r = range(d.pressureData()->getPressureTime(0).size());
     d.pressureDistribution()->computeHistogram(r.first, r.second);
 }
@@ -784,13 +786,13 @@ void computeSelection(RunData &d, double u, double v)
 
 QJsonObject distributions(RunData &data, bool selection, double from, double to)
 {
-    computeWholeRun(data);
+    computeWholeRun(data, CppUiLogic::instance()->runChoices());
     QJsonValue ratios;
     if (selection) {
         CppUiLogic *ui = CppUiLogic::instance();
         ui->setSelectionFromAxis(from);
         ui->setSelectionToAxis(to);
-        computeSelection(data, from, to);
+        computeSelection(data, from, to, ui->runChoices());
         ratios = QJsonArray{figure(from), figure(to)};
     }
 

@@ -31,7 +31,7 @@
 #include "pipeline/run.h"
 #include "run/runcontroller.h"
 #include "pipeline/rundata.h"
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 #include "tools/leverage.h"
 #include "tools/leveragedatamodel.h"
 #include "tools/springcalculator.h"

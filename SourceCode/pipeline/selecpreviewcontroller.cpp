@@ -1,4 +1,4 @@
-#include "statistics/selecpreviewcontroller.h"
+#include "pipeline/selecpreviewcontroller.h"
 
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
