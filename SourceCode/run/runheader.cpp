@@ -1,7 +1,6 @@
 #include "run/runheader.h"
 
 #include "core/functions.h"
-#include "core/cppuilogic.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
@@ -82,7 +81,6 @@ RunHeader::RunHeader(QObject *parent, RunRecord *run)
     : QObject(parent)
     , m_runData(run)
     , m_headerData(new HeaderDataManager(this))
-    , m_uiLogic(CppUiLogic::instance())
 {
 }
 
@@ -109,7 +107,7 @@ void RunHeader::setHeader(const QVariant &record, int fwVersion)
 {
     loadHeader(record, fwVersion);
     if (m_mirrorsUiLogic)
-        m_uiLogic->setRunType(m_headerData ? m_headerData->jolMode() : QString());
+        Q_EMIT runTypeToMirror(m_headerData ? m_headerData->jolMode() : QString());
 }
 
 void RunHeader::loadHeader(const QVariant &record, int fwVersion)
@@ -196,9 +194,9 @@ void RunHeader::setSuspCount(int count)
         QMutexLocker lock(&m_factsLock);
         m_suspCount = count;
     }
-    // The setter emits only on a change and recomputes the suspension labels with it.
+    // The UI logic's setter emits only on a change and recomputes the suspension labels with it.
     if (m_mirrorsUiLogic)
-        m_uiLogic->setSuspCount(count);
+        Q_EMIT suspCountToMirror(count);
 }
 
 void RunHeader::loadSuspCount(int count)
@@ -212,8 +210,8 @@ void RunHeader::mirrorIntoUiLogic()
     if (!m_mirrorsUiLogic)
         return;
     if (m_headerData)
-        m_uiLogic->setRunType(m_headerData->jolMode());
-    m_uiLogic->setSuspCount(suspCount());
+        Q_EMIT runTypeToMirror(m_headerData->jolMode());
+    Q_EMIT suspCountToMirror(suspCount());
 }
 
 void RunHeader::setBrakesType(const QString &type)
@@ -223,7 +221,7 @@ void RunHeader::setBrakesType(const QString &type)
         m_brakesType = type;
     }
     if (m_mirrorsUiLogic)
-        m_uiLogic->setBrakesType(type);
+        Q_EMIT brakesTypeToMirror(type);
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)
