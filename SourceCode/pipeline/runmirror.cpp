@@ -21,13 +21,25 @@ RunMirror::RunMirror(RunController *controller, RunHeader *header, QObject *pare
     : QObject(parent)
     , m_header(header)
 {
-    // Direct: each value reaches the UI logic on the thread that sets it, as it is set, so a
-    // setter's change signal follows in the same order as before the value moved up here.
-    CppUiLogic *uiLogic = CppUiLogic::instance();
-    connect(header, &RunHeader::runTypeToMirror, uiLogic, &CppUiLogic::setRunType, Qt::DirectConnection);
-    connect(header, &RunHeader::suspCountToMirror, uiLogic, &CppUiLogic::setSuspCount, Qt::DirectConnection);
-    connect(header, &RunHeader::brakesTypeToMirror, uiLogic, &CppUiLogic::setBrakesType, Qt::DirectConnection);
+    header->setMirror(this);
     connect(controller, &RunController::readTakenOver, this, &RunMirror::takeOver, Qt::DirectConnection);
+}
+
+// Each value reaches the UI logic on the thread that sets it, as it is set; the UI logic's
+// setters signal only a change.
+void RunMirror::mirrorRunType(const QString &runType)
+{
+    CppUiLogic::instance()->setRunType(runType);
+}
+
+void RunMirror::mirrorSuspCount(int count)
+{
+    CppUiLogic::instance()->setSuspCount(count);
+}
+
+void RunMirror::mirrorBrakesType(const QString &type)
+{
+    CppUiLogic::instance()->setBrakesType(type);
 }
 
 void RunMirror::takeOver(const ReadFacts &facts, bool showsRun)

@@ -106,8 +106,8 @@ void RunHeader::setHeader(const QVariant &record)
 void RunHeader::setHeader(const QVariant &record, int fwVersion)
 {
     loadHeader(record, fwVersion);
-    if (m_mirrorsUiLogic)
-        Q_EMIT runTypeToMirror(m_headerData ? m_headerData->jolMode() : QString());
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorRunType(m_headerData ? m_headerData->jolMode() : QString());
 }
 
 void RunHeader::loadHeader(const QVariant &record, int fwVersion)
@@ -195,8 +195,8 @@ void RunHeader::setSuspCount(int count)
         m_suspCount = count;
     }
     // The UI logic's setter emits only on a change and recomputes the suspension labels with it.
-    if (m_mirrorsUiLogic)
-        Q_EMIT suspCountToMirror(count);
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorSuspCount(count);
 }
 
 void RunHeader::loadSuspCount(int count)
@@ -207,11 +207,11 @@ void RunHeader::loadSuspCount(int count)
 
 void RunHeader::mirrorIntoUiLogic()
 {
-    if (!m_mirrorsUiLogic)
+    if (!m_mirrorsUiLogic || !m_mirror)
         return;
     if (m_headerData)
-        Q_EMIT runTypeToMirror(m_headerData->jolMode());
-    Q_EMIT suspCountToMirror(suspCount());
+        m_mirror->mirrorRunType(m_headerData->jolMode());
+    m_mirror->mirrorSuspCount(suspCount());
 }
 
 void RunHeader::setBrakesType(const QString &type)
@@ -220,8 +220,8 @@ void RunHeader::setBrakesType(const QString &type)
         QMutexLocker lock(&m_factsLock);
         m_brakesType = type;
     }
-    if (m_mirrorsUiLogic)
-        Q_EMIT brakesTypeToMirror(type);
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorBrakesType(type);
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)

@@ -15,6 +15,19 @@ struct FileHeader_v3;
 struct FileHeader_v3_Pro;
 struct FileHeader_ZUROZA;
 
+// What the shared UI logic mirrors of a run's header: implemented above the reader
+// (pipeline/runmirror.h), called on the thread that sets the value, as it is set.
+class HeaderMirror
+{
+public:
+    virtual void mirrorRunType(const QString &runType) = 0;
+    virtual void mirrorSuspCount(int count) = 0;
+    virtual void mirrorBrakesType(const QString &type) = 0;
+
+protected:
+    ~HeaderMirror() = default;
+};
+
 // Header of the run read last, as QML sees it (`headerData`). The run-file reader hands it
 // the header record once per read; it copies the fields of that record kind into the
 // header values, which start each read from their values at construction, so no run shows
@@ -35,7 +48,7 @@ public:
     void setHeader(const QVariant &record);
     // Copies a header record read as the given generation (RunInformations_NS::FwVersion);
     // another value copies nothing. Then emits headerDataChanged and hands the run mode to
-    // the mirror (runTypeToMirror).
+    // the mirror.
     void setHeader(const QVariant &record, int fwVersion);
     // setHeader without handing the run mode to the mirror (mirrorIntoUiLogic does).
     void loadHeader(const QVariant &record, int fwVersion);
@@ -57,8 +70,10 @@ public:
     // setSuspCount without handing the count to the mirror (mirrorIntoUiLogic does).
     void loadSuspCount(int count);
     void setBrakesType(const QString &type);
-    // Whether the shared UI logic mirrors this header (the main run's does): only then are the
-    // ...ToMirror signals emitted.
+    // Where the header's mirrored values go; set once, on the GUI thread, before any read.
+    void setMirror(HeaderMirror *mirror) { m_mirror = mirror; }
+    // Whether the shared UI logic mirrors this header (the main run's does): only then does
+    // the mirror get its values.
     void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
     bool mirrorsUiLogic() const { return m_mirrorsUiLogic; }
     // On the GUI thread, as it takes a read over: the run mode and the suspension count of the
@@ -73,15 +88,11 @@ public:
 
 Q_SIGNALS:
     void headerDataChanged();
-    // What the UI logic mirrors of this run (pipeline/runmirror.h connects them directly, so
-    // they are written on the thread that sets them, as they are set).
-    void runTypeToMirror(const QString &runType);
-    void suspCountToMirror(int count);
-    void brakesTypeToMirror(const QString &type);
 
 private:
     RunRecord *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
+    HeaderMirror *m_mirror = nullptr;
     mutable QMutex m_factsLock;
     int m_suspCount = RunFacts().suspCount;
     QString m_brakesType;
