@@ -1,5 +1,6 @@
 #include "app/jol.h"
 
+#include "charts/chartflags.h"
 #include "charts/rundatamodel.h"
 #include "device/device.h"
 #include "export/exportreport.h"
@@ -7,6 +8,7 @@
 #include "run/notes.h"
 #include "pipeline/run.h"
 #include "pipeline/rundata.h"
+#include "pipeline/runmirror.h"
 #include "run/runcontroller.h"
 #include "tools/comparison.h"
 #include "tools/lapfinder.h"
@@ -41,6 +43,8 @@ Jol::Jol(QQmlEngine *engine)
         auto *model = new RunDataModel(run);
         return RunData::Table{model, model};
     });
+    // And the charts decide which of them a run's sensors show.
+    RunMirror::setChartFlagsMaker(&ChartFlags::forSensors);
     // Order matters: the run container creates the shared singletons its tools rely on.
     m_run = new Run(this);
     buildRunTools(engine);

@@ -5,11 +5,13 @@
 #include <QObject>
 
 // Which channels the loaded run carries, one flag per channel family and index. The decoders
-// set the flags while they read a run; views bind row, series and panel visibility to them.
+// report the run's sensors; the charts map them to these flags (charts/chartflags.h) and the
+// owner of the run's mirror takes them over on the GUI thread (pipeline/runmirror.h). Views
+// bind row, series and panel visibility to them.
 //
 // Setters store silently: whoever changes flags emits visibilityChanged once after the whole
-// batch, and every binding on any flag is re-evaluated then. Flags are written on the pool
-// thread that reads the run, so they are guarded by a mutex.
+// batch, and every binding on any flag is re-evaluated then. Reads from other threads are
+// guarded by a mutex.
 class ChartsVisibMgr : public QObject
 {
     Q_OBJECT

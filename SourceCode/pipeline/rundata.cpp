@@ -20,6 +20,7 @@
 #include "run/runcontroller.h"
 #include "run/runheader.h"
 #include "run/runinformations.h"
+#include "pipeline/runmirror.h"
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"
 #include "statistics/gyrodistribution.h"
@@ -87,6 +88,7 @@ RunData::RunData(QObject *parent)
     m_cyclingPowerData = new CyclingPowerData(this, this);
     m_cyclingCadenceData = new CyclingCadenceData(this, this);
     m_header = new RunHeader(this, this);
+    m_mirror = new RunMirror(m_controller, m_header, this);
     m_notes = new Notes(this, this);
     m_summary = new Summary(this, this);
     if (const TableMaker maker = s_tableMaker.load()) {

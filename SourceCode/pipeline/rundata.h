@@ -37,6 +37,7 @@ class HeartRateData;
 class CyclingPowerData;
 class CyclingCadenceData;
 class RunHeader;
+class RunMirror;
 class Notes;
 class Summary;
 class RunDataModel;
@@ -277,6 +278,7 @@ private:
     CyclingPowerData *m_cyclingPowerData = nullptr;
     CyclingCadenceData *m_cyclingCadenceData = nullptr;
     RunHeader *m_header = nullptr;
+    RunMirror *m_mirror = nullptr;
     Notes *m_notes = nullptr;
     Summary *m_summary = nullptr;
     RunDataModel *m_model = nullptr;

@@ -1,6 +1,5 @@
 #include "run/customrunmode_calderun.h"
 
-#include "core/chartsvisibmgr.h"
 
 #include "core/functions.h"
 #include "run/readfacts.h"
@@ -84,8 +83,9 @@ void CustomRunMode_Calderun::decode()
     readFacts->setCustomRunType(QStringLiteral("CALDERUN"));
 
     // Raised whether or not packets of a sensor were found.
-    showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::ExtImu1, ChartsVisibMgr::ExtImu2,
-                ChartsVisibMgr::Pressure1, ChartsVisibMgr::Pressure2, ChartsVisibMgr::LeaningAngle});
+    using S = RunSensors;
+    haveSensors({S::InternalImu, S::Gps, S::Suspension1, S::Suspension2, S::Brake1, S::Brake2, S::WheelSpeed1,
+                 S::ExtImu1, S::ExtImu2, S::Pressure1, S::Pressure2, S::LeanAngle});
 }
 
 void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)

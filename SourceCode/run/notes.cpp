@@ -1,6 +1,5 @@
 #include "run/notes.h"
 
-#include "core/cppuilogic.h"
 #include "core/propertyassign.h"
 #include "core/userprompts.h"
 #include "run/fileheaders.h"

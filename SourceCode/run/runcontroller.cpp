@@ -1,9 +1,6 @@
 #include "run/runcontroller.h"
 
 #include "core/functions.h"
-#include "core/chartsvisibmgr.h"
-#include "core/cppuilogic.h"
-#include "core/featuresmanager.h"
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "run/customrunmode_calderun.h"
@@ -203,13 +200,6 @@ void RunStore::boundCounts()
         m_counts[family] = qBound(0, m_counts[family], Capacity[family]);
 }
 
-void RunController::resetChartsVisibility(bool proMode)
-{
-    ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    charts->resetForRun(!proMode);
-    Q_EMIT charts->visibilityChanged();
-}
-
 void RunController::handOverRead(bool showsRun)
 {
     {
@@ -274,21 +264,10 @@ void RunController::takeOverRead()
         // suspension count are the converted file's.
         header->loadSuspCount(read.suspCount);
     }
-    const ReadFacts &facts = read.facts;
-    CppUiLogic *uiLogic = CppUiLogic::instance();
-    uiLogic->setDeviceType(facts.deviceType);
-    uiLogic->setCustomRunType(facts.customRunType);
-    uiLogic->setProductName(facts.productName);
-    header->mirrorIntoUiLogic();
+    // What the shared singletons say of the run is written by their owner above the reader.
+    Q_EMIT readTakenOver(read.facts, handed.showsRun);
     if (!handed.showsRun)
         return;
-    if (facts.chartsSet)
-        ChartsVisibMgr::instance()->takeFlags(facts.charts);
-    FeaturesManager *features = FeaturesManager::instance();
-    if (facts.featuresSet)
-        features->selectFor(facts.featuresFor);
-    if (!facts.viewsFor.isEmpty())
-        features->selectViews(facts.viewsFor);
     if (gated)
         Q_EMIT fileLoaded();
 }

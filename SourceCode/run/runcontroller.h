@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/readfacts.h"
 #include "run/runstore.h"
 
 #include <QMutex>
@@ -15,7 +16,6 @@ class QIODevice;
 class RunModeBase;
 class RunRecord;
 class RunStream;
-struct ReadFacts;
 struct RunRead;
 
 // Run-file reader and the raw channel store of the run on screen (RunStore). A read runs as a
@@ -123,8 +123,8 @@ public:
     RunRead &reading() { return *m_reading; }
     ReadFacts &readFacts();
     // On the GUI thread: takes the read that loaded last over in one step (store, header,
-    // notes, facts, and what the shared singletons say of the run), unless a newer load has
-    // replaced it. A read queues this itself.
+    // notes) and hands its facts on (readTakenOver), unless a newer load has replaced it. A
+    // read queues this itself.
     void takeOverRead();
 
     QString jolMode() const;
@@ -142,7 +142,6 @@ public:
     QString suffix() const { return m_suffix; }
 
     void clearChannels();
-    void resetChartsVisibility(bool proMode);
 
     // Whether reads narrow the store and the calculations hold their series in narrow or
     // derived forms (on; off holds every channel as decoded and every series as computed, for
@@ -173,6 +172,10 @@ Q_SIGNALS:
     void fileLoaded();
     void stoppedLoading();
     void allCalculationsFinished();
+    // On the GUI thread, as a read is taken over (before a gated read's fileLoaded): what the
+    // read learnt of the run, for the owner of the shared singletons to mirror. showsRun:
+    // false for a converted file, whose run on screen keeps its data.
+    void readTakenOver(const ReadFacts &facts, bool showsRun);
 
 public:
     // Announces the end of a read that shows no file (stoppedLoading), with the run's address

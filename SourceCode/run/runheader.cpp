@@ -1,7 +1,6 @@
 #include "run/runheader.h"
 
 #include "core/functions.h"
-#include "core/cppuilogic.h"
 #include "run/fileheaders.h"
 #include "run/headerdatamanager.h"
 #include "run/recordtext.h"
@@ -82,7 +81,6 @@ RunHeader::RunHeader(QObject *parent, RunRecord *run)
     : QObject(parent)
     , m_runData(run)
     , m_headerData(new HeaderDataManager(this))
-    , m_uiLogic(CppUiLogic::instance())
 {
 }
 
@@ -108,8 +106,8 @@ void RunHeader::setHeader(const QVariant &record)
 void RunHeader::setHeader(const QVariant &record, int fwVersion)
 {
     loadHeader(record, fwVersion);
-    if (m_mirrorsUiLogic)
-        m_uiLogic->setRunType(m_headerData ? m_headerData->jolMode() : QString());
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorRunType(m_headerData ? m_headerData->jolMode() : QString());
 }
 
 void RunHeader::loadHeader(const QVariant &record, int fwVersion)
@@ -196,9 +194,9 @@ void RunHeader::setSuspCount(int count)
         QMutexLocker lock(&m_factsLock);
         m_suspCount = count;
     }
-    // The setter emits only on a change and recomputes the suspension labels with it.
-    if (m_mirrorsUiLogic)
-        m_uiLogic->setSuspCount(count);
+    // The UI logic's setter emits only on a change and recomputes the suspension labels with it.
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorSuspCount(count);
 }
 
 void RunHeader::loadSuspCount(int count)
@@ -209,11 +207,11 @@ void RunHeader::loadSuspCount(int count)
 
 void RunHeader::mirrorIntoUiLogic()
 {
-    if (!m_mirrorsUiLogic)
+    if (!m_mirrorsUiLogic || !m_mirror)
         return;
     if (m_headerData)
-        m_uiLogic->setRunType(m_headerData->jolMode());
-    m_uiLogic->setSuspCount(suspCount());
+        m_mirror->mirrorRunType(m_headerData->jolMode());
+    m_mirror->mirrorSuspCount(suspCount());
 }
 
 void RunHeader::setBrakesType(const QString &type)
@@ -222,8 +220,8 @@ void RunHeader::setBrakesType(const QString &type)
         QMutexLocker lock(&m_factsLock);
         m_brakesType = type;
     }
-    if (m_mirrorsUiLogic)
-        m_uiLogic->setBrakesType(type);
+    if (m_mirrorsUiLogic && m_mirror)
+        m_mirror->mirrorBrakesType(type);
 }
 
 void RunHeader::fromHeaderV2(const FileHeader_v2 &record, HeaderValues &values)

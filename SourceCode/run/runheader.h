@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QVariant>
 
-class CppUiLogic;
 class HeaderDataManager;
 class RunRecord;
 struct HeaderValues;
@@ -15,6 +14,19 @@ struct FileHeader_v2;
 struct FileHeader_v3;
 struct FileHeader_v3_Pro;
 struct FileHeader_ZUROZA;
+
+// What the shared UI logic mirrors of a run's header: implemented above the reader
+// (pipeline/runmirror.h), called on the thread that sets the value, as it is set.
+class HeaderMirror
+{
+public:
+    virtual void mirrorRunType(const QString &runType) = 0;
+    virtual void mirrorSuspCount(int count) = 0;
+    virtual void mirrorBrakesType(const QString &type) = 0;
+
+protected:
+    ~HeaderMirror() = default;
+};
 
 // Header of the run read last, as QML sees it (`headerData`). The run-file reader hands it
 // the header record once per read; it copies the fields of that record kind into the
@@ -35,32 +47,37 @@ public:
     // Copies a header record by the firmware generation of the owning run's reader.
     void setHeader(const QVariant &record);
     // Copies a header record read as the given generation (RunInformations_NS::FwVersion);
-    // another value copies nothing. Then publishes the run mode to the UI logic and emits
-    // headerDataChanged.
+    // another value copies nothing. Then emits headerDataChanged and hands the run mode to
+    // the mirror.
     void setHeader(const QVariant &record, int fwVersion);
-    // setHeader without telling the UI logic the run mode (mirrorIntoUiLogic does).
+    // setHeader without handing the run mode to the mirror (mirrorIntoUiLogic does).
     void loadHeader(const QVariant &record, int fwVersion);
     // The header values a record of that generation gives, from the values at construction.
     static HeaderValues valuesOf(const QVariant &record, int fwVersion);
     // On the GUI thread, as it takes a loaded read over: the read's header values and
-    // suspension count become this run's (the UI logic learns them with mirrorIntoUiLogic).
+    // suspension count become this run's (the mirror learns them with mirrorIntoUiLogic).
     void takeOverRead(const RunRead &read);
 
     // The facts of this run (see run/runfacts.h). Read from any thread. The mode and the
     // sampling rate are the header's; the suspension count comes with a loaded read, the
     // brakes type from the brakes calculation. The main run's header
-    // mirrors the brakes type and a count set by setSuspCount into the UI logic at once, a read's
-    // mode and count when the GUI thread takes the read over; a comparison run's mirrors nothing.
+    // hands the brakes type and a count set by setSuspCount to the mirror at once, a read's
+    // mode and count when the GUI thread takes the read over; a comparison run's hands nothing.
     RunFacts facts() const;
     RunMode runMode() const;
     int suspCount() const;
     void setSuspCount(int count);
-    // setSuspCount without telling the UI logic (mirrorIntoUiLogic does).
+    // setSuspCount without handing the count to the mirror (mirrorIntoUiLogic does).
     void loadSuspCount(int count);
     void setBrakesType(const QString &type);
+    // Where the header's mirrored values go; set once, on the GUI thread, before any read.
+    void setMirror(HeaderMirror *mirror) { m_mirror = mirror; }
+    // Whether the shared UI logic mirrors this header (the main run's does): only then does
+    // the mirror get its values.
     void setMirrorsUiLogic(bool mirrors) { m_mirrorsUiLogic = mirrors; }
+    bool mirrorsUiLogic() const { return m_mirrorsUiLogic; }
     // On the GUI thread, as it takes a read over: the run mode and the suspension count of the
-    // main run reach the UI logic.
+    // main run go to the mirror.
     void mirrorIntoUiLogic();
 
     // The copy of each record kind into header values.
@@ -75,7 +92,7 @@ Q_SIGNALS:
 private:
     RunRecord *m_runData = nullptr;
     HeaderDataManager *m_headerData = nullptr;
-    CppUiLogic *m_uiLogic = nullptr;
+    HeaderMirror *m_mirror = nullptr;
     mutable QMutex m_factsLock;
     int m_suspCount = RunFacts().suspCount;
     QString m_brakesType;

@@ -1,6 +1,5 @@
 #include "run/runmode_bike.h"
 
-#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "core/userprompts.h"
 #include "core/functions.h"
@@ -56,25 +55,26 @@ struct RunMode_Bike::V3Wiring {
     std::array<int, 8> inputs;         // store channel of CH1 to CH8
     std::array<int, 2> suspCalibration; // header calibration channel (1-8) for elements 0, 1; 0: not written
     std::array<int, 2> brakeCalibration;
-    std::vector<ChartsVisibMgr::Flag> charts;
+    std::vector<RunSensors::Sensor> sensors;
 };
 
 namespace {
 using W = RunMode_Bike::V3Wiring;
-#define BASE_CHARTS ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2
+using S = RunSensors;
+#define BASE_SENSORS S::InternalImu, S::Gps, S::Suspension1, S::Suspension2
 
 const W TwoConnWiring{"Telemetry V3-2CONN loading", nullptr, "KORVEN-V3-2CONN", "LSM6DSO", W::TwoConn,
-                      {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_CHARTS, ChartsVisibMgr::Speed1}};
+                      {0, 0, 0, 0, 0, 0, S1, S2}, {0, 0}, {0, 0}, {BASE_SENSORS, S::WheelSpeed1}};
 // The brakes sit on CH4 and CH5, so their calibrations come from those inputs too (taking
 // CH3's, the wheel-speed input, would zero the brakes against the wrong sensor).
 const W OldWiring{"Telemetry V3 OLD loading", nullptr, "KORVEN-V3", "LSM6DSO", W::NoPreset,
                   {S1, S2, Sp1, B1, B2, 0, 0, 0}, {1, 2}, {4, 5},
-                  {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2}};
+                  {BASE_SENSORS, S::WheelSpeed1, S::Brake1, S::Brake2}};
 const W LiteWiring{"Telemetry V3-LITE loading", nullptr, "KORVEN-V3-LITE", "LSM6DSO", W::Lite,
-                   {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_CHARTS, ChartsVisibMgr::Speed1}};
+                   {S1, S2, Sp1, 0, 0, 0, 0, 0}, {1, 2}, {0, 0}, {BASE_SENSORS, S::WheelSpeed1}};
 const W HaltriveWiring{"Telemetry V3 loading with Haltrive sensors on channel 1 and 2", nullptr, "KORVEN-V3",
                        "LSM6DSO", W::NoPreset, {B1, B2, Sp1, S1, S2, 0, 0, 0}, {4, 5}, {0, 0},
-                       {BASE_CHARTS, ChartsVisibMgr::Speed1, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2}};
+                       {BASE_SENSORS, S::WheelSpeed1, S::Brake1, S::Brake2}};
 // One wiring per customer build, in the table's order.
 enum CustomerRow {
 #define JOL_CUSTOMER(id, loader, ...) Row##loader,
@@ -84,22 +84,22 @@ enum CustomerRow {
 
 const W &customerWiring(CustomerRow row)
 {
-    using F = ChartsVisibMgr;
-    // Short names of the chart flags the table lists.
+    // Short names of the sensors the table lists.
     enum : int {
-        Brake1 = F::Brake1, Brake2 = F::Brake2, Speed1 = F::Speed1, Speed2 = F::Speed2, Steering1 = F::Steering1,
-        ExtAcc100g1 = F::ExtAcc100g1, ExtAcc100g2 = F::ExtAcc100g2, ExtAcc100g3 = F::ExtAcc100g3,
+        Brake1 = S::Brake1, Brake2 = S::Brake2, Speed1 = S::WheelSpeed1, Speed2 = S::WheelSpeed2,
+        Steering1 = S::Steering1, ExtAcc100g1 = S::ExtAcc100g1, ExtAcc100g2 = S::ExtAcc100g1 + 1,
+        ExtAcc100g3 = S::ExtAcc100g1 + 2,
     };
-    const auto charts = [](std::initializer_list<int> flags) {
-        std::vector<F::Flag> all{BASE_CHARTS};
-        for (int flag : flags)
-            all.push_back(F::Flag(flag));
+    const auto sensors = [](std::initializer_list<int> listed) {
+        std::vector<S::Sensor> all{BASE_SENSORS};
+        for (int sensor : listed)
+            all.push_back(S::Sensor(sensor));
         return all;
     };
     static const W wirings[] = {
 #define JOL_LIST(...) {__VA_ARGS__}
 #define JOL_CUSTOMER(id, loader, log, chip, inputs, susp, brake, chartFlags, present, cleared, counts)               \
-    W{log, id, "KORVEN-V3", chip, W::Customer, inputs, susp, brake, charts(chartFlags)},
+    W{log, id, "KORVEN-V3", chip, W::Customer, inputs, susp, brake, sensors(chartFlags)},
 #include "core/customerbuilds.def"
 #undef JOL_CUSTOMER
 #undef JOL_LIST
@@ -181,10 +181,9 @@ void RunMode_Bike::decodeV2(bool floatPosition)
     handOverNotes(NotesSizeV2, true);
     readFacts->setProductName(QStringLiteral("KORVEN-V2"));
     read->setImuChip(QStringLiteral("MPU6050"));
-    if (floatPosition)
-        showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1});
-    else
-        showCharts({ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2, ChartsVisibMgr::Speed1, ChartsVisibMgr::LeaningAngle});
+    haveSensors({BASE_SENSORS, S::Brake1, S::Brake2, S::WheelSpeed1});
+    if (!floatPosition)
+        haveSensors({S::LeanAngle});
 }
 
 void RunMode_Bike::decodeV3X()
@@ -262,7 +261,7 @@ void RunMode_Bike::decodeV3XPro()
     }
 
     RunRead *c = read;
-    readFacts->resetCharts(false);
+    readFacts->startSensors(false);
     c->clearChannelPresence();
     c->setCount(RunController::SuspensionCount, 0);
     bool suspension = false;
@@ -313,13 +312,13 @@ void RunMode_Bike::decodeV3XPro()
         }
     }
 
-    readFacts->setFlag(ChartsVisibMgr::InternalImu, true);
-    readFacts->setFlag(ChartsVisibMgr::InternalGPS, true);
+    readFacts->markSensor(RunSensors::InternalImu);
+    readFacts->markSensor(RunSensors::Gps);
     if (headerValues().heartRateSensor != 0)
-        readFacts->setFlag(ChartsVisibMgr::HeartRate, true);
+        readFacts->markSensor(RunSensors::HeartRate);
     if (headerValues().powerSensor != 0) {
-        readFacts->setFlag(ChartsVisibMgr::CyclingCadence, true);
-        readFacts->setFlag(ChartsVisibMgr::CyclingPower, true);
+        readFacts->markSensor(RunSensors::Cadence);
+        readFacts->markSensor(RunSensors::CyclingPower);
     }
 }
 
@@ -365,7 +364,7 @@ void RunMode_Bike::loadV3(const V3Wiring &wiring)
     case V3Wiring::NoPreset:
         break;
     }
-    showCharts(wiring.charts);
+    haveSensors(wiring.sensors);
 }
 
 void RunMode_Bike::loadV3TwoConn() { loadV3(TwoConnWiring); }

@@ -1,12 +1,12 @@
 #include "run/runmode_car.h"
 
-#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
 #include "run/runread.h"
 
 namespace {
 using C = RunController;
+using S = RunSensors;
 const VehicleLayout CarLayout{
     "Telemetry V2 loading - CAR Mode",
     "Telemetry V3 loading - CAR Mode",
@@ -14,7 +14,7 @@ const VehicleLayout CarLayout{
     {C::Suspension1 + 2, C::Suspension1 + 3, 0},
     true,
     {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Suspension1 + 3, 0, 0, 0, 0},
-    {ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Susp3, ChartsVisibMgr::Susp4},
+    {S::InternalImu, S::Gps, S::Suspension1, S::Suspension2, S::Suspension3, S::Suspension4},
 };
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "run/runmode_quad.h"
 
-#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/runcontroller.h"
 #include "run/runread.h"
 
 namespace {
 using C = RunController;
+using S = RunSensors;
 const VehicleLayout QuadLayout{
     nullptr,
     nullptr,
@@ -14,7 +14,7 @@ const VehicleLayout QuadLayout{
     {C::Suspension1 + 2, C::Brake1, C::Brake1 + 1},
     false,
     {C::Suspension1, C::Suspension1 + 1, C::Suspension1 + 2, C::Brake1, C::Brake1 + 1, 0, 0, 0},
-    {ChartsVisibMgr::InternalImu, ChartsVisibMgr::InternalGPS, ChartsVisibMgr::Susp1, ChartsVisibMgr::Susp2, ChartsVisibMgr::Susp3, ChartsVisibMgr::Brake1, ChartsVisibMgr::Brake2},
+    {S::InternalImu, S::Gps, S::Suspension1, S::Suspension2, S::Suspension3, S::Brake1, S::Brake2},
 };
 } // namespace
 

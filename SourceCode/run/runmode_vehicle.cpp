@@ -62,7 +62,7 @@ void VehicleRunMode::decodeV2X()
     handOverNotes(NotesSizeV2, m_layout.logNotesPositionV2);
     readFacts->setProductName(QStringLiteral("KORVEN-V2"));
     c->setImuChip(QStringLiteral("MPU6050"));
-    showCharts(m_layout.charts);
+    haveSensors(m_layout.sensors);
 }
 
 void VehicleRunMode::decodeV3X()
@@ -84,5 +84,5 @@ void VehicleRunMode::decodeV3X()
     handOverNotes(NotesSizeV3, false);
     readFacts->setProductName(QStringLiteral("KORVEN-V3"));
     c->setImuChip(QStringLiteral("LSM6DSO"));
-    showCharts(m_layout.charts);
+    haveSensors(m_layout.sensors);
 }

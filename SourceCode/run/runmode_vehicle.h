@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/chartsvisibmgr.h"
 #include "run/runmodebase.h"
+#include "run/runsensors.h"
 
 #include <QObject>
 #include <array>
 #include <vector>
 
 // What tells a car run from a quad run: where the record words go, what is logged and which
-// charts are raised. Everything else of the two modes is the same.
+// sensors it has. Everything else of the two modes is the same.
 struct VehicleLayout
 {
     const char *v2Log; // null: the V2 loader logs no start line
@@ -20,7 +20,7 @@ struct VehicleLayout
     bool v2BrakeFiller;
     // Store channel of V3 inputs CH1 to CH8 (0: raw channel only).
     std::array<int, 8> v3Inputs;
-    std::vector<ChartsVisibMgr::Flag> charts;
+    std::vector<RunSensors::Sensor> sensors;
 };
 
 // Decoder base of the car and quad run modes: the V2 and V3 loaders driven by a layout.

@@ -1,6 +1,5 @@
 #include "run/runmode_zuroza.h"
 
-#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/headerdatamanager.h"
 #include "core/seriesallocator.h"
@@ -221,21 +220,21 @@ void RunMode_Zuroza::readRecords()
 
     readFacts->setProductName(QStringLiteral("PELDRIN-0"));
 
-    using F = ChartsVisibMgr;
-    readFacts->setFlag(F::Susp1, false);
-    readFacts->setFlag(F::Susp2, false);
-    readFacts->setFlag(F::Brake1, false);
-    readFacts->setFlag(F::Brake2, false);
-    readFacts->setFlag(F::InternalImu, true);
-    readFacts->setFlag(F::InternalGPS, true);
+    using S = RunSensors;
+    readFacts->markSensor(S::Suspension1, false);
+    readFacts->markSensor(S::Suspension2, false);
+    readFacts->markSensor(S::Brake1, false);
+    readFacts->markSensor(S::Brake2, false);
+    readFacts->markSensor(S::InternalImu);
+    readFacts->markSensor(S::Gps);
     if (header.speedSensor)
-        readFacts->setFlag(F::Speed1, true);
+        readFacts->markSensor(S::WheelSpeed1);
     if (fwVersion() == RunInformations_NS::ZurozaV1_1) {
         if (header.heartRateSensor != 0)
-            readFacts->setFlag(F::HeartRate, true);
+            readFacts->markSensor(S::HeartRate);
         if (header.powerSensor != 0) {
-            readFacts->setFlag(F::CyclingPower, true);
-            readFacts->setFlag(F::CyclingCadence, true);
+            readFacts->markSensor(S::CyclingPower);
+            readFacts->markSensor(S::Cadence);
         }
     }
 }

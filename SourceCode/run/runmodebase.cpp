@@ -2,7 +2,6 @@
 
 #include "core/filenames.h"
 #include "core/functions.h"
-#include "core/chartsvisibmgr.h"
 #include "run/readfacts.h"
 #include "run/headerdatamanager.h"
 #include "core/seriesallocator.h"
@@ -65,7 +64,7 @@ RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
                       << headerValues().jolMode << headerValues().samplingMode;
 
     if (runMode() != RunMode::Open)
-        readFacts->resetCharts(true);
+        readFacts->startSensors(true);
     readFacts->selectFeatures(headerValues().primaryProductName);
 }
 
@@ -86,9 +85,9 @@ void RunModeBase::appendSample(quint16 id, double value)
 void RunModeBase::configureChannel(unsigned sensorType)
 {
     using C = RunController;
-    // The flags of a family are consecutive: the first one plus the index.
-    const auto flag = [this](ChartsVisibMgr::Flag first, int index) {
-        readFacts->setFlag(ChartsVisibMgr::Flag(first + index), true);
+    // The sensors of a family are consecutive: the first one plus the index.
+    const auto sensor = [this](RunSensors::Sensor first, int index) {
+        readFacts->markSensor(RunSensors::Sensor(first + index));
     };
     if (sensorType == ProSensorType::Unassigned) {
         qInfo() << "Nothing to configure (Unassigned)";
@@ -96,33 +95,33 @@ void RunModeBase::configureChannel(unsigned sensorType)
         const int i = int(sensorType) - 1;
         read->setPresent(C::PresentSusp1 + i);
         read->addToCount(C::SuspensionCount);
-        flag(ChartsVisibMgr::Susp1, i);
+        sensor(RunSensors::Suspension1, i);
     } else if (sensorType <= 20) {
         const int family = (int(sensorType) - 5) / 4;
         const int i = (int(sensorType) - 5) % 4;
         read->setPresent(C::PresentBrake1 + i);
         read->addToCount(C::BrakeCount);
-        flag(ChartsVisibMgr::Brake1, i);
+        sensor(RunSensors::Brake1, i);
         read->brakeKinds[size_t(i)] = QString::fromLatin1(BrakeKinds[family]);
     } else if (sensorType <= 24) {
         const int i = int(sensorType) - 21;
         read->setPresent(C::PresentSpeed1 + i);
         read->addToCount(C::SpeedCount);
-        flag(ChartsVisibMgr::Speed1, i);
+        sensor(RunSensors::WheelSpeed1, i);
     } else if (sensorType <= 32) {
         const int i = int(sensorType) - 25;
         read->setPresent(C::PresentExtAcc100g1 + i);
         read->addToCount(C::ExtAcc100gCount);
-        flag(ChartsVisibMgr::ExtAcc100g1, i);
+        sensor(RunSensors::ExtAcc100g1, i);
     } else if (sensorType <= 40) {
         const int i = int(sensorType) - 33;
         read->setPresent(C::PresentExtAcc200g1 + i);
         read->addToCount(C::ExtAcc200gCount);
-        flag(ChartsVisibMgr::ExtAcc200g1, i);
+        sensor(RunSensors::ExtAcc200g1, i);
     } else if (sensorType == ProSensorType::Steering1) {
         read->setPresent(C::PresentSteering1);
         read->addToCount(C::SteeringCount);
-        flag(ChartsVisibMgr::Steering1, 0);
+        sensor(RunSensors::Steering1, 0);
     } else if (sensorType > ProSensorType::Last) {
         qWarning() << "Error while configuring the sensor";
     }
@@ -816,8 +815,8 @@ void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<b
     }
 }
 
-void RunModeBase::showCharts(const std::vector<ChartsVisibMgr::Flag> &flags)
+void RunModeBase::haveSensors(const std::vector<RunSensors::Sensor> &sensors)
 {
-    for (ChartsVisibMgr::Flag flag : flags)
-        readFacts->setFlag(flag, true);
+    for (RunSensors::Sensor sensor : sensors)
+        readFacts->markSensor(sensor);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/chartsvisibmgr.h"
 #include "core/seriesvector.h"
 #include "run/runfacts.h"
+#include "run/runsensors.h"
 
 #include <QByteArray>
 #include <QString>
@@ -246,8 +246,8 @@ protected:
     // The run's suspension count (mirrored into the UI logic for the main run; its setter
     // writes the labels and signals only when the count changes).
     void setSuspCount(int count);
-    // Switches chart flags of the run on.
-    void showCharts(const std::vector<ChartsVisibMgr::Flag> &flags);
+    // Marks sensors the run carries.
+    void haveSensors(const std::vector<RunSensors::Sensor> &sensors);
 
     // The rest of the file from the stream's position, mapped for `use` while a file that
     // shrinks meanwhile cannot fault the read: NotMapped when no mapping could be had (or

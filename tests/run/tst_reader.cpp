@@ -1,3 +1,4 @@
+#include "charts/chartflags.h"
 #include "core/chartsvisibmgr.h"
 #include "core/cppuilogic.h"
 #include "core/filenames.h"
@@ -534,12 +535,11 @@ private Q_SLOTS:
 
     void chartsVisibilityReset()
     {
-        RunController *c = controller();
         ChartsVisibMgr *v = ChartsVisibMgr::instance();
-        c->resetChartsVisibility(true);
+        v->takeFlags(ChartFlags::forSensors(RunSensors::atRunStart(false)));
         for (const char *flag : {"internalImu", "internalGPS", "susp1", "susp2", "brake1", "speed1", "brake2"})
             QVERIFY(!v->property(flag).toBool());
-        c->resetChartsVisibility(false);
+        v->takeFlags(ChartFlags::forSensors(RunSensors::atRunStart(true)));
         for (const char *flag : {"internalImu", "internalGPS", "susp1", "susp2", "brake1", "speed1"})
             QVERIFY(v->property(flag).toBool());
         QVERIFY(!v->property("brake2").toBool());

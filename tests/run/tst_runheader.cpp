@@ -418,7 +418,8 @@ private Q_SLOTS:
     // The UI logic learns the run mode of every read, the timing device's being "MTB".
     void runTypeReachesUiLogic()
     {
-        RunHeader header;
+        RunData run(nullptr);
+        RunHeader &header = *run.header();
         CppUiLogic *uiLogic = CppUiLogic::instance();
         FileHeader_v3 v3;
         RecordText::write(v3.jolMode, QStringLiteral("QUAD"));
