@@ -167,6 +167,73 @@ void paintCounted(const PixelHits &hits, const CountedPen &pen, PointBatcher *ba
 
 } // namespace chartpaint
 
+namespace chartpaint {
+
+// What a scatter's points are read from: its scales, rows and columns in memory.
+struct ScatterSource
+{
+    XScale px;
+    YScale py;
+    QPair<int, int> rows;
+    int size;
+    const ColumnCursor &xs;
+    const ColumnCursor &ys;
+    bool masked;
+    qint64 maskSize;
+    const ColumnCursor &mask;
+};
+
+// Paints a scatter over columns in memory whose pens settle: the rows are counted per pixel
+// on the pool, pen run by pen run (the rows before the highlighted ones, those, the rows
+// after), and each pixel painted as often as its points would paint it.
+void paintScatterCounted(const ScatterSource &from, const PixelHits &hits, PointBatcher *batch, bool canHighlight, int S,
+                         int E, const QPen &seriesPen, int seriesLimit, const QPen &highlightPen, int yellowLimit)
+{
+    const ColumnSpan &xSpan = from.xs.span();
+    const ColumnSpan &ySpan = from.ys.span();
+    const ColumnSpan &maskSpan = from.mask.span();
+    const XScale &px = from.px;
+    const YScale &py = from.py;
+    const bool masked = from.masked;
+    const qint64 maskSize = from.maskSize;
+    const int size = from.size;
+    const QPair<int, int> &rows = from.rows;
+    const auto blockOf = [&](int first, int n, PointBlock *block) {
+        xSpan.copyTo(first, n, block->x);
+        ySpan.copyTo(first, n, block->y);
+        for (int k = 0; k < n; ++k) {
+            block->x[k] = px(block->x[k]);
+            block->y[k] = py(block->y[k]);
+        }
+        if (!masked)
+            return false;
+        // A mask cell that is not a number keeps its rows, as a test of <= 0 does.
+        for (int k = 0; k < n; ++k)
+            block->keep[k] = !(maskSpan.at(int(qint64(first + k) * maskSize / size)) <= 0.0);
+        return true;
+    };
+    const int b = canHighlight ? int(qBound<qint64>(rows.first, qint64(S) + 1, rows.second)) : rows.second;
+    const int c = canHighlight ? int(qBound<qint64>(b, E, rows.second)) : rows.second;
+    // Kept from one picture to the next: fresh memory for every picture would cost more
+    // than the counting it spreads.
+    thread_local CountScratch scratch;
+    CountedPen before = countPen(hits, rows.first, b, seriesLimit, blockOf, &scratch);
+    const CountedPen yellow = countPen(hits, b, c, yellowLimit, blockOf, &scratch);
+    const CountedPen after = countPen(hits, c, rows.second, seriesLimit, blockOf, &scratch);
+    // Without a highlighted point between them, the rows before and after are one run of
+    // the series' pen.
+    if (!yellow.any) {
+        mergeCounts(&before, after, seriesLimit);
+        paintCounted(hits, before, batch, seriesPen, 0);
+    } else {
+        paintCounted(hits, before, batch, seriesPen, 0);
+        paintCounted(hits, yellow, batch, highlightPen, 1);
+        paintCounted(hits, after, batch, seriesPen, 0);
+    }
+}
+
+} // namespace chartpaint
+
 void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
 {
     const int size = item->dataSize();
@@ -204,41 +271,8 @@ void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
     // and each pixel painted as often as its points would paint it.
     if (seriesLimit >= 0 && (!canHighlight || yellowLimit >= 0) && xs.direct() && ys.direct()
         && (!masked || mask.direct())) {
-        const ColumnSpan &xSpan = xs.span();
-        const ColumnSpan &ySpan = ys.span();
-        const ColumnSpan &maskSpan = mask.span();
-        const auto blockOf = [&](int first, int n, PointBlock *block) {
-            xSpan.copyTo(first, n, block->x);
-            ySpan.copyTo(first, n, block->y);
-            for (int k = 0; k < n; ++k) {
-                block->x[k] = px(block->x[k]);
-                block->y[k] = py(block->y[k]);
-            }
-            if (!masked)
-                return false;
-            // A mask cell that is not a number keeps its rows, as a test of <= 0 does.
-            for (int k = 0; k < n; ++k)
-                block->keep[k] = !(maskSpan.at(int(qint64(first + k) * maskSize / size)) <= 0.0);
-            return true;
-        };
-        const int b = canHighlight ? int(qBound<qint64>(rows.first, qint64(S) + 1, rows.second)) : rows.second;
-        const int c = canHighlight ? int(qBound<qint64>(b, E, rows.second)) : rows.second;
-        // Kept from one picture to the next: fresh memory for every picture would cost more
-        // than the counting it spreads.
-        thread_local CountScratch scratch;
-        CountedPen before = countPen(hits, rows.first, b, seriesLimit, blockOf, &scratch);
-        const CountedPen yellow = countPen(hits, b, c, yellowLimit, blockOf, &scratch);
-        const CountedPen after = countPen(hits, c, rows.second, seriesLimit, blockOf, &scratch);
-        // Without a highlighted point between them, the rows before and after are one run of
-        // the series' pen.
-        if (!yellow.any) {
-            mergeCounts(&before, after, seriesLimit);
-            paintCounted(hits, before, &batch, seriesPen, 0);
-        } else {
-            paintCounted(hits, before, &batch, seriesPen, 0);
-            paintCounted(hits, yellow, &batch, highlightPen, 1);
-            paintCounted(hits, after, &batch, seriesPen, 0);
-        }
+        paintScatterCounted({px, py, rows, size, xs, ys, masked, maskSize, mask}, hits, &batch, canHighlight, S, E,
+                            seriesPen, seriesLimit, highlightPen, yellowLimit);
         batch.flush();
         painter->restore();
         return;
