@@ -492,6 +492,32 @@ private:
     const std::atomic<bool> *const m_stopped;
     TransformBuffers *const m_buffers;
 };
+// The frequency axes of spectra of the given lengths, filled in stretches on the free pool
+// threads; those not begun when `stopped` is set are left out.
+QHash<int, SeriesVector> frequencyAxes(const QVector<int> &lengths, double samplingRate, QThreadPool *pool,
+                                 const std::atomic<bool> *stopped)
+{
+    QHash<int, SeriesVector> axes;
+    Functions::Jobs axisJobs;
+    for (const int n : qAsConst(lengths)) {
+        if (stopped && stopped->load(std::memory_order_relaxed))
+            break;
+        const int bins = n / 2 + 1;
+        SeriesVector axis = SeriesVector::toWrite(bins);
+        if (axis.size() != bins)
+            continue;
+        double *const values = axis.data();
+        const double rate = samplingRate;
+        for (int from = 0; from < bins; from += WindowStretch) {
+            const int to = std::min(bins, from + WindowStretch);
+            axisJobs.emplace_back([values, from, to, n, rate] { fillFrequencies(values, from, to, n, rate); });
+        }
+        axes.insert(n, axis);
+    }
+    Functions::runJobsOn(pool, axisJobs);
+    return axes;
+}
+
 } // namespace
 
 // A batch computed off the GUI thread. The GUI thread stops it: a job that has not taken its
@@ -927,23 +953,7 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
     // the spectra over has nothing left to compute.
     shelf.reset();
     shapes.reset();
-    Functions::Jobs axisJobs;
-    for (const int n : qAsConst(batch.axisLengths)) {
-        if (stopped && stopped->load(std::memory_order_relaxed))
-            break;
-        const int bins = n / 2 + 1;
-        Series axis = SeriesVector::toWrite(bins);
-        if (axis.size() != bins)
-            continue;
-        double *const values = axis.data();
-        const double rate = batch.samplingRate;
-        for (int from = 0; from < bins; from += WindowStretch) {
-            const int to = std::min(bins, from + WindowStretch);
-            axisJobs.emplace_back([values, from, to, n, rate] { fillFrequencies(values, from, to, n, rate); });
-        }
-        computed.axes.insert(n, axis);
-    }
-    Functions::runJobsOn(pool, axisJobs);
+    computed.axes = frequencyAxes(batch.axisLengths, batch.samplingRate, pool, stopped);
     return computed;
 }
 

@@ -4,6 +4,7 @@
 #include "charts/rundatamodelstats.h"
 #include "core/functions.h"
 #include "core/storedseries.h"
+#include "statistics/rangestatistics.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -255,6 +256,8 @@ private:
     QVector<Functions::Prepared> brakesWork(const RangeInputs &in);
     QVector<Functions::Prepared> imuWork(const RangeInputs &in);
     QVector<Functions::Prepared> distributionWork(const RangeInputs &in);
+    // The run's distribution objects, for the range statistics' work.
+    RangeStatistics::Distributions distributionObjects() const;
     void publishRangeStatistics(const RangeInputs &in);
     // updateRangeStatistics (task false) or startRangeStatistics.
     void rangeStatistics(QObject *second, bool task);

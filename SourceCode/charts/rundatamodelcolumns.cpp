@@ -121,12 +121,10 @@ private:
 #define ACC(expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.accelerometerData()->expr; }
 #define OWNED(getter, expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.getter()->expr; }
 
-Builder::Table buildTable()
+// Suspensions: time bases of suspension 1, travel, velocity and acceleration of 1 to 4.
+void addSuspensions(Builder &b)
 {
-    Builder b;
     using O = Owner;
-
-    // Suspensions: time bases of suspension 1, travel, velocity and acceleration of 1 to 4.
     b.one(F::SuspensionTime, O::Suspension, "suspTime", SUSP(suspTime));
     b.family(F::Suspension1, 4, O::Suspension, "travelPercent", SUSP(travelPercent));
     b.family(F::Suspension1_mm, 4, O::Suspension, "travelMm", SUSP(travelMm));
@@ -138,8 +136,12 @@ Builder::Table buildTable()
     b.one(F::SuspensionAccelerationTime, O::Suspension, "accelerationTime", SUSP(accelerationTime));
     b.family(F::SuspensionAcceleration1, 4, O::Suspension, "acceleration", SUSP(acceleration));
     b.family(F::SuspensionAcceleration1_Wheel, 4, O::Suspension, "wheelAcceleration", SUSP(wheelAcceleration));
+}
 
-    // Wheel speed, GPS, steering and pressure.
+// Wheel speed, GPS, steering and pressure.
+void addSensors(Builder &b)
+{
+    using O = Owner;
     b.one(F::SensorSpeedTime, O::Speed, "speedTime", OWNED(speedData, getSpeedTime(s)));
     b.family(F::SensorSpeed1, 2, O::Speed, "speed", OWNED(speedData, getSpeed(s)));
     b.one(F::GpsTime, O::Gps, "time", OWNED(gpsData, getTime()));
@@ -153,8 +155,12 @@ Builder::Table buildTable()
     b.one(F::SteeringVelocity, O::Steering, "steeringVelocity", OWNED(steeringData, getSteeringVelocity(s)));
     b.family(F::PressureTime1, 2, O::Pressure, "pressureTime", OWNED(pressureData, getPressureTime(s)));
     b.family(F::Pressure1, 2, O::Pressure, "pressure", OWNED(pressureData, getPressure(s)));
+}
 
-    // The unit's IMU, the external IMUs and accelerometers.
+// The unit's IMU, the external IMUs and accelerometers.
+void addImus(Builder &b)
+{
+    using O = Owner;
     b.one(F::InternalAccTime, O::Accelerometer, "internalAccTime", ACC(internalAccTime()));
     b.one(F::InternalAccTotal, O::Accelerometer, "internalAccTotal", ACC(internalAccTotal()));
     b.one(F::InternalAccX, O::Accelerometer, "internalAccX", ACC(internalAccX()));
@@ -179,12 +185,20 @@ Builder::Table buildTable()
     }
     b.family(F::ExternalAcc1_100g, 8, O::Accelerometer, "externalAcc100g", ACC(externalAcc100g()[size_t(s)]));
     b.family(F::ExternalAcc1_200g, 8, O::Accelerometer, "externalAcc200g", ACC(externalAcc200g()[size_t(s)]));
+}
 
-    // Brakes 1 (front) and 2 (rear) as published, on the time base of brake 1.
+// Brakes 1 (front) and 2 (rear) as published, on the time base of brake 1.
+void addBrakes(Builder &b)
+{
+    using O = Owner;
     b.one(F::BrakeTime, O::Brakes, "brakeChartTime", OWNED(brakesData, brakeChartTime(s)));
     b.family(F::Brake1, 2, O::Brakes, "brakeChart", OWNED(brakesData, brakeChart(s)));
+}
 
-    // Heart rate, power and cadence on the run's raw time channel.
+// Heart rate, power and cadence on the run's raw time channel.
+void addRiderSensors(Builder &b)
+{
+    using O = Owner;
     b.one(F::HeartRateTime, O::HeartRate, "timeVector", [](const RunData &d, int) -> SeriesRef {
         const Series *t = timeChannel(d.heartRateData());
         return t ? *t : none();
@@ -200,8 +214,12 @@ Builder::Table buildTable()
         return t ? *t : none();
     });
     b.one(F::CyclingCadence, O::CyclingCadence, "series", OWNED(cyclingCadenceData, series()));
+}
 
-    // Spectra: each axis key reads the first suspension's frequency axis of its family.
+// Spectra: each axis key reads the first suspension's frequency axis of its family.
+void addSpectra(Builder &b)
+{
+    using O = Owner;
     b.one(F::SuspensionFFT_xAxis, O::Spectra, "travelAxis", OWNED(fastFourierTransform, travelAxis()[size_t(s)]));
     b.family(F::SuspensionFFT1, 4, O::Spectra, "travelSpectrum", OWNED(fastFourierTransform, travelSpectrum()[size_t(s)]));
     b.one(F::SuspensionVelocityFFT_xAxis, O::Spectra, "velocityAxis", OWNED(fastFourierTransform, velocityAxis()[size_t(s)]));
@@ -211,8 +229,12 @@ Builder::Table buildTable()
           OWNED(fastFourierTransform, accelerationAxis()[size_t(s)]));
     b.family(F::SuspensionAccelerationFFT1, 4, O::Spectra, "accelerationSpectrum",
              OWNED(fastFourierTransform, accelerationSpectrum()[size_t(s)]));
+}
 
-    // The comparison of the two runs: the same series from both runs' models.
+// The comparison of the two runs: the same series from both runs' models.
+void addComparison(Builder &b)
+{
+    using O = Owner;
     b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> SeriesRef {
         const ComparisonSeries *c = comparisonOf(d);
         return c ? SeriesRef(c->distanceRun1()) : SeriesRef(none());
@@ -229,8 +251,12 @@ Builder::Table buildTable()
         const ComparisonSeries *c = comparisonOf(d);
         return c ? SeriesRef(c->deltaTime()) : SeriesRef(none());
     });
+}
 
-    // Histograms: an axis key (the axis of the first channel), then one key per channel.
+// Histograms: an axis key (the axis of the first channel), then one key per channel.
+void addHistograms(Builder &b)
+{
+    using O = Owner;
     b.histograms<PositionDistribution, &RunData::positionDistribution>(F::PositionDistribution_xAxis, 4,
                                                                        O::PositionDistribution);
     b.histograms<VelocityDistribution, &RunData::velocityDistribution>(F::VelocityDistribution_xAxis, 4,
@@ -270,8 +296,12 @@ Builder::Table buildTable()
     b.one(F::SpeedDistribution_Gps, O::SpeedDistribution, "gpsValues", OWNED(speedDistribution, gpsValues()));
     b.one(F::SpeedDistribution_Sensor_xAxis, O::SpeedDistribution, "sensorXAxis", OWNED(speedDistribution, sensorXAxis(s)));
     b.family(F::SpeedDistribution1_Sensor, 2, O::SpeedDistribution, "sensorValues", OWNED(speedDistribution, sensorValues(s)));
+}
 
-    // Strokes: histograms, then one row per detected stroke.
+// Strokes: histograms, then one row per detected stroke.
+void addStrokes(Builder &b)
+{
+    using O = Owner;
     b.one(F::CompressReboundStrokeLengthDist_xAxis, O::StrokeLength, "strokeLengthDistXAxis",
           OWNED(strokeLength, strokeLengthDistXAxis(s)));
     b.family(F::CompressReboundStrokeLengthDist1, 4, O::StrokeLength, "strokeLengthDist",
@@ -291,8 +321,12 @@ Builder::Table buildTable()
              OWNED(strokeLength, strokeMaxVelocities(s)));
     b.family(F::SuspPositionOfCompressReboundMaxVelocity1, 4, O::StrokeLength, "strokeMaxVelocityPositions",
              OWNED(strokeLength, strokeMaxVelocityPositions(s)));
+}
 
-    // Running sums of the sample-to-sample change.
+// Running sums of the sample-to-sample change.
+void addIncrements(Builder &b)
+{
+    using O = Owner;
     b.family(F::IncrementalSuspension1, 2, O::IncrementalCharts, "suspensionIncrements",
              OWNED(incrementalCharts, suspensionIncrements(s)));
     b.one(F::IncrementalAccX, O::IncrementalCharts, "accXIncrements", OWNED(incrementalCharts, accXIncrements()));
@@ -301,7 +335,22 @@ Builder::Table buildTable()
     b.one(F::IncrementalGyroX, O::IncrementalCharts, "gyroXIncrements", OWNED(incrementalCharts, gyroXIncrements()));
     b.one(F::IncrementalGyroY, O::IncrementalCharts, "gyroYIncrements", OWNED(incrementalCharts, gyroYIncrements()));
     b.one(F::IncrementalGyroZ, O::IncrementalCharts, "gyroZIncrements", OWNED(incrementalCharts, gyroZIncrements()));
+}
 
+// Every key of the run's table, each group of series in turn.
+Builder::Table buildTable()
+{
+    Builder b;
+    addSuspensions(b);
+    addSensors(b);
+    addImus(b);
+    addBrakes(b);
+    addRiderSensors(b);
+    addSpectra(b);
+    addComparison(b);
+    addHistograms(b);
+    addStrokes(b);
+    addIncrements(b);
     return b.finish();
 }
 

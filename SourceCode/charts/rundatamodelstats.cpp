@@ -25,6 +25,7 @@
 #include "statistics/incrementalcharts.h"
 #include "statistics/positiondistribution.h"
 #include "statistics/pressuredistribution.h"
+#include "statistics/rangestatistics.h"
 #include "statistics/speeddistribution.h"
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
@@ -87,14 +88,7 @@ QPointF extentPair(const QPointF &initial, const SeriesRef &a, const SeriesRef &
     return e.valid() ? QPointF(e.min, e.max) : initial;
 }
 
-// The first sample of a selection of n samples at ratio r: trunc(n * r), within 0..n.
-int indexAt(int n, double r)
-{
-    const double i = double(n) * r;
-    if (!(i > 0.0))
-        return 0;
-    return i >= double(n) ? n : int(i);
-}
+using RangeStatistics::indexAt;
 
 // Hide-zero arguments: 1 sets the flag, 0 clears it, anything else keeps it.
 template <typename Object>
@@ -471,10 +465,7 @@ void RunDataModel::updateSuspensionsInfo()
 
 QVector<Functions::Prepared> RunDataModel::suspensionsWork(const RangeInputs &in)
 {
-    SuspensionData *suspension = m_runData ? m_runData->suspensionData() : nullptr;
-    if (!suspension)
-        return {};
-    return {suspension->prepareVelocityStats(in.from, in.to, 0), suspension->prepareAccelerationStats(in.from, in.to, 0)};
+    return RangeStatistics::suspensionWork(m_runData ? m_runData->suspensionData() : nullptr, in.from, in.to);
 }
 
 void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
@@ -553,12 +544,7 @@ QVector<Functions::Prepared> RunDataModel::brakesWork(const RangeInputs &in)
     const int start = indexAt(n, in.from);
     const int end = indexAt(n, in.to);
     BrakesData *brakes = m_runData ? m_runData->brakesData() : nullptr;
-    if (!brakes)
-        return {};
-    QVector<Functions::Prepared> pieces = {brakes->prepareUsageInRange(start, end)};
-    if (brakeAveragesMeasured())
-        pieces.append(brakes->prepareStatsInRange(start, end));
-    return pieces;
+    return RangeStatistics::brakesWork(brakes, start, end, brakes && brakeAveragesMeasured());
 }
 
 void RunDataModel::publishBrakesRange()
@@ -588,17 +574,8 @@ void RunDataModel::updateIMUAverages()
 QVector<Functions::Prepared> RunDataModel::imuWork(const RangeInputs &in)
 {
     AccelerometerData *acc = m_runData ? m_runData->accelerometerData() : nullptr;
-    if (!acc)
-        return {};
-    QVector<Functions::Prepared> pieces;
-    if (!series(DataFields::InternalAccTime).isEmpty())
-        pieces.append(acc->prepareImuAverages(in.from, in.to));
-    // The external accelerometers only when one of their charts is shown.
-    if (in.ext100g)
-        pieces.append(acc->prepareExt100gAverages(in.from, in.to));
-    if (in.ext200g)
-        pieces.append(acc->prepareExt200gAverages(in.from, in.to));
-    return pieces;
+    return RangeStatistics::imuWork(acc, in.from, in.to, acc && !series(DataFields::InternalAccTime).isEmpty(),
+                                    in.ext100g, in.ext200g);
 }
 
 void RunDataModel::publishImuRange(const RangeInputs &in)
@@ -744,28 +721,10 @@ QVector<Functions::Prepared> RunDataModel::distributionWork(const RangeInputs &i
         const int n = series(timeColumn).size();
         return std::make_pair(indexAt(n, a), indexAt(n, b));
     };
-    RunData *d = m_runData;
-    const auto position = rangeOf(DataFields::SuspensionTime);
-    const auto velocity = rangeOf(DataFields::SuspensionTimeVelocity);
-    const auto brakes = rangeOf(DataFields::BrakeTime);
-    const auto imu = rangeOf(DataFields::InternalAccTime);
-    const auto pressure = rangeOf(DataFields::PressureTime1);
-    AccelerationDistribution *acc = d->accelerationDistribution();
-    QVector<Functions::Prepared> pieces = {
-        d->positionDistribution()->prepareSelection(position.first, position.second),
-        d->velocityDistribution()->prepareInRange(a, b),
-        d->strokeLength()->prepareInRange(velocity.first, velocity.second),
-        d->brakesDistribution()->prepareInRange(brakes.first, brakes.second),
-        acc->prepareImuInRange(imu.first, imu.second),
-    };
-    if (in.ext100g)
-        pieces.append(acc->prepareExt100gInRange());
-    if (in.ext200g)
-        pieces.append(acc->prepareExt200gInRange());
-    pieces.append(d->gyroDistribution()->prepareInRange(imu.first, imu.second));
-    // The pressure view's selection series follow the selection too.
-    pieces.append(d->pressureDistribution()->prepareHistogram(pressure.first, pressure.second));
-    return pieces;
+    const RangeStatistics::SelectionRows rows = {
+        rangeOf(DataFields::SuspensionTime), rangeOf(DataFields::SuspensionTimeVelocity), rangeOf(DataFields::BrakeTime),
+        rangeOf(DataFields::InternalAccTime), rangeOf(DataFields::PressureTime1)};
+    return RangeStatistics::selectionDistributionWork(distributionObjects(), a, b, rows, in.ext100g, in.ext200g);
 }
 
 void RunDataModel::publishDistributionsRange()
@@ -803,26 +762,26 @@ void RunDataModel::updatePositionDistributionNow(int hideZero, int hideZeroV, in
                   false);
 }
 
+RangeStatistics::Distributions RunDataModel::distributionObjects() const
+{
+    const RunData &d = *m_runData;
+    RangeStatistics::Distributions objects;
+    objects.position = d.positionDistribution();
+    objects.velocity = d.velocityDistribution();
+    objects.speed = d.speedDistribution();
+    objects.strokeLength = d.strokeLength();
+    objects.brakes = d.brakesDistribution();
+    objects.acceleration = d.accelerationDistribution();
+    objects.gyro = d.gyroDistribution();
+    objects.pressure = d.pressureDistribution();
+    return objects;
+}
+
 QVector<Functions::Prepared> RunDataModel::wholeRunDistributionWork()
 {
-    RunData &d = *m_runData;
-    AccelerationDistribution *acc = d.accelerationDistribution();
-    QVector<Functions::Prepared> pieces = {
-        d.positionDistribution()->prepareRun(),
-        d.velocityDistribution()->prepareRun(),
-        d.speedDistribution()->prepareGpsSpeedDistribution(),
-        d.speedDistribution()->prepareSensorSpeedDistribution(),
-        d.brakesDistribution()->prepareRun(),
-        acc->prepareImu(),
-        d.gyroDistribution()->prepareRun(),
-    };
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
-    if (charts->anyExtAcc100g())
-        pieces.append(acc->prepareExt100g());
-    if (charts->anyExtAcc200g())
-        pieces.append(acc->prepareExt200g());
-    pieces.append(d.strokeLength()->prepareRun());
-    return pieces;
+    return RangeStatistics::wholeRunDistributionWork(distributionObjects(), charts->anyExtAcc100g(),
+                                                     charts->anyExtAcc200g());
 }
 
 void RunDataModel::publishWholeRunDistributions()

@@ -63,45 +63,65 @@ void RunFileCheck::add(const char *data, qint64 size)
     }
 }
 
+// The header's model: the layout of the records and notes a decoder of this kind reads, or
+// nothing to judge.
+void RunFileCheck::takeModel(const QByteArray &item)
+{
+    using namespace RunInformations_NS;
+    const RunFileRecords::HeaderRecord header = RunFileRecords::recogniseHeader(item);
+    const bool timing = header.deviceType == Zuroza;
+    const int generation = header.fwVersion;
+    // Each decoder walks the records of its own layout; one that reads nothing of this
+    // header's generation leaves nothing to judge.
+    switch (m_kind) {
+    case Kind::Unit:
+    case Kind::Open:
+        if (timing) {
+            m_kind = Kind::Unknown;
+        } else {
+            m_recordSize = generation == V3_X_PRO ? RecordSizePro
+                           : generation == V3_X   ? RecordSizeV3
+                           : m_kind == Kind::Open ? CheckOpenRecordSizeV2
+                                                  : RecordSizeV2;
+            m_notesSize = generation == V3_X || generation == V3_X_PRO ? NotesSizeV3 : NotesSizeV2;
+        }
+        break;
+    case Kind::Customer:
+        // Read as a V2 run whatever its header says.
+        m_recordSize = RecordSizeV2;
+        m_notesSize = NotesSizeV2;
+        break;
+    case Kind::Timing:
+        if (!timing)
+            m_kind = Kind::Unknown;
+        break;
+    case Kind::Unknown:
+        break;
+    }
+    begin(Stage::HeaderRest, header.dataOffset - CheckModelBytes, false);
+}
+
+// Whether a packet head is one of a sensor the customer header names.
+bool RunFileCheck::namesSensor(const uchar *bytes) const
+{
+    bool named = false;
+    if (bytes[0] == CheckPacketMark && bytes[1] == CheckPacketMark) {
+        if (bytes[2] == 1)
+            named = bytes[3] == m_pressureIds[0] || bytes[3] == m_pressureIds[1];
+        else if (bytes[2] == 0)
+            named = bytes[3] == m_imuIds[0] || bytes[3] == m_imuIds[1];
+    }
+    return named;
+}
+
 void RunFileCheck::complete(const QByteArray &item)
 {
     using namespace RunInformations_NS;
     const uchar *bytes = reinterpret_cast<const uchar *>(item.constData());
     switch (m_stage) {
-    case Stage::Model: {
-        const RunFileRecords::HeaderRecord header = RunFileRecords::recogniseHeader(item);
-        const bool timing = header.deviceType == Zuroza;
-        const int generation = header.fwVersion;
-        // Each decoder walks the records of its own layout; one that reads nothing of this
-        // header's generation leaves nothing to judge.
-        switch (m_kind) {
-        case Kind::Unit:
-        case Kind::Open:
-            if (timing) {
-                m_kind = Kind::Unknown;
-            } else {
-                m_recordSize = generation == V3_X_PRO ? RecordSizePro
-                               : generation == V3_X   ? RecordSizeV3
-                               : m_kind == Kind::Open ? CheckOpenRecordSizeV2
-                                                      : RecordSizeV2;
-                m_notesSize = generation == V3_X || generation == V3_X_PRO ? NotesSizeV3 : NotesSizeV2;
-            }
-            break;
-        case Kind::Customer:
-            // Read as a V2 run whatever its header says.
-            m_recordSize = RecordSizeV2;
-            m_notesSize = NotesSizeV2;
-            break;
-        case Kind::Timing:
-            if (!timing)
-                m_kind = Kind::Unknown;
-            break;
-        case Kind::Unknown:
-            break;
-        }
-        begin(Stage::HeaderRest, header.dataOffset - CheckModelBytes, false);
+    case Stage::Model:
+        takeModel(item);
         return;
-    }
     case Stage::HeaderRest:
         if (m_kind == Kind::Unknown)
             begin(Stage::Done, 0, false);
@@ -143,14 +163,7 @@ void RunFileCheck::complete(const QByteArray &item)
     case Stage::PacketHead: {
         // As the decoder scans: a head of a sensor the customer header names is followed by its
         // body; anything else is passed over four bytes at a time.
-        bool named = false;
-        if (bytes[0] == CheckPacketMark && bytes[1] == CheckPacketMark) {
-            if (bytes[2] == 1)
-                named = bytes[3] == m_pressureIds[0] || bytes[3] == m_pressureIds[1];
-            else if (bytes[2] == 0)
-                named = bytes[3] == m_imuIds[0] || bytes[3] == m_imuIds[1];
-        }
-        if (named)
+        if (namesSensor(bytes))
             begin(Stage::PacketBody, CheckPacketBodyBytes, false);
         else
             begin(Stage::PacketHead, 4, true);

@@ -46,6 +46,8 @@ private:
 
     void begin(Stage stage, qint64 bytes, bool keep);
     void complete(const QByteArray &item);
+    void takeModel(const QByteArray &item);
+    bool namesSensor(const uchar *bytes) const;
 
     enum class Kind { Unit, Customer, Open, Timing, Unknown };
     Kind m_kind;

@@ -398,6 +398,62 @@ void reportWriteError(const QString &path, const QString &reason)
         QObject::tr("The CSV file could not be written:\n%1\n%2").arg(QDir::toNativeSeparators(path), reason),
         UserPrompts::Icon::Critical);
 }
+// A block of records converted to text for RunMode_Open::writeMapped.
+struct ConvertedBlock
+{
+    RecordBlock records;
+    QByteArray text;
+    QFuture<void> converted;
+    qint64 convertedRecords = 0; // all of them, or those before the first missing record tag
+};
+
+// The texts of every word, made side by side, where `records` records pay for them; null
+// where they do not.
+std::unique_ptr<CopiedWords> copiedWordsFor(const RunMode_Open::Layout &layout, qint64 records)
+{
+    std::unique_ptr<CopiedWords> copied;
+    if (records >= CopiedWordsFrom) {
+        copied = std::make_unique<CopiedWords>();
+        const std::array<std::function<void()>, 3> make{
+            [&] { copied->acc = DecimalText::WordTexts::scaled(layout.accDivisor); },
+            [&] { copied->gyro = DecimalText::WordTexts::scaled(layout.gyroDivisor); },
+            [&] { copied->words = DecimalText::WordTexts::unsignedWords(); }};
+        QtConcurrent::blockingMap(make, [](const std::function<void()> &job) { job(); });
+    }
+    return copied;
+}
+
+// Converts a block's records to text, with the texts of every word where `copied` holds them;
+// a guessed block stops at the first word that is no record tag.
+void convertBlock(ConvertedBlock &block, const RunMode_Open::Layout &layout, qint64 spacing,
+                  const ConvertedWords &converted, const CopiedWords *copied)
+{
+    const RecordBlock &records = block.records;
+    const int room = int(records.records * MaxLineBytes);
+    if (block.text.capacity() < room)
+        block.text.reserve(room);
+    block.text.resize(room);
+    char *out = block.text.data();
+    RepeatedGps gps;
+    qint64 number = records.firstRecord;
+    const auto writeRun = [&](const RecordBlock::Run &run, const auto &words) {
+        for (qint64 i = 0; i < run.count; ++i, ++number) {
+            const uchar *r = run.first + i * spacing;
+            if (records.guessed && qFromLittleEndian<quint16>(r - 4) != DataRecordMarker)
+                return false;
+            if (number >= SkippedRecords)
+                out = writeRecord(out, layout, words, gps, r);
+        }
+        return true;
+    };
+    for (const RecordBlock::Run &run : records.runs) {
+        if (!(copied ? writeRun(run, *copied) : writeRun(run, converted)))
+            break;
+    }
+    block.convertedRecords = number - records.firstRecord;
+    block.text.resize(int(out - block.text.constData()));
+}
+
 } // namespace
 
 RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
@@ -535,55 +591,16 @@ bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const ucha
     // section first (the blocks find their records as they go). A ring of block buffers bounds
     // the text held at once and keeps its memory from block to block (fresh pages cost about as
     // much as the conversion itself).
-    struct Block
-    {
-        RecordBlock records;
-        QByteArray text;
-        QFuture<void> converted;
-        qint64 convertedRecords = 0; // all of them, or those before the first missing record tag
-    };
+    using Block = ConvertedBlock;
     constexpr qint64 BlockRecords = 8192;
     constexpr qint64 RingBlocks = 32;
     constexpr qint64 SyncBlocks = 16; // blocks written between two requests to sync
     const qint64 spacing = layout.recordSize + 4;
     std::vector<Block> ring(size_t(std::clamp<qint64>(size / spacing / BlockRecords + 1, 1, RingBlocks)));
     const ConvertedWords converted{layout};
-    std::unique_ptr<CopiedWords> copied;
-    // The data holds at most size / spacing records; that many pay for the texts of every word.
-    if (size / spacing >= CopiedWordsFrom) {
-        copied = std::make_unique<CopiedWords>();
-        const std::array<std::function<void()>, 3> make{
-            [&] { copied->acc = DecimalText::WordTexts::scaled(layout.accDivisor); },
-            [&] { copied->gyro = DecimalText::WordTexts::scaled(layout.gyroDivisor); },
-            [&] { copied->words = DecimalText::WordTexts::unsignedWords(); }};
-        QtConcurrent::blockingMap(make, [](const std::function<void()> &job) { job(); });
-    }
-    const auto convert = [&](Block &block) {
-        const RecordBlock &records = block.records;
-        const int room = int(records.records * MaxLineBytes);
-        if (block.text.capacity() < room)
-            block.text.reserve(room);
-        block.text.resize(room);
-        char *out = block.text.data();
-        RepeatedGps gps;
-        qint64 number = records.firstRecord;
-        const auto writeRun = [&](const RecordBlock::Run &run, const auto &words) {
-            for (qint64 i = 0; i < run.count; ++i, ++number) {
-                const uchar *r = run.first + i * spacing;
-                if (records.guessed && qFromLittleEndian<quint16>(r - 4) != DataRecordMarker)
-                    return false;
-                if (number >= SkippedRecords)
-                    out = writeRecord(out, layout, words, gps, r);
-            }
-            return true;
-        };
-        for (const RecordBlock::Run &run : records.runs) {
-            if (!(copied ? writeRun(run, *copied) : writeRun(run, converted)))
-                break;
-        }
-        block.convertedRecords = number - records.firstRecord;
-        block.text.resize(int(out - block.text.constData()));
-    };
+    // The data holds at most size / spacing records.
+    const std::unique_ptr<CopiedWords> copied = copiedWordsFor(layout, size / spacing);
+    const auto convert = [&](Block &block) { convertBlock(block, layout, spacing, converted, copied.get()); };
     RecordFinder finder(data, size, spacing);
     const qint64 ringSize = qint64(ring.size());
     qint64 head = 0; // the next block to write

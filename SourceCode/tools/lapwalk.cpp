@@ -37,6 +37,55 @@ bool crosses(const QPointF &a, const QPointF &b, const QLineF &line)
     return QLineF(a, b).intersects(line, nullptr) == QLineF::BoundedIntersection;
 }
 
+namespace {
+// The end of a walk over closed laps: each lap's split times, relative to its start.
+void finishClosedLaps(Result &r, int lapNumber, const QVector<QVector<double>> &lapSplits)
+{
+    if (lapNumber > 0 && !lapSplits.first().isEmpty()) {
+        for (int m = 0; m < lapNumber; ++m) {
+            const double a = r.lapsAccumulated[m];
+            const double b = r.lapsAccumulated[m + 1];
+            QVector<double> relative;
+            for (double s : lapSplits[m]) {
+                relative.append(s - a);
+                r.splits.append(row(m + 1, s - a, 0));
+                r.splitsAccumulated.append(s);
+            }
+            relative.append(b - a);
+            r.lapSplitTimes.append(relative);
+        }
+    }
+    r.size = lapNumber + 1;
+}
+
+// The end of a walk over an open lap: its splits from the start line to the end line.
+void finishOpenLap(Result &r, double startTime, double startDistance, double endTime, double endDistance,
+                   const QVector<double> &pendingTimes, const QVector<double> &pendingDistances)
+{
+    const int count = pendingTimes.size();
+    r.splitsAccumulated.append(startTime);
+    r.splitsAccumulated += pendingTimes;
+    r.splitsAccumulated.append(endTime);
+    r.splits.append(row(0, startTime, startDistance));
+    double previousT = startTime, previousS = startDistance;
+    for (int j = 0; j < count; ++j) {
+        const LapRow split = row(j + 1, pendingTimes[j] - startTime, pendingDistances[j] - previousS);
+        r.splits.append(split);
+        r.laps.append(split);
+        r.deltaSplits.append(row(j + 1, pendingTimes[j] - previousT, pendingDistances[j] - previousS));
+        previousT = pendingTimes[j];
+        previousS = pendingDistances[j];
+    }
+    const LapRow whole = row(count + 1, endTime - startTime, endDistance - startDistance);
+    r.splits.append(whole);
+    r.laps.append(whole);
+    r.deltaSplits.append(row(count + 1, endTime - previousT, endDistance - previousS));
+    r.laps += placeholderRows(12);
+    r.startFinishTime = QPointF(startTime, endTime);
+    r.size = 0;
+}
+} // namespace
+
 Result walk(const Track &track, const Lines &lines)
 {
     Result r;
@@ -101,46 +150,10 @@ Result walk(const Track &track, const Lines &lines)
         }
     }
 
-    if (!lines.isOpenLap) {
-        if (lapNumber > 0 && !lapSplits.first().isEmpty()) {
-            for (int m = 0; m < lapNumber; ++m) {
-                const double a = r.lapsAccumulated[m];
-                const double b = r.lapsAccumulated[m + 1];
-                QVector<double> relative;
-                for (double s : lapSplits[m]) {
-                    relative.append(s - a);
-                    r.splits.append(row(m + 1, s - a, 0));
-                    r.splitsAccumulated.append(s);
-                }
-                relative.append(b - a);
-                r.lapSplitTimes.append(relative);
-            }
-        }
-        r.size = lapNumber + 1;
-        return r;
-    }
-
-    const int count = pendingTimes.size();
-    r.splitsAccumulated.append(startTime);
-    r.splitsAccumulated += pendingTimes;
-    r.splitsAccumulated.append(endTime);
-    r.splits.append(row(0, startTime, startDistance));
-    double previousT = startTime, previousS = startDistance;
-    for (int j = 0; j < count; ++j) {
-        const LapRow split = row(j + 1, pendingTimes[j] - startTime, pendingDistances[j] - previousS);
-        r.splits.append(split);
-        r.laps.append(split);
-        r.deltaSplits.append(row(j + 1, pendingTimes[j] - previousT, pendingDistances[j] - previousS));
-        previousT = pendingTimes[j];
-        previousS = pendingDistances[j];
-    }
-    const LapRow whole = row(count + 1, endTime - startTime, endDistance - startDistance);
-    r.splits.append(whole);
-    r.laps.append(whole);
-    r.deltaSplits.append(row(count + 1, endTime - previousT, endDistance - previousS));
-    r.laps += placeholderRows(12);
-    r.startFinishTime = QPointF(startTime, endTime);
-    r.size = 0;
+    if (!lines.isOpenLap)
+        finishClosedLaps(r, lapNumber, lapSplits);
+    else
+        finishOpenLap(r, startTime, startDistance, endTime, endDistance, pendingTimes, pendingDistances);
     return r;
 }
 

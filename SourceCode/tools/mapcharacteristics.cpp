@@ -700,6 +700,24 @@ void MapCharacteristics::updateAccentTrack(const Series &t, const Series &lat, c
     setBottomouts(markers);
 }
 
+void MapCharacteristics::colourScale(const Channel &channel, bool compressionRange, bool reboundRange, double *lo,
+                                     double *hi)
+{
+    double m = 0.0;
+    double M = 0.0;
+    seriesRange(*channel.values, channel.time->size(), &m, &M);
+    if (compressionRange) {
+        *lo = std::max(m, 0.0);
+        *hi = std::max(M, 0.0);
+    } else if (reboundRange) {
+        *lo = std::max(-M, 0.0);
+        *hi = std::max(-m, 0.0);
+    } else {
+        *lo = m;
+        *hi = M;
+    }
+}
+
 void MapCharacteristics::updateData()
 {
     if (!m_mainData)
@@ -767,21 +785,8 @@ void MapCharacteristics::updateData()
 
     double lo = m_characteristicMin;
     double hi = m_characteristicMax;
-    if (!brakes) {
-        double m = 0.0;
-        double M = 0.0;
-        seriesRange(*channel.values, channel.time->size(), &m, &M);
-        if (compressionRange) {
-            lo = std::max(m, 0.0);
-            hi = std::max(M, 0.0);
-        } else if (reboundRange) {
-            lo = std::max(-M, 0.0);
-            hi = std::max(-m, 0.0);
-        } else {
-            lo = m;
-            hi = M;
-        }
-    }
+    if (!brakes)
+        colourScale(channel, compressionRange, reboundRange, &lo, &hi);
     setBottomouts({});
 
     Series maxima;

@@ -121,6 +121,9 @@ public:
     static void positionMaxima(const Series &t, int n, const Channel &channel, Series *maxima, Series *rearMax);
     // The colour range of a series, up to `count` values, without NaNs; 0..0 when empty.
     static void seriesRange(const Series &values, int count, double *minimum, double *maximum);
+    // The ends of the colour scale of a channel other than the brakes: the range of its series as
+    // read, or of its compression ([max(m, 0), max(M, 0)]) or rebound ([max(-M, 0), max(-m, 0)]) part.
+    static void colourScale(const Channel &channel, bool compressionRange, bool reboundRange, double *lo, double *hi);
     // Coloured pieces of positions 0..n-2 from their colours (alpha included) and window flags.
     static Pieces cutByColour(const QVector<QRgb> &colours, const QVector<bool> &inside, const QColor &start);
     // Bottom-out markers of every second travel sample above 95 %, placed at the first GPS

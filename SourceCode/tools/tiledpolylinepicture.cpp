@@ -163,12 +163,12 @@ const QImage &TiledPolylinePicture::paint(const QSize &size, const QVector<QPoin
     return m_picture;
 }
 
-void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPointF> &points,
-                                     const QVector<Stroke> &strokes, qreal width)
+// The stretches of each stroke near the tile: the runs of its segments here, widened over
+// positions next to equal ones and by a segment, joined where they meet.
+QVector<TiledPolylinePicture::Stretch> TiledPolylinePicture::stretchesOf(const QVector<Entry> &entries,
+                                                                     const QVector<QPointF> &points,
+                                                                     const QVector<Stroke> &strokes)
 {
-    const QVector<Entry> &entries = m_entries[tile];
-    // The stretches of each stroke near the tile: the runs of its segments here, widened over
-    // positions next to equal ones and by a segment, joined where they meet.
     QVector<Stretch> stretches;
     for (const Entry &entry : entries) {
         const Stroke &stroke = strokes[entry.stroke];
@@ -204,8 +204,14 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
         }
         stretches.append({entry.stroke, first, end});
     }
-    // What the tile's pixels are drawn from: per stroke its colour, its number of stretches,
-    // and each stretch's number of points and their coordinates.
+    return stretches;
+}
+
+// What the tile's pixels are drawn from: per stroke its colour, its number of stretches,
+// and each stretch's number of points and their coordinates.
+QVector<quint64> TiledPolylinePicture::contentOf(const QVector<Stretch> &stretches, const QVector<QPointF> &points,
+                                                 const QVector<Stroke> &strokes)
+{
     QVector<quint64> content;
     for (int i = 0; i < stretches.size();) {
         const int stroke = stretches[i].stroke;
@@ -223,6 +229,14 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
             }
         }
     }
+    return content;
+}
+
+void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPointF> &points,
+                                     const QVector<Stroke> &strokes, qreal width)
+{
+    const QVector<Stretch> stretches = stretchesOf(m_entries[tile], points, strokes);
+    QVector<quint64> content = contentOf(stretches, points, strokes);
     if (content == m_content[tile])
         return;
     m_content[tile] = std::move(content);
@@ -248,6 +262,14 @@ void TiledPolylinePicture::paintTile(int tile, uchar *pixels, const QVector<QPoi
         drawStretches(rect, pixels, stretches, points, strokes, width);
         return;
     }
+    fillOutlines(rect, pixels, stretches, points, strokes, width, kept);
+}
+
+void TiledPolylinePicture::fillOutlines(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
+                                        const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width,
+                                        QVector<Outline> &kept)
+{
+    const int bytesPerLine = m_picture.bytesPerLine();
     // The tile's pixels as a device of their own: the rasteriser works within the tile only.
     // The outlines are moved to it by whole pixels after their positions were put on the
     // rasteriser's grid of 1/64 pixel (where it would put them itself), so that it finds

@@ -66,6 +66,18 @@ private:
     };
     void paintTile(int tile, uchar *pixels, const QVector<QPointF> &points, const QVector<Stroke> &strokes,
                    qreal width);
+    // The stretches of each stroke near a tile: the runs of its segments there (`entries`),
+    // widened over positions next to equal ones and by a segment, joined where they meet.
+    static QVector<Stretch> stretchesOf(const QVector<Entry> &entries, const QVector<QPointF> &points,
+                                        const QVector<Stroke> &strokes);
+    // What a tile's pixels are drawn from, bit for bit.
+    static QVector<quint64> contentOf(const QVector<Stretch> &stretches, const QVector<QPointF> &points,
+                                      const QVector<Stroke> &strokes);
+    // The tile's stretches filled as their kept or new outlines, into the tile's pixels alone;
+    // `kept` becomes the outlines of this drawing.
+    void fillOutlines(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
+                      const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width,
+                      QVector<Outline> &kept);
     // The tile's stretches stroked by the painter, on the whole picture clipped to the tile.
     void drawStretches(const QRect &rect, uchar *pixels, const QVector<Stretch> &stretches,
                        const QVector<QPointF> &points, const QVector<Stroke> &strokes, qreal width);
