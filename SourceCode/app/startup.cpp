@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -39,18 +40,22 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         s_nextHandler(type, context, message);
 }
 
-bool openGlContextAvailable()
+// The GL_RENDERER string of a context made on the display; empty when none can be made.
+QString openGlRenderer()
 {
     QOpenGLContext context;
     if (!context.create())
-        return false;
+        return QString();
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface))
-        return false;
+        return QString();
+    const auto *name = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    // A context that names no renderer is taken for a graphics processor, as any working one was.
+    const QString renderer = name && *name ? QString::fromLatin1(name) : QStringLiteral("unnamed");
     context.doneCurrent();
-    return true;
+    return renderer;
 }
 } // namespace
 
@@ -70,15 +75,39 @@ void setupLogging()
         s_nextHandler = previous;
 }
 
+bool isSoftwareRasteriser(const QString &openGlRenderer)
+{
+    for (const char *name : {"llvmpipe", "softpipe", "swrast"}) {
+        if (openGlRenderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+SceneGraphChoice sceneGraphChoice(const QString &requested, const QString &openGlRenderer)
+{
+    if (!requested.isEmpty())
+        return SceneGraphChoice::Requested;
+    if (openGlRenderer.isEmpty() || isSoftwareRasteriser(openGlRenderer))
+        return SceneGraphChoice::Software;
+    return SceneGraphChoice::OpenGl;
+}
+
 bool chooseSceneGraphBackend()
 {
     // A renderer the user asked for is kept, and so is the toolkit's own choice on platforms
     // that cannot do OpenGL at all (they get the software renderer without asking).
-    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+    QString requested = qEnvironmentVariable("QT_QUICK_BACKEND");
+    if (requested.isEmpty())
+        requested = qEnvironmentVariable("QMLSCENE_DEVICE");
+    // No context is made for a renderer the user chose.
+    const QString renderer = requested.isEmpty() ? openGlRenderer() : QString();
+    if (sceneGraphChoice(requested, renderer) != SceneGraphChoice::Software)
         return false;
-    if (openGlContextAvailable())
-        return false;
-    qInfo() << "No OpenGL context could be made: using the software renderer";
+    if (renderer.isEmpty())
+        qInfo() << "No OpenGL context could be made: using the software renderer";
+    else
+        qInfo().noquote() << "OpenGL is drawn by the CPU (" + renderer + "): using the software renderer";
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     return true;
 }

@@ -87,6 +87,38 @@ private Q_SLOTS:
         QCOMPARE(SplashGeometry::versionMargin(dpi), margin);
     }
 
+    // A CPU rasteriser's OpenGL gives way to the software renderer; a graphics processor keeps
+    // OpenGL, and the renderer the user asked for is kept whatever the display offers.
+    void sceneGraphChoice_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<int>("expected");
+        const int requested = int(SceneGraphChoice::Requested);
+        const int openGl = int(SceneGraphChoice::OpenGl);
+        const int software = int(SceneGraphChoice::Software);
+        QTest::newRow("llvmpipe") << "" << "llvmpipe (LLVM 15.0.7, 256 bits)" << software;
+        QTest::newRow("llvmpipe, capitals") << "" << "LLVMPIPE (LLVM 11.0.1, 128 bits)" << software;
+        QTest::newRow("softpipe") << "" << "softpipe" << software;
+        QTest::newRow("swrast") << "" << "Mesa DRI swrast" << software;
+        QTest::newRow("Gallium llvmpipe") << "" << "Gallium 0.4 on llvmpipe (LLVM 3.4, 256 bits)" << software;
+        QTest::newRow("no context") << "" << "" << software;
+        QTest::newRow("NVIDIA") << "" << "NVIDIA GeForce RTX 3060/PCIe/SSE2" << openGl;
+        QTest::newRow("AMD") << "" << "AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49, 6.1.0-18-amd64)" << openGl;
+        QTest::newRow("Intel") << "" << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << openGl;
+        QTest::newRow("virtual GPU") << "" << "virgl (NVIDIA GeForce GTX 1080/PCIe/SSE2)" << openGl;
+        QTest::newRow("user's software on a GPU") << "software" << "NVIDIA GeForce RTX 3060/PCIe/SSE2" << requested;
+        QTest::newRow("user's OpenGL on llvmpipe") << "opengl" << "llvmpipe (LLVM 15.0.7, 256 bits)" << requested;
+        QTest::newRow("user's choice, no context") << "software" << "" << requested;
+    }
+    void sceneGraphChoice()
+    {
+        QFETCH(QString, requested);
+        QFETCH(QString, renderer);
+        QFETCH(int, expected);
+        QCOMPARE(int(::sceneGraphChoice(requested, renderer)), expected);
+    }
+
     void splashImageAndFontsAreInResources()
     {
         QImage splash(QStringLiteral(":/Resources/Images/splash-screen.png"));
