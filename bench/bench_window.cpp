@@ -6,7 +6,8 @@
 //
 // The session runs once for each scene graph renderer, each in a process of its own (the
 // renderer is chosen once per process): BM_WindowMemory/chosen with the renderer the program
-// chooses at start (chooseSceneGraphBackend, or QT_QUICK_BACKEND when set), and
+// chooses at start (chooseSceneGraphBackendEarly and chooseSceneGraphBackend as main calls them,
+// or QT_QUICK_BACKEND when set), and
 // BM_WindowMemory/software with the software scene graph. The label names the renderer drawn.
 // Under Xvfb the program's choice sees the display's OpenGL (Mesa's llvmpipe without a GPU):
 //   Xvfb :99 -screen 0 1600x900x24 & DISPLAY=:99 openbox & DISPLAY=:99 QT_QPA_PLATFORM=xcb bench_window
@@ -451,6 +452,8 @@ int main(int argc, char **argv)
         qunsetenv("QT_QUICK_BACKEND");
         qunsetenv("QMLSCENE_DEVICE");
     }
+    if (renderer == "chosen")
+        chooseSceneGraphBackendEarly(argc, argv);
     QApplication app(argc, argv);
     // As the program starts.
     if (renderer == "chosen")
