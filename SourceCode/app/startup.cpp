@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QDebug>
 #include <QFontDatabase>
@@ -103,6 +104,15 @@ bool startsOnX11(int argc, char **argv)
     return (platform.isEmpty() || platform.startsWith("xcb")) && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
+// Whether the machine shows a graphics processor's device (a DRM node, NVIDIA's own). Without
+// one, OpenGL here can only be drawn by the CPU.
+bool hasGraphicsDevice()
+{
+    const QDir dri(QStringLiteral("/dev/dri"));
+    return !dri.entryList({QStringLiteral("card*"), QStringLiteral("renderD*")}, QDir::System).isEmpty()
+           || QFile::exists(QStringLiteral("/dev/nvidia0"));
+}
+
 // The renderer as a child process with an application object of its own sees it; false when
 // the child gave no answer (it failed, or took over 20 s).
 bool rendererOfChild(int argc, char **argv, QString *renderer)
@@ -186,7 +196,10 @@ SceneGraphChoice sceneGraphChoice(const QString &requested, const QString &openG
 void chooseSceneGraphBackendEarly(int argc, char **argv)
 {
 #ifdef JOL_PROBE_IN_CHILD
-    if (s_earlyChoice != EarlyChoice::None || !requestedBackend().isEmpty() || !startsOnX11(argc, argv))
+    // With a graphics processor OpenGL is most likely kept: the program asks in the process, after
+    // the application object exists, rather than start a child for it.
+    if (s_earlyChoice != EarlyChoice::None || !requestedBackend().isEmpty() || !startsOnX11(argc, argv)
+        || hasGraphicsDevice())
         return;
     QString renderer;
     if (!rendererOfChild(argc, argv, &renderer))

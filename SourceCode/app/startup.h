@@ -34,10 +34,11 @@ SceneGraphChoice sceneGraphChoice(const QString &requested, const QString &openG
 // True when the renderer string names a CPU rasteriser rather than a graphics processor.
 bool isSoftwareRasteriser(const QString &openGlRenderer);
 // Applies sceneGraphChoice for this start, before the application object exists (main's
-// arguments): on an X11 display a short-lived child process makes the OpenGL context and names
-// its renderer, so that where the software renderer is chosen the program never loads the
-// OpenGL driver (a CPU rasteriser's keeps about 55 MB resident). Decides nothing elsewhere, or
-// when the child gives no answer: chooseSceneGraphBackend then decides in the process.
+// arguments): on an X11 display of a machine without a graphics processor's device, a
+// short-lived child process makes the OpenGL context and names its renderer, so that where the
+// software renderer is chosen the program never loads the OpenGL driver (a CPU rasteriser's
+// keeps about 55 MB resident). Decides nothing elsewhere, or when the child gives no answer:
+// chooseSceneGraphBackend then decides in the process.
 void chooseSceneGraphBackendEarly(int argc, char **argv);
 // Applies sceneGraphChoice for this start, or the early decision when one was taken: without
 // QT_QUICK_BACKEND, a display with no usable OpenGL driver or with only a CPU rasteriser gets

@@ -200,7 +200,10 @@ private Q_SLOTS:
         if (drivers && error.contains("No OpenGL context could be made"))
             QSKIP("Mesa's OpenGL drivers are not installed");
         QVERIFY2(error.contains(told.toUtf8()), error.right(2000).constData());
-        if (drivers) {
+        // With a graphics processor's device the renderer is asked in the process itself.
+        const bool graphicsDevice = !QDir(QStringLiteral("/dev/dri")).entryList(QDir::System).isEmpty()
+                                    || QFile::exists(QStringLiteral("/dev/nvidia0"));
+        if (drivers && !graphicsDevice) {
             QVERIFY(!mapped.isEmpty());
             QVERIFY2(!mapped.contains("_dri.so") && !mapped.contains("libLLVM"), "the OpenGL driver is loaded");
         }
