@@ -4,11 +4,28 @@
 //
 // Run: build-bench/bench/bench_window (a Release build configured with -DJOL_BUILD_BENCH=ON)
 //
-// BM_WindowMemory runs the session once; its counters, in MB unless said, after each step:
-//   start_rss, start_peak     the window started with no run open and drawn
+// The session runs once for each scene graph renderer, each in a process of its own (the
+// renderer is chosen once per process): BM_WindowMemory/chosen with the renderer the program
+// chooses at start (chooseSceneGraphBackendEarly and chooseSceneGraphBackend as main calls them,
+// or QT_QUICK_BACKEND when set), and
+// BM_WindowMemory/software with the software scene graph. The label names the renderer drawn.
+// Under Xvfb the program's choice sees the display's OpenGL (Mesa's llvmpipe without a GPU):
+//   Xvfb :99 -screen 0 1600x900x24 & DISPLAY=:99 openbox & DISPLAY=:99 QT_QPA_PLATFORM=xcb bench_window
+// JOL_BENCH_RENDERER=chosen or software runs one of them alone, in this process; =opengl runs
+// the OpenGL scene graph alone, whatever the program would choose.
+//
+// BM_WindowMemory's counters, in MB unless said, after each step:
+//   start_rss, start_peak     the window started with no run open, drawn and settled
 //   open_rss, open_peak       the hour run opened through the runs browser, its views drawn
 //   views_rss, views_peak     every view of the side bar shown once, in its order
 //   report_rss, report_peak   the PDF report exported (every page on), the export over
+//   reopen1_*, reopen10_*     the hour run opened again through the runs browser, the first
+//                             and the tenth time
+//   stack_selection_ms        a change of the time window on the stacked view (a tenth of the
+//                             run, moved as a drag does) until the window has shown its frame;
+//                             the median of 9
+//   imu_show_ms               the IMU charts shown from the stacked view until the window has
+//                             shown their frame; the median of 5
 //   *_heap                    what the allocator holds at that step
 //   *_chart_images_MB, *_charts_with_image
 //                             the plot images the window's charts hold, and how many charts
@@ -16,7 +33,7 @@
 // The peaks are the process's (VmHWM) since its start: the data's own peak included.
 // With JOL_BENCH_PER_VIEW set, the resident memory, heap and chart images after each view are
 // printed as the views are visited (which view's first showing adds what).
-// With JOL_BENCH_STOP_AFTER set to a step's name (start, open, views, report), the process
+// With JOL_BENCH_STOP_AFTER set to a step's name (start, open, views, report, reopen1, reopen10), the process
 // ends right after measuring that step, for heaptrack's view of what is held there.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory (the load indicator).
 
@@ -34,14 +51,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QOpenGLContext>
+#include <QOffscreenSurface>
+#include <QOpenGLFunctions>
+#include <QProcess>
+#include <QSGRendererInterface>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -140,8 +166,9 @@ QQuickWindow *loadMainWindow()
 
 bool openHourRunInWindow()
 {
-    const QString path = jolgen::writeFixture(BenchApp::workDir().path(), QStringLiteral("hour"),
-                                              jolgen::bikeRide(60, 1000), nullptr, nullptr);
+    // Written once: the re-opens read the same file.
+    static const QString path = jolgen::writeFixture(BenchApp::workDir().path(), QStringLiteral("hour"),
+                                                     jolgen::bikeRide(60, 1000), nullptr, nullptr);
     if (path.isEmpty())
         return false;
     // Opened as the side bar's runs browser opens it, so the charts are drawn afterwards.
@@ -153,6 +180,127 @@ bool openHourRunInWindow()
         else
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
     }) && waitForViews();
+}
+
+// Shows the side bar's view; false when its button is missing or disabled.
+bool showView(const char *key)
+{
+    return evaluate(QStringLiteral("(function() { var b = sideBar.viewButton(JolViews.%1);"
+                                   " if (!b || !b.visible || !b.enabled) return false; b.checked = true; return true })()")
+                        .arg(QLatin1String(key)))
+        .toBool();
+}
+
+// Counts the window's frames as the screen gets them: a frame synchronised after a change
+// shows it once swapped. The counters are written on the render thread where there is one.
+struct FrameWatch
+{
+    std::atomic<int> synchronised{0};
+    std::atomic<int> shown{0}; // the synchronisation count of the last frame swapped
+
+    QMetaObject::Connection synchronising, swapping;
+
+    explicit FrameWatch(QQuickWindow *window)
+    {
+        synchronising = QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window, [this] { ++synchronised; }, Qt::DirectConnection);
+        swapping = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                shown = synchronised.load();
+                // Wakes the GUI thread's wait.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+    }
+    ~FrameWatch()
+    {
+        QObject::disconnect(synchronising);
+        QObject::disconnect(swapping);
+    }
+
+    // Waits until a frame synchronised after this call has been swapped; false after 60 s.
+    bool waitForNextFrame()
+    {
+        const int after = synchronised.load();
+        s_window->update();
+        QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(50);
+        while (shown.load() <= after) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+};
+
+// Spins the event loop, without sleeping, until the views are idle as waitForViews sees them.
+bool waitForViewsIdle()
+{
+    QDeadlineTimer deadline(TimeoutMs);
+    QTimer wake;
+    wake.start(1);
+    while (!evaluate(QStringLiteral("JolSM.activeState === \"idle\" && !viewStack.busy && !loadingPanel.visible"
+                                    " && !Jol.run.mainData.fastFourierTransform.computing()"))
+                .toBool()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds of a change of the stacked view's time window until its frame is shown.
+double stackSelectionMs(FrameWatch &frames)
+{
+    if (!showView("StackView") || !waitForViews())
+        return -1;
+    std::vector<double> times;
+    for (int i = 0; i < 10; ++i) {
+        // Two windows of a tenth of the run in turn, so every change moves the window.
+        const double from = i % 2 ? 0.5 : 0.2;
+        bool shown = false;
+        const double ms = BenchApp::msOf([&] {
+            evaluate(BenchApp::selectionWindow(from, from + 0.1));
+            shown = frames.waitForNextFrame();
+        });
+        if (!shown)
+            return -1;
+        // The first change warms what the later ones reuse.
+        if (i > 0)
+            times.push_back(ms);
+        waitForViews();
+    }
+    return median(times);
+}
+
+// Milliseconds from the IMU charts' button to their frame shown, coming from the stacked view.
+double imuShowMs(FrameWatch &frames)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        if (!showView("StackView") || !waitForViews())
+            return -1;
+        bool shown = false;
+        const double ms = BenchApp::msOf([&] {
+            shown = showView("ImuChartsView") && waitForViewsIdle() && frames.waitForNextFrame();
+        });
+        if (!shown)
+            return -1;
+        times.push_back(ms);
+        waitForViews();
+    }
+    return median(times);
 }
 
 bool visitEveryView()
@@ -196,6 +344,32 @@ void addStep(benchmark::State &state, const char *name, const Step &step)
     state.counters[prefix + "_charts_with_image"] = step.chartsWithImage;
 }
 
+// The renderer that draws the window, as its label.
+std::string rendererLabel()
+{
+    QSGRendererInterface *renderer = s_window->rendererInterface();
+    if (!renderer)
+        return "unknown";
+    switch (renderer->graphicsApi()) {
+    case QSGRendererInterface::Software:
+        return "software";
+    case QSGRendererInterface::OpenGL: {
+        // Asked of a context of its own, once every figure is taken.
+        QOpenGLContext context;
+        QOffscreenSurface surface;
+        surface.create();
+        if (!context.create() || !context.makeCurrent(&surface))
+            return "opengl";
+        const auto *name = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+        const std::string label = std::string("opengl: ") + (name ? name : "?");
+        context.doneCurrent();
+        return label;
+    }
+    default:
+        return "other";
+    }
+}
+
 void BM_WindowMemory(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -204,6 +378,10 @@ void BM_WindowMemory(benchmark::State &state)
             state.SkipWithError("the main window did not load");
             return;
         }
+        FrameWatch frames(s_window);
+        waitForViews();
+        // Settled: the pages the loaders build in the background are made, as a while after a start.
+        BenchApp::finishIncubation(s_window);
         waitForViews();
         addStep(state, "start", measure());
         if (!openHourRunInWindow()) {
@@ -219,22 +397,71 @@ void BM_WindowMemory(benchmark::State &state)
             state.SkipWithError("the report was not exported");
         addStep(state, "report", measure());
         state.counters["charts_total"] = everyChart().size();
+        for (int i = 1; i <= 10; ++i) {
+            if (!openHourRunInWindow()) {
+                state.SkipWithError("the hour run did not open again");
+                return;
+            }
+            if (i == 1 || i == 10)
+                addStep(state, i == 1 ? "reopen1" : "reopen10", measure());
+        }
+        state.counters["stack_selection_ms"] = stackSelectionMs(frames);
+        state.counters["imu_show_ms"] = imuShowMs(frames);
+        state.SetLabel(rendererLabel());
     }
 }
-BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK(BenchApp::BM_FirstTouch256MiB)->Unit(benchmark::kMillisecond);
+
+// Runs this program again for each renderer, one process each, with the same arguments.
+int runEachRenderer(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    int status = 0;
+    for (const char *renderer : {"chosen", "software"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("JOL_BENCH_RENDERER"), QLatin1String(renderer));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_window: the %s renderer's run failed\n", renderer);
+            status = 1;
+        }
+    }
+    return status;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const QByteArray renderer = qgetenv("JOL_BENCH_RENDERER");
+    if (renderer.isEmpty())
+        return runEachRenderer(argc, argv);
     // The real window is offscreen unless the caller names a platform (a display under Xvfb).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
+    if (renderer == "software")
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (renderer == "opengl") {
+        qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("QMLSCENE_DEVICE");
+    }
+    if (renderer == "chosen")
+        chooseSceneGraphBackendEarly(argc, argv);
     QApplication app(argc, argv);
+    // As the program starts.
+    if (renderer == "chosen")
+        chooseSceneGraphBackend();
     BenchApp::initApp();
+    benchmark::RegisterBenchmark(("BM_WindowMemory/" + renderer).constData(), BM_WindowMemory)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchApp::releaseApp();

@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     setApplicationIdentity();
     setupLogging();
+    chooseSceneGraphBackendEarly(argc, argv);
 
     QApplication app(argc, argv);
     // The program's threads. Every computation runs on Qt's global pool, the one pool, of Qt's

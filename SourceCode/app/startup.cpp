@@ -7,18 +7,32 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QString>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <QGuiApplication>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#define JOL_PROBE_IN_CHILD 1
+#endif
 
 QSharedPointer<QQmlApplicationEngine> App::qmlEngine;
 
@@ -39,19 +53,110 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         s_nextHandler(type, context, message);
 }
 
-bool openGlContextAvailable()
+// The GL_RENDERER string of a context made on the display; empty when none can be made.
+QString openGlRenderer()
 {
     QOpenGLContext context;
     if (!context.create())
-        return false;
+        return QString();
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface))
-        return false;
+        return QString();
+    const auto *name = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    // A context that names no renderer is taken for a graphics processor, as any working one was.
+    const QString renderer = name && *name ? QString::fromLatin1(name) : QStringLiteral("unnamed");
     context.doneCurrent();
+    return renderer;
+}
+
+// A decision taken before the application object existed, applied by chooseSceneGraphBackend.
+enum class EarlyChoice { None, Software, Kept };
+EarlyChoice s_earlyChoice = EarlyChoice::None;
+
+QString requestedBackend()
+{
+    QString requested = qEnvironmentVariable("QT_QUICK_BACKEND");
+    if (requested.isEmpty())
+        requested = qEnvironmentVariable("QMLSCENE_DEVICE");
+    return requested;
+}
+
+void useSoftwareRenderer(const QString &renderer)
+{
+    if (renderer.isEmpty())
+        qInfo() << "No OpenGL context could be made: using the software renderer";
+    else
+        qInfo().noquote() << "OpenGL is drawn by the CPU (" + renderer + "): using the software renderer";
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+}
+
+#ifdef JOL_PROBE_IN_CHILD
+// Whether the application object will open an X11 display (the toolkit's default platform here).
+bool startsOnX11(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return std::strncmp(argv[i + 1], "xcb", 3) == 0;
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return (platform.isEmpty() || platform.startsWith("xcb")) && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// Whether the machine shows a graphics processor's device (a DRM node, NVIDIA's own). Without
+// one, OpenGL here can only be drawn by the CPU.
+bool hasGraphicsDevice()
+{
+    const QDir dri(QStringLiteral("/dev/dri"));
+    return !dri.entryList({QStringLiteral("card*"), QStringLiteral("renderD*")}, QDir::System).isEmpty()
+           || QFile::exists(QStringLiteral("/dev/nvidia0"));
+}
+
+// The renderer as a child process with an application object of its own sees it; false when
+// the child gave no answer (it failed, or took over 20 s).
+bool rendererOfChild(int argc, char **argv, QString *renderer)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        int childArgc = argc;
+        QGuiApplication probe(childArgc, argv);
+        const QByteArray answer = "renderer:" + openGlRenderer().toUtf8() + '\n';
+        const ssize_t written = write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+        // Nothing of the program's is torn down in the child.
+        _exit(written == answer.size() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    QByteArray answer;
+    pollfd readable{pipeEnds[0], POLLIN, 0};
+    while (!answer.endsWith('\n') && poll(&readable, 1, 20000) > 0) {
+        char buffer[512];
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        answer.append(buffer, int(got));
+    }
+    close(pipeEnds[0]);
+    // A driver that hangs the child does not hang the start.
+    if (!answer.endsWith('\n'))
+        kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (!answer.startsWith("renderer:") || !answer.endsWith('\n'))
+        return false;
+    *renderer = QString::fromUtf8(answer.mid(9, answer.size() - 10));
     return true;
 }
+#endif
 } // namespace
 
 void setApplicationIdentity()
@@ -70,16 +175,62 @@ void setupLogging()
         s_nextHandler = previous;
 }
 
+bool isSoftwareRasteriser(const QString &openGlRenderer)
+{
+    for (const char *name : {"llvmpipe", "softpipe", "swrast"}) {
+        if (openGlRenderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+SceneGraphChoice sceneGraphChoice(const QString &requested, const QString &openGlRenderer)
+{
+    if (!requested.isEmpty())
+        return SceneGraphChoice::Requested;
+    if (openGlRenderer.isEmpty() || isSoftwareRasteriser(openGlRenderer))
+        return SceneGraphChoice::Software;
+    return SceneGraphChoice::OpenGl;
+}
+
+void chooseSceneGraphBackendEarly(int argc, char **argv)
+{
+#ifdef JOL_PROBE_IN_CHILD
+    // With a graphics processor OpenGL is most likely kept: the program asks in the process, after
+    // the application object exists, rather than start a child for it.
+    if (s_earlyChoice != EarlyChoice::None || !requestedBackend().isEmpty() || !startsOnX11(argc, argv)
+        || hasGraphicsDevice())
+        return;
+    QString renderer;
+    if (!rendererOfChild(argc, argv, &renderer))
+        return;
+    if (sceneGraphChoice(QString(), renderer) != SceneGraphChoice::Software) {
+        s_earlyChoice = EarlyChoice::Kept;
+        return;
+    }
+    // The X11 platform would load the OpenGL driver at its start even though nothing draws with it.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    s_earlyChoice = EarlyChoice::Software;
+    useSoftwareRenderer(renderer);
+#else
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+#endif
+}
+
 bool chooseSceneGraphBackend()
 {
+    if (s_earlyChoice != EarlyChoice::None)
+        return s_earlyChoice == EarlyChoice::Software;
     // A renderer the user asked for is kept, and so is the toolkit's own choice on platforms
     // that cannot do OpenGL at all (they get the software renderer without asking).
-    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+    const QString requested = requestedBackend();
+    // No context is made for a renderer the user chose.
+    const QString renderer = requested.isEmpty() ? openGlRenderer() : QString();
+    if (sceneGraphChoice(requested, renderer) != SceneGraphChoice::Software)
         return false;
-    if (openGlContextAvailable())
-        return false;
-    qInfo() << "No OpenGL context could be made: using the software renderer";
-    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    useSoftwareRenderer(renderer);
     return true;
 }
 

@@ -19,10 +19,31 @@ void setApplicationIdentity();
 // Empty log message pattern: nothing is printed unless the environment supplies a pattern.
 // Critical and fatal messages still reach the standard error, so a start that fails says why.
 void setupLogging();
-// Without QT_QUICK_BACKEND, and when no OpenGL context can be made (a display without a usable
-// OpenGL driver), the windows are drawn by the software renderer instead of failing to start.
-// Call after the application object exists and before the first window. Returns true when it
-// chose the software renderer.
+// Which scene graph renderer draws the windows.
+enum class SceneGraphChoice {
+    Requested, // the user's QT_QUICK_BACKEND (or QMLSCENE_DEVICE): the toolkit applies it
+    OpenGl,
+    Software,
+};
+// The choice for a start, given the renderer the user asked for (empty when none) and the
+// GL_RENDERER string of an OpenGL context made on the display (empty when none could be made).
+// OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast) costs far more memory than the
+// software scene graph and shows a change later, since the charts are painted into images by the
+// program itself and the scene graph only composites them: there the software renderer is used.
+SceneGraphChoice sceneGraphChoice(const QString &requested, const QString &openGlRenderer);
+// True when the renderer string names a CPU rasteriser rather than a graphics processor.
+bool isSoftwareRasteriser(const QString &openGlRenderer);
+// Applies sceneGraphChoice for this start, before the application object exists (main's
+// arguments): on an X11 display of a machine without a graphics processor's device, a
+// short-lived child process makes the OpenGL context and names its renderer, so that where the
+// software renderer is chosen the program never loads the OpenGL driver (a CPU rasteriser's
+// keeps about 55 MB resident). Decides nothing elsewhere, or when the child gives no answer:
+// chooseSceneGraphBackend then decides in the process.
+void chooseSceneGraphBackendEarly(int argc, char **argv);
+// Applies sceneGraphChoice for this start, or the early decision when one was taken: without
+// QT_QUICK_BACKEND, a display with no usable OpenGL driver or with only a CPU rasteriser gets
+// the software renderer, a graphics processor keeps OpenGL. Call after the application object
+// exists and before the first window. Returns true when it chose the software renderer.
 bool chooseSceneGraphBackend();
 // Adds the interface fonts of the resources; a refused font only costs a warning.
 void loadApplicationFonts();

@@ -87,6 +87,38 @@ private Q_SLOTS:
         QCOMPARE(SplashGeometry::versionMargin(dpi), margin);
     }
 
+    // A CPU rasteriser's OpenGL gives way to the software renderer; a graphics processor keeps
+    // OpenGL, and the renderer the user asked for is kept whatever the display offers.
+    void sceneGraphChoice_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<int>("expected");
+        const int requested = int(SceneGraphChoice::Requested);
+        const int openGl = int(SceneGraphChoice::OpenGl);
+        const int software = int(SceneGraphChoice::Software);
+        QTest::newRow("llvmpipe") << "" << "llvmpipe (LLVM 15.0.7, 256 bits)" << software;
+        QTest::newRow("llvmpipe, capitals") << "" << "LLVMPIPE (LLVM 11.0.1, 128 bits)" << software;
+        QTest::newRow("softpipe") << "" << "softpipe" << software;
+        QTest::newRow("swrast") << "" << "Mesa DRI swrast" << software;
+        QTest::newRow("Gallium llvmpipe") << "" << "Gallium 0.4 on llvmpipe (LLVM 3.4, 256 bits)" << software;
+        QTest::newRow("no context") << "" << "" << software;
+        QTest::newRow("NVIDIA") << "" << "NVIDIA GeForce RTX 3060/PCIe/SSE2" << openGl;
+        QTest::newRow("AMD") << "" << "AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49, 6.1.0-18-amd64)" << openGl;
+        QTest::newRow("Intel") << "" << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << openGl;
+        QTest::newRow("virtual GPU") << "" << "virgl (NVIDIA GeForce GTX 1080/PCIe/SSE2)" << openGl;
+        QTest::newRow("user's software on a GPU") << "software" << "NVIDIA GeForce RTX 3060/PCIe/SSE2" << requested;
+        QTest::newRow("user's OpenGL on llvmpipe") << "opengl" << "llvmpipe (LLVM 15.0.7, 256 bits)" << requested;
+        QTest::newRow("user's choice, no context") << "software" << "" << requested;
+    }
+    void sceneGraphChoice()
+    {
+        QFETCH(QString, requested);
+        QFETCH(QString, renderer);
+        QFETCH(int, expected);
+        QCOMPARE(int(::sceneGraphChoice(requested, renderer)), expected);
+    }
+
     void splashImageAndFontsAreInResources()
     {
         QImage splash(QStringLiteral(":/Resources/Images/splash-screen.png"));
@@ -110,10 +142,20 @@ private Q_SLOTS:
         QVERIFY2(error.contains("no Qt platform plugin could be initialized"), error.constData());
     }
 
-    void windowShownWithoutOpenGl()
+    // Both draw the window with the software renderer. A display whose OpenGL driver cannot be
+    // loaded: the GLX extension is offered, but no context can be made. A display whose OpenGL is
+    // Mesa's CPU rasteriser (Xvfb's, whatever the machine): the program never loads that driver.
+    void windowShownWithSoftwareRenderer_data()
     {
-        // A display whose OpenGL driver cannot be loaded: the GLX extension is offered, but no
-        // context can be made. The window is drawn by the software renderer.
+        QTest::addColumn<bool>("drivers");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no OpenGL driver") << false << "No OpenGL context could be made: using the software renderer";
+        QTest::newRow("CPU rasteriser") << true << "OpenGL is drawn by the CPU (";
+    }
+    void windowShownWithSoftwareRenderer()
+    {
+        QFETCH(bool, drivers);
+        QFETCH(QString, told);
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed");
@@ -131,7 +173,10 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         QProcessEnvironment env = programEnvironment(home, QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
-        env.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), home.filePath(QStringLiteral("no-drivers")));
+        if (drivers)
+            env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        else
+            env.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), home.filePath(QStringLiteral("no-drivers")));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
                    QStringLiteral("*=false;default.info=true;qt.scenegraph.softwarecontext.renderer.debug=true"));
@@ -144,12 +189,24 @@ private Q_SLOTS:
         // A first frame of the whole window takes long on a loaded machine (sanitised build).
         const bool rendered = waitForErrorLine(program, QStringLiteral("softwarecontext.renderer: render"), &error, 300000);
         const bool running = program.state() == QProcess::Running;
+        // The OpenGL libraries the program holds while it draws.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+        const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
         program.kill();
         program.waitForFinished();
         server.terminate();
         server.waitForFinished();
         QVERIFY2(running && rendered, error.right(2000).constData());
-        QVERIFY(error.contains("using the software renderer"));
+        if (drivers && error.contains("No OpenGL context could be made"))
+            QSKIP("Mesa's OpenGL drivers are not installed");
+        QVERIFY2(error.contains(told.toUtf8()), error.right(2000).constData());
+        // With a graphics processor's device the renderer is asked in the process itself.
+        const bool graphicsDevice = !QDir(QStringLiteral("/dev/dri")).entryList(QDir::System).isEmpty()
+                                    || QFile::exists(QStringLiteral("/dev/nvidia0"));
+        if (drivers && !graphicsDevice) {
+            QVERIFY(!mapped.isEmpty());
+            QVERIFY2(!mapped.contains("_dri.so") && !mapped.contains("libLLVM"), "the OpenGL driver is loaded");
+        }
     }
 
     // A context menu of the toolkit's own (where the system has none) and the progress dialog
