@@ -34,7 +34,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # Layers (names of cmake/layers.txt) whose sources compute from what they are given, and the
 # headers of the QML-facing singletons they may not include. Add a layer to the list once its
 # folder passes.
-UI_FREE_LAYERS = ("channels", "statistics")
+UI_FREE_LAYERS = ("runfile", "channels", "statistics")
 UI_SINGLETONS = ("core/cppuilogic.h", "core/chartsvisibmgr.h")
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z0-9]+)(?:/([A-Za-z0-9_.]+))?>', re.M)
 
