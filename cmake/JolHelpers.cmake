@@ -22,6 +22,11 @@ endfunction()
 # 27.7 CPU-s, a quarter of it system time, down to 22.7). A use after free is still caught while
 # the block is among the last 16 MB freed, which covers the use-after-free faults of the event
 # and signal handlers that tests drive; every other setting is unchanged.
+# The QML engine interprets the tests' and the interface's script instead of compiling it to
+# machine code first (QV4_FORCE_INTERPRETER): a test runs most functions a few times only, and
+# the compiling, with its executable pages mapped and protected under the sanitizers, cost more
+# than it saved (tst_mainwindow 30.5 to 28.2 CPU-s, tst_suspensionview 48.0 to 46.8). The
+# script means the same either way.
 set(JOL_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
 function(jol_set_test_environment test_name)
   string(REPLACE "/" "_" _dir "${test_name}")
@@ -35,7 +40,7 @@ function(jol_set_test_environment test_name)
     "QTEST_FUNCTION_TIMEOUT=570000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=UTC;LC_ALL=C;\
 HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;\
 XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime;JOL_UPDATE_FEED_URL=;\
-QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16;\
+QT_LOGGING_RULES=qt.qpa.*=false;QV4_FORCE_INTERPRETER=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16;\
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
