@@ -3,6 +3,7 @@
 #include "charts/chartcolumnsource.h"
 #include "charts/chartpainters.h"
 
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QPen>
 #include <QPointer>
