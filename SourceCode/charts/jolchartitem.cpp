@@ -148,7 +148,27 @@ void JolChartItem::setModel(QAbstractItemModel *value)
     m_adapter = ChartColumnSource::adapterFor(value);
     m_cache = WholeColumnCache();
     m_geometry = KeptGeometry();
+    disconnect(m_seriesReplaced);
+    disconnect(m_modelReset);
+    if (value) {
+        m_seriesReplaced = connect(value, &QAbstractItemModel::layoutChanged, this, &JolChartItem::dropReplacedSeries);
+        m_modelReset = connect(value, &QAbstractItemModel::modelReset, this, &JolChartItem::dropReplacedSeries);
+    }
     Q_EMIT modelChanged();
+}
+
+void JolChartItem::dropReplacedSeries() const
+{
+    // A series the model has replaced (a run read again, a layer computed again) is held here
+    // alone: what was found on it can never be found again, and would keep it alive beside its
+    // successor while the chart is not drawn again (a view not shown).
+    const auto alone = [](const StoredSeries &series) { return !series.isEmpty() && series.isDetached(); };
+    if (alone(m_cache.series))
+        m_cache = WholeColumnCache();
+    if (alone(m_geometry.xSeries) || alone(m_geometry.ySeries))
+        m_geometry = KeptGeometry();
+    if (alone(m_windowScan.series))
+        m_windowScan = WindowScanCache();
 }
 
 const ChartColumnSource *JolChartItem::columnSource() const
