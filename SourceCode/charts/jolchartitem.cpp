@@ -159,15 +159,21 @@ void JolChartItem::setModel(QAbstractItemModel *value)
 
 void JolChartItem::dropReplacedSeries() const
 {
-    // A series the model has replaced (a run read again, a layer computed again) is held here
-    // alone: what was found on it can never be found again, and would keep it alive beside its
-    // successor while the chart is not drawn again (a view not shown).
-    const auto alone = [](const StoredSeries &series) { return !series.isEmpty() && series.isDetached(); };
-    if (alone(m_cache.series))
+    // A series the model has replaced (a run read again, a layer computed again) is no longer
+    // the column's: what was found on it can never be found again, and would keep it alive
+    // beside its successor while the chart is not drawn again (a view not shown).
+    const ChartColumnSource *source = columnSource();
+    const auto replaced = [source](const StoredSeries &held, int column) {
+        if (held.isEmpty())
+            return false;
+        const SeriesRef now = source ? source->columnSeries(column) : SeriesRef();
+        return now.isNull() || !held.isSharedWith(now.shared());
+    };
+    if (replaced(m_cache.series, m_cache.yColumn))
         m_cache = WholeColumnCache();
-    if (alone(m_geometry.xSeries) || alone(m_geometry.ySeries))
+    if (replaced(m_geometry.xSeries, m_xColumn) || replaced(m_geometry.ySeries, m_yColumn))
         m_geometry = KeptGeometry();
-    if (alone(m_windowScan.series))
+    if (replaced(m_windowScan.series, m_windowScan.yColumn))
         m_windowScan = WindowScanCache();
 }
 
