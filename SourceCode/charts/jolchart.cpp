@@ -195,6 +195,13 @@ void JolChart::letGoOffScreen()
         update();
 }
 
+void JolChart::letGoOfSeries()
+{
+    forgetPicture();
+    for (const JolChartItem *item : findChildren<JolChartItem *>())
+        item->letGoOfGeometry();
+}
+
 void JolChart::updatePolish()
 {
     if (!m_drawPending || !onScreen())

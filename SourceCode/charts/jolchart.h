@@ -179,6 +179,11 @@ public:
     const QImage &plotImage() const { return m_plotImage; }
     // Drops what the plot image was painted from: the next layout pass paints every series.
     void forgetPicture() { m_paintedFrom = PaintedFrom(); }
+    // Keeps the pixels and lets go of everything that holds the series they were drawn from
+    // (the picture's inputs, each series' kept geometry and scans): for series made for the
+    // drawing alone, which their owner can then let go (the incremental sums). The next layout
+    // pass reads and draws them again.
+    Q_INVOKABLE void letGoOfSeries();
     // Held back, the chart counts as off screen though it is shown: it holds no pixels and
     // lays out without them; let go, it draws them again. For pages pictured only on demand
     // (the report's), kept beneath the window between pictures.

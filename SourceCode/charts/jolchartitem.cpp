@@ -148,7 +148,33 @@ void JolChartItem::setModel(QAbstractItemModel *value)
     m_adapter = ChartColumnSource::adapterFor(value);
     m_cache = WholeColumnCache();
     m_geometry = KeptGeometry();
+    disconnect(m_seriesReplaced);
+    disconnect(m_modelReset);
+    if (value) {
+        m_seriesReplaced = connect(value, &QAbstractItemModel::layoutChanged, this, &JolChartItem::dropReplacedSeries);
+        m_modelReset = connect(value, &QAbstractItemModel::modelReset, this, &JolChartItem::dropReplacedSeries);
+    }
     Q_EMIT modelChanged();
+}
+
+void JolChartItem::dropReplacedSeries() const
+{
+    // A series the model has replaced (a run read again, a layer computed again) is no longer
+    // the column's: what was found on it can never be found again, and would keep it alive
+    // beside its successor while the chart is not drawn again (a view not shown).
+    const ChartColumnSource *source = columnSource();
+    const auto replaced = [source](const StoredSeries &held, int column) {
+        if (held.isEmpty())
+            return false;
+        const SeriesRef now = source ? source->columnSeries(column) : SeriesRef();
+        return now.isNull() || !held.isSharedWith(now.shared());
+    };
+    if (replaced(m_cache.series, m_cache.yColumn))
+        m_cache = WholeColumnCache();
+    if (replaced(m_geometry.xSeries, m_xColumn) || replaced(m_geometry.ySeries, m_yColumn))
+        m_geometry = KeptGeometry();
+    if (replaced(m_windowScan.series, m_windowScan.yColumn))
+        m_windowScan = WindowScanCache();
 }
 
 const ChartColumnSource *JolChartItem::columnSource() const

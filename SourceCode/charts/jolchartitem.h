@@ -194,6 +194,9 @@ public:
         m_cache = WholeColumnCache();
         m_windowScan = WindowScanCache();
     }
+    // Lets go of what holds a series its model no longer holds (the model's layoutChanged or
+    // reset).
+    void dropReplacedSeries() const;
     int minRow() const { return m_minRow; }
 
     // The run model's columns, or null when the model is no run model (or there is none).
@@ -304,6 +307,8 @@ private:
     QPointer<JolAxis> m_axis;
     QPointer<QAbstractItemModel> m_model;
     std::unique_ptr<ChartColumnSource> m_adapter;
+    QMetaObject::Connection m_seriesReplaced;
+    QMetaObject::Connection m_modelReset;
     int m_xColumn = 0;
     int m_yColumn = 0;
     int m_maskXColumn = 0;

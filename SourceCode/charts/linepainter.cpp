@@ -21,6 +21,11 @@ using namespace chartpaint;
 
 namespace chartpaint {
 
+// The most points a line's kept geometry holds: per pixel column of the plot, and besides.
+// A line decimated per pixel column keeps at most four a column (and a few at its chunks'
+// and pieces' ends).
+constexpr double KeptPointsPerColumn = 8.0;
+constexpr qint64 KeptPointsBeyond = 1024;
 // Rows per chunk of a long line; shorter pieces stay on the calling thread.
 constexpr int RowsPerChunk = 1 << 18;
 
@@ -322,7 +327,15 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
         pieces = plan.keptPieces;
     } else {
         pieces = plan.joinedPieces();
-        if (KeptGeometry *kept = plan.keptDrawing->keep()) {
+        // Kept where it is a few points per pixel column (a line against time). A line whose x
+        // goes back and forth (position against velocity) keeps nearly a point per row: its
+        // points go once painted, and a drawing of it plans them again.
+        qint64 points = 0;
+        for (const LinePiece &piece : qAsConst(pieces))
+            points += piece.points.size();
+        if (points > qint64(KeptPointsPerColumn * m_plotWidth) + KeptPointsBeyond) {
+            plan.keptDrawing->keepNothing();
+        } else if (KeptGeometry *kept = plan.keptDrawing->keep()) {
             for (const LinePiece &piece : qAsConst(pieces)) {
                 kept->polygons.append(piece.points);
                 kept->tags.append(int(piece.highlighted) | int(piece.nan) << 1);

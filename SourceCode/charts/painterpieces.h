@@ -69,6 +69,8 @@ public:
         m_kept.keep(m_x, m_y, m_key);
         return &m_kept;
     }
+    // Keeps nothing of this drawing, and lets go of what an earlier one kept.
+    void keepNothing() const { m_kept = KeptGeometry(); }
 
 private:
     KeptGeometry &m_kept;

@@ -87,6 +87,12 @@ void RunDataModel::showIncrements(QObject *viewer, bool shown)
         m_runData->incrementalCharts()->setShownBy(viewer, shown);
 }
 
+void RunDataModel::letGoOfIncrements()
+{
+    if (m_runData)
+        m_runData->incrementalCharts()->letGoOfSums();
+}
+
 int RunDataModel::getColumnLimit(int column) const
 {
     return columnSeries(column).size();

@@ -155,6 +155,8 @@ public:
     // A chart of the run's incremental sums says whether it is on screen: the sums are held
     // only while one is (IncrementalCharts::setShownBy).
     Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
+    // A chart of the sums has painted them: they are let go until they are read again.
+    Q_INVOKABLE void letGoOfIncrements();
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();

@@ -136,7 +136,9 @@ void ExportWorker::start()
         end(engine, false, tr("The report page \"%1\" could not be pictured: no report was written.").arg(missing));
         return;
     }
-    m_viewImages = m_received;
+    // Held once: each page's picture goes as soon as the engine has printed it (fillValueImage).
+    m_viewImages = std::move(m_received);
+    m_received = QList<QImage>();
 
     const int records = m_viewImages.size();
     m_valueShare = 0;
@@ -148,8 +150,10 @@ void ExportWorker::start()
     connect(engine, &RptEngine::setValue, this, &ExportWorker::fillValue, Qt::DirectConnection);
     connect(engine, &RptEngine::setValueImage, this, &ExportWorker::fillValueImage, Qt::DirectConnection);
 
+    m_lastPage = engine->getPageList().size() - 1;
     const bool written = engine->printPDF(m_outputPath, false);
     const QString failure = engine->failure();
+    releasePictures();
 
     emit updateProgressValue(tr("Finishing"), 100);
     end(engine, written,
@@ -201,8 +205,25 @@ void ExportWorker::fillValue(int recNo, const QString &paramName, QVariant &para
     emit updateProgressValue(tr("Filling Charts and Views"), m_imageShare + m_valueShare + 20);
 }
 
+void ExportWorker::releasePictures()
+{
+    m_gpsImage = QImage();
+    for (QImage &image : m_viewImages)
+        image = QImage();
+}
+
 void ExportWorker::fillValueImage(int recNo, const QString &paramName, QImage &paramValue, int reportPage)
 {
+    // The engine prints the pages in order and a page's records in order, each record's fields
+    // together: the title page's picture goes once a later page is printed, and on the last
+    // page the pictures of the records before this one (a record may ask for its picture
+    // twice, so its own stays until the next one; an earlier page may print them all again).
+    if (reportPage > 0)
+        m_gpsImage = QImage();
+    if (paramName == kViewImage && reportPage == m_lastPage) {
+        for (int k = 0; k < recNo && k < m_viewImages.size(); ++k)
+            m_viewImages[k] = QImage();
+    }
     if (reportPage == 0 && paramName == kGpsImage)
         paramValue = m_gpsImage;
     else if (paramName == kViewImage && recNo >= 0 && recNo < m_viewImages.size())

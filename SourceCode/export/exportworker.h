@@ -74,7 +74,8 @@ public:
     // "Suspension" or "Wheel", " / ", then "%" or "mm".
     static QString travelModeText(int suspTravelType, int suspTravelUnit);
 
-    // The images of the captured pages, in page order, once all have arrived.
+    // The images of the captured pages, in page order, once all have arrived; each is let go
+    // (a null image in its place) once the engine has printed it.
     QList<QImage> viewImages() const { return m_viewImages; }
     QImage gpsImage() const { return m_gpsImage; }
 
@@ -97,6 +98,8 @@ Q_SIGNALS:
 
 private:
     void reportCapture();
+    // Lets go of every page picture (the list keeps its length: the records the engine prints).
+    void releasePictures();
 
     QString m_outputPath;
     QString m_templatePath;
@@ -115,6 +118,7 @@ private:
     double m_valueShare = 0;
     double m_imageShare = 0;
     double m_fillStep = 0;
+    int m_lastPage = 0; // the template's last page, the last to print the pictures
     QEventLoop *m_wait = nullptr;
     std::shared_ptr<ExportStop> m_stop = std::make_shared<ExportStop>();
 };

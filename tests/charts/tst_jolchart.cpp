@@ -1153,9 +1153,9 @@ private Q_SLOTS:
         QVERIFY(!held->property("onScreen").toBool());
     }
 
-    // The geometry a series keeps of its whole columns (a point per sample where x goes back
-    // and forth) lives only while it can be seen: leaving the screen, the chart lets it go
-    // with the columns it shares, and draws the very same picture when it comes back.
+    // The geometry a series keeps of its whole columns (a line against time) lives only while
+    // it can be seen: leaving the screen, the chart lets it go with the columns it shares, and
+    // draws the very same picture when it comes back.
     void keptGeometryOnlyOnScreen_data()
     {
         QTest::addColumn<QString>("leave");
@@ -1168,12 +1168,12 @@ private Q_SLOTS:
     void keptGeometryOnlyOnScreen()
     {
         QFETCH(QString, leave);
-        // Position against velocity: x runs back and forth, so most samples stay points.
+        // A line against time: a few points per pixel column are kept.
         const int rows = 20000;
         VectorColumnsModel model;
         QVector<double> x(rows), y(rows);
         for (int i = 0; i < rows; ++i) {
-            x[i] = 50 + 45 * std::sin(i / 7.0);
+            x[i] = i * 100.0 / rows;
             y[i] = 40 * std::cos(i / 7.0) + 10 * std::sin(i / 901.0);
         }
         model.setColumn(0, x);
@@ -1215,6 +1215,51 @@ private Q_SLOTS:
         setOffScreen(leave, false, window, chart, item);
         QTRY_VERIFY(item->keptGeometry().valid);
         QTRY_COMPARE(chart.plotImage(), shown);
+    }
+
+    // A line whose x goes back and forth (position against velocity) keeps nearly a point per
+    // sample: once painted they go, and the picture drawn again from the columns is the same.
+    void scatterLikeLineKeepsNoPoints()
+    {
+        const int rows = 20000;
+        VectorColumnsModel model;
+        QVector<double> x(rows), y(rows);
+        for (int i = 0; i < rows; ++i) {
+            x[i] = 50 + 45 * std::sin(i / 7.0);
+            y[i] = 40 * std::cos(i / 7.0) + 10 * std::sin(i / 901.0);
+        }
+        model.setColumn(0, x);
+        model.setColumn(1, y);
+        QQuickWindow window;
+        window.resize(700, 400);
+        JolChart chart(window.contentItem());
+        chart.setXMin(0);
+        chart.setXMax(100);
+        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
+        axis->setAxisMin(-60);
+        axis->setAxisMax(60);
+        auto *item = new JolChartItem(&chart);
+        item->setModel(&model);
+        item->setAxis(axis);
+        item->setXColumn(0);
+        item->setYColumn(1);
+        item->setChartColor(Qt::yellow);
+        layOut(&chart, 640, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!chart.plotImage().isNull());
+        const QImage shown = chart.plotImage().copy();
+        QVERIFY(chart.drawnCurrent());
+        QVERIFY(!item->keptGeometry().valid);
+        QVERIFY(item->keptGeometry().polygons.isEmpty());
+        QVERIFY(item->keptGeometry().xSeries.isEmpty());
+        QVERIFY(item->keptGeometry().ySeries.isEmpty());
+
+        chart.forgetPicture();
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(!item->keptGeometry().valid);
+        QCOMPARE(chart.plotImage(), shown);
     }
 
     // A chart that is hidden before it was ever drawn, then shown, stays without pixels until

@@ -482,6 +482,40 @@ private Q_SLOTS:
         QCOMPARE(item.maxValue(), -4.0);
     }
 
+    // A series the model replaces (a run read again, a layer computed again) is no longer held
+    // by what the item found on it: a chart not drawn again (a view not shown) keeps no
+    // whole-run series beside its successor.
+    void replacedSeriesIsLetGo_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("model reset") << true;
+        QTest::newRow("layout changed") << false;
+    }
+    void replacedSeriesIsLetGo()
+    {
+        QFETCH(bool, reset);
+        VectorColumnsModel model;
+        model.setColumn(0, QVector<double>(1000, 0.0));
+        QVector<double> first(1000, 2.0);
+        model.setColumn(1, first);
+        JolChartItem item;
+        item.setModel(&model);
+        item.setYColumn(1);
+        item.updateAgregate();
+        QCOMPARE(item.maxValue(), 2.0);
+        QVERIFY(!first.isDetached());
+
+        if (reset) {
+            model.setColumn(1, QVector<double>(1000, 3.0));
+        } else {
+            model.column(1) = QVector<double>(1000, 3.0);
+            Q_EMIT model.layoutChanged();
+        }
+        QVERIFY(first.isDetached());
+        item.updateAgregate();
+        QCOMPARE(item.maxValue(), 3.0);
+    }
+
     void visibilityRepaintsTheChart()
     {
         JolChart chart;

@@ -33,6 +33,13 @@ struct Outcome
     QString failure;
     QList<QImage> images;
     QImage gps;
+    // Taken on the report thread at each "Filling Charts and Views" report: how many page
+    // pictures the worker still held then, and whether it held the title page's.
+    QList<int> picturesHeld;
+    QList<bool> gpsHeld;
+    // What the worker held once it had finished.
+    QList<QImage> imagesLeft;
+    QImage gpsLeft;
 };
 
 ReportInputs inputsWith(const QList<int> &pagesOn)
@@ -70,6 +77,25 @@ Outcome runWorker(const ReportInputs &inputs, const QString &templatePath, const
     });
     QObject::connect(worker, &ExportWorker::updateProgressValue, &gui,
                      [&](const QString &text, double value) { outcome.progress.append({text, value}); });
+    // The pictures as the worker holds them while the engine prints, read on its own thread
+    // (they go as their pages are printed); the first report holds them all.
+    bool captured = false;
+    QObject::connect(
+        worker, &ExportWorker::updateProgressValue, worker,
+        [&](const QString &text, double) {
+            if (text != QLatin1String("Filling Charts and Views"))
+                return;
+            const QList<QImage> held = worker->viewImages();
+            if (!captured) {
+                captured = true;
+                outcome.images = held;
+                outcome.gps = worker->gpsImage();
+            }
+            outcome.picturesHeld.append(int(std::count_if(held.begin(), held.end(),
+                                                          [](const QImage &image) { return !image.isNull(); })));
+            outcome.gpsHeld.append(!worker->gpsImage().isNull());
+        },
+        Qt::DirectConnection);
     QObject::connect(worker, &ExportWorker::finished, &gui, [&](bool written, const QString &failure) {
         outcome.finished = true;
         outcome.written = written;
@@ -81,8 +107,12 @@ Outcome runWorker(const ReportInputs &inputs, const QString &templatePath, const
         qFatal("the report worker did not finish");
     thread.quit();
     thread.wait();
-    outcome.images = worker->viewImages();
-    outcome.gps = worker->gpsImage();
+    outcome.imagesLeft = worker->viewImages();
+    outcome.gpsLeft = worker->gpsImage();
+    if (!captured) {
+        outcome.images = outcome.imagesLeft;
+        outcome.gps = outcome.gpsLeft;
+    }
     delete worker;
     return outcome;
 }
@@ -203,6 +233,29 @@ private Q_SLOTS:
             QVERIFY2(ReportFixture::near(colourAt(page, 0.5, 0.467), ReportFixture::colourOf(name)),
                      qPrintable(QStringLiteral("page %1 shows %2").arg(i + 2).arg(colourAt(page, 0.5, 0.467).name())));
         }
+    }
+
+    // The worker holds each page's picture only until the engine has printed it: on the
+    // image pages the pictures of the records before the one printed are gone, the title
+    // page's once the image pages begin, and none is left once the report is written.
+    void picturesGoOnceThePageIsPrinted()
+    {
+        const QList<int> pagesOn{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        const Outcome outcome = runWorker(inputsWith(pagesOn), m_defaultTemplate, newPdf());
+        QVERIFY(outcome.written);
+        QCOMPARE(outcome.images.size(), pagesOn.size());
+        QVERIFY(!outcome.picturesHeld.isEmpty());
+        QCOMPARE(outcome.picturesHeld.first(), pagesOn.size());
+        QVERIFY(outcome.gpsHeld.first());
+        // Down to the last page's alone while the last page is printed, never more again.
+        for (int k = 1; k < outcome.picturesHeld.size(); ++k)
+            QVERIFY2(outcome.picturesHeld[k] <= outcome.picturesHeld[k - 1], qPrintable(QString::number(k)));
+        QCOMPARE(outcome.picturesHeld.last(), 1);
+        QVERIFY(!outcome.gpsHeld.last());
+        QCOMPARE(outcome.imagesLeft.size(), pagesOn.size());
+        for (const QImage &image : outcome.imagesLeft)
+            QVERIFY(image.isNull());
+        QVERIFY(outcome.gpsLeft.isNull());
     }
 
     void titlePageTexts()

@@ -2,6 +2,9 @@
 #include "support/busypool.h"
 #include "core/chartsvisibmgr.h"
 #include "charts/colorpalette.h"
+#include "charts/jolaxis.h"
+#include "charts/jolchart.h"
+#include "charts/jolchartitem.h"
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "app/jol.h"
@@ -371,6 +374,23 @@ QVariantList TestSupport::pixelColours(const QString &imagePath, const QVariantL
     return colours;
 }
 
+QStringList TestSupport::madeIncrements(QObject *run) const
+{
+    QStringList out;
+    const auto *data = qobject_cast<RunData *>(run);
+    if (!data)
+        return out;
+    const IncrementalCharts *sums = data->incrementalCharts();
+    for (int c = 0; c < IncrementalCharts::Channels; ++c)
+        sums->suspensionIncrements(c);
+    const SeriesVector &(IncrementalCharts::*axes[])() const = {
+        &IncrementalCharts::accXIncrements,  &IncrementalCharts::accYIncrements,  &IncrementalCharts::accZIncrements,
+        &IncrementalCharts::gyroXIncrements, &IncrementalCharts::gyroYIncrements, &IncrementalCharts::gyroZIncrements};
+    for (const auto axis : axes)
+        (sums->*axis)();
+    return heldIncrements(run);
+}
+
 QStringList TestSupport::heldIncrements(QObject *run) const
 {
     QStringList out;
@@ -390,6 +410,19 @@ QStringList TestSupport::heldIncrements(QObject *run) const
     for (int axis = 0; axis < 6; ++axis)
         digest(sums->heldImuIncrements(axis));
     return out;
+}
+
+int TestSupport::seriesHoldingGeometry(QObject *chart) const
+{
+    int holding = 0;
+    if (auto *c = qobject_cast<JolChart *>(chart)) {
+        for (const JolChartItem *item : c->findChildren<JolChartItem *>()) {
+            const KeptGeometry &kept = item->keptGeometry();
+            if (kept.valid || !kept.xSeries.isEmpty() || !kept.ySeries.isEmpty())
+                ++holding;
+        }
+    }
+    return holding;
 }
 
 void TestSupport::holdPool()

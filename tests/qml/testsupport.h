@@ -124,6 +124,10 @@ public:
     // The incremental sums a run (RunData) holds, 4 suspensions then 6 IMU axes: a digest of
     // each sum's doubles, or "" where the run holds none.
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;
+    // The same of the sums as a drawing reads them: made where they are not held.
+    Q_INVOKABLE QStringList madeIncrements(QObject *run) const;
+    // How many series of a chart (JolChart) keep geometry that holds their columns' series.
+    Q_INVOKABLE int seriesHoldingGeometry(QObject *chart) const;
     // Runs scripts/run.sh with the given arguments against this build, with the demo runs in
     // demoDir and the settings store this process uses; returns its exit code (-1: no start).
     Q_INVOKABLE int runScript(const QStringList &arguments, const QString &demoDir) const;

@@ -341,7 +341,6 @@ TestCase {
             return page && page.charts.every(function (c) { return !c.onScreen })
         }, 120000)
         Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
-        tryVerify(function () { return anyHeld(heldSums()) })
         if (data.dialog !== "") {
             var dialog = view[data.dialog]
             dialog.open()
@@ -352,18 +351,20 @@ TestCase {
         }
         verify(pageChart("totalSuspensionChart").onScreen)
         var before = chartPictures("before " + data.tag)
-        var held = heldSums()
+        // Painted, the charts let the sums go (test_7): read as a drawing reads them, they are
+        // made, and held while the view is shown.
+        var held = TestSupport.madeIncrements(Jol.run.mainData)
         verify(anyHeld(held))
+        compare(heldSums(), held)
 
         Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
         compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
 
         Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
-        tryVerify(function () { return anyHeld(heldSums()) })
         verify(TestSupport.rendered(ctx.window.contentItem))
         // The fork's and the shock's sums and the accelerometer's shown axes, made again as they
         // were (a gyroscope axis shown by an earlier test may have been held before).
-        var again = heldSums()
+        var again = TestSupport.madeIncrements(Jol.run.mainData)
         for (var i = 0; i < again.length; ++i) {
             if ([0, 1, 4, 5, 6].indexOf(i) >= 0)
                 verify(again[i] !== "", "sum " + i)
@@ -371,5 +372,28 @@ TestCase {
                 compare(again[i], held[i], "sum " + i)
         }
         compare(chartPictures("after " + data.tag), before)
+    }
+
+    // The sums are made for a drawing and go once it is painted: the charts keep their
+    // pictures, while neither the run nor the charts' series hold the sums; a drawing made
+    // again makes them again and lets them go after it, with the very same pictures.
+    function test_7_sumsGoOnceDrawn() {
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        var charts = [pageChart("totalSuspensionChart"), pageChart("totalImuChart")]
+        for (var i = 0; i < charts.length; ++i)
+            charts[i].updateJolChart()
+        var before = chartPictures("drawn once")
+        tryVerify(function () { return !anyHeld(heldSums()) })
+        for (i = 0; i < charts.length; ++i) {
+            verify(charts[i].onScreen)
+            compare(TestSupport.seriesHoldingGeometry(charts[i]), 0, charts[i].objectName)
+        }
+        for (i = 0; i < charts.length; ++i)
+            charts[i].updateJolChart()
+        var again = chartPictures("drawn again")
+        tryVerify(function () { return !anyHeld(heldSums()) })
+        for (i = 0; i < charts.length; ++i)
+            compare(TestSupport.seriesHoldingGeometry(charts[i]), 0, charts[i].objectName)
+        compare(again, before)
     }
 }

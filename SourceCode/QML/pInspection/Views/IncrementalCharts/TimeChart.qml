@@ -42,6 +42,18 @@ ViewChart {
     }
     onOnScreenChanged: tellShown()
     onRunModelChanged: tellShown()
+    // Painted, the picture is what is shown: the sums go until a drawing reads them again. Let
+    // go once the pass is over, as other charts of the same pass may still be reading them.
+    function letGoOfDrawnSums() {
+        if (!shownTo)
+            return
+        letGoOfSeries()
+        shownTo.letGoOfIncrements()
+    }
+    onPlotPainted: {
+        if (shownTo)
+            Qt.callLater(letGoOfDrawnSums)
+    }
 
     JolInteractor {
         id: interactor
