@@ -82,6 +82,25 @@ void layOut(JolChart *chart, double width, double height)
     chart->updateChart();
 }
 
+// One yellow line over the model's columns 0 (x, 0 to 100) and 1 (y, -60 to 60), the chart
+// laid out at 640 x 360.
+JolChartItem *addLine(JolChart *chart, VectorColumnsModel *model)
+{
+    chart->setXMin(0);
+    chart->setXMax(100);
+    auto *axis = addAxis(chart, JolAxis::AxisLeft);
+    axis->setAxisMin(-60);
+    axis->setAxisMax(60);
+    auto *item = new JolChartItem(chart);
+    item->setModel(model);
+    item->setAxis(axis);
+    item->setXColumn(0);
+    item->setYColumn(1);
+    item->setChartColor(Qt::yellow);
+    layOut(chart, 640, 360);
+    return item;
+}
+
 // The picture of a layout pass, one that takes the series' figures first when asked.
 QImage passPicture(JolChart *chart, bool figures)
 {
@@ -1183,18 +1202,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(700, 400);
         JolChart chart(window.contentItem());
-        chart.setXMin(0);
-        chart.setXMax(100);
-        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
-        axis->setAxisMin(-60);
-        axis->setAxisMax(60);
-        auto *item = new JolChartItem(&chart);
-        item->setModel(&model);
-        item->setAxis(axis);
-        item->setXColumn(0);
-        item->setYColumn(1);
-        item->setChartColor(Qt::yellow);
-        layOut(&chart, 640, 360);
+        JolChartItem *item = addLine(&chart, &model);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(!chart.plotImage().isNull());
@@ -1233,18 +1241,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(700, 400);
         JolChart chart(window.contentItem());
-        chart.setXMin(0);
-        chart.setXMax(100);
-        auto *axis = addAxis(&chart, JolAxis::AxisLeft);
-        axis->setAxisMin(-60);
-        axis->setAxisMax(60);
-        auto *item = new JolChartItem(&chart);
-        item->setModel(&model);
-        item->setAxis(axis);
-        item->setXColumn(0);
-        item->setYColumn(1);
-        item->setChartColor(Qt::yellow);
-        layOut(&chart, 640, 360);
+        JolChartItem *item = addLine(&chart, &model);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(!chart.plotImage().isNull());
