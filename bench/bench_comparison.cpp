@@ -32,9 +32,9 @@
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
 #include "charts/rundatamodel.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "oracles/literaldeltas.h"
-#include "tools/comparison.h"
+#include "analysis/comparison.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,9 +15,9 @@
 #include "app/startup.h"
 #include "export/exportrun.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 
 #include <benchmark/benchmark.h>
 

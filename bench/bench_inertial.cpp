@@ -6,8 +6,8 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/fastfouriertransform.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 
 #include <benchmark/benchmark.h>
 

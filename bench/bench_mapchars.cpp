@@ -23,11 +23,11 @@
 #include "app/qmlregistration.h"
 #include "app/startup.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
-#include "tools/mapcharacteristics.h"
-#include "tools/maptrackoverlay.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
+#include "analysis/mapcharacteristics.h"
+#include "analysis/maptrackoverlay.h"
 #include "flatmap/flatmercatormap.h"
 
 #include <benchmark/benchmark.h>

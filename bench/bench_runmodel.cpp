@@ -8,8 +8,8 @@
 #include "app/jol.h"
 #include "app/qmlregistration.h"
 #include "app/startup.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "run/rundata.h"
 
 #include <benchmark/benchmark.h>
 

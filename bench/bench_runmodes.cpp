@@ -9,9 +9,9 @@
 #include "core/userprompts.h"
 #include "app/startup.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 
 #include <benchmark/benchmark.h>
 

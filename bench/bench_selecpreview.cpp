@@ -25,10 +25,10 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/relativerange.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "run/rundata.h"
 #include "statistics/previewdata.h"
-#include "pipeline/selecpreviewcontroller.h"
+#include "run/selecpreviewcontroller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -28,10 +28,10 @@
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
 #include "app/jol.h"
-#include "run/headerdatamanager.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
-#include "run/runheader.h"
+#include "runfile/headerdatamanager.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "runfile/runheader.h"
 #include "statistics/strokelength.h"
 
 #include <benchmark/benchmark.h>

@@ -21,8 +21,8 @@
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
 #include "app/jol.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "run/rundata.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -35,9 +35,9 @@
 #include "app/startup.h"
 #include "core/cppuilogic.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "statistics/summary.h"
 
 #include <benchmark/benchmark.h>

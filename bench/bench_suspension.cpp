@@ -4,14 +4,14 @@
 
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
-#include "run/headerdatamanager.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
-#include "run/runheader.h"
-#include "run/runinformations.h"
-#include "run/suspwheelsectiondata.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
+#include "runfile/runheader.h"
+#include "runfile/runinformations.h"
+#include "runfile/suspwheelsectiondata.h"
 
 #include <benchmark/benchmark.h>
 

@@ -42,9 +42,9 @@
 #include "app/jol.h"
 #include "jol-shots/reportmode.h"
 #include "jol-shots/windowgrab.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "support/benchapp.h"
 #include "support/processmemory.h"
 

@@ -1,4 +1,4 @@
-# The product's libraries, one per layer (two or more side by side in the tools layer), made
+# The product's libraries, one per layer (two or more side by side in the features layer), made
 # from the table cmake/layers.txt: which folder or file goes into which library, the order of
 # the layers and the Qt modules each library uses. scripts/check-layers.py (the test
 # `layers_point_down`) reads the same table and fails on an include that points up.

@@ -5,10 +5,10 @@
 #include "channels/imualignment.h"
 #include "channels/suspensiondata.h"
 #include "core/relativerange.h"
-#include "run/headerdatamanager.h"
-#include "run/runcontroller.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runheader.h"
+#include "runfile/runheader.h"
 
 #include <QDebug>
 #include <QThread>

@@ -1,10 +1,10 @@
 #include "channels/brakesdata.h"
 
 #include "core/functions.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runheader.h"
-#include "run/runinformations.h"
+#include "runfile/runheader.h"
+#include "runfile/runinformations.h"
 
 #include <QDebug>
 #include <QMutexLocker>

@@ -1,6 +1,6 @@
 #include "channels/cyclingpowerdata.h"
 
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 
 CyclingPowerData::CyclingPowerData(RunChannels *run, QObject *parent)
     : OptionalSensorSeries(run, parent, RunController::CyclingPower, "Cycling power data received ")

@@ -7,10 +7,10 @@
 #include "channels/suspensiondata.h"
 #include "core/globalconstants.h"
 #include "core/relativerange.h"
-#include "run/headerdatamanager.h"
+#include "runfile/headerdatamanager.h"
 #include "channels/runchannels.h"
 #include "core/seriesallocator.h"
-#include "run/runheader.h"
+#include "runfile/runheader.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>

@@ -3,9 +3,9 @@
 #include "core/functions.h"
 #include "channels/rangestatistics.h"
 #include "core/relativerange.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QDebug>
 #include <QMutexLocker>

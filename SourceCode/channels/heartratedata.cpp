@@ -1,6 +1,6 @@
 #include "channels/heartratedata.h"
 
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 
 HeartRateData::HeartRateData(RunChannels *run, QObject *parent)
     : OptionalSensorSeries(run, parent, RunController::HeartRate, "Hear Rate data received ")

@@ -1,7 +1,7 @@
 #include "channels/optionalsensorseries.h"
 
 #include "core/functions.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 
 #include <QDebug>

@@ -2,9 +2,9 @@
 
 #include "channels/fastfouriertransform.h"
 #include "core/functions.h"
-#include "run/headerdatamanager.h"
-#include "run/runheader.h"
-#include "run/runcontroller.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/runheader.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include "core/runchoices.h"
 #include "core/storedseries.h"
-#include "run/runrecord.h"
+#include "runfile/runrecord.h"
 
 #include <QVector>
 

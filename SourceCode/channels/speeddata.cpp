@@ -3,12 +3,12 @@
 #include "core/functions.h"
 #include "channels/rangestatistics.h"
 #include "core/relativerange.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
-#include "run/runcontroller.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runinformations.h"
-#include "run/suspwheelsectiondata.h"
+#include "runfile/runinformations.h"
+#include "runfile/suspwheelsectiondata.h"
 
 #include <QDebug>
 #include <QMutexLocker>

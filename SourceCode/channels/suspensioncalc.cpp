@@ -2,7 +2,7 @@
 
 #include "core/functions.h"
 #include "core/settings.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <algorithm>
 #include <cmath>

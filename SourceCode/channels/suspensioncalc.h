@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/storedseries.h"
-#include "run/runfacts.h"
+#include "runfile/runfacts.h"
 
 #include <QString>
 #include <QVector>

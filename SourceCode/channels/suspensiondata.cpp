@@ -6,13 +6,13 @@
 #include "core/globalconstants.h"
 #include "core/settings.h"
 #include "core/userprompts.h"
-#include "run/headerdatamanager.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
-#include "run/runcontroller.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runheader.h"
-#include "run/suspwheelsectiondata.h"
+#include "runfile/runheader.h"
+#include "runfile/suspwheelsectiondata.h"
 
 #include <QMutexLocker>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/chartsvisibmgr.h"
-#include "run/runsensors.h"
+#include "runfile/runsensors.h"
 
 // Which charts, rows and panels the views show for a run: the chart flags its sensors raise.
 namespace ChartFlags {

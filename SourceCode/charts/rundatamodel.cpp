@@ -14,8 +14,8 @@
 #include "charts/jolchartitem.h"
 #include "charts/rundatamodelcolumns.h"
 #include "core/cppuilogic.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "run/rundata.h"
 #include "charts/comparisonseries.h"
 #include "statistics/incrementalcharts.h"
 

@@ -6,7 +6,7 @@
 
 // Which channels the loaded run carries, one flag per channel family and index. The decoders
 // report the run's sensors; the charts map them to these flags (charts/chartflags.h) and the
-// owner of the run's mirror takes them over on the GUI thread (pipeline/runmirror.h). Views
+// owner of the run's mirror takes them over on the GUI thread (run/runmirror.h). Views
 // bind row, series and panel visibility to them.
 //
 // Setters store silently: whoever changes flags emits visibilityChanged once after the whole

@@ -3,7 +3,7 @@
 #include "device/unitlink.h"
 #include "core/propertyassign.h"
 #include "device/unitvalues.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QJsonArray>
 #include <QUrl>

@@ -5,7 +5,7 @@
 #include "device/bikeriderdata.h"
 #include "device/unitlink.h"
 #include "device/unitvalues.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QDebug>
 #include <QJsonValue>

@@ -2,8 +2,8 @@
 
 #include "core/userprompts.h"
 
-#include "run/runcontroller.h"
-#include "run/runfilecheck.h"
+#include "runfile/runcontroller.h"
+#include "runfile/runfilecheck.h"
 
 #include "device/bikeriderdata.h"
 #include "device/configdata.h"

@@ -4,10 +4,10 @@
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
+#include "run/run.h"
+#include "run/rundata.h"
 
 #include <QApplication>
 #include <QDateTime>

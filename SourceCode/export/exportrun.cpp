@@ -3,9 +3,9 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
-#include "pipeline/run.h"
-#include "run/runinformations.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runinformations.h"
+#include "run/rundata.h"
 #include "statistics/summary.h"
 #include "statistics/summarydatamanager.h"
 

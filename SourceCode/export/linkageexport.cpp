@@ -9,10 +9,10 @@
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
-#include "run/fileheaders.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
-#include "run/runinformations.h"
+#include "runfile/fileheaders.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
+#include "runfile/runinformations.h"
 
 namespace {
 using namespace ExportFields;

@@ -6,15 +6,15 @@
 
 #include "channels/gpsdata.h"
 #include "core/cppuilogic.h"
-#include "run/fileheaders.h"
-#include "run/headerdatamanager.h"
-#include "run/notes.h"
-#include "run/notesrecords.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
-#include "run/runheader.h"
-#include "run/runinformations.h"
-#include "run/runmodebase.h"
+#include "runfile/fileheaders.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/notes.h"
+#include "runfile/notesrecords.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
+#include "runfile/runheader.h"
+#include "runfile/runinformations.h"
+#include "runfile/runmodebase.h"
 
 #include <QCoreApplication>
 

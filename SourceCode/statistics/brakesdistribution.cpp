@@ -1,10 +1,10 @@
 #include "statistics/brakesdistribution.h"
 
 #include "channels/brakesdata.h"
-#include "run/headerdatamanager.h"
-#include "run/runcontroller.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/runheader.h"
+#include "runfile/runheader.h"
 
 #include <QLatin1String>
 

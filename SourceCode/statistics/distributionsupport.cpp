@@ -1,11 +1,11 @@
 #include "statistics/distributionsupport.h"
 
-#include "run/headerdatamanager.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
+#include "runfile/headerdatamanager.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
 #include "channels/runchannels.h"
-#include "run/runheader.h"
-#include "run/suspwheelsectiondata.h"
+#include "runfile/runheader.h"
+#include "runfile/suspwheelsectiondata.h"
 
 #include <QLatin1String>
 

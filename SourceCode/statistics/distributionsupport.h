@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/runfacts.h"
+#include "runfile/runfacts.h"
 
 class RunChannels;
 

@@ -1,7 +1,7 @@
 #include "statistics/gyrodistribution.h"
 
 #include "channels/accelerometerdata.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 
 #include <algorithm>

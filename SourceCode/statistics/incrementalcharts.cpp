@@ -3,7 +3,7 @@
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
 #include "core/globalconstants.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 #include "statistics/histogram.h"

@@ -2,11 +2,11 @@
 
 #include "channels/suspensiondata.h"
 #include "core/globalconstants.h"
-#include "run/notes.h"
-#include "run/notesdatamanager.h"
-#include "run/runcontroller.h"
+#include "runfile/notes.h"
+#include "runfile/notesdatamanager.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
-#include "run/suspwheelsectiondata.h"
+#include "runfile/suspwheelsectiondata.h"
 #include "statistics/distributionsupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "statistics/pressuredistribution.h"
 
 #include "channels/pressuredata.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 
 #include <algorithm>

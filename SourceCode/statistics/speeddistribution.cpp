@@ -2,7 +2,7 @@
 
 #include "channels/gpsdata.h"
 #include "channels/speeddata.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
 #include "core/relativerange.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 #include "statistics/summarydatamanager.h"
 #include "statistics/suspwheelsectiondata_summary.h"

@@ -2,7 +2,7 @@
 
 #include "channels/suspensiondata.h"
 #include "core/globalconstants.h"
-#include "run/runcontroller.h"
+#include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 #include "statistics/distributionsupport.h"
 

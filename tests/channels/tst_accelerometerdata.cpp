@@ -6,9 +6,9 @@
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
 #include "referencefilters.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
 

@@ -1,7 +1,7 @@
 #include "support/seriestest.h"
 #include "channels/suspensioncalc.h"
 #include "core/settings.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 #include "core/chartsvisibmgr.h"
 #include "fuzz/fuzzrun.h"
 #include "jolgen/jolgen.h"
-#include "run/readfacts.h"
-#include "run/runcontroller.h"
-#include "run/runsensors.h"
+#include "runfile/readfacts.h"
+#include "runfile/runcontroller.h"
+#include "runfile/runsensors.h"
 #include "support/scriptedprompts.h"
 
 #include <QHash>

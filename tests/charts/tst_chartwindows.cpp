@@ -8,8 +8,8 @@
 #include "core/cppuilogic.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 

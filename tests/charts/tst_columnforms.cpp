@@ -4,9 +4,9 @@
 #include "charts/rundatamodel.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 

@@ -18,9 +18,9 @@
 #include "charts/rundatamodelcolumns.h"
 #include "core/cppuilogic.h"
 #include "app/jol.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"
 #include "statistics/gyrodistribution.h"
@@ -31,7 +31,7 @@
 #include "statistics/strokelength.h"
 #include "statistics/velocitydistribution.h"
 #include "support/appfixture.h"
-#include "tools/comparison.h"
+#include "analysis/comparison.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

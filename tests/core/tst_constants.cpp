@@ -4,7 +4,7 @@
 #include "support/appfixture.h"
 #include "app/qmlregistration.h"
 #include "app/startup.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QMetaEnum>
 #include <QQmlApplicationEngine>

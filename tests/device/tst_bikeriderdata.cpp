@@ -3,7 +3,7 @@
 #include "device/device.h"
 #include "device/signalrecorder.h"
 #include "device/unitclient.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 #include "unit-sim/unitsimulator.h"
 
 #include <QJSEngine>

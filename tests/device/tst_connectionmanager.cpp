@@ -2,7 +2,7 @@
 #include "device/configdata.h"
 #include "device/connfixture.h"
 #include "device/runslistdata.h"
-#include "run/runinformations.h"
+#include "runfile/runinformations.h"
 
 #include <QJsonArray>
 #include <QNetworkReply>

@@ -2,7 +2,7 @@
 // (lapfile::readFile, by its ending). The first byte chooses the ending: even ".jolLap" (the
 // JSON document), odd ".txt" (the legacy one-line form); the rest is the file.
 #include "fuzzsupport.h"
-#include "tools/lapfile.h"
+#include "analysis/lapfile.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // window loads it (LeverageDataModel::loadValues with a chosen file), then fitted as the
 // window's "interpolate" does (invokeUpdateInterpolation). The input is the file.
 #include "fuzzsupport.h"
-#include "tools/leveragedatamodel.h"
+#include "analysis/leveragedatamodel.h"
 
 #include <QCoreApplication>
 

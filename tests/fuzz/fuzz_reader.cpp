@@ -10,11 +10,11 @@
 #include "app/jol.h"
 #include "app/startup.h"
 #include "core/userprompts.h"
-#include "run/notes.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
-#include "run/runmode_open.h"
+#include "runfile/notes.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
+#include "runfile/runmode_open.h"
 #include "support/appfixture.h"
 
 #include <QAbstractEventDispatcher>

@@ -5,9 +5,9 @@
 // all. Input: a run file's start, or a whole small one.
 #include "fuzzrun.h"
 #include "fuzzsupport.h"
-#include "run/fileheaders.h"
-#include "run/notesrecords.h"
-#include "run/runinformations.h"
+#include "runfile/fileheaders.h"
+#include "runfile/notesrecords.h"
+#include "runfile/runinformations.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 // (".jolOpen") converted into a CSV file, as opening one does.
 #include "fuzzrun.h"
 #include "fuzzsupport.h"
-#include "run/runmodebase.h"
-#include "run/runstream.h"
+#include "runfile/runmodebase.h"
+#include "runfile/runstream.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "core/userprompts.h"
-#include "run/notes.h"
-#include "run/runcontroller.h"
-#include "run/runheader.h"
-#include "run/runrecord.h"
+#include "runfile/notes.h"
+#include "runfile/runcontroller.h"
+#include "runfile/runheader.h"
+#include "runfile/runrecord.h"
 
 #include <QMetaProperty>
 #include <QUrl>

@@ -2,8 +2,8 @@
 // generation and device type it was written for, and its header reads back field for field.
 
 #include "genscan.h"
-#include "run/fileheaders.h"
-#include "run/runinformations.h"
+#include "runfile/fileheaders.h"
+#include "runfile/runinformations.h"
 
 #include <QBuffer>
 #include <QtTest>

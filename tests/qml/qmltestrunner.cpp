@@ -8,7 +8,7 @@
 #include "core/cppuilogic.h"
 #include "core/featuresmanager.h"
 #include "app/jol.h"
-#include "pipeline/rundata.h"
+#include "run/rundata.h"
 #include "export/exportreport.h"
 #include "statistics/incrementalcharts.h"
 #include "core/settings.h"

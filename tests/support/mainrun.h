@@ -2,9 +2,9 @@
 
 #include "core/cppuilogic.h"
 #include "app/jol.h"
-#include "pipeline/run.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "run/run.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "support/queuedspy.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run/runcontroller.h"
-#include "run/runrecord.h"
+#include "runfile/runcontroller.h"
+#include "runfile/runrecord.h"
 
 #include <QObject>
 #include <QUrl>

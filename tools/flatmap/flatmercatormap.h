@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/seriesvector.h"
-#include "tools/maptrackoverlay.h"
+#include "analysis/maptrackoverlay.h"
 
 #include <QGeoCoordinate>
 #include <QPointF>

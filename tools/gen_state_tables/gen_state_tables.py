@@ -9,7 +9,7 @@ tables the C++ code expands as X-macros:
     SourceCode/charts/colorpalette.def     -> SourceCode/charts/colorpalette.h
     SourceCode/statistics/summaryfields.def        -> SourceCode/statistics/summarydatamanager.h
     SourceCode/statistics/summarysectionfields.def -> SourceCode/statistics/suspwheelsectiondata_summary.h
-    SourceCode/statistics/selecpreviewfields.def   -> SourceCode/pipeline/selecpreviewcontroller.h
+    SourceCode/statistics/selecpreviewfields.def   -> SourceCode/run/selecpreviewcontroller.h
     SourceCode/charts/rundatamodelstats.def        -> SourceCode/charts/rundatamodelstats.h
     SourceCode/device/configfields.def             -> SourceCode/device/configdata.h
     SourceCode/core/settingsfields.def             -> SourceCode/core/settings.h
@@ -198,7 +198,7 @@ def main():
                              summary_regions("summaryfields.def", "JOL_SUMMARY_FIELD")),
                             (ROOT / "SourceCode" / "statistics" / "suspwheelsectiondata_summary.h",
                              summary_regions("summarysectionfields.def", "JOL_SUMMARY_SECTION_FIELD")),
-                            (ROOT / "SourceCode" / "pipeline" / "selecpreviewcontroller.h",
+                            (ROOT / "SourceCode" / "run" / "selecpreviewcontroller.h",
                              summary_regions("selecpreviewfields.def", "JOL_SELECPREVIEW_FIELD")),
                             (CHARTS / "rundatamodelstats.h",
                              summary_regions("rundatamodelstats.def", "JOL_RUN_STAT", "charts")),

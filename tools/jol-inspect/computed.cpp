@@ -13,9 +13,9 @@
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
-#include "run/headerdatamanager.h"
-#include "pipeline/rundata.h"
-#include "run/runheader.h"
+#include "runfile/headerdatamanager.h"
+#include "run/rundata.h"
+#include "runfile/runheader.h"
 
 #include <QEventLoop>
 #include <QJsonArray>

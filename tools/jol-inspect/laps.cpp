@@ -5,10 +5,10 @@
 #include "computed.h"
 #include "app/jol.h"
 #include "core/userprompts.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
-#include "tools/comparison.h"
-#include "tools/lapfinder.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "analysis/comparison.h"
+#include "analysis/lapfinder.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -3,11 +3,11 @@
 #include "channels/suspensiondata.h"
 #include "computed.h"
 #include "app/jol.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
-#include "tools/interpolationmodel.h"
-#include "tools/leverage.h"
-#include "tools/leveragedatamodel.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "analysis/interpolationmodel.h"
+#include "analysis/leverage.h"
+#include "analysis/leveragedatamodel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
-#include "pipeline/rundata.h"
+#include "run/rundata.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -4,9 +4,9 @@
 #include "channels/gpsdata.h"
 #include "core/globalconstants.h"
 #include "app/jol.h"
-#include "pipeline/run.h"
-#include "pipeline/rundata.h"
-#include "tools/lapfinder.h"
+#include "run/run.h"
+#include "run/rundata.h"
+#include "analysis/lapfinder.h"
 #include "windowgrab.h"
 
 #include <QDir>

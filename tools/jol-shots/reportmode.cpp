@@ -4,7 +4,7 @@
 #include "core/userprompts.h"
 #include "export/exportreport.h"
 #include "export/reportpages.h"
-#include "pipeline/run.h"
+#include "run/run.h"
 #include "windowgrab.h"
 
 #include <QDir>

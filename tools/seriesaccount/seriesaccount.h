@@ -13,8 +13,8 @@
 #include "channels/steeringdata.h"
 #include "core/storedseries.h"
 #include "channels/suspensiondata.h"
-#include "run/runcontroller.h"
-#include "pipeline/rundata.h"
+#include "runfile/runcontroller.h"
+#include "run/rundata.h"
 #include "statistics/incrementalcharts.h"
 
 #include <QHash>
