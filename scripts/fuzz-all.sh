@@ -149,14 +149,15 @@ run_target() {
         -dict="$fuzz/dict/${dict[$target]}.dict" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" >"$log" 2>&1 || status=$?
     local execs speed edges findings
-    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
-    speed="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
-    edges="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    # -a: an input echoed into the log makes grep take it for binary and print no match.
+    execs="$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    speed="$(grep -a -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
+    edges="$(grep -a -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     findings=$(($(find "$artifacts" -type f | wc -l) - before))
     if [ "$status" != 0 ] || [ "$findings" != 0 ]; then
         {
             echo "== $target: exit $status, $findings finding(s); log $log"
-            grep -m 20 -E 'ERROR|SUMMARY|runtime error|==[0-9]+==' "$log" || true
+            grep -a -m 20 -E 'ERROR|SUMMARY|runtime error|==[0-9]+==' "$log" || true
         } >"$build/logs/$target.failed"
     fi
     printf '%-10s %12s executions %8s exec/s %7s edges %3s findings\n' \
