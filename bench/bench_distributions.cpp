@@ -132,27 +132,27 @@ void BM_Selection(benchmark::State &state)
 
     const Step steps[] = {
         {"position_ms",
-         [&] { d->positionDistribution()->computeSelection(indexOf(suspSamples, r.from), indexOf(suspSamples, r.to)); }},
-        {"velocity_ms", [&] { d->velocityDistribution()->computeInRange(r.from, r.to); }},
+         [&] { Functions::runNow(d->positionDistribution()->prepareSelection(indexOf(suspSamples, r.from), indexOf(suspSamples, r.to), d->choices())); }},
+        {"velocity_ms", [&] { Functions::runNow(d->velocityDistribution()->prepareInRange(r.from, r.to, d->choices())); }},
         {"stroke_ms",
-         [&] { d->strokeLength()->computeInRange(indexOf(velocitySamples, r.from), indexOf(velocitySamples, r.to)); }},
+         [&] { Functions::runNow(d->strokeLength()->prepareInRange(indexOf(velocitySamples, r.from), indexOf(velocitySamples, r.to), d->choices())); }},
         {"brakes_ms",
-         [&] { d->brakesDistribution()->computeInRange(indexOf(brakeSamples, r.from), indexOf(brakeSamples, r.to)); }},
+         [&] { Functions::runNow(d->brakesDistribution()->prepareInRange(indexOf(brakeSamples, r.from), indexOf(brakeSamples, r.to))); }},
         {"imu_ms",
          [&] {
-             d->accelerationDistribution()->computeImuInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to));
+             Functions::runNow(d->accelerationDistribution()->prepareImuInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to), d->choices()));
          }},
         {"external_ms",
          [&] {
-             d->accelerationDistribution()->computeExt100g(1);
-             d->accelerationDistribution()->computeExt200g(1);
+             Functions::runNow(d->accelerationDistribution()->prepareExt100gInRange(d->choices()));
+             Functions::runNow(d->accelerationDistribution()->prepareExt200gInRange(d->choices()));
          }},
         {"gyro_ms",
-         [&] { d->gyroDistribution()->computeInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to)); }},
+         [&] { Functions::runNow(d->gyroDistribution()->prepareInRange(indexOf(imuSamples, r.from), indexOf(imuSamples, r.to), d->choices())); }},
         {"pressure_ms",
          [&] {
-             d->pressureDistribution()->computeHistogram(indexOf(pressureSamples, r.from),
-                                                         indexOf(pressureSamples, r.to));
+             Functions::runNow(d->pressureDistribution()->prepareHistogram(indexOf(pressureSamples, r.from),
+                                                         indexOf(pressureSamples, r.to)));
          }},
     };
     timeSteps(state, steps, std::size(steps));
@@ -214,25 +214,25 @@ void BM_WholeRun(benchmark::State &state)
         return;
     }
     const Step steps[] = {
-        {"position_ms", [&] { d->positionDistribution()->compute(); }},
-        {"velocity_ms", [&] { d->velocityDistribution()->compute(); }},
+        {"position_ms", [&] { Functions::runNow(d->positionDistribution()->prepareRun(d->choices())); }},
+        {"velocity_ms", [&] { Functions::runNow(d->velocityDistribution()->prepareRun(d->choices())); }},
         {"speed_ms",
          [&] {
-             d->speedDistribution()->computeGpsSpeedDistribution();
-             d->speedDistribution()->computeSensorSpeedDistribution();
+             Functions::runNow(d->speedDistribution()->prepareGpsSpeedDistribution());
+             Functions::runNow(d->speedDistribution()->prepareSensorSpeedDistribution());
          }},
-        {"brakes_ms", [&] { d->brakesDistribution()->compute(); }},
-        {"imu_ms", [&] { d->accelerationDistribution()->computeImu(); }},
-        {"gyro_ms", [&] { d->gyroDistribution()->compute(); }},
+        {"brakes_ms", [&] { Functions::runNow(d->brakesDistribution()->prepareRun()); }},
+        {"imu_ms", [&] { Functions::runNow(d->accelerationDistribution()->prepareImu(d->choices())); }},
+        {"gyro_ms", [&] { Functions::runNow(d->gyroDistribution()->prepareRun(d->choices())); }},
         {"external_ms",
          [&] {
-             d->accelerationDistribution()->computeExt100g(0);
-             d->accelerationDistribution()->computeExt200g(0);
+             Functions::runNow(d->accelerationDistribution()->prepareExt100g(d->choices()));
+             Functions::runNow(d->accelerationDistribution()->prepareExt200g(d->choices()));
          }},
-        {"susp_increments_ms", [&] { d->incrementalCharts()->computeSuspensionIncrements(); }},
+        {"susp_increments_ms", [&] { d->incrementalCharts()->computeSuspensionIncrements(d->choices()); }},
         {"imu_increments_ms", [&] { d->incrementalCharts()->computeImuIncrements(); }},
-        {"stroke_ms", [&] { d->strokeLength()->compute(); }},
-        {"pressure_ms", [&] { d->pressureDistribution()->compute(); }},
+        {"stroke_ms", [&] { Functions::runNow(d->strokeLength()->prepareRun(d->choices())); }},
+        {"pressure_ms", [&] { Functions::runNow(d->pressureDistribution()->prepareRun()); }},
     };
     timeSteps(state, steps, std::size(steps));
 }

@@ -102,9 +102,9 @@ double literalSequenceMs(RunData *d, Ratios r)
         benchmark::DoNotOptimize(
             Literal::histogram(j.series, j.from, j.to, SelectionHistograms::literalOf(j.family), false));
     const int n = d->suspensionData()->velocityTime[0].size();
-    d->strokeLength()->computeInRange(int(n * r.from), int(n * r.to));
+    Functions::runNow(d->strokeLength()->prepareInRange(int(n * r.from), int(n * r.to), d->choices()));
 
-    FastFourierTransform::Inputs inputs = d->fastFourierTransform()->runInputs();
+    FastFourierTransform::Inputs inputs = d->fastFourierTransform()->runInputs(d->choices());
     inputs.from = r.from;
     inputs.to = r.to;
     FastFourierTransform fresh(nullptr);

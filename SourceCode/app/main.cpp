@@ -35,11 +35,12 @@ int main(int argc, char *argv[])
     // never holds a task waiting for a part queued behind others. One exception, for blocking
     // file-system IO: the runs list reads its folder on threads of its own (RunsFolderModel),
     // since a folder read may hang on a slow disk or share and must not queue behind a run's
-    // calculations nor hold a pool thread meanwhile. One exception for long background work:
-    // the spectra computed after the frequency view shows (FastFourierTransform's spectraPool)
-    // take every thread for up to a second on a long run, and a selection's figures must not
-    // queue behind them. The report is rendered on a thread of its own, and its script engine
-    // keeps a watchdog thread that ends scripts running too long.
+    // calculations nor hold a pool thread meanwhile. Long background work, the spectra computed
+    // after the frequency view shows, runs on the pool too but is not counted by it while it
+    // runs (QThreadPool::releaseThread), and its helpers queue at a lower priority and leave the
+    // pool a thread (Functions::runBackgroundJobs): a selection's figures never wait for it. The
+    // report is rendered on a thread of its own, and its script engine keeps a watchdog thread
+    // that ends scripts running too long.
     chooseSceneGraphBackend();
     // Questions and messages of the whole program go through these dialogs; tests install their own.
     static DialogPrompts dialogPrompts;

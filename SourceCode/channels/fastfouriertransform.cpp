@@ -13,6 +13,7 @@
 #include "runfile/runheader.h"
 
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QMutex>
 #include <QMutexLocker>
@@ -42,15 +43,17 @@ constexpr int MinimumSamples = 4;
 // Transforms computed at once off the GUI thread.
 constexpr int BackgroundTransforms = 2;
 
-// The threads of the transforms computed off the GUI thread, and of their preparation: their
-// own, as many as the global pool's, not that pool's. The first spectra of a long run take
-// every thread they get for a good part of a second (fresh memory touched, windows,
-// transforms), and the figures of a selection made meanwhile would wait for them in the
-// global pool's queue. Never destroyed: a transform may still run as the program ends.
-QThreadPool *spectraPool()
+// The parts of a stage of the transforms: those computed off the GUI thread (a flight) share
+// the global pool as background work. The first spectra of a long run take every thread they
+// get for a good part of a second (fresh memory touched, windows, transforms): their helpers
+// queue behind the figures of a selection made meanwhile and leave them a thread, and the
+// flight's own thread is not counted by the pool while it runs (computeInBackground).
+void runStage(bool background, const Functions::Jobs &jobs, int threads = 0)
 {
-    static QThreadPool *const pool = new QThreadPool;
-    return pool;
+    if (background)
+        Functions::runBackgroundJobs(jobs, threads);
+    else
+        Functions::runJobs(jobs, true, threads);
 }
 
 // Samples windowed between two looks at the stop request: a stop waits at most for one
@@ -323,7 +326,7 @@ class TransformShapes
 {
 public:
     TransformShapes(const QVector<int> &lengths, const std::atomic<bool> *stopped, Functions::Jobs alongside = {},
-                    QThreadPool *pool = nullptr)
+                    bool background = false)
     {
         for (const int n : lengths) {
             if (n >= MinimumSamples && !shapeOf(n))
@@ -348,7 +351,7 @@ public:
                 });
             }
         }
-        Functions::runJobsOn(pool, jobs);
+        runStage(background, jobs);
         // A stopped batch's windows may be partly filled: nobody reads them.
         if (stopped && stopped->load(std::memory_order_relaxed))
             return;
@@ -494,7 +497,7 @@ private:
 };
 // The frequency axes of spectra of the given lengths, filled in stretches on the free pool
 // threads; those not begun when `stopped` is set are left out.
-QHash<int, SeriesVector> frequencyAxes(const QVector<int> &lengths, double samplingRate, QThreadPool *pool,
+QHash<int, SeriesVector> frequencyAxes(const QVector<int> &lengths, double samplingRate, bool background,
                                  const std::atomic<bool> *stopped)
 {
     QHash<int, SeriesVector> axes;
@@ -514,7 +517,7 @@ QHash<int, SeriesVector> frequencyAxes(const QVector<int> &lengths, double sampl
         }
         axes.insert(n, axis);
     }
-    Functions::runJobsOn(pool, axisJobs);
+    runStage(background, axisJobs);
     return axes;
 }
 
@@ -647,11 +650,6 @@ std::array<SeriesRef, 3> FastFourierTransform::inputSeries(const SuspensionSerie
             atSensor ? suspension.acceleration[k] : suspension.wheelAcceleration[k]};
 }
 
-void FastFourierTransform::updateFastFourierTransform()
-{
-    updateFastFourierTransform(m_runData ? m_runData->choices() : RunChoices());
-}
-
 void FastFourierTransform::updateFastFourierTransform(const RunChoices &choices)
 {
     // Nobody showing the spectra, nothing is copied: a refresh only tells kept spectra whose
@@ -671,11 +669,6 @@ void FastFourierTransform::dropCopies(bool unusedOnly) const
         m_copies[k] = Series();
         m_copiedFrom[k] = StoredSeries();
     }
-}
-
-FastFourierTransform::Inputs FastFourierTransform::runInputs() const
-{
-    return runInputs(m_runData ? m_runData->choices() : RunChoices());
 }
 
 FastFourierTransform::Inputs FastFourierTransform::runInputs(const RunChoices &choices) const
@@ -784,7 +777,7 @@ void FastFourierTransform::setWanted(QObject *viewer, bool wanted, int spectra)
                                   spectra});
     }
     if ((wantedSpectra() & ~before) != 0)
-        updateFastFourierTransform();
+        updateFastFourierTransform(m_runData ? m_runData->choices() : RunChoices());
 }
 
 int FastFourierTransform::wantedSpectra() const
@@ -910,8 +903,8 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
         touchPages(alongside, results[k].data(), size_t(results[k].size()) * sizeof(double), stopped);
     }
     // A flight's helpers leave the global pool to the work a user waits for.
-    QThreadPool *const pool = flight ? spectraPool() : nullptr;
-    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside), pool);
+    const bool background = flight != nullptr;
+    auto shapes = std::make_unique<const TransformShapes>(lengths, stopped, std::move(alongside), background);
     Functions::Jobs jobs;
     for (int k = 0; k < batch.jobs.size(); ++k) {
         jobs.emplace_back([batchJobs, results, k, flight, stopped, &hook, shapes = shapes.get(), shelf = shelf.get()] {
@@ -947,13 +940,13 @@ FastFourierTransform::Computed FastFourierTransform::compute(Batch &batch, int t
             results[k] = spectrum;
         });
     }
-    Functions::runJobsOn(pool, jobs, threads);
+    runStage(background, jobs, threads);
     // The axes are written once the transforms' buffers and windows are gone (the peak stays
     // that of the transforms), in stretches on the free pool threads: the GUI thread that takes
     // the spectra over has nothing left to compute.
     shelf.reset();
     shapes.reset();
-    computed.axes = frequencyAxes(batch.axisLengths, batch.samplingRate, pool, stopped);
+    computed.axes = frequencyAxes(batch.axisLengths, batch.samplingRate, background, stopped);
     return computed;
 }
 
@@ -1025,8 +1018,14 @@ void FastFourierTransform::computeInBackground(const Inputs &inputs, int spectra
     // The jobs hold their own share of the inputs until they have read them. Two transforms at
     // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
     // beside the run (most of an open's peak), and the view waits for them anyway.
-    watcher->setFuture(QtConcurrent::run(spectraPool(),
-                                         [flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }));
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [flight] {
+        // Long work that nobody waits for: its thread is given back to the pool's count while
+        // it runs, so that a task queued meanwhile (a read, a selection's figures) never waits
+        // for it, even on a pool of one thread; its helpers leave the pool a thread too.
+        QThreadPool::globalInstance()->releaseThread();
+        const auto reserve = qScopeGuard([] { QThreadPool::globalInstance()->reserveThread(); });
+        return compute(flight->batch, BackgroundTransforms, flight.get());
+    }));
     m_flights.append(flight);
     if (m_flights.size() == 1)
         Q_EMIT busyChanged();

@@ -54,13 +54,10 @@ public:
 
     // Brings the spectra of suspensions 1 to suspCount up to date with the run's suspension
     // series chosen by the travel type and unit of the given choices (refresh), cut to their
-    // selection window when they follow it; without choices the run's current ones. GUI
-    // thread; returns at once.
-    Q_INVOKABLE void updateFastFourierTransform();
+    // selection window when they follow it. GUI thread; returns at once.
     void updateFastFourierTransform(const RunChoices &choices);
     // What updateFastFourierTransform reads now; no suspension without a run.
     // The pointers stay valid until the next call or a release.
-    Inputs runInputs() const;
     Inputs runInputs(const RunChoices &choices) const;
     // The spectra some viewer shows are brought up to date as by updateInBackground; each other
     // spectrum whose input, range or rate changed is let go (and its input with it). With no
@@ -71,7 +68,8 @@ public:
     // order travel, velocity, acceleration.
     static constexpr int AllSpectra = 0xFFF;
     // A viewer (the frequency view while it is on screen) says whether it shows spectra, and
-    // which; the spectra shown by no viewer before are brought up to date off the GUI thread.
+    // which; the spectra shown by no viewer before are brought up to date off the GUI thread,
+    // with the run's choices as they stand then (a call of QML).
     // The first suspension's spectrum of a kind comes with any other of that kind: its axis is
     // the frequency column the kind is drawn against. A destroyed viewer wants none.
     // A spectrum stays when its last viewer goes: shown again with the same inputs, it is

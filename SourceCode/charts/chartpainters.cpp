@@ -12,10 +12,10 @@
 #include "charts/jolchart.h"
 #include "charts/jolchartitem.h"
 #include "charts/painterpieces.h"
+#include "core/functions.h"
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -73,36 +73,14 @@ QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)
 
 using namespace chartpaint;
 
-namespace {
-// Runs take(false) on the calling thread and take(true) on at most `helpers` pool threads that
-// are free at once (never more than the pool's threads less one); returns when all returned.
-void runBeside(int helpers, const std::function<void(bool)> &take)
-{
-    QSemaphore finished;
-    int started = 0;
-    const int wanted = qMin(helpers, QThreadPool::globalInstance()->maxThreadCount() - 1);
-    for (int i = 0; i < wanted; ++i) {
-        if (!QThreadPool::globalInstance()->tryStart([&] {
-                take(true);
-                finished.release();
-            }))
-            break;
-        ++started;
-    }
-    take(false);
-    finished.acquire(started);
-}
-} // namespace
-
-// Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
-// once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
+// Runs work(0) .. work(count - 1) on the calling thread and on pool threads as they free up;
+// chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
 void runChunks(int count, const std::function<void(int)> &work)
 {
-    std::atomic<int> next{0};
-    runBeside(count - 1, [&](bool) {
-        for (int chunk = next.fetch_add(1); chunk < count; chunk = next.fetch_add(1))
-            work(chunk);
-    });
+    Functions::Jobs jobs;
+    for (int chunk = 0; chunk < count; ++chunk)
+        jobs.emplace_back([&work, chunk] { work(chunk); });
+    Functions::runJobs(jobs);
 }
 
 void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)> &paint)
@@ -133,15 +111,14 @@ void paintInBands(QImage *image, int bands, const std::function<void(QPainter *)
     // thread paints one, then every band no helper has taken yet at once: where the helpers
     // start late (a busy machine), it walks the drawing twice rather than once a band.
     std::atomic<int> next{0};
-    runBeside(count - 1, [&](bool helper) {
-        if (helper) {
-            for (int band = next.fetch_add(1); band < count; band = next.fetch_add(1))
-                paintBands(band, band + 1);
-            return;
-        }
+    const auto paintNext = [&] {
         const int band = next.fetch_add(1);
         if (band < count)
             paintBands(band, band + 1);
+    };
+    const Functions::Jobs helpers(size_t(count - 1), paintNext);
+    Functions::runJobs(helpers, true, count, [&] {
+        paintNext();
         const int rest = next.exchange(count);
         if (rest < count)
             paintBands(rest, count);

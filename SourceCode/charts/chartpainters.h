@@ -58,8 +58,9 @@ QVector<QPolygonF> joinChunks(int pieces, Chunks &chunks, QVector<bool> *nan)
 }
 } // namespace chartpaint
 
-// Runs work(0) .. work(count - 1) on the calling thread and on pool threads that are free at
-// once; chunks are claimed in turn, so a busy pool never makes the caller wait for queued work.
+// Runs work(0) .. work(count - 1) on the calling thread and on pool threads as they free up
+// (Functions::runJobs); chunks are claimed in turn, so a busy pool never makes the caller wait
+// for queued work.
 void runChunks(int count, const std::function<void(int)> &work);
 
 // Paints an image in horizontal bands side by side (see runChunks): `paint` runs once per

@@ -156,11 +156,12 @@ void RunDataModel::onSuspensionDataCalculationFinished()
     write(velocity, extents.data());
     write(acceleration, extents.data() + 4);
 
-    m_runData->incrementalCharts()->computeSuspensionIncrements();
-    m_runData->fastFourierTransform()->updateFastFourierTransform();
-    startWholeRun(SuspensionRun, {m_runData->positionDistribution()->prepareRun(),
-                                  m_runData->velocityDistribution()->prepareRun(),
-                                  m_runData->strokeLength()->prepareRun()});
+    const RunChoices choices = m_runData->choices();
+    m_runData->incrementalCharts()->computeSuspensionIncrements(choices);
+    m_runData->fastFourierTransform()->updateFastFourierTransform(choices);
+    startWholeRun(SuspensionRun, {m_runData->positionDistribution()->prepareRun(choices),
+                                  m_runData->velocityDistribution()->prepareRun(choices),
+                                  m_runData->strokeLength()->prepareRun(choices)});
 }
 
 void RunDataModel::updateSusp2VelocityMax()
@@ -202,13 +203,14 @@ void RunDataModel::refreshImuDistributions()
         return;
     }
     AccelerationDistribution *acc = m_runData->accelerationDistribution();
-    QVector<Functions::Prepared> pieces = {acc->prepareImu(), m_runData->gyroDistribution()->prepareRun()};
+    const RunChoices choices = m_runData->choices();
+    QVector<Functions::Prepared> pieces = {acc->prepareImu(choices), m_runData->gyroDistribution()->prepareRun(choices)};
     m_runData->incrementalCharts()->computeImuIncrements();
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     if (charts->anyExtAcc100g())
-        pieces.append(acc->prepareExt100g());
+        pieces.append(acc->prepareExt100g(choices));
     if (charts->anyExtAcc200g())
-        pieces.append(acc->prepareExt200g());
+        pieces.append(acc->prepareExt200g(choices));
     startWholeRun(ImuRun, pieces);
 }
 
@@ -465,7 +467,8 @@ void RunDataModel::updateSuspensionsInfo()
 
 QVector<Functions::Prepared> RunDataModel::suspensionsWork(const RangeInputs &in)
 {
-    return RangeStatistics::suspensionWork(m_runData ? m_runData->suspensionData() : nullptr, in.from, in.to);
+    return RangeStatistics::suspensionWork(m_runData ? m_runData->suspensionData() : nullptr, in.from, in.to,
+                                           in.atSensor ? SuspensionTravel_NS::Suspension : SuspensionTravel_NS::Wheel);
 }
 
 void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
@@ -724,7 +727,8 @@ QVector<Functions::Prepared> RunDataModel::distributionWork(const RangeInputs &i
     const RangeStatistics::SelectionRows rows = {
         rangeOf(DataFields::SuspensionTime), rangeOf(DataFields::SuspensionTimeVelocity), rangeOf(DataFields::BrakeTime),
         rangeOf(DataFields::InternalAccTime), rangeOf(DataFields::PressureTime1)};
-    return RangeStatistics::selectionDistributionWork(distributionObjects(), a, b, rows, in.ext100g, in.ext200g);
+    return RangeStatistics::selectionDistributionWork(distributionObjects(), a, b, rows, in.ext100g, in.ext200g,
+                                                      m_runData->choices());
 }
 
 void RunDataModel::publishDistributionsRange()
@@ -733,7 +737,7 @@ void RunDataModel::publishDistributionsRange()
         return;
     // The spectra compute on the pool by themselves: started here, on the GUI thread that owns
     // them; costs a comparison while their input and range are unchanged.
-    m_runData->fastFourierTransform()->updateFastFourierTransform();
+    m_runData->fastFourierTransform()->updateFastFourierTransform(m_runData->choices());
     // The extents cover the whole-run series: a selection alone leaves them.
     refreshPositionExtent();
     refreshVelocityExtent();
@@ -781,14 +785,15 @@ QVector<Functions::Prepared> RunDataModel::wholeRunDistributionWork()
 {
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     return RangeStatistics::wholeRunDistributionWork(distributionObjects(), charts->anyExtAcc100g(),
-                                                     charts->anyExtAcc200g());
+                                                     charts->anyExtAcc200g(), m_runData->choices());
 }
 
 void RunDataModel::publishWholeRunDistributions()
 {
     RunData &d = *m_runData;
-    d.incrementalCharts()->computeSuspensionIncrements();
-    d.fastFourierTransform()->updateFastFourierTransform();
+    const RunChoices choices = d.choices();
+    d.incrementalCharts()->computeSuspensionIncrements(choices);
+    d.fastFourierTransform()->updateFastFourierTransform(choices);
     refreshPositionExtent();
     refreshVelocityExtent();
     refreshSpeedExtent();

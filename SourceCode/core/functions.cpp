@@ -322,8 +322,13 @@ struct JobsCall
 } // namespace
 
 namespace {
-void runJobsIn(QThreadPool *pool, const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
+// Queued after every task of the default priority (0).
+constexpr int BackgroundPriority = -1;
+
+void runJobsIn(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst,
+               bool background)
 {
+    QThreadPool *const pool = QThreadPool::globalInstance();
     auto call = std::make_shared<JobsCall>();
     call->jobs = &jobs;
     // Helpers are queued on the pool and join whenever a thread frees up, also once the caller
@@ -332,10 +337,13 @@ void runJobsIn(QThreadPool *pool, const Jobs &jobs, bool parallel, int threads, 
     if (parallel) {
         // The caller starts with its own work: one more helper takes its place meanwhile.
         const size_t firstHelper = callerFirst ? 0 : 1;
-        const int most = threads > 0 ? threads - 1 : pool->maxThreadCount();
+        int most = threads > 0 ? threads - 1 : pool->maxThreadCount();
+        if (background)
+            most = std::min(most, pool->maxThreadCount() - 1);
+        const int priority = background ? BackgroundPriority : 0;
         int helpers = 0;
         for (size_t k = firstHelper; k < jobs.size() && helpers < most; ++k) {
-            pool->start([call] { call->help(); });
+            pool->start([call] { call->help(); }, priority);
             ++helpers;
         }
     }
@@ -348,12 +356,12 @@ void runJobsIn(QThreadPool *pool, const Jobs &jobs, bool parallel, int threads, 
 
 void runJobs(const Jobs &jobs, bool parallel, int threads, const std::function<void()> &callerFirst)
 {
-    runJobsIn(QThreadPool::globalInstance(), jobs, parallel, threads, callerFirst);
+    runJobsIn(jobs, parallel, threads, callerFirst, false);
 }
 
-void runJobsOn(QThreadPool *pool, const Jobs &jobs, int threads)
+void runBackgroundJobs(const Jobs &jobs, int threads)
 {
-    runJobsIn(pool ? pool : QThreadPool::globalInstance(), jobs, true, threads, {});
+    runJobsIn(jobs, true, threads, {}, true);
 }
 
 int windowRow(int rows, double from, double to, double x)

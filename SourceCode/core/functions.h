@@ -6,8 +6,6 @@
 #include <QVector>
 #include <QtGlobal>
 
-class QThreadPool;
-
 #include <functional>
 #include <vector>
 
@@ -99,9 +97,11 @@ using Jobs = std::vector<std::function<void()>>;
 // on the calling thread before it takes jobs, while the helpers already run them (work that
 // must stay on that thread).
 void runJobs(const Jobs &jobs, bool parallel = true, int threads = 0, const std::function<void()> &callerFirst = {});
-// The same with the helpers queued on `pool` (the global pool when null): background work
-// that must leave the global pool's threads to the figures a user waits for.
-void runJobsOn(QThreadPool *pool, const Jobs &jobs, int threads = 0);
+// The same for background work (the spectra computed after their view shows), called from a
+// thread the pool does not count (a task that gave its thread back, QThreadPool::releaseThread):
+// the helpers are queued behind every task of ordinary priority, and no more of them than the
+// pool's threads less one, so that a thread at least stays to the figures a user waits for.
+void runBackgroundJobs(const Jobs &jobs, int threads = 0);
 
 // A computation prepared on the GUI thread from shared copies of its inputs: it runs on any
 // thread, writes no object, and returns the step that takes its result over on the GUI

@@ -42,29 +42,9 @@ Histogram::Family AccelerationDistribution::externalFamily(bool fine)
     return f;
 }
 
-void AccelerationDistribution::computeImu()
-{
-    Functions::runNow(prepareImu());
-}
-
-Functions::Prepared AccelerationDistribution::prepareImu()
-{
-    return prepareImu(m_runData->choices());
-}
-
 Functions::Prepared AccelerationDistribution::prepareImu(const RunChoices &choices)
 {
     return computeImuSet(0, std::numeric_limits<int>::max(), false, choices);
-}
-
-void AccelerationDistribution::computeImuInRange(int from, int to)
-{
-    Functions::runNow(prepareImuInRange(from, to));
-}
-
-Functions::Prepared AccelerationDistribution::prepareImuInRange(int from, int to)
-{
-    return prepareImuInRange(from, to, m_runData->choices());
 }
 
 Functions::Prepared AccelerationDistribution::prepareImuInRange(int from, int to, const RunChoices &choices)
@@ -83,29 +63,9 @@ Functions::Prepared AccelerationDistribution::computeImuSet(int from, int to, bo
     return selection ? m_imuKept.prepareSelection(jobs) : m_imuKept.prepareRun(jobs);
 }
 
-void AccelerationDistribution::computeExt100g(int selection)
-{
-    Functions::runNow(computeExternal(Ext100g, selection, m_runData->choices()));
-}
-
-void AccelerationDistribution::computeExt200g(int selection)
-{
-    Functions::runNow(computeExternal(Ext200g, selection, m_runData->choices()));
-}
-
-Functions::Prepared AccelerationDistribution::prepareExt100g()
-{
-    return prepareExt100g(m_runData->choices());
-}
-
 Functions::Prepared AccelerationDistribution::prepareExt100g(const RunChoices &choices)
 {
     return computeExternal(Ext100g, 0, choices);
-}
-
-Functions::Prepared AccelerationDistribution::prepareExt200g()
-{
-    return prepareExt200g(m_runData->choices());
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt200g(const RunChoices &choices)
@@ -113,19 +73,9 @@ Functions::Prepared AccelerationDistribution::prepareExt200g(const RunChoices &c
     return computeExternal(Ext200g, 0, choices);
 }
 
-Functions::Prepared AccelerationDistribution::prepareExt100gInRange()
-{
-    return prepareExt100gInRange(m_runData->choices());
-}
-
 Functions::Prepared AccelerationDistribution::prepareExt100gInRange(const RunChoices &choices)
 {
     return computeExternal(Ext100g, 1, choices);
-}
-
-Functions::Prepared AccelerationDistribution::prepareExt200gInRange()
-{
-    return prepareExt200gInRange(m_runData->choices());
 }
 
 Functions::Prepared AccelerationDistribution::prepareExt200gInRange(const RunChoices &choices)

@@ -26,28 +26,16 @@ public:
     AccelerationDistribution(RunChannels *run, QObject *parent);
 
     // IMU accelerations over the whole run, and over samples from .. to - 1 (selection series).
-    // The bin layouts (and the external sensors' selection window) are the given choices;
-    // without them the run's current ones.
-    void computeImu();
-    // The whole-run histograms as tasks (computeImu and computeExt...(0) run them at once).
-    Functions::Prepared prepareImu();
+    // The bin layouts (and the external sensors' selection window) are the given choices.
+    // Each is a task (Functions::Prepared): Functions::runNow runs one and its take-over at once.
+    // The whole-run histograms.
     Functions::Prepared prepareImu(const RunChoices &choices);
-    Functions::Prepared prepareExt100g();
     Functions::Prepared prepareExt100g(const RunChoices &choices);
-    Functions::Prepared prepareExt200g();
     Functions::Prepared prepareExt200g(const RunChoices &choices);
-    void computeImuInRange(int from, int to);
-    // The selection histograms as tasks (computeImuInRange and computeExt...(1) run them at once).
-    Functions::Prepared prepareImuInRange(int from, int to);
+    // The selection histograms.
     Functions::Prepared prepareImuInRange(int from, int to, const RunChoices &choices);
-    Functions::Prepared prepareExt100gInRange();
     Functions::Prepared prepareExt100gInRange(const RunChoices &choices);
-    Functions::Prepared prepareExt200gInRange();
     Functions::Prepared prepareExt200gInRange(const RunChoices &choices);
-    // Every external sensor of the family: selection 1 is the selection window of the run's
-    // current choices (selection series), any other value the whole run.
-    void computeExt100g(int selection);
-    void computeExt200g(int selection);
 
     // 64 bins of 0.5 g (fine) or 32 of 1 g from -16 g.
     static Histogram::Family imuFamily(bool fine);
@@ -81,6 +69,8 @@ private:
         Sensors xAxis;
     };
     Functions::Prepared computeImuSet(int from, int to, bool selection, const RunChoices &choices);
+    // Every external sensor of the family: selection 1 is the selection window of the choices
+    // (selection series), any other value the whole run.
     Functions::Prepared computeExternal(ExternalFamily family, int selection, const RunChoices &choices);
 
     bool m_hideZero = false;

@@ -40,19 +40,9 @@ Histogram::Family BrakesDistribution::family(const QString &samplingMode)
     return f;
 }
 
-void BrakesDistribution::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
 Functions::Prepared BrakesDistribution::prepareRun()
 {
     return computeSet(false, 0, 0);
-}
-
-void BrakesDistribution::computeInRange(int from, int to)
-{
-    Functions::runNow(prepareInRange(from, to));
 }
 
 Functions::Prepared BrakesDistribution::prepareInRange(int from, int to)

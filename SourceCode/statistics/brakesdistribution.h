@@ -23,11 +23,10 @@ public:
     BrakesDistribution(RunChannels *run, QObject *parent);
 
     // Whole run; samples from .. to - 1 of each channel into the selection series.
-    void compute();
-    // The whole-run histograms as a task (compute runs it at once).
+    // Each is a task (Functions::Prepared): Functions::runNow runs one and its take-over at
+    // once. The whole-run histograms.
     Functions::Prepared prepareRun();
-    void computeInRange(int from, int to);
-    // The selection histograms as a task (computeInRange runs it at once).
+    // The selection histograms.
     Functions::Prepared prepareInRange(int from, int to);
 
     // By the header's sampling mode, compared exactly: "ANALOG" 11 bins of 0.1, "PRESSURE"

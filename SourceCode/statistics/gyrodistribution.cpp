@@ -29,29 +29,9 @@ Histogram::Family GyroDistribution::family(bool fine)
     return f;
 }
 
-void GyroDistribution::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
-Functions::Prepared GyroDistribution::prepareRun()
-{
-    return prepareRun(m_runData->choices());
-}
-
 Functions::Prepared GyroDistribution::prepareRun(const RunChoices &choices)
 {
     return computeSet(0, std::numeric_limits<int>::max(), false, choices);
-}
-
-void GyroDistribution::computeInRange(int from, int to)
-{
-    Functions::runNow(prepareInRange(from, to));
-}
-
-Functions::Prepared GyroDistribution::prepareInRange(int from, int to)
-{
-    return prepareInRange(from, to, m_runData->choices());
 }
 
 Functions::Prepared GyroDistribution::prepareInRange(int from, int to, const RunChoices &choices)

@@ -23,14 +23,10 @@ public:
     GyroDistribution(RunChannels *run, QObject *parent);
 
     // Whole run; samples from .. to - 1 into the selection series. The bin layout follows the
-    // given choices; without them the run's current ones.
-    void compute();
-    // The whole-run histograms as a task (compute runs it at once).
-    Functions::Prepared prepareRun();
+    // given choices. Each is a task (Functions::Prepared): Functions::runNow runs one and its
+    // take-over at once. The whole-run histograms.
     Functions::Prepared prepareRun(const RunChoices &choices);
-    void computeInRange(int from, int to);
-    // The selection histograms as a task (computeInRange runs it at once).
-    Functions::Prepared prepareInRange(int from, int to);
+    // The selection histograms.
     Functions::Prepared prepareInRange(int from, int to, const RunChoices &choices);
 
     // 25 bins of 20 deg/s (fine) or 12 of 41 deg/s from -250 deg/s.

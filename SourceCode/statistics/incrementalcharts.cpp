@@ -50,11 +50,6 @@ SeriesVector IncrementalCharts::runningSum(const double *s, qsizetype n)
     return runningSumOf(s, n);
 }
 
-void IncrementalCharts::computeSuspensionIncrements()
-{
-    computeSuspensionIncrements(m_runData->choices());
-}
-
 void IncrementalCharts::computeSuspensionIncrements(const RunChoices &choices)
 {
     using namespace SuspensionTravel_NS;

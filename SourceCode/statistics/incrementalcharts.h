@@ -25,10 +25,9 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     IncrementalCharts(RunChannels *run, QObject *parent);
 
-    // Take the series the sums are made from (the travel type and unit of the given choices;
-    // without them the run's current ones). Each sum is made when it is first read: the
-    // incremental view alone reads them, and a run that never shows it holds none.
-    void computeSuspensionIncrements();
+    // Take the series the sums are made from (the travel type and unit of the given choices).
+    // Each sum is made when it is first read: the incremental view alone reads them, and a run
+    // that never shows it holds none.
     void computeSuspensionIncrements(const RunChoices &choices);
     void computeImuIncrements();
 

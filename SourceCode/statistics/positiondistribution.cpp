@@ -45,29 +45,9 @@ int PositionDistribution::rearWheelTravel() const
     return Distributions::notesTravel(m_runData, 1, Distributions::WheelTravel);
 }
 
-void PositionDistribution::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
-Functions::Prepared PositionDistribution::prepareRun()
-{
-    return prepareRun(m_runData->choices());
-}
-
 Functions::Prepared PositionDistribution::prepareRun(const RunChoices &choices)
 {
     return computeSet(false, 0, 0, choices);
-}
-
-void PositionDistribution::computeSelection(int from, int to)
-{
-    Functions::runNow(prepareSelection(from, to));
-}
-
-Functions::Prepared PositionDistribution::prepareSelection(int from, int to)
-{
-    return prepareSelection(from, to, m_runData->choices());
 }
 
 Functions::Prepared PositionDistribution::prepareSelection(int from, int to, const RunChoices &choices)

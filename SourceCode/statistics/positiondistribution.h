@@ -24,14 +24,10 @@ public:
 
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis. Suspensions 0 .. suspCount - 1. The bin layout, travel type and unit
-    // are the given choices; without them the run's current ones.
-    void compute();
-    // The whole-run histograms as a task (compute runs it at once).
-    Functions::Prepared prepareRun();
+    // are the given choices. Each is a task (Functions::Prepared): Functions::runNow runs one
+    // and its take-over at once. The whole-run histograms.
     Functions::Prepared prepareRun(const RunChoices &choices);
-    void computeSelection(int from, int to);
-    // The selection histograms as a task (computeSelection runs it at once).
-    Functions::Prepared prepareSelection(int from, int to);
+    // The selection histograms.
     Functions::Prepared prepareSelection(int from, int to, const RunChoices &choices);
 
     // The notes' suspension travel of the front and the rear and the rear wheel travel, whole

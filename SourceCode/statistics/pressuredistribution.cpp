@@ -22,19 +22,9 @@ Histogram::Family PressureDistribution::family()
     return f;
 }
 
-void PressureDistribution::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
 Functions::Prepared PressureDistribution::prepareRun()
 {
     return computeSet(false, 0, 0);
-}
-
-void PressureDistribution::computeHistogram(int from, int to)
-{
-    Functions::runNow(prepareHistogram(from, to));
 }
 
 Functions::Prepared PressureDistribution::prepareHistogram(int from, int to)

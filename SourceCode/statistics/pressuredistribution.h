@@ -23,11 +23,10 @@ public:
 
     // Whole run into runValues / runXAxis; samples from .. to - 1 into selectionValues /
     // selectionXAxis.
-    void compute();
-    // The whole-run histograms as a task (compute runs it at once).
+    // Each is a task (Functions::Prepared): Functions::runNow runs one and its take-over at
+    // once. The whole-run histograms.
     Functions::Prepared prepareRun();
-    void computeHistogram(int from, int to);
-    // The selection histograms as a task (computeHistogram runs it at once).
+    // The selection histograms.
     Functions::Prepared prepareHistogram(int from, int to);
 
     static Histogram::Family family();

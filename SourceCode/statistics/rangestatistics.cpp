@@ -22,11 +22,12 @@ int indexAt(int n, double r)
     return i >= double(n) ? n : int(i);
 }
 
-QVector<Functions::Prepared> suspensionWork(SuspensionData *suspension, double from, double to)
+QVector<Functions::Prepared> suspensionWork(SuspensionData *suspension, double from, double to, int travelType)
 {
     if (!suspension)
         return {};
-    return {suspension->prepareVelocityStats(from, to, 0), suspension->prepareAccelerationStats(from, to, 0)};
+    return {suspension->prepareVelocityStats(from, to, travelType),
+            suspension->prepareAccelerationStats(from, to, travelType)};
 }
 
 QVector<Functions::Prepared> brakesWork(BrakesData *brakes, int start, int end, bool averages)
@@ -56,43 +57,45 @@ QVector<Functions::Prepared> imuWork(AccelerometerData *acc, double from, double
 }
 
 QVector<Functions::Prepared> selectionDistributionWork(const Distributions &d, double from, double to,
-                                                       const SelectionRows &rows, bool ext100g, bool ext200g)
+                                                       const SelectionRows &rows, bool ext100g, bool ext200g,
+                                                       const RunChoices &choices)
 {
     AccelerationDistribution *acc = d.acceleration;
     QVector<Functions::Prepared> pieces = {
-        d.position->prepareSelection(rows.position.first, rows.position.second),
-        d.velocity->prepareInRange(from, to),
-        d.strokeLength->prepareInRange(rows.velocity.first, rows.velocity.second),
+        d.position->prepareSelection(rows.position.first, rows.position.second, choices),
+        d.velocity->prepareInRange(from, to, choices),
+        d.strokeLength->prepareInRange(rows.velocity.first, rows.velocity.second, choices),
         d.brakes->prepareInRange(rows.brakes.first, rows.brakes.second),
-        acc->prepareImuInRange(rows.imu.first, rows.imu.second),
+        acc->prepareImuInRange(rows.imu.first, rows.imu.second, choices),
     };
     if (ext100g)
-        pieces.append(acc->prepareExt100gInRange());
+        pieces.append(acc->prepareExt100gInRange(choices));
     if (ext200g)
-        pieces.append(acc->prepareExt200gInRange());
-    pieces.append(d.gyro->prepareInRange(rows.imu.first, rows.imu.second));
+        pieces.append(acc->prepareExt200gInRange(choices));
+    pieces.append(d.gyro->prepareInRange(rows.imu.first, rows.imu.second, choices));
     // The pressure view's selection series follow the selection too.
     pieces.append(d.pressure->prepareHistogram(rows.pressure.first, rows.pressure.second));
     return pieces;
 }
 
-QVector<Functions::Prepared> wholeRunDistributionWork(const Distributions &d, bool ext100g, bool ext200g)
+QVector<Functions::Prepared> wholeRunDistributionWork(const Distributions &d, bool ext100g, bool ext200g,
+                                                      const RunChoices &choices)
 {
     AccelerationDistribution *acc = d.acceleration;
     QVector<Functions::Prepared> pieces = {
-        d.position->prepareRun(),
-        d.velocity->prepareRun(),
+        d.position->prepareRun(choices),
+        d.velocity->prepareRun(choices),
         d.speed->prepareGpsSpeedDistribution(),
         d.speed->prepareSensorSpeedDistribution(),
         d.brakes->prepareRun(),
-        acc->prepareImu(),
-        d.gyro->prepareRun(),
+        acc->prepareImu(choices),
+        d.gyro->prepareRun(choices),
     };
     if (ext100g)
-        pieces.append(acc->prepareExt100g());
+        pieces.append(acc->prepareExt100g(choices));
     if (ext200g)
-        pieces.append(acc->prepareExt200g());
-    pieces.append(d.strokeLength->prepareRun());
+        pieces.append(acc->prepareExt200g(choices));
+    pieces.append(d.strokeLength->prepareRun(choices));
     return pieces;
 }
 

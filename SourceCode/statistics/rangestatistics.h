@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/functions.h"
+#include "core/runchoices.h"
 
 #include <QVector>
 
@@ -23,17 +24,19 @@ class VelocityDistribution;
 // or the whole run, as pieces of work over the run's channel and distribution objects. Each
 // piece reads disjoint inputs, is computed on any thread and is taken over on the GUI thread
 // into its object (see Functions::Prepared). Every input is an argument: the selection as
-// fractions of the run (`from`, `to`) or as rows of each time base, and which external
-// accelerometers are shown. The run's table model (charts/rundatamodelstats.cpp) asks for
+// fractions of the run (`from`, `to`) or as rows of each time base, which external
+// accelerometers are shown, and the user's choices the distributions follow (bin layouts,
+// travel type and unit). The run's table model (charts/rundatamodelstats.cpp) asks for
 // them with the user's choices and publishes the figures.
 namespace RangeStatistics {
 
 // The first sample of a selection of n samples at ratio r: trunc(n * r), within 0..n.
 int indexAt(int n, double r);
 
-// The suspensions' velocity and acceleration figures over the selection; none without the
-// suspensions' object.
-QVector<Functions::Prepared> suspensionWork(SuspensionData *suspension, double from, double to);
+// The suspensions' velocity and acceleration figures over the selection, of the suspension's
+// series (travelType SuspensionTravel_NS::Suspension) or the wheel's (any other); none without
+// the suspensions' object.
+QVector<Functions::Prepared> suspensionWork(SuspensionData *suspension, double from, double to, int travelType);
 
 // The brakes' use over rows [start, end) of their time base, and their averages where
 // `averages` (the brakes measure a pressure or a torque); none without the brakes' object.
@@ -70,9 +73,11 @@ struct SelectionRows
 // The distributions of the selection, one piece each, the external accelerometers' only
 // where shown.
 QVector<Functions::Prepared> selectionDistributionWork(const Distributions &d, double from, double to,
-                                                       const SelectionRows &rows, bool ext100g, bool ext200g);
+                                                       const SelectionRows &rows, bool ext100g, bool ext200g,
+                                                       const RunChoices &choices);
 
 // The distributions of the whole run, the external accelerometers' only where shown.
-QVector<Functions::Prepared> wholeRunDistributionWork(const Distributions &d, bool ext100g, bool ext200g);
+QVector<Functions::Prepared> wholeRunDistributionWork(const Distributions &d, bool ext100g, bool ext200g,
+                                                      const RunChoices &choices);
 
 } // namespace RangeStatistics

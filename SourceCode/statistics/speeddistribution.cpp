@@ -23,16 +23,6 @@ Histogram::Family SpeedDistribution::family()
     return f;
 }
 
-void SpeedDistribution::computeSensorSpeedDistribution()
-{
-    Functions::runNow(prepareSensorSpeedDistribution());
-}
-
-void SpeedDistribution::computeGpsSpeedDistribution()
-{
-    Functions::runNow(prepareGpsSpeedDistribution());
-}
-
 Functions::Prepared SpeedDistribution::prepareSensorSpeedDistribution()
 {
     const int count = std::min(m_runData->controller()->count(RunController::SpeedCount), Sensors);

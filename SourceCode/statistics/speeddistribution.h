@@ -21,9 +21,7 @@ public:
     // run: the run whose channels are read; parent: the object that owns this one.
     SpeedDistribution(RunChannels *run, QObject *parent);
 
-    void computeSensorSpeedDistribution();
-    void computeGpsSpeedDistribution();
-    // The two as tasks (the compute operations run them at once).
+    // The two as tasks (Functions::runNow runs one and its take-over at once).
     Functions::Prepared prepareSensorSpeedDistribution();
     Functions::Prepared prepareGpsSpeedDistribution();
 

@@ -175,29 +175,9 @@ void StrokeLength::findTurningPoints(const double *x, int n, QVector<int> *peaks
     }
 }
 
-void StrokeLength::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
-Functions::Prepared StrokeLength::prepareRun()
-{
-    return prepareRun(m_runData->choices());
-}
-
 Functions::Prepared StrokeLength::prepareRun(const RunChoices &choices)
 {
     return prepareSuspensions(0, 0, false, choices);
-}
-
-void StrokeLength::computeInRange(int start, int end)
-{
-    Functions::runNow(prepareInRange(start, end));
-}
-
-Functions::Prepared StrokeLength::prepareInRange(int start, int end)
-{
-    return prepareInRange(start, end, m_runData->choices());
 }
 
 Functions::Prepared StrokeLength::prepareInRange(int start, int end, const RunChoices &choices)

@@ -33,14 +33,10 @@ public:
     StrokeLength(RunChannels *run, QObject *parent);
 
     // Whole run, and samples start .. end - 1 (the two selection histograms only). The bin
-    // count, travel type and unit are the given choices; without them the run's current ones.
-    void compute();
-    // The whole-run figures as a task (compute runs it at once).
-    Functions::Prepared prepareRun();
+    // count, travel type and unit are the given choices. Each is a task (Functions::Prepared):
+    // Functions::runNow runs one and its take-over at once. The whole-run figures.
     Functions::Prepared prepareRun(const RunChoices &choices);
-    void computeInRange(int start, int end);
-    // The selection histograms as a task (computeInRange runs it at once).
-    Functions::Prepared prepareInRange(int start, int end);
+    // The selection histograms.
     Functions::Prepared prepareInRange(int start, int end, const RunChoices &choices);
 
     // Appends the indices of the peaks and of the valleys of the samples; a null list is

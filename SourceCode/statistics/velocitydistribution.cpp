@@ -30,29 +30,9 @@ Histogram::Family VelocityDistribution::family(bool fine)
     return f;
 }
 
-void VelocityDistribution::compute()
-{
-    Functions::runNow(prepareRun());
-}
-
-Functions::Prepared VelocityDistribution::prepareRun()
-{
-    return prepareRun(m_runData->choices());
-}
-
 Functions::Prepared VelocityDistribution::prepareRun(const RunChoices &choices)
 {
     return computeSet(false, 0.0, 1.0, choices);
-}
-
-void VelocityDistribution::computeInRange(double fromRatio, double toRatio)
-{
-    Functions::runNow(prepareInRange(fromRatio, toRatio));
-}
-
-Functions::Prepared VelocityDistribution::prepareInRange(double fromRatio, double toRatio)
-{
-    return prepareInRange(fromRatio, toRatio, m_runData->choices());
 }
 
 Functions::Prepared VelocityDistribution::prepareInRange(double fromRatio, double toRatio, const RunChoices &choices)

@@ -25,14 +25,10 @@ public:
 
     // Whole run into runValues / runXAxis; the selection ratios into selectionValues /
     // selectionXAxis, each suspension's range worked out from its own sample count. The bin
-    // layout and travel type are the given choices; without them the run's current ones.
-    void compute();
-    // The whole-run histograms as a task (compute runs it at once).
-    Functions::Prepared prepareRun();
+    // layout and travel type are the given choices. Each is a task (Functions::Prepared):
+    // Functions::runNow runs one and its take-over at once. The whole-run histograms.
     Functions::Prepared prepareRun(const RunChoices &choices);
-    void computeInRange(double fromRatio, double toRatio);
-    // The selection histograms as a task (computeInRange runs it at once).
-    Functions::Prepared prepareInRange(double fromRatio, double toRatio);
+    // The selection histograms.
     Functions::Prepared prepareInRange(double fromRatio, double toRatio, const RunChoices &choices);
 
     // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.

@@ -173,7 +173,7 @@ private Q_SLOTS:
         CppUiLogic::instance()->setSuspTravelType(travelType);
         CppUiLogic::instance()->setSuspTravelUnit(travelUnit);
         const SuspensionData *susp = run->suspensionData();
-        const FastFourierTransform::Inputs in = run->fastFourierTransform()->runInputs();
+        const FastFourierTransform::Inputs in = run->fastFourierTransform()->runInputs(run->choices());
         QCOMPARE(in.suspCount, 2);
         const bool atSensor = travelType == SuspensionTravel_NS::Suspension;
         const bool mm = travelUnit == SuspensionTravel_NS::Millim;

@@ -961,7 +961,7 @@ private Q_SLOTS:
         TestRun::select(from, to);
 
         FastFourierTransform *fft = Jol::instance()->run()->mainData()->fastFourierTransform();
-        const FastFourierTransform::Inputs in = fft->runInputs();
+        const FastFourierTransform::Inputs in = fft->runInputs(Jol::instance()->run()->mainData()->choices());
         fft->update(in);
         const int count = std::min(in.suspCount, 4);
         int computed = 0;

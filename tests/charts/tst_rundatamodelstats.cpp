@@ -196,25 +196,25 @@ const std::vector<WholeRunCase> &wholeRunCases()
     static const std::vector<WholeRunCase> cases = {
         {"suspension", "mtb", [](RunData *d) { d->model()->onSuspensionDataCalculationFinished(); },
          [](RunData *d) {
-             d->positionDistribution()->compute();
-             d->velocityDistribution()->compute();
-             d->strokeLength()->compute();
+             Functions::runNow(d->positionDistribution()->prepareRun(d->choices()));
+             Functions::runNow(d->velocityDistribution()->prepareRun(d->choices()));
+             Functions::runNow(d->strokeLength()->prepareRun(d->choices()));
          }},
         {"brakes", "mtb", [](RunData *d) { Q_EMIT d->brakesData()->notifyFinishBrakesCalculation(); },
-         [](RunData *d) { d->brakesDistribution()->compute(); }},
+         [](RunData *d) { Functions::runNow(d->brakesDistribution()->prepareRun()); }},
         {"accelerometer", "mtb", [](RunData *d) { Q_EMIT d->accelerometerData()->notifyFinishAccCalculation(); },
          [](RunData *d) {
-             d->accelerationDistribution()->computeImu();
-             d->gyroDistribution()->compute();
-             d->accelerationDistribution()->computeExt100g(0);
-             d->accelerationDistribution()->computeExt200g(0);
+             Functions::runNow(d->accelerationDistribution()->prepareImu(d->choices()));
+             Functions::runNow(d->gyroDistribution()->prepareRun(d->choices()));
+             Functions::runNow(d->accelerationDistribution()->prepareExt100g(d->choices()));
+             Functions::runNow(d->accelerationDistribution()->prepareExt200g(d->choices()));
          }},
         {"wheel speed", "mtb", [](RunData *d) { Q_EMIT d->speedData()->notifyFinishSpeedCalculation(); },
-         [](RunData *d) { d->speedDistribution()->computeSensorSpeedDistribution(); }},
+         [](RunData *d) { Functions::runNow(d->speedDistribution()->prepareSensorSpeedDistribution()); }},
         {"GPS speed", "mtb", [](RunData *d) { Q_EMIT d->gpsData()->notifyFinishGPSCalculation(); },
-         [](RunData *d) { d->speedDistribution()->computeGpsSpeedDistribution(); }},
+         [](RunData *d) { Functions::runNow(d->speedDistribution()->prepareGpsSpeedDistribution()); }},
         {"pressure", "calderun", [](RunData *d) { Q_EMIT d->pressureData()->notifyFinishPressureCalculation(); },
-         [](RunData *d) { d->pressureDistribution()->compute(); }},
+         [](RunData *d) { Functions::runNow(d->pressureDistribution()->prepareRun()); }},
     };
     return cases;
 }
@@ -331,7 +331,7 @@ class TestRunDataModelStats : public QObject
     void clearDistributions()
     {
         main()->clearDistributions();
-        main()->incrementalCharts()->computeSuspensionIncrements();
+        main()->incrementalCharts()->computeSuspensionIncrements(main()->choices());
         main()->incrementalCharts()->computeImuIncrements();
     }
 
@@ -1231,7 +1231,7 @@ private slots:
         // Every distribution of the new run is in place when its load ends.
         const QVector<Vec> loaded = columnsOf(model());
         model()->updatePositionDistributionNow();
-        main()->pressureDistribution()->compute();
+        Functions::runNow(main()->pressureDistribution()->prepareRun());
         QCOMPARE(differingColumn(loaded, columnsOf(model())), -1);
     }
 
@@ -1383,7 +1383,7 @@ private slots:
         // Every distribution is the new run's, with the flags the request set.
         const QVector<Vec> loaded = columnsOf(model());
         model()->updatePositionDistributionNow();
-        main()->pressureDistribution()->compute();
+        Functions::runNow(main()->pressureDistribution()->prepareRun());
         QCOMPARE(differingColumn(loaded, columnsOf(model())), -1);
         model()->updatePositionDistributionNow(0, 0, 0, 0, 0, 0, 0);
     }

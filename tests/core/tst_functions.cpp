@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -612,6 +613,34 @@ private Q_SLOTS:
         Functions::runJobs(jobs);
         pool->waitForDone();
         QVERIFY(joined);
+    }
+
+    // Background work (the spectra) shares the pool but leaves it a thread: while every job it
+    // has begun waits for a task queued after it, that task still finds a thread and runs.
+    void runBackgroundJobsLeavesAThread()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        // The caller and the helpers: one less than the pool's threads, and the caller.
+        const int most = std::max(1, pool->maxThreadCount());
+        std::atomic<int> running{0};
+        std::atomic<int> starved{0};
+        QSemaphore ran;
+        Functions::Jobs jobs(size_t(4 * pool->maxThreadCount()), [&] {
+            ++running;
+            if (!ran.tryAcquire(1, 60000))
+                ++starved;
+            ran.release();
+        });
+        QThread *caller = QThread::create([&jobs] { Functions::runBackgroundJobs(jobs); });
+        caller->start();
+        // The caller and every helper that may join are at work, all waiting.
+        QVERIFY(QTest::qWaitFor([&] { return running.load() >= most; }, 60000));
+        pool->start([&ran] { ran.release(); });
+        QVERIFY(caller->wait(120000));
+        delete caller;
+        pool->waitForDone();
+        QCOMPARE(starved.load(), 0);
+        QCOMPARE(running.load(), int(jobs.size()));
     }
 };
 

@@ -252,7 +252,7 @@ void TestReleasedSeries::spectraOnlyWhileShown()
     QVERIFY(!fft->computing());
     QVERIFY(holdsNoSpectrum(fft));
     // What every selection and distribution refresh calls.
-    fft->updateFastFourierTransform();
+    fft->updateFastFourierTransform(d->choices());
     QVERIFY(!fft->computing());
     QVERIFY(holdsNoSpectrum(fft));
 
@@ -262,7 +262,7 @@ void TestReleasedSeries::spectraOnlyWhileShown()
     QVERIFY(fft->computing());
     QVERIFY(arrived.wait(120000));
     QVERIFY(!fft->computing());
-    const FastFourierTransform::Inputs in = fft->runInputs();
+    const FastFourierTransform::Inputs in = fft->runInputs(d->choices());
     FastFourierTransform onTheSpot(nullptr);
     onTheSpot.update(in);
     QCOMPARE(in.suspCount, 2);
@@ -300,7 +300,7 @@ void TestReleasedSeries::spectraOfTravelInMm()
     QVERIFY(arrived.wait(120000));
     const SeriesVector travel0 = fft->travelSpectrum()[0];
 
-    FastFourierTransform::Inputs literal = fft->runInputs();
+    FastFourierTransform::Inputs literal = fft->runInputs(d->choices());
     const std::array<SeriesVector, 2> mm = {d->suspensionData()->travelMm[0].toSeries(),
                                             d->suspensionData()->travelMm[1].toSeries()};
     literal.travel[0] = &mm[0];
@@ -313,11 +313,11 @@ void TestReleasedSeries::spectraOfTravelInMm()
     }
 
     // A selection or distribution refresh on the same run transforms nothing again, shown or not.
-    fft->updateFastFourierTransform();
+    fft->updateFastFourierTransform(d->choices());
     QVERIFY(!fft->computing());
     QVERIFY(travel0.isSharedWith(fft->travelSpectrum()[0]));
     fft->setWanted(&view, false);
-    fft->updateFastFourierTransform();
+    fft->updateFastFourierTransform(d->choices());
     QVERIFY(travel0.isSharedWith(fft->travelSpectrum()[0]));
 
     ui->setSuspTravelUnit(unit);

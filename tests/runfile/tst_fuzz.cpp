@@ -410,7 +410,7 @@ class TestFuzz : public QObject
         const int n = controller()->channel(C::Time).size();
         data->brakesData()->brakeStatsInRange(int(n * from), int(n * to));
         data->brakesData()->brakeUsageInRange(int(n * from), int(n * to));
-        data->fastFourierTransform()->updateFastFourierTransform();
+        data->fastFourierTransform()->updateFastFourierTransform(data->choices());
     }
 
 private Q_SLOTS:

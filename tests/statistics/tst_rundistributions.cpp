@@ -139,10 +139,10 @@ private Q_SLOTS:
         acc->setHideZero(hideZero);
         acc->setHideZeroExt(hideZero);
         gyro->setHideZero(hideZero);
-        acc->computeImu();
-        acc->computeImuInRange(int(indexAt(n, u)), int(indexAt(n, v)));
-        gyro->compute();
-        gyro->computeInRange(int(indexAt(n, u)), int(indexAt(n, v)));
+        Functions::runNow(acc->prepareImu(run()->choices()));
+        Functions::runNow(acc->prepareImuInRange(int(indexAt(n, u)), int(indexAt(n, v)), run()->choices()));
+        Functions::runNow(gyro->prepareRun(run()->choices()));
+        Functions::runNow(gyro->prepareInRange(int(indexAt(n, u)), int(indexAt(n, v)), run()->choices()));
         const Literal::Layout imu = Families::entry(fine ? "imu fine" : "imu coarse").expected;
         const Literal::Layout rate = Families::entry(fine ? "gyro fine" : "gyro coarse").expected;
         const SeriesVector *accAxes[3] = {&a.internalAccX(), &a.internalAccY(), &a.internalAccZ()};
@@ -163,8 +163,8 @@ private Q_SLOTS:
         // External accelerometers, each sensor of the run.
         const Literal::Layout ext = Families::entry(fine ? "external fine" : "external coarse").expected;
         for (int selection : {0, 1}) {
-            acc->computeExt100g(selection);
-            acc->computeExt200g(selection);
+            Functions::runNow(selection == 1 ? acc->prepareExt100gInRange(run()->choices()) : acc->prepareExt100g(run()->choices()));
+            Functions::runNow(selection == 1 ? acc->prepareExt200gInRange(run()->choices()) : acc->prepareExt200g(run()->choices()));
         }
         for (int family : {0, 1}) {
             const auto f = AccelerationDistribution::ExternalFamily(family);
@@ -189,8 +189,8 @@ private Q_SLOTS:
         brakes->setHideZero(hideZero);
         const BrakesData &b = *run()->brakesData();
         const long long brakeSamples = b.brakeChartTime(0).size();
-        brakes->compute();
-        brakes->computeInRange(int(indexAt(brakeSamples, u)), int(indexAt(brakeSamples, v)));
+        Functions::runNow(brakes->prepareRun());
+        Functions::runNow(brakes->prepareInRange(int(indexAt(brakeSamples, u)), int(indexAt(brakeSamples, v))));
         const QString mode = run()->header()->headerData()->samplingMode();
         const Literal::Layout brake = Families::entry("brakes " + mode).expected;
         QCOMPARE(brakes->binCount(), brake.bins);
@@ -207,8 +207,8 @@ private Q_SLOTS:
 
         // Wheel-speed sensors and GPS speed.
         SpeedDistribution *speed = run()->speedDistribution();
-        speed->computeSensorSpeedDistribution();
-        speed->computeGpsSpeedDistribution();
+        Functions::runNow(speed->prepareSensorSpeedDistribution());
+        Functions::runNow(speed->prepareGpsSpeedDistribution());
         const Literal::Layout band = Families::entry("speed").expected;
         for (int i = 0; i < c->count(RunController::SpeedCount); ++i) {
             const SeriesVector &s = run()->speedData()->getSpeed(i);
@@ -222,8 +222,8 @@ private Q_SLOTS:
         PressureDistribution *pressure = run()->pressureDistribution();
         const PressureData &p = *run()->pressureData();
         const long long pressureSamples = p.getPressureTime(0).size();
-        pressure->compute();
-        pressure->computeHistogram(int(indexAt(pressureSamples, u)), int(indexAt(pressureSamples, v)));
+        Functions::runNow(pressure->prepareRun());
+        Functions::runNow(pressure->prepareHistogram(int(indexAt(pressureSamples, u)), int(indexAt(pressureSamples, v))));
         const Literal::Layout bar = Families::entry("pressure").expected;
         const int pressures = c->count(RunController::PressureCount);
         QCOMPARE(pressures, file.startsWith("calderun") ? 2 : 0);
@@ -339,9 +339,9 @@ private Q_SLOTS:
         position->setHideZero(false);
         velocity->setHideZero(false);
         strokes->setHideZero(false);
-        position->compute();
-        velocity->compute();
-        strokes->compute();
+        Functions::runNow(position->prepareRun(run()->choices()));
+        Functions::runNow(velocity->prepareRun(run()->choices()));
+        Functions::runNow(strokes->prepareRun(run()->choices()));
         for (int i = 0; i < std::min(ui()->suspCount(), 4); ++i) {
             all.insert(QStringLiteral("position %1").arg(i), &position->runValues(i));
             all.insert(QStringLiteral("velocity %1").arg(i), &velocity->runValues(i));
@@ -352,10 +352,10 @@ private Q_SLOTS:
         acc->setHideZero(false);
         acc->setHideZeroExt(false);
         gyro->setHideZero(false);
-        acc->computeImu();
-        gyro->compute();
-        acc->computeExt100g(0);
-        acc->computeExt200g(0);
+        Functions::runNow(acc->prepareImu(run()->choices()));
+        Functions::runNow(gyro->prepareRun(run()->choices()));
+        Functions::runNow(acc->prepareExt100g(run()->choices()));
+        Functions::runNow(acc->prepareExt200g(run()->choices()));
         for (int axis = 0; axis < 3; ++axis) {
             all.insert(QStringLiteral("imu %1").arg(axis), &acc->imuValues(axis));
             all.insert(QStringLiteral("gyro %1").arg(axis), &gyro->runValues(axis));
@@ -368,16 +368,16 @@ private Q_SLOTS:
                        &acc->externalValues(AccelerationDistribution::Ext200g, i));
         BrakesDistribution *brakes = run()->brakesDistribution();
         brakes->setHideZero(false);
-        brakes->compute();
+        Functions::runNow(brakes->prepareRun());
         for (int i = 0; i < c->count(RunController::BrakeCount); ++i)
             all.insert(QStringLiteral("brake %1").arg(i), &brakes->runValues(i));
         SpeedDistribution *speed = run()->speedDistribution();
-        speed->computeSensorSpeedDistribution();
-        speed->computeGpsSpeedDistribution();
+        Functions::runNow(speed->prepareSensorSpeedDistribution());
+        Functions::runNow(speed->prepareGpsSpeedDistribution());
         for (int i = 0; i < c->count(RunController::SpeedCount); ++i)
             all.insert(QStringLiteral("speed %1").arg(i), &speed->sensorValues(i));
         all.insert(QStringLiteral("gps speed"), &speed->gpsValues());
-        run()->pressureDistribution()->compute();
+        Functions::runNow(run()->pressureDistribution()->prepareRun());
         for (int i = 0; i < c->count(RunController::PressureCount); ++i)
             all.insert(QStringLiteral("pressure %1").arg(i), &run()->pressureDistribution()->runValues(i));
 
@@ -475,9 +475,9 @@ private Q_SLOTS:
         QVERIFY(count >= 1);
         const long long n = run()->brakesData()->brakeChartTime(0).size();
         QCOMPARE(n, 20000LL);
-        brakes->compute();
+        Functions::runNow(brakes->prepareRun());
         // Whole seconds from 5 s to 15 s.
-        brakes->computeInRange(int(indexAt(n, 0.25)), int(indexAt(n, 0.75)));
+        Functions::runNow(brakes->prepareInRange(int(indexAt(n, 0.25)), int(indexAt(n, 0.75))));
         const QVector<double> expected{100.0 * (1.0 - share), 100.0 * share};
         for (int i = 0; i < count; ++i) {
             for (const QVector<double> *values : {&brakes->runValues(i), &brakes->selectionValues(i)}) {
@@ -496,8 +496,8 @@ private Q_SLOTS:
         BrakesDistribution *brakes = run()->brakesDistribution();
         QVERIFY(load("mtb"));
         QCOMPARE(run()->controller()->count(RunController::BrakeCount), 2);
-        brakes->compute();
-        brakes->computeInRange(100, 2000);
+        Functions::runNow(brakes->prepareRun());
+        Functions::runNow(brakes->prepareInRange(100, 2000));
         QCOMPARE(brakes->runValues(1).size(), 2);
         QCOMPARE(brakes->selectionValues(1).size(), 2);
 
@@ -505,8 +505,8 @@ private Q_SLOTS:
         QCOMPARE(run()->controller()->count(RunController::BrakeCount), 1);
         QVERIFY(brakes->runValues(1).isEmpty());
         QVERIFY(brakes->selectionValues(1).isEmpty());
-        brakes->compute();
-        brakes->computeInRange(400, 400);
+        Functions::runNow(brakes->prepareRun());
+        Functions::runNow(brakes->prepareInRange(400, 400));
         QCOMPARE(brakes->runValues(0).size(), 2);
         QVERIFY(brakes->runValues(1).isEmpty());
         QVERIFY(brakes->runXAxis(1).isEmpty());
@@ -523,10 +523,10 @@ private Q_SLOTS:
         AccelerationDistribution *acc = run()->accelerationDistribution();
         acc->setHideZero(true);
         acc->setHideZeroExt(true);
-        acc->computeImu();
-        acc->computeExt100g(0);
-        run()->gyroDistribution()->compute();
-        run()->speedDistribution()->computeGpsSpeedDistribution();
+        Functions::runNow(acc->prepareImu(run()->choices()));
+        Functions::runNow(acc->prepareExt100g(run()->choices()));
+        Functions::runNow(run()->gyroDistribution()->prepareRun(run()->choices()));
+        Functions::runNow(run()->speedDistribution()->prepareGpsSpeedDistribution());
         run()->incrementalCharts()->computeImuIncrements();
         QVERIFY(!acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
 
@@ -546,7 +546,7 @@ private Q_SLOTS:
         QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
         QVERIFY(acc->hideZero() && acc->hideZeroExt());
         // A family the run lacks stays empty when it is computed.
-        acc->computeExt100g(0);
+        Functions::runNow(acc->prepareExt100g(run()->choices()));
         QVERIFY(acc->externalValues(AccelerationDistribution::Ext100g, 0).isEmpty());
     }
 };

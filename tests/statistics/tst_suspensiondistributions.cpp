@@ -174,8 +174,8 @@ private Q_SLOTS:
         ui()->setPDistMoreAccuracy(fine);
         PositionDistribution *p = run()->positionDistribution();
         p->setHideZero(hideZero);
-        p->compute();
-        p->computeSelection(1200, 3100);
+        Functions::runNow(p->prepareRun(run()->choices()));
+        Functions::runNow(p->prepareSelection(1200, 3100, run()->choices()));
         QCOMPARE(p->binWidth(), width);
 
         const SuspensionData &s = susp();
@@ -208,7 +208,7 @@ private Q_SLOTS:
         susp().travelMm[0] = {0.0, 0.0, 3.0, -0.0};
         susp().suspTime[0] = ramp(4);
         PositionDistribution *p = run()->positionDistribution();
-        p->compute();
+        Functions::runNow(p->prepareRun(run()->choices()));
         QCOMPARE(p->binWidth(), 0.0);
         // 3 samples at 0 in each of the 20 bins: 60 hits, 5 % in each.
         QCOMPARE(p->runValues(0), SeriesVector(20, 5.0));
@@ -217,12 +217,12 @@ private Q_SLOTS:
     void positionWithoutSuspensionsKeepsItsResults()
     {
         PositionDistribution *p = run()->positionDistribution();
-        p->compute();
+        Functions::runNow(p->prepareRun(run()->choices()));
         const QVector<double> before = p->runValues(0);
         run()->header()->setSuspCount(0);
         susp().travelPercent[0].fill(50);
-        p->compute();
-        p->computeSelection(0, 100);
+        Functions::runNow(p->prepareRun(run()->choices()));
+        Functions::runNow(p->prepareSelection(0, 100, run()->choices()));
         QVERIFY(sameBits(p->runValues(0), before));
         QVERIFY(p->selectionValues(0).isEmpty());
     }
@@ -233,15 +233,15 @@ private Q_SLOTS:
     {
         PositionDistribution *p = run()->positionDistribution();
         susp().suspTime[0] = ramp(3000);
-        p->compute();
-        p->computeSelection(2000, 9000);
+        Functions::runNow(p->prepareRun(run()->choices()));
+        Functions::runNow(p->prepareSelection(2000, 9000, run()->choices()));
         const Literal::Layout l = Families::entry("position fine").expected;
         QVERIFY(sameBits(p->runValues(0), Literal::histogram(susp().travelPercent[0], 0, 3000, l, false).values));
         QVERIFY(sameBits(p->selectionValues(0),
                          Literal::histogram(susp().travelPercent[0], 2000, 3000, l, false).values));
-        p->computeSelection(400, 400);
+        Functions::runNow(p->prepareSelection(400, 400, run()->choices()));
         QCOMPARE(p->selectionValues(0), SeriesVector(100, 0.0));
-        p->computeSelection(400, 100);
+        Functions::runNow(p->prepareSelection(400, 100, run()->choices()));
         QCOMPARE(p->selectionValues(1), SeriesVector(100, 0.0));
         QCOMPARE(p->selectionXAxis(1).size(), 100);
     }
@@ -305,8 +305,8 @@ private Q_SLOTS:
         VelocityDistribution *v = run()->velocityDistribution();
         for (bool fine : {true, false}) {
             ui()->setVDistMoreAccuracy(fine);
-            v->compute();
-            v->computeInRange(0.2, 0.7);
+            Functions::runNow(v->prepareRun(run()->choices()));
+            Functions::runNow(v->prepareInRange(0.2, 0.7, run()->choices()));
             const Literal::Layout l = Families::entry(fine ? "velocity fine" : "velocity coarse").expected;
             QCOMPARE(v->binWidth(), l.width);
             for (int i = 0; i < count; ++i) {
@@ -325,15 +325,15 @@ private Q_SLOTS:
         susp().velocityTime[1] = ramp(2000);
         VelocityDistribution *v = run()->velocityDistribution();
         v->setHideZero(true);
-        v->computeInRange(0.5, 1.0);
+        Functions::runNow(v->prepareInRange(0.5, 1.0, run()->choices()));
         const Literal::Layout l = Families::entry("velocity fine").expected;
         QVERIFY(sameBits(v->selectionValues(0), Literal::histogram(susp().velocity[0], 2500, 5000, l, true).values));
         QVERIFY(sameBits(v->selectionValues(1), Literal::histogram(susp().velocity[1], 1000, 2000, l, true).values));
         // The whole run as a selection is the whole-run histogram; an empty one reads 0.
-        v->compute();
-        v->computeInRange(0.0, 1.0);
+        Functions::runNow(v->prepareRun(run()->choices()));
+        Functions::runNow(v->prepareInRange(0.0, 1.0, run()->choices()));
         QVERIFY(sameBits(v->selectionValues(0), v->runValues(0)));
-        v->computeInRange(0.3, 0.3);
+        Functions::runNow(v->prepareInRange(0.3, 0.3, run()->choices()));
         QCOMPARE(v->selectionValues(0), SeriesVector(160, 0.0));
     }
 
@@ -341,12 +341,12 @@ private Q_SLOTS:
     void velocityUnknownRunMode()
     {
         VelocityDistribution *v = run()->velocityDistribution();
-        v->compute();
+        Functions::runNow(v->prepareRun(run()->choices()));
         const QVector<double> second = v->runValues(1);
         QVERIFY(!second.isEmpty());
         run()->header()->headerData()->setJolMode(QStringLiteral("mtb"));
         ui()->setVDistMoreAccuracy(false);
-        v->compute();
+        Functions::runNow(v->prepareRun(run()->choices()));
         QCOMPARE(v->runValues(0), SeriesVector(80, 0.0));
         QCOMPARE(v->runXAxis(0), SeriesVector(80, 0.0));
         QVERIFY(sameBits(v->runValues(1), second));
@@ -445,14 +445,14 @@ private Q_SLOTS:
         StrokeLength *s = run()->strokeLength();
         const Literal::Layout l = Families::entry("stroke coarse").expected;
         if (selection) {
-            s->computeInRange(0, travel.size());
+            Functions::runNow(s->prepareInRange(0, travel.size(), run()->choices()));
             QVERIFY(sameBits(s->strokeLengthDistSelection(0), Literal::histogram(strokes, 0, strokes.size(), l, false).values));
             QVERIFY(s->strokeLengths(0).isEmpty());
             return;
         }
         // Twice: the per-stroke series hold one entry per stroke, not two.
-        s->compute();
-        s->compute();
+        Functions::runNow(s->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareRun(run()->choices()));
         QCOMPARE(s->strokeLengths(0), strokes);
         SeriesVector absolute;
         for (double d : strokes)
@@ -521,8 +521,8 @@ private Q_SLOTS:
         susp().wheelVelocity[k] = SeriesVector(7, 0.0);
         susp().velocityTime[k] = ramp(7);
         StrokeLength *s = run()->strokeLength();
-        s->compute();
-        s->computeInRange(0, 7);
+        Functions::runNow(s->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareInRange(0, 7, run()->choices()));
         for (const QVector<double> *deep : {&s->deepStrokeDist(suspension), &s->deepStrokeDistSelection(suspension)})
             QCOMPARE(*deep, counts);
         if (counts != SeriesVector(7, 0.0)) {
@@ -540,7 +540,7 @@ private Q_SLOTS:
         StrokeLength *s = run()->strokeLength();
         for (bool fine : {true, false}) {
             ui()->setStrokeLengthMoreAccuracy(fine);
-            s->compute();
+            Functions::runNow(s->prepareRun(run()->choices()));
             const QVector<double> &x = s->strokeLengthDistXAxis(1);
             QCOMPARE(x.size(), fine ? 100 : 20);
             QCOMPARE(x.first(), -160.0);
@@ -564,7 +564,7 @@ private Q_SLOTS:
         StrokeLength *s = run()->strokeLength();
 
         susp().travelMm[0] = StoredSeries(derived.toSeries());
-        s->compute();
+        Functions::runNow(s->prepareRun(run()->choices()));
         const QVector<double> lengths = s->strokeLengths(0);
         const QVector<double> dist = s->strokeLengthDist(0);
         const QVector<double> deep = s->deepStrokeDist(0);
@@ -574,7 +574,7 @@ private Q_SLOTS:
         {
             KeptBlocks keep;
             const SeriesAllocator::Counts before = SeriesAllocator::counts();
-            s->compute();
+            Functions::runNow(s->prepareRun(run()->choices()));
             const SeriesAllocator::Counts after = SeriesAllocator::counts();
             QCOMPARE(after.keptBlocks - before.keptBlocks, 1);
             QVERIFY(after.keptBytes - before.keptBytes >= size_t(Length) * sizeof(double));
@@ -591,8 +591,8 @@ private Q_SLOTS:
         StrokeLength *s = run()->strokeLength();
         s->setHideZero(true);
         ui()->setStrokeLengthMoreAccuracy(false);
-        s->compute();
-        s->computeInRange(1000, 4000);
+        Functions::runNow(s->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareInRange(1000, 4000, run()->choices()));
         const Literal::Layout l = Families::entry("stroke coarse").expected;
         for (int i = 0; i < 2; ++i) {
             const QVector<double> &strokes = s->strokeLengths(i);
@@ -652,8 +652,8 @@ private Q_SLOTS:
         // The same values held as plain doubles first: the oracle.
         for (int i = 0; i < 2; ++i)
             susp().travelMm[size_t(i)] = derived[size_t(i)].toSeries();
-        s->compute();
-        s->computeInRange(start, end);
+        Functions::runNow(s->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareInRange(start, end, run()->choices()));
         struct Figures
         {
             QVector<double> lengths, velocities, positions, dist, deep, selection, deepSelection;
@@ -667,8 +667,8 @@ private Q_SLOTS:
         }
         for (int i = 0; i < 2; ++i)
             susp().travelMm[size_t(i)] = derived[size_t(i)];
-        s->compute();
-        s->computeInRange(start, end);
+        Functions::runNow(s->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareInRange(start, end, run()->choices()));
         for (int i = 0; i < 2; ++i) {
             const Figures &e = plain[size_t(i)];
             QVERIFY(sameBits(s->strokeLengths(i), e.lengths));
@@ -723,7 +723,7 @@ private Q_SLOTS:
         ui()->setSuspTravelUnit(unit);
         run()->header()->setSuspCount(4);
         IncrementalCharts *inc = run()->incrementalCharts();
-        inc->computeSuspensionIncrements();
+        inc->computeSuspensionIncrements(run()->choices());
         const SuspensionData &s = susp();
         for (int i = 0; i < 4; ++i) {
             const QString &name = sources[i];
@@ -761,7 +761,7 @@ private Q_SLOTS:
         IncrementalCharts *inc = run()->incrementalCharts();
         const SuspensionData &s = susp();
         for (int round = 0; round < 2; ++round) {
-            inc->computeSuspensionIncrements();
+            inc->computeSuspensionIncrements(run()->choices());
             // Four readers for each suspension, each keeping what it read.
             std::vector<std::pair<int, SeriesVector>> readers;
             for (int k = 0; k < 16; ++k)
@@ -789,9 +789,9 @@ private Q_SLOTS:
         StrokeLength *s = run()->strokeLength();
         p->setHideZero(true);
         s->setHideZero(true);
-        p->compute();
-        s->compute();
-        run()->incrementalCharts()->computeSuspensionIncrements();
+        Functions::runNow(p->prepareRun(run()->choices()));
+        Functions::runNow(s->prepareRun(run()->choices()));
+        run()->incrementalCharts()->computeSuspensionIncrements(run()->choices());
         QVERIFY(!p->runValues(0).isEmpty() && !s->strokeLengths(0).isEmpty());
         Q_EMIT run()->controller()->startLoadingFile();
         for (int c = 0; c < 4; ++c) {

@@ -743,9 +743,9 @@ void computeWholeRun(RunData &d, const RunChoices &choices)
 {
     Functions::runNow(d.positionDistribution()->prepareRun(choices));
     Functions::runNow(d.velocityDistribution()->prepareRun(choices));
-    d.speedDistribution()->computeGpsSpeedDistribution();
-    d.speedDistribution()->computeSensorSpeedDistribution();
-    d.brakesDistribution()->compute();
+    Functions::runNow(d.speedDistribution()->prepareGpsSpeedDistribution());
+    Functions::runNow(d.speedDistribution()->prepareSensorSpeedDistribution());
+    Functions::runNow(d.brakesDistribution()->prepareRun());
     Functions::runNow(d.accelerationDistribution()->prepareImu(choices));
     Functions::runNow(d.gyroDistribution()->prepareRun(choices));
     if (anyExternalChart("100g"))
@@ -755,7 +755,7 @@ void computeWholeRun(RunData &d, const RunChoices &choices)
     d.incrementalCharts()->computeSuspensionIncrements(choices);
     d.incrementalCharts()->computeImuIncrements();
     Functions::runNow(d.strokeLength()->prepareRun(choices));
-    d.pressureDistribution()->compute();
+    Functions::runNow(d.pressureDistribution()->prepareRun());
 }
 
 // The selection computations in the order of the model's range update.
@@ -770,7 +770,7 @@ void computeSelection(RunData &d, double u, double v, const RunChoices &choices)
     r = range(s.velocityTime[0].size());
     Functions::runNow(d.strokeLength()->prepareInRange(r.first, r.second, choices));
     r = range(d.brakesData()->brakeChartTime(0).size());
-    d.brakesDistribution()->computeInRange(r.first, r.second);
+    Functions::runNow(d.brakesDistribution()->prepareInRange(r.first, r.second));
     r = range(a.internalAccTime().size());
     Functions::runNow(d.accelerationDistribution()->prepareImuInRange(r.first, r.second, choices));
     if (anyExternalChart("100g"))
@@ -779,7 +779,7 @@ void computeSelection(RunData &d, double u, double v, const RunChoices &choices)
         Functions::runNow(d.accelerationDistribution()->prepareExt200gInRange(choices));
     Functions::runNow(d.gyroDistribution()->prepareInRange(r.first, r.second, choices));
     r = range(d.pressureData()->getPressureTime(0).size());
-    d.pressureDistribution()->computeHistogram(r.first, r.second);
+    Functions::runNow(d.pressureDistribution()->prepareHistogram(r.first, r.second));
 }
 
 } // namespace
