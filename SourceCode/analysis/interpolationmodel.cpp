@@ -1,7 +1,5 @@
 #include "analysis/interpolationmodel.h"
 
-#include "analysis/leveragedatamodel.h"
-
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -103,9 +101,9 @@ InterpolationModel::Fit InterpolationModel::fit(const QVector<double> &X, const 
     return result;
 }
 
-InterpolationModel::InterpolationModel(LeverageDataModel *parent)
+InterpolationModel::InterpolationModel(QObject *parent, PointsSource points)
     : QAbstractTableModel(parent)
-    , m_table(parent)
+    , m_points(std::move(points))
 {
 }
 
@@ -168,11 +166,11 @@ QVector<double> InterpolationModel::yValues() const
 
 bool InterpolationModel::fitPolynomial(Fit *refused)
 {
-    if (!m_table)
+    if (!m_points)
         return false;
     QVector<double> x;
     QVector<double> y;
-    m_table->validRows(x, y);
+    m_points(x, y);
     Fit result = fit(x, y);
     if (!result.ok) {
         if (refused)

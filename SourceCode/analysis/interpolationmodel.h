@@ -6,7 +6,7 @@
 #include <QMutex>
 #include <QVector>
 
-class LeverageDataModel;
+#include <functional>
 
 // Polynomial fitted to a leverage table and its curve at 51 shock travels, as a two-column
 // table for the leverage chart (column 0 shock travel, column 1 wheel travel, mm).
@@ -36,7 +36,10 @@ public:
     // pivoting; the curve runs from 0 to the last x given. No point: empty result.
     static Fit fit(const QVector<double> &x, const QVector<double> &y);
 
-    explicit InterpolationModel(LeverageDataModel *parent = nullptr);
+    // Fills x and y with the points to fit: the owning table's valid leading rows.
+    using PointsSource = std::function<void(QVector<double> &x, QVector<double> &y)>;
+    // The owning table passes itself as the parent and its rows as the points.
+    InterpolationModel(QObject *parent, PointsSource points);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -51,12 +54,12 @@ public:
     QVector<double> xValues() const;
     QVector<double> yValues() const;
 
-    // Fits the owning table's valid leading rows. A singular table is refused (false): the
+    // Fits the points the owning table gives (its valid leading rows). A singular table is refused (false): the
     // previous coefficients and curve stay. `refused` tells why.
     bool fitPolynomial(Fit *refused = nullptr);
 
 private:
-    LeverageDataModel *m_table = nullptr;
+    PointsSource m_points;
     mutable QMutex m_mutex;
     QVector<double> m_x;
     QVector<double> m_y;

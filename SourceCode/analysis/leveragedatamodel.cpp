@@ -42,7 +42,7 @@ bool leverageNumber(const QByteArray &field, double *value)
 
 LeverageDataModel::LeverageDataModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_interpolationModel(new InterpolationModel(this))
+    , m_interpolationModel(new InterpolationModel(this, [this](QVector<double> &x, QVector<double> &y) { validRows(x, y); }))
 {
     m_suspT.fill(Empty);
     m_wheelT.fill(Empty);

@@ -10,7 +10,7 @@
 #include <QUrlQuery>
 
 using namespace RunInformations_NS;
-using Section = SuspWheelData_BikeRider;
+using Section = SuspWheelSection;
 
 namespace {
 
@@ -19,6 +19,12 @@ const char *const kTextNames[BikeRiderData::TextCount] = {
     JOL_PROFILE_NAME(currentRiderProfile, CurrentRiderProfile)
     JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_NAME, JOL_PROFILE_NAME)
 #undef JOL_PROFILE_NAME
+};
+// The member of each profile field, from RiderName on.
+QString BikeRiderData::Values::*const kProfileMember[BikeRiderData::TextCount - 1] = {
+#define JOL_PROFILE_MEMBER(name, Name) &BikeRiderData::Values::name,
+    JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_MEMBER, JOL_PROFILE_MEMBER)
+#undef JOL_PROFILE_MEMBER
 };
 // The change signal of each field, in field order.
 void (BikeRiderData::*const kTextChanged[BikeRiderData::TextCount])() = {
@@ -36,10 +42,6 @@ const BikeRiderData::Text kRiderTexts[] = {BikeRiderData::RiderName, BikeRiderDa
 const BikeRiderData::Text kCockpitTexts[] = {BikeRiderData::StemLength, BikeRiderData::StemSpacers,
                                              BikeRiderData::HandlebarLength, BikeRiderData::HandlebarRise,
                                              BikeRiderData::BrakesModel, BikeRiderData::BrakesPads};
-const Section::Field kTyreFields[] = {Section::WheelTyre, Section::WheelTyrePressure,
-                                      Section::WheelTyreInsert, Section::WheelSpokesTension};
-// The 15 damper fields run from suspModel to suspReboundHSLSthreshold.
-constexpr int kDamperFieldCount = Section::SuspReboundHSLSthreshold + 1;
 constexpr int kSectionCount = 4;
 
 QString textName(BikeRiderData::Text field)
@@ -81,7 +83,7 @@ QString fieldStem(Section::Field field)
 Bindings v2DamperKeys(const QString &damper, int section)
 {
     Bindings keys;
-    for (int f = 0; f < kDamperFieldCount; ++f)
+    for (int f = 0; f < Section::DamperFieldCount; ++f)
         keys.append(sectionKey(damper + fieldStem(Section::Field(f)), section, Section::Field(f)));
     return keys;
 }
@@ -89,7 +91,7 @@ Bindings v2DamperKeys(const QString &damper, int section)
 Bindings v2TyreKeys(const QString &wheel, int section)
 {
     Bindings keys;
-    for (Section::Field f : kTyreFields)
+    for (Section::Field f : Section::TyreFields)
         keys.append(sectionKey(wheel + fieldStem(f), section, f));
     return keys;
 }
@@ -143,9 +145,9 @@ const Bindings &v3Keys()
             k.append(numbered(Section::SuspTravel, "0"));
             k.append(numbered(Section::WheelTravel, "0"));
             k.append(numbered(Section::SuspSensorLength, "0"));
-            for (int f = 0; f < kDamperFieldCount; ++f)
+            for (int f = 0; f < Section::DamperFieldCount; ++f)
                 k.append(numbered(Section::Field(f)));
-            for (Section::Field f : kTyreFields)
+            for (Section::Field f : Section::TyreFields)
                 k.append(numbered(f));
             k.append(numbered(Section::WheelSize));
         }
@@ -195,9 +197,15 @@ BikeRiderData::BikeRiderData(UnitLink *device, QObject *parent)
         m_sections.append(new SuspWheelData_BikeRider(this));
 }
 
+QString BikeRiderData::text(Text field) const
+{
+    return field == CurrentRiderProfile ? m_currentRiderProfile : m_values.*kProfileMember[field - 1];
+}
+
 void BikeRiderData::setText(Text field, const QString &value)
 {
-    assignProperty(this, m_texts[field], value, kTextChanged[field]);
+    QString &member = field == CurrentRiderProfile ? m_currentRiderProfile : m_values.*kProfileMember[field - 1];
+    assignProperty(this, member, value, kTextChanged[field]);
 }
 
 void BikeRiderData::setRiderProfiles(const QStringList &profiles)
@@ -207,7 +215,7 @@ void BikeRiderData::setRiderProfiles(const QStringList &profiles)
 
 int BikeRiderData::currRiderProfileIdx() const
 {
-    return m_riderProfiles.indexOf(m_texts[CurrentRiderProfile]);
+    return m_riderProfiles.indexOf(m_currentRiderProfile);
 }
 
 void BikeRiderData::setSuspWheelSection(const QVector<SuspWheelData_BikeRider *> &sections)
@@ -296,9 +304,9 @@ QString BikeRiderData::toBikeQuery() const
 {
     QUrlQuery query;
     for (Text t : kRiderTexts)
-        addItem(query, textName(t), m_texts[t]);
+        addItem(query, textName(t), text(t));
     for (Text t : kCockpitTexts)
-        addItem(query, textName(t), m_texts[t]);
+        addItem(query, textName(t), text(t));
 
     const int generation = m_device->fwVersion_E();
     if (generation == V2_X)
@@ -306,7 +314,7 @@ QString BikeRiderData::toBikeQuery() const
     else if (generation == V3_X || generation == V3_X_PRO)
         addBikeQueryV3(query);
 
-    addItem(query, textName(Notes), m_texts[Notes]);
+    addItem(query, textName(Notes), m_values.notes);
     query.addQueryItem(QStringLiteral("configBike"), QStringLiteral("Apply"));
     QUrl url;
     url.setQuery(query);

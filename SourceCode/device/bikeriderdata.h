@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/suspwheeldata_bikerider.h"
+#include "runfile/riderprofile.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -39,13 +40,17 @@ public:
 
     BikeRiderData(UnitLink *device, QObject *parent);
 
+    // The profile's values, every field a text.
+    using Values = RiderProfileValues<QString>;
+
+    QString currentRiderProfile() const { return m_currentRiderProfile; }
+    void setCurrentRiderProfile(const QString &value) { setText(CurrentRiderProfile, value); }
 #define JOL_PROFILE_ACCESSORS(name, Name)                                                         \
-    QString name() const { return m_texts[Name]; }                                                \
+    QString name() const { return m_values.name; }                                                \
     void set##Name(const QString &value) { setText(Name, value); }
-    JOL_PROFILE_ACCESSORS(currentRiderProfile, CurrentRiderProfile)
     JOL_RIDER_PROFILE_FIELDS(JOL_PROFILE_ACCESSORS, JOL_PROFILE_ACCESSORS)
 #undef JOL_PROFILE_ACCESSORS
-    QString text(Text field) const { return m_texts[field]; }
+    QString text(Text field) const;
     void setText(Text field, const QString &value);
 
     QStringList riderProfiles() const { return m_riderProfiles; }
@@ -85,7 +90,8 @@ Q_SIGNALS:
 
 private:
     UnitLink *m_device;
-    QString m_texts[TextCount];
+    QString m_currentRiderProfile;
+    Values m_values;
     QStringList m_riderProfiles;
     QVector<SuspWheelData_BikeRider *> m_sections;
     int m_suspCounter = 2;

@@ -3,14 +3,16 @@
 #include "core/propertyassign.h"
 
 namespace {
-const char *const kFieldNames[SuspWheelData_BikeRider::FieldCount] = {
-#define JOL_SECTION_NAME(name, Name) #name,
-    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_NAME, JOL_SECTION_NAME)
-#undef JOL_SECTION_NAME
+using Section = SuspWheelData_BikeRider;
+
+// Every field of the unit's section is a text: its member and its change signal, in field order.
+QString Section::Values::*const kFieldMember[Section::FieldCount] = {
+#define JOL_SECTION_MEMBER(name, Name) &Section::Values::name,
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_MEMBER, JOL_SECTION_MEMBER)
+#undef JOL_SECTION_MEMBER
 };
-// The change signal of each field, in field order.
-void (SuspWheelData_BikeRider::*const kFieldChanged[SuspWheelData_BikeRider::FieldCount])() = {
-#define JOL_SECTION_SIGNAL(name, Name) &SuspWheelData_BikeRider::name##Changed,
+void (Section::*const kFieldChanged[Section::FieldCount])() = {
+#define JOL_SECTION_SIGNAL(name, Name) &Section::name##Changed,
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_SIGNAL, JOL_SECTION_SIGNAL)
 #undef JOL_SECTION_SIGNAL
 };
@@ -21,12 +23,12 @@ SuspWheelData_BikeRider::SuspWheelData_BikeRider(QObject *parent)
 {
 }
 
-QString SuspWheelData_BikeRider::fieldName(Field field)
+QString SuspWheelData_BikeRider::field(Field field) const
 {
-    return QLatin1String(kFieldNames[field]);
+    return m_values.*kFieldMember[field];
 }
 
 void SuspWheelData_BikeRider::setField(Field field, const QString &value)
 {
-    assignProperty(this, m_values[field], value, kFieldChanged[field]);
+    assignProperty(this, m_values.*kFieldMember[field], value, kFieldChanged[field]);
 }

@@ -1,38 +1,29 @@
 #pragma once
 
-#include "core/fieldtables.h"
+#include "runfile/suspwheelsection.h"
 
 #include <QObject>
 #include <QString>
 
-// One suspension-and-wheel section of the rider and bike profile: 23 texts stored as the unit
-// sends them (no number is parsed or checked here).
-class SuspWheelData_BikeRider : public QObject
+// A suspension-and-wheel section of the unit's rider and bike profile as the bike page sees it:
+// the section's values with every field, the numbers included, a text stored as the unit sends
+// it (no number is parsed or checked here).
+class SuspWheelData_BikeRider : public QObject, public SuspWheelSection
 {
     Q_OBJECT
-    // Every field is a text here, the numbers included.
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_TEXT_PROPERTY, JOL_TEXT_PROPERTY)
 
 public:
-    // The fields in property order; the unit's keys are built from their names.
-    enum Field {
-#define JOL_SECTION_FIELD(name, Name) Name,
-        JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_FIELD, JOL_SECTION_FIELD)
-#undef JOL_SECTION_FIELD
-        FieldCount
-    };
-    Q_ENUM(Field)
+    using Values = SuspWheelSectionValues<QString>;
 
     explicit SuspWheelData_BikeRider(QObject *parent);
 
-    // Property name of a field, e.g. "suspModel".
-    static QString fieldName(Field field);
-    QString field(Field field) const { return m_values[field]; }
+    QString field(Field field) const;
     // Stores the text and emits the field's change signal when it differs.
     void setField(Field field, const QString &value);
 
 #define JOL_SECTION_ACCESSORS(name, Name)                                                         \
-    QString name() const { return m_values[Name]; }                                               \
+    QString name() const { return m_values.name; }                                                \
     void set##Name(const QString &value) { setField(Name, value); }
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_ACCESSORS, JOL_SECTION_ACCESSORS)
 #undef JOL_SECTION_ACCESSORS
@@ -41,5 +32,5 @@ Q_SIGNALS:
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_CHANGE_SIGNAL, JOL_CHANGE_SIGNAL)
 
 private:
-    QString m_values[FieldCount];
+    Values m_values;
 };

@@ -114,37 +114,38 @@ void writeInteger(char (&field)[N], int value)
 struct NotesFields {
 // Both for code that already holds the model's lock.
 static QMutex &lock(const NotesDataManager &d) { return d.m_lock; }
-static SuspWheelSectionData &section(const NotesDataManager &d, int i) { return *d.m_suspWheelSection.at(i); }
+static SuspWheelSectionData::Values &section(const NotesDataManager &d, int i) { return d.m_suspWheelSection.at(i)->m_values; }
+static NotesDataManager::Values &profile(NotesDataManager &d) { return d.m_values; }
 
 // The nineteen texts of a notes section, in their record order.
 template<typename Visit>
-static void forEachSectionText(NotesSection &record, SuspWheelSectionData &section, Visit visit)
+static void forEachSectionText(NotesSection &record, SuspWheelSectionData::Values &section, Visit visit)
 {
-#define JOL_SECTION_VISIT(name, Name) visit(record.name, section.m_##name);
+#define JOL_SECTION_VISIT(name, Name) visit(record.name, section.name);
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_VISIT, JOL_FIELD_SKIPPED)
 #undef JOL_SECTION_VISIT
 }
 
 // The leading texts, integers and brake texts shared by both layouts.
 template<typename Record, typename VisitText, typename VisitInt>
-static void forEachCommonField(Record &record, NotesDataManager &d, VisitText text, VisitInt integerField)
+static void forEachCommonField(Record &record, NotesDataManager::Values &d, VisitText text, VisitInt integerField)
 {
-    text(record.riderName, d.m_riderName);
-    text(record.riderWeight, d.m_riderWeight);
-    text(record.location, d.m_location);
-    text(record.trailName, d.m_trailName);
-    text(record.terrainType, d.m_terrainType);
-    text(record.weather, d.m_weather);
-    text(record.runScore, d.m_runScore);
-    text(record.model, d.m_model);
-    text(record.size, d.m_size);
-    integerField(record.stemLength, d.m_stemLength);
-    integerField(record.stemSpacers, d.m_stemSpacers);
-    integerField(record.handlebarLength, d.m_handlebarLength);
-    integerField(record.handlebarRise, d.m_handlebarRise);
-    text(record.brakesModel, d.m_brakesModel);
-    text(record.brakesPads, d.m_brakesPads);
-    text(record.notes, d.m_notes);
+    text(record.riderName, d.riderName);
+    text(record.riderWeight, d.riderWeight);
+    text(record.location, d.location);
+    text(record.trailName, d.trailName);
+    text(record.terrainType, d.terrainType);
+    text(record.weather, d.weather);
+    text(record.runScore, d.runScore);
+    text(record.model, d.model);
+    text(record.size, d.size);
+    integerField(record.stemLength, d.stemLength);
+    integerField(record.stemSpacers, d.stemSpacers);
+    integerField(record.handlebarLength, d.handlebarLength);
+    integerField(record.handlebarRise, d.handlebarRise);
+    text(record.brakesModel, d.brakesModel);
+    text(record.brakesPads, d.brakesPads);
+    text(record.notes, d.notes);
 }
 };
 
@@ -329,14 +330,14 @@ void Notes::fillModel(const NotesStruct_v2 &notes, bool withNumbers)
     NotesStruct_v2 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
-    NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
+    NotesFields::forEachCommonField(record, NotesFields::profile(d), ReadText(), ReadInteger());
     for (int i = 0; i < 2; ++i)
         NotesFields::forEachSectionText(record.section[i], NotesFields::section(d, i), ReadText());
     if (withNumbers) {
-        NotesFields::section(d, 0).m_suspTravel = number(record.suspTravel1);
-        NotesFields::section(d, 0).m_wheelSize = number(record.wheelSize);
-        NotesFields::section(d, 1).m_suspTravel = number(record.suspTravel2);
-        NotesFields::section(d, 1).m_wheelTravel = number(record.wheelTravel);
+        NotesFields::section(d, 0).suspTravel = number(record.suspTravel1);
+        NotesFields::section(d, 0).wheelSize = number(record.wheelSize);
+        NotesFields::section(d, 1).suspTravel = number(record.suspTravel2);
+        NotesFields::section(d, 1).wheelTravel = number(record.wheelTravel);
     }
 }
 
@@ -345,16 +346,16 @@ void Notes::fillModel(const NotesStruct_v3 &notes, bool withNumbers)
     NotesStruct_v3 record = notes;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
-    NotesFields::forEachCommonField(record, d, ReadText(), ReadInteger());
-    d.m_wheelMagnets = RecordText::read(record.wheelMagnets);
+    NotesFields::forEachCommonField(record, NotesFields::profile(d), ReadText(), ReadInteger());
+    NotesFields::profile(d).wheelMagnets = RecordText::read(record.wheelMagnets);
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData &section = NotesFields::section(d, i);
+        SuspWheelSectionData::Values &section = NotesFields::section(d, i);
         NotesFields::forEachSectionText(record.section[i], section, ReadText());
         if (withNumbers) {
-            section.m_suspSensorLength = number(record.sensorLength[i]);
-            section.m_suspTravel = number(record.suspTravel[i]);
-            section.m_wheelTravel = number(record.wheelTravel[i]);
-            section.m_wheelSize = number(record.wheelSize[i]);
+            section.suspSensorLength = number(record.sensorLength[i]);
+            section.suspTravel = number(record.suspTravel[i]);
+            section.wheelTravel = number(record.wheelTravel[i]);
+            section.wheelSize = number(record.wheelSize[i]);
         }
     }
 }
@@ -469,11 +470,11 @@ void Notes::saveMissingNotes(const QVariantMap &vList)
     };
     QMutexLocker lock(&NotesFields::lock(*m_notesData));
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData &section = NotesFields::section(*m_notesData, i);
-        section.m_suspTravel = value("SuspTravel", i);
-        section.m_wheelTravel = value("WheelTravel", i);
-        section.m_suspSensorLength = value("SensorLength", i);
-        section.m_wheelSize = value("WheelSize", i);
+        SuspWheelSectionData::Values &section = NotesFields::section(*m_notesData, i);
+        section.suspTravel = value("SuspTravel", i);
+        section.wheelTravel = value("WheelTravel", i);
+        section.suspSensorLength = value("SensorLength", i);
+        section.wheelSize = value("WheelSize", i);
     }
 }
 
@@ -482,13 +483,13 @@ NotesStruct_v2 Notes::toNotesStructV2() const
     NotesStruct_v2 record;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
-    NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
+    NotesFields::forEachCommonField(record, NotesFields::profile(d), WriteText(), WriteInteger());
     for (int i = 0; i < 2; ++i)
         NotesFields::forEachSectionText(record.section[i], NotesFields::section(d, i), WriteText());
-    writeNumber(record.wheelSize, NotesFields::section(d, 0).m_wheelSize);
-    writeNumber(record.suspTravel1, NotesFields::section(d, 0).m_suspTravel);
-    writeNumber(record.suspTravel2, NotesFields::section(d, 1).m_suspTravel);
-    writeNumber(record.wheelTravel, NotesFields::section(d, 1).m_wheelTravel);
+    writeNumber(record.wheelSize, NotesFields::section(d, 0).wheelSize);
+    writeNumber(record.suspTravel1, NotesFields::section(d, 0).suspTravel);
+    writeNumber(record.suspTravel2, NotesFields::section(d, 1).suspTravel);
+    writeNumber(record.wheelTravel, NotesFields::section(d, 1).wheelTravel);
     return record;
 }
 
@@ -497,15 +498,15 @@ NotesStruct_v3 Notes::toNotesStructV3() const
     NotesStruct_v3 record;
     NotesDataManager &d = *m_notesData;
     QMutexLocker lock(&NotesFields::lock(d));
-    NotesFields::forEachCommonField(record, d, WriteText(), WriteInteger());
-    RecordText::write(record.wheelMagnets, d.m_wheelMagnets);
+    NotesFields::forEachCommonField(record, NotesFields::profile(d), WriteText(), WriteInteger());
+    RecordText::write(record.wheelMagnets, NotesFields::profile(d).wheelMagnets);
     for (int i = 0; i < 4; ++i) {
-        SuspWheelSectionData &section = NotesFields::section(d, i);
+        SuspWheelSectionData::Values &section = NotesFields::section(d, i);
         NotesFields::forEachSectionText(record.section[i], section, WriteText());
-        writeNumber(record.sensorLength[i], section.m_suspSensorLength);
-        writeNumber(record.suspTravel[i], section.m_suspTravel);
-        writeNumber(record.wheelTravel[i], section.m_wheelTravel);
-        writeNumber(record.wheelSize[i], section.m_wheelSize);
+        writeNumber(record.sensorLength[i], section.suspSensorLength);
+        writeNumber(record.suspTravel[i], section.suspTravel);
+        writeNumber(record.wheelTravel[i], section.wheelTravel);
+        writeNumber(record.wheelSize[i], section.wheelSize);
     }
     return record;
 }

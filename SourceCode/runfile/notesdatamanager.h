@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/fieldtables.h"
 #include "core/propertyassign.h"
+#include "runfile/riderprofile.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +9,8 @@
 
 class SuspWheelSectionData;
 
-// The editable notes of one run: rider, place, vehicle and the four suspension slots.
+// The editable notes of one run as QML and the calculations see them: the rider profile's values
+// with its integers as int, and the four suspension slots.
 class NotesDataManager : public QObject
 {
     Q_OBJECT
@@ -22,11 +23,24 @@ class NotesDataManager : public QObject
 public:
     explicit NotesDataManager(QObject *parent = nullptr);
 
-#define JOL_TEXT_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(NotesDataManager, QString, name, Name)
-#define JOL_INTEGER_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(NotesDataManager, int, name, Name)
+    using Values = RiderProfileValues<int>;
+
+#define JOL_PROFILE_ACCESSORS(Type, name, Name)                                                   \
+    Type name() const                                                                             \
+    {                                                                                             \
+        QMutexLocker lock(&m_lock);                                                               \
+        return m_values.name;                                                                     \
+    }                                                                                             \
+    void set##Name(const Type &value)                                                             \
+    {                                                                                             \
+        assignProperty(m_lock, this, m_values.name, value, &NotesDataManager::name##Changed);     \
+    }
+#define JOL_TEXT_ACCESSORS(name, Name) JOL_PROFILE_ACCESSORS(QString, name, Name)
+#define JOL_INTEGER_ACCESSORS(name, Name) JOL_PROFILE_ACCESSORS(int, name, Name)
     JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_ACCESSORS, JOL_INTEGER_ACCESSORS)
 #undef JOL_INTEGER_ACCESSORS
 #undef JOL_TEXT_ACCESSORS
+#undef JOL_PROFILE_ACCESSORS
     QList<SuspWheelSectionData *> suspWheelSection() const { return readProperty(m_lock, m_suspWheelSection); }
     void setSuspWheelSection(const QList<SuspWheelSectionData *> &value);
     QList<QObject *> suspWheelSectionObjects() const;
@@ -45,10 +59,6 @@ private:
     // The loading thread writes the notes while QML reads them: every member, those of the
     // sections included, is accessed under this lock.
     mutable QMutex m_lock;
-#define JOL_TEXT_MEMBER(name, Name) QString m_##name;
-#define JOL_INTEGER_MEMBER(name, Name) int m_##name = 0;
-    JOL_RIDER_PROFILE_FIELDS(JOL_TEXT_MEMBER, JOL_INTEGER_MEMBER)
-#undef JOL_INTEGER_MEMBER
-#undef JOL_TEXT_MEMBER
+    Values m_values;
     QList<SuspWheelSectionData *> m_suspWheelSection;
 };

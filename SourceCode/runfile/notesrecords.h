@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldtables.h"
+#include "runfile/suspwheelsection.h"
 
 #include <QMetaType>
 

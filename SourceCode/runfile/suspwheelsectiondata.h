@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/fieldtables.h"
 #include "core/propertyassign.h"
+#include "runfile/suspwheelsection.h"
 
 #include <QObject>
 #include <QString>
 
-// Set-up of one suspension slot and its wheel, as stored in the run notes. Doubles compare exactly.
-class SuspWheelSectionData : public QObject
+// A suspension section of a run's notes as QML and the calculations see it: the section's values
+// with its numbers as double. Doubles compare exactly.
+class SuspWheelSectionData : public QObject, public SuspWheelSection
 {
     Q_OBJECT
     // The numbers come first, then the texts in the section's row order.
@@ -18,17 +19,29 @@ class SuspWheelSectionData : public QObject
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_TEXT_PROPERTY, JOL_FIELD_SKIPPED)
 
 public:
+    using Values = SuspWheelSectionValues<double>;
+
     // A section on its own has its own lock. A section of a notes model shares the model's
     // lock, so that one lock covers a whole conversion.
     explicit SuspWheelSectionData(QObject *parent = nullptr);
     SuspWheelSectionData(QObject *parent, QMutex &sharedLock);
 
-    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspSensorLength, SuspSensorLength)
-    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, suspTravel, SuspTravel)
-    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, wheelTravel, WheelTravel)
-    JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, double, wheelSize, WheelSize)
-#define JOL_SECTION_ACCESSORS(name, Name) JOL_LOCKED_TABLE_PROPERTY_ACCESSORS(SuspWheelSectionData, QString, name, Name)
-    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_ACCESSORS, JOL_FIELD_SKIPPED)
+
+#define JOL_SECTION_ACCESSORS(Type, name, Name)                                                   \
+    Type name() const                                                                             \
+    {                                                                                             \
+        QMutexLocker lock(&m_lock);                                                               \
+        return m_values.name;                                                                     \
+    }                                                                                             \
+    void set##Name(const Type &value)                                                             \
+    {                                                                                             \
+        assignProperty(m_lock, this, m_values.name, value, &SuspWheelSectionData::name##Changed); \
+    }
+#define JOL_SECTION_TEXT_ACCESSORS(name, Name) JOL_SECTION_ACCESSORS(QString, name, Name)
+#define JOL_SECTION_NUMBER_ACCESSORS(name, Name) JOL_SECTION_ACCESSORS(double, name, Name)
+    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_TEXT_ACCESSORS, JOL_SECTION_NUMBER_ACCESSORS)
+#undef JOL_SECTION_NUMBER_ACCESSORS
+#undef JOL_SECTION_TEXT_ACCESSORS
 #undef JOL_SECTION_ACCESSORS
 
 Q_SIGNALS:
@@ -39,17 +52,11 @@ Q_SIGNALS:
     JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_CHANGE_SIGNAL, JOL_FIELD_SKIPPED)
 
 private:
-    // The notes conversions store directly, without change signals.
-    friend class Notes;
+    // The notes conversions store the values directly, under the shared lock and without
+    // change signals.
     friend struct NotesFields;
 
     QMutex m_ownLock;
     QMutex &m_lock;
-    double m_suspSensorLength = 0.0;
-    double m_suspTravel = 0.0;
-    double m_wheelTravel = 0.0;
-    double m_wheelSize = 0.0;
-#define JOL_SECTION_MEMBER(name, Name) QString m_##name;
-    JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_SECTION_MEMBER, JOL_FIELD_SKIPPED)
-#undef JOL_SECTION_MEMBER
+    Values m_values;
 };

@@ -15,9 +15,9 @@ tables the C++ code expands as X-macros:
     SourceCode/core/settingsfields.def             -> SourceCode/core/settings.h
 
 The tables that several classes share, each with its own types and its own order around the
-shared rows, are macros of SourceCode/core/fieldtables.h that moc expands itself (the
-suspension-and-wheel section, the rider profile), so their rows are written once; this script
-only checks their names.
+shared rows, are macros that moc expands itself, beside the value type of their concept
+(SourceCode/runfile/suspwheelsection.h, SourceCode/runfile/riderprofile.h), so their rows are
+written once; this script only checks their names.
 
 Only the text between the "BEGIN GENERATED <region>" and "END GENERATED <region>" marker lines
 of a header is replaced; everything else is hand-written. The output is committed, so the
@@ -140,13 +140,14 @@ def plain_regions(path, macro):
 
 
 def check_shared_tables():
-    """Rows ROW(property, Capitalised) of the table macros in core/fieldtables.h: names only."""
-    path = CORE / "fieldtables.h"
-    rows = re.findall(r"^\s*(TEXT|NUMBER|INTEGER)\((\w+), (\w+)\)\s*\\?$", path.read_text(), re.M)
-    if not rows:
-        sys.exit(f"{path}: no table rows found")
-    for _row, name, capitalised in rows:
-        check_capitalised(path, name, capitalised)
+    """Rows ROW(property, Capitalised) of the shared table macros: names only."""
+    for path in (ROOT / "SourceCode" / "runfile" / "suspwheelsection.h",
+                 ROOT / "SourceCode" / "runfile" / "riderprofile.h"):
+        rows = re.findall(r"^\s*(TEXT|NUMBER|INTEGER)\((\w+), (\w+)\)\s*\\?$", path.read_text(), re.M)
+        if not rows:
+            sys.exit(f"{path}: no table rows found")
+        for _row, name, capitalised in rows:
+            check_capitalised(path, name, capitalised)
 
 
 def settings_regions():
