@@ -34,7 +34,9 @@
 // With JOL_BENCH_PER_VIEW set, the resident memory, heap and chart images after each view are
 // printed as the views are visited (which view's first showing adds what).
 // With JOL_BENCH_STOP_AFTER set to a step's name (start, open, views, report, reopen1, reopen10), the process
-// ends right after measuring that step, for heaptrack's view of what is held there.
+// ends right after measuring that step, for heaptrack's view of what is held there; with
+// JOL_BENCH_DUMP=PREFIX too, it first writes PREFIX.smaps (the process's mappings) and
+// PREFIX.malloc (the allocator's malloc_info) for a comparison of two steps by component.
 // BM_FirstTouch256MiB shows what the machine charges for fresh memory (the load indicator).
 
 #include "charts/jolchart.h"
@@ -62,6 +64,8 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QThreadPool>
+#include <QFile>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -332,6 +336,16 @@ void addStep(benchmark::State &state, const char *name, const Step &step)
     // Ends the process at once, holding what it holds at that step: a heap profiler then
     // reports the step's holders as what was never freed.
     if (qgetenv("JOL_BENCH_STOP_AFTER") == name) {
+        if (const QByteArray dump = qgetenv("JOL_BENCH_DUMP"); !dump.isEmpty()) {
+            QFile in(QStringLiteral("/proc/self/smaps"));
+            QFile out(QString::fromLocal8Bit(dump) + QStringLiteral(".smaps"));
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                out.write(in.readAll());
+            if (FILE *out = std::fopen((dump + ".malloc").constData(), "w")) {
+                malloc_info(0, out);
+                std::fclose(out);
+            }
+        }
         std::printf("stopped after %s: rss %.1f MB, peak %.1f MB\n", name, step.rss / 1e6, step.peak / 1e6);
         std::fflush(nullptr);
         std::_Exit(0);
@@ -454,6 +468,8 @@ int main(int argc, char **argv)
     }
     if (renderer == "chosen")
         chooseSceneGraphBackendEarly(argc, argv);
+    // As main sets it: the widgets (the report's progress dialog) are plain raster windows.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     // As the program starts.
     if (renderer == "chosen")

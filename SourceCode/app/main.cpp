@@ -20,6 +20,10 @@ int main(int argc, char *argv[])
     // High-DPI scaling is honoured only when set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // The program's widgets (splash, dialogs, the report's progress) are plain raster windows: on
+    // X11 a widget window that could hold OpenGL children loads the OpenGL driver, tens of
+    // megabytes with a CPU rasteriser, even when the scene graph draws in software.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     setApplicationIdentity();
     setupLogging();
     chooseSceneGraphBackendEarly(argc, argv);

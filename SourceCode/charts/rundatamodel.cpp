@@ -95,6 +95,9 @@ void RunDataModel::letGoOfIncrements()
 
 int RunDataModel::getColumnLimit(int column) const
 {
+    const RunColumns::Column *c = RunColumns::column(column);
+    if (c && c->size && m_runData)
+        return c->size(*m_runData, c->slot);
     return columnSeries(column).size();
 }
 

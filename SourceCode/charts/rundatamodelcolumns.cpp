@@ -79,7 +79,13 @@ public:
     void at(int key, Owner owner, const char *series, int slot, Reader read)
     {
         Q_ASSERT(!m_table[size_t(key)].read); // every key is mapped once
-        m_table[size_t(key)] = Column{owner, series, slot, false, read};
+        m_table[size_t(key)] = Column{owner, series, slot, false, read, nullptr};
+    }
+    // The keys' sizes come from `size` rather than from the series read.
+    void sized(int first, int count, Sizer size)
+    {
+        for (int slot = 0; slot < count; ++slot)
+            m_table[size_t(first + slot)].size = size;
     }
     void family(int first, int count, Owner owner, const char *series, Reader read)
     {
@@ -335,6 +341,17 @@ void addIncrements(Builder &b)
     b.one(F::IncrementalGyroX, O::IncrementalCharts, "gyroXIncrements", OWNED(incrementalCharts, gyroXIncrements()));
     b.one(F::IncrementalGyroY, O::IncrementalCharts, "gyroYIncrements", OWNED(incrementalCharts, gyroYIncrements()));
     b.one(F::IncrementalGyroZ, O::IncrementalCharts, "gyroZIncrements", OWNED(incrementalCharts, gyroZIncrements()));
+    // A sum is made when it is read: asking its size (a chart checking what it drew) makes none.
+    b.sized(F::IncrementalSuspension1, 2,
+            [](const RunData &d, int s) { return int(d.incrementalCharts()->suspensionIncrementsSize(s)); });
+#define IMU_SIZE(axis) [](const RunData &d, int) { return int(d.incrementalCharts()->imuIncrementsSize(axis)); }
+    b.sized(F::IncrementalAccX, 1, IMU_SIZE(0));
+    b.sized(F::IncrementalAccY, 1, IMU_SIZE(1));
+    b.sized(F::IncrementalAccZ, 1, IMU_SIZE(2));
+    b.sized(F::IncrementalGyroX, 1, IMU_SIZE(3));
+    b.sized(F::IncrementalGyroY, 1, IMU_SIZE(4));
+    b.sized(F::IncrementalGyroZ, 1, IMU_SIZE(5));
+#undef IMU_SIZE
 }
 
 // Every key of the run's table, each group of series in turn.

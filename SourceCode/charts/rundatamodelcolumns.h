@@ -40,6 +40,8 @@ enum class Owner : unsigned char {
 
 // The series of slot `slot` of one of the owner's series families, as the owner holds it.
 using Reader = SeriesRef (*)(const RunData &run, int slot);
+// The size of that series, where the owner knows it without making the series.
+using Sizer = int (*)(const RunData &run, int slot);
 
 struct Column
 {
@@ -50,6 +52,8 @@ struct Column
     // Displaced by the comparison run's row shift.
     bool shifted = false;
     Reader read = nullptr;
+    // Null: the size is that of the series read.
+    Sizer size = nullptr;
 };
 
 constexpr int Count = 254;

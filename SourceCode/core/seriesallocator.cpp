@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 // GCC says so through __SANITIZE_ADDRESS__, clang only through __has_feature.
@@ -150,6 +153,13 @@ void releaseKept()
         if (count == 0)
             break;
     }
+}
+
+void trimFreed()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void adviseLargePages(const void *block, size_t bytes)

@@ -40,6 +40,11 @@ void keep(bool on);
 // Returns every kept block to the system, unless a keeper holds meanwhile.
 void releaseKept();
 
+// Returns to the system the memory the C allocator still keeps of what was freed (its free
+// pages in every arena), after a large passing use such as a report export: otherwise the
+// process stays as large as at that use's peak.
+void trimFreed();
+
 // Asks the kernel to back the whole 2 MiB pages inside [block, block + bytes) with large
 // pages. Nothing happens where the system cannot do it or the block holds no whole large page.
 void adviseLargePages(const void *block, size_t bytes);

@@ -4,6 +4,7 @@
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
+#include "core/seriesallocator.h"
 #include "runfile/notes.h"
 #include "runfile/notesdatamanager.h"
 #include "run/run.h"
@@ -367,6 +368,9 @@ void ExportReport::exportFinished(const QString &outputPath, bool written, const
     holdBackPagePictures(true);
     if (m_progressDialog)
         m_progressDialog->hide();
+    // What the export needed (pages' pixels, sums, pictures, the engine) is freed by now or in
+    // the events queued before this one: handed back to the system, not kept by the allocator.
+    QTimer::singleShot(0, this, [] { SeriesAllocator::trimFreed(); });
     if (!written) {
         // A stop asked for by the user needs no message.
         if (!stopped && !failure.isEmpty())

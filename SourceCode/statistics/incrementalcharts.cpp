@@ -141,6 +141,25 @@ const SeriesVector &IncrementalCharts::imuIncrements(int axis) const
     return made(m_imu[size_t(axis)]);
 }
 
+qsizetype IncrementalCharts::sizeOf(const Sum &sum) const
+{
+    QMutexLocker lock(&m_making);
+    // A sum to be made (again) holds one value per sample after the first.
+    if (sum.pending)
+        return sum.length >= 2 ? sum.length - 1 : 0;
+    return sum.values.size();
+}
+
+qsizetype IncrementalCharts::suspensionIncrementsSize(int channel) const
+{
+    return channel < 0 || channel >= Channels ? 0 : sizeOf(m_suspensionIncrements[size_t(channel)]);
+}
+
+qsizetype IncrementalCharts::imuIncrementsSize(int axis) const
+{
+    return axis < 0 || axis >= 6 ? 0 : sizeOf(m_imu[size_t(axis)]);
+}
+
 const SeriesVector &IncrementalCharts::heldSuspensionIncrements(int channel) const
 {
     QMutexLocker lock(&m_making);

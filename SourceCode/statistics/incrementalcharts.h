@@ -43,6 +43,10 @@ public:
     const SeriesVector &gyroYIncrements() const { return imuIncrements(4); }
     const SeriesVector &gyroZIncrements() const { return imuIncrements(5); }
 
+    // The size each sum has once made, without making it.
+    qsizetype suspensionIncrementsSize(int channel) const;
+    qsizetype imuIncrementsSize(int axis) const;
+
     // The sums made so far, without making any (empty where not read yet): what the run holds.
     const SeriesVector &heldSuspensionIncrements(int channel) const;
     const SeriesVector &heldImuIncrements(int axis) const;
@@ -71,6 +75,7 @@ private:
     // accX, accY, accZ, gyroX, gyroY, gyroZ
     const SeriesVector &imuIncrements(int axis) const;
     const SeriesVector &made(Sum &sum) const;
+    qsizetype sizeOf(const Sum &sum) const;
 
     RunChannels *m_runData = nullptr;
     // Made on a reader's first call, whichever thread it is on.

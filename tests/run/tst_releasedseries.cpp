@@ -20,6 +20,8 @@
 #include "jol-inspect/computed.h"
 #include "seriesaccount/seriesaccount.h"
 #include "statistics/incrementalcharts.h"
+#include "charts/rundatamodel.h"
+#include "core/datafields.h"
 #include "support/appfixture.h"
 #include "support/heldinflight.h"
 #include "support/mainrun.h"
@@ -216,6 +218,8 @@ private Q_SLOTS:
     // The incremental view's running sums are made when it first reads them, from the series
     // of the moment the run asked for them, and are the literal sums.
     void incrementsAreMadeWhenRead();
+    // A chart asking the size of a sum (to check what it drew) makes no sum: only reading does.
+    void incrementSizesMakeNoSum();
 
 private:
     // The run's series on the sampling rate's time base, by name.
@@ -618,6 +622,52 @@ void TestReleasedSeries::incrementsAreMadeWhenRead()
     QVERIFY(sameBits(increments->gyroZIncrements(), literal(imu->internalGyroZ())));
     QVERIFY(increments->heldImuIncrements(0).isEmpty());
     QVERIFY(sameBits(increments->accXIncrements(), literal(imu->internalAccX())));
+}
+
+void TestReleasedSeries::incrementSizesMakeNoSum()
+{
+    QVERIFY(TestRun::openMain(write(QStringLiteral("incrementsizes"), 3)));
+    IncrementalCharts *increments = mainData()->incrementalCharts();
+    const RunDataModel *model = mainData()->model();
+    const auto noneHeld = [&] {
+        for (int c = 0; c < IncrementalCharts::Channels; ++c) {
+            if (!increments->heldSuspensionIncrements(c).isEmpty())
+                return false;
+        }
+        for (int axis = 0; axis < 6; ++axis) {
+            if (!increments->heldImuIncrements(axis).isEmpty())
+                return false;
+        }
+        return true;
+    };
+    const QVector<int> keys{DataFields::IncrementalSuspension1, DataFields::IncrementalSuspension1 + 1,
+                            DataFields::IncrementalAccX,        DataFields::IncrementalAccY,
+                            DataFields::IncrementalAccZ,        DataFields::IncrementalGyroX,
+                            DataFields::IncrementalGyroY,       DataFields::IncrementalGyroZ};
+    const auto sizes = [&] {
+        QVector<int> out;
+        for (int key : keys)
+            out << model->getColumnLimit(key);
+        return out;
+    };
+    QVERIFY(noneHeld());
+    const QVector<int> before = sizes();
+    QVERIFY(noneHeld());
+    // The sizes are those of the sums once made.
+    const QVector<qsizetype> made{increments->suspensionIncrements(0).size(), increments->suspensionIncrements(1).size(),
+                                  increments->accXIncrements().size(),        increments->accYIncrements().size(),
+                                  increments->accZIncrements().size(),        increments->gyroXIncrements().size(),
+                                  increments->gyroYIncrements().size(),       increments->gyroZIncrements().size()};
+    for (int i = 0; i < keys.size(); ++i) {
+        QCOMPARE(qsizetype(before[i]), made[i]);
+        QVERIFY(before[i] > 0);
+    }
+    QCOMPARE(sizes(), before);
+    // Let go of, the sums keep their sizes and are not made again by the question.
+    increments->letGoOfSums();
+    QVERIFY(noneHeld());
+    QCOMPARE(sizes(), before);
+    QVERIFY(noneHeld());
 }
 
 QTEST_MAIN(TestReleasedSeries)

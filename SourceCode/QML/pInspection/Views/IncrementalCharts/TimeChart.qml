@@ -43,7 +43,10 @@ ViewChart {
     onOnScreenChanged: tellShown()
     onRunModelChanged: tellShown()
     // Painted, the picture is what is shown: the sums go until a drawing reads them again. Let
-    // go once the pass is over, as other charts of the same pass may still be reading them.
+    // go once the pass is over, as other charts of the same pass may still be reading them;
+    // on a report page at once, as the report draws every page in that pass and the other
+    // pages' drawing needs the room (a chart that reads the sums again makes them again).
+    readonly property bool inReportPicture: typeof reportPicture !== "undefined" && reportPicture === true
     function letGoOfDrawnSums() {
         if (!shownTo)
             return
@@ -51,7 +54,11 @@ ViewChart {
         shownTo.letGoOfIncrements()
     }
     onPlotPainted: {
-        if (shownTo)
+        if (!shownTo)
+            return
+        if (inReportPicture)
+            letGoOfDrawnSums()
+        else
             Qt.callLater(letGoOfDrawnSums)
     }
 
