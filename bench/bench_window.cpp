@@ -33,6 +33,8 @@
 // The peaks are the process's (VmHWM) since its start: the data's own peak included.
 // With JOL_BENCH_PER_VIEW set, the resident memory, heap and chart images after each view are
 // printed as the views are visited (which view's first showing adds what).
+// With JOL_BENCH_PER_REOPEN set, the memory, the allocator's arenas and the QObjects alive
+// after each re-open are printed (what grows with each open of the same run).
 // With JOL_BENCH_STOP_AFTER set to a step's name (start, open, views, report, reopen1, reopen10), the process
 // ends right after measuring that step, for heaptrack's view of what is held there; with
 // JOL_BENCH_DUMP=PREFIX too, it first writes PREFIX.smaps (the process's mappings) and
@@ -48,6 +50,7 @@
 #include "runfile/runcontroller.h"
 #include "run/rundata.h"
 #include "support/benchapp.h"
+#include "support/objectcensus.h"
 #include "support/processmemory.h"
 
 #include <benchmark/benchmark.h>
@@ -331,6 +334,60 @@ bool visitEveryView()
     return ok;
 }
 
+// With JOL_BENCH_PER_REOPEN: the memory after each re-open (each arena of the C allocator
+// apart), and the classes of QObjects whose count differs from the first re-open's: a class
+// that grows with every open is a leak, a flat count with a growing resident size is the
+// allocator's fragmentation.
+void printReopen(int reopen, QHash<QByteArray, int> *first)
+{
+    const Step step = measure();
+    const struct mallinfo2 info = mallinfo2();
+    const QHash<QByteArray, int> census = BenchApp::ObjectCensus::countByClass();
+    int total = 0;
+    for (int count : census)
+        total += count;
+    std::fprintf(stderr, "reopen %2d rss %7.1f MB  heap %7.1f MB  arena %7.1f MB  free %7.1f MB  mmap %7.1f MB  objects %d\n",
+                 reopen, step.rss / 1e6, step.heap / 1e6, double(info.arena) / 1e6, double(info.fordblks) / 1e6,
+                 double(info.hblkhd) / 1e6, total);
+    // Each arena's size and free bytes, from the allocator's own report.
+    char *report = nullptr;
+    size_t reportSize = 0;
+    if (FILE *stream = open_memstream(&report, &reportSize)) {
+        malloc_info(0, stream);
+        std::fclose(stream);
+        const QByteArray xml(report, int(reportSize));
+        std::free(report);
+        int at = 0;
+        while ((at = xml.indexOf("<heap nr=", at)) >= 0) {
+            const int end = xml.indexOf("</heap>", at);
+            const QByteArray heap = xml.mid(at, end - at);
+            auto attribute = [&heap](const char *tag) {
+                const int t = heap.indexOf(tag);
+                const int s = heap.indexOf("size=\"", t) + 6;
+                return heap.mid(s, heap.indexOf('"', s) - s).toDouble() / 1e6;
+            };
+            std::fprintf(stderr, "    arena %s current %7.1f MB  free(rest) %7.1f MB  free(fast) %6.1f MB\n",
+                         heap.mid(10, heap.indexOf('"', 10) - 10).constData(), attribute("<system type=\"current\""),
+                         attribute("<total type=\"rest\""), attribute("<total type=\"fast\""));
+            at = end;
+        }
+    }
+    if (first->isEmpty()) {
+        *first = census;
+        return;
+    }
+    QSet<QByteArray> names;
+    for (auto it = census.cbegin(); it != census.cend(); ++it)
+        names.insert(it.key());
+    for (auto it = first->cbegin(); it != first->cend(); ++it)
+        names.insert(it.key());
+    for (const QByteArray &name : names) {
+        const int delta = census.value(name) - first->value(name);
+        if (delta != 0)
+            std::fprintf(stderr, "    %+5d %s\n", delta, name.constData());
+    }
+}
+
 void addStep(benchmark::State &state, const char *name, const Step &step)
 {
     // Ends the process at once, holding what it holds at that step: a heap profiler then
@@ -411,11 +468,14 @@ void BM_WindowMemory(benchmark::State &state)
             state.SkipWithError("the report was not exported");
         addStep(state, "report", measure());
         state.counters["charts_total"] = everyChart().size();
+        QHash<QByteArray, int> firstCensus;
         for (int i = 1; i <= 10; ++i) {
             if (!openHourRunInWindow()) {
                 state.SkipWithError("the hour run did not open again");
                 return;
             }
+            if (qEnvironmentVariableIsSet("JOL_BENCH_PER_REOPEN"))
+                printReopen(i, &firstCensus);
             if (i == 1 || i == 10)
                 addStep(state, i == 1 ? "reopen1" : "reopen10", measure());
         }
@@ -456,6 +516,8 @@ int main(int argc, char **argv)
     const QByteArray renderer = qgetenv("JOL_BENCH_RENDERER");
     if (renderer.isEmpty())
         return runEachRenderer(argc, argv);
+    if (qEnvironmentVariableIsSet("JOL_BENCH_PER_REOPEN"))
+        BenchApp::ObjectCensus::start();
     // The real window is offscreen unless the caller names a platform (a display under Xvfb).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

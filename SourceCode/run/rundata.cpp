@@ -37,14 +37,38 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Each open frees the closed run's small blocks and the calculations' scratch in the C
+// allocator's arenas (the pool threads' own ones among them), where a live block above them
+// keeps the free pages resident; with every open of a run the arenas held more of them.
+// Their whole free pages go back to the system once the open is taken over.
+void returnFreePages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
         return;
     SeriesAllocator::keep(keep);
-    // The series allocator's blocks no new series took go back to the system off this thread.
-    if (!keep)
-        QThreadPool::globalInstance()->start([] { SeriesAllocator::releaseKept(); });
+    // The series allocator's blocks no new series took, and the arenas' free pages, go back to
+    // the system off this thread.
+    if (!keep) {
+        QThreadPool::globalInstance()->start([] {
+            SeriesAllocator::releaseKept();
+            returnFreePages();
+        });
+    }
 }
 
 std::atomic<RunData::TableMaker> RunData::s_tableMaker{nullptr};
