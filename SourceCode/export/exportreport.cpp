@@ -535,6 +535,14 @@ QString ExportReport::itemPending(const QQuickItem *item, bool charts)
 {
     if (!item)
         return tr("not made");
+    // A Loader above the item that is still making it (in the background) has yet to complete
+    // it: its documents' completion handlers (the charts' series, made at completion) are to
+    // come and would replace what is drawn now.
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        // Loading is 2.
+        if (above->inherits("QQuickLoader") && above->property("status").toInt() == 2)
+            return tr("not made");
+    }
     if (!item->window() || !item->window()->isVisible())
         return tr("not in a shown window");
     if (item->width() < 1 || item->height() < 1)
