@@ -79,16 +79,18 @@ TestCase {
     function item(name) { return Fixture.byName(report, name) }
     function stackPage() { return item("LeverageSuspensionView_Report") }
 
-    // Asks probe until its answer is settled or ms have passed and returns the last answer, so
-    // that a failure can name what was left.
-    function settledAnswer(probe, isSettled, ms) {
-        var answer
-        var since = Date.now()
-        tryVerify(function () {
-            answer = probe()
-            return isSettled(answer) || Date.now() - since > ms
-        }, ms + 5000)
-        return answer
+    // Waits until no shown item below root has a layout pass to come (a hidden one, as a tool
+    // tip's text outside any window, is never polished): the polish of one layout may ask for
+    // another's, so it looks again after each.
+    function waitForLaidOut(root) {
+        for (;;) {
+            var scheduled = Fixture.find(root, function (o) {
+                return ("childrenRect" in o) && o.visible === true && isPolishScheduled(o)
+            })
+            if (scheduled === null)
+                return
+            verify(waitForItemPolished(scheduled, 60000), "laid out: " + scheduled)
+        }
     }
 
     property int runsWritten: 0
@@ -258,11 +260,10 @@ TestCase {
         compare(source.substring(source.lastIndexOf("/") + 1), data.document)
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.width > 0 && loader.item.height > 0)
-        // Every label whole, though the page is narrower than the program's notes view. The page
-        // settles its labels after the run's read: on a busy machine that took over 10 s.
-        var cut = settledAnswer(function () {
-            return Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
-        }, function (found) { return found === null }, 60000)
+        // Every label whole, though the page is narrower than the program's notes view, once the
+        // notes view is laid out at the page's width: every layout in it polished.
+        waitForLaidOut(loader.item)
+        var cut = Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
         verify(cut === null, cut ? "cut short: " + cut.objectName + " \"" + cut.text + "\" " + cut.width : "")
         if (!data.kind)
             controller.fwVersion_E = fw
@@ -422,9 +423,7 @@ TestCase {
         for (var i = 0; i < objectNames.length; ++i) {
             var target = item(objectNames[i])
             // As the export, once the page is made, laid out and its charts drawn.
-            var pending = settledAnswer(function () { return TestSupport.reportViewPending(target) },
-                                        function (left) { return left === "" }, 30000)
-            verify(pending === "", objectNames[i] + ": " + pending)
+            tryVerify(function () { return TestSupport.reportViewPending(target) === "" }, 30000, objectNames[i])
             var path = TestSupport.artifactDir + "/report-" + objectNames[i] + ".png"
             var saved = false
             verify(target.grabToImage(function (result) { saved = result.saveToFile(path) }), objectNames[i])

@@ -21,8 +21,11 @@ Page_Base {
         id: notesArea
         objectName: "notesArea"
 
-        readonly property real viewScale: Math.min(1, width / Math.max(1, UiSettings.screenWidth
-                                                                          - UiSettings.leftBarOpenedWidth))
+        // Before the page has its width the view is not scaled (a scale of 0 would size it
+        // 0 / 0): it is laid out again at the page's width once that is known.
+        readonly property real viewScale: width > 0 ? Math.min(1, width / Math.max(1, UiSettings.screenWidth
+                                                                                   - UiSettings.leftBarOpenedWidth))
+                                                    : 1
 
         Layout.fillWidth: true
         Layout.fillHeight: true
