@@ -46,7 +46,7 @@ ViewChart {
     // go once the pass is over, as other charts of the same pass may still be reading them;
     // on a report page at once, as the report draws every page in that pass and the other
     // pages' drawing needs the room (a chart that reads the sums again makes them again).
-    readonly property bool inReportPicture: typeof reportPicture !== "undefined" && reportPicture === true
+    readonly property bool drawnForReport: typeof reportPicture !== "undefined" && reportPicture === true
     function letGoOfDrawnSums() {
         if (!shownTo)
             return
@@ -56,7 +56,7 @@ ViewChart {
     onPlotPainted: {
         if (!shownTo)
             return
-        if (inReportPicture)
+        if (drawnForReport)
             letGoOfDrawnSums()
         else
             Qt.callLater(letGoOfDrawnSums)
