@@ -100,8 +100,9 @@ TestCase {
         compare(TestSupport.warnings(), [])
     }
 
-    // The page starts hidden; its content is as wide as the page and at least a share of the
-    // screen high: 0.6 of a screen at most 900 px high, 0.5 of a taller one.
+    // The page starts hidden, without its content; shown, its content is as wide as the page
+    // and at least a share of the screen high: 0.6 of a screen at most 900 px high, 0.5 of a
+    // taller one.
     function test_containerContentHeight_data() {
         return [
             { tag: "tall screen, short page", screen: 1200, page: 300, content: 600 },
@@ -120,9 +121,14 @@ TestCase {
         compare(page.flickable.contentHeight, data.content)
         compare(page.flickable.clip, true)
         compare(page.flickable.boundsBehavior, Flickable.StopAtBounds)
-        // The loader fills the content with the view's component.
+        // The loader fills the content with the view's component the first time the page is
+        // shown, and keeps it when the page is hidden again.
+        compare(page.contentLoader.item, null)
+        page.visible = true
         var loaded = page.contentLoader.item
         verify(loaded)
+        page.visible = false
+        compare(page.contentLoader.item, loaded)
         compare(loaded.objectName, "pageContent")
         compare(loaded.width, 500)
         compare(loaded.height, data.content)

@@ -7,6 +7,8 @@ import "../CustomControls"
 // chart opens enlarged in its own window.
 ViewContainer {
     id: accDistView
+    // Complete at its first frame.
+    contentAtStart: true
 
     objectName: "accDistView"
 

@@ -7,6 +7,8 @@ import "../CustomControls"
 // opening enlarged in its own window.
 ViewContainer {
     id: brakesSpeedDistView
+    // Complete at its first frame.
+    contentAtStart: true
 
     objectName: "brakesSpeedDistView"
 

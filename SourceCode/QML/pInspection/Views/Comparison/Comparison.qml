@@ -18,6 +18,8 @@ import "../StrokeLength/Common/SuspLabels.js" as SuspLabels
 // the first and the summary are documents in sub-folders of this one, named in `tabTable`.
 ViewContainer {
     id: page
+    // Complete at its first frame.
+    contentAtStart: true
 
     // The tabs in their order: label, document (a sub-folder's, empty while not built) and
     // whether the current run allows it.

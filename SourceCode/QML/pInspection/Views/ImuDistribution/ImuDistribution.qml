@@ -7,6 +7,8 @@ import "../CustomControls"
 // its control column, each opening enlarged in its own window.
 ViewContainer {
     id: imuDistView
+    // Complete at its first frame.
+    contentAtStart: true
 
     objectName: "imuDistView"
 

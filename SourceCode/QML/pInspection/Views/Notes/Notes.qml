@@ -8,6 +8,8 @@ import "../../../CustomControls/Basics"
 // The notes of the main run in labelled fields, written into the run file on "Save".
 ViewContainer {
     id: notesView
+    // Complete at its first frame.
+    contentAtStart: true
 
     readonly property bool firstGeneration: jolMainRun.controller.fwVersion_E === FwVersion.V2_X
                                             || jolMainRun.controller.fwVersion_E === FwVersion.V2_0

@@ -11,6 +11,8 @@ import "../PositionDistribution"
 // histograms, whole run and selection.
 ViewContainer {
     id: view
+    // Complete at its first frame.
+    contentAtStart: true
 
     readonly property Item page: contentLoader.item
 
