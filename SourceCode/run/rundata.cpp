@@ -37,25 +37,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Each open frees the closed run's small blocks and the calculations' scratch in the C
-// allocator's arenas (the pool threads' own ones among them), where a live block above them
-// keeps the free pages resident; with every open of a run the arenas held more of them.
-// Their whole free pages go back to the system once the open is taken over.
-void returnFreePages()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-} // namespace
-
 void RunData::keepFreedBlocks(bool keep)
 {
     if (m_keepsFreedBlocks.fetchAndStoreOrdered(keep ? 1 : 0) == (keep ? 1 : 0))
@@ -66,7 +47,10 @@ void RunData::keepFreedBlocks(bool keep)
     if (!keep) {
         QThreadPool::globalInstance()->start([] {
             SeriesAllocator::releaseKept();
-            returnFreePages();
+            // The closed run's small blocks and the calculations' scratch leave free pages in
+            // the C allocator's arenas (the pool threads' among them) that a live block above
+            // keeps resident; each open held more of them until they went back here.
+            SeriesAllocator::trimFreed();
         });
     }
 }
