@@ -1,5 +1,6 @@
 .pragma library
 .import JolTest 1.0 as JolTest
+.import QtQuick 2.15 as Quick
 
 // Helpers of the tests that load the real main window.
 
@@ -32,6 +33,18 @@ function find(root, test) {
 // The first object below root, in the order of find(), named name (looked for by the test runner).
 function byName(root, name) {
     return JolTest.TestSupport.objectNamed(root, name)
+}
+
+// An asynchronous loader below root still making its item, or null. A page with one reads
+// short until it is done (the summary's run data), and its positioners place the item one
+// frame later.
+function stillLoading(root) {
+    var loaders = JolTest.TestSupport.objectsBelow(root, true, "asynchronous")
+    for (var i = 0; i < loaders.length; ++i) {
+        if (loaders[i].status === Quick.Loader.Loading)
+            return loaders[i]
+    }
+    return null
 }
 
 // Menu entry of the window's library menu bar, by its text.

@@ -203,18 +203,9 @@ TestCase {
         tryVerify(function () { return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy })
         settle()
         // Parts made in the background (the summary's run data) are made before they are read.
-        tryVerify(function () { return loading(page.viewPages[view]) === null }, 30000,
+        tryVerify(function () { return Fixture.stillLoading(page.viewPages[view]) === null }, 30000,
                   "still loading in view " + view)
         return true
-    }
-
-    function loading(root) {
-        var loaders = TestSupport.objectsBelow(root, true, "asynchronous")
-        for (var i = 0; i < loaders.length; ++i) {
-            if (loaders[i].status === Loader.Loading)
-                return loaders[i]
-        }
-        return null
     }
 
     // Where an object sits: its own and its ancestors' names.

@@ -263,8 +263,15 @@ TestCase {
         // Every label whole, though the page is narrower than the program's notes view, once the
         // notes view is laid out at the page's width: every layout in it polished.
         waitForLaidOut(loader.item)
-        var cut = Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
-        verify(cut === null, cut ? "cut short: " + cut.objectName + " \"" + cut.text + "\" " + cut.width : "")
+        // A layout polished while the page still took its width is polished again a frame later:
+        // a label cut short for good stays so, one caught between two frames does not.
+        var cut = null
+        tryVerify(function () {
+            cut = Fixture.find(loader.item, function (o) { return o.truncated === true && o.visible })
+            if (cut !== null)
+                console.warn("cut short: " + cut.objectName + " \"" + cut.text + "\" " + cut.width)
+            return cut === null
+        }, 10000, "a label of the notes page stays cut short (the last one is warned above)")
         if (!data.kind)
             controller.fwVersion_E = fw
     }

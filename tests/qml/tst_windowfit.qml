@@ -261,6 +261,8 @@ TestCase {
             tryCompare(UiLogic, "currentView", entries[i].view)
             tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 30000)
             tryVerify(function () { return !Jol.run.mainData.fastFourierTransform.computing() }, 60000)
+            tryVerify(function () { return Fixture.stillLoading(page.viewStack.currentItem) === null }, 30000,
+                      entries[i].key + " still loading")
             verify(TestSupport.rendered(window.contentItem))
             var where = entries[i].key + " at " + data.tag + dpiTag
             TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-" + entries[i].key + "-" + data.tag
@@ -297,6 +299,8 @@ TestCase {
                 continue
             tabBar.currentIndex = t
             tryVerify(function () { return !page.viewStack.busy && JolSM.activeState === "idle" && !SelecMgr._figuresPending }, 30000)
+            // The summary tab's run data is made in the background: read the tab once it is placed.
+            tryVerify(function () { return Fixture.stillLoading(comparison) === null }, 30000, "tab " + (t + 1) + " still loading")
             waitForRendering(window.contentItem)
             TestSupport.grabWindow(window, TestSupport.artifactDir + "/windowfit-comparison-tab" + (t + 1) + "-"
                                    + data.tag + dpiTag + ".png")
