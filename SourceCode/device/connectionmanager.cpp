@@ -281,7 +281,9 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
     connect(reply, &QNetworkReply::readyRead, reply, [reply, held, maxAnswer]() {
         if (!reply->isRunning())
             return;
-        held->bytes += reply->read(maxAnswer + 1 - held->bytes.size());
+        // What has arrived, not the room left: a read of the room makes a block of the whole
+        // bound (4 MB for the run list) at every chunk, and the answer missed its time-out.
+        held->bytes += reply->read(qMin(reply->bytesAvailable(), maxAnswer + 1 - held->bytes.size()));
         if (held->bytes.size() <= maxAnswer)
             return;
         held->bytes = QByteArray();
