@@ -83,11 +83,10 @@ void BM_RangeStatistics(benchmark::State &state)
     AccelerometerData *acc = loadedRun().accelerometerData();
     acc->startAccelerometerCalculations();
     for (auto _ : state) {
-        acc->imuAveragesInRange(0.1, 0.9);
-        acc->extAcc100gAveragesInRange(0.1, 0.9);
-        acc->extAcc200gAveragesInRange(0.1, 0.9);
-        acc->imuRmsInRange(0.1, 0.9);
-        acc->minMaxInRange(0.1, 0.9);
+        Functions::runNow(acc->prepareImuAverages(0.1, 0.9));
+        Functions::runNow(acc->prepareExt100gAverages(0.1, 0.9));
+        Functions::runNow(acc->prepareExt200gAverages(0.1, 0.9));
+        Functions::runNow(acc->prepareMinMaxAndRms(0.1, 0.9));
     }
 }
 

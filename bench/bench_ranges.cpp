@@ -47,7 +47,7 @@ void BM_SuspensionRangeStatistics(benchmark::State &state)
     const auto [from, to] = rangeOf(state);
     SuspensionData *s = mainRun()->suspensionData();
     for (auto _ : state)
-        s->rangeStatistics(from, to);
+        Functions::runNow(s->prepareRangeStatistics(from, to));
     benchmark::DoNotOptimize(s->suspPerc_95thPercentile);
 }
 
@@ -67,9 +67,9 @@ void BM_SuspensionVelocityAcceleration(benchmark::State &state)
     const auto [from, to] = rangeOf(state);
     SuspensionData *s = mainRun()->suspensionData();
     for (auto _ : state) {
-        s->velocityStatsInRange(from, to, 1);
-        s->velocityStatsInRange(from, to, 2);
-        s->accelerationStatsInRange(from, to, 0);
+        Functions::runNow(s->prepareVelocityStats(from, to, 1));
+        Functions::runNow(s->prepareVelocityStats(from, to, 2));
+        Functions::runNow(s->prepareAccelerationStats(from, to, 0));
     }
 }
 
@@ -78,11 +78,10 @@ void BM_InertialRange(benchmark::State &state)
     const auto [from, to] = rangeOf(state);
     AccelerometerData *a = mainRun()->accelerometerData();
     for (auto _ : state) {
-        a->imuAveragesInRange(from, to);
-        a->minMaxInRange(from, to);
-        a->imuRmsInRange(from, to);
-        a->extAcc100gAveragesInRange(from, to);
-        a->extAcc200gAveragesInRange(from, to);
+        Functions::runNow(a->prepareImuAverages(from, to));
+        Functions::runNow(a->prepareMinMaxAndRms(from, to));
+        Functions::runNow(a->prepareExt100gAverages(from, to));
+        Functions::runNow(a->prepareExt200gAverages(from, to));
     }
 }
 
@@ -93,8 +92,8 @@ void BM_BrakeRange(benchmark::State &state)
     const int n = mainRun()->controller()->channel(RunController::Time).size();
     const RelativeRange range = RelativeRange::of(n, from, to);
     for (auto _ : state) {
-        b->brakeStatsInRange(int(range.start), int(range.end));
-        b->brakeUsageInRange(int(range.start), int(range.end));
+        Functions::runNow(b->prepareStatsInRange(int(range.start), int(range.end)));
+        Functions::runNow(b->prepareUsageInRange(int(range.start), int(range.end)));
     }
 }
 
@@ -103,8 +102,7 @@ void BM_SpeedRange(benchmark::State &state)
     const auto [from, to] = rangeOf(state);
     SpeedData *s = mainRun()->speedData();
     for (auto _ : state) {
-        s->distanceInRange(from, to);
-        s->meanMaxSpeedInRange(from, to);
+        Functions::runNow(s->prepareRangeFigures(from, to));
     }
 }
 
@@ -113,9 +111,7 @@ void BM_GpsRange(benchmark::State &state)
     const auto [from, to] = rangeOf(state);
     GpsData *g = mainRun()->gpsData();
     for (auto _ : state) {
-        g->distanceInRange(from, to);
-        g->speedStatsInRange(from, to);
-        g->movingTimeInRange(from, to);
+        Functions::runNow(g->prepareRangeFigures(from, to));
     }
 }
 

@@ -8,10 +8,10 @@
 // Counters (means over the iterations, ms):
 //   <operation>_ms, <operation>_pct
 //                   each range operation the recalculation calls, timed alone over the same
-//                   range, and its share of their sum: susp_velocity (velocityStatsInRange,
-//                   suspension and wheel), susp_range (rangeStatistics), gps (distance, speed
-//                   and moving time), speed (distance, mean and highest speed), acc (minMaxInRange
-//                   and imuRmsInRange), brakes (brakeUsageInRange)
+//                   range, and its share of their sum: susp_velocity (prepareVelocityStats,
+//                   suspension and wheel), susp_range (prepareRangeStatistics), gps (distance, speed
+//                   and moving time), speed (distance, mean and highest speed), acc (prepareMinMaxAndRms),
+//                   brakes (prepareUsageInRange)
 //   cores           the threads of the global pool (the machine's cores)
 // BM_UpdateCalcs is the request of a synchronised summary as the view makes it (updateCalcs at a
 // selection change): gui_ms is what the call itself takes on the GUI thread, taken_over_ms the
@@ -93,24 +93,14 @@ void BM_RecalculateRange(benchmark::State &state, double from, double to)
 
     std::vector<std::pair<const char *, std::function<void()>>> operations{
         {"susp_velocity", [&] {
-             s->velocityStatsInRange(from, to, 1);
-             s->velocityStatsInRange(from, to, 2);
+             Functions::runNow(s->prepareVelocityStats(from, to, 1));
+             Functions::runNow(s->prepareVelocityStats(from, to, 2));
          }},
-        {"susp_range", [&] { s->rangeStatistics(from, to); }},
-        {"gps", [&] {
-             gps->distanceInRange(from, to);
-             gps->speedStatsInRange(from, to);
-             gps->movingTimeInRange(from, to);
-         }},
-        {"speed", [&] {
-             speed->distanceInRange(from, to);
-             speed->meanMaxSpeedInRange(from, to);
-         }},
-        {"acc", [&] {
-             acc->minMaxInRange(from, to);
-             acc->imuRmsInRange(from, to);
-         }},
-        {"brakes", [&] { brakes->brakeUsageInRange(int(brakeRange.start), int(brakeRange.end)); }},
+        {"susp_range", [&] { Functions::runNow(s->prepareRangeStatistics(from, to)); }},
+        {"gps", [&] { Functions::runNow(gps->prepareRangeFigures(from, to)); }},
+        {"speed", [&] { Functions::runNow(speed->prepareRangeFigures(from, to)); }},
+        {"acc", [&] { Functions::runNow(acc->prepareMinMaxAndRms(from, to)); }},
+        {"brakes", [&] { Functions::runNow(brakes->prepareUsageInRange(int(brakeRange.start), int(brakeRange.end))); }},
     };
     std::vector<double> spent(operations.size(), 0.0);
 

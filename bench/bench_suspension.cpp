@@ -85,7 +85,7 @@ void rangeStatistics(benchmark::State &state, double from, double to)
 {
     SuspensionData *s = run()->suspensionData();
     for (auto _ : state) {
-        s->rangeStatistics(from, to);
+        Functions::runNow(s->prepareRangeStatistics(from, to));
         benchmark::DoNotOptimize(s->suspPerc_95thPercentile[0]);
     }
     state.SetItemsProcessed(state.iterations() * qint64(Samples * (to - from)));
@@ -95,8 +95,8 @@ void velocityStatistics(benchmark::State &state)
 {
     SuspensionData *s = run()->suspensionData();
     for (auto _ : state) {
-        s->velocityStatsInRange(0.0, 1.0, 1);
-        s->accelerationStatsInRange(0.0, 1.0, 1);
+        Functions::runNow(s->prepareVelocityStats(0.0, 1.0, 1));
+        Functions::runNow(s->prepareAccelerationStats(0.0, 1.0, 1));
         benchmark::DoNotOptimize(s->compressionAvg[0]);
     }
     state.SetItemsProcessed(state.iterations() * Samples);

@@ -312,56 +312,76 @@ double AccelerometerData::rmsInRange(const Series &series, double from, double t
     return std::sqrt(sum / double(r.end - r.start));
 }
 
-void AccelerometerData::imuAveragesInRange(double from, double to)
+std::function<AccelerometerData::AveragesValue()> AccelerometerData::imuAveragesValue(double from, double to) const
 {
-    Functions::runNow(prepareImuAverages(from, to));
-}
-
-void AccelerometerData::extAcc100gAveragesInRange(double from, double to)
-{
-    Functions::runNow(prepareExtAccAverages(ExtAcc100g, from, to));
-}
-
-void AccelerometerData::extAcc200gAveragesInRange(double from, double to)
-{
-    Functions::runNow(prepareExtAccAverages(ExtAcc200g, from, to));
+    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    // Shared copies: the computation reads nothing the GUI thread may change meanwhile.
+    const std::array<Series, 6> internal = m_internal;
+    const auto known = m_wholeImuAverages;
+    return [r, internal, known] {
+        AveragesValue v;
+        // The series are read side by side, each into its own pair.
+        Functions::Jobs jobs;
+        for (int i = 0; i < 6; ++i) {
+            const Series &series = internal[size_t(i)];
+            v.series[size_t(i)] = series;
+            v.read[size_t(i)] = true;
+            const qsizetype end = std::min<qsizetype>(r.end, series.size());
+            const bool whole = r.start == 0 && end == series.size();
+            if (const auto *found = whole ? known[size_t(i)].find({&series}, 0, end) : nullptr) {
+                v.averages[size_t(i)] = *found;
+                continue;
+            }
+            v.fresh[size_t(i)] = whole;
+            std::pair<double, double> *out = &v.averages[size_t(i)];
+            jobs.emplace_back([&series, r, end, out] { signedAverages(series, r.start, end, &out->first, &out->second); });
+        }
+        Functions::runJobs(jobs);
+        return v;
+    };
 }
 
 Functions::Prepared AccelerometerData::prepareImuAverages(double from, double to)
 {
     if (m_takingOver)
         return {};
-    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
-    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
-    const std::array<Series, 6> internal = m_internal;
-    const auto known = m_wholeImuAverages;
-    return [this, r, internal, known]() -> Functions::TakeOver {
-        // The series are read side by side, each into its own pair.
-        std::array<std::pair<double, double>, 6> averages;
-        std::array<bool, 6> fresh{};
-        Functions::Jobs jobs;
-        for (int i = 0; i < 6; ++i) {
-            const Series &series = internal[size_t(i)];
-            const qsizetype end = std::min<qsizetype>(r.end, series.size());
-            const bool whole = r.start == 0 && end == series.size();
-            if (const auto *found = whole ? known[size_t(i)].find({&series}, 0, end) : nullptr) {
-                averages[size_t(i)] = *found;
-                continue;
-            }
-            fresh[size_t(i)] = whole;
-            std::pair<double, double> *out = &averages[size_t(i)];
-            jobs.emplace_back([&series, r, end, out] { signedAverages(series, r.start, end, &out->first, &out->second); });
-        }
-        Functions::runJobs(jobs);
-        return [this, internal, averages, fresh] {
+    const std::function<AveragesValue()> compute = imuAveragesValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const AveragesValue v = compute();
+        return [this, v] {
             for (int i = 0; i < 6; ++i) {
-                m_imuPositiveAvg[i] = averages[size_t(i)].first;
-                m_imuNegativeAvg[i] = averages[size_t(i)].second;
-                const Series &series = internal[size_t(i)];
-                if (fresh[size_t(i)])
-                    m_wholeImuAverages[size_t(i)].keep({&series}, 0, series.size(), averages[size_t(i)]);
+                m_imuPositiveAvg[i] = v.averages[size_t(i)].first;
+                m_imuNegativeAvg[i] = v.averages[size_t(i)].second;
+                const Series &series = v.series[size_t(i)];
+                if (v.fresh[size_t(i)])
+                    m_wholeImuAverages[size_t(i)].keep({&series}, 0, series.size(), v.averages[size_t(i)]);
             }
         };
+    };
+}
+
+std::function<AccelerometerData::AveragesValue()> AccelerometerData::extAccAveragesValue(ExtAccRange range, double from,
+                                                                                         double to) const
+{
+    // The accelerometers share the internal IMU's rows; each is still read only up to its
+    // own length. Accelerometers the run does not carry are not read.
+    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
+    const std::array<Series, 8> series = m_externalAcc[range];
+    const std::array<bool, 8> present = m_extAccPresent[range];
+    return [r, series, present] {
+        AveragesValue v;
+        v.read = present;
+        Functions::Jobs jobs;
+        for (int k = 0; k < 8; ++k) {
+            if (!present[size_t(k)])
+                continue;
+            const Series &s = series[size_t(k)];
+            const qsizetype end = std::min<qsizetype>(r.end, s.size());
+            std::pair<double, double> *out = &v.averages[size_t(k)];
+            jobs.emplace_back([&s, r, end, out] { signedAverages(s, r.start, end, &out->first, &out->second); });
+        }
+        Functions::runJobs(jobs);
+        return v;
     };
 }
 
@@ -369,29 +389,16 @@ Functions::Prepared AccelerometerData::prepareExtAccAverages(ExtAccRange range, 
 {
     if (m_takingOver)
         return {};
-    // The accelerometers share the internal IMU's rows; each is still read only up to its
-    // own length. Accelerometers the run does not carry keep their previous averages.
-    const RelativeRange r = rangeOf(m_internalAccTime, from, to);
-    const std::array<Series, 8> series = m_externalAcc[range];
-    const std::array<bool, 8> present = m_extAccPresent[range];
-    return [this, range, r, series, present]() -> Functions::TakeOver {
-        std::array<std::pair<double, double>, 8> averages;
-        Functions::Jobs jobs;
-        for (int k = 0; k < 8; ++k) {
-            if (!present[size_t(k)])
-                continue;
-            const Series &s = series[size_t(k)];
-            const qsizetype end = std::min<qsizetype>(r.end, s.size());
-            std::pair<double, double> *out = &averages[size_t(k)];
-            jobs.emplace_back([&s, r, end, out] { signedAverages(s, r.start, end, &out->first, &out->second); });
-        }
-        Functions::runJobs(jobs);
-        return [this, range, present, averages] {
+    const std::function<AveragesValue()> compute = extAccAveragesValue(range, from, to);
+    return [this, range, compute]() -> Functions::TakeOver {
+        const AveragesValue v = compute();
+        return [this, range, v] {
+            // Accelerometers the run does not carry keep their previous averages.
             for (int k = 0; k < 8; ++k) {
-                if (!present[size_t(k)])
+                if (!v.read[size_t(k)])
                     continue;
-                m_extAccPositiveAvg[range][size_t(k)] = averages[size_t(k)].first;
-                m_extAccNegativeAvg[range][size_t(k)] = averages[size_t(k)].second;
+                m_extAccPositiveAvg[range][size_t(k)] = v.averages[size_t(k)].first;
+                m_extAccNegativeAvg[range][size_t(k)] = v.averages[size_t(k)].second;
             }
         };
     };
@@ -425,21 +432,6 @@ void rangeExtremes(const SevenSeries &series, double from, double to, Accelerome
 }
 } // namespace
 
-void AccelerometerData::imuRmsInRange(double from, double to)
-{
-    if (m_takingOver)
-        return;
-    rangeRms({&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2], &m_internal[3], &m_internal[4],
-              &m_internal[5]},
-             from, to, &m_imuRms);
-}
-
-void AccelerometerData::minMaxInRange(double from, double to)
-{
-    if (!m_takingOver)
-        computeMinMax(from, to);
-}
-
 void AccelerometerValues::computeMinMax(double from, double to)
 {
     rangeExtremes({&m_internalAccTotal, &m_internal[0], &m_internal[1], &m_internal[2], &m_internal[3],
@@ -447,24 +439,31 @@ void AccelerometerValues::computeMinMax(double from, double to)
                   from, to, &m_imuMax, &m_imuMin);
 }
 
+std::function<AccelerometerData::ExtremesValue()> AccelerometerData::minMaxAndRmsValue(double from, double to) const
+{
+    // Shared copies: the computation reads nothing the GUI thread may change meanwhile.
+    const std::array<Series, 7> series = {m_internalAccTotal, m_internal[0], m_internal[1], m_internal[2],
+                                          m_internal[3], m_internal[4], m_internal[5]};
+    return [series, from, to] {
+        const SevenSeries read = {&series[0], &series[1], &series[2], &series[3], &series[4], &series[5], &series[6]};
+        ExtremesValue v;
+        rangeExtremes(read, from, to, &v.max, &v.min);
+        rangeRms(read, from, to, &v.rms);
+        return v;
+    };
+}
+
 Functions::Prepared AccelerometerData::prepareMinMaxAndRms(double from, double to)
 {
     if (m_takingOver)
         return {};
-    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
-    const std::array<Series, 7> series = {m_internalAccTotal, m_internal[0], m_internal[1], m_internal[2],
-                                          m_internal[3], m_internal[4], m_internal[5]};
-    return [this, series, from, to]() -> Functions::TakeOver {
-        const SevenSeries read = {&series[0], &series[1], &series[2], &series[3], &series[4], &series[5], &series[6]};
-        Seven max{};
-        Seven min{};
-        Seven rms{};
-        rangeExtremes(read, from, to, &max, &min);
-        rangeRms(read, from, to, &rms);
-        return [this, max, min, rms] {
-            m_imuMax = max;
-            m_imuMin = min;
-            m_imuRms = rms;
+    const std::function<ExtremesValue()> compute = minMaxAndRmsValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const ExtremesValue v = compute();
+        return [this, v] {
+            m_imuMax = v.max;
+            m_imuMin = v.min;
+            m_imuRms = v.rms;
         };
     };
 }

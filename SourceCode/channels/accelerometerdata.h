@@ -183,20 +183,37 @@ public:
     const std::array<Series, 7> &extImuMin() const { return m_extImuMin; }
     const std::array<Series, 7> &extImuRms() const { return m_extImuRms; }
 
-    // Range statistics over the samples int(n * from) .. int(n * to) - 1, on the GUI thread.
-    // Ignored (previous results kept) while a take-over announces itself.
-    void imuAveragesInRange(double from, double to);
-    void extAcc100gAveragesInRange(double from, double to);
-    void extAcc200gAveragesInRange(double from, double to);
-    // The averages as tasks: prepared here, computed on any thread, taken over on the GUI
-    // thread; an empty task while a take-over announces itself.
+    // Range statistics over the samples int(n * from) .. int(n * to) - 1: the signed averages
+    // of the internal IMU (imuPositiveAvg, imuNegativeAvg) and of the external accelerometers
+    // of each range (the accelerometers share the internal IMU's rows), and the highest, lowest
+    // and root mean square values of the internal series (imuMax, imuMin, imuRms). Each is one
+    // computation: its value function (…Value) is made on the GUI thread from shared copies of
+    // the series, may run on any thread and writes nothing of this object; its task
+    // (prepare…, a Functions::Prepared) computes that value and takes it over on the GUI
+    // thread, and is empty while a take-over announces itself (the previous results are kept).
+    // Functions::runNow runs a task and its take-over at once.
+    struct AveragesValue
+    {
+        // Per series: the average of its positive and of its negative samples.
+        std::array<std::pair<double, double>, 8> averages{};
+        // The series read (the external accelerometers the run carries).
+        std::array<bool, 8> read{};
+        // Whole-series figures found afresh (internal IMU), and the series they describe.
+        std::array<bool, 8> fresh{};
+        std::array<Series, 8> series;
+    };
+    struct ExtremesValue
+    {
+        Seven max{};
+        Seven min{};
+        Seven rms{};
+    };
+    std::function<AveragesValue()> imuAveragesValue(double from, double to) const;
+    std::function<AveragesValue()> extAccAveragesValue(ExtAccRange range, double from, double to) const;
+    std::function<ExtremesValue()> minMaxAndRmsValue(double from, double to) const;
     Functions::Prepared prepareImuAverages(double from, double to);
     Functions::Prepared prepareExt100gAverages(double from, double to) { return prepareExtAccAverages(ExtAcc100g, from, to); }
     Functions::Prepared prepareExt200gAverages(double from, double to) { return prepareExtAccAverages(ExtAcc200g, from, to); }
-    void imuRmsInRange(double from, double to);
-    void minMaxInRange(double from, double to);
-    // minMaxInRange then imuRmsInRange as a task: prepared here, computed on any thread, taken
-    // over on the GUI thread; an empty task while a take-over announces itself.
     Functions::Prepared prepareMinMaxAndRms(double from, double to);
     // Root mean square of the series over the range; NaN when the range holds no sample.
     static double rmsInRange(const Series &series, double from, double to);

@@ -414,30 +414,21 @@ void BrakesData::setManualZero(std::atomic<int> *index, double ratio, void (Brak
     });
 }
 
-void BrakesData::brakeStatsInRange(int from, int to)
-{
-    Functions::runNow(prepareStatsInRange(from, to));
-}
-
-void BrakesData::brakeUsageInRange(int from, int to)
-{
-    Functions::runNow(prepareUsageInRange(from, to));
-}
-
-Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
+std::function<BrakesData::RangeValue()> BrakesData::statsValue(int from, int to) const
 {
     const int count = std::min<int>(BrakeSlots, controller->count(RunController::BrakeCount));
-    // Shared copies: the task reads nothing the GUI thread may change meanwhile.
+    // Shared copies: the computation reads nothing the GUI thread may change meanwhile.
     const auto charts = brakesChart;
     const auto known = m_wholeStats;
-    return [this, from, to, count, charts, known]() -> Functions::TakeOver {
-        QVector<double> average(BrakeSlots, 0.0);
-        QVector<double> maximum(BrakeSlots, 0.0);
-        std::array<bool, BrakeSlots> fresh{};
+    return [from, to, count, charts, known] {
+        RangeValue v;
+        v.from = from;
+        v.to = to;
+        v.read = charts;
         for (int i = 0; i < count; ++i) {
             const StoredSeries &values = charts[size_t(i)];
             if (to <= from) {
-                average[i] = std::numeric_limits<double>::quiet_NaN();
+                v.first[i] = std::numeric_limits<double>::quiet_NaN();
                 continue;
             }
             // Indices past a shorter series (a brake without samples) take no part.
@@ -445,8 +436,8 @@ Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
             const int end = std::min(to, values.size());
             const bool whole = first == 0 && end == values.size();
             if (const auto *found = whole ? known[size_t(i)].find({&values}, from, to) : nullptr) {
-                average[i] = found->first;
-                maximum[i] = found->second;
+                v.first[i] = found->first;
+                v.second[i] = found->second;
                 continue;
             }
             double sum = 0.0;
@@ -457,32 +448,43 @@ Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
                     largest = k == first ? x[k] : std::max(largest, x[k]);
                 }
             });
-            average[i] = sum / double(to - from);
-            maximum[i] = largest;
-            fresh[size_t(i)] = whole;
+            v.first[i] = sum / double(to - from);
+            v.second[i] = largest;
+            if (whole)
+                v.freshEnd[size_t(i)] = to;
         }
-        return [this, from, to, charts, average, maximum, fresh] {
-            brakeAvg = average;
-            brakeMax = maximum;
+        return v;
+    };
+}
+
+Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
+{
+    const std::function<RangeValue()> compute = statsValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const RangeValue v = compute();
+        return [this, v] {
+            brakeAvg = v.first;
+            brakeMax = v.second;
             for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
-                if (fresh[i])
-                    m_wholeStats[i].keep({&charts[i]}, from, to, {average[int(i)], maximum[int(i)]});
+                if (v.freshEnd[i] >= 0)
+                    m_wholeStats[i].keep({&v.read[i]}, v.from, v.to, {v.first[int(i)], v.second[int(i)]});
             }
         };
     };
 }
 
-Functions::Prepared BrakesData::prepareUsageInRange(int from, int to)
+std::function<BrakesData::RangeValue()> BrakesData::usageValue(int from, int to) const
 {
     const int count = std::min<int>(BrakeSlots, controller->count(RunController::BrakeCount));
     const auto charts = brakesChart;
     const auto times = brakesChartTime;
     const auto known = m_wholeUsage;
-    return [this, from, to, count, charts, times, known]() -> Functions::TakeOver {
-        QVector<double> totals(BrakeSlots, 0.0);
-        QVector<double> longests(BrakeSlots, 0.0);
-        std::array<int, BrakeSlots> fresh;
-        fresh.fill(-1);
+    return [from, to, count, charts, times, known] {
+        RangeValue v;
+        v.from = from;
+        v.to = to;
+        v.read = charts;
+        v.readTime = times;
         for (int i = 0; i < count; ++i) {
             double total = 0.0;
             double longest = 0.0;
@@ -492,24 +494,33 @@ Functions::Prepared BrakesData::prepareUsageInRange(int from, int to)
             const int end = std::min({to, values.size(), time.size()});
             const bool whole = from <= 0 && end == std::min(values.size(), time.size());
             if (const auto *found = whole ? known[size_t(i)].find({&values, &heldTime}, 0, end) : nullptr) {
-                totals[i] = found->first;
-                longests[i] = found->second;
+                v.first[i] = found->first;
+                v.second[i] = found->second;
                 continue;
             }
             usage(values, time, from, to, &total, &longest);
             if (whole)
-                fresh[size_t(i)] = end;
-            totals[i] = total;
-            longests[i] = longest;
+                v.freshEnd[size_t(i)] = end;
+            v.first[i] = total;
+            v.second[i] = longest;
         }
-        return [this, charts, times, totals, longests, fresh] {
-            brakeTotalTime = totals;
-            brakeLongestTime = longests;
+        return v;
+    };
+}
+
+Functions::Prepared BrakesData::prepareUsageInRange(int from, int to)
+{
+    const std::function<RangeValue()> compute = usageValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const RangeValue v = compute();
+        return [this, v] {
+            brakeTotalTime = v.first;
+            brakeLongestTime = v.second;
             for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
-                if (fresh[i] < 0)
+                if (v.freshEnd[i] < 0)
                     continue;
-                const StoredSeries heldTime(times[i]);
-                m_wholeUsage[i].keep({&charts[i], &heldTime}, 0, fresh[i], {totals[int(i)], longests[int(i)]});
+                const StoredSeries heldTime(v.readTime[i]);
+                m_wholeUsage[i].keep({&v.read[i], &heldTime}, 0, v.freshEnd[i], {v.first[int(i)], v.second[int(i)]});
             }
         };
     };

@@ -100,10 +100,27 @@ public:
     Q_INVOKABLE void setFBrakeFromRelativeX(double ratio);
     Q_INVOKABLE void setRBrakeFromRelativeX(double ratio);
 
-    // Sample indices into brake 1's published series; [from, to).
-    void brakeStatsInRange(int from, int to);
-    void brakeUsageInRange(int from, int to);
-    // The same as tasks: prepared here, computed on any thread, taken over on the GUI thread.
+    // Range statistics over sample indices [from, to) of brake 1's published series: the
+    // average and highest value (brakeAverage, brakeMaximum), and the use (brakeTotal,
+    // brakeLongest). Each is one computation: its value function (…Value) is made on the GUI
+    // thread from shared copies of the series, may run on any thread and writes nothing of this
+    // object; its task (prepare…, a Functions::Prepared) computes that value and takes it over
+    // on the GUI thread. Functions::runNow runs a task and its take-over at once.
+    struct RangeValue
+    {
+        int from = 0;
+        int to = 0;
+        // Per brake: the average and the highest value, or the total and the longest time.
+        QVector<double> first = QVector<double>(BrakeSlots, 0.0);
+        QVector<double> second = QVector<double>(BrakeSlots, 0.0);
+        // Whole-series figures found afresh: the series end they describe, -1 where none.
+        std::array<int, BrakeSlots> freshEnd{{-1, -1, -1, -1}};
+        // The series the figures were read from.
+        std::array<StoredSeries, BrakeSlots> read;
+        std::array<Series, BrakeSlots> readTime;
+    };
+    std::function<RangeValue()> statsValue(int from, int to) const;
+    std::function<RangeValue()> usageValue(int from, int to) const;
     Functions::Prepared prepareStatsInRange(int from, int to);
     Functions::Prepared prepareUsageInRange(int from, int to);
 

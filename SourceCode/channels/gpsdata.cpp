@@ -226,27 +226,49 @@ const GpsValues::Series &GpsValues::rangeDistanceSeries() const
     return rangeDistance;
 }
 
-void GpsValues::takeRangeFigures(const GpsValues &other)
+GpsValues::RangeFigures GpsValues::rangeFigures(double from, double to) const
 {
-    totalDistance = other.totalDistance;
-    meanSpeed = other.meanSpeed;
-    maxSpeed = other.maxSpeed;
-    movingTime = other.movingTime;
-    rangeFrom = other.rangeFrom;
-    rangeTo = other.rangeTo;
-    rangeDistance = other.rangeDistance;
-    rangeDistanceBuilt = other.rangeDistanceBuilt;
+    // The range functions run on a copy, which shares the series.
+    GpsValues work = *this;
+    work.distanceInRange(from, to);
+    work.speedStatsInRange(from, to);
+    work.movingTimeInRange(from, to);
+    RangeFigures f;
+    f.from = from;
+    f.to = to;
+    f.totalDistance = work.totalDistance;
+    f.meanSpeed = work.meanSpeed;
+    f.maxSpeed = work.maxSpeed;
+    f.movingTime = work.movingTime;
+    return f;
+}
+
+void GpsValues::takeRangeFigures(const RangeFigures &figures)
+{
+    totalDistance = figures.totalDistance;
+    meanSpeed = figures.meanSpeed;
+    maxSpeed = figures.maxSpeed;
+    movingTime = figures.movingTime;
+    // The cumulative series of the range is built when it is read.
+    rangeFrom = figures.from;
+    rangeTo = figures.to;
+    rangeDistance = Series();
+    rangeDistanceBuilt = false;
+}
+
+std::function<GpsValues::RangeFigures()> GpsData::rangeFiguresValue(double from, double to) const
+{
+    // A shared copy of every series: the computation reads nothing the GUI thread may change.
+    auto values = std::make_shared<const GpsValues>(static_cast<const GpsValues &>(*this));
+    return [values, from, to] { return values->rangeFigures(from, to); };
 }
 
 Functions::Prepared GpsData::prepareRangeFigures(double from, double to)
 {
-    // A shared copy of every series: the task reads nothing the GUI thread may change.
-    auto values = std::make_shared<GpsValues>(static_cast<const GpsValues &>(*this));
-    return [this, values, from, to]() -> Functions::TakeOver {
-        values->distanceInRange(from, to);
-        values->speedStatsInRange(from, to);
-        values->movingTimeInRange(from, to);
-        return [this, values] { takeRangeFigures(*values); };
+    const std::function<RangeFigures()> compute = rangeFiguresValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const RangeFigures figures = compute();
+        return [this, figures] { takeRangeFigures(figures); };
     };
 }
 

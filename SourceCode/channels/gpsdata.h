@@ -32,16 +32,22 @@ struct GpsValues
     // generation, as the run's table model gives it (x longitude, y latitude, from the top;
     // the first fix left out); a null box when the track has no two fixes.
     static QRectF trackBox(const RunStore &store, int deviceType, int fwVersion);
-    // Distance over a relative range into totalDistance; rangeDistance, the cumulative series
-    // of that range, is built when it is read. The whole-run fullDistance stays as the
-    // calculation computed it.
-    void distanceInRange(double from, double to);
     const Series &rangeDistanceSeries() const;
-    void speedStatsInRange(double from, double to);
-    void movingTimeInRange(double from, double to);
-    // The figures of the three range functions above, and the range they describe, from
-    // another value (one they ran on).
-    void takeRangeFigures(const GpsValues &other);
+    // The range figures over the ratios from..to, and the range they describe: the distance
+    // (totalDistance; rangeDistance, the cumulative series of that range, is built when it is
+    // read, and the whole-run fullDistance stays as the calculation computed it), the mean
+    // and highest speed and the moving time.
+    struct RangeFigures
+    {
+        double from = 0.0;
+        double to = 1.0;
+        double totalDistance = 0.0;
+        double meanSpeed = 0.0;
+        double maxSpeed = 0.0;
+        double movingTime = 0.0;
+    };
+    RangeFigures rangeFigures(double from, double to) const;
+    void takeRangeFigures(const RangeFigures &figures);
     void computeSteepness();
     // Cumulative distance of the range into out (starting with 0); returns the total.
     double cumulativeDistance(double from, double to, Series *out) const;
@@ -69,7 +75,12 @@ struct GpsValues
     double coordinateScale = 1e7;
 
 private:
-    // The range of the last distanceInRange, and its cumulative series once read.
+    // The range figures, each into its member.
+    void distanceInRange(double from, double to);
+    void speedStatsInRange(double from, double to);
+    void movingTimeInRange(double from, double to);
+
+    // The range of the last range figures, and its cumulative series once read.
     double rangeFrom = 0.0;
     double rangeTo = 1.0;
     mutable bool rangeDistanceBuilt = true;
@@ -95,11 +106,14 @@ public:
     // Picks the decimation step and sets the coordinate scale of the run read last.
     int gpsSampleStep();
     using GpsValues::computeSteepness;
-    using GpsValues::distanceInRange;
-    using GpsValues::movingTimeInRange;
-    using GpsValues::speedStatsInRange;
-    // The three range functions as a task: prepared here from shared copies, computed on any
-    // thread, taken over on the GUI thread.
+    using GpsValues::RangeFigures;
+    // The range figures over the ratios from..to of the run: the distance (getTotalDistance,
+    // getRangeDistance), the mean and highest speed and the moving time. One computation: its
+    // value function is made on the GUI thread from shared copies of the series, may run on
+    // any thread and writes nothing of this object; its task (a Functions::Prepared) computes
+    // that value and takes it over on the GUI thread. Functions::runNow runs the task and its
+    // take-over at once.
+    std::function<RangeFigures()> rangeFiguresValue(double from, double to) const;
     Functions::Prepared prepareRangeFigures(double from, double to);
 
     // The first-layer task, on any thread: computes the value and returns the step that takes

@@ -201,11 +201,6 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     meanMaxSpeed(0.0, 1.0, sensorCount);
 }
 
-void SpeedData::distanceInRange(double from, double to)
-{
-    SpeedValues::distanceInRange(from, to, sensorCount());
-}
-
 void SpeedValues::distanceInRange(double from, double to, int sensorCount)
 {
     for (int i = 0; i < sensorCount; ++i) {
@@ -222,28 +217,42 @@ void SpeedValues::distanceInRange(double from, double to, int sensorCount)
     }
 }
 
+SpeedValues::RangeFigures SpeedValues::rangeFigures(double from, double to, int sensorCount) const
+{
+    // The range functions run on a copy, which shares the series.
+    SpeedValues work = *this;
+    work.distanceInRange(from, to, sensorCount);
+    work.meanMaxSpeed(from, to, sensorCount);
+    RangeFigures f;
+    f.count = sensorCount;
+    f.totalDistance = work.totalDistance;
+    f.meanSpeed = work.meanSpeed;
+    f.maxSpeed = work.maxSpeed;
+    return f;
+}
+
+std::function<SpeedValues::RangeFigures()> SpeedData::rangeFiguresValue(double from, double to) const
+{
+    // A shared copy of every series: the computation reads nothing the GUI thread may change.
+    auto values = std::make_shared<const SpeedValues>(static_cast<const SpeedValues &>(*this));
+    const int count = sensorCount();
+    return [values, count, from, to] { return values->rangeFigures(from, to, count); };
+}
+
 Functions::Prepared SpeedData::prepareRangeFigures(double from, double to)
 {
-    // A shared copy of every series: the task reads nothing the GUI thread may change.
-    auto values = std::make_shared<SpeedValues>(static_cast<const SpeedValues &>(*this));
-    const int count = sensorCount();
-    return [this, values, count, from, to]() -> Functions::TakeOver {
-        values->distanceInRange(from, to, count);
-        values->meanMaxSpeed(from, to, count);
-        return [this, values, count] {
+    const std::function<RangeFigures()> compute = rangeFiguresValue(from, to);
+    return [this, compute]() -> Functions::TakeOver {
+        const RangeFigures v = compute();
+        return [this, v] {
             // The sensors the run lacks keep their figures, as the functions leave them.
-            for (int i = 0; i < count; ++i) {
-                totalDistance[i] = values->totalDistance[i];
-                meanSpeed[i] = values->meanSpeed[i];
-                maxSpeed[i] = values->maxSpeed[i];
+            for (int i = 0; i < v.count; ++i) {
+                totalDistance[i] = v.totalDistance[i];
+                meanSpeed[i] = v.meanSpeed[i];
+                maxSpeed[i] = v.maxSpeed[i];
             }
         };
     };
-}
-
-void SpeedData::meanMaxSpeedInRange(double from, double to)
-{
-    meanMaxSpeed(from, to, sensorCount());
 }
 
 void SpeedValues::meanMaxSpeed(double from, double to, int sensorCount)

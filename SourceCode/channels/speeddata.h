@@ -40,6 +40,19 @@ struct SpeedValues
     void setWheelSizes(double frontWheelSize);
     // Every series from the reader's store, for sensorCount sensors.
     void calculate(const RunController &store, int sensorCount);
+    // The range figures of the first sensorCount sensors over the ratios from..to of their
+    // series: the distance, the mean and the highest speed (the other sensors' as this value
+    // holds them).
+    struct RangeFigures
+    {
+        int count = 0; // sensors read
+        QVector<double> totalDistance;
+        QVector<double> meanSpeed;
+        QVector<double> maxSpeed;
+    };
+    RangeFigures rangeFigures(double from, double to, int sensorCount) const;
+
+private:
     void meanMaxSpeed(double from, double to, int sensorCount);
     void distanceInRange(double from, double to, int sensorCount);
 };
@@ -65,10 +78,15 @@ public:
     bool getSensorAvailable() const { return sensorAvailable; }
     void setSensorAvailable(bool available);
 
-    void distanceInRange(double from, double to);
-    void meanMaxSpeedInRange(double from, double to);
-    // Both as a task: prepared here from shared copies, computed on any thread, taken over on
-    // the GUI thread.
+    // The range figures over the ratios from..to of each sensor's series: the distance
+    // (getTotalDistance) and the mean and highest speed (getMeanSpeed, getMaxSpeed). One
+    // computation: its value function is made on the GUI thread from shared copies of the
+    // series, may run on any thread and writes nothing of this object; its task (a
+    // Functions::Prepared) computes that value and takes it over on the GUI thread, where the
+    // sensors the run lacks keep their figures. Functions::runNow runs the task and its
+    // take-over at once.
+    using SpeedValues::RangeFigures;
+    std::function<RangeFigures()> rangeFiguresValue(double from, double to) const;
     Functions::Prepared prepareRangeFigures(double from, double to);
 
     // Wheel diameter in metres of a wheel size as entered.

@@ -559,13 +559,10 @@ SuspensionData::signedStatsValue(double from, double to, int travelType, const F
     };
 }
 
-Functions::Prepared SuspensionData::prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
-                                                      const FourSeries &suspension, const FourSeries &wheel,
+Functions::Prepared SuspensionData::prepareSignedStats(const std::function<SignedValue()> &compute,
                                                       const std::array<Four SuspensionData::*, 4> &out,
                                                       WholeSigned SuspensionData::*kept)
 {
-    const std::function<SignedValue()> compute =
-        signedStatsValue(from, to, travelType, time, suspension, wheel, this->*kept);
     return [this, compute, out, kept]() -> Functions::TakeOver {
         const SignedValue v = compute();
         return [this, v, out, kept] {
@@ -591,19 +588,16 @@ std::function<SuspensionData::SignedValue()> SuspensionData::velocityStatsValue(
     return signedStatsValue(from, to, travelType, velocityTime, velocity, wheelVelocity, m_wholeVelocity);
 }
 
-void SuspensionData::velocityStatsInRange(double from, double to, int travelType)
+std::function<SuspensionData::SignedValue()> SuspensionData::accelerationStatsValue(double from, double to,
+                                                                                   int travelType) const
 {
-    Functions::runNow(prepareVelocityStats(from, to, travelType));
-}
-
-void SuspensionData::accelerationStatsInRange(double from, double to, int travelType)
-{
-    Functions::runNow(prepareAccelerationStats(from, to, travelType));
+    return signedStatsValue(from, to, travelType, accelerationTime, acceleration, wheelAcceleration,
+                            m_wholeAcceleration);
 }
 
 Functions::Prepared SuspensionData::prepareVelocityStats(double from, double to, int travelType)
 {
-    return prepareSignedStats(from, to, travelType, velocityTime, velocity, wheelVelocity,
+    return prepareSignedStats(velocityStatsValue(from, to, travelType),
                               {&SuspensionData::compressionAvg, &SuspensionData::compressionMax,
                                &SuspensionData::reboundAvg, &SuspensionData::reboundMax},
                               &SuspensionData::m_wholeVelocity);
@@ -611,7 +605,7 @@ Functions::Prepared SuspensionData::prepareVelocityStats(double from, double to,
 
 Functions::Prepared SuspensionData::prepareAccelerationStats(double from, double to, int travelType)
 {
-    return prepareSignedStats(from, to, travelType, accelerationTime, acceleration, wheelAcceleration,
+    return prepareSignedStats(accelerationStatsValue(from, to, travelType),
                               {&SuspensionData::compressionAccAvg, &SuspensionData::compressionAccMax,
                                &SuspensionData::reboundAccAvg, &SuspensionData::reboundAccMax},
                               &SuspensionData::m_wholeAcceleration);
@@ -661,11 +655,6 @@ std::function<SuspensionData::RangeValue()> SuspensionData::rangeStatisticsValue
             SuspensionStatistics::finishRangeFigures(series[s], &v.figures[s]);
         return v;
     };
-}
-
-void SuspensionData::rangeStatistics(double from, double to)
-{
-    Functions::runNow(prepareRangeStatistics(from, to));
 }
 
 Functions::Prepared SuspensionData::prepareRangeStatistics(double from, double to)

@@ -108,17 +108,16 @@ public:
 
     // Range statistics over the ratios from..to of the run (0 and 1: the whole run).
     // travelType 0 takes the run's current choice, 1 the suspension series, any other the wheel's.
-    void velocityStatsInRange(double from, double to, int travelType);
-    void accelerationStatsInRange(double from, double to, int travelType);
-    // The same as tasks: prepared here, computed on any thread, taken over on the GUI thread.
+    //
+    // Each is one computation: its value function (…Value) is made on the GUI thread from
+    // shared copies of the series and the choices, may run on any thread and writes nothing of
+    // this object; its task (prepare…, a Functions::Prepared) computes that value and takes it
+    // over into the members below on the GUI thread. Functions::runNow runs a task and its
+    // take-over at once (tools, tests).
     Functions::Prepared prepareVelocityStats(double from, double to, int travelType);
     Functions::Prepared prepareAccelerationStats(double from, double to, int travelType);
-    void rangeStatistics(double from, double to);
     Functions::Prepared prepareRangeStatistics(double from, double to);
 
-    // The range statistics as values, for a task whose results are not these members: the
-    // function returned is made on the GUI thread from shared copies of the series and may
-    // run on any thread; it writes nothing of this object.
     struct SignedValue
     {
         int count = 0; // suspensions read
@@ -135,6 +134,7 @@ public:
         int jumps = 0;
     };
     std::function<SignedValue()> velocityStatsValue(double from, double to, int travelType) const;
+    std::function<SignedValue()> accelerationStatsValue(double from, double to, int travelType) const;
     std::function<RangeValue()> rangeStatisticsValue(double from, double to) const;
 
     // Results of the range statistics, element i for suspension i.
@@ -237,11 +237,10 @@ private:
     bool takeOver(const SuspensionSeries &value, quint64 number);
     void announceManualZero(int i);
     using WholeSigned = std::array<WholeSeriesFigures<SuspensionStatistics::SignedFigures>, 4>;
-    // Averages and peaks of compression (positive) and rebound (negative) samples; the
-    // figures of a whole series are kept.
-    // out: positive average, max, negative average, min.
-    Functions::Prepared prepareSignedStats(double from, double to, int travelType, const FourSeries &time,
-                                           const FourSeries &suspension, const FourSeries &wheel,
+    // The task of a signed value (averages and peaks of compression, positive, and rebound,
+    // negative, samples): takes it over into the members out (positive average, max, negative
+    // average, min) and keeps the figures of a whole series in kept.
+    Functions::Prepared prepareSignedStats(const std::function<SignedValue()> &compute,
                                            const std::array<Four SuspensionData::*, 4> &out,
                                            WholeSigned SuspensionData::*kept);
     std::function<SignedValue()> signedStatsValue(double from, double to, int travelType, const FourSeries &time,

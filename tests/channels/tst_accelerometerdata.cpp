@@ -256,9 +256,8 @@ private Q_SLOTS:
         QCOMPARE(f.acc->internalAccTotal().size(), total);
         QCOMPARE(f.acc->leaningAngle().size(), lean);
         QCOMPARE(f.acc->leaningAngleTime().size(), time);
-        f.acc->imuAveragesInRange(0.0, 1.0);
-        f.acc->imuRmsInRange(0.0, 1.0);
-        f.acc->minMaxInRange(0.0, 1.0);
+        Functions::runNow(f.acc->prepareImuAverages(0.0, 1.0));
+        Functions::runNow(f.acc->prepareMinMaxAndRms(0.0, 1.0));
         if (total == 0) {
             QVERIFY(std::isnan(f.acc->imuMax()[0]));
             QVERIFY(std::isnan(f.acc->imuMin()[0]));
@@ -296,7 +295,7 @@ private Q_SLOTS:
         Fixture f;
         f.values(0, 1, values);
         f.calculate();
-        f.acc->imuAveragesInRange(from, to);
+        Functions::runNow(f.acc->prepareImuAverages(from, to));
         QVERIFY2(same(f.acc->imuPositiveAvg()[0], positive), qPrintable(QString::number(f.acc->imuPositiveAvg()[0])));
         QVERIFY(same(f.acc->imuNegativeAvg()[0], negative));
         QVERIFY(same(f.acc->imuPositiveAvg()[4], positive));
@@ -328,7 +327,7 @@ private Q_SLOTS:
         Fixture f;
         f.values(2, 2, values);
         f.calculate();
-        f.acc->imuRmsInRange(from, to);
+        Functions::runNow(f.acc->prepareMinMaxAndRms(from, to));
         QVERIFY(same(f.acc->imuRms()[0], rms));
         QVERIFY(same(f.acc->imuRms()[3], rms));
         QVERIFY(same(f.acc->imuRms()[6], rms));
@@ -345,11 +344,11 @@ private Q_SLOTS:
         QCOMPARE(f.acc->imuMin()[0], 0.5);
         QCOMPARE(f.acc->imuMax()[6], 2.0);
         QCOMPARE(f.acc->imuMin()[6], -1.0);
-        f.acc->minMaxInRange(0.5, 1.0);
+        Functions::runNow(f.acc->prepareMinMaxAndRms(0.5, 1.0));
         QCOMPARE(f.acc->imuMax()[0], 2.0);
         QCOMPARE(f.acc->imuMin()[0], 0.5);
         QCOMPARE(f.acc->imuMin()[6], 0.0);
-        f.acc->minMaxInRange(0.9, 0.95);
+        Functions::runNow(f.acc->prepareMinMaxAndRms(0.9, 0.95));
         QVERIFY(std::isnan(f.acc->imuMax()[0]));
         QVERIFY(std::isnan(f.acc->imuMin()[0]));
     }
@@ -405,7 +404,7 @@ private Q_SLOTS:
         QVERIFY(f.acc->externalAcc200g()[0].isEmpty());
 
         // Averages over the internal rows, each accelerometer up to its own length.
-        f.acc->extAcc200gAveragesInRange(0.0, 1.0);
+        Functions::runNow(f.acc->prepareExt200gAverages(0.0, 1.0));
         QVERIFY(f.acc->extAcc200gPositiveAvg()[4] > 0.0);
         QCOMPARE(f.acc->extAcc200gPositiveAvg()[0], 0.0);
         QVERIFY(std::isnan(f.acc->extAcc200gPositiveAvg()[7]));
@@ -544,7 +543,7 @@ private Q_SLOTS:
         f.store->channel(C::ExtAcc100g1) = Series(n, 2482);
         f.store->setPresent(C::PresentExtAcc100g1);
         f.calculate();
-        f.acc->imuAveragesInRange(0.0, 1.0);
+        Functions::runNow(f.acc->prepareImuAverages(0.0, 1.0));
         const AccelerometerData::Six positive = f.acc->imuPositiveAvg();
         QVERIFY(f.acc->toggleExtAccZero(A::ExtAcc100g, 0, 10));
 
@@ -553,7 +552,7 @@ private Q_SLOTS:
         connect(f.acc, &AccelerometerData::extAcc100gApplyZero1Changed, f.acc, [&] {
             ++calls;
             toggled = f.acc->toggleExtAccZero(A::ExtAcc100g, 0, 20);
-            f.acc->imuAveragesInRange(0.9, 1.0);
+            Functions::runNow(f.acc->prepareImuAverages(0.9, 1.0));
             f.acc->convertExtAcc100g(0);
         }, Qt::DirectConnection);
         f.calculate();
@@ -577,7 +576,7 @@ private Q_SLOTS:
             f.store->setPresent(C::PresentExtAcc100g1 + k);
         }
         f.calculate();
-        f.acc->extAcc100gAveragesInRange(0.0, 1.0);
+        Functions::runNow(f.acc->prepareExt100gAverages(0.0, 1.0));
         const AccelerometerData::Eight before = f.acc->extAcc100gPositiveAvg();
         for (int k = 0; k < 8; ++k)
             QCOMPARE(before[size_t(k)], A::convert100g(2047.5 + 100 * (k + 1)));
@@ -588,7 +587,7 @@ private Q_SLOTS:
             f.store->setPresent(C::PresentExtAcc100g1 + k);
         }
         f.calculate();
-        f.acc->extAcc100gAveragesInRange(0.0, 1.0);
+        Functions::runNow(f.acc->prepareExt100gAverages(0.0, 1.0));
         for (int k = 0; k < 8; ++k) {
             QCOMPARE(f.acc->extAcc100gPositiveAvg()[size_t(k)], k < 3 ? NaN : before[size_t(k)]);
             if (k < 3)

@@ -221,14 +221,14 @@ private Q_SLOTS:
         QCOMPARE(brakes->brakeChartTime(0), ramp(4));
         QVERIFY(brakes->brakeChart(1).isEmpty()); // beyond the brake count
 
-        brakes->brakeUsageInRange(0, 4);
+        Functions::runNow(brakes->prepareUsageInRange(0, 4));
         QCOMPARE(brakes->brakeTotal(), Figures({1.0, 0.0, 0.0, 0.0}));
         QCOMPARE(brakes->brakeLongest(), Figures({1.0, 0.0, 0.0, 0.0}));
-        brakes->brakeStatsInRange(0, 4);
+        Functions::runNow(brakes->prepareStatsInRange(0, 4));
         QCOMPARE(brakes->brakeAverage().at(0), 0.5);
         QCOMPARE(brakes->brakeAverage().at(1), 0.0);
         QCOMPARE(brakes->brakeMaximum().at(0), 1.0);
-        brakes->brakeStatsInRange(2, 2);
+        Functions::runNow(brakes->prepareStatsInRange(2, 2));
         QVERIFY(std::isnan(brakes->brakeAverage().at(0)));
         QCOMPARE(brakes->brakeAverage().at(1), 0.0);
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
         data.brakesData()->onStartBrakesCalculations();
         for (int i = 1; i < 4; ++i)
             QVERIFY(data.brakesData()->brakeChart(i).isEmpty());
-        data.brakesData()->brakeUsageInRange(0, 4);
+        Functions::runNow(data.brakesData()->prepareUsageInRange(0, 4));
         QCOMPARE(data.brakesData()->brakeTotal(), Figures({1.0, 0.0, 0.0, 0.0}));
     }
 
@@ -394,8 +394,8 @@ private Q_SLOTS:
         QSignalSpy finished(data.brakesData(), &BrakesData::notifyFinishBrakesCalculation);
         loadBrakes(data, {}, {}, QStringLiteral("DIGITAL"));
         QCOMPARE(finished.count(), 1);
-        data.brakesData()->brakeUsageInRange(0, 10);
-        data.brakesData()->brakeStatsInRange(0, 10);
+        Functions::runNow(data.brakesData()->prepareUsageInRange(0, 10));
+        Functions::runNow(data.brakesData()->prepareStatsInRange(0, 10));
         QCOMPARE(data.brakesData()->brakeTotal(), Figures(4, 0.0));
         QCOMPARE(data.brakesData()->brakeAverage(), Figures(4, 0.0));
         data.brakesData()->setFBrakeFromRelativeX(0.5); // no samples: nothing to zero

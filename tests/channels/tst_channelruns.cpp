@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(speed->getDistance(0).isEmpty());
         QVERIFY(!speed->getSensorAvailable());
         QCOMPARE(speed->getMaxSpeed().at(0), 26.0);
-        speed->distanceInRange(0.0, 1.0);
+        Functions::runNow(speed->prepareRangeFigures(0.0, 1.0));
         QCOMPARE(speed->getTotalDistance().at(0), 0.0);
 
         GpsData *gps = data->gpsData();

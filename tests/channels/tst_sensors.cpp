@@ -246,13 +246,13 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(speed->getMaxSpeed().at(0), 3.14 * 0.74 * 3.6 / 0.108));
         QVERIFY(qFuzzyCompare(v.at(0), 3.14 * 0.74 * 3.6 / 0.108));
 
-        speed->meanMaxSpeedInRange(0.5, 0.5);
+        const double total = speed->getTotalDistance().at(0);
+        Functions::runNow(speed->prepareRangeFigures(0.5, 0.5));
         QCOMPARE(speed->getMeanSpeed().at(0), 0.0);
         QCOMPARE(speed->getMaxSpeed().at(0), 0.0);
-        const double total = speed->getTotalDistance().at(0);
-        speed->distanceInRange(0.0, 1.0);
+        Functions::runNow(speed->prepareRangeFigures(0.0, 1.0));
         QCOMPARE(speed->getTotalDistance().at(0), total);
-        speed->distanceInRange(0.0, 0.0);
+        Functions::runNow(speed->prepareRangeFigures(0.0, 0.0));
         QCOMPARE(speed->getTotalDistance().at(0), 0.0);
 
         // A run without speed sensors.
@@ -344,13 +344,15 @@ private Q_SLOTS:
         QCOMPARE(gps->getTime().size(), 20);
         // From point 9: 10 steps of 2.5 s.
         QCOMPARE(gps->getMovingTime(), 10 * 2.5);
-        gps->movingTimeInRange(0.5, 1.0); // starts at point 10, first step 9 to 10
-        QVERIFY(qFuzzyCompare(gps->getMovingTime(), 10 * 2.5));
         QCOMPARE(gps->getMaxSpeed(), 36.0);
         QCOMPARE(gps->getMeanSpeed(), 36.0 * 11 / 20);
-        gps->speedStatsInRange(0.0, 0.4);
+        // Whole-run distance: 550 samples at 10 m/s x 0.05 s.
+        QVERIFY(qFuzzyCompare(gps->getTotalDistance(), 550 * 0.5));
+        Functions::runNow(gps->prepareRangeFigures(0.5, 1.0)); // starts at point 10, first step 9 to 10
+        QVERIFY(qFuzzyCompare(gps->getMovingTime(), 10 * 2.5));
+        Functions::runNow(gps->prepareRangeFigures(0.0, 0.4));
         QCOMPARE(gps->getMaxSpeed(), 0.0);
-        gps->speedStatsInRange(0.5, 0.5);
+        Functions::runNow(gps->prepareRangeFigures(0.5, 0.5));
         QCOMPARE(gps->getMeanSpeed(), 0.0);
 
         // Steepness: 5 m up over each 25 m step from point 10 on. The points before it share
@@ -360,11 +362,9 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(gps->getSteepness().at(0), 180.0));
         QCOMPARE(gps->getFullSteepness().at(549), gps->getSteepness().at(10));
 
-        // Whole-run distance: 550 samples at 10 m/s x 0.05 s.
-        QVERIFY(qFuzzyCompare(gps->getTotalDistance(), 550 * 0.5));
         const Series whole = gps->getFullDistance();
         QCOMPARE(whole.size(), n);
-        gps->distanceInRange(0.25, 0.5); // indices 250 to 499
+        Functions::runNow(gps->prepareRangeFigures(0.25, 0.5)); // indices 250 to 499
         QCOMPARE(gps->getRangeDistance().size(), 251);
         QVERIFY(qFuzzyCompare(gps->getTotalDistance(), 50 * 0.5));
         QCOMPARE(gps->getFullDistance(), whole); // the comparison's series stays whole

@@ -262,9 +262,9 @@ private Q_SLOTS:
             QVERIFY(susp()->wheelPercent[size_t(i)].isEmpty());
         }
         // Statistics over empty series read nothing and report no infinity.
-        susp()->rangeStatistics(0, 1);
-        susp()->velocityStatsInRange(0, 1, 1);
-        susp()->accelerationStatsInRange(0.2, 0.8, 2);
+        Functions::runNow(susp()->prepareRangeStatistics(0, 1));
+        Functions::runNow(susp()->prepareVelocityStats(0, 1, 1));
+        Functions::runNow(susp()->prepareAccelerationStats(0.2, 0.8, 2));
         QCOMPARE(susp()->suspPercMax[0], 0.0);
     }
 
@@ -501,10 +501,10 @@ private Q_SLOTS:
             QCOMPARE(susp()->wheelAcceleration[size_t(i)].size(), n);
             QVERIFY(allFinite(susp()->wheelVelocity[size_t(i)]));
         }
-        susp()->rangeStatistics(0.0, 1.0);
-        susp()->rangeStatistics(0.3, 0.35);
-        susp()->velocityStatsInRange(0.5, 1.0, 1);
-        susp()->accelerationStatsInRange(0.9, 0.1, 2);
+        Functions::runNow(susp()->prepareRangeStatistics(0.0, 1.0));
+        Functions::runNow(susp()->prepareRangeStatistics(0.3, 0.35));
+        Functions::runNow(susp()->prepareVelocityStats(0.5, 1.0, 1));
+        Functions::runNow(susp()->prepareAccelerationStats(0.9, 0.1, 2));
     }
 
     // The compression and rebound figures of every suspension over a range, the suspensions
@@ -536,9 +536,9 @@ private Q_SLOTS:
                 const auto &series = acceleration ? (travelType == 1 ? susp()->acceleration : susp()->wheelAcceleration)
                                                   : (travelType == 1 ? susp()->velocity : susp()->wheelVelocity);
                 if (acceleration)
-                    susp()->accelerationStatsInRange(from, to, travelType);
+                    Functions::runNow(susp()->prepareAccelerationStats(from, to, travelType));
                 else
-                    susp()->velocityStatsInRange(from, to, travelType);
+                    Functions::runNow(susp()->prepareVelocityStats(from, to, travelType));
                 const SuspensionData::Four &positiveAvg = acceleration ? susp()->compressionAccAvg : susp()->compressionAvg;
                 const SuspensionData::Four &max = acceleration ? susp()->compressionAccMax : susp()->compressionMax;
                 const SuspensionData::Four &negativeAvg = acceleration ? susp()->reboundAccAvg : susp()->reboundAvg;
@@ -567,21 +567,21 @@ private Q_SLOTS:
     {
         load("MTB", V3_X, 2000, BikeGeometry);
         runBothLayers();
-        susp()->velocityStatsInRange(0, 1, 1);
+        Functions::runNow(susp()->prepareVelocityStats(0, 1, 1));
         const double max = *std::max_element(susp()->velocity[0].cbegin(), susp()->velocity[0].cend());
         const double min = *std::min_element(susp()->velocity[1].cbegin(), susp()->velocity[1].cend());
         QCOMPARE(susp()->compressionMax[0], max);
         QCOMPARE(susp()->reboundMax[1], min);
-        susp()->velocityStatsInRange(0, 1, 2);
+        Functions::runNow(susp()->prepareVelocityStats(0, 1, 2));
         const double wheelMax = *std::max_element(susp()->wheelVelocity[1].cbegin(), susp()->wheelVelocity[1].cend());
         QCOMPARE(susp()->compressionMax[1], wheelMax);
         // Travel type 0 follows the user's choice.
         CppUiLogic::instance()->setSuspTravelType(1);
-        susp()->velocityStatsInRange(0, 1, 0);
+        Functions::runNow(susp()->prepareVelocityStats(0, 1, 0));
         QCOMPARE(susp()->compressionMax[1], *std::max_element(susp()->velocity[1].cbegin(), susp()->velocity[1].cend()));
 
         susp()->suspPercMax[3] = 42; // beyond the suspension count: kept
-        susp()->rangeStatistics(0, 1);
+        Functions::runNow(susp()->prepareRangeStatistics(0, 1));
         QCOMPARE(susp()->suspPercMax[3], 42.0);
         QCOMPARE(susp()->suspPercMax[0], *std::max_element(susp()->travelPercent[0].cbegin(), susp()->travelPercent[0].cend()));
         QVERIFY(susp()->suspCompressionStrokeCounter[0] > 0);
@@ -595,7 +595,7 @@ private Q_SLOTS:
         runBothLayers();
         susp()->jumpCounter = 9;
         data()->header()->setSuspCount(1);
-        susp()->rangeStatistics(0, 1);
+        Functions::runNow(susp()->prepareRangeStatistics(0, 1));
         QCOMPARE(susp()->jumpCounter, 9);
         data()->header()->setSuspCount(2);
     }
@@ -651,8 +651,8 @@ private Q_SLOTS:
         QCOMPARE(s->maxTravels[1], 65.0);
         if (spec.generation == jolgen::Generation::V3)
             QCOMPARE(s->sensorLengths[1], 75.0);
-        s->rangeStatistics(0, 1);
-        s->velocityStatsInRange(0, 1, 1);
+        Functions::runNow(s->prepareRangeStatistics(0, 1));
+        Functions::runNow(s->prepareVelocityStats(0, 1, 1));
         QVERIFY(std::isfinite(s->suspPercAvg[0]));
         QVERIFY(s->suspPercMax[1] <= 100.0 * 75.0 / 65.0);
         if (samples > 1000) {

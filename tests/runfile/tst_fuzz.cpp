@@ -391,25 +391,21 @@ class TestFuzz : public QObject
         }
         RunData *data = m_run;
         SuspensionData *suspension = data->suspensionData();
-        suspension->rangeStatistics(from, to);
+        Functions::runNow(suspension->prepareRangeStatistics(from, to));
         for (int travelType = 0; travelType < 3; ++travelType) {
-            suspension->velocityStatsInRange(from, to, travelType);
-            suspension->accelerationStatsInRange(from, to, travelType);
+            Functions::runNow(suspension->prepareVelocityStats(from, to, travelType));
+            Functions::runNow(suspension->prepareAccelerationStats(from, to, travelType));
         }
         AccelerometerData *imu = data->accelerometerData();
-        imu->imuAveragesInRange(from, to);
-        imu->extAcc100gAveragesInRange(from, to);
-        imu->extAcc200gAveragesInRange(from, to);
-        imu->imuRmsInRange(from, to);
-        imu->minMaxInRange(from, to);
-        data->gpsData()->distanceInRange(from, to);
-        data->gpsData()->speedStatsInRange(from, to);
-        data->gpsData()->movingTimeInRange(from, to);
-        data->speedData()->distanceInRange(from, to);
-        data->speedData()->meanMaxSpeedInRange(from, to);
+        Functions::runNow(imu->prepareImuAverages(from, to));
+        Functions::runNow(imu->prepareExt100gAverages(from, to));
+        Functions::runNow(imu->prepareExt200gAverages(from, to));
+        Functions::runNow(imu->prepareMinMaxAndRms(from, to));
+        Functions::runNow(data->gpsData()->prepareRangeFigures(from, to));
+        Functions::runNow(data->speedData()->prepareRangeFigures(from, to));
         const int n = controller()->channel(C::Time).size();
-        data->brakesData()->brakeStatsInRange(int(n * from), int(n * to));
-        data->brakesData()->brakeUsageInRange(int(n * from), int(n * to));
+        Functions::runNow(data->brakesData()->prepareStatsInRange(int(n * from), int(n * to)));
+        Functions::runNow(data->brakesData()->prepareUsageInRange(int(n * from), int(n * to)));
         data->fastFourierTransform()->updateFastFourierTransform(data->choices());
     }
 

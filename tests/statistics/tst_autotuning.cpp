@@ -112,8 +112,8 @@ Grades referenceGrades(const SuspensionData *s)
 // a task. Element 0 the fork, 1 the shock.
 AutoTuning::Metrics synchronousMetrics(SuspensionData *s, double from, double to)
 {
-    s->velocityStatsInRange(from, to, 0);
-    s->rangeStatistics(from, to);
+    Functions::runNow(s->prepareVelocityStats(from, to, 0));
+    Functions::runNow(s->prepareRangeStatistics(from, to));
     AutoTuning::Metrics m{};
     const double sag[2] = {s->suspPercAvg[0], s->wheelPercAvg[1]};
     const double bottom[2] = {s->suspPercMax[0], s->wheelPercMax[1]};
@@ -727,14 +727,14 @@ private Q_SLOTS:
 
         // What the advisor's range gives, and what another range gives.
         CppUiLogic *ui = CppUiLogic::instance();
-        s->velocityStatsInRange(0.0, 1.0, 0);
-        s->rangeStatistics(0.0, 1.0);
+        Functions::runNow(s->prepareVelocityStats(0.0, 1.0, 0));
+        Functions::runNow(s->prepareRangeStatistics(0.0, 1.0));
         const Grades wholeRun = referenceGrades(s);
-        s->velocityStatsInRange(0.05, 0.06, 0);
-        s->rangeStatistics(0.05, 0.06);
+        Functions::runNow(s->prepareVelocityStats(0.05, 0.06, 0));
+        Functions::runNow(s->prepareRangeStatistics(0.05, 0.06));
         const Grades selection = referenceGrades(s);
-        s->velocityStatsInRange(0.5, 0.502, 0);
-        s->rangeStatistics(0.5, 0.502);
+        Functions::runNow(s->prepareVelocityStats(0.5, 0.502, 0));
+        Functions::runNow(s->prepareRangeStatistics(0.5, 0.502));
         const Grades other = referenceGrades(s);
         QVERIFY2(wholeRun != other && selection != other && wholeRun != selection,
                  "the three ranges must grade differently for this test to show anything");
@@ -752,12 +752,12 @@ private Q_SLOTS:
         QVERIFY(tuner.syncSelec());
         QCOMPARE(grades(tuner), selection);
 
-        s->velocityStatsInRange(0.5, 0.502, 0);
-        s->rangeStatistics(0.5, 0.502);
+        Functions::runNow(s->prepareVelocityStats(0.5, 0.502, 0));
+        Functions::runNow(s->prepareRangeStatistics(0.5, 0.502));
         QVERIFY(tuneAndWait(tuner));
         QCOMPARE(grades(tuner), selection);
-        s->velocityStatsInRange(0.5, 0.502, 0);
-        s->rangeStatistics(0.5, 0.502);
+        Functions::runNow(s->prepareVelocityStats(0.5, 0.502, 0));
+        Functions::runNow(s->prepareRangeStatistics(0.5, 0.502));
         QVERIFY(callAndWait(tuner, [&] { tuner.updateCalcs(); }));
         QCOMPARE(grades(tuner), selection);
 

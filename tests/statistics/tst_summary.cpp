@@ -100,39 +100,35 @@ Expected expectedOver(RunData *run, double from, double to)
         const auto [lo, hi] = std::minmax_element(t.cbegin() + a, t.cbegin() + b);
         e.duration = *hi - *lo;
     }
-    s->velocityStatsInRange(from, to, 1);
-    s->rangeStatistics(from, to);
+    Functions::runNow(s->prepareVelocityStats(from, to, 1));
+    Functions::runNow(s->prepareRangeStatistics(from, to));
     e.forkPercAvg = s->suspPercAvg[0];
     e.shockMmMax = s->suspMmMax[1];
     e.forkCompressionMax = s->compressionMax[0];
-    s->velocityStatsInRange(from, to, 2);
+    Functions::runNow(s->prepareVelocityStats(from, to, 2));
     e.forkCompressionMaxWheel = s->compressionMax[0];
 
     GpsData *gps = run->gpsData();
-    gps->distanceInRange(from, to);
-    gps->speedStatsInRange(from, to);
-    gps->movingTimeInRange(from, to);
+    Functions::runNow(gps->prepareRangeFigures(from, to));
     e.gpsMovingTime = int(gps->getMovingTime());
     e.gpsDistance = int(gps->getTotalDistance());
     e.gpsAvg = float(gps->getMeanSpeed());
     e.gpsMax = float(gps->getMaxSpeed());
 
     SpeedData *speed = run->speedData();
-    speed->distanceInRange(from, to);
-    speed->meanMaxSpeedInRange(from, to);
+    Functions::runNow(speed->prepareRangeFigures(from, to));
     e.sensorAvg = float(speed->getMeanSpeed()[0]);
     e.sensorMax = float(speed->getMaxSpeed()[0]);
     e.sensorDistance = int(speed->getTotalDistance()[0]);
 
     AccelerometerData *acc = run->accelerometerData();
-    acc->minMaxInRange(from, to);
-    acc->imuRmsInRange(from, to);
+    Functions::runNow(acc->prepareMinMaxAndRms(from, to));
     e.accMaxTot = acc->imuMax()[0];
     e.accRmsX = acc->imuRms()[1];
 
     BrakesData *brakes = run->brakesData();
     const int n = brakes->brakeChartTime(0).size();
-    brakes->brakeUsageInRange(int(n * from), int(n * to));
+    Functions::runNow(brakes->prepareUsageInRange(int(n * from), int(n * to)));
     e.frontBrakeTotal = brakes->brakeTotal()[0];
     e.rearBrakeTotal = brakes->brakeTotal()[1];
     return e;

@@ -440,8 +440,8 @@ const std::pair<const char *, SuspensionData::Four SuspensionData::*> kSuspensio
 // Velocity and acceleration figures of the suspensions (travelType 1) or of the wheels (2).
 QJsonObject signedFigures(SuspensionData &s, int travelType)
 {
-    s.velocityStatsInRange(0.0, 1.0, travelType);
-    s.accelerationStatsInRange(0.0, 1.0, travelType);
+    Functions::runNow(s.prepareVelocityStats(0.0, 1.0, travelType));
+    Functions::runNow(s.prepareAccelerationStats(0.0, 1.0, travelType));
     const std::pair<const char *, SuspensionData::Four SuspensionData::*> rows[] = {
         {"compressionAvg", &SuspensionData::compressionAvg},
         {"compressionMax", &SuspensionData::compressionMax},
@@ -465,7 +465,7 @@ QJsonObject suspensionStatistics(SuspensionData &s)
     out.insert("maxTravels", figures(s.maxTravels));
     out.insert("hasHardwareZero", s.hasHardwareZero);
     out.insert("hardwareZeros", figures(s.hardwareZeros));
-    s.rangeStatistics(0.0, 1.0);
+    Functions::runNow(s.prepareRangeStatistics(0.0, 1.0));
     for (const auto &row : kSuspensionFigures)
         out.insert(row.first, figures(s.*row.second));
     out.insert("jumpCounter", s.jumpCounter);
@@ -476,11 +476,10 @@ QJsonObject suspensionStatistics(SuspensionData &s)
 
 QJsonObject accelerometerStatistics(AccelerometerData &a)
 {
-    a.imuAveragesInRange(0.0, 1.0);
-    a.imuRmsInRange(0.0, 1.0);
-    a.minMaxInRange(0.0, 1.0);
-    a.extAcc100gAveragesInRange(0.0, 1.0);
-    a.extAcc200gAveragesInRange(0.0, 1.0);
+    Functions::runNow(a.prepareImuAverages(0.0, 1.0));
+    Functions::runNow(a.prepareMinMaxAndRms(0.0, 1.0));
+    Functions::runNow(a.prepareExt100gAverages(0.0, 1.0));
+    Functions::runNow(a.prepareExt200gAverages(0.0, 1.0));
     QJsonObject out;
     out.insert("accScale", figure(a.accScale()));
     out.insert("gyroScale", figure(a.gyroScale()));
@@ -503,8 +502,8 @@ QJsonObject brakesStatistics(BrakesData &b)
 {
     // The range is counted in samples of brake 1's published series.
     const int samples = b.brakeChart(0).size();
-    b.brakeStatsInRange(0, samples);
-    b.brakeUsageInRange(0, samples);
+    Functions::runNow(b.prepareStatsInRange(0, samples));
+    Functions::runNow(b.prepareUsageInRange(0, samples));
     QJsonObject out;
     QJsonArray kinds;
     for (int i = 0; i < BrakesData::BrakeSlots; ++i)
@@ -521,8 +520,7 @@ QJsonObject brakesStatistics(BrakesData &b)
 
 QJsonObject speedStatistics(SpeedData &s)
 {
-    s.distanceInRange(0.0, 1.0);
-    s.meanMaxSpeedInRange(0.0, 1.0);
+    Functions::runNow(s.prepareRangeFigures(0.0, 1.0));
     QJsonObject out;
     out.insert("sensorAvailable", s.getSensorAvailable());
     out.insert("totalDistance", figures(s.getTotalDistance()));
