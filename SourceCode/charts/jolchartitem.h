@@ -195,9 +195,9 @@ public:
         m_windowScan = WindowScanCache();
     }
     // Lets go of what holds the series it drew (the geometry and the window scan), keeping the
-    // whole-column figures, which hold no series made only when read (they know it by its key,
-    // ChartColumnSource::columnKey): a chart drawn again from the same columns finds its figures without
-    // making those series again.
+    // whole-column figures, which hold no series made only when read (they know it by its
+    // key, ChartColumnSource::columnKey): a chart drawn again from the same columns finds its
+    // figures without making those series again.
     void letGoOfDrawnSeries() const
     {
         m_geometry = KeptGeometry();

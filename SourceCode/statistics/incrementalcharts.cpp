@@ -127,8 +127,8 @@ const SeriesVector &IncrementalCharts::made(Sum &sum) const
         lock.unlock();
         SeriesVector values = source.read([&](auto x) { return runningSumOf(x, length); });
         lock.relock();
-        // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
         ++m_sumsMade;
+        // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
         if (sum.pending && sum.length == length && sum.source.isSharedWith(source)) {
             sum.values = std::move(values);
             sum.pending = false;
