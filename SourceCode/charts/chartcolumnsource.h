@@ -74,6 +74,16 @@ public:
     // The series behind the column, for recognising unchanged data (SeriesRef::shared()); null
     // when there is none.
     virtual SeriesRef columnSeries(int column) const = 0;
+    // For a column whose series is made only when it is read (the incremental sums): true, with
+    // a key of that series in *key (equal keys, equal values; 0 when there is none), so that an
+    // unchanged column is recognised without making its series again and without holding it.
+    // False for the others, which columnSeries identifies.
+    virtual bool columnKey(int column, quint64 *key) const
+    {
+        Q_UNUSED(column)
+        Q_UNUSED(key)
+        return false;
+    }
     // Rows by which reads of shifted columns are displaced (the comparison drag).
     virtual int rowShift() const = 0;
     // Rows the model answers at all (its rowCount).

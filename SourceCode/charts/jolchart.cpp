@@ -197,9 +197,11 @@ void JolChart::letGoOffScreen()
 
 void JolChart::letGoOfSeries()
 {
-    forgetPicture();
+    // The picture's record and the series' whole-column figures stay: they know a series made
+    // only when read by its key, without holding it, so a drawing from the same columns keeps
+    // the picture without making the series again.
     for (const JolChartItem *item : findChildren<JolChartItem *>())
-        item->letGoOfGeometry();
+        item->letGoOfDrawnSeries();
 }
 
 void JolChart::updatePolish()
@@ -761,6 +763,15 @@ JolChart::PaintedFrom JolChart::paintedFrom(const QList<JolChartItem *> &items, 
         const ColumnReader reader = item->reader();
         ColumnSpan span;
         const ChartColumnSource *source = reader.source();
+        // A series made only when read (the incremental sums) is known by its key and its rows,
+        // as a span over it would be: neither made again to be recognised nor held.
+        quint64 key = 0;
+        if (source && source->rowShift() == 0 && source->columnKey(column, &key)) {
+            if (key == 0)
+                return false;
+            n << double(key) << 0 << qMin(source->columnLimit(column), source->rowLimit()) << 0;
+            return true;
+        }
         if (source && reader.span(column, &span)) {
             const SeriesRef series = source->columnSeries(column);
             if (series.isNull())

@@ -180,9 +180,10 @@ public:
     // Drops what the plot image was painted from: the next layout pass paints every series.
     void forgetPicture() { m_paintedFrom = PaintedFrom(); }
     // Keeps the pixels and lets go of everything that holds the series they were drawn from
-    // (the picture's inputs, each series' kept geometry and scans): for series made for the
-    // drawing alone, which their owner can then let go (the incremental sums). The next layout
-    // pass reads and draws them again.
+    // (each series' kept geometry and scans): for series made for the drawing alone, which
+    // their owner can then let go (the incremental sums). What the picture and the figures were
+    // made from is kept as those series' keys (ChartColumnSource::columnKey), so a layout pass over the same columns keeps the picture and makes nothing; one that
+    // draws anew reads and draws them again.
     Q_INVOKABLE void letGoOfSeries();
     // Held back, the chart counts as off screen though it is shown: it holds no pixels and
     // lays out without them; let go, it draws them again. For pages pictured only on demand

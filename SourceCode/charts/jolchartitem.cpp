@@ -162,15 +162,29 @@ void JolChartItem::dropReplacedSeries() const
     // A series the model has replaced (a run read again, a layer computed again) is no longer
     // the column's: what was found on it can never be found again, and would keep it alive
     // beside its successor while the chart is not drawn again (a view not shown).
+    // A column whose series is made when read is asked for its key, not made: the whole-column
+    // figures hold that key alone; the geometry and the window scan held the series made, which
+    // the column may have let go of since, and go with the question.
     const ChartColumnSource *source = columnSource();
-    const auto replaced = [source](const StoredSeries &held, int column) {
+    const auto keyed = [source](int column) {
+        quint64 key = 0;
+        return source && source->columnKey(column, &key);
+    };
+    const auto replaced = [&](const StoredSeries &held, int column) {
         if (held.isEmpty())
             return false;
+        if (keyed(column))
+            return true;
         const SeriesRef now = source ? source->columnSeries(column) : SeriesRef();
         return now.isNull() || !held.isSharedWith(now.shared());
     };
-    if (replaced(m_cache.series, m_cache.yColumn))
+    if (m_cache.keyed) {
+        quint64 key = 0;
+        if (!source || !source->columnKey(m_cache.yColumn, &key) || key != m_cache.key)
+            m_cache = WholeColumnCache();
+    } else if (replaced(m_cache.series, m_cache.yColumn)) {
         m_cache = WholeColumnCache();
+    }
     if (replaced(m_geometry.xSeries, m_xColumn) || replaced(m_geometry.ySeries, m_yColumn))
         m_geometry = KeptGeometry();
     if (replaced(m_windowScan.series, m_windowScan.yColumn))
@@ -339,22 +353,35 @@ void JolChartItem::updateAgregate(bool fullRange)
 
 void JolChartItem::keepWholeColumn(const ChartColumnSource *source, int rows, const Scan &scan)
 {
-    const SeriesRef series = source->columnSeries(m_yColumn);
-    m_cache.valid = !series.isNull();
+    // A series made only when read is not held here: its key is.
+    m_cache = WholeColumnCache();
+    quint64 key = 0;
+    if (source->columnKey(m_yColumn, &key)) {
+        m_cache.valid = key != 0;
+        m_cache.keyed = true;
+        m_cache.key = key;
+    } else {
+        const SeriesRef series = source->columnSeries(m_yColumn);
+        m_cache.valid = !series.isNull();
+        m_cache.series = series.shared();
+    }
     m_cache.model = m_model.data();
     m_cache.yColumn = m_yColumn;
     m_cache.rows = rows;
     m_cache.shift = source->rowShift();
     m_cache.rowLimit = source->rowLimit();
-    m_cache.series = series.shared();
     m_cache.scan = scan;
 }
 
 bool JolChartItem::wholeColumnCached(const ChartColumnSource *source, int rows) const
 {
-    return m_cache.valid && m_cache.model == m_model.data() && m_cache.yColumn == m_yColumn && m_cache.rows == rows
-           && m_cache.shift == source->rowShift() && m_cache.rowLimit == source->rowLimit()
-           && sameBits(m_cache.series, source->columnSeries(m_yColumn));
+    if (!m_cache.valid || m_cache.model != m_model.data() || m_cache.yColumn != m_yColumn || m_cache.rows != rows
+        || m_cache.shift != source->rowShift() || m_cache.rowLimit != source->rowLimit())
+        return false;
+    quint64 key = 0;
+    if (source->columnKey(m_yColumn, &key))
+        return m_cache.keyed && key != 0 && key == m_cache.key;
+    return !m_cache.keyed && sameBits(m_cache.series, source->columnSeries(m_yColumn));
 }
 
 void JolChartItem::updateRangeAgregates(const QList<JolChartItem *> &items)

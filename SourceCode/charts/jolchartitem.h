@@ -194,6 +194,15 @@ public:
         m_cache = WholeColumnCache();
         m_windowScan = WindowScanCache();
     }
+    // Lets go of what holds the series it drew (the geometry and the window scan), keeping the
+    // whole-column figures, which hold no series made only when read (they know it by its
+    // key, ChartColumnSource::columnKey): a chart drawn again from the same columns finds its
+    // figures without making those series again.
+    void letGoOfDrawnSeries() const
+    {
+        m_geometry = KeptGeometry();
+        m_windowScan = WindowScanCache();
+    }
     // Lets go of what holds a series its model no longer holds (the model's layoutChanged or
     // reset).
     void dropReplacedSeries() const;
@@ -279,6 +288,9 @@ private:
         int shift = 0;
         int rowLimit = 0;
         StoredSeries series;
+        // A series made only when read is known by its key instead (ChartColumnSource::columnKey).
+        bool keyed = false;
+        quint64 key = 0;
         Scan scan;
     };
 

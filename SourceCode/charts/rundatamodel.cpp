@@ -81,6 +81,15 @@ SeriesRef RunDataModel::columnSeries(int column) const
     return m_runData ? c->read(*m_runData, c->slot) : SeriesRef(none);
 }
 
+bool RunDataModel::columnKey(int column, quint64 *key) const
+{
+    const RunColumns::Column *c = RunColumns::column(column);
+    if (!c || !c->key)
+        return false;
+    *key = m_runData ? c->key(*m_runData, c->slot) : 0;
+    return true;
+}
+
 void RunDataModel::showIncrements(QObject *viewer, bool shown)
 {
     if (m_runData)

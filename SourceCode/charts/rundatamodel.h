@@ -82,6 +82,9 @@ public:
 
     // The series behind a column, never copied; null outside the 254 columns.
     SeriesRef columnSeries(int column) const override;
+    // For a column whose series is made when read (the incremental sums): true, with a key of
+    // it in *key, which stands for it without making it (ChartColumnSource::columnKey).
+    bool columnKey(int column, quint64 *key) const;
     // Rows of a column: the size of its series; 0 outside the 254 columns.
     Q_INVOKABLE int getColumnLimit(int column) const override;
     ColumnReader reader(int column) const;

@@ -79,13 +79,19 @@ public:
     void at(int key, Owner owner, const char *series, int slot, Reader read)
     {
         Q_ASSERT(!m_table[size_t(key)].read); // every key is mapped once
-        m_table[size_t(key)] = Column{owner, series, slot, false, read, nullptr};
+        m_table[size_t(key)] = Column{owner, series, slot, false, read, nullptr, nullptr};
     }
     // The keys' sizes come from `size` rather than from the series read.
     void sized(int first, int count, Sizer size)
     {
         for (int slot = 0; slot < count; ++slot)
             m_table[size_t(first + slot)].size = size;
+    }
+    // The keys' series are made when read; `key` stands for them.
+    void keyed(int first, int count, Keyer key)
+    {
+        for (int slot = 0; slot < count; ++slot)
+            m_table[size_t(first + slot)].key = key;
     }
     void family(int first, int count, Owner owner, const char *series, Reader read)
     {
@@ -352,6 +358,17 @@ void addIncrements(Builder &b)
     b.sized(F::IncrementalGyroY, 1, IMU_SIZE(4));
     b.sized(F::IncrementalGyroZ, 1, IMU_SIZE(5));
 #undef IMU_SIZE
+    // Their keys tell an unchanged sum without making it (a chart drawn again).
+    b.keyed(F::IncrementalSuspension1, 2,
+            [](const RunData &d, int s) { return d.incrementalCharts()->suspensionIncrementsKey(s); });
+#define IMU_KEY(axis) [](const RunData &d, int) { return d.incrementalCharts()->imuIncrementsKey(axis); }
+    b.keyed(F::IncrementalAccX, 1, IMU_KEY(0));
+    b.keyed(F::IncrementalAccY, 1, IMU_KEY(1));
+    b.keyed(F::IncrementalAccZ, 1, IMU_KEY(2));
+    b.keyed(F::IncrementalGyroX, 1, IMU_KEY(3));
+    b.keyed(F::IncrementalGyroY, 1, IMU_KEY(4));
+    b.keyed(F::IncrementalGyroZ, 1, IMU_KEY(5));
+#undef IMU_KEY
 }
 
 // Every key of the run's table, each group of series in turn.

@@ -42,6 +42,9 @@ enum class Owner : unsigned char {
 using Reader = SeriesRef (*)(const RunData &run, int slot);
 // The size of that series, where the owner knows it without making the series.
 using Sizer = int (*)(const RunData &run, int slot);
+// For a series the owner makes only when it is read: a key of it as it would be made now (equal
+// keys, equal values; 0 for none), which stands for it without making it.
+using Keyer = quint64 (*)(const RunData &run, int slot);
 
 struct Column
 {
@@ -54,6 +57,8 @@ struct Column
     Reader read = nullptr;
     // Null: the size is that of the series read.
     Sizer size = nullptr;
+    // Null: the series read is what identifies it (the series is not made when read).
+    Keyer key = nullptr;
 };
 
 constexpr int Count = 254;

@@ -35,6 +35,7 @@ public:
         return true;
     }
     SeriesRef columnSeries(int column) const override { return m_model->columnSeries(column); }
+    bool columnKey(int column, quint64 *key) const override { return m_model->columnKey(column, key); }
     int rowShift() const override { return m_model->shiftValue(); }
     int rowLimit() const override { return m_model->rowCount(); }
     QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const override

@@ -10,6 +10,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 IncrementalCharts::IncrementalCharts(RunChannels *run, QObject *parent)
@@ -73,30 +74,39 @@ void IncrementalCharts::computeSuspensionIncrements(const RunChoices &choices)
     };
     QMutexLocker lock(&m_making);
     for (int i = 0; i < count; ++i) {
-        Sum &sum = m_suspensionIncrements[size_t(i)];
-        sum.source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
-        sum.length = sum.source.size();
-        sum.values = SeriesVector();
-        sum.pending = true;
+        const StoredSeries source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
+        take(m_suspensionIncrements[size_t(i)], source, source.size());
     }
+}
+
+void IncrementalCharts::take(Sum &sum, const StoredSeries &source, qsizetype length)
+{
+    // Keys are never given twice in the process, so a key held elsewhere never names another sum.
+    static std::atomic<quint64> keys{0};
+    const bool same = sum.key != 0 && sum.length == length && sum.source.isSharedWith(source);
+    sum.source = source;
+    sum.length = length;
+    sum.values = SeriesVector();
+    sum.pending = true;
+    if (!same)
+        sum.key = ++keys;
 }
 
 void IncrementalCharts::computeImuIncrements()
 {
     QMutexLocker lock(&m_making);
-    for (Sum &sum : m_imu)
-        sum = Sum();
     const AccelerometerData &a = *m_runData->accelerometerData();
     const qsizetype n = a.internalAccTime().size();
-    if (n < 2)
+    if (n < 2) {
+        for (Sum &sum : m_imu)
+            sum = Sum();
         return;
+    }
     const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
                                       &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
     for (size_t axis = 0; axis < 6; ++axis) {
-        Sum &sum = m_imu[axis];
-        sum.source = *sources[axis];
-        sum.length = std::min<qsizetype>(n, sum.source.size());
-        sum.pending = true;
+        const StoredSeries source = *sources[axis];
+        take(m_imu[axis], source, std::min<qsizetype>(n, source.size()));
     }
 }
 
@@ -117,6 +127,7 @@ const SeriesVector &IncrementalCharts::made(Sum &sum) const
         lock.unlock();
         SeriesVector values = source.read([&](auto x) { return runningSumOf(x, length); });
         lock.relock();
+        ++m_sumsMade;
         // Kept while it is made from what the sum holds: the series may have been taken again meanwhile.
         if (sum.pending && sum.length == length && sum.source.isSharedWith(source)) {
             sum.values = std::move(values);
@@ -158,6 +169,24 @@ qsizetype IncrementalCharts::suspensionIncrementsSize(int channel) const
 qsizetype IncrementalCharts::imuIncrementsSize(int axis) const
 {
     return axis < 0 || axis >= 6 ? 0 : sizeOf(m_imu[size_t(axis)]);
+}
+
+quint64 IncrementalCharts::suspensionIncrementsKey(int channel) const
+{
+    QMutexLocker lock(&m_making);
+    return channel < 0 || channel >= Channels ? 0 : m_suspensionIncrements[size_t(channel)].key;
+}
+
+quint64 IncrementalCharts::imuIncrementsKey(int axis) const
+{
+    QMutexLocker lock(&m_making);
+    return axis < 0 || axis >= 6 ? 0 : m_imu[size_t(axis)].key;
+}
+
+quint64 IncrementalCharts::sumsMade() const
+{
+    QMutexLocker lock(&m_making);
+    return m_sumsMade;
 }
 
 const SeriesVector &IncrementalCharts::heldSuspensionIncrements(int channel) const

@@ -47,6 +47,14 @@ public:
     qsizetype suspensionIncrementsSize(int channel) const;
     qsizetype imuIncrementsSize(int axis) const;
 
+    // A key of the sum as it is made now, without making it: equal keys, equal values (a sum let
+    // go of and made again keeps its key; one taken from another series gets a new one, never
+    // given before). 0 where there is no sum to make.
+    quint64 suspensionIncrementsKey(int channel) const;
+    quint64 imuIncrementsKey(int axis) const;
+    // How many sums have been made (what drawings that read them cost; counted for the tests).
+    quint64 sumsMade() const;
+
     // The sums made so far, without making any (empty where not read yet): what the run holds.
     const SeriesVector &heldSuspensionIncrements(int channel) const;
     const SeriesVector &heldImuIncrements(int axis) const;
@@ -71,7 +79,11 @@ private:
         qsizetype length = 0;
         bool pending = false;
         quint64 maker = 0; // the reader making it outside the lock, 0 when none
+        quint64 key = 0; // see suspensionIncrementsKey
     };
+    // Takes `source` for the sum, `length` samples of it: the sum is made again when read, and
+    // keeps its key when it is the series and length it was made from already.
+    static void take(Sum &sum, const StoredSeries &source, qsizetype length);
     // accX, accY, accZ, gyroX, gyroY, gyroZ
     const SeriesVector &imuIncrements(int axis) const;
     const SeriesVector &made(Sum &sum) const;
@@ -82,6 +94,7 @@ private:
     mutable QMutex m_making;
     mutable QWaitCondition m_made;
     mutable quint64 m_makers = 0;
+    mutable quint64 m_sumsMade = 0;
     mutable std::array<Sum, Channels> m_suspensionIncrements;
     mutable std::array<Sum, 6> m_imu;
     QSet<QObject *> m_viewers;

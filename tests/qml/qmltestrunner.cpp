@@ -412,6 +412,12 @@ QStringList TestSupport::heldIncrements(QObject *run) const
     return out;
 }
 
+double TestSupport::incrementsMade(QObject *run) const
+{
+    const auto *data = qobject_cast<RunData *>(run);
+    return data ? double(data->incrementalCharts()->sumsMade()) : -1.0;
+}
+
 int TestSupport::seriesHoldingGeometry(QObject *chart) const
 {
     int holding = 0;

@@ -126,6 +126,8 @@ public:
     Q_INVOKABLE QStringList heldIncrements(QObject *run) const;
     // The same of the sums as a drawing reads them: made where they are not held.
     Q_INVOKABLE QStringList madeIncrements(QObject *run) const;
+    // How many incremental sums a run (RunData) has made so far (-1 without a run).
+    Q_INVOKABLE double incrementsMade(QObject *run) const;
     // How many series of a chart (JolChart) keep geometry that holds their columns' series.
     Q_INVOKABLE int seriesHoldingGeometry(QObject *chart) const;
     // Runs scripts/run.sh with the given arguments against this build, with the demo runs in

@@ -396,4 +396,52 @@ TestCase {
             compare(TestSupport.seriesHoldingGeometry(charts[i]), 0, charts[i].objectName)
         compare(again, before)
     }
+
+    // Selected again, the whole run draws the charts again from the very columns they were
+    // painted from: the pictures stay as they are and no sum is made again, though the sums
+    // were let go after the painting. A window the charts follow (their synchronisation on)
+    // no longer applies: that drawing reads the sums again.
+    function test_8_sameSelectionMakesNoSum() {
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        var charts = [pageChart("totalSuspensionChart"), pageChart("totalImuChart")]
+        var selectWindow = function (from, to) {
+            SelecMgr.selectionFrom = 0
+            SelecMgr.selectionTo = 1
+            SelecMgr.setWindow(from, to)
+            SelecMgr.updateModelsRanges()
+            tryCompare(SelecMgr, "_figuresPending", false)
+            tryCompare(JolSM, "activeState", "idle")
+            tryVerify(function () { return charts.every(function (c) { return c.drawnCurrent() }) })
+        }
+        selectWindow(0, 1)
+        var before = chartPictures("whole run")
+        tryVerify(function () { return !anyHeld(heldSums()) })
+        var made = TestSupport.incrementsMade(Jol.run.mainData)
+        verify(made > 0)
+
+        var painted = 0
+        var count = function () { ++painted }
+        for (var i = 0; i < charts.length; ++i)
+            charts[i].plotPainted.connect(count)
+        selectWindow(0, 1)
+        // As the view's cycle draws them: the figures, then a layout pass.
+        for (i = 0; i < charts.length; ++i) {
+            charts[i].applyJolSelection()
+            charts[i].updateChart()
+        }
+        for (i = 0; i < charts.length; ++i)
+            charts[i].plotPainted.disconnect(count)
+        verify(painted >= charts.length)
+        compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+        compare(chartPictures("whole run again"), before)
+        compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+        tryVerify(function () { return !anyHeld(heldSums()) })
+
+        UiLogic.incSuspSyncSelec = true
+        selectWindow(0.25, 0.5)
+        verify(TestSupport.incrementsMade(Jol.run.mainData) > made)
+        UiLogic.incSuspSyncSelec = false
+        selectWindow(0, 1)
+        compare(chartPictures("whole run after a window"), before)
+    }
 }

@@ -220,6 +220,9 @@ private Q_SLOTS:
     void incrementsAreMadeWhenRead();
     // A chart asking the size of a sum (to check what it drew) makes no sum: only reading does.
     void incrementSizesMakeNoSum();
+    // A sum's key stands for it without making it: the same while the sum is let go of and made
+    // again from the same series, new when it is taken from another one, 0 once the run goes.
+    void incrementKeysFollowTheirSeries();
 
 private:
     // The run's series on the sampling rate's time base, by name.
@@ -668,6 +671,76 @@ void TestReleasedSeries::incrementSizesMakeNoSum()
     QVERIFY(noneHeld());
     QCOMPARE(sizes(), before);
     QVERIFY(noneHeld());
+}
+
+void TestReleasedSeries::incrementKeysFollowTheirSeries()
+{
+    QVERIFY(TestRun::openMain(write(QStringLiteral("incrementkeys"), 4)));
+    IncrementalCharts *increments = mainData()->incrementalCharts();
+    const RunDataModel *model = mainData()->model();
+    const QVector<int> columns{DataFields::IncrementalSuspension1, DataFields::IncrementalSuspension1 + 1,
+                               DataFields::IncrementalAccX,        DataFields::IncrementalAccY,
+                               DataFields::IncrementalAccZ,        DataFields::IncrementalGyroX,
+                               DataFields::IncrementalGyroY,       DataFields::IncrementalGyroZ};
+    const auto keys = [&] {
+        QVector<quint64> out;
+        for (int column : columns) {
+            quint64 key = 0;
+            out << (model->columnKey(column, &key) ? key : quint64(-1));
+        }
+        return out;
+    };
+    // As a drawing reads them: through the model's columns.
+    const auto readAll = [&] {
+        for (int column : columns)
+            QVERIFY(model->columnSeries(column).size() > 0);
+    };
+    quint64 key = 0;
+    QVERIFY(!model->columnKey(DataFields::Suspension1, &key)); // a series of its own, not made when read
+
+    const QVector<quint64> first = keys();
+    for (int i = 0; i < first.size(); ++i) {
+        QVERIFY2(first[i] != 0 && first[i] != quint64(-1), qPrintable(QString::number(columns[i])));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(first[i] != first[j]);
+    }
+    QCOMPARE(first[0], increments->suspensionIncrementsKey(0));
+    QCOMPARE(first[7], increments->imuIncrementsKey(5));
+
+    // Asking the key makes nothing; made, let go of and made again, the sums keep their keys.
+    const quint64 made = increments->sumsMade();
+    QCOMPARE(keys(), first);
+    QCOMPARE(increments->sumsMade(), made);
+    readAll();
+    QCOMPARE(increments->sumsMade(), made + 8);
+    QCOMPARE(keys(), first);
+    increments->letGoOfSums();
+    QCOMPARE(keys(), first);
+    readAll();
+    QCOMPARE(increments->sumsMade(), made + 16);
+    QCOMPARE(keys(), first);
+
+    // Taken again from the same series (the distributions recomputed), the same keys; from
+    // the travel in millimetres, new keys for the suspensions alone.
+    RunChoices choices = mainData()->choices();
+    choices.travelType = SuspensionTravel_NS::Suspension;
+    choices.travelUnit = SuspensionTravel_NS::Percent;
+    increments->computeSuspensionIncrements(choices);
+    increments->computeImuIncrements();
+    QCOMPARE(keys(), first);
+    choices.travelUnit = SuspensionTravel_NS::Millim;
+    increments->computeSuspensionIncrements(choices);
+    const QVector<quint64> mm = keys();
+    QVERIFY(mm[0] != first[0] && mm[1] != first[1] && mm[0] != 0 && mm[1] != 0);
+    QCOMPARE(mm.mid(2), first.mid(2));
+    choices.travelUnit = SuspensionTravel_NS::Percent;
+    increments->computeSuspensionIncrements(choices);
+    const QVector<quint64> back = keys();
+    QVERIFY(back[0] != mm[0] && back[0] != first[0] && back[0] != 0);
+
+    // The run gone, no sum is left to make.
+    increments->clearResults();
+    QCOMPARE(keys(), QVector<quint64>(columns.size(), 0));
 }
 
 QTEST_MAIN(TestReleasedSeries)

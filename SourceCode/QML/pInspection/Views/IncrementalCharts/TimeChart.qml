@@ -42,7 +42,8 @@ ViewChart {
     }
     onOnScreenChanged: tellShown()
     onRunModelChanged: tellShown()
-    // Painted, the picture is what is shown: the sums go until a drawing reads them again. Let
+    // Painted, the picture is what is shown: the sums go until a drawing reads them again (one
+    // over the same columns, the same selection drawn again, keeps the picture and reads none). Let
     // go once the pass is over, as other charts of the same pass may still be reading them;
     // on a report page at once, as the report draws every page in that pass and the other
     // pages' drawing needs the room (a chart that reads the sums again makes them again).
