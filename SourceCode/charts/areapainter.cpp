@@ -454,7 +454,8 @@ struct JolChart::AreaPlan
         };
         readInPlace([&](const auto &x, const auto &y) {
             int i = part.seeded ? seedRow(lowest, nearest, part.first, x, y) : part.first;
-            part.out.reserve(int(qint64(part.end - i) * (cascade ? 2 : 1) + 3));
+            // Grown as it fills: the parts of every area of a pass are walked at once, and room
+            // for a vertex per row and corner would hold many times what a thinned part keeps.
             if (part.seeded) {
                 s.started = true;
                 s.lastX = x(i);
@@ -469,18 +470,21 @@ struct JolChart::AreaPlan
 
     // The outline of the walked parts: the walk from the rows before each part goes on into it
     // until it appends the point of a row the part appended too, and takes the part's rest.
+    // Each part's vertices are let go as soon as they are taken: the outline is held once, not
+    // once in parts and again joined.
     void joinParts()
     {
         walked = true;
         int total = 3;
         for (const AreaPart &part : parts)
             total += part.out.size();
-        current = QPolygonF();
-        current.reserve(total);
         AreaWalkState s = parts.front().state;
-        current += parts.front().out;
+        // The first part's block grown once to the whole (a large block grows in place).
+        current = std::move(parts.front().out);
+        parts.front().out = QPolygonF();
+        current.reserve(total);
         for (size_t k = 1; k < parts.size(); ++k) {
-            const AreaPart &part = parts[k];
+            AreaPart &part = parts[k];
             size_t next = 0;
             bool met = false;
             const auto meets = [&](int i) {
@@ -497,6 +501,8 @@ struct JolChart::AreaPlan
                     current.append(*from);
                 s = part.state;
             }
+            part.out = QPolygonF();
+            part.appended = std::vector<std::pair<int, int>>();
         }
         parts.clear();
         finish(s, true);

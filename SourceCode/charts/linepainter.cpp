@@ -97,8 +97,18 @@ struct JolChart::LinePlan
         xSpan.read([&](auto x) { columns->cut(x, px, chunk.first, chunk.last, mostColumns); });
     }
 
-    // The points of chunk c: reads nothing but the columns' memory when `inMemory`.
+    // The points of chunk c: reads nothing but the columns' memory when `inMemory`. Held at
+    // their own size until the line is joined: a line whose x goes back and forth keeps nearly
+    // a point per row, and the room a growing block leaves over, in every chunk of every line
+    // of a chart, would come to as much again.
     void decimate(int c)
+    {
+        Chunk &chunk = chunks[c];
+        decimatePoints(c);
+        if (chunk.points.capacity() - chunk.points.size() > 1024)
+            chunk.points.squeeze();
+    }
+    void decimatePoints(int c)
     {
         const ColumnCursor &xs = *this->xs;
         const ColumnCursor &ys = *this->ys;

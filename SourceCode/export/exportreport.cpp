@@ -336,6 +336,11 @@ void ExportReport::startWorker(const QString &outputPath)
     });
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The report thread's own frees (the engine, its pages, the pictures it was handed) may
+    // come after the end of the export reaches this thread: handed back again once it is over.
+    connect(thread, &QThread::finished, this, [this] {
+        QTimer::singleShot(0, this, [] { SeriesAllocator::trimFreed(); });
+    });
     m_thread = thread;
     thread->start(QThread::InheritPriority);
 }
