@@ -4,6 +4,7 @@
 // widest run the task meets. The spectra are twelve transforms of the whole run, then the
 // same update again with unchanged inputs (kept spectra).
 
+#include "app/startup.h"
 #include "channels/accelerometerdata.h"
 #include "channels/fastfouriertransform.h"
 #include "runfile/runcontroller.h"
@@ -142,6 +143,8 @@ BENCHMARK(BM_SpectraUnchangedInputs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    tuneMemoryAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

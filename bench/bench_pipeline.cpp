@@ -621,6 +621,8 @@ BENCHMARK(BM_HeapOutsideSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    tuneMemoryAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     QGuiApplication app(argc, argv);

@@ -101,6 +101,8 @@ BENCHMARK(BM_OpenModeCsvZ3Ado)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    tuneMemoryAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);

@@ -2,6 +2,7 @@
 // channel): the first layer, the second layer (travel, velocity, acceleration and wheel
 // values of fork and shock) and the range statistics over the whole run and over a window.
 
+#include "app/startup.h"
 #include "channels/suspensiondata.h"
 #include "core/cppuilogic.h"
 #include "runfile/headerdatamanager.h"
@@ -112,6 +113,8 @@ BENCHMARK_CAPTURE(rangeStatistics, tenPercent, 0.45, 0.55)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    tuneMemoryAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qSetMessagePattern(QString());
     QGuiApplication app(argc, argv);

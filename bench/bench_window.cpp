@@ -513,6 +513,8 @@ int runEachRenderer(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    tuneMemoryAllocator();
     const QByteArray renderer = qgetenv("JOL_BENCH_RENDERER");
     if (renderer.isEmpty())
         return runEachRenderer(argc, argv);

@@ -17,6 +17,7 @@
 
 int main(int argc, char *argv[])
 {
+    tuneMemoryAllocator();
     // High-DPI scaling is honoured only when set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "charts/colorpalette.h"
+#include "core/seriesallocator.h"
 #include "core/settings.h"
 #include "core/userprompts.h"
 
@@ -23,6 +24,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <QGuiApplication>
@@ -158,6 +163,20 @@ bool rendererOfChild(int argc, char **argv, QString *renderer)
 }
 #endif
 } // namespace
+
+void tuneMemoryAllocator()
+{
+#ifdef __GLIBC__
+    // glibc raises its mapping threshold to the size of each mapped block freed (up to 32 MB),
+    // after which the megabyte-sized scratch blocks of a run's calculations and of the charts'
+    // pictures come from the arenas of the threads that made them, the pool's among them. There
+    // a few small blocks that live on keep the space around them (trimming cannot return it),
+    // and each open of a run left the process a few megabytes larger. A fixed threshold keeps
+    // such blocks mappings of their own, returned whole when freed, at the cost of faulting
+    // them in afresh; it also stops the trim threshold's matching rise.
+    mallopt(M_MMAP_THRESHOLD, int(SeriesAllocator::LargeBlock));
+#endif
+}
 
 void setApplicationIdentity()
 {

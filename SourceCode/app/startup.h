@@ -13,6 +13,10 @@ namespace App {
 extern QSharedPointer<QQmlApplicationEngine> qmlEngine;
 } // namespace App
 
+// Sets the C allocator's policy for the whole process; the first thing main does, before any
+// thread allocates. Blocks of a megabyte and more become mappings of their own, as the series
+// allocator's large blocks are (see there for why).
+void tuneMemoryAllocator();
 // Organisation, application, domain and version: the settings store is keyed by the first two,
 // so every program that reads or writes the user's settings sets them through here.
 void setApplicationIdentity();

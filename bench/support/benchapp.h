@@ -209,12 +209,13 @@ inline void BM_FirstTouch256MiB(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
 }
 
-// A benchmark program's whole run: no display and no update feed, the application state,
-// prepare (the runs the figures read; false ends the program with 1), the figures, then
+// A benchmark program's whole run: the program's allocator policy, no display and no update
+// feed, the application state, prepare (the runs the figures read; false ends the program with 1), the figures, then
 // cleanup (what prepare made) before the application state goes.
 template <class Application>
 inline int runIn(int argc, char **argv, const std::function<bool()> &prepare, const std::function<void()> &cleanup)
 {
+    tuneMemoryAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("JOL_UPDATE_FEED_URL", "");
     Application app(argc, argv);
