@@ -345,19 +345,15 @@ Functions::Prepared AccelerometerData::prepareImuAverages(double from, double to
 {
     if (m_takingOver)
         return {};
-    const std::function<AveragesValue()> compute = imuAveragesValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const AveragesValue v = compute();
-        return [this, v] {
-            for (int i = 0; i < 6; ++i) {
-                m_imuPositiveAvg[i] = v.averages[size_t(i)].first;
-                m_imuNegativeAvg[i] = v.averages[size_t(i)].second;
-                const Series &series = v.series[size_t(i)];
-                if (v.fresh[size_t(i)])
-                    m_wholeImuAverages[size_t(i)].keep({&series}, 0, series.size(), v.averages[size_t(i)]);
-            }
-        };
-    };
+    return Functions::takingOver(imuAveragesValue(from, to), [this](const AveragesValue &v) {
+        for (int i = 0; i < 6; ++i) {
+            m_imuPositiveAvg[i] = v.averages[size_t(i)].first;
+            m_imuNegativeAvg[i] = v.averages[size_t(i)].second;
+            const Series &series = v.series[size_t(i)];
+            if (v.fresh[size_t(i)])
+                m_wholeImuAverages[size_t(i)].keep({&series}, 0, series.size(), v.averages[size_t(i)]);
+        }
+    });
 }
 
 std::function<AccelerometerData::AveragesValue()> AccelerometerData::extAccAveragesValue(ExtAccRange range, double from,
@@ -389,19 +385,15 @@ Functions::Prepared AccelerometerData::prepareExtAccAverages(ExtAccRange range, 
 {
     if (m_takingOver)
         return {};
-    const std::function<AveragesValue()> compute = extAccAveragesValue(range, from, to);
-    return [this, range, compute]() -> Functions::TakeOver {
-        const AveragesValue v = compute();
-        return [this, range, v] {
-            // Accelerometers the run does not carry keep their previous averages.
-            for (int k = 0; k < 8; ++k) {
-                if (!v.read[size_t(k)])
-                    continue;
-                m_extAccPositiveAvg[range][size_t(k)] = v.averages[size_t(k)].first;
-                m_extAccNegativeAvg[range][size_t(k)] = v.averages[size_t(k)].second;
-            }
-        };
-    };
+    return Functions::takingOver(extAccAveragesValue(range, from, to), [this, range](const AveragesValue &v) {
+        // Accelerometers the run does not carry keep their previous averages.
+        for (int k = 0; k < 8; ++k) {
+            if (!v.read[size_t(k)])
+                continue;
+            m_extAccPositiveAvg[range][size_t(k)] = v.averages[size_t(k)].first;
+            m_extAccNegativeAvg[range][size_t(k)] = v.averages[size_t(k)].second;
+        }
+    });
 }
 
 namespace {
@@ -457,15 +449,11 @@ Functions::Prepared AccelerometerData::prepareMinMaxAndRms(double from, double t
 {
     if (m_takingOver)
         return {};
-    const std::function<ExtremesValue()> compute = minMaxAndRmsValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const ExtremesValue v = compute();
-        return [this, v] {
-            m_imuMax = v.max;
-            m_imuMin = v.min;
-            m_imuRms = v.rms;
-        };
-    };
+    return Functions::takingOver(minMaxAndRmsValue(from, to), [this](const ExtremesValue &v) {
+        m_imuMax = v.max;
+        m_imuMin = v.min;
+        m_imuRms = v.rms;
+    });
 }
 
 // ---- external accelerometers --------------------------------------------------------

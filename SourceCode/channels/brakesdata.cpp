@@ -459,18 +459,14 @@ std::function<BrakesData::RangeValue()> BrakesData::statsValue(int from, int to)
 
 Functions::Prepared BrakesData::prepareStatsInRange(int from, int to)
 {
-    const std::function<RangeValue()> compute = statsValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const RangeValue v = compute();
-        return [this, v] {
-            brakeAvg = v.first;
-            brakeMax = v.second;
-            for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
-                if (v.freshEnd[i] >= 0)
-                    m_wholeStats[i].keep({&v.read[i]}, v.from, v.to, {v.first[int(i)], v.second[int(i)]});
-            }
-        };
-    };
+    return Functions::takingOver(statsValue(from, to), [this](const RangeValue &v) {
+        brakeAvg = v.first;
+        brakeMax = v.second;
+        for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
+            if (v.freshEnd[i] >= 0)
+                m_wholeStats[i].keep({&v.read[i]}, v.from, v.to, {v.first[int(i)], v.second[int(i)]});
+        }
+    });
 }
 
 std::function<BrakesData::RangeValue()> BrakesData::usageValue(int from, int to) const
@@ -510,20 +506,16 @@ std::function<BrakesData::RangeValue()> BrakesData::usageValue(int from, int to)
 
 Functions::Prepared BrakesData::prepareUsageInRange(int from, int to)
 {
-    const std::function<RangeValue()> compute = usageValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const RangeValue v = compute();
-        return [this, v] {
-            brakeTotalTime = v.first;
-            brakeLongestTime = v.second;
-            for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
-                if (v.freshEnd[i] < 0)
-                    continue;
-                const StoredSeries heldTime(v.readTime[i]);
-                m_wholeUsage[i].keep({&v.read[i], &heldTime}, 0, v.freshEnd[i], {v.first[int(i)], v.second[int(i)]});
-            }
-        };
-    };
+    return Functions::takingOver(usageValue(from, to), [this](const RangeValue &v) {
+        brakeTotalTime = v.first;
+        brakeLongestTime = v.second;
+        for (size_t i = 0; i < size_t(BrakeSlots); ++i) {
+            if (v.freshEnd[i] < 0)
+                continue;
+            const StoredSeries heldTime(v.readTime[i]);
+            m_wholeUsage[i].keep({&v.read[i], &heldTime}, 0, v.freshEnd[i], {v.first[int(i)], v.second[int(i)]});
+        }
+    });
 }
 
 void BrakesData::usage(const StoredSeries &values, const Series &time, int from, int to, double *total, double *longest)

@@ -265,11 +265,8 @@ std::function<GpsValues::RangeFigures()> GpsData::rangeFiguresValue(double from,
 
 Functions::Prepared GpsData::prepareRangeFigures(double from, double to)
 {
-    const std::function<RangeFigures()> compute = rangeFiguresValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const RangeFigures figures = compute();
-        return [this, figures] { takeRangeFigures(figures); };
-    };
+    return Functions::takingOver(rangeFiguresValue(from, to),
+                                 [this](const RangeFigures &figures) { takeRangeFigures(figures); });
 }
 
 void GpsValues::speedStatsInRange(double from, double to)

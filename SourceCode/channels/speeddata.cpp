@@ -241,18 +241,14 @@ std::function<SpeedValues::RangeFigures()> SpeedData::rangeFiguresValue(double f
 
 Functions::Prepared SpeedData::prepareRangeFigures(double from, double to)
 {
-    const std::function<RangeFigures()> compute = rangeFiguresValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const RangeFigures v = compute();
-        return [this, v] {
-            // The sensors the run lacks keep their figures, as the functions leave them.
-            for (int i = 0; i < v.count; ++i) {
-                totalDistance[i] = v.totalDistance[i];
-                meanSpeed[i] = v.meanSpeed[i];
-                maxSpeed[i] = v.maxSpeed[i];
-            }
-        };
-    };
+    return Functions::takingOver(rangeFiguresValue(from, to), [this](const RangeFigures &v) {
+        // The sensors the run lacks keep their figures, as the functions leave them.
+        for (int i = 0; i < v.count; ++i) {
+            totalDistance[i] = v.totalDistance[i];
+            meanSpeed[i] = v.meanSpeed[i];
+            maxSpeed[i] = v.maxSpeed[i];
+        }
+    });
 }
 
 void SpeedValues::meanMaxSpeed(double from, double to, int sensorCount)

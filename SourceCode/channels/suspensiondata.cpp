@@ -563,23 +563,20 @@ Functions::Prepared SuspensionData::prepareSignedStats(const std::function<Signe
                                                       const std::array<Four SuspensionData::*, 4> &out,
                                                       WholeSigned SuspensionData::*kept)
 {
-    return [this, compute, out, kept]() -> Functions::TakeOver {
-        const SignedValue v = compute();
-        return [this, v, out, kept] {
-            for (Four SuspensionData::*figure : out)
-                this->*figure = Four(4, 0.0);
-            for (int i = 0; i < v.count; ++i) {
-                const size_t s = size_t(i);
-                const SuspensionStatistics::SignedFigures &f = v.figures[s];
-                (this->*out[0])[i] = f.positiveAvg;
-                (this->*out[1])[i] = SuspensionStatistics::compressionPeak(f);
-                (this->*out[2])[i] = f.negativeAvg;
-                (this->*out[3])[i] = SuspensionStatistics::reboundPeak(f);
-                if (v.fresh[s])
-                    (this->*kept)[s].keep({&v.read[s]}, 0, v.read[s].size(), f);
-            }
-        };
-    };
+    return Functions::takingOver(compute, [this, out, kept](const SignedValue &v) {
+        for (Four SuspensionData::*figure : out)
+            this->*figure = Four(4, 0.0);
+        for (int i = 0; i < v.count; ++i) {
+            const size_t s = size_t(i);
+            const SuspensionStatistics::SignedFigures &f = v.figures[s];
+            (this->*out[0])[i] = f.positiveAvg;
+            (this->*out[1])[i] = SuspensionStatistics::compressionPeak(f);
+            (this->*out[2])[i] = f.negativeAvg;
+            (this->*out[3])[i] = SuspensionStatistics::reboundPeak(f);
+            if (v.fresh[s])
+                (this->*kept)[s].keep({&v.read[s]}, 0, v.read[s].size(), f);
+        }
+    });
 }
 
 std::function<SuspensionData::SignedValue()> SuspensionData::velocityStatsValue(double from, double to,
@@ -659,11 +656,8 @@ std::function<SuspensionData::RangeValue()> SuspensionData::rangeStatisticsValue
 
 Functions::Prepared SuspensionData::prepareRangeStatistics(double from, double to)
 {
-    const std::function<RangeValue()> compute = rangeStatisticsValue(from, to);
-    return [this, compute]() -> Functions::TakeOver {
-        const RangeValue v = compute();
-        return [this, v] { takeOverRangeStatistics(v); };
-    };
+    return Functions::takingOver(rangeStatisticsValue(from, to),
+                                 [this](const RangeValue &v) { takeOverRangeStatistics(v); });
 }
 
 void SuspensionData::takeOverRangeStatistics(const RangeValue &v)

@@ -110,6 +110,15 @@ using TakeOver = std::function<void()>;
 using Prepared = std::function<TakeOver()>;
 // Runs a prepared computation and its take-over at once, on the calling (GUI) thread.
 void runNow(const Prepared &prepared);
+// The prepared form of a value function: `compute` runs on any thread, and `take` is handed its
+// value on the GUI thread.
+template <typename Value, typename Take>
+Prepared takingOver(std::function<Value()> compute, Take take)
+{
+    return [compute = std::move(compute), take = std::move(take)]() -> TakeOver {
+        return [take, value = compute()] { take(value); };
+    };
+}
 // Prepared computations that read disjoint inputs (a std::vector or a QVector of them),
 // computed side by side on the calling thread and the pool's free threads; their take-over
 // steps in the order of the pieces.
