@@ -25,29 +25,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// A leverage file holds 15 short lines of two numbers: a few hundred bytes. The caps leave
-// room for spaces, long decimals and a few lines of more, and refuse anything else at once.
-constexpr qint64 LeverageFileCap = 16 * 1024;
-constexpr int LeverageLineCap = 256;
-
-// A field of a leverage line: a finite number in the C locale.
-bool leverageNumber(const QByteArray &field, double *value)
-{
-    bool ok = false;
-    *value = field.trimmed().toDouble(&ok);
-    return ok && std::isfinite(*value);
-}
-} // namespace
-
 LeverageDataModel::LeverageDataModel(QObject *parent)
     : QAbstractListModel(parent)
     , m_interpolationModel(new InterpolationModel(this, [this](QVector<double> &x, QVector<double> &y) { validRows(x, y); }))
 {
-    m_suspT.fill(Empty);
-    m_wheelT.fill(Empty);
-    m_suspT[0] = 0.0;
-    m_wheelT[0] = 0.0;
+    m_table.suspT.fill(Empty);
+    m_table.wheelT.fill(Empty);
+    m_table.suspT[0] = 0.0;
+    m_table.wheelT[0] = 0.0;
 }
 
 int LeverageDataModel::rowCount(const QModelIndex &parent) const
@@ -66,8 +51,8 @@ QVariant LeverageDataModel::data(const QModelIndex &index, int role) const
         return {};
     const size_t row = size_t(index.row());
     if (index.column() == 0 && role == 0)
-        return m_suspT[row];
-    return m_wheelT[row];
+        return m_table.suspT[row];
+    return m_table.wheelT[row];
 }
 
 bool LeverageDataModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -76,9 +61,9 @@ bool LeverageDataModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     const size_t row = size_t(index.row());
     if (role == 0)
-        m_suspT[row] = value.toDouble();
+        m_table.suspT[row] = value.toDouble();
     else if (role == 1)
-        m_wheelT[row] = value.toDouble();
+        m_table.wheelT[row] = value.toDouble();
     return true;
 }
 
@@ -145,20 +130,13 @@ void LeverageDataModel::setIsSet(bool value)
 
 void LeverageDataModel::validRows(QVector<double> &suspT, QVector<double> &wheelT) const
 {
-    suspT.clear();
-    wheelT.clear();
-    for (size_t r = 0; r < size_t(Rows); ++r) {
-        if (m_suspT[r] == Empty || m_wheelT[r] == Empty)
-            break;
-        suspT.append(m_suspT[r]);
-        wheelT.append(m_wheelT[r]);
-    }
+    leveragefile::validRows(m_table, suspT, wheelT);
 }
 
 bool LeverageDataModel::isTableEmpty() const
 {
     for (size_t r = 1; r < size_t(Rows); ++r)
-        if (m_suspT[r] != Empty || m_wheelT[r] != Empty)
+        if (m_table.suspT[r] != Empty || m_table.wheelT[r] != Empty)
             return false;
     return true;
 }
@@ -230,10 +208,10 @@ void LeverageDataModel::updateState()
 void LeverageDataModel::plot()
 {
     // At least one point besides the origin.
-    if (m_suspT[1] == Empty || m_wheelT[1] == Empty)
+    if (m_table.suspT[1] == Empty || m_table.wheelT[1] == Empty)
         return;
-    const auto [suspMin, suspMax] = std::minmax_element(m_suspT.begin(), m_suspT.end());
-    const auto [wheelMin, wheelMax] = std::minmax_element(m_wheelT.begin(), m_wheelT.end());
+    const auto [suspMin, suspMax] = std::minmax_element(m_table.suspT.begin(), m_table.suspT.end());
+    const auto [wheelMin, wheelMax] = std::minmax_element(m_table.wheelT.begin(), m_table.wheelT.end());
     setMinSuspT(*suspMin == Empty ? 0.0 : *suspMin);
     setMaxSuspT(*suspMax);
     setMinWheelT(*wheelMin == Empty ? 0.0 : *wheelMin);
@@ -244,8 +222,8 @@ void LeverageDataModel::plot()
 void LeverageDataModel::clearTable()
 {
     beginResetModel();
-    std::fill(m_suspT.begin() + 1, m_suspT.end(), Empty);
-    std::fill(m_wheelT.begin() + 1, m_wheelT.end(), Empty);
+    std::fill(m_table.suspT.begin() + 1, m_table.suspT.end(), Empty);
+    std::fill(m_table.wheelT.begin() + 1, m_table.wheelT.end(), Empty);
     endResetModel();
 }
 
@@ -306,7 +284,7 @@ bool LeverageDataModel::invokeUpdateInterpolation()
             tr("The leverage table cannot be fitted because of row %1 (%2, %3): its values are not finite numbers "
                "or too large to fit. The previous curve is kept.")
                 .arg(refused.row + 1)
-                .arg(QString::number(m_suspT[row], 'g', 6), QString::number(m_wheelT[row], 'g', 6)),
+                .arg(QString::number(m_table.suspT[row], 'g', 6), QString::number(m_table.wheelT[row], 'g', 6)),
             UserPrompts::Icon::Warning);
     } else {
         UserPrompts::current().tell(tr("The leverage table cannot be fitted: two of its rows have the same shock travel. "
@@ -388,7 +366,7 @@ bool LeverageDataModel::loadValues(const QString &fileName)
             return false;
     }
     QByteArray bytes;
-    const boundedfile::Status status = boundedfile::read(path, LeverageFileCap, &bytes);
+    const boundedfile::Status status = boundedfile::read(path, leveragefile::FileCap, &bytes);
     if (status == boundedfile::Status::CannotOpen)
         return false;
     const QString shown = QDir::toNativeSeparators(path);
@@ -401,51 +379,31 @@ bool LeverageDataModel::loadValues(const QString &fileName)
         UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it is larger than %2 KB, which no leverage "
                                        "table of %3 rows needs.")
                                         .arg(shown)
-                                        .arg(LeverageFileCap / 1024)
+                                        .arg(leveragefile::FileCap / 1024)
                                         .arg(Rows),
                                     UserPrompts::Icon::Warning);
         return false;
     }
 
     // The whole file is checked before the table changes: a refused file leaves it as it was.
-    QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty()) {
+    const leveragefile::Parsed parsed = leveragefile::parse(bytes);
+    if (parsed.result == leveragefile::Parsed::Result::NoRow) {
         UserPrompts::current().tell(tr("The leverage file %1 is not loaded: it holds no row.").arg(shown),
                                     UserPrompts::Icon::Warning);
         return false;
     }
-    std::array<double, Rows> suspT;
-    std::array<double, Rows> wheelT;
-    suspT.fill(Empty);
-    wheelT.fill(Empty);
-    // Lines past the fifteenth have no row and are not read.
-    const int count = std::min<int>(lines.size(), Rows);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray &line = lines.at(i);
-        const QList<QByteArray> fields = line.size() <= LeverageLineCap ? line.split(',') : QList<QByteArray>();
-        double shock = 0.0;
-        double wheel = 0.0;
-        if (fields.size() < 2 || !leverageNumber(fields.at(0), &shock) || !leverageNumber(fields.at(1), &wheel)) {
-            UserPrompts::current().tell(tr("The leverage file %1 is not loaded: line %2 is not a shock travel and a "
-                                           "wheel travel separated by a comma: \"%3\".")
-                                            .arg(shown)
-                                            .arg(i + 1)
-                                            .arg(boundedfile::excerpt(line)),
-                                        UserPrompts::Icon::Warning);
-            return false;
-        }
-        suspT[size_t(i)] = shock;
-        wheelT[size_t(i)] = wheel;
+    if (parsed.result == leveragefile::Parsed::Result::BadLine) {
+        UserPrompts::current().tell(tr("The leverage file %1 is not loaded: line %2 is not a shock travel and a "
+                                       "wheel travel separated by a comma: \"%3\".")
+                                        .arg(shown)
+                                        .arg(parsed.line)
+                                        .arg(boundedfile::excerpt(parsed.text)),
+                                    UserPrompts::Icon::Warning);
+        return false;
     }
 
     beginResetModel();
-    m_suspT = suspT;
-    m_wheelT = wheelT;
+    m_table = parsed.table;
     endResetModel();
     return true;
 }
@@ -466,8 +424,8 @@ bool LeverageDataModel::saveValues()
 
     QString text;
     for (size_t r = 0; r < size_t(Rows); ++r) {
-        const QString shock = fileNumber(m_suspT[r]);
-        const QString wheel = fileNumber(m_wheelT[r]);
+        const QString shock = fileNumber(m_table.suspT[r]);
+        const QString wheel = fileNumber(m_table.wheelT[r]);
         if (shock.toDouble() == Empty || wheel.toDouble() == Empty)
             break;
         text += QStringLiteral("%1,%2\n").arg(shock, wheel);

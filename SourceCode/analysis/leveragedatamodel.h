@@ -8,6 +8,7 @@
 #include <array>
 
 #include "analysis/interpolationmodel.h"
+#include "analysis/leveragefile.h"
 
 class RunData;
 class RunDataModel;
@@ -31,8 +32,8 @@ class LeverageDataModel : public QAbstractListModel
     Q_PROPERTY(bool isSet READ isSet WRITE setIsSet NOTIFY isSetChanged)
 
 public:
-    static constexpr int Rows = 15;
-    static constexpr double Empty = -1.0;
+    static constexpr int Rows = leveragefile::Rows;
+    static constexpr double Empty = leveragefile::Empty;
 
     explicit LeverageDataModel(QObject *parent = nullptr);
 
@@ -65,8 +66,8 @@ public:
     void setIsSet(bool value);
 
     RunDataModel *runModel() const { return m_runModel; }
-    double suspT(int row) const { return m_suspT[size_t(row)]; }
-    double wheelT(int row) const { return m_wheelT[size_t(row)]; }
+    double suspT(int row) const { return m_table.suspT[size_t(row)]; }
+    double wheelT(int row) const { return m_table.wheelT[size_t(row)]; }
 
     // The rows from row 0 up to the first row with an empty cell.
     void validRows(QVector<double> &suspT, QVector<double> &wheelT) const;
@@ -135,8 +136,7 @@ private:
     bool m_interpolated = false;
     mutable QMutex m_isSetMutex; // guards m_isSet
     bool m_isSet = false;
-    std::array<double, Rows> m_suspT{};
-    std::array<double, Rows> m_wheelT{};
+    leveragefile::Table m_table;
     RunDataModel *m_runModel = nullptr;
     // The number of the last fit started; an earlier one's task is dropped when it returns.
     quint64 m_fitNumber = 0;
