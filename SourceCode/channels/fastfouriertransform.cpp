@@ -12,13 +12,10 @@
 #include "core/seriesallocator.h"
 #include "runfile/runheader.h"
 
-#include <QFutureWatcher>
-#include <QScopeGuard>
 #include <QThreadPool>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
@@ -1004,28 +1001,23 @@ void FastFourierTransform::computeInBackground(const Inputs &inputs, int spectra
         return;
     const auto flight = std::make_shared<Flight>();
     flight->batch = std::move(batch);
-    auto *watcher = new QFutureWatcher<Computed>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, flight] {
-        watcher->deleteLater();
+    // The jobs hold their own share of the inputs until they have read them. Two transforms at
+    // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
+    // beside the run (most of an open's peak), and the view waits for them anyway. Long work
+    // that nobody waits for: a task queued meanwhile (a read, a selection's figures) never
+    // waits for it, and its helpers leave the pool a thread too.
+    const auto arrived = [this, flight](const Computed &computed) {
         // A release stopped it and dropped it already.
         if (!m_flights.removeOne(flight))
             return;
-        apply(flight->batch, watcher->result());
+        apply(flight->batch, computed);
         Q_EMIT spectraChanged();
         if (m_flights.isEmpty())
             Q_EMIT busyChanged();
-    });
-    // The jobs hold their own share of the inputs until they have read them. Two transforms at
-    // a time: twelve whole-run ones at once would hold a dozen buffers of the run's length
-    // beside the run (most of an open's peak), and the view waits for them anyway.
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [flight] {
-        // Long work that nobody waits for: its thread is given back to the pool's count while
-        // it runs, so that a task queued meanwhile (a read, a selection's figures) never waits
-        // for it, even on a pool of one thread; its helpers leave the pool a thread too.
-        QThreadPool::globalInstance()->releaseThread();
-        const auto reserve = qScopeGuard([] { QThreadPool::globalInstance()->reserveThread(); });
-        return compute(flight->batch, BackgroundTransforms, flight.get());
-    }));
+    };
+    Functions::runInBackground(
+        this, Functions::takingOver<Computed>(
+                  [flight] { return compute(flight->batch, BackgroundTransforms, flight.get()); }, arrived));
     m_flights.append(flight);
     if (m_flights.size() == 1)
         Q_EMIT busyChanged();

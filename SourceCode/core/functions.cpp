@@ -1,7 +1,9 @@
 #include "core/functions.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QMutex>
+#include <QPointer>
 #include <QSemaphore>
 #include <QWaitCondition>
 #include <QThreadPool>
@@ -277,6 +279,31 @@ void runNow(const Prepared &prepared)
         return;
     if (const TakeOver step = prepared())
         step();
+}
+
+void runInBackground(QObject *receiver, Prepared prepared)
+{
+    if (!prepared)
+        return;
+    // The step is queued to the application object, which outlives any task, and finds out
+    // there, on the GUI thread, whether its receiver still is.
+    const QPointer<QObject> target(receiver);
+    QThreadPool::globalInstance()->start([target, prepared = std::move(prepared)] {
+        QThreadPool *const pool = QThreadPool::globalInstance();
+        pool->releaseThread();
+        TakeOver step = prepared();
+        pool->reserveThread();
+        QObject *const application = QCoreApplication::instance();
+        if (!step || !application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [target, step = std::move(step)] {
+                if (target)
+                    step();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 namespace {

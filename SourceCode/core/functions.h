@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QObject;
+
 // Stateless numeric and text helpers shared by the sensor families, the run header, the
 // device configuration and the statistics. Every function is reentrant: the sensor tasks
 // call them concurrently from the thread pool.
@@ -119,6 +121,12 @@ Prepared takingOver(std::function<Value()> compute, Take take)
         return [take, value = compute()] { take(value); };
     };
 }
+// Long work nobody waits for (the spectra computed after their view shows): the prepared
+// computation runs as a task of the global pool whose thread is given back to the pool's count
+// while it runs (QThreadPool::releaseThread), so that a task queued meanwhile never waits for
+// it, even on a pool of one thread; its take-over step runs later on the thread of `receiver`
+// (the GUI thread), unless the receiver is gone by then. The caller never waits. GUI thread.
+void runInBackground(QObject *receiver, Prepared prepared);
 // Prepared computations that read disjoint inputs (a std::vector or a QVector of them),
 // computed side by side on the calling thread and the pool's free threads; their take-over
 // steps in the order of the pieces.

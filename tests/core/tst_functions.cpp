@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <limits>
 
@@ -613,6 +615,62 @@ private Q_SLOTS:
         Functions::runJobs(jobs);
         pool->waitForDone();
         QVERIFY(joined);
+    }
+
+    // Long work nobody waits for gives its thread back while it runs: a task queued meanwhile
+    // runs at once, even on a pool of one thread. Its take-over runs afterwards on the
+    // receiver's (GUI) thread, or not at all when the receiver went meanwhile.
+    void runInBackgroundHandsOverOnTheGuiThread_data()
+    {
+        QTest::addColumn<bool>("receiverGoes");
+        QTest::newRow("receiver stays") << false;
+        QTest::newRow("receiver goes") << true;
+    }
+    void runInBackgroundHandsOverOnTheGuiThread()
+    {
+        QFETCH(bool, receiverGoes);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([pool, threads] {
+            pool->waitForDone();
+            pool->setMaxThreadCount(threads);
+        });
+        struct Shared
+        {
+            QSemaphore entered;
+            QSemaphore release;
+            QThread *computedOn = nullptr;
+            QThread *takenOn = nullptr;
+            int taken = 0;
+        };
+        const auto shared = std::make_shared<Shared>();
+        // Held by the task and by its take-over: gone once both are.
+        auto token = std::make_shared<int>(7);
+        const std::weak_ptr<int> alive = token;
+        auto receiver = std::make_unique<QObject>();
+        Functions::runInBackground(receiver.get(), [shared, token]() -> Functions::TakeOver {
+            shared->computedOn = QThread::currentThread();
+            shared->entered.release();
+            shared->release.acquire();
+            return [shared, token] {
+                shared->takenOn = QThread::currentThread();
+                shared->taken += *token;
+            };
+        });
+        token.reset();
+        QVERIFY(shared->entered.tryAcquire(1, 60000));
+        auto ran = std::make_shared<QSemaphore>();
+        pool->start([ran] { ran->release(); });
+        const bool ranMeanwhile = ran->tryAcquire(1, 20000);
+        if (receiverGoes)
+            receiver.reset();
+        shared->release.release();
+        QVERIFY2(ranMeanwhile, "a task of the global pool waited for the background work");
+        QTRY_VERIFY_WITH_TIMEOUT(alive.expired(), 60000);
+        QVERIFY(shared->computedOn != QThread::currentThread());
+        QCOMPARE(shared->taken, receiverGoes ? 0 : 7);
+        QCOMPARE(shared->takenOn, receiverGoes ? nullptr : QThread::currentThread());
     }
 
     // Background work (the spectra) shares the pool but leaves it a thread: while every job it
