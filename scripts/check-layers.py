@@ -8,7 +8,7 @@ layer that needs something of a higher one declares an interface the higher one 
 Files must not include each other in a circle either: each file is one node of that graph, and
 a circle of includes fails. Circles between components (a header with the .cpp and .def of the
 same name as one node, so a.h including b.h while b.cpp includes a.h is one) are counted and
-named but not refused yet. The sizes of the graph are printed: folders, levels of the folder
+named, and refused with --refuse-component-circles (the product's check passes it). The sizes of the graph are printed: folders, levels of the folder
 graph (a folder that includes no other folder is on level 1), folder-to-folder dependencies and
 the two counts of circles.
 
@@ -19,7 +19,7 @@ With --qt-include DIR (Qt's include folder) it also checks that each library's o
 include headers of the Qt modules the table gives it, or of those its lower libraries link.
 --root DIR checks another tree holding SourceCode/ and cmake/layers.txt (the script's tests).
 
-    scripts/check-layers.py [--qt-include DIR] [--root DIR]
+    scripts/check-layers.py [--qt-include DIR] [--root DIR] [--refuse-component-circles]
 """
 import argparse
 import os
@@ -238,6 +238,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--qt-include", help="Qt's include folder, to check the Qt modules")
     parser.add_argument("--root", help="tree to check instead of this repository")
+    parser.add_argument("--refuse-component-circles", action="store_true",
+                        help="fail on a circle between components too")
     args = parser.parse_args()
     if args.root:
         global ROOT, SRC, TABLE
@@ -300,11 +302,15 @@ def main():
     for members, path in circles:
         errors.append(f"include circle between {', '.join(members)}: " + "; ".join(path))
     component_circles = include_circles(texts, component)
+    for members, path in component_circles:
+        line = f"component circle between {', '.join(members)}: " + "; ".join(path)
+        if args.refuse_component_circles:
+            errors.append(line)
+        else:
+            print("note: " + line)
 
     for e in errors:
         print(e)
-    for members, path in component_circles:
-        print(f"note: component circle between {', '.join(members)}: " + "; ".join(path))
     folders, levels, dependencies = folder_figures(texts, src)
     print(f"{folders} folders on {levels} levels, {dependencies} folder-to-folder dependencies, "
           f"{len(circles)} include circles between files, "

@@ -2,6 +2,7 @@
 
 #include "core/runchoices.h"
 #include "core/storedseries.h"
+#include "runfile/runcontroller.h"
 #include "runfile/runrecord.h"
 
 #include <QVector>
@@ -21,6 +22,8 @@ class LeverageCurve;
 class RunChannels : public RunRecord
 {
 public:
+    // The reader with the run's raw store, as the channels read it.
+    RunController *controller() const override = 0;
     virtual GpsData *gpsData() const = 0;
     virtual SpeedData *speedData() const = 0;
     virtual AccelerometerData *accelerometerData() const = 0;

@@ -1,17 +1,13 @@
 // The series painters of JolChart: each draws one item into the plot image during the layout
 // pass, with the painter's origin at the plot's bottom-left corner (data above the axis
-// minimum maps to a negative y). This file holds what they share: the pixel scales, the
-// painting of a plot in bands side by side, the column decimator, the pixel hit counts, the
+// minimum maps to a negative y). This file holds what they share: the rows a painter visits,
+// the painting of a plot in bands side by side, the column decimator, the pixel hit counts, the
 // kept geometry and the point batcher. The painters of each kind of series are in
 // linepainter.cpp (lines), areapainter.cpp (areas and staircases), scatterpainter.cpp
 // (scattered points), barpainter.cpp (bars and labels); bandpainting.cpp draws a line or a
-// polygon over one band's rows.
+// polygon over one band's rows; painterpieces.cpp gives the pixel scales of a chart.
 
 #include "charts/chartpainters.h"
-#include "charts/jolaxis.h"
-#include "charts/jolchart.h"
-#include "charts/jolchartitem.h"
-#include "charts/painterpieces.h"
 #include "core/functions.h"
 
 #include <QPaintEngine>
@@ -27,39 +23,7 @@
 #include <sched.h>
 #endif
 
-// The pixel scales of painterpieces.h, and the rows a painter visits.
 namespace chartpaint {
-
-XScale xScale(const JolChart &chart, double x0)
-{
-    XScale scale;
-    const double span = chart.xMax() - chart.xMin();
-    scale.x0 = x0;
-    scale.k = chart.plotWidth() / span;
-    scale.valid = std::isfinite(span) && span != 0.0 && std::isfinite(scale.k) && std::isfinite(x0);
-    return scale;
-}
-
-YScale yScale(const JolChart &chart, const JolChartItem *item)
-{
-    YScale scale;
-    const JolAxis *axis = item->axis();
-    if (!axis)
-        return scale;
-    // A flat series is drawn on the span its axis shows around it.
-    const double span = axis->shownMax() - axis->shownMin();
-    scale.min = axis->shownMin();
-    scale.k = chart.plotHeight() / span;
-    scale.valid = std::isfinite(span) && span != 0.0 && std::isfinite(scale.k) && std::isfinite(scale.min);
-    return scale;
-}
-
-QColor withAlpha(const QColor &colour, double alpha)
-{
-    QColor out(colour);
-    out.setAlphaF(alpha);
-    return out;
-}
 
 // Rows a painter visits: [from, to) cut to the series' rows.
 QPair<int, int> rowsWithin(qint64 from, qint64 to, int size)

@@ -1,8 +1,8 @@
 #include "charts/jolaxis.h"
 
 #include "charts/axisticks.h"
+#include "charts/charthost.h"
 #include "charts/chartvalues.h"
-#include "charts/jolchart.h"
 
 #include <cmath>
 
@@ -34,8 +34,8 @@ JolAxis::JolAxis(QQuickItem *parent)
 // Showing or hiding an axis only lays the chart out again when it is dirty already.
 void JolAxis::relayoutChart()
 {
-    if (auto *chart = qobject_cast<JolChart *>(parentItem()))
-        chart->updateChart();
+    if (auto *chart = dynamic_cast<ChartHost *>(parentItem()))
+        chart->axisShownOrHidden();
 }
 
 void JolAxis::setLabel(const QString &value) { storeExact(this, m_label, value, &JolAxis::labelChanged); }

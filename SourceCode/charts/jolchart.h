@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/charthost.h"
 #include "core/storedseries.h"
 
 #include <QColor>
@@ -52,7 +53,7 @@ private:
 // (JolAxis children), renders its visible series (JolChartItem children) once per layout pass
 // into an image of exactly that rectangle, and on every repaint draws the axes, ticks, labels
 // and grid and copies the image. The ranges are set from QML; the chart never derives them.
-class JolChart : public QQuickPaintedItem
+class JolChart : public QQuickPaintedItem, public ChartHost
 {
     Q_OBJECT
     // Shown itself, its window shown and not minimised, and not held back, as last followed.
@@ -133,6 +134,12 @@ public:
     Q_INVOKABLE void updateChart(bool updateRangeAgregate, bool updateAgregate);
     Q_INVOKABLE void updateChart(bool updateRangeAgregate) { updateChart(updateRangeAgregate, false); }
     Q_INVOKABLE void updateChart() { updateChart(false, false); }
+    void axisShownOrHidden() override { updateChart(); }
+    void seriesShownOrHidden() override
+    {
+        setDirty(true);
+        updateChart(false, false);
+    }
     // The layout passes of several charts (the stacked view's), each as its updateChart(...)
     // would make it: the figures of every chart first, then each chart laid out and its lines
     // and areas planned, the lines' chunks and the areas' outlines of all charts decimated side

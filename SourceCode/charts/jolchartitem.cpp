@@ -1,7 +1,7 @@
 #include "charts/jolchartitem.h"
 
+#include "charts/charthost.h"
 #include "charts/jolaxis.h"
-#include "charts/jolchart.h"
 #include "core/cppuilogic.h"
 
 #include <QAbstractItemModel>
@@ -89,10 +89,8 @@ void JolChartItem::onVisibleChanged()
 {
     if (!isVisible())
         letGoOfGeometry();
-    if (auto *chart = qobject_cast<JolChart *>(parentItem())) {
-        chart->setDirty(true);
-        chart->updateChart(false, false);
-    }
+    if (auto *chart = dynamic_cast<ChartHost *>(parentItem()))
+        chart->seriesShownOrHidden();
 }
 
 void JolChartItem::setChartType(int value) { storeSeriesValue(this, m_chartType, value, &JolChartItem::chartTypeChanged); }

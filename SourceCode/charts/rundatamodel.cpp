@@ -78,7 +78,12 @@ SeriesRef RunDataModel::columnSeries(int column) const
         return SeriesRef();
     // A model without a run answers empty columns.
     static const QVector<double> none;
-    return m_runData ? c->read(*m_runData, c->slot) : SeriesRef(none);
+    if (!m_runData)
+        return SeriesRef(none);
+    // The comparison is one object for both runs, given to their models; a run outside the
+    // container (or before the comparison exists) has no comparison series.
+    const RunDataModel *model = m_runData->model();
+    return c->read(*m_runData, c->slot, model ? model->comparison() : nullptr);
 }
 
 bool RunDataModel::columnKey(int column, quint64 *key) const

@@ -29,7 +29,7 @@ class JolChartItem;
 //
 // The run-wide statistics (RunModelStatistics) are refreshed by the handlers of the sensor
 // objects' finished signals; the selection statistics and the distributions by the range
-// operations below (rundatamodelstats.cpp).
+// operations below (rundatamodelhandlers.cpp).
 class RunDataModel : public RunModelStatistics, public RunTable
 {
     Q_OBJECT

@@ -12,7 +12,6 @@
 #include "channels/steeringdata.h"
 #include "channels/suspensiondata.h"
 #include "core/datafields.h"
-#include "charts/rundatamodel.h"
 #include "run/run.h"
 #include "run/rundata.h"
 #include "statistics/accelerationdistribution.h"
@@ -43,13 +42,6 @@ const Series &none()
 {
     static const Series empty;
     return empty;
-}
-
-// The comparison is one object for both runs, given to their models; a run outside the
-// container (or before the comparison exists) has no comparison series.
-const ComparisonSeries *comparisonOf(const RunData &d)
-{
-    return d.model() ? d.model()->comparison() : nullptr;
 }
 
 const Series *timeChannel(const OptionalSensorSeries *sensor)
@@ -105,14 +97,15 @@ public:
     template <typename Object, Object *(RunData::*Get)() const>
     void histograms(int axisKey, int channels, Owner owner)
     {
-        one(axisKey, owner, "runXAxis", [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->runXAxis(s); });
+        one(axisKey, owner, "runXAxis",
+            [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { return (d.*Get)()->runXAxis(s); });
         family(axisKey + 1, channels, owner, "runValues",
-               [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->runValues(s); });
+               [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { return (d.*Get)()->runValues(s); });
         const int selectionAxis = axisKey + 1 + channels;
         one(selectionAxis, owner, "selectionXAxis",
-            [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->selectionXAxis(s); });
+            [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { return (d.*Get)()->selectionXAxis(s); });
         family(selectionAxis + 1, channels, owner, "selectionValues",
-               [](const RunData &d, int s) -> SeriesRef { return (d.*Get)()->selectionValues(s); });
+               [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { return (d.*Get)()->selectionValues(s); });
     }
 
     Table finish()
@@ -129,9 +122,9 @@ private:
 };
 
 // The series accessors, one per family; slot picks the suspension, sensor or axis.
-#define SUSP(member) [](const RunData &d, int s) -> SeriesRef { return d.suspensionData()->member[size_t(s)]; }
-#define ACC(expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.accelerometerData()->expr; }
-#define OWNED(getter, expr) [](const RunData &d, int s) -> SeriesRef { (void)s; return d.getter()->expr; }
+#define SUSP(member) [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { return d.suspensionData()->member[size_t(s)]; }
+#define ACC(expr) [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { (void)s; return d.accelerometerData()->expr; }
+#define OWNED(getter, expr) [](const RunData &d, int s, const ComparisonSeries *) -> SeriesRef { (void)s; return d.getter()->expr; }
 
 // Suspensions: time bases of suspension 1, travel, velocity and acceleration of 1 to 4.
 void addSuspensions(Builder &b)
@@ -211,17 +204,17 @@ void addBrakes(Builder &b)
 void addRiderSensors(Builder &b)
 {
     using O = Owner;
-    b.one(F::HeartRateTime, O::HeartRate, "timeVector", [](const RunData &d, int) -> SeriesRef {
+    b.one(F::HeartRateTime, O::HeartRate, "timeVector", [](const RunData &d, int, const ComparisonSeries *) -> SeriesRef {
         const Series *t = timeChannel(d.heartRateData());
         return t ? *t : none();
     });
     b.one(F::HeartRate, O::HeartRate, "series", OWNED(heartRateData, series()));
-    b.one(F::CyclingPowerTime, O::CyclingPower, "timeVector", [](const RunData &d, int) -> SeriesRef {
+    b.one(F::CyclingPowerTime, O::CyclingPower, "timeVector", [](const RunData &d, int, const ComparisonSeries *) -> SeriesRef {
         const Series *t = timeChannel(d.cyclingPowerData());
         return t ? *t : none();
     });
     b.one(F::CyclingPower, O::CyclingPower, "series", OWNED(cyclingPowerData, series()));
-    b.one(F::CyclingCadenceTime, O::CyclingCadence, "timeVector", [](const RunData &d, int) -> SeriesRef {
+    b.one(F::CyclingCadenceTime, O::CyclingCadence, "timeVector", [](const RunData &d, int, const ComparisonSeries *) -> SeriesRef {
         const Series *t = timeChannel(d.cyclingCadenceData());
         return t ? *t : none();
     });
@@ -247,20 +240,16 @@ void addSpectra(Builder &b)
 void addComparison(Builder &b)
 {
     using O = Owner;
-    b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &d, int) -> SeriesRef {
-        const ComparisonSeries *c = comparisonOf(d);
+    b.one(F::DistanceRun1, O::Comparison, "distanceRun1", [](const RunData &, int, const ComparisonSeries *c) -> SeriesRef {
         return c ? SeriesRef(c->distanceRun1()) : SeriesRef(none());
     });
-    b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &d, int) -> SeriesRef {
-        const ComparisonSeries *c = comparisonOf(d);
+    b.one(F::DistanceRun2, O::Comparison, "distanceRun2", [](const RunData &, int, const ComparisonSeries *c) -> SeriesRef {
         return c ? SeriesRef(c->distanceRun2()) : SeriesRef(none());
     });
-    b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &d, int) -> SeriesRef {
-        const ComparisonSeries *c = comparisonOf(d);
+    b.one(F::CommonDistanceAxis, O::Comparison, "commonDistanceAxis", [](const RunData &, int, const ComparisonSeries *c) -> SeriesRef {
         return c ? SeriesRef(c->commonDistanceAxis()) : SeriesRef(none());
     });
-    b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &d, int) -> SeriesRef {
-        const ComparisonSeries *c = comparisonOf(d);
+    b.one(F::DeltaTime, O::Comparison, "deltaTime", [](const RunData &, int, const ComparisonSeries *c) -> SeriesRef {
         return c ? SeriesRef(c->deltaTime()) : SeriesRef(none());
     });
 }

@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+class ComparisonSeries;
 class RunData;
 
 // The column map of the run table model: for every DataFields key, the object of the run that
@@ -38,8 +39,9 @@ enum class Owner : unsigned char {
     IncrementalCharts,
 };
 
-// The series of slot `slot` of one of the owner's series families, as the owner holds it.
-using Reader = SeriesRef (*)(const RunData &run, int slot);
+// The series of slot `slot` of one of the owner's series families, as the owner holds it;
+// comparison: the comparison of the two runs the run's model shows (null when none).
+using Reader = SeriesRef (*)(const RunData &run, int slot, const ComparisonSeries *comparison);
 // The size of that series, where the owner knows it without making the series.
 using Sizer = int (*)(const RunData &run, int slot);
 // For a series the owner makes only when it is read: a key of it as it would be made now (equal

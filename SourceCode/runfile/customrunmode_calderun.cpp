@@ -6,7 +6,7 @@
 #include "runfile/calderun.h"
 #include "runfile/fileheaders.h"
 #include "runfile/headerdatamanager.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 #include "runfile/runmode_bike.h"
 #include "runfile/runstream.h"
@@ -14,7 +14,7 @@
 #include <QDebug>
 
 namespace {
-using C = RunController;
+using C = ReadHost;
 constexpr int PacketBodySize = 246;
 constexpr int PressureSamples = 121;
 constexpr int ImuSamples = 20;
@@ -36,7 +36,7 @@ int localSeconds(uint year, uint month, uint day, uint hour, uint minute, uint s
 }
 } // namespace
 
-CustomRunMode_Calderun::CustomRunMode_Calderun(RunStream *stream, RunController *controller)
+CustomRunMode_Calderun::CustomRunMode_Calderun(RunStream *stream, ReadHost *controller)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {

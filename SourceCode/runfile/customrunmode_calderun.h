@@ -13,7 +13,7 @@ class CustomRunMode_Calderun : public QObject, public RunModeBase
     Q_OBJECT
 
 public:
-    CustomRunMode_Calderun(RunStream *stream, RunController *controller);
+    CustomRunMode_Calderun(RunStream *stream, ReadHost *controller);
 
     void decode() override;
     void decodeV2_0() override {}

@@ -5,8 +5,8 @@
 #include "runfile/fileheaders.h"
 #include "runfile/headerdatamanager.h"
 #include "runfile/notesdatamanager.h"
+#include "runfile/readhost.h"
 #include "runfile/recordtext.h"
-#include "runfile/runcontroller.h"
 #include "runfile/runrecord.h"
 #include "runfile/runread.h"
 #include "runfile/runheader.h"
@@ -180,12 +180,12 @@ Notes::Notes(RunRecord *run, QObject *parent)
         sections.append(new SuspWheelSectionData(m_notesData, m_notesData->m_lock));
     m_notesData->m_suspWheelSection = sections;
 
-    RunController *controller = m_runData->controller();
+    ReadHost *controller = m_runData->controller();
     // Run on the reading thread, in the order of the read; a loaded read ends when the GUI
     // thread takes it over.
-    connect(controller, &RunController::startLoadingFile, this, [this] { setReadInProgress(true); },
+    connect(controller, &ReadHost::startLoadingFile, this, [this] { setReadInProgress(true); },
             Qt::DirectConnection);
-    connect(controller, &RunController::stoppedLoading, this, &Notes::readEnded, Qt::DirectConnection);
+    connect(controller, &ReadHost::stoppedLoading, this, &Notes::readEnded, Qt::DirectConnection);
 
     // Connected before any pop-up: this runs before the question reaches the pop-up.
     connect(this, &Notes::triggerMissingNotes, this, [this] { m_missingNotes.delivered(); }, Qt::QueuedConnection);
@@ -242,14 +242,14 @@ int Notes::parseInteger(const QString &text)
 void Notes::setNotesStruct(const QVariant &notes)
 {
     // The block of the open run's file, as a read of it would hand it over.
-    const RunController *controller = m_runData->controller();
+    const ReadHost *controller = m_runData->controller();
     RunRead read;
     read.url = m_runData->runPath();
     read.fwVersion = controller->fwVersion_E();
     read.suspCount = m_runData->header()->suspCount();
     read.header = m_runData->header()->headerData()->values();
-    read.setNotesOffset(controller->notesOffset());
-    read.setNotesBlockComplete(controller->notesBlockComplete());
+    read.setNotesOffset(controller->store().notesOffset());
+    read.setNotesBlockComplete(controller->store().notesBlockComplete());
     read.setNotesHandedOver(true);
     readBlock(read, notes);
     takeOverBlock(read);
@@ -262,7 +262,7 @@ void Notes::readBlock(RunRead &read, const QVariant &notes)
         return;
     checkMissingNotes(notes, read);
     // A cancelled or replaced read leaves the notes of the run on screen as they are.
-    const RunController *controller = m_runData->controller();
+    const ReadHost *controller = m_runData->controller();
     if (controller->stopFlag() || controller->readAbandoned())
         return;
     read.notesRecord = notes;
@@ -362,7 +362,7 @@ void Notes::fillModel(const NotesStruct_v3 &notes, bool withNumbers)
 
 void Notes::checkMissingNotes(const QVariant &notes, RunRead &read)
 {
-    RunController *controller = m_runData->controller();
+    ReadHost *controller = m_runData->controller();
     controller->setStopFlag(false);
     read.notesMissing = false;
     // A block the file cuts short holds no values to complete: the reader says the file is
@@ -446,7 +446,7 @@ void Notes::askUser(const QVariantMap &missing, RunRead &read)
     request.values = missing;
     request.form = &m_missingNotes;
     // A newer open asked for the stop before this read got here.
-    RunController *controller = m_runData->controller();
+    ReadHost *controller = m_runData->controller();
     request.abandoned = [controller] { return controller->readAbandoned(); };
     const UserPrompts::FormAnswer answer = UserPrompts::current().askForm(request);
     if (answer.outcome == FormQuestion::Outcome::Filled) {

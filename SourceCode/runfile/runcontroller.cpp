@@ -30,19 +30,6 @@
 #include <cstring>
 #include <memory>
 
-QString RunController::readErrorText(const char *code)
-{
-    return QObject::tr("Error while reading the run, please contact your administrator for further "
-                       "informations.\nError code : %1")
-        .arg(QLatin1String(code));
-}
-
-QString RunController::readErrorText(const char *code, const QString &path, const QString &cause)
-{
-    return readErrorText(code) + QLatin1Char('\n')
-           + tr("%1: %2.").arg(QDir::toNativeSeparators(path), cause);
-}
-
 namespace {
 QString acceptedSuffixesText()
 {
@@ -107,7 +94,7 @@ const QStringList &RunController::runFileSuffixes()
 }
 
 RunController::RunController(RunRecord *run, QObject *parent)
-    : QObject(parent)
+    : ReadHost(parent)
     , m_runData(run)
     , m_reading(std::make_unique<RunRead>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runfile/readfacts.h"
+#include "runfile/readhost.h"
 #include "runfile/runstore.h"
 
 #include <QMutex>
@@ -22,77 +23,14 @@ struct RunRead;
 // task on the global thread pool: it checks the suffix, recognises the header record and lets
 // the run-mode decoder fill a value of its own (RunRead), never the run on screen. A loaded
 // read is taken over whole on the GUI thread; the outcome is announced with startLoadingFile
-// and then fileLoaded or stoppedLoading.
-class RunController : public QObject, public RunStore
+// and then fileLoaded or stoppedLoading. It makes the decoders of its reads (decoderFor) and is
+// what they, the header and the notes see of it (ReadHost).
+class RunController : public ReadHost, public RunStore
 {
     Q_OBJECT
     Q_PROPERTY(int fwVersion_E READ fwVersion_E WRITE setFwVersion_E NOTIFY fwVersion_EChanged)
 
 public:
-    // Channel numbers of the raw store.
-    enum Channel {
-        Time = 0,
-        Latitude = 1,
-        Longitude = 2,
-        Altitude = 3,
-        GpsSpeed = 4,
-        Suspension1 = 5,   // .. 8
-        Brake1 = 9,        // .. 12
-        Speed1 = 13,       // .. 16
-        AccX = 17,
-        AccY = 18,
-        AccZ = 19,
-        GyroX = 20,
-        GyroY = 21,
-        GyroZ = 22,
-        ExtImu1Time = 23,
-        ExtImu2Time = 24,
-        ExtImu1AccX = 25, // external IMU 1 at 25, 27, 29 (acc) and 31, 33, 35 (gyro); IMU 2 one above
-        ExtAcc100g1 = 37,  // .. 44
-        ExtAcc200g1 = 45,  // .. 52
-        Pressure1Time = 53, // .. 56
-        Pressure1 = 57,    // .. 60
-        Steering1 = 65,    // .. 68
-        QuadAux4 = 69,
-        QuadAux5 = 70,
-        CarAux5 = 71,
-        OpenCh1 = 72,      // .. 81
-        RawCh1 = 82,       // .. 89
-        HeartRate = 90,
-        CyclingPower = 91,
-        Cadence = 92,
-        ExternalTrigger = 93,
-        ChannelCount = 94,
-    };
-    Q_ENUM(Channel)
-
-    // Presence flags of the sensors a run carries.
-    enum PresenceFlag {
-        PresentSusp1 = 0,        // .. 3
-        PresentBrake1 = 4,       // .. 7
-        PresentSpeed1 = 8,       // .. 11
-        PresentExtImu1 = 12,     // .. 13
-        PresentExtAcc100g1 = 14, // .. 21
-        PresentExtAcc200g1 = 22, // .. 29
-        PresentPressure1 = 30,   // .. 31
-        PresentFurther1 = 32,    // .. 37; the fourth marks steering 1
-        PresentSteering1 = 35,
-        PresenceFlagCount = 38,
-    };
-
-    // Sensor counts per family.
-    enum Count {
-        SuspensionCount = 0,
-        BrakeCount,
-        SpeedCount,
-        ExtImuCount,
-        ExtAcc100gCount,
-        ExtAcc200gCount,
-        PressureCount,
-        SteeringCount,
-        CountCount,
-    };
-
     static_assert(ChannelCount == Channels && PresenceFlagCount == PresenceFlags && CountCount == Counts,
                   "the store holds every channel, presence flag and count");
 
@@ -100,9 +38,9 @@ public:
     RunController(RunRecord *run, QObject *parent);
     ~RunController() override;
 
-    RunRecord *runData() const { return m_runData; }
+    RunRecord *runData() const override { return m_runData; }
 
-    int fwVersion_E() const;
+    int fwVersion_E() const override;
     void setFwVersion_E(int version);
     // Device type of the file read last (0 telemetry unit, 1 timing device).
     int deviceType() const;
@@ -119,9 +57,9 @@ public:
     // Starts the read of a comparison run on the pool and returns at once; the read asks no
     // question and announces its end as every read does (fileLoaded or stoppedLoading).
     Q_INVOKABLE void invokeRead(const QUrl &fileUrl);
-    // The read in progress (or run last): what the decoders fill; the reading thread's alone.
-    RunRead &reading() { return *m_reading; }
-    ReadFacts &readFacts();
+    RunRead &reading() override { return *m_reading; }
+    ReadFacts &readFacts() override;
+    const RunStore &store() const override { return *this; }
     // On the GUI thread: takes the read that loaded last over in one step (store, header,
     // notes) and hands its facts on (readTakenOver), unless a newer load has replaced it. A
     // read queues this itself.
@@ -130,10 +68,6 @@ public:
     QString jolMode() const;
     QString samplingMode() const;
     static QString fileSuffix(const QUrl &url);
-    // The user-facing text of a read error ("ERR_001" ...).
-    static QString readErrorText(const char *code);
-    // The same, followed by the file and what is wrong with it, for the user to act on.
-    static QString readErrorText(const char *code, const QString &path, const QString &cause);
     // Accepted run-file suffixes; the position in the list selects the decoder.
     static const QStringList &runFileSuffixes();
     // True when a read of url would replace the run on screen: an accepted suffix that is not
@@ -148,29 +82,25 @@ public:
     // tests that compare the two).
     static bool narrowChannels();
     static void setNarrowChannels(bool on);
-    bool stopFlag() const { return m_stopFlag; }
+    bool stopFlag() const override { return m_stopFlag; }
     // The load the read running (or run last) belongs to; set on the GUI thread before the
     // read starts.
     quint64 readEpoch() const { return m_readEpoch.loadAcquire(); }
     void setReadEpoch(quint64 epoch) { m_readEpoch.storeRelease(epoch); }
-    // True once a newer open has replaced the read: it stops at its next check.
-    bool readAbandoned() const;
+    bool readAbandoned() const override;
     // Asks the running read to stop (a newer open replaces it) and wakes it when it waits for
     // the missing-notes answer. The replacing open has already made the read stale.
     void requestStop();
-    // Whether the read about to start, or running, may ask the user (a comparison run's does
-    // not); set on the GUI thread before the read starts.
-    bool asksQuestions() const { return m_asksQuestions.loadAcquire() != 0; }
+    // Set on the GUI thread before the read starts.
+    bool asksQuestions() const override { return m_asksQuestions.loadAcquire() != 0; }
     void setAsksQuestions(bool asks) { m_asksQuestions.storeRelease(asks ? 1 : 0); }
-    void setStopFlag(bool stop) { m_stopFlag = stop; }
+    void setStopFlag(bool stop) override { m_stopFlag = stop; }
 
     QVariant rawHeader() const { return m_rawHeader; }
 
 Q_SIGNALS:
     void fwVersion_EChanged();
-    void startLoadingFile();
     void fileLoaded();
-    void stoppedLoading();
     void allCalculationsFinished();
     // On the GUI thread, as a read is taken over (before a gated read's fileLoaded): what the
     // read learnt of the run, for the owner of the shared singletons to mirror. showsRun:
@@ -178,10 +108,7 @@ Q_SIGNALS:
     void readTakenOver(const ReadFacts &facts, bool showsRun);
 
 public:
-    // Announces the end of a read that shows no file (stoppedLoading), with the run's address
-    // back at the run on screen, so that its title and its row in the runs browser stay its
-    // own; empty when none was on screen. Called by the reading thread.
-    void announceStop();
+    void announceStop() override;
 
 private:
     // Leaves the read for the GUI thread to take over; showsRun: the read replaces the run on

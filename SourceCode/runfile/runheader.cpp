@@ -3,8 +3,8 @@
 #include "core/functions.h"
 #include "runfile/fileheaders.h"
 #include "runfile/headerdatamanager.h"
+#include "runfile/readhost.h"
 #include "runfile/recordtext.h"
-#include "runfile/runcontroller.h"
 #include "runfile/runrecord.h"
 #include "runfile/runread.h"
 

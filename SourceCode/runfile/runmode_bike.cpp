@@ -6,7 +6,7 @@
 #include "runfile/fileheaders.h"
 #include "runfile/headerdatamanager.h"
 #include "runfile/recordtext.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 #include "runfile/runinformations.h"
 
@@ -32,16 +32,16 @@ uint calibrationOf(const HeaderValues &values, int ch)
 // Store channels an input can be wired to; 0 means the input feeds only its raw channel.
 enum : int {
     NotWired = 0,
-    S1 = RunController::Suspension1,
-    S2 = RunController::Suspension1 + 1,
-    B1 = RunController::Brake1,
-    B2 = RunController::Brake1 + 1,
-    Sp1 = RunController::Speed1,
-    Sp2 = RunController::Speed1 + 1,
-    A1 = RunController::ExtAcc100g1,
-    A2 = RunController::ExtAcc100g1 + 1,
-    A3 = RunController::ExtAcc100g1 + 2,
-    St1 = RunController::Steering1,
+    S1 = ReadHost::Suspension1,
+    S2 = ReadHost::Suspension1 + 1,
+    B1 = ReadHost::Brake1,
+    B2 = ReadHost::Brake1 + 1,
+    Sp1 = ReadHost::Speed1,
+    Sp2 = ReadHost::Speed1 + 1,
+    A1 = ReadHost::ExtAcc100g1,
+    A2 = ReadHost::ExtAcc100g1 + 1,
+    A3 = ReadHost::ExtAcc100g1 + 2,
+    St1 = ReadHost::Steering1,
 };
 } // namespace
 
@@ -108,7 +108,7 @@ const W &customerWiring(CustomerRow row)
 }
 } // namespace
 
-RunMode_Bike::RunMode_Bike(RunStream *stream, RunController *controller)
+RunMode_Bike::RunMode_Bike(RunStream *stream, ReadHost *controller)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {
@@ -156,7 +156,7 @@ void RunMode_Bike::decodeV2X()
 
 void RunMode_Bike::addV2Routes(RunStore *c, RecordField::Routes &routes, bool floatPosition)
 {
-    using C = RunController;
+    using C = ReadHost;
     using K = RecordField::Kind;
     routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
     routes.push_back({4, K::UInt16, &c->decodeChannel(C::Suspension1)});
@@ -223,9 +223,9 @@ void RunMode_Bike::decodeV3X()
     } else {
         controller->setStopFlag(true);
         UserPrompts::current().tell(
-            RunController::readErrorText(
+            ReadHost::readErrorText(
                 "ERR_002", read->url.isLocalFile() ? read->url.toLocalFile() : read->url.toString(),
-                RunController::tr("its unit \"%1\" (%2) is not one whose data this program reads")
+                ReadHost::tr("its unit \"%1\" (%2) is not one whose data this program reads")
                     .arg(model, customer.isEmpty() ? values.samplingMode : customer)),
             UserPrompts::Icon::Critical);
     }
@@ -263,7 +263,7 @@ void RunMode_Bike::decodeV3XPro()
     RunRead *c = read;
     readFacts->startSensors(false);
     c->clearChannelPresence();
-    c->setCount(RunController::SuspensionCount, 0);
+    c->setCount(ReadHost::SuspensionCount, 0);
     bool suspension = false;
     for (int ch = 0; ch < inputs; ++ch) {
         if (routed[size_t(ch)])
@@ -284,18 +284,18 @@ void RunMode_Bike::decodeV3XPro()
         if (targets[size_t(ch)] && feeds[size_t(ch)])
             routes.push_back({4 + 2 * ch, K::UInt16, targets[size_t(ch)]});
     }
-    routes.push_back({48, K::Int8, &c->decodeChannel(RunController::ExternalTrigger)});
-    routes.push_back({49, K::UInt8, &c->decodeChannel(RunController::HeartRate)});
-    routes.push_back({50, K::UInt16, &c->decodeChannel(RunController::CyclingPower)});
-    routes.push_back({52, K::UInt16, &c->decodeChannel(RunController::Cadence)});
+    routes.push_back({48, K::Int8, &c->decodeChannel(ReadHost::ExternalTrigger)});
+    routes.push_back({49, K::UInt8, &c->decodeChannel(ReadHost::HeartRate)});
+    routes.push_back({50, K::UInt16, &c->decodeChannel(ReadHost::CyclingPower)});
+    routes.push_back({52, K::UInt16, &c->decodeChannel(ReadHost::Cadence)});
     decodeRecords(RecordSizePro, routes);
     shareRawInputs(targets, feeds);
     // The notes check asks only about the suspensions the unit has: count them first.
     if (suspension) {
-        setSuspCount(c->count(RunController::SuspensionCount));
+        setSuspCount(c->count(ReadHost::SuspensionCount));
     } else {
         // Without a suspension sensor the views still need one series: a flat one.
-        c->decodeChannel(RunController::Suspension1).fill(1.0, c->decodeChannel(RunController::RawCh1).size());
+        c->decodeChannel(ReadHost::Suspension1).fill(1.0, c->decodeChannel(ReadHost::RawCh1).size());
         setSuspCount(1);
         qInfo() << "No suspension sensor found";
     }

@@ -11,7 +11,7 @@ class RunMode_Bike : public QObject, public RunModeBase
     Q_OBJECT
 
 public:
-    RunMode_Bike(RunStream *stream, RunController *controller);
+    RunMode_Bike(RunStream *stream, ReadHost *controller);
 
     void decode() override;
     void decodeV2_0() override;

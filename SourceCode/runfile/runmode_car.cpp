@@ -1,11 +1,11 @@
 #include "runfile/runmode_car.h"
 
 #include "runfile/readfacts.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 
 namespace {
-using C = RunController;
+using C = ReadHost;
 using S = RunSensors;
 const VehicleLayout CarLayout{
     "Telemetry V2 loading - CAR Mode",
@@ -18,7 +18,7 @@ const VehicleLayout CarLayout{
 };
 } // namespace
 
-RunMode_Car::RunMode_Car(RunStream *stream, RunController *controller)
+RunMode_Car::RunMode_Car(RunStream *stream, ReadHost *controller)
     : VehicleRunMode(stream, controller, CarLayout)
 {
     // The setter names the four corners only when the count changes.

@@ -8,7 +8,7 @@ class RunMode_Car : public VehicleRunMode
     Q_OBJECT
 
 public:
-    RunMode_Car(RunStream *stream, RunController *controller);
+    RunMode_Car(RunStream *stream, ReadHost *controller);
 
 protected:
     void applyPreset() override;

@@ -3,7 +3,8 @@
 #include "runfile/readfacts.h"
 #include "core/userprompts.h"
 #include "runfile/decimaltext.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
+#include "runfile/runread.h"
 #include "runfile/runrecord.h"
 #include "runfile/runinformations.h"
 #include "runfile/runstream.h"
@@ -456,7 +457,7 @@ void convertBlock(ConvertedBlock &block, const RunMode_Open::Layout &layout, qin
 
 } // namespace
 
-RunMode_Open::RunMode_Open(RunStream *stream, RunController *controller)
+RunMode_Open::RunMode_Open(RunStream *stream, ReadHost *controller)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {
@@ -484,9 +485,9 @@ void RunMode_Open::decode()
         // No writer for this generation: say why, then end the load for the interface (the
         // message first, as the reader does, so whoever stops at stoppedLoading has it).
         UserPrompts::current().tell(
-            RunController::readErrorText(
+            ReadHost::readErrorText(
                 "ERR_002", read->url.isLocalFile() ? read->url.toLocalFile() : read->url.toString(),
-                RunController::tr("open-mode runs of this unit generation are not read by this program")),
+                ReadHost::tr("open-mode runs of this unit generation are not read by this program")),
             UserPrompts::Icon::Critical);
         controller->announceStop();
         break;

@@ -13,7 +13,7 @@ class RunMode_Open : public QObject, public RunModeBase
     Q_OBJECT
 
 public:
-    RunMode_Open(RunStream *stream, RunController *controller);
+    RunMode_Open(RunStream *stream, ReadHost *controller);
 
     void decode() override;
     void decodeV2_0() override {}

@@ -1,11 +1,11 @@
 #include "runfile/runmode_quad.h"
 
 #include "runfile/readfacts.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 
 namespace {
-using C = RunController;
+using C = ReadHost;
 using S = RunSensors;
 const VehicleLayout QuadLayout{
     nullptr,
@@ -18,7 +18,7 @@ const VehicleLayout QuadLayout{
 };
 } // namespace
 
-RunMode_Quad::RunMode_Quad(RunStream *stream, RunController *controller)
+RunMode_Quad::RunMode_Quad(RunStream *stream, ReadHost *controller)
     : VehicleRunMode(stream, controller, QuadLayout)
 {
     // The setter names front left, front right and rear only when the count changes.

@@ -8,7 +8,7 @@ class RunMode_Quad : public VehicleRunMode
     Q_OBJECT
 
 public:
-    RunMode_Quad(RunStream *stream, RunController *controller);
+    RunMode_Quad(RunStream *stream, ReadHost *controller);
 
 protected:
     void applyPreset() override;

@@ -1,13 +1,13 @@
 #include "runfile/runmode_vehicle.h"
 
 #include "runfile/readfacts.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 #include "runfile/runinformations.h"
 
 #include <QDebug>
 
-VehicleRunMode::VehicleRunMode(RunStream *stream, RunController *controller, const VehicleLayout &layout)
+VehicleRunMode::VehicleRunMode(RunStream *stream, ReadHost *controller, const VehicleLayout &layout)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
     , m_layout(layout)
@@ -33,7 +33,7 @@ void VehicleRunMode::decode()
 
 void VehicleRunMode::decodeV2X()
 {
-    using C = RunController;
+    using C = ReadHost;
     if (m_layout.v2Log)
         qDebug() << m_layout.v2Log;
     RunRead *c = read;

@@ -37,7 +37,7 @@ public:
     void decodeV3X() override;
 
 protected:
-    VehicleRunMode(RunStream *stream, RunController *controller, const VehicleLayout &layout);
+    VehicleRunMode(RunStream *stream, ReadHost *controller, const VehicleLayout &layout);
     // The presence preset of the mode.
     virtual void applyPreset() = 0;
 

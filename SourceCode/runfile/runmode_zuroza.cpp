@@ -3,7 +3,7 @@
 #include "runfile/readfacts.h"
 #include "runfile/headerdatamanager.h"
 #include "core/seriesallocator.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 #include "runfile/runinformations.h"
 #include "runfile/runstream.h"
@@ -142,7 +142,7 @@ double fillerValue()
     return double(fillerDraw());
 }
 
-using C = RunController;
+using C = ReadHost;
 // The channels a timing device has no sensor for, in the order the walk draws their values,
 // record by record.
 constexpr int FillerChannels[] = {C::Suspension1, C::Suspension1 + 1, C::Brake1, C::Brake1 + 1};
@@ -153,7 +153,7 @@ constexpr int FedChannels[] = {C::Time,     C::Suspension1, C::Suspension1 + 1, 
                                C::GpsSpeed, C::ExternalTrigger, C::HeartRate,   C::CyclingPower, C::Cadence};
 } // namespace
 
-RunMode_Zuroza::RunMode_Zuroza(RunStream *stream, RunController *controller)
+RunMode_Zuroza::RunMode_Zuroza(RunStream *stream, ReadHost *controller)
     : QObject(nullptr)
     , RunModeBase(stream, controller)
 {
@@ -169,7 +169,7 @@ void RunMode_Zuroza::decode()
 
 void RunMode_Zuroza::readRecords()
 {
-    using C = RunController;
+    using C = ReadHost;
     using RecordField::float32;
     using RecordField::number;
     RunRead *c = read;

@@ -11,7 +11,7 @@ class RunMode_Zuroza : public QObject, public RunModeBase
     Q_OBJECT
 
 public:
-    RunMode_Zuroza(RunStream *stream, RunController *controller);
+    RunMode_Zuroza(RunStream *stream, ReadHost *controller);
 
     void decode() override;
     void decodeV2_0() override {}

@@ -8,7 +8,7 @@
 #include "runfile/notes.h"
 #include "runfile/notesrecords.h"
 #include "runfile/fileheaders.h"
-#include "runfile/runcontroller.h"
+#include "runfile/readhost.h"
 #include "runfile/runread.h"
 #include "runfile/runrecord.h"
 #include "runfile/runheader.h"
@@ -37,13 +37,13 @@ namespace {
 const char *const BrakeKinds[] = {"DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE"};
 }
 
-RunModeBase::RunModeBase(RunStream *stream, RunController *controller)
+RunModeBase::RunModeBase(RunStream *stream, ReadHost *controller)
     : readFacts(&controller->readFacts())
     , read(&controller->reading())
     , controller(controller)
     , stream(stream)
 {
-    using C = RunController;
+    using C = ReadHost;
     channelMap[ProSensorType::Unassigned] = nullptr;
     for (int i = 0; i < 4; ++i) {
         channelMap[quint16(ProSensorType::Suspension1 + i)] = &read->decodeChannel(C::Suspension1 + i);
@@ -84,7 +84,7 @@ void RunModeBase::appendSample(quint16 id, double value)
 
 void RunModeBase::configureChannel(unsigned sensorType)
 {
-    using C = RunController;
+    using C = ReadHost;
     // The sensors of a family are consecutive: the first one plus the index.
     const auto sensor = [this](RunSensors::Sensor first, int index) {
         readFacts->markSensor(RunSensors::Sensor(first + index));
@@ -162,7 +162,7 @@ void RunModeBase::reserveFedChannels(const std::vector<int> &sizesBefore, qint64
 {
     // A channel holds at most INT_MAX bytes; a larger claim is left to the appends to refuse.
     constexpr qint64 MaxSamples = (std::numeric_limits<int>::max() - 64) / qint64(sizeof(double));
-    for (int number = 0; number < RunController::ChannelCount; ++number) {
+    for (int number = 0; number < ReadHost::ChannelCount; ++number) {
         SeriesVector &series = read->decodeChannel(number);
         const qint64 wanted = series.size() + records;
         if (series.size() > sizesBefore[size_t(number)] && wanted <= MaxSamples && series.capacity() < wanted)
@@ -247,7 +247,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
     constexpr qint64 FirstReservation = 1 << 16;
     qint64 records = 0;
     qint64 reservedUpTo = 0;
-    std::vector<int> sizesBefore(RunController::ChannelCount, 0);
+    std::vector<int> sizesBefore(ReadHost::ChannelCount, 0);
     while (!stream->atEnd()) {
         stream->skipWordsUntil(DataRecordMarker, DataEndMarker);
         if (!stream->readU16(tag))
@@ -260,7 +260,7 @@ bool RunModeBase::walkDataSection(int recordSize, const std::function<void(const
             if (!stream->read(record.data(), recordSize))
                 break;
             if (records == 0) {
-                for (int number = 0; number < RunController::ChannelCount; ++number)
+                for (int number = 0; number < ReadHost::ChannelCount; ++number)
                     sizesBefore[size_t(number)] = read->decodeChannel(number).size();
             }
             handler(reinterpret_cast<const uchar *>(record.constData()));
@@ -772,7 +772,7 @@ void RunModeBase::passNotes(const QVariant &record)
 
 void RunModeBase::addV3Routes(RunStore *c, RecordField::Routes &routes)
 {
-    using C = RunController;
+    using C = ReadHost;
     using K = RecordField::Kind;
     routes.push_back({0, K::Millis, &c->decodeChannel(C::Time)});
     for (int ch = 0; ch < 8; ++ch)
@@ -782,7 +782,7 @@ void RunModeBase::addV3Routes(RunStore *c, RecordField::Routes &routes)
 
 void RunModeBase::addImuGpsRoutes(RunStore *c, RecordField::Routes &routes, int imuOffset, int gpsOffset)
 {
-    using C = RunController;
+    using C = ReadHost;
     using K = RecordField::Kind;
     for (int axis = 0; axis < 6; ++axis)
         routes.push_back({imuOffset + 2 * axis, K::Int16, &c->decodeChannel(C::AccX + axis)});
@@ -801,7 +801,7 @@ std::array<bool, 8> RunModeBase::inputsToFeed(const InputTargets &targets) const
             continue;
         const bool alone = std::count(targets.begin(), targets.end(), target) == 1;
         const bool bothEmpty =
-            target->isEmpty() && read->decodeChannel(RunController::RawCh1 + int(ch)).isEmpty();
+            target->isEmpty() && read->decodeChannel(ReadHost::RawCh1 + int(ch)).isEmpty();
         feeds[ch] = !(alone && bothEmpty);
     }
     return feeds;
@@ -811,7 +811,7 @@ void RunModeBase::shareRawInputs(const InputTargets &targets, const std::array<b
 {
     for (size_t ch = 0; ch < targets.size(); ++ch) {
         if (targets[ch] && !feeds[ch])
-            *targets[ch] = read->decodeChannel(RunController::RawCh1 + int(ch));
+            *targets[ch] = read->decodeChannel(ReadHost::RawCh1 + int(ch));
     }
 }
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 struct ReadFacts;
-class RunController;
+class ReadHost;
 class RunStream;
 class Notes;
 struct HeaderValues;
@@ -128,7 +128,7 @@ using Columns = std::vector<Column>;
 class RunModeBase
 {
 public:
-    RunModeBase(RunStream *stream, RunController *controller);
+    RunModeBase(RunStream *stream, ReadHost *controller);
     virtual ~RunModeBase() = default;
     RunModeBase(const RunModeBase &) = delete;
     RunModeBase &operator=(const RunModeBase &) = delete;
@@ -286,7 +286,7 @@ protected:
     ReadFacts *readFacts = nullptr;
     // The read this decoder fills, and the controller that runs it.
     RunRead *read = nullptr;
-    RunController *controller = nullptr;
+    ReadHost *controller = nullptr;
     RunStream *stream = nullptr;
     quint16 tag = 0;
     std::map<quint16, SeriesVector *> channelMap;

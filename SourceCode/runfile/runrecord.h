@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class RunController;
+class ReadHost;
 class RunHeader;
 class Notes;
 struct RunRead;
@@ -17,7 +17,9 @@ struct RunRead;
 class RunRecord
 {
 public:
-    virtual RunController *controller() const = 0;
+    // The reader of this run as its header, notes and decoders see it (the run data hands out
+    // the RunController itself).
+    virtual ReadHost *controller() const = 0;
     virtual RunHeader *header() const = 0;
     virtual Notes *notes() const = 0;
 

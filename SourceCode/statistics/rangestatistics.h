@@ -26,7 +26,7 @@ class VelocityDistribution;
 // into its object (see Functions::Prepared). Every input is an argument: the selection as
 // fractions of the run (`from`, `to`) or as rows of each time base, which external
 // accelerometers are shown, and the user's choices the distributions follow (bin layouts,
-// travel type and unit). The run's table model (charts/rundatamodelstats.cpp) asks for
+// travel type and unit). The run's table model (charts/rundatamodelhandlers.cpp) asks for
 // them with the user's choices and publishes the figures.
 namespace RangeStatistics {
 

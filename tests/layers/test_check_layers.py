@@ -17,7 +17,8 @@ src core jol_core
 src run  jol_runfile
 """
 
-# name -> (files {path under SourceCode/: includes}, exit code, lines the output must hold)
+# name -> (files {path under SourceCode/: includes}, exit code, lines the output must hold[,
+# further arguments of the script])
 CASES = {
     "no circle": (
         {"core/a.h": [], "core/a.cpp": ["core/a.h"], "run/b.h": ["core/a.h"], "run/b.cpp": ["run/b.h"]},
@@ -44,6 +45,13 @@ CASES = {
         0,
         ["note: component circle between run/a, run/b: run/a.h includes run/b.h; run/b.cpp includes run/a.h",
          "0 include circles between files, 1 between components"]),
+    "the same component circle, refused": (
+        {"run/a.h": ["run/b.h"], "run/b.h": [], "run/b.cpp": ["run/b.h", "run/a.h"], "core/c.h": []},
+        1,
+        ["component circle between run/a, run/b: run/a.h includes run/b.h; run/b.cpp includes run/a.h",
+         "0 include circles between files, 1 between components",
+         "0 includes point up or sideways, 1 errors"],
+        ["--refuse-component-circles"]),
 }
 
 
@@ -60,10 +68,12 @@ def write_tree(root, files):
 
 class CheckLayers(unittest.TestCase):
     def test_cases(self):
-        for name, (files, code, lines) in CASES.items():
+        for name, (files, code, lines, *more) in CASES.items():
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
                 write_tree(root, files)
-                done = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+                arguments = more[0] if more else []
+                done = subprocess.run([sys.executable, SCRIPT, "--root", root] + arguments, capture_output=True,
+                                      text=True)
                 self.assertEqual(done.returncode, code, done.stdout + done.stderr)
                 for line in lines:
                     self.assertTrue(any(line in out for out in done.stdout.splitlines()),
