@@ -276,6 +276,68 @@ TestCase {
             controller.fwVersion_E = fw
     }
 
+    // The widths of the panels of each row of the notes view, by the panels' titles.
+    function notesPanelWidths(notes) {
+        var widths = {}
+        for (var r = 0; r < notes.children.length; ++r) {
+            var row = notes.children[r]
+            if (!row.visible || !("layoutDirection" in row))
+                continue
+            for (var k = 0; k < row.children.length; ++k) {
+                if (row.children[k].visible)
+                    widths[row.children[k].title] = row.children[k].width
+            }
+        }
+        return widths
+    }
+
+    function test_5_notesBuiltBeforeThePageHasItsWidth_data() {
+        return [
+            { tag: "v2-mtb", kind: "v2-mtb", beside: "Bike data" },
+            { tag: "v3-mtb", kind: "v3-mtb", beside: "Bike data" },
+            // Four suspensions: a third row of panels.
+            { tag: "v3-car", kind: "v3-car", beside: "Vehicule data" }
+        ]
+    }
+
+    // The notes view built while the page has no width yet (the report pages are built in the
+    // background: a view may be built before its page is laid out) is laid out as one built at
+    // the page's width once the page has it: the rider panel keeps its part of the row beside
+    // the vehicle panel, instead of a pixel.
+    function test_5_notesBuiltBeforeThePageHasItsWidth(data) {
+        openRun(data.kind)
+        var notesPage = item("NotesView_Report")
+        var area = Fixture.byName(notesPage, "notesArea")
+        var loader = notesPage.notesLoader
+        // The report pages are built in the background: the page laid out first.
+        tryVerify(function () { return area.width > 0 }, 60000)
+        tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+        waitForLaidOut(loader.item)
+        var expected = notesPanelWidths(loader.item)
+        var rider = expected["Rider and location data"]
+        var row = rider + expected[data.beside]
+        verify(rider > 0.3 * row && expected[data.beside] > 0.3 * row, JSON.stringify(expected))
+
+        // Built again while the page has no width, then given it back.
+        var pageWidth = area.width
+        loader.active = false
+        area.width = 0
+        try {
+            loader.active = true
+            tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
+            waitForLaidOut(loader.item)
+        } finally {
+            area.width = pageWidth
+        }
+        waitForLaidOut(loader.item)
+        var widths = notesPanelWidths(loader.item)
+        compare(Object.keys(widths).sort(), Object.keys(expected).sort())
+        rider = widths["Rider and location data"]
+        verify(rider > 0.3 * row, "the rider panel " + rider + " px of " + row)
+        for (var title in expected)
+            fuzzyCompare(widths[title], expected[title], 0.5, title)
+    }
+
     // Each page's charts, as the page sizes its series (stack view) or asks them to render.
     function pageCharts(name) {
         var p = item(name)

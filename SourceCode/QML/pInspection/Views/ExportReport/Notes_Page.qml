@@ -21,18 +21,23 @@ Page_Base {
         id: notesArea
         objectName: "notesArea"
 
+        // The width of the notes view in the program's window.
+        readonly property real viewWidth: Math.max(1, UiSettings.screenWidth - UiSettings.leftBarOpenedWidth)
         // Before the page has its width the view is not scaled (a scale of 0 would size it
         // 0 / 0): it is laid out again at the page's width once that is known.
-        readonly property real viewScale: width > 0 ? Math.min(1, width / Math.max(1, UiSettings.screenWidth
-                                                                                   - UiSettings.leftBarOpenedWidth))
-                                                    : 1
+        readonly property real viewScale: width > 0 ? Math.min(1, width / viewWidth) : 1
 
         Layout.fillWidth: true
         Layout.fillHeight: true
 
         Loader {
             id: notesLoader
-            width: notesArea.width / notesArea.viewScale
+            // At its width even before the page has one (the report pages are built in the
+            // background, and the view may be built before the page is laid out): a row of the
+            // view keeps, as the preferred width of a panel with no width of its own, the width
+            // that panel had when the row first measured it, and a view built at no width would
+            // keep its rider panel a pixel wide beside the vehicle panel.
+            width: notesArea.width > 0 ? notesArea.width / notesArea.viewScale : notesArea.viewWidth
             height: notesArea.height / notesArea.viewScale
             scale: notesArea.viewScale
             transformOrigin: Item.TopLeft
