@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSet>
+#include <QThread>
 #include <QFileInfo>
 
 #include <utility>
@@ -38,14 +39,14 @@ public:
 DecliningPrompts s_declining;
 QAtomicPointer<UserPrompts> s_installed;
 
-// Every form question, for the quit to answer them.
-QMutex &formsLock()
-{
-    static QMutex lock;
-    return lock;
-}
+// Every form question, for the quit to answer them. A question belongs to a run's notes and
+// is made and destroyed with them on the application's thread, where the quit answers them
+// too: the list is that thread's alone. The asking worker touches only the question's own
+// state, under its mutex.
 QSet<FormQuestion *> &forms()
 {
+    Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "FormQuestion", "form questions are listed on the application's thread only");
     static QSet<FormQuestion *> all;
     return all;
 }
@@ -55,19 +56,16 @@ QAtomicInt s_quitting;
 FormQuestion::FormQuestion(std::function<void(const QVariantMap &)> show)
     : m_show(std::move(show))
 {
-    QMutexLocker lock(&formsLock());
     forms().insert(this);
 }
 
 FormQuestion::~FormQuestion()
 {
-    QMutexLocker lock(&formsLock());
     forms().remove(this);
 }
 
 void FormQuestion::cancelAll()
 {
-    QMutexLocker lock(&formsLock());
     s_quitting.storeRelease(1);
     for (FormQuestion *form : qAsConst(forms()))
         form->cancelForQuit();

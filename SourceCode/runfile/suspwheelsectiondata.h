@@ -21,9 +21,8 @@ class SuspWheelSectionData : public QObject, public SuspWheelSection
 public:
     using Values = SuspWheelSectionValues<double>;
 
-    // A section on its own has its own lock. A section of a notes model shares the model's
-    // lock, so that one lock covers a whole conversion.
-    explicit SuspWheelSectionData(QObject *parent = nullptr);
+    // A section belongs to a notes model and shares the model's lock, so that one lock covers
+    // a whole conversion (the calculations read the sections on pool threads).
     SuspWheelSectionData(QObject *parent, QMutex &sharedLock);
 
 
@@ -56,7 +55,6 @@ private:
     // change signals.
     friend struct NotesFields;
 
-    QMutex m_ownLock;
     QMutex &m_lock;
     Values m_values;
 };
