@@ -22,6 +22,7 @@
 #include "support/waituntil.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -586,6 +587,15 @@ private Q_SLOTS:
                     finishedBefore = finished.count();
                 }
             }, Qt::QueuedConnection);
+            // The second load is over once the run leaves its loading state: its read has ended
+            // and, when the shown run's series were let go, that run is computed again. Queued
+            // behind the ends announced before it, so that they are counted by then.
+            bool settled = false;
+            const QMetaObject::Connection settle = connect(main(), &RunData::loadingChanged, this, [&] {
+                if (starts >= 2 && !main()->isLoading())
+                    settled = true;
+            }, Qt::QueuedConnection);
+            const auto unsettle = qScopeGuard([&] { disconnect(settle); });
             Jol::instance()->openRun(QUrl::fromLocalFile(firstPath));
             for (int k = 0; k < turns; ++k)
                 QCoreApplication::processEvents();
@@ -597,22 +607,28 @@ private Q_SLOTS:
             disconnect(secondStart);
             QVERIFY2(waitUntil([&] { return finished.count() + stopped.count() > endsBefore; }, 60000),
                      qPrintable(what + QStringLiteral(": the second load never ended")));
+            // An idle pool does not mean that every step its tasks queued was delivered (a stopped
+            // read's return of the run before, say): wait for the load itself.
+            QVERIFY2(waitUntil([&] { return settled; }, 60000),
+                     qPrintable(what + QStringLiteral(": the second load never settled")));
             QVERIFY2(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000),
                      qPrintable(what + QStringLiteral(": a task is still running")));
             QCoreApplication::processEvents();
             // A second read that stops after letting go of the shown run's series has them
-            // computed again: that load ends announced too.
+            // computed again: that load ends announced too. A read that replaces the run lets
+            // them go as it starts; a second read that does not (an open-mode file) finds them
+            // let go when the first read had started and its layers had not yet (a first load
+            // that ended before has them computed).
             const bool secondStopped = stopped.count() > endsBefore - finishedBefore;
-            const int again = secondStopped && c->channel(C::Time).size() > 0
-                                      && RunController::readReplacesRun(QUrl::fromLocalFile(secondPath))
-                                  ? 1
-                                  : 0;
-            if (again == 1) {
-                QVERIFY2(waitUntil([&] { return finished.count() > finishedBefore && QThreadPool::globalInstance()->activeThreadCount() == 0; },
-                                   60000),
+            const bool runShown = c->channel(C::Time).size() > 0;
+            const bool mustAgain = secondStopped && runShown
+                                   && RunController::readReplacesRun(QUrl::fromLocalFile(secondPath));
+            const bool mayAgain = secondStopped && runShown && finishedBefore == 0
+                                  && RunController::readReplacesRun(QUrl::fromLocalFile(firstPath));
+            const int again = mustAgain || (mayAgain && finished.count() > finishedBefore) ? 1 : 0;
+            if (mustAgain)
+                QVERIFY2(finished.count() > finishedBefore,
                          qPrintable(what + QStringLiteral(": the run before was not computed again")));
-                QCoreApplication::processEvents();
-            }
             QVERIFY2(finished.count() + stopped.count() == endsBefore + 1 + again,
                      qPrintable(what + QStringLiteral(": the second load ended %1 times")
                                            .arg(finished.count() + stopped.count() - endsBefore)));

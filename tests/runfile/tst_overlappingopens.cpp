@@ -400,6 +400,65 @@ private Q_SLOTS:
         }
     }
 
+    // An open-mode file opened while a read that replaces the run waits for its notes answer:
+    // the conversion ends the second load, and the run on screen, whose series the first read
+    // let go, is computed again and announced once, over the run's own store and notes.
+    void openModeAfterReplacedRead()
+    {
+        RunSpec shownSpec = preset(QStringLiteral("v3-mtb"));
+        shownSpec.samples = 1500;
+        shownSpec.signal = Signal::Ride;
+        openMain(fixture(QStringLiteral("shown-before-conversion"), shownSpec));
+        const ShownRun before = ShownRun::of(mainData());
+
+        RunSpec asking = preset(QStringLiteral("v3-car"));
+        asking.samples = 3000;
+        asking.signal = Signal::Ride;
+        asking.damage = Damage::ZeroTravels;
+        asking.notes.riderName = QStringLiteral("Other Rider");
+        RunSpec open = preset(QStringLiteral("open-v3"));
+        open.samples = 200;
+        const QString first = fixture(QStringLiteral("replacing-asking"), asking);
+        const QString second = fixture(QStringLiteral("converted-meanwhile"), open);
+        QVERIFY(!first.isEmpty() && second.endsWith(QLatin1String(".jolOpen")));
+
+        ScriptedPrompts prompts;
+        prompts.answerEverySavePath(m_dir.filePath(QStringLiteral("converted-meanwhile.csv")));
+        prompts.acceptEveryTell();
+        prompts.showEveryForm();
+        RunController *controller = mainData()->controller();
+        QueuedSpy started(controller, &RunController::startLoadingFile);
+        QueuedSpy stopped(controller, &RunController::stoppedLoading);
+        QueuedSpy finished(controller, &RunController::allCalculationsFinished);
+        m_questions.clear();
+
+        Jol::instance()->openRun(QUrl::fromLocalFile(first));
+        QVERIFY(waitUntil([&] { return m_questions.size() == 1; }, 60000));
+        Jol::instance()->openRun(QUrl::fromLocalFile(second));
+        // The pop-up still shows the first question: its answer reaches no read.
+        answer(mainData()->notes(), m_questions.first(), 111.0);
+        QVERIFY(waitUntil([&] { return finished.count() >= 1 && !mainData()->isLoading(); }, 120000));
+        QVERIFY(settle());
+
+        // The first read stops, the conversion ends its load, the run before is announced once.
+        QCOMPARE(started.count(), 2);
+        QCOMPARE(stopped.count(), 2);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(mainData()->firstLayerPending(), 0);
+        QCOMPARE(mainData()->secondLayerPending(), 0);
+        QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("converted-meanwhile.csv"))));
+        // The run's own data; the product name and suspension count shown are the converted
+        // file's, as after any conversion.
+        const ShownRun after = ShownRun::of(mainData());
+        QCOMPARE(after.runPath, before.runPath);
+        QCOMPARE(after.fwVersion, before.fwVersion);
+        QCOMPARE(after.jolMode, before.jolMode);
+        QCOMPARE(after.samples, before.samples);
+        QCOMPARE(after.riderName, before.riderName);
+        QCOMPARE(after.fork, before.fork);
+    }
+
     // A file cut short opens with the records it holds and says that it is incomplete, with
     // where it ends; its notes are cut, not missing values of a whole block, so nothing is
     // asked (a whole block without values still is: the "notes question cancelled" row below).
