@@ -180,6 +180,7 @@ public:
     void closedRunGoes() override { keepFreedBlocks(true); }
     void releaseBeforeRead(const QUrl &url) override;
     void closedRunReturns() override;
+    bool closedRunLetGo() const override { return m_seriesLetGo; }
 
     // A task that only reads this run (an export) on the thread pool, counted with the
     // calculation tasks: a new read starts after it, and so do afterReadingTasks() steps.

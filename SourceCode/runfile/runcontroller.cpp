@@ -246,9 +246,11 @@ void RunController::takeOverRead()
         for (int brake = 1; brake <= int(read.brakeKinds.size()); ++brake)
             m_runData->setBrakeSensorKind(brake, read.brakeKinds[size_t(brake - 1)]);
         m_runData->notes()->takeOverRead(read);
-    } else {
+    } else if (!m_runData->closedRunLetGo()) {
         // A converted file: the run on screen keeps its data; the product name and the
-        // suspension count are the converted file's.
+        // suspension count are the converted file's. Not the count when a replaced read let
+        // the run's series go: they are computed again from the run's own header, and the
+        // converted file's count would leave them without their suspensions.
         header->loadSuspCount(read.suspCount);
     }
     // What the shared singletons say of the run is written by their owner above the reader.

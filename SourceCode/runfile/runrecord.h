@@ -53,6 +53,9 @@ public:
     // holds the run on screen again, on the reading thread: its series are computed anew
     // when releaseBeforeRead let them go; the load is over then, or at once.
     virtual void closedRunReturns() {}
+    // Whether releaseBeforeRead let the series of the run on screen go and they are not
+    // computed again yet. GUI thread.
+    virtual bool closedRunLetGo() const { return false; }
 
     // The read under way waits, once decoded, for admitsRead on the GUI thread before it
     // replaces the run on screen (its fileLoaded follows the take-over there); meanwhile the

@@ -410,6 +410,7 @@ private Q_SLOTS:
         shownSpec.signal = Signal::Ride;
         openMain(fixture(QStringLiteral("shown-before-conversion"), shownSpec));
         const ShownRun before = ShownRun::of(mainData());
+        const QVector<QVector<double>> columnsBefore = columnsOf(mainData());
 
         RunSpec asking = preset(QStringLiteral("v3-car"));
         asking.samples = 3000;
@@ -457,6 +458,12 @@ private Q_SLOTS:
         QCOMPARE(after.samples, before.samples);
         QCOMPARE(after.riderName, before.riderName);
         QCOMPARE(after.fork, before.fork);
+        // Its series, let go by the replaced read, are computed again whole: the converted
+        // file's suspension count does not reach them.
+        const QVector<QVector<double>> columnsAfter = columnsOf(mainData());
+        QCOMPARE(columnsAfter.size(), columnsBefore.size());
+        for (int k = 0; k < columnsBefore.size(); ++k)
+            QVERIFY2(columnsAfter.at(k) == columnsBefore.at(k), qPrintable(QStringLiteral("column %1").arg(k)));
     }
 
     // A file cut short opens with the records it holds and says that it is incomplete, with
