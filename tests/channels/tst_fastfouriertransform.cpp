@@ -1,3 +1,4 @@
+#include "support/onethreadpool.h"
 #include "support/seriestest.h"
 #include "runfile/runfacts.h"
 #include "channels/fastfouriertransform.h"
@@ -18,7 +19,6 @@
 #include "support/samebits.h"
 
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
@@ -568,13 +568,7 @@ private Q_SLOTS:
     // a single thread in that pool.
     void backgroundLeavesTheGlobalPool()
     {
-        QThreadPool *global = QThreadPool::globalInstance();
-        const int threads = global->maxThreadCount();
-        global->setMaxThreadCount(1);
-        const auto restore = qScopeGuard([global, threads] {
-            global->waitForDone();
-            global->setMaxThreadCount(threads);
-        });
+        const OneThreadPool oneThread;
         FastFourierTransform fft(nullptr);
         const Series x = randomSeries(1 << 15, 12);
         bool ranMeanwhile = false;
@@ -583,7 +577,7 @@ private Q_SLOTS:
             fft.updateInBackground(inputsFor(&x, &x, &x, 2));
             QVERIFY(held.entered());
             auto ran = std::make_shared<QSemaphore>();
-            global->start([ran] { ran->release(); });
+            QThreadPool::globalInstance()->start([ran] { ran->release(); });
             ranMeanwhile = ran->tryAcquire(1, 20000);
             fft.releaseInputs();
         }

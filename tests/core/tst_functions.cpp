@@ -1,10 +1,10 @@
 #include "core/functions.h"
 #include "channels/referencefilters.h"
+#include "support/onethreadpool.h"
 #include "support/samebits.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -629,13 +629,7 @@ private Q_SLOTS:
     void runInBackgroundHandsOverOnTheGuiThread()
     {
         QFETCH(bool, receiverGoes);
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
-        const auto restore = qScopeGuard([pool, threads] {
-            pool->waitForDone();
-            pool->setMaxThreadCount(threads);
-        });
+        const OneThreadPool oneThread;
         struct Shared
         {
             QSemaphore entered;
@@ -661,7 +655,7 @@ private Q_SLOTS:
         token.reset();
         QVERIFY(shared->entered.tryAcquire(1, 60000));
         auto ran = std::make_shared<QSemaphore>();
-        pool->start([ran] { ran->release(); });
+        QThreadPool::globalInstance()->start([ran] { ran->release(); });
         const bool ranMeanwhile = ran->tryAcquire(1, 20000);
         if (receiverGoes)
             receiver.reset();
