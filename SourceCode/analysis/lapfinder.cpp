@@ -142,6 +142,7 @@ bool LapFinder::extractLaps()
     m_lapsAccumulated = r.lapsAccumulated;
     m_splitsAccumulated = r.splitsAccumulated;
     m_lapSplitTimes = r.lapSplitTimes;
+    m_lapMissedSplits = r.lapMissedSplits;
     if (m_isOpenLap)
         m_startFinishTime = r.startFinishTime;
     if (r.startTimeSet)
@@ -155,7 +156,19 @@ bool LapFinder::extractLaps()
     Q_EMIT deltaSplitsChanged();
     calculateSplits();
     calculateLaps();
-    return true;
+    if (r.outcome == lapwalk::Outcome::Found)
+        return true;
+    // Lines that time no lap leave nothing applied, and the user is told why.
+    setActive(false);
+    QString reason;
+    if (r.outcome == lapwalk::Outcome::NoLap)
+        reason = tr("No lap was found: the track does not cross the finish line after the start line.");
+    else if (m_lapsAccumulated.isEmpty())
+        reason = tr("No complete lap was found: the track does not cross the start/finish line.");
+    else
+        reason = tr("No complete lap was found: the track crosses the start/finish line only once.");
+    UserPrompts::current().tell(reason, UserPrompts::Icon::Information);
+    return false;
 }
 
 void LapFinder::extractSplitsForLap(int indexRow)
@@ -165,7 +178,7 @@ void LapFinder::extractSplitsForLap(int indexRow)
     const QVector<double> &relative = m_lapSplitTimes[indexRow];
     qInfo() << "Splits of lap" << indexRow + 1 << relative;
     QVariantList splits, deltaSplits;
-    lapwalk::splitsForLap(relative, &splits, &deltaSplits);
+    lapwalk::splitsForLap(relative, m_lapMissedSplits.value(indexRow), &splits, &deltaSplits);
     setSplits(splits);
     setDeltaSplits(deltaSplits);
 }
@@ -300,15 +313,28 @@ void LapFinder::applyDefinition(const lapfile::Definition &definition, bool lega
 void LapFinder::clearData()
 {
     qDebug() << "LAP FINDER >>>>>> Clearing data.";
+    // Nothing of the run that goes stays for the next one: neither its laps nor the lines drawn
+    // on its track (a lap file brings lines to another run).
+    setActive(false);
     setSize(0);
     setSizeOfSplits(0);
     setLapsAccumulated({});
     setSplitsAccumulated({});
     m_splitLines.clear();
+    m_lapSplitTimes.clear();
+    m_lapMissedSplits.clear();
+    m_startFinishTime = QPointF();
     m_splits = lapwalk::placeholderRows();
     Q_EMIT splitsChanged();
     m_laps = lapwalk::placeholderRows();
     Q_EMIT lapsChanged();
+    setDeltaSplits(lapwalk::placeholderRows());
+    assignProperty(this, m_lapsModel, QVariantList(), &LapFinder::lapsModelChanged);
+    assignProperty(this, m_splitsModel, QVariantList(), &LapFinder::splitsModelChanged);
+    for (auto setter : {&LapFinder::setStartP1, &LapFinder::setStartP2, &LapFinder::setEndP1, &LapFinder::setEndP2,
+                        &LapFinder::setSplitP1, &LapFinder::setSplitP2})
+        (this->*setter)(QPointF());
+    startDeleteSplits();
 }
 
 QGeoPath LapFinder::wholeTrack() const

@@ -97,6 +97,8 @@ public Q_SLOTS:
     void updateSplitPointP1(int index, const QGeoCoordinate &coord);
     void updateSplitPointP2(int index, const QGeoCoordinate &coord);
     void updateSplits();
+    // False, with the reason told to the user, when no line is drawn or the lines time no lap
+    // (nothing is then applied).
     bool extractLaps();
     void extractSplitsForLap(int indexRow);
     void calculateLaps();
@@ -159,6 +161,7 @@ private:
     QPointF m_startFinishTime;
     float m_startTime = 0;
     QVector<QVector<double>> m_lapSplitTimes;
+    QVector<int> m_lapMissedSplits;
     QVector<QGeoCoordinate> m_splitPointsP1 = QVector<QGeoCoordinate>(MaxSplits, QGeoCoordinate(0, 0));
     QVector<QGeoCoordinate> m_splitPointsP2 = QVector<QGeoCoordinate>(MaxSplits, QGeoCoordinate(0, 0));
     QVector<QLineF> m_splitLines;

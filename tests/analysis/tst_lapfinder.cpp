@@ -278,28 +278,75 @@ private Q_SLOTS:
         QCOMPARE(m_finder->splitLines().size(), 1);
     }
 
-    void clearingKeepsTheDefinition()
+    // Another run opens with nothing of the laps of the one before: neither its results nor
+    // its lines; the lap mode is the user's and stays.
+    void clearingForgetsTheRun()
     {
         m_finder->setIsOpenLap(false);
         m_finder->setStartP1(m_startA);
         m_finder->setStartP2(m_startB);
+        m_finder->updateSplitPointP1(0, QGeoCoordinate(m_splitA.x(), m_splitA.y()));
+        m_finder->updateSplitPointP2(0, QGeoCoordinate(m_splitA.x(), m_splitB.y()));
+        m_finder->setSplitP1(m_splitA);
+        m_finder->updateSplits();
         m_finder->setActive(true);
+        CppUiLogic::instance()->setSelectionFromAxis(0.0);
+        CppUiLogic::instance()->setSelectionToAxis(1.0);
         QVERIFY(m_finder->extractLaps());
         QVERIFY(m_finder->size() > 1);
+        m_finder->extractSplitsForLap(0);
+        QVERIFY(!m_finder->lapsModel().isEmpty());
 
         QStringList order;
         connect(m_finder, &LapFinder::splitsChanged, this, [&] { order << "splits"; });
         connect(m_finder, &LapFinder::lapsChanged, this, [&] { order << "laps"; });
+        QSignalSpy deleted(m_finder, &LapFinder::deleteSplits);
+        QSignalSpy start(m_finder, &LapFinder::startP1Changed);
+        QSignalSpy active(m_finder, &LapFinder::activeChanged);
+        QSignalSpy bands(m_finder, &LapFinder::lapsModelChanged);
         m_finder->clearData();
         disconnect(m_finder, nullptr, this, nullptr);
         QCOMPARE(order, (QStringList{"splits", "laps"}));
         QCOMPARE(m_finder->size(), 0);
         QCOMPARE(m_finder->laps(), lapwalk::placeholderRows(13));
         QCOMPARE(m_finder->splits(), lapwalk::placeholderRows(13));
+        QCOMPARE(m_finder->deltaSplits(), lapwalk::placeholderRows(13));
         QVERIFY(m_finder->lapsAccumulated().isEmpty());
+        QVERIFY(m_finder->lapsModel().isEmpty());
+        QVERIFY(m_finder->splitsModel().isEmpty());
+        QVERIFY(m_finder->lapSplitTimes().isEmpty());
+        QCOMPARE(m_finder->startFinishTime(), QPointF());
+        QVERIFY(!m_finder->active());
+        QCOMPARE(m_finder->startP1(), QPointF());
+        QCOMPARE(m_finder->startP2(), QPointF());
+        QCOMPARE(m_finder->splitP1(), QPointF());
+        QCOMPARE(m_finder->splitPointP1(0), QGeoCoordinate(0, 0));
+        QVERIFY(m_finder->splitLines().isEmpty());
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(active.count(), 1);
+        QCOMPARE(bands.count(), 1);
         QVERIFY(!m_finder->isOpenLap());
-        QVERIFY(m_finder->active());
-        QCOMPARE(m_finder->startP1(), m_startA);
+    }
+
+    // A start/finish line the track never crosses times no lap: nothing is applied (the laps
+    // applied before are off), and the user is told why.
+    void closedLapWithoutCrossingIsNotApplied()
+    {
+        m_finder->setIsOpenLap(false);
+        m_finder->setStartP1(QPointF(1, 1));
+        m_finder->setStartP2(QPointF(1.001, 1.001));
+        m_finder->setActive(true);
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(!m_finder->extractLaps());
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked().last().text,
+                 QStringLiteral("No complete lap was found: the track does not cross the start/finish line."));
+        QVERIFY(!m_finder->active());
+        QVERIFY(m_finder->laps().isEmpty());
+        QVERIFY(m_finder->lapsModel().isEmpty());
+        QVERIFY(m_finder->splitsModel().isEmpty());
     }
 
     void savedDefinitionLoadsBack()

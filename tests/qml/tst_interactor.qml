@@ -800,9 +800,9 @@ TestCase {
         var splitBlocks = lapBlocks("splitBlock")
         compare(splitBlocks.length, data.splitsShown ? data.splits : 0)
         if (data.splitsShown) {
-            var format = data.splitFont === 14 ? "hh:mm:ss:zzz" : "mm:ss:zzz"
-            compare(splitBlocks[0].text, CppUiLogic.formattedTimeFromSecs(65.25, format))
-            compare(splitBlocks[0].text, data.splitFont === 14 ? "00:01:05:250" : "01:05:250")
+            // In the lap table's format, open or closed.
+            compare(splitBlocks[0].text, CppUiLogic.formattedTimeFromSecs(65.25))
+            compare(splitBlocks[0].text, "00:01:05.250")
             compare(splitBlocks[0].fontSize, data.splitFont)
         }
         if (data.lapsShown) {

@@ -65,10 +65,10 @@ TestCase {
         popup.close()
         // The timing run has no suspension, and "Apply" without lines is refused.
         var expected = ["This plugin does not support propagateSizeHints()",
-                        "Suspension 1: maximum travel 0 mm, sensor length 0 mm; travel not computed",
-                        "Suspension 2: maximum travel 0 mm, sensor length 0 mm; travel not computed",
                         "Split lines are empty, and there's no start line nor end line"]
-        compare(TestSupport.warnings().filter(function (w) { return expected.indexOf(w) < 0 }), [])
+        // (Each timing run, opened after a bike ride or not.)
+        var timingRun = /^Suspension [12]: maximum travel [0-9]+ mm, sensor length 0 mm; travel not computed$/
+        compare(TestSupport.warnings().filter(function (w) { return expected.indexOf(w) < 0 && !timingRun.test(w) }), [])
         window.destroy()
     }
 
@@ -138,6 +138,96 @@ TestCase {
         mouseClick(tool)
     }
 
+    // Opens a generated bike ride of `seconds` on a loop of `trackLength` metres (a ride shorter
+    // than its loop passes every place once).
+    function openRide(name, options) {
+        var folder = TestSupport.makeFolder("lap rides")
+        var path = TestSupport.writeRide(folder, name, options)
+        verify(path !== "", name)
+        openPath(path)
+        return path
+    }
+    function openPath(path) {
+        finishedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        waitForRendering(window.contentItem)
+    }
+    function stackView() {
+        return Fixture.byName(page, "stackView")
+    }
+
+    // Every chart of the main window shows the run over a window of its time, and every panel
+    // the figures of that window: the stacked charts, their travel figures and the altitude.
+    function verifyChartsWhole(context) {
+        verify(SelecMgr.selectionFromAxis < SelecMgr.selectionToAxis,
+               context + ": window " + SelecMgr.selectionFromAxis + " to " + SelecMgr.selectionToAxis)
+        var view = stackView()
+        var shown = 0
+        for (var n = 1; n <= 32; ++n) {
+            var r = view.rows.itemAt(n - 1)
+            if (!r || !r.visible)
+                continue
+            var c = view.chartAt(n - 1)
+            var where = context + ", row " + n + " " + r.panel.title
+            verify(c.chart.xMax > c.chart.xMin, where + ": x from " + c.chart.xMin + " to " + c.chart.xMax)
+            c.series.forEach(function (s) {
+                verify(s.selectedRangeEnd > s.selectedRangeStart,
+                       where + ": samples " + s.selectedRangeStart + " to " + s.selectedRangeEnd)
+            })
+            if (r.valueSeries) {
+                compare(r.panel.leftColText, UiSettings.fixed(r.valueSeries.avgValueInRange, 1), where)
+                compare(r.panel.rightColText, UiSettings.fixed(r.valueSeries.maxValueInRange, 1), where)
+            }
+            ++shown
+        }
+        verify(shown >= 3, context + ": " + shown + " rows")
+        // The ride's travel and speed are figures of the ride, not 0.0.
+        verify(Jol.run.mainData.model.susp1CompressionAvg > 0, context + ": fork travel")
+        var altitude = Fixture.byName(page, "altitudeChart")
+        verify(altitude.xMax > altitude.xMin, context + ": altitude from " + altitude.xMin + " to " + altitude.xMax)
+        var trace = Fixture.byName(page, "altitudeSeries")
+        verify(trace.selectedRangeEnd > trace.selectedRangeStart,
+               context + ": altitude samples " + trace.selectedRangeStart + " to " + trace.selectedRangeEnd)
+    }
+
+    // What the lap button, the strip, the table and the map show of laps: nothing.
+    function verifyNoLaps(context) {
+        compare(finder.active, false, context)
+        compare(Fixture.byName(page, "lapButton").checked, false, context + ": lap button")
+        compare(button("applyButton").checked, false, context + ": Apply")
+        compare(button("saveButton").enabled, false, context + ": Save")
+        compare(button("unsetButton").enabled, false, context + ": Unset")
+        var strip = Fixture.byName(stackView(), "lapStrip")
+        compare(strip.visible, false, context + ": strip")
+        compare([finder.lapsModel.length, finder.splitsModel.length], [0, 0], context + ": bands")
+        compare(popup.isSplitsOfLapMode, false, context)
+        var list = item("lapTableList")
+        for (var i = 0; i < list.count; ++i) {
+            var row = list.itemAtIndex(i)
+            if (row)
+                compare([row.lapText, row.timeText, row.distanceText], ["", "", ""], context + ": table row " + i)
+        }
+    }
+    // No line of the lap manager's map is drawn anywhere.
+    function verifyNoLines(context) {
+        var map = lapsView.map
+        var names = ["startCheckpoint", "finishCheckpoint"]
+        for (var i = 0; i < names.length; ++i) {
+            var checkpoint = Fixture.byName(map, names[i])
+            compare([checkpoint.edge1Point.latitude, checkpoint.edge1Point.longitude,
+                     checkpoint.edge2Point.latitude, checkpoint.edge2Point.longitude], [0, 0, 0, 0], context + ": " + names[i])
+        }
+        for (i = 0; i < 10; ++i) {
+            compare([lapsView.splitEdges1[i].latitude, lapsView.splitEdges1[i].longitude,
+                     lapsView.splitEdges2[i].latitude, lapsView.splitEdges2[i].longitude], [0, 0, 0, 0],
+                    context + ": split " + i)
+        }
+        compare(lapsView.splitCounter, 0, context)
+        compare(map.drawnLines.length, 0, context + ": lines painted")
+    }
+
     function test_1_layout() {
         compare(popup.title, "Lap manager")
         compare(popup.width, Math.max(0.75 * UiSettings.screenWidth, 900))
@@ -189,9 +279,11 @@ TestCase {
         compare(button("unsetButton").enabled, false)
     }
 
-    // Closed laps from a start line and a split drawn with the mouse; a lap's row shows its
-    // splits.
+    // Closed laps from a start line and a split drawn with the mouse on a ride round a loop; a
+    // lap's row shows its splits. The tests after it work on this ride.
     function test_3_closedLapsDrawn() {
+        openRide("loop-ride", { "seconds": 80, "rate": 500, "trackLength": 100, "trackSeed": 20 })
+        lapsView.map.zoomLevel = 18
         mouseClick(item("closeLapButton"))
         selectTool("toolStartFinish")
         var p = drawAcross(lineTime)
@@ -200,7 +292,7 @@ TestCase {
         fuzzyCompare(finder.startP1.y, c1.longitude, onePixel())
         compare(Fixture.byName(lapsView.map, "startCheckpoint").edge1Point.latitude, finder.startP1.x)
         selectTool("toolSplits")
-        drawAcross(lineTime + 30)
+        drawAcross(lineTime + 10)
         compare(lapsView.splitCounter, 1)
         verify(finder.splitPointP1(0).latitude !== 0)
 
@@ -211,16 +303,16 @@ TestCase {
         compare(button("saveButton").enabled, true)
         compare(button("unsetButton").enabled, true)
 
-        // The generated track runs out and back rather than round a loop: the table is fed
-        // the laps a loop would give, with a leading placeholder.
-        finder.laps = [{ "LAP": 1, "TIME": 61.25, "DISTANCE": 498.5 }, { "LAP": 2, "TIME": 60.5, "DISTANCE": 501 },
-                       { "LAP": "", "TIME": "" }]
+        // Two laps or more of the 100 m loop, each of its length.
         var rows = popup.tableRows
         compare(rows, finder.laps)
+        verify(rows.length >= 2, rows.length + " laps")
+        for (var i = 0; i < rows.length; ++i) {
+            compare(rows[i]["LAP"], i + 1)
+            verify(rows[i]["TIME"] > 10 && Math.abs(rows[i]["DISTANCE"] - 100) < 5, JSON.stringify(rows[i]))
+        }
         var list = item("lapTableList")
         tryVerify(function () { return list.count === rows.length })
-        compare(list.itemAtIndex(2).timeText, "")
-        compare(list.itemAtIndex(2).distanceText, "")
         var firstLap = list.itemAtIndex(0)
         compare(firstLap.lapText, "1")
         compare(firstLap.timeText, CppUiLogic.formattedTimeFromSecs(rows[0]["TIME"]))
@@ -231,6 +323,10 @@ TestCase {
         compare(item("lapBackText").text, "Lap : 1")
         compare(item("lapColumnTitle").text, "Splits")
         compare(popup.tableRows, finder.splits)
+        // The split, then the lap time.
+        compare(finder.splits.length, 2)
+        verify(finder.splits[0]["TIME"] > 0 && finder.splits[0]["TIME"] < rows[0]["TIME"], JSON.stringify(finder.splits))
+        compare(finder.splits[1]["TIME"], rows[0]["TIME"])
         mouseClick(item("deltaTimeToggle"))
         compare(popup.useDeltaTime, true)
         compare(popup.tableRows, finder.deltaSplits)
@@ -246,12 +342,15 @@ TestCase {
         waitForRendering(window.contentItem)
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/lap-manager-closed.png"))
 
-        // A leading placeholder row is collapsed; a row without a lap number opens nothing.
-        finder.laps = [{ "LAP": "", "TIME": "" }, { "LAP": 1, "TIME": 61.25, "DISTANCE": 498.5 }, { "LAP": "", "TIME": "" }]
-        tryVerify(function () { return list.count === 3 })
+        // A leading placeholder row is collapsed; a row without a lap number opens nothing; a
+        // split not crossed reads "-".
+        finder.laps = [{ "LAP": "", "TIME": "" }, { "LAP": 1, "TIME": 61.25, "DISTANCE": 498.5 },
+                       { "LAP": 2, "TIME": "-", "DISTANCE": "-" }, { "LAP": "", "TIME": "" }]
+        tryVerify(function () { return list.count === 4 })
         compare(list.itemAtIndex(0).height, 0)
         verify(list.itemAtIndex(1).height > 0)
-        mouseClick(list.itemAtIndex(2))
+        compare([list.itemAtIndex(2).timeText, list.itemAtIndex(2).distanceText], ["-", "-"])
+        mouseClick(list.itemAtIndex(3))
         compare(popup.isSplitsOfLapMode, false)
 
         mouseClick(button("unsetButton"))
@@ -430,5 +529,189 @@ TestCase {
         TestSupport.grabWindow(window, TestSupport.artifactDir + "/lapmanager-tools-" + data.tag + ".png")
         window.width = 1600
         window.height = 900
+    }
+
+    // Lines drawn on the lap manager's map are drawn whole, where they are: each painted from
+    // end to end in its colour, in the renderer of the window (the software one draws no map
+    // polylines).
+    function test_9a_linesArePaintedWhole() {
+        finder.startP1 = finder.startP2 = finder.endP1 = finder.endP2 = Qt.point(0, 0)
+        selectTool("toolStart")
+        var p = drawAcross(lineTime)
+        waitForRendering(window.contentItem)
+        var map = lapsView.map
+        compare(map.drawnLines.length, 1)
+        compare(map.drawnLines[0].color, Palette.lapStart)
+        var a = map.fromCoordinate(lapsView.startEdge1, false)
+        var b = map.fromCoordinate(lapsView.startEdge2, false)
+        // Between the end dots (10 px radius), off the track (4 px wide).
+        var points = []
+        for (var f = 0.3; f < 0.45; f += 0.1)
+            points.push(map.mapToItem(null, a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)))
+        var picture = TestSupport.artifactDir + "/lap-map-start-line.png"
+        function near(c, d) {
+            return Math.abs(c.r - d.r) < 0.04 && Math.abs(c.g - d.g) < 0.04 && Math.abs(c.b - d.b) < 0.04
+        }
+        verify(TestSupport.rendered(window))
+        verify(TestSupport.grabWindow(window, picture))
+        var colours = TestSupport.pixelColours(picture, points)
+        compare(colours.length, points.length)
+        for (var i = 0; i < colours.length; ++i)
+            verify(near(colours[i], Palette.lapStart), "between the start line's ends: " + colours[i] + ", not " + Palette.lapStart)
+    }
+
+    // An open lap whose finish is crossed before its start is no lap: the user is told, nothing
+    // is applied, and every chart keeps its data and figures, after "Unset splits" too.
+    function test_9b_reversedOpenLapLeavesTheChartsWhole() {
+        openRide("reversed-ride", { "seconds": 40, "rate": 500, "trackLength": 3000, "trackSeed": 21 })
+        popup.open()
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
+        lapsView.map.zoomLevel = 18
+        verifyChartsWhole("before")
+        selectTool("toolStart")
+        drawAcross(30)
+        selectTool("toolFinish")
+        drawAcross(10)
+        var told = TestSupport.messages().length
+        mouseClick(button("applyButton"))
+        tryCompare(SelecMgr, "_figuresPending", false)
+        verifyChartsWhole("after Apply")
+        compare([SelecMgr.selectionFromAxis, SelecMgr.selectionToAxis], [0, 1])
+        compare(TestSupport.messages().slice(told),
+                ["No lap was found: the track does not cross the finish line after the start line."])
+        compare(finder.active, false)
+        compare(button("applyButton").checked, false)
+        compare(button("saveButton").enabled, false)
+        // Nothing negative in any table.
+        var rows = finder.laps.concat(finder.splits, finder.deltaSplits)
+        for (var i = 0; i < rows.length; ++i)
+            verify(!(rows[i]["TIME"] < 0) && !(rows[i]["DISTANCE"] < 0), JSON.stringify(rows[i]))
+        mouseClick(button("unsetButton"))
+        tryCompare(SelecMgr, "_figuresPending", false)
+        verifyChartsWhole("after Unset splits")
+
+        // Drawn in riding order, the lap is the selection, its figures over it.
+        selectTool("toolStart")
+        drawAcross(10)
+        selectTool("toolFinish")
+        drawAcross(30)
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        var lap = finder.startFinishTime
+        fuzzyCompare(lap.y - lap.x, 20, 1)
+        tryCompare(SelecMgr, "_figuresPending", false)
+        verifyChartsWhole("the lap applied")
+        mouseClick(button("unsetButton"))
+        SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
+        popup.close()
+    }
+
+    // The lap strip shows its times in the lap table's format.
+    function test_9c_stripTimesInTheTableFormat() {
+        openRide("strip-ride", { "seconds": 40, "rate": 500, "trackLength": 3000, "trackSeed": 22 })
+        popup.open()
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
+        lapsView.map.zoomLevel = 18
+        selectTool("toolStart")
+        drawAcross(8)
+        selectTool("toolSplits")
+        drawAcross(18)
+        selectTool("toolFinish")
+        drawAcross(30)
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        popup.close()
+        tryCompare(popup, "visible", false)
+        var strip = Fixture.byName(stackView(), "lapStrip")
+        tryVerify(function () { return strip.visible })
+        var blocks = []
+        Fixture.walk(strip, function (o) { if (o.objectName === "splitBlock") blocks.push(o); return false })
+        compare(blocks.length, 2)
+        for (var i = 0; i < blocks.length; ++i) {
+            verify(/^\d\d:\d\d:\d\d\.\d\d\d$/.test(blocks[i].text), blocks[i].text)
+            compare(blocks[i].text, CppUiLogic.formattedTimeFromSecs(blocks[i].entry.splitTime))
+        }
+        // The whole lap reads as the table's last row.
+        compare(blocks[1].text, popup.cellText(finder.splits[finder.splits.length - 1], "TIME"))
+        finder.active = false
+        SelecMgr.resetData()
+        tryCompare(SelecMgr, "_figuresPending", false)
+    }
+
+    // A closed lap crossed once times no lap: the user is told so, and nothing shows as applied.
+    function test_9d_closedLapWithOneCrossing() {
+        openRide("one-crossing", { "seconds": 40, "rate": 500, "trackLength": 3000, "trackSeed": 23 })
+        popup.open()
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
+        lapsView.map.zoomLevel = 18
+        mouseClick(item("closeLapButton"))
+        selectTool("toolStartFinish")
+        drawAcross(20)
+        var told = TestSupport.messages().length
+        mouseClick(button("applyButton"))
+        verifyNoLaps("one crossing")
+        compare(TestSupport.messages().slice(told),
+                ["No complete lap was found: the track crosses the start/finish line only once."])
+        compare(popup.tableRows.length, 0)
+        popup.close()
+    }
+
+    // Laps applied and saved on one run: the run opened next, another one or the same again,
+    // holds nothing of them on the lap button, the strip, the table or the map.
+    function test_9e_anotherRunHoldsNothingOfTheLaps_data() {
+        return [ { tag: "another run", again: false }, { tag: "the same run again", again: true } ]
+    }
+    function test_9e_anotherRunHoldsNothingOfTheLaps(data) {
+        var first = openRide("laps-ride", { "seconds": 70, "rate": 500, "trackLength": 150, "trackSeed": 24 })
+        popup.open()
+        tryVerify(function () { return popup.opened && lapsView.map && lapsView.map.mapReady })
+        lapsView.map.zoomLevel = 18
+        mouseClick(item("closeLapButton"))
+        selectTool("toolStartFinish")
+        drawAcross(10)
+        selectTool("toolSplits")
+        drawAcross(15)
+        mouseClick(button("applyButton"))
+        compare(finder.active, true)
+        verify(finder.size >= 2, "laps: " + (finder.size - 1))
+        var list = item("lapTableList")
+        tryVerify(function () { return list.count > 0 && list.itemAtIndex(0) })
+        mouseClick(list.itemAtIndex(0))
+        compare(popup.isSplitsOfLapMode, true)
+
+        var saved = TestSupport.makeFolder("lap files") + "/laps-" + data.tag.replace(/ /g, "-") + ".jolLap"
+        TestSupport.expectSavePath(saved)
+        mouseClick(button("saveButton"))
+        verify(TestSupport.promptsAnswered())
+        verify(TestSupport.readText(saved).indexOf("CLOSEDLAP") >= 0)
+        // Saving leaves the laps applied, and the button and the strip say so alike, when the
+        // manager is opened again with the button too.
+        var lapButton = Fixture.byName(page, "lapButton")
+        for (var round = 0; round < 2; ++round) {
+            compare(finder.active, true)
+            compare(lapButton.checked, true, "round " + round)
+            popup.close()
+            tryCompare(popup, "visible", false)
+            tryVerify(function () { return Fixture.byName(stackView(), "lapStrip").visible })
+            compare(lapButton.checked, true, "round " + round)
+            mouseClick(lapButton)
+            tryVerify(function () { return popup.opened })
+        }
+        popup.close()
+        tryCompare(popup, "visible", false)
+
+        if (data.again)
+            openPath(first)
+        else
+            openRide("other-ride", { "seconds": 50, "rate": 500, "trackLength": 140, "trackSeed": 25, "runSeed": 25 })
+        compare(lapButton.checked, false)
+        mouseClick(lapButton)
+        tryVerify(function () { return popup.opened })
+        waitForRendering(window.contentItem)
+        verifyNoLaps(data.tag)
+        verifyNoLines(data.tag)
+        compare(popup.tableRows, finder.laps)
+        popup.close()
     }
 }

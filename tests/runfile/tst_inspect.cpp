@@ -633,12 +633,12 @@ private Q_SLOTS:
     }
 
     // A lap definition is opened and applied on the main run: a start line far from the track
-    // gives one lap row per crossing (none); an unknown mode loads nothing.
+    // times no lap, so nothing is applied and no lap row made; an unknown mode loads nothing.
     void laps()
     {
         const QJsonObject laps = inspected(QStringLiteral("laps")).document.value("laps").toObject();
         QVERIFY(laps.value("loaded").toBool());
-        QVERIFY(laps.value("applied").toBool());
+        QVERIFY(!laps.value("applied").toBool());
         QVERIFY(!laps.value("isOpenLap").toBool());
         QVERIFY(laps.value("laps").toArray().isEmpty());
         QVERIFY(laps.value("lapsAccumulated").toArray().isEmpty());

@@ -6,9 +6,12 @@ MapQuickItem {
     id: item
 
     property string icon
+    // The point of the icon that stands on the coordinate, as fractions of its width and height
+    // (a flag stands on the foot of its pole).
+    property point foot: Qt.point(0.5, 0.5)
 
-    anchorPoint.x: image.width / 2
-    anchorPoint.y: image.height / 2
+    anchorPoint.x: image.width * foot.x
+    anchorPoint.y: image.height * foot.y
 
     sourceItem: ColouredImage {
         id: image

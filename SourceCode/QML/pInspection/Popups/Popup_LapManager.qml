@@ -40,19 +40,24 @@ C_Popup {
         lapsApplied = false
     }
 
-    // Finds the laps of the drawn lines; an open lap becomes the selection.
+    // Finds the laps of the drawn lines; an open lap becomes the selection. Lines that time no
+    // lap (the finder tells the user why) leave nothing applied and the selection as it is.
     function apply() {
         jolLapFinder.updateSplits()
-        if (!jolLapFinder.extractLaps())
+        if (!jolLapFinder.extractLaps()) {
+            jolLapFinder.active = false
+            lapsApplied = false
+            isSplitsOfLapMode = false
             return false
+        }
         lapsApplied = true
         jolLapFinder.active = true
         if (jolLapFinder.isOpenLap && !samePoint(jolLapFinder.startP1, jolLapFinder.endP1)) {
             var timeFrom = number(jolModel.timeFrom, 0)
             var range = number(jolModel.timeTo, 0) - timeFrom
-            // A run without a time span has no lap to select.
-            if (range > 0) {
-                var lap = jolLapFinder.startFinishTime
+            var lap = jolLapFinder.startFinishTime
+            // A run without a time span, or a lap without one, has no lap to select.
+            if (range > 0 && lap.y > lap.x) {
                 SelecMgr.setWindow(clampRatio((lap.x - timeFrom) / range), clampRatio((lap.y - timeFrom) / range))
                 SelecMgr.updateModelsRanges(false)
             }
@@ -66,12 +71,24 @@ C_Popup {
         isSplitsOfLapMode = true
     }
 
+    // A time in seconds in the lap format; any other cell (a split not crossed reads "-") as it
+    // is.
     function cellText(row, key) {
         if (!row || row[key] === undefined)
             return ""
-        if (key === "TIME")
-            return row[key] === "" ? "" : CppUiLogic.formattedTimeFromSecs(row[key])
+        if (key === "TIME" && typeof row[key] === "number")
+            return CppUiLogic.formattedTimeFromSecs(row[key])
         return String(row[key])
+    }
+
+    // The laps belong to the run they were found on: another run starts with none applied.
+    Connections {
+        target: Jol.run
+        function onClosing() {
+            popup.lapsApplied = false
+            popup.isSplitsOfLapMode = false
+            popup.lapNbr = 0
+        }
     }
 
     objectName: "lapManager"

@@ -99,13 +99,19 @@ Rectangle {
             }
             C_CheckableButton {
                 id: lapButton
+                objectName: "lapButton"
                 width: controls.buttonWidth
                 height: controls.buttonHeight
                 text: qsTr("Lap")
                 enabled: controls.feature("LapManager")
                 checkable: false
                 checked: jolLapFinder.active === true
-                onClicked: popup_lapMgr.open()
+                // Once checked, a button is made checkable and a click toggles it: the button
+                // shows the lap finder's state again, whatever the click did.
+                onClicked: {
+                    checked = Qt.binding(function () { return jolLapFinder.active === true })
+                    popup_lapMgr.open()
+                }
             }
         }
     }

@@ -18,6 +18,8 @@ Map {
     readonly property var origin: QtPositioning.coordinate(0, 0)
 
     readonly property bool timingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
+    // The trigger flags stand on the foot of their pole (at 6, 21 of the icons' 24 x 24).
+    readonly property point flagFoot: Qt.point(6 / 24, 21 / 24)
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
 
     function positionToCoordinate(point) {
@@ -29,10 +31,35 @@ Map {
     readonly property var region: QtPositioning.rectangle(
                                       QtPositioning.coordinate(number(jolModel.gpsLatMax, 90), number(jolModel.gpsLonMin, -90)),
                                       QtPositioning.coordinate(number(jolModel.gpsLatMin, -90), number(jolModel.gpsLonMax, 90)))
+    // Room around the track for what stands on it: a trigger flag on the track's northernmost
+    // position stays whole.
+    readonly property real fitMargin: 40
     function showRegion() {
-        if (map.width > 0 && map.height > 0)
-            // Fitted afresh at every size: the same region set again would not refit.
-            map.fitViewportToGeoShape(map.region, 0)
+        if (map.width > 0 && map.height > 0) {
+            // Fitted afresh at every size: the same region set again would not refit. The
+            // margin leaves at least half the map to the track.
+            var margin = Math.max(0, Math.min(map.fitMargin, map.width / 4, map.height / 4))
+            map.fitViewportToGeoShape(map.region, margin)
+        }
+    }
+
+    // The lines as drawn, for the painter where the scene graph draws no map polylines (as the
+    // track): a line with an end not placed is none.
+    function placed(coordinate) {
+        return coordinate !== undefined && coordinate !== null && (coordinate.latitude !== 0 || coordinate.longitude !== 0)
+    }
+    readonly property var drawnLines: {
+        var lines = []
+        function add(end1, end2, colour) {
+            if (map.placed(end1) && map.placed(end2))
+                lines.push({ "color": colour, "path": QtPositioning.path([end1, end2]) })
+        }
+        add(lapState.startEdge1, lapState.startEdge2, Palette.lapStart)
+        if (lapState.openLap)
+            add(lapState.finishEdge1, lapState.finishEdge2, Palette.lapEnd)
+        for (var i = 0; i < lapState.splitEdges1.length; ++i)
+            add(lapState.splitEdges1[i], lapState.splitEdges2[i], Palette.lapSplits)
+        return lines
     }
 
     copyrightsVisible: false
@@ -61,6 +88,12 @@ Map {
         objectName: "lapTrackOverlay"
         lineWidth: lapTrack.line.width
         segments: painting ? [{ "color": lapTrack.line.color, "path": lapTrack.trackPath }] : []
+    }
+
+    PaintedTrack {
+        objectName: "lapLinesOverlay"
+        lineWidth: 5
+        segments: painting ? map.drawnLines : []
     }
 
     CheckPointMapItem {
@@ -94,6 +127,7 @@ Map {
         objectName: "lapTriggerStart"
         visible: map.timingDevice
         icon: "trigger_start"
+        foot: map.flagFoot
         coordinate: map.triggerTimes.length > 0
                     ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[0]))
                     : QtPositioning.coordinate(0, 0)
@@ -103,6 +137,7 @@ Map {
         objectName: "lapTriggerFinish"
         visible: map.timingDevice && map.triggerTimes.length === 2
         icon: "trigger_finish"
+        foot: map.flagFoot
         coordinate: map.triggerTimes.length === 2
                     ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[1]))
                     : QtPositioning.coordinate(0, 0)

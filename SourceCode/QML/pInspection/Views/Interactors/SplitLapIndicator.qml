@@ -7,6 +7,7 @@ import "../../../CustomControls/Basics"
 // are rebuilt for the new window after every selection.
 Item {
     id: lapBar
+    objectName: "lapStrip"
 
     readonly property var laps: jolLapFinder.lapsModel || []
     readonly property var splits: jolLapFinder.splitsModel || []
@@ -30,8 +31,9 @@ Item {
         return qsTr("Lap") + " " + entry.lapNumber + ": " + CppUiLogic.formattedTimeFromSecs(entry.lapTime)
     }
 
+    // In the lap table's format.
     function splitText(entry) {
-        return CppUiLogic.formattedTimeFromSecs(entry.splitTime, isOpenLap ? "hh:mm:ss:zzz" : "mm:ss:zzz")
+        return CppUiLogic.formattedTimeFromSecs(entry.splitTime)
     }
 
     visible: jolLapFinder.active === true && (laps.length > 0 || splits.length > 0)

@@ -30,6 +30,8 @@ Map {
     property bool drawsPolylines: !paintsTracks
     readonly property var triggerTimes: jolMainRun.externalTrigger.triggerTime
     readonly property bool timingDevice: CppUiLogic.deviceType === DeviceType.Zuroza
+    // The trigger flags stand on the foot of their pole (at 6, 21 of the icons' 24 x 24).
+    readonly property point flagFoot: Qt.point(6 / 24, 21 / 24)
 
     // The model functions answer (longitude, latitude).
     function positionToCoordinate(point) {
@@ -171,6 +173,7 @@ Map {
         objectName: "triggerStart"
         visible: map.timingDevice
         icon: "trigger_start"
+        foot: map.flagFoot
         coordinate: map.triggerTimes.length > 0
                     ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[0]))
                     : QtPositioning.coordinate(0, 0)
@@ -180,6 +183,7 @@ Map {
         objectName: "triggerFinish"
         visible: map.timingDevice && map.triggerTimes.length === 2
         icon: "trigger_finish"
+        foot: map.flagFoot
         coordinate: map.triggerTimes.length === 2
                     ? map.positionToCoordinate(jolModel.getGpsPositionAtTime(map.triggerTimes[1]))
                     : QtPositioning.coordinate(0, 0)
