@@ -233,6 +233,9 @@ TestCase {
         verify(item("leverageInterpolateButton").checked)
         verify(leverageButton().checked)
         tryVerify(function () { return configureSpy.count > 0 })
+        // A second click fits again: the button keeps showing the table as applied.
+        mouseClick(item("leverageInterpolateButton"))
+        verify(item("leverageInterpolateButton").checked, "Interpolate clicked again")
         compare(configureSpy.signalArguments[0][0], "leverage")
         tryVerify(function () { return rendersWhenIn >= 0 && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         SelecMgr._mainPendingChanged.disconnect(onFiguresIn)

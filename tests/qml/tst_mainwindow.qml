@@ -326,6 +326,32 @@ TestCase {
         verify(!sideBar.runControls.wheelButton.checked)
     }
 
+    // A side-bar button that shows a state (travel type and unit, leverage, laps) keeps showing
+    // it when clicked again: a click never toggles it away from what it shows.
+    function test_10b_stateButtonsStayOnTheirState() {
+        openRun("bike.jol", sideBar.runsBrowserItem.browser)
+        var controls = sideBar.runControls
+        var pairs = [[controls.suspensionButton, controls.wheelButton],
+                     [controls.percentButton, controls.millimButton]]
+        for (var p = 0; p < pairs.length; ++p) {
+            for (var round = 0; round < 2; ++round) {
+                for (var b = 0; b < 2; ++b) {
+                    var button = pairs[p][b]
+                    var other = pairs[p][1 - b]
+                    mouseClick(button)
+                    verify(button.checked, button.text + " after its first click, round " + round)
+                    mouseClick(button)
+                    verify(button.checked, button.text + " clicked again, round " + round)
+                    verify(!other.checked, other.text + " beside it, round " + round)
+                }
+            }
+        }
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        verify(controls.suspensionButton.checked && !controls.wheelButton.checked)
+        verify(controls.percentButton.checked && !controls.millimButton.checked)
+    }
+
     function test_11_collapsedBarOpensPanelsAsPopups() {
         UiSettings.leftBarCollapsed = true
         tryCompare(sideBar, "width", UiSettings.unitHeight)

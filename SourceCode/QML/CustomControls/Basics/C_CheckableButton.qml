@@ -8,8 +8,16 @@ Button {
 
     property string tooltipText: ""
     property bool isChecked: checked
+    // False for a button that shows a state kept elsewhere (its `checked` bound to it): a click
+    // then acts and never toggles. The controls make a button checkable whenever it becomes
+    // checked, which would let the next click toggle it away from the state it shows.
+    property bool toggles: true
 
-    checkable: true
+    checkable: toggles
+    onCheckableChanged: {
+        if (checkable && !toggles)
+            checkable = false
+    }
     hoverEnabled: true
 
     contentItem: C_Text {

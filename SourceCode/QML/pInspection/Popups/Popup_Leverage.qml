@@ -234,7 +234,7 @@ C_Popup {
                             width: buttons.buttonWidth
                             height: parent.height
                             text: qsTr("Interpolate")
-                            checkable: false
+                            toggles: false
                             checked: body.table !== null && body.table.isSet
                             enabled: body.table !== null && body.table.plotted
                             onClicked: {

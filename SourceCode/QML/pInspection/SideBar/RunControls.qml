@@ -44,7 +44,7 @@ Rectangle {
                 width: controls.buttonWidth
                 height: controls.buttonHeight
                 text: qsTranslate("", "Suspension")
-                checkable: false
+                toggles: false
                 checked: CppUiLogic.suspTravelType === SuspTravelType.Suspension
                 onClicked: CppUiLogic.suspTravelType = SuspTravelType.Suspension
             }
@@ -53,7 +53,7 @@ Rectangle {
                 width: controls.buttonWidth
                 height: controls.buttonHeight
                 text: qsTr("Wheel")
-                checkable: false
+                toggles: false
                 checked: CppUiLogic.suspTravelType === SuspTravelType.Wheel
                 onClicked: CppUiLogic.suspTravelType = SuspTravelType.Wheel
             }
@@ -68,7 +68,7 @@ Rectangle {
                 width: controls.buttonWidth
                 height: controls.buttonHeight
                 text: qsTr("Travel") + " (%)"
-                checkable: false
+                toggles: false
                 checked: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
                 onClicked: CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
             }
@@ -77,7 +77,7 @@ Rectangle {
                 width: controls.buttonWidth
                 height: controls.buttonHeight
                 text: qsTr("Travel") + " (mm)"
-                checkable: false
+                toggles: false
                 checked: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
                 onClicked: CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
             }
@@ -93,7 +93,7 @@ Rectangle {
                 height: controls.buttonHeight
                 text: qsTr("Leverage")
                 enabled: controls.feature("LeveragePlotter")
-                checkable: false
+                toggles: false
                 checked: currentModel !== null && currentModel.isSet === true
                 onClicked: popup_leverage.open()
             }
@@ -104,14 +104,9 @@ Rectangle {
                 height: controls.buttonHeight
                 text: qsTr("Lap")
                 enabled: controls.feature("LapManager")
-                checkable: false
+                toggles: false
                 checked: jolLapFinder.active === true
-                // Once checked, a button is made checkable and a click toggles it: the button
-                // shows the lap finder's state again, whatever the click did.
-                onClicked: {
-                    checked = Qt.binding(function () { return jolLapFinder.active === true })
-                    popup_lapMgr.open()
-                }
+                onClicked: popup_lapMgr.open()
             }
         }
     }
