@@ -314,11 +314,14 @@ void RunController::takeOverRead()
         for (int brake = 1; brake <= int(read.brakeKinds.size()); ++brake)
             m_runData->setBrakeSensorKind(brake, read.brakeKinds[size_t(brake - 1)]);
         m_runData->notes()->takeOverRead(read);
-    } else if (!m_runData->closedRunLetGo()) {
-        // A converted file: the run on screen keeps its data; the product name and the
-        // suspension count are the converted file's. Not the count when a replaced read let
-        // the run's series go: they are computed again from the run's own header, and the
-        // converted file's count would leave them without their suspensions.
+    } else if (m_runData->runOnScreen() || m_runData->closedRunLetGo()) {
+        // A converted file beside a run on screen: that run stays whole, its header (its
+        // suspension count: its series are computed from it again after any later read that
+        // ends without a file) and what the shared singletons say of it included.
+        return;
+    } else {
+        // Nothing on screen: the shared singletons tell the converted file's product name and
+        // suspension count.
         header->loadSuspCount(read.suspCount);
     }
     // What the shared singletons say of the run is written by their owner above the reader.
