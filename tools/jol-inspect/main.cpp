@@ -45,8 +45,9 @@
 // notes) reaches it. Missing notes are answered with the file's own figures. An open-mode run
 // (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or declined without
 // --csv-dir (the program never shows a dialog).
-// Exit code 0 for a loaded run or a written CSV file (and RUN2 loaded, with --compare), 1
-// otherwise, 2 for a bad command line.
+// Exit code 0 for a loaded run or a written CSV file (and RUN2 loaded, with --compare), a file
+// cut short included (its warning is then the error), 1 otherwise (a refused file: its ERR
+// code), 2 for a bad command line.
 
 #include "computed.h"
 #include "filecopy.h"
