@@ -8,6 +8,7 @@
 #include "runfile/runinformations.h"
 #include "runfile/runstream.h"
 
+#include <QIODevice>
 #include <QtEndian>
 #include <array>
 #include <cstdlib>
