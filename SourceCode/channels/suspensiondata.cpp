@@ -14,6 +14,8 @@
 #include "runfile/runheader.h"
 #include "runfile/suspwheelsectiondata.h"
 
+#include <QFileInfo>
+#include <QStringList>
 #include <QMutexLocker>
 #include <QThread>
 #include <QtDebug>
@@ -374,6 +376,7 @@ SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly, int ch
         clearSuspension(*r, changedSuspension);
         calculateSuspension(*r, changedSuspension);
         computeWheelValues(*r, changedSuspension);
+        tellShortLeverage(*r, changedSuspension, changedSuspension + 1);
     } else {
         clearSecondLayer(*r);
         // Each suspension writes only its own series: they are computed side by side.
@@ -385,6 +388,7 @@ SuspensionData::TakeOver SuspensionData::secondLayerPass(bool updateOnly, int ch
             });
         }
         Functions::runJobs(jobs);
+        tellShortLeverage(*r, 0, count);
     }
     for (int i = count; i < 4; ++i) {
         Functions::clearSeries(r->smoothedTravel[size_t(i)]);
@@ -434,6 +438,7 @@ SuspensionData::TakeOver SuspensionData::leveragePass(int index)
         QMutexLocker lock(&m_passMutex);
         r = beginPass();
         computeWheelValues(*r, index);
+        tellShortLeverage(*r, index, index + 1);
         number = publish(r);
     }
     return [this, r, number, index] {
@@ -464,6 +469,7 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
 
     const bool copiesSuspension = (bike && index == 0) || (quad && index < 2);
     const bool throughCurve = (bike && index == 1) || (quad && index == 2) || car;
+    r.travelBeyondTable[s] = qQNaN();
     if (copiesSuspension) {
         clearWheelValues(r, index);
         r.wheelPercent[s] = r.travelPercent[s];
@@ -479,7 +485,8 @@ void SuspensionData::computeWheelValues(SuspensionSeries &r, int index) const
             const double travel = *std::max_element(r.travelMm[s].cbegin(), r.travelMm[s].cend());
             if (travel > reach) {
                 curveSet = false;
-                tellShortLeverage(index, reach, travel);
+                r.travelBeyondTable[s] = travel;
+                r.tableReach = reach;
             }
         }
         const bool ratio = !curveSet;
@@ -698,21 +705,49 @@ void SuspensionData::takeOverRangeStatistics(const RangeValue &v)
     }
 }
 
-void SuspensionData::tellShortLeverage(int index, double reach, double travel) const
+void SuspensionData::tellShortLeverage(const SuspensionSeries &r, int first, int last) const
 {
-    const QString key = QStringLiteral("%1/%2/%3").arg(index).arg(reach, 0, 'g', 17).arg(travel, 0, 'g', 17);
+    const RunMode mode = runMode();
+    QStringList named;
+    QString key = QString::number(r.tableReach, 'g', 17);
+    for (int index = std::max(first, 0); index < std::min(last, 4); ++index) {
+        const double travel = r.travelBeyondTable[size_t(index)];
+        if (std::isnan(travel))
+            continue;
+        key += QStringLiteral("/%1:%2").arg(index).arg(travel, 0, 'g', 17);
+        // Each suspension by the name its vehicle gives it.
+        QString suspension;
+        if (isBikeMode(mode) && index == 1)
+            suspension = tr("the shock");
+        else if (mode == RunMode::Quad && index == 2)
+            suspension = tr("the rear suspension");
+        else if (mode == RunMode::Car)
+            suspension = std::array<QString, 4>{{tr("the front left suspension"), tr("the front right suspension"),
+                                                 tr("the rear left suspension"), tr("the rear right suspension")}}
+                             [size_t(index)];
+        else
+            suspension = tr("suspension %1").arg(index + 1);
+        named << tr("%1 (%2 mm)").arg(suspension, QString::number(travel, 'f', 1));
+    }
+    if (named.isEmpty())
+        return;
     {
         QMutexLocker lock(&m_shortLeverageMutex);
         if (m_toldShortLeverage.contains(key))
             return;
         m_toldShortLeverage.insert(key);
     }
-    const QString suspension = isBikeMode(runMode()) && index == 1 ? tr("the shock")
-                                                                    : tr("suspension %1").arg(index + 1);
+    const QString reach = QString::number(r.tableReach, 'f', 1);
+    const QString run = QFileInfo(m_owner->localRunPath()).fileName();
+    const QString lastNamed = named.takeLast();
     UserPrompts::current().tell(
-        tr("The leverage table in use reaches a shock travel of %1 mm, but %2 of this run travels %3 mm: "
-           "its wheel values are computed without the table.")
-            .arg(QString::number(reach, 'f', 1), suspension, QString::number(travel, 'f', 1)),
+        named.isEmpty()
+            ? tr("The leverage table in use reaches a shock travel of %1 mm, but in the run %2 %3 travels further: "
+                 "its wheel values are computed without the table.")
+                  .arg(reach, run, lastNamed)
+            : tr("The leverage table in use reaches a shock travel of %1 mm, but in the run %2 %3 and %4 travel "
+                 "further: their wheel values are computed without the table.")
+                  .arg(reach, run, named.join(QStringLiteral(", ")), lastNamed),
         UserPrompts::Icon::Warning);
 }
 

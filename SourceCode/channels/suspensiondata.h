@@ -8,6 +8,7 @@
 #include "channels/suspensionstatistics.h"
 #include "core/wholeseriesfigures.h"
 
+#include <QtNumeric>
 #include <QMutex>
 #include <QSet>
 #include <QObject>
@@ -63,6 +64,11 @@ struct SuspensionSeries
     FourSeries accelerationTime;
     FourSeries acceleration;
     FourSeries wheelAcceleration;
+    // Where the leverage table in use stops short of a suspension's travel (its wheel values
+    // are then computed without it): the suspension's travel, NaN where the table covers it or
+    // is not used; and the table's reach (mm).
+    std::array<double, 4> travelBeyondTable{{qQNaN(), qQNaN(), qQNaN(), qQNaN()}};
+    double tableReach = qQNaN();
 };
 
 // Travel, velocity and acceleration of the suspensions of one run, at the sensor and at the
@@ -226,9 +232,10 @@ private:
     void calculateSuspension(SuspensionSeries &r, int i) const;
     // The wheel series of one suspension; the callers announce the end.
     void computeWheelValues(SuspensionSeries &r, int index) const;
-    // Tells the user, once for each suspension, table and travel of the run read, that the
-    // leverage table stops short of the suspension's travel and is left off.
-    void tellShortLeverage(int index, double reach, double travel) const;
+    // Tells the user, in one message for the suspensions a pass computed (first to last - 1)
+    // and once for each table and travels of the run read, that the leverage table stops short
+    // of their travel and is left off for them.
+    void tellShortLeverage(const SuspensionSeries &r, int first, int last) const;
     // Under the pass lock: a copy of the last published value to compute the next one from.
     std::shared_ptr<SuspensionSeries> beginPass() const;
     // Under the pass lock: makes the value the snapshot; returns its number.

@@ -181,6 +181,7 @@ public:
     void releaseBeforeRead(const QUrl &url) override;
     void closedRunReturns() override;
     bool closedRunLetGo() const override { return m_seriesLetGo; }
+    bool runOnScreen() const override { return isOpen(); }
 
     // A task that only reads this run (an export) on the thread pool, counted with the
     // calculation tasks: a new read starts after it, and so do afterReadingTasks() steps.

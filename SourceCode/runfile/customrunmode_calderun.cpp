@@ -61,9 +61,12 @@ void CustomRunMode_Calderun::decode()
 
     qDebug() << "starting decoding calderun data";
     char separator;
-    stream->read(&separator, 1);
+    const bool separated = stream->read(&separator, 1);
     QByteArray customerBytes(int(sizeof(FileHeaderCalderun)), '\0');
-    const bool headerComplete = stream->read(customerBytes.data(), customerBytes.size());
+    const bool headerComplete = stream->read(customerBytes.data(), customerBytes.size()) && separated;
+    // A file whose notes are whole goes on with the customer's header and data; one cut before
+    // its notes end says so already.
+    c->customerDataCut = !headerComplete && c->notesBlockComplete();
     const FileHeaderCalderun customer = RunFileRecords::fromBytes<FileHeaderCalderun>(customerBytes);
 
     c->customStartMillis = customer.startingMillis;
@@ -95,8 +98,13 @@ void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
     uchar head[4];
     uchar body[PacketBodySize];
     while (!stream->atEnd()) {
-        if (!stream->read(reinterpret_cast<char *>(head), 4))
+        const qint64 at = stream->position();
+        if (!stream->read(reinterpret_cast<char *>(head), 4)) {
+            // Unnamed packets are passed over four bytes at a time, so a stream may end in a few
+            // bytes that start no packet; a packet's own head cut short is a cut packet.
+            c->customerDataCut = stream->device() && at >= 0 && at < stream->device()->size() && head[0] == PacketMark;
             break;
+        }
         if (head[0] != PacketMark || head[1] != PacketMark || (head[2] != KindPressure && head[2] != KindImu))
             continue;
         const bool pressure = head[2] == KindPressure;
@@ -110,8 +118,10 @@ void CustomRunMode_Calderun::readPackets(const FileHeaderCalderun &customer)
             continue;
         // A packet cut short by the end of the file is dropped whole, so that every time
         // entry has its full set of samples.
-        if (!stream->read(reinterpret_cast<char *>(body), PacketBodySize))
+        if (!stream->read(reinterpret_cast<char *>(body), PacketBodySize)) {
+            c->customerDataCut = true;
             break;
+        }
         c->customerPackets.append(reinterpret_cast<const char *>(head), 4);
         c->customerPackets.append(reinterpret_cast<const char *>(body), PacketBodySize);
         const double time = number<qint32>(body, 0) / 1000.0;

@@ -48,18 +48,61 @@ QString refusedSuffixCause(const QString &path, const QString &suffix)
         .arg(suffix, acceptedSuffixesText());
 }
 
-// Why no decoder takes a file whose suffix was accepted.
-QString unknownRunCause(const RunRead &read)
+// Why a file whose suffix was accepted holds no run the decoder of that suffix reads, judged by
+// its header before anything else of it is read; empty when the header is one it reads. A
+// ".jol" file's run mode is judged when its decoder is chosen (unknownRunCause).
+QString refusedHeaderCause(const RunRead &read)
 {
+    using namespace RunInformations_NS;
     if (read.headerBytesRead <= 0)
         return RunController::tr("the file is empty");
     if (read.headerBytesRead < read.headerSize)
         return RunController::tr("the file is cut at byte %1 of %2: it ends inside its header")
             .arg(read.headerBytesRead)
             .arg(read.headerSize);
-    using namespace RunInformations_NS;
+    const QStringList &suffixes = RunController::runFileSuffixes();
+    const bool timing = read.deviceType == Zuroza;
+    if (read.suffix == suffixes.at(0))
+        return timing ? RunController::tr("it is a run of a timing device (PELDRIN-0), whose runs the suffix \"%1\" "
+                                          "names")
+                            .arg(suffixes.at(3))
+                      : QString();
     // A start that names no unit model is read as the oldest generation's header, whose run
     // mode then is whatever the bytes hold.
+    const bool oldest = read.fwVersion == V2_0 || read.fwVersion == V2_X;
+    const QString unit = oldest ? QStringLiteral("KORVEN-V2") : read.header.primaryProductName;
+    const RunMode mode = runModeFromText(read.header.jolMode);
+    if (oldest && (mode == RunMode::None || mode == RunMode::Other))
+        return RunController::tr("it is not a run file of any generation: its header names no unit model and no "
+                                 "run mode this program reads");
+    if (read.suffix == suffixes.at(3) && !timing)
+        return RunController::tr("its header is that of a %1 unit, not of the timing device (PELDRIN-0) whose runs "
+                                 "the suffix \"%2\" names")
+            .arg(unit, read.suffix);
+    if (read.suffix == suffixes.at(2)) {
+        // A customer run is a bike run of a unit of the oldest generation, with the customer's
+        // data behind it.
+        if (!oldest)
+            return RunController::tr("its header is that of a %1 unit, not of the unit of the oldest generation "
+                                     "that records the customer runs the suffix \"%2\" names")
+                .arg(unit, read.suffix);
+        if (!isBikeMode(mode))
+            return RunController::tr("its run mode \"%1\" is not that of the customer runs the suffix \"%2\" names "
+                                     "(MTB, MX)")
+                .arg(read.header.jolMode, read.suffix);
+    }
+    // A timing device's header is told by the open mode itself: it has no writer for it.
+    if (read.suffix == suffixes.at(1) && !timing && mode != RunMode::Open)
+        return RunController::tr("its run mode \"%1\" is not the open mode (OPEN) of the runs the suffix \"%2\" "
+                                 "names")
+            .arg(read.header.jolMode, read.suffix);
+    return QString();
+}
+
+// Why no decoder takes a ".jol" file whose header is whole.
+QString unknownRunCause(const RunRead &read)
+{
+    using namespace RunInformations_NS;
     if (read.fwVersion == V2_0 || read.fwVersion == V2_X)
         return RunController::tr("it is not a run file of any generation: its header names no unit model and no "
                                  "run mode this program reads");
@@ -67,23 +110,48 @@ QString unknownRunCause(const RunRead &read)
         .arg(read.header.jolMode);
 }
 
-// What a loaded read that ended early says: where the file ends and what of its notes is missing.
+// What a loaded read that ended early says: where the file ends and what of it is missing.
+// Empty when the file was read whole.
 QString incompleteRunText(const RunRead &read, const QString &path)
 {
-    const qint64 notesPresent = qBound<qint64>(0, read.fileSize - read.notesOffset(), read.notesBlockSize);
     const QString file = QDir::toNativeSeparators(path);
-    if (!read.dataEndSeen || notesPresent == 0 || read.notesBlockSize <= 0)
-        return RunController::tr("The run file %1 is incomplete: it ends at byte %2, before its notes. Its records "
-                                 "are shown as far as they go; its notes (rider, travels, sensor lengths, wheel "
-                                 "sizes) are missing.")
+    if (read.notesHandedOver() && !read.notesBlockComplete()) {
+        const qint64 notesPresent = qBound<qint64>(0, read.fileSize - read.notesOffset(), read.notesBlockSize);
+        if (!read.dataEndSeen || notesPresent == 0 || read.notesBlockSize <= 0)
+            return RunController::tr("The run file %1 is incomplete: it ends at byte %2, before its notes. Its "
+                                     "records are shown as far as they go; its notes (rider, travels, sensor "
+                                     "lengths, wheel sizes) are missing.")
+                .arg(file)
+                .arg(read.fileSize);
+        return RunController::tr("The run file %1 is incomplete: it ends at byte %2, %3 bytes into its notes block "
+                                 "of %4 bytes. Its records are shown whole; its notes are cut.")
+            .arg(file)
+            .arg(read.fileSize)
+            .arg(notesPresent)
+            .arg(read.notesBlockSize);
+    }
+    if (read.recordsCut)
+        return RunController::tr("The run file %1 is incomplete: it ends at byte %2, inside a record. Its records "
+                                 "are shown as far as they go.")
             .arg(file)
             .arg(read.fileSize);
-    return RunController::tr("The run file %1 is incomplete: it ends at byte %2, %3 bytes into its notes block of "
-                             "%4 bytes. Its records are shown whole; its notes are cut.")
-        .arg(file)
-        .arg(read.fileSize)
-        .arg(notesPresent)
-        .arg(read.notesBlockSize);
+    if (read.customerDataCut)
+        return RunController::tr("The run file %1 is incomplete: it ends at byte %2, inside its pressure and "
+                                 "external IMU data. Its records and notes are shown whole; that data as far as "
+                                 "it goes.")
+            .arg(file)
+            .arg(read.fileSize);
+    return QString();
+}
+
+// Why a file whose header was read holds no run: no record of it was found.
+QString noRecordCause(const RunRead &read)
+{
+    if (read.fileSize <= read.headerSize)
+        return RunController::tr("it holds no record: the file ends with its header");
+    return RunController::tr("it holds no record: none of the %1 bytes after its header is a record this program "
+                             "reads")
+        .arg(read.fileSize - read.headerSize);
 }
 } // namespace
 
@@ -246,11 +314,14 @@ void RunController::takeOverRead()
         for (int brake = 1; brake <= int(read.brakeKinds.size()); ++brake)
             m_runData->setBrakeSensorKind(brake, read.brakeKinds[size_t(brake - 1)]);
         m_runData->notes()->takeOverRead(read);
-    } else if (!m_runData->closedRunLetGo()) {
-        // A converted file: the run on screen keeps its data; the product name and the
-        // suspension count are the converted file's. Not the count when a replaced read let
-        // the run's series go: they are computed again from the run's own header, and the
-        // converted file's count would leave them without their suspensions.
+    } else if (m_runData->runOnScreen() || m_runData->closedRunLetGo()) {
+        // A converted file beside a run on screen: that run stays whole, its header (its
+        // suspension count: its series are computed from it again after any later read that
+        // ends without a file) and what the shared singletons say of it included.
+        return;
+    } else {
+        // Nothing on screen: the shared singletons tell the converted file's product name and
+        // suspension count.
         header->loadSuspCount(read.suspCount);
     }
     // What the shared singletons say of the run is written by their owner above the reader.
@@ -558,6 +629,15 @@ bool RunController::readRunFile(const QUrl &url)
     read.fileSize = file.size();
 
     takeHeaderRecord(file);
+    // A file that holds no run the decoder of its suffix reads is refused before any of it is
+    // decoded (an open-mode file before its CSV file is asked for).
+    const QString refusedHeader = refusedHeaderCause(read);
+    if (!refusedHeader.isEmpty()) {
+        file.close();
+        UserPrompts::current().tell(readErrorText("ERR_001", localPath, refusedHeader), UserPrompts::Icon::Critical);
+        stopRead();
+        return false;
+    }
     RunStream stream(&file);
     std::unique_ptr<RunModeBase> decoder = decoderFor(read.suffix, &stream);
     if (!decoder) {
@@ -589,9 +669,17 @@ bool RunController::readRunFile(const QUrl &url)
         stopRead();
         return true;
     }
+    // Records are what a run is: a file without one shows nothing, and is refused with why.
+    if (read.decodeChannel(Time).isEmpty()) {
+        UserPrompts::current().tell(readErrorText("ERR_001", localPath, noRecordCause(read)),
+                                    UserPrompts::Icon::Critical);
+        stopRead();
+        return false;
+    }
     // A file cut short opens with what it holds, and says so.
-    if (read.notesHandedOver() && !read.notesBlockComplete())
-        UserPrompts::current().tell(incompleteRunText(read, localPath), UserPrompts::Icon::Warning);
+    const QString incomplete = incompleteRunText(read, localPath);
+    if (!incomplete.isEmpty())
+        UserPrompts::current().tell(incomplete, UserPrompts::Icon::Warning);
     // The new file is read whole: what the run before frees may serve the new run's series.
     m_runData->closedRunGoes();
     read.seal(read.deviceType == RunInformations_NS::Zuroza);

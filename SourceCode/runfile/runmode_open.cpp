@@ -573,6 +573,19 @@ void RunMode_Open::writeCsv(const Layout &layout)
         const QString reason = failure.isEmpty() ? file.errorString() : failure;
         file.cancelWriting();
         reportWriteError(path, reason);
+        return;
+    }
+    // A file cut short is converted as far as it goes, and says so (one too large to convert
+    // has said why it was not).
+    if (!endMarkerSeen && !controller->stopFlag()) {
+        const QString runFile = read->url.isLocalFile() ? read->url.toLocalFile() : read->url.toString();
+        UserPrompts::current().tell(
+            ReadHost::tr("The run file %1 is incomplete: it ends at byte %2, before the end of its records. The CSV "
+                         "file %3 holds its records as far as they go.")
+                .arg(QDir::toNativeSeparators(runFile))
+                .arg(stream->device() ? stream->device()->size() : qint64(0))
+                .arg(QDir::toNativeSeparators(path)),
+            UserPrompts::Icon::Warning);
     }
 }
 

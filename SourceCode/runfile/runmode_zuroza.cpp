@@ -8,6 +8,7 @@
 #include "runfile/runinformations.h"
 #include "runfile/runstream.h"
 
+#include <QIODevice>
 #include <QtEndian>
 #include <array>
 #include <cstdlib>
@@ -193,15 +194,24 @@ void RunMode_Zuroza::readRecords()
 
     uchar tagBytes[4];
     uchar record[RecordSize];
+    if (!decoded)
+        c->recordsCut = false;
     while (!decoded && !stream->atEnd()) {
-        if (!stream->read(reinterpret_cast<char *>(tagBytes), 4))
+        // Records follow one another to the end of the file: a few bytes left over are the
+        // start of one the file cuts short.
+        const qint64 at = stream->position();
+        if (!stream->read(reinterpret_cast<char *>(tagBytes), 4)) {
+            c->recordsCut = stream->device() && at >= 0 && at < stream->device()->size();
             break;
+        }
         m_tag = qFromLittleEndian<quint32>(tagBytes);
         if (m_tag != RecordTag)
             continue;
         // A record cut short by the end of the file is dropped whole.
-        if (!stream->read(reinterpret_cast<char *>(record), RecordSize))
+        if (!stream->read(reinterpret_cast<char *>(record), RecordSize)) {
+            c->recordsCut = true;
             break;
+        }
         c->decodeChannel(C::Time).append(number<quint32>(record, 0) / 1000.0);
         for (int channel : FillerChannels)
             c->decodeChannel(channel).append(fillerValue());
@@ -260,6 +270,7 @@ bool RunMode_Zuroza::decodeMapped(const uchar *data, qint64 size)
     // A read given up decodes nothing more: its samples are not taken over.
     if (records.abandoned)
         return true;
+    c->recordsCut = records.cutShort;
     const qint64 n = records.records;
     // A file that shrank under the scan is read again by the walk: no filler may have been
     // drawn for it, so that the walk draws the very values a read of the shrunk file draws.

@@ -434,15 +434,19 @@ RecordScan scanRecords(const uchar *data, qint64 size, int recordSize, const std
                 break;
             pos += WordBytes;
         }
-        if (pos + WordBytes > size)
+        if (pos + WordBytes > size) {
+            scan.cutShort = pos < size;
             break;
+        }
         if (isEnd(qFromLittleEndian<Word>(data + pos))) {
             scan.endMarker = true;
             scan.end = pos + WordBytes;
             break;
         }
-        if (pos + spacing > size)
+        if (pos + spacing > size) {
+            scan.cutShort = true;
             break;
+        }
         if (!stepped) {
             stepped = true;
             const qint64 inStep = recordsInStep<Word>(data, size, pos, spacing);

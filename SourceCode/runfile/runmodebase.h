@@ -179,6 +179,8 @@ public:
         qint64 end = 0; // offset after the end marker
         bool endMarker = false;
         bool abandoned = false;
+        // The data ends inside a record, or inside the tag or marker before one.
+        bool cutShort = false;
 
         // f(bytes of the first record, its number, count) for each run of records in first..last-1,
         // in order; the records of a run are `spacing` bytes apart.

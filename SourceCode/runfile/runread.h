@@ -60,6 +60,10 @@ struct RunRead : RunStore
     int notesBlockSize = 0;
     // Whether the data section ended at its end marker (a file cut short ends before it).
     bool dataEndSeen = false;
+    // A data section without an end marker (the timing device's) ends inside a record.
+    bool recordsCut = false;
+    // A customer run ends inside its customer header or one of its packets.
+    bool customerDataCut = false;
 
     // The read's own store becomes the store of the run; the rest stays with the read.
     void seal(bool fullRateTrack) { sealDecoded(fullRateTrack); }

@@ -53,6 +53,8 @@ public:
     // holds the run on screen again, on the reading thread: its series are computed anew
     // when releaseBeforeRead let them go; the load is over then, or at once.
     virtual void closedRunReturns() {}
+    // Whether a run of this record is open on screen (announced, not closed since). GUI thread.
+    virtual bool runOnScreen() const { return false; }
     // Whether releaseBeforeRead let the series of the run on screen go and they are not
     // computed again yet. GUI thread.
     virtual bool closedRunLetGo() const { return false; }

@@ -5,6 +5,8 @@
 #include "channels/suspensiondata.h"
 #include "core/globalconstants.h"
 #include "channels/runchannels.h"
+#include "runfile/readfacts.h"
+#include "runfile/runcontroller.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -85,6 +87,25 @@ AutoTuning::AutoTuning(RunChannels *mainData, QObject *parent)
 {
     for (int k = 0; k < 2 * MetricCount; ++k)
         m_valuesList.append(NotGraded);
+    // The grades belong to the run they were computed for: another run on screen shows none
+    // until it is tuned. A read that ends without a file leaves the run, and its grades.
+    if (m_mainData) {
+        connect(m_mainData->controller(), &RunController::readTakenOver, this,
+                [this](const ReadFacts &, bool showsRun) {
+                    if (showsRun)
+                        forgetGrades();
+                });
+    }
+}
+
+void AutoTuning::forgetGrades()
+{
+    m_metrics = Metrics{};
+    for (auto &grades : m_grades)
+        grades.fill(NotGraded);
+    for (auto &epochs : m_gradedEpochs)
+        epochs.fill(0);
+    buildValuesList();
 }
 
 QVariantList AutoTuning::valuesList() const

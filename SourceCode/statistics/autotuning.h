@@ -92,6 +92,8 @@ private:
     // On this thread: the figures of request serial, asked with the inputs asked.
     void takeOver(quint64 serial, const Request &asked, const Metrics &metrics);
     void gradeMetrics(const Metrics &metrics);
+    // No grade shown: every figure is ungraded, as before the first tune.
+    void forgetGrades();
     void logFactors(int step) const;
     void grade(const ThresholdTable &table);
     void gradeBeginner();

@@ -7,6 +7,7 @@
 #include "channels/speeddata.h"
 #include "channels/suspensiondata.h"
 #include "core/relativerange.h"
+#include "runfile/readfacts.h"
 #include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
 #include "statistics/summarydatamanager.h"
@@ -84,9 +85,13 @@ Summary::Summary(RunChannels *run, QObject *parent)
     connect(run->brakesData(), &BrakesData::notifyFinishBrakesCalculation, this, &Summary::onBrakesCalcsFinished);
     connect(run->pressureData(), &PressureData::notifyFinishPressureCalculation, this,
             &Summary::onPressureCalcsFinished);
-    // Emitted once the new file is decoded, before any of its channels finishes; a refused or
-    // stopped read never gets there and leaves the figures on show.
-    connect(run->controller(), &RunController::fileLoaded, this, &Summary::onFileLoaded);
+    // Emitted as the new file replaces the run, with its header, before any of its channels
+    // finishes; a refused, stopped or converted read never gets there and leaves the figures on
+    // show. The record then holds the new run alone: its name, no figure of the run before.
+    connect(run->controller(), &RunController::readTakenOver, this, [this](const ReadFacts &, bool showsRun) {
+        if (showsRun)
+            onFileLoaded();
+    });
 }
 
 void Summary::setSummaryData(SummaryDataManager *record)
@@ -148,7 +153,14 @@ void Summary::startWholeRunUpdate(Source source)
 
 void Summary::onFileLoaded()
 {
+    // The name first: no receiver ever finds the new run's record under the name before.
+    // It stops at the first dot: "Run.2021.jol" is shown as "Run".
+    const QString name = QFileInfo(m_runData->localRunPath()).baseName();
+    const bool renamed = m_summaryData->runName() != name;
+    m_summaryData->setRunName(name);
     m_summaryData->clearFigures();
+    if (renamed)
+        Q_EMIT runNameChanged();
     Q_EMIT summaryDataChanged();
 }
 

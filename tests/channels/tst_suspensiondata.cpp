@@ -20,6 +20,7 @@
 #include "support/busypool.h"
 #include "support/queuedspy.h"
 #include "support/samebits.h"
+#include "support/scriptedprompts.h"
 #include "analysis/interpolationmodel.h"
 #include "analysis/leverage.h"
 #include "analysis/leveragedatamodel.h"
@@ -421,6 +422,76 @@ private Q_SLOTS:
         QCOMPARE(susp()->travelPercent[1][250], 0.0);
         susp()->setManualZero(1, -1);
         QTRY_COMPARE(finished.count(), 2);
+    }
+
+    // A table that stops short of the travel of several suspensions of a run says so in one
+    // message, naming each suspension by its name with its travel, and once for that table
+    // and those travels; a table that covers every travel says nothing.
+    void shortTableIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<QStringList>("names"); // of the suspensions beyond the table, in order
+        QTest::newRow("car, every corner beyond the table")
+            << "CAR" << 5.0
+            << QStringList{"the front left suspension", "the front right suspension", "the rear left suspension",
+                           "the rear right suspension"};
+        QTest::newRow("quad, the rear beyond the table") << "QUAD" << 5.0 << QStringList{"the rear suspension"};
+        QTest::newRow("bike, the shock beyond the table") << "MTB" << 5.0 << QStringList{"the shock"};
+        QTest::newRow("bike, a table that covers the shock") << "MTB" << 500.0 << QStringList();
+    }
+    void shortTableIsToldOnce()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, reach);
+        QFETCH(QStringList, names);
+        load(mode, V3_X, 500, mode == QLatin1String("MTB") ? BikeGeometry : CornerGeometry);
+        data()->setRunPath(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("short-%1.jol").arg(mode))));
+        LeverageDataModel *t = table();
+        t->clearTable();
+        t->setData(t->index(1), reach, 0);
+        t->setData(t->index(1), 2 * reach, 1);
+        QVERIFY(t->interpolationModel()->fitPolynomial());
+        t->setIsSet(true);
+
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
+        runBothLayers();
+        // The suspensions whose wheel values go through the table: a bike's shock, a quad's
+        // rear, a car's four corners.
+        const QVector<int> throughTable = mode == QLatin1String("MTB")    ? QVector<int>{1}
+                                          : mode == QLatin1String("QUAD") ? QVector<int>{2}
+                                                                          : QVector<int>{0, 1, 2, 3};
+        QStringList beyond;
+        for (int i : throughTable) {
+            const StoredSeries &travel = susp()->travelMm[size_t(i)];
+            if (!travel.isEmpty() && *std::max_element(travel.cbegin(), travel.cend()) > reach)
+                beyond << QStringLiteral("%1 mm").arg(*std::max_element(travel.cbegin(), travel.cend()), 0, 'f', 1);
+        }
+        if (names.isEmpty()) {
+            QCOMPARE(prompts.told(), QStringList());
+            return;
+        }
+        QCOMPARE(beyond.size(), names.size());
+        QStringList named;
+        for (int k = 0; k < names.size(); ++k)
+            named << QStringLiteral("%1 (%2)").arg(names.at(k), beyond.at(k));
+        const QString last = named.takeLast();
+        const QString run = QStringLiteral("short-%1.jol").arg(mode);
+        const QString expected =
+            named.isEmpty()
+                ? QStringLiteral("The leverage table in use reaches a shock travel of %1 mm, but in the run %2 %3 "
+                                 "travels further: its wheel values are computed without the table.")
+                      .arg(QString::number(reach, 'f', 1), run, last)
+                : QStringLiteral("The leverage table in use reaches a shock travel of %1 mm, but in the run %2 %3 and "
+                                 "%4 travel further: their wheel values are computed without the table.")
+                      .arg(QString::number(reach, 'f', 1), run, named.join(QStringLiteral(", ")), last);
+        QCOMPARE(prompts.told(), QStringList{expected});
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Warning);
+        // The same table and travels again: nothing more to say.
+        runBothLayers();
+        QCOMPARE(prompts.told().size(), 1);
+        t->setIsSet(false);
     }
 
     // A leverage fit returns at once with the curve fitted and the run's series as they were;

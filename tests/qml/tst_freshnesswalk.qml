@@ -63,7 +63,19 @@ TestCase {
         // A file the reader refuses: A stays, recomputed from its own data.
         refused: function (data) { testCase.openRefused(data.content) },
         // A run of another track loaded for comparison, the overlap question answered.
-        comparison: function (data) { testCase.loadComparisonAnswered(data.answer) }
+        comparison: function (data) { testCase.loadComparisonAnswered(data.answer) },
+        // A run without any GPS fix loaded for comparison, a question answered as told.
+        comparisonWithoutGps: function (data) { testCase.loadComparisonWithoutGps(data.answer) },
+        // An open-mode file converted into its CSV file, then a file the reader refuses: A stays.
+        convertedThenRefused: function (data) {
+            testCase.convertOpenModeFile()
+            testCase.openRefused(data.content)
+        },
+        // An open-mode file converted, then B from the runs browser.
+        convertedThenB: function (data) {
+            testCase.convertOpenModeFile()
+            testCase.openFromBrowser(testCase.pathB)
+        }
     })
     // A's walk as written, once: the rows where A stays read A's texts again against it.
     property var textsOfAWritten: null
@@ -141,6 +153,9 @@ TestCase {
             return w !== "This plugin does not support propagateSizeHints()"
                 && w.indexOf("This plugin does not support ") !== 0
                 && w.indexOf("QBackingStore::flush() called for") !== 0
+                // What the comparison logs of a run without a GPS distance.
+                && w.indexOf("double Comparison::") !== 0
+                && w.indexOf("void Comparison::updateDeltaTime(bool) ") !== 0
         }), [])
         window.destroy()
     }
@@ -365,6 +380,32 @@ TestCase {
         verify(editedRider in after)
     }
 
+    // An open-mode file opened while A is on screen: its CSV file is named and written, and
+    // the load ends.
+    function convertOpenModeFile() {
+        var run = TestSupport.writeRun(otherFolder, "converted", "open-v3", 300)
+        verify(run !== "")
+        var csv = otherFolder + "/converted.csv"
+        TestSupport.expectSavePath(csv)
+        stoppedSpy.clear()
+        Jol.openRun(TestSupport.fileUrl(run))
+        stoppedSpy.wait(60000)
+        tryVerify(function () { return TestSupport.fileSize(csv) > 0 && !Jol.run.mainData.loading }, 60000)
+        settle()
+    }
+
+    // The tuning advice of a run just opened: no grade, whatever the run before was graded.
+    function expectNoGradeShown() {
+        verify(showView(JolViews.AutoTuningView))
+        var view = page.viewPages[JolViews.AutoTuningView]
+        compare(Jol.run.autoTune.valuesList.filter(function (v) { return v !== -3 }), [])
+        var bars = TestSupport.objectsBelow(view, true, "leftLabel").filter(function (o) {
+            return o.level !== undefined && o.visible
+        })
+        verify(bars.length >= 12, bars.length + " bars")
+        compare(bars.filter(function (b) { return b.level !== -3 }).length, 0)
+    }
+
     function openRefused(content) {
         var path = otherFolder + "/bad.jol"
         verify(TestSupport.writeText(path, content))
@@ -438,6 +479,63 @@ TestCase {
         compare(shown.filter(function (t) { return t.indexOf(oldName) >= 0 }), [])
     }
 
+    // The comparison view with a main run of a track, then a run whose receiver never had a
+    // fix loaded for comparison: whatever the answer to a question, no track or marker of a
+    // run without a fix is drawn, and the map frames the main run's track.
+    function loadComparisonWithoutGps(answer) {
+        var main = otherFolder + "/A.jol"
+        if (!isOpen(main)) {
+            compare(TestSupport.writeRide(otherFolder, "A", { trackLength: 1000 }), main)
+            finishedSpy.clear()
+            browser.openJolRun(TestSupport.fileUrl(main))
+            waitOpened(main)
+        }
+        verify(showView(JolViews.ComparisonView))
+        var content = Fixture.byName(page, "comparisonView").content
+        var name = "No fix " + (answer ? "Yes" : "No")
+        var other = TestSupport.writeRide(otherFolder, name, { trackLength: 1000, gps: false })
+        verify(other !== "")
+        TestSupport.clearQuestionsAndMessages()
+        TestSupport.answerQuestions(answer)
+        compFinishedSpy.clear()
+        compStoppedSpy.clear()
+        TestSupport.expectOpenPath(other)
+        mouseClick(content.loadButton)
+        tryVerify(function () { return compFinishedSpy.count + compStoppedSpy.count > 0 }, 120000)
+        settle()
+        // A run without a track has no overlap to ask about: it is loaded, and the comparison by
+        // GPS distance offers the wheel-speed sensors' instead.
+        var questions = TestSupport.questions()
+        compare(questions.length, 1, JSON.stringify(questions))
+        verify(questions[0].indexOf("The comparison by GPS distance needs the GPS track of both runs, and the "
+                                    + "comparison run has none.") === 0, questions[0])
+        compare(UiLogic.compUseSpeedSensor, answer)
+        compare(Jol.run.comparData.runPath.toString(), TestSupport.fileUrl(other).toString())
+
+        var gpsView = Fixture.byName(page, "mapAltitudePanel").gpsView
+        tryVerify(function () { return gpsView.map !== null })
+        var model = Jol.run.mainData.model
+        verify(model.gpsLatMax > model.gpsLatMin && model.gpsLonMax > model.gpsLonMin)
+        var region = gpsView.region
+        compare([region.topLeft.latitude, region.topLeft.longitude, region.bottomRight.latitude,
+                 region.bottomRight.longitude], [model.gpsLatMax, model.gpsLonMin, model.gpsLatMin, model.gpsLonMax])
+        SelecMgr.updateRunDots(0.5)
+        compare(Fixture.byName(gpsView.map, "run1Marker").visible, true)
+        compare(Fixture.byName(gpsView.map, "run2Marker").visible, false)
+        compare(Fixture.byName(gpsView.map, "compTrackOverlay").track, undefined)
+        gpsView.map.drawsPolylines = true
+        var items = gpsView.map.mapItems.filter(function (item) { return item.objectName === "compTrackSegment" })
+        gpsView.map.drawsPolylines = !gpsView.map.paintsTracks
+        compare(items.length, 0)
+        // The main run's track lies inside the map it is framed in.
+        var topLeft = gpsView.map.fromCoordinate(region.topLeft, false)
+        var bottomRight = gpsView.map.fromCoordinate(region.bottomRight, false)
+        var map = gpsView.map
+        verify(Math.max((bottomRight.x - topLeft.x) / map.width, (bottomRight.y - topLeft.y) / map.height) > 0.5,
+               JSON.stringify([topLeft, bottomRight, map.width, map.height]))
+        UiLogic.compUseSpeedSensor = false
+    }
+
     function test_walk_data() {
         return [
             { tag: "B from the runs browser", open: "browser" },
@@ -448,14 +546,20 @@ TestCase {
               content: "\u00b7\u0003\u00fe\u0011q\u0080Z\u0007\u00ff\u0000\u00e9\u001b" },
             { tag: "A kept: refused empty file", open: "refused", stays: true, content: "" },
             { tag: "A kept: unsaved notes of A, cancelled", open: "cancel", notes: "cancel", stays: true },
+            { tag: "A kept: a conversion, then a refused file of random bytes", open: "convertedThenRefused", stays: true,
+              content: "\u00b7\u0003\u00fe\u0011q\u0080Z\u0007\u00ff\u0000\u00e9\u001b" },
+            { tag: "B after a conversion", open: "convertedThenB" },
+            // The comparison rows leave a comparison run loaded: they come last.
             { tag: "comparison load answered No", open: "comparison", answer: false },
-            { tag: "comparison load answered Yes", open: "comparison", answer: true }
+            { tag: "comparison load answered Yes", open: "comparison", answer: true },
+            { tag: "comparison without GPS, questions answered No", open: "comparisonWithoutGps", answer: false },
+            { tag: "comparison without GPS, questions answered Yes", open: "comparisonWithoutGps", answer: true }
         ]
     }
 
     function test_walk(data) {
         // The comparison rows have their own pair of runs: the load is what they walk.
-        if (data.open === "comparison") {
+        if (data.open === "comparison" || data.open === "comparisonWithoutGps") {
             openers[data.open](data)
             return
         }
@@ -499,6 +603,8 @@ TestCase {
             return
         }
         verify(isOpen(pathB))
+        // A was tuned by its walk: B's advice shows no grade until B is tuned.
+        expectNoGradeShown()
 
         var textsOfB = walk()
         var onlyOfA = []

@@ -455,21 +455,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shape");
         QTest::addColumn<int>("cut");       // truncate at this byte, -1: keep the file whole
         QTest::addColumn<bool>("loaded");   // ends with allCalculationsFinished, else stoppedLoading
-        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("records");   // of a loaded run; a refused one leaves the run before
         QTest::addColumn<QString>("error"); // code of the message shown, empty: none
 
+        // A file without a record is refused whatever its suffix (the run before stays: none yet).
         QTest::newRow("zero-length .jol") << "v3-mtb" << "" << 0 << false << 0 << "ERR_001";
-        QTest::newRow("zero-length .chr") << "chr-v11" << "" << 0 << true << 0 << "";
-        QTest::newRow("zero-length .jolV") << "calderun" << "" << 0 << true << 0 << "";
-        QTest::newRow("zero-length .jolOpen") << "open-v3" << "" << 0 << false << 0 << "";
+        QTest::newRow("zero-length .chr") << "chr-v11" << "" << 0 << false << 0 << "ERR_001";
+        QTest::newRow("zero-length .jolV") << "calderun" << "" << 0 << false << 0 << "ERR_001";
+        QTest::newRow("zero-length .jolOpen") << "open-v3" << "" << 0 << false << 0 << "ERR_001";
         // "KORVE": no model; read as a V2 header whose run mode is then garbage.
         QTest::newRow("cut in the model text") << "v3-mtb" << "" << 5 << false << 0 << "ERR_001";
-        QTest::newRow("V3 header only") << "v3-mtb" << "" << 248 << true << 0 << "";
-        QTest::newRow("Z3 ADO header only") << "pro8" << "" << 480 << true << 0 << "";
-        QTest::newRow("timing-device header only") << "chr-v11" << "" << 352 << true << 0 << "";
+        QTest::newRow("V3 header only") << "v3-mtb" << "" << 248 << false << 0 << "ERR_001";
+        QTest::newRow("Z3 ADO header only") << "pro8" << "" << 480 << false << 0 << "ERR_001";
+        QTest::newRow("timing-device header only") << "chr-v11" << "" << 352 << false << 0 << "ERR_001";
         QTest::newRow("marker at the end of the file") << "v3-mtb" << "marker" << 248 + 10 * 52 << true << 10 << "";
         QTest::newRow("marker and its word at the end") << "v3-mtb" << "marker+word" << 248 + 10 * 52 << true << 10 << "";
-        QTest::newRow("odd byte before the first record") << "v3-mtb" << "odd byte" << -1 << true << 0 << "";
+        // Out of step with every record marker: no record found.
+        QTest::newRow("odd byte before the first record") << "v3-mtb" << "odd byte" << -1 << false << 0 << "ERR_001";
         QTest::newRow("Z3 ADO sensor types out of range") << "pro8" << "types 0xFFFF" << -1 << true << 40 << "";
         QTest::newRow("Z3 ADO counts beyond the id space") << "pro8" << "types 53" << -1 << true << 40 << "";
         QTest::newRow("customer header cut") << "calderun" << "cut customer header" << -1 << true << 40 << "";
@@ -514,6 +516,7 @@ private Q_SLOTS:
         m_prompts.clearAsked();
         m_run = main();
         m_cancelNotes = false;
+        const int samplesBefore = controller()->channel(C::Time).size();
         Random rng(1);
         QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
         openAndCheck(path, QString::fromLatin1(QTest::currentDataTag()), rng);
@@ -521,8 +524,8 @@ private Q_SLOTS:
         const QStringList messages = m_prompts.told();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(finished.count() == 1, loaded);
-        QCOMPARE(controller()->channel(C::Time).size(), records);
+        QCOMPARE(finished.count() == 1 && messages.filter(QStringLiteral("ERR_")).isEmpty(), loaded);
+        QCOMPARE(controller()->channel(C::Time).size(), loaded ? records : samplesBefore);
         if (error.isEmpty()) {
             QVERIFY2(messages.filter(QStringLiteral("ERR_")).isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
         } else {

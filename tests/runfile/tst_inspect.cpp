@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -106,6 +107,58 @@ bool isBike(const RunSpec &spec)
 {
     return spec.container == Container::Standard && spec.generation != Generation::Timing
         && (spec.runMode == QLatin1String("MTB") || spec.runMode == QLatin1String("MX"));
+}
+
+// Damaged variants of a generated run of each kind: cut at several points, a header byte
+// changed, random bytes behind it, named with another kind's suffix. name -> bytes, suffix.
+struct Variant
+{
+    QString name;
+    QByteArray bytes;
+    QString suffix;
+    bool open = false; // converted by the open mode
+};
+QList<Variant> damagedVariantsOfEveryKind()
+{
+    const QStringList suffixes{".jol", ".jolOpen", ".jolV", ".chr"};
+    const QStringList kindNames{"v2-mtb", "v3-mtb", "pro8", "v2-car", "v3-quad", "chr-v11", "calderun", "open-v3"};
+    QList<Variant> variants;
+    quint32 x = 2463534242u;
+    const auto random = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int k = 0; k < kindNames.size(); ++k) {
+        const QString &kind = kindNames.at(k);
+        RunSpec spec = preset(kind);
+        spec.samples = 400;
+        WriteResult written;
+        const QByteArray whole = generate(spec, &written);
+        const QString suffix = suffixFor(spec);
+        const auto add = [&](const QString &what, const QByteArray &bytes, const QString &named) {
+            variants.append({kind + QLatin1Char(' ') + what, bytes, named, named == QLatin1String(".jolOpen")});
+        };
+        // Cut in the header, in the first records, in the last ones, in the notes or the
+        // customer packets (the last bytes): offsets spread over the file, differently for each kind.
+        for (const double share : {0.01, 0.13 + 0.02 * k, 0.61 + 0.03 * k, 0.997})
+            add(QStringLiteral("cut at %1").arg(qint64(share * whole.size())), whole.left(int(share * whole.size())),
+                suffix);
+        QByteArray flipped = whole;
+        const int at = int(random() % quint32(written.dataStart));
+        flipped[at] = char(~flipped.at(at));
+        add(QStringLiteral("header byte %1 flipped").arg(at), flipped, suffix);
+        QByteArray tail = whole;
+        for (int i = 0; i < 777; ++i)
+            tail.append(char(random()));
+        add(QStringLiteral("random tail"), tail, suffix);
+        const QString other = suffixes.at((suffixes.indexOf(suffix) + 1 + k) % suffixes.size()) == suffix
+                                  ? suffixes.at((suffixes.indexOf(suffix) + 2) % suffixes.size())
+                                  : suffixes.at((suffixes.indexOf(suffix) + 1 + k) % suffixes.size());
+        add(QStringLiteral("named ") + other, whole, other);
+    }
+    return variants;
 }
 
 } // namespace
@@ -253,6 +306,24 @@ private Q_SLOTS:
         RunSpec mode;
         mode.damage = Damage::UnknownRunMode;
         jobs.append({QStringLiteral("unknown mode"), {writeFixture(m_dir.path(), QStringLiteral("mode"), mode)}});
+
+        // Damaged variants of every generated kind.
+        const QList<Variant> variants = damagedVariantsOfEveryKind();
+        for (int v = 0; v < variants.size(); ++v) {
+            const Variant &variant = variants.at(v);
+            const QString path = m_dir.filePath(QStringLiteral("damaged%1%2").arg(v).arg(variant.suffix));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(variant.bytes), qint64(variant.bytes.size()));
+            file.close();
+            QStringList arguments{path};
+            if (variant.open) {
+                const QString csvDir = m_dir.filePath(QStringLiteral("csv-damaged%1").arg(v));
+                QVERIFY(QDir().mkpath(csvDir));
+                arguments = QStringList{QStringLiteral("--csv-dir"), csvDir, path};
+            }
+            jobs.append({QStringLiteral("damaged ") + variant.name, arguments});
+        }
         inspectAll(jobs);
     }
 
@@ -979,6 +1050,42 @@ private Q_SLOTS:
         QVERIFY(!inspect::copyFile(dir.filePath(QStringLiteral("missing.jol")), nowhere, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // Every damaged variant is read whole, read with the warning that it is incomplete, or
+    // refused with its reason and exit code 1: never a run of no record, never a failure
+    // without a word.
+    void damagedVariants_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("open");
+        for (const Variant &variant : damagedVariantsOfEveryKind())
+            QTest::newRow(qPrintable(variant.name)) << variant.name << variant.open;
+    }
+    void damagedVariants()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, open);
+        const Inspection &inspection = m_inspections[QStringLiteral("damaged ") + name];
+        const QJsonObject &document = inspection.document;
+        QVERIFY2(!document.isEmpty(), inspection.errors.right(2000).constData());
+        const QJsonValue error = document.value("error");
+        const bool incomplete = error.toString().contains(QStringLiteral(" is incomplete: it ends at byte "));
+        const bool refused = QRegularExpression(QStringLiteral("^ERR_\\d+$")).match(error.toString()).hasMatch();
+        const int records = document.value("channels").toArray().at(0).toObject().value("length").toInt();
+        if (inspection.exitCode == 1) {
+            QVERIFY2(refused, qPrintable(error.toString()));
+            QVERIFY(!document.value("loaded").toBool());
+            return;
+        }
+        QCOMPARE(inspection.exitCode, 0);
+        QVERIFY2(error.isNull() || incomplete, qPrintable(error.toString()));
+        if (open) {
+            QVERIFY(document.value("csv").toObject().value("written").toBool());
+            return;
+        }
+        QVERIFY(document.value("loaded").toBool());
+        QVERIFY2(records > 0, qPrintable(QString::number(records)));
     }
 
     void refused_data()

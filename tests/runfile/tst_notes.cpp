@@ -941,43 +941,37 @@ private Q_SLOTS:
         QVERIFY(!notes->hasUnsavedEdits());
     }
 
-    // A customer file whose header is a V3 record carries a V2 notes block: it is checked and
-    // written back as the 2010 bytes that were read.
-    void customerFileKeepsItsNotesLayout()
+    // A customer file is a run of a unit of the oldest generation: one whose header is a V3
+    // record is refused before its notes are read, asked about or written, and stays byte for
+    // byte as it was.
+    void customerFileWithAV3HeaderIsRefused()
     {
         bool known = false;
         RunSpec customer = preset(QStringLiteral("calderun"), &known);
         QVERIFY(known);
         customer.samples = 300;
-        customer.notes.wheelTravel[1] = 0; // asks for the rear wheel travel
-        WriteResult result;
-        const QByteArray v2File = fileBytes(write(customer, &result));
+        customer.notes.wheelTravel[1] = 0; // would ask for the rear wheel travel
+        const QByteArray v2File = fileBytes(write(customer));
         RunSpec v3 = preset(QStringLiteral("v3-mtb"), &known);
-        const QByteArray v3Header = headerBytes(v3);
-        const int v2HeaderSize = headerSize(customer);
         const QString path = m_dir.filePath(QStringLiteral("v3-header.jolV"));
-        QVERIFY(writeBytes(path, v3Header + v2File.mid(v2HeaderSize)));
-        const qint64 offset = result.notesOffset - v2HeaderSize + v3Header.size();
+        QVERIFY(writeBytes(path, headerBytes(v3) + v2File.mid(headerSize(customer))));
         const QByteArray before = fileBytes(path);
 
-        QVariantMap question;
-        Notes *notes = main()->notes();
-        connect(notes, &Notes::triggerMissingNotes, this, [&question, notes](const QVariantMap &missing) {
-            question = missing;
-            QVariantMap answer = missing;
-            for (auto it = answer.begin(); it != answer.end(); ++it) {
-                if (it.value().toDouble() == 0)
-                    it.value() = 145.0;
-            }
-            Q_EMIT notes->missingNotesFilled(answer);
-        });
-        bool loaded = false;
-        QVERIFY(openMain(path, &loaded));
-        disconnect(notes, &Notes::triggerMissingNotes, this, nullptr);
-        QVERIFY(loaded);
-        QCOMPARE(QSet<QString>(question.keyBegin(), question.keyEnd()),
-                 (QSet<QString>{"SuspTravel1", "SuspTravel2", "WheelSize1", "WheelTravel2"}));
-        QCOMPARE(fileBytes(path), withField(before, offset + 360, 30, "145"));
+        int asked = 0;
+        connect(main()->notes(), &Notes::triggerMissingNotes, this, [&asked] { ++asked; });
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QueuedSpy stopped(main()->controller(), &RunController::stoppedLoading);
+        QueuedSpy loaded(main()->controller(), &RunController::fileLoaded);
+        Jol::instance()->openRun(QUrl::fromLocalFile(path));
+        QVERIFY(QTest::qWaitFor([&] { return stopped.count() > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !main()->isLoading(); }, 60000));
+        disconnect(main()->notes(), &Notes::triggerMissingNotes, this, nullptr);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(asked, 0);
+        QVERIFY2(prompts.told().first().contains(QStringLiteral("Error code : ERR_001")), qPrintable(prompts.told().first()));
+        QCOMPARE(fileBytes(path), before);
     }
 
     // A unit with one suspension is asked about that one only, and its answer leaves the

@@ -449,8 +449,7 @@ private Q_SLOTS:
         QCOMPARE(mainData()->firstLayerPending(), 0);
         QCOMPARE(mainData()->secondLayerPending(), 0);
         QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("converted-meanwhile.csv"))));
-        // The run's own data; the product name and suspension count shown are the converted
-        // file's, as after any conversion.
+        // The run stays whole: its own data, and what the shared singletons say of it.
         const ShownRun after = ShownRun::of(mainData());
         QCOMPARE(after.runPath, before.runPath);
         QCOMPARE(after.fwVersion, before.fwVersion);
@@ -555,12 +554,18 @@ private Q_SLOTS:
         QTest::newRow("file missing") << "missing" << "ERR_001" << "it cannot be read: %1.";
         QTest::newRow("no permission") << "no-permission" << "ERR_001" << "it cannot be read: %1.";
         QTest::newRow("notes question cancelled") << "cancel" << "" << "";
+        // An open-mode file converted before: the run on screen stays whole through both.
+        QTest::newRow("random bytes after a conversion") << "converted random" << "ERR_001" << noRunFile;
+        QTest::newRow("empty after a conversion") << "converted empty" << "ERR_001" << "the file is empty.";
     }
     void failedReadKeepsRun()
     {
         QFETCH(QString, shape);
         QFETCH(QString, error);
         QFETCH(QString, cause);
+        const bool converted = shape.startsWith(QLatin1String("converted "));
+        if (converted)
+            shape = shape.mid(10);
 
         RunSpec shownSpec = preset(QStringLiteral("v3-torvanesk"));
         shownSpec.samples = 3000;
@@ -570,6 +575,21 @@ private Q_SLOTS:
         const ShownRun before = ShownRun::of(mainData());
         QCOMPARE(before.fwVersion, int(RunInformations_NS::V3_X));
         QCOMPARE(before.customRunType, QStringLiteral("TORVANESK-0"));
+        const QVector<QVector<double>> columnsBefore = columnsOf(mainData());
+        if (converted) {
+            RunSpec open = preset(QStringLiteral("open-v2"));
+            open.samples = 200;
+            const QString csv = m_dir.filePath(QStringLiteral("converted-before-%1.csv").arg(shape));
+            ScriptedPrompts conversion;
+            conversion.expectSavePath(csv);
+            QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
+            Jol::instance()->openRun(QUrl::fromLocalFile(fixture(QStringLiteral("converted-before-") + shape, open)));
+            QVERIFY(waitUntil([&] { return stopped.count() == 1 && !mainData()->isLoading(); }, 60000));
+            QVERIFY(settle());
+            QVERIFY(conversion.allAnswered());
+            QVERIFY(QFileInfo::exists(csv));
+            compareKept(ShownRun::of(mainData()), before);
+        }
 
         const QString path = failingInput(shape);
         QVERIFY(!path.isEmpty());
@@ -631,6 +651,11 @@ private Q_SLOTS:
         if (refusedAtSuffix)
             QCOMPARE(after.runPath, before.runPath);
         compareKept(after, before);
+        // Its series, let go by the read, are computed again whole.
+        const QVector<QVector<double>> columnsAfter = columnsOf(mainData());
+        QCOMPARE(columnsAfter.size(), columnsBefore.size());
+        for (int k = 0; k < columnsBefore.size(); ++k)
+            QVERIFY2(columnsAfter.at(k) == columnsBefore.at(k), qPrintable(QStringLiteral("column %1").arg(k)));
     }
 
     // A read asked for while a task of the run is under way (an export, range statistics, a

@@ -659,7 +659,8 @@ private Q_SLOTS:
 
     // A file that shrinks while its data section is read (copied over, synced in place, a card
     // pulled) reads as the file it has become: the records still there, the notes incomplete,
-    // as a file cut at that length; never a fault on bytes that are gone.
+    // as a file cut at that length, or refused as that file is when no record is left; never a
+    // fault on bytes that are gone.
     void fileShrinkingDuringTheRead_data()
     {
         QTest::addColumn<bool>("comparison");
@@ -682,6 +683,8 @@ private Q_SLOTS:
         const qint64 spacing = 48 + 4;
         const qint64 cut = keptRecords < 0 ? written.dataStart : written.dataStart + keptRecords * spacing + 7;
         QVERIFY(cut < QFileInfo(path).size());
+        // No record left: the file is refused, and the run before stays.
+        const bool refused = keptRecords <= 0;
         RunController *reader = comparison ? controller() : Jol::instance()->run()->mainData()->controller();
         const auto readNow = [&](const QString &file) {
             if (comparison) {
@@ -690,7 +693,7 @@ private Q_SLOTS:
             }
             bool decoded = false;
             QVERIFY(readWhenIdle(reader->runData(), [&] { decoded = reader->readRunFile(QUrl::fromLocalFile(file)); }));
-            QVERIFY(decoded);
+            QCOMPARE(decoded, !refused);
         };
 
         // What the file cut beforehand reads as.
@@ -698,16 +701,21 @@ private Q_SLOTS:
         QVERIFY(QFile::resize(path + QStringLiteral(".cut.jol"), cut));
         ScriptedPrompts prompts;
         prompts.acceptEveryTell();
+        const int recordsBefore = reader->channel(C::Time).size();
         readNow(path + QStringLiteral(".cut.jol"));
         const int records = reader->channel(C::Time).size();
         const bool complete = reader->notesBlockComplete();
         const QStringList toldBefore = prompts.told();
-        // The file cut short says so, and where it ends.
+        // The file cut short says so, and where it ends; one without a record, why it is refused.
         QCOMPARE(toldBefore.size(), 1);
-        QVERIFY2(toldBefore.first().startsWith(QStringLiteral("The run file %1 is incomplete: it ends at byte %2, ")
-                                                   .arg(path + QStringLiteral(".cut.jol"))
-                                                   .arg(cut)),
-                 qPrintable(toldBefore.first()));
+        const QString says = refused ? ReadError + QStringLiteral("ERR_001\n%1: it holds no record")
+                                                       .arg(path + QStringLiteral(".cut.jol"))
+                                     : QStringLiteral("The run file %1 is incomplete: it ends at byte %2, ")
+                                           .arg(path + QStringLiteral(".cut.jol"))
+                                           .arg(cut);
+        QVERIFY2(toldBefore.first().startsWith(says), qPrintable(toldBefore.first()));
+        if (refused)
+            QCOMPARE(records, recordsBefore);
 
         QSignalSpy loaded(reader, &RunController::fileLoaded);
         int calls = 0;
@@ -718,11 +726,12 @@ private Q_SLOTS:
         readNow(path);
         RunModeBase::setDataSectionSized(nullptr);
         QVERIFY(calls >= 1);
-        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.count(), refused ? 0 : 1);
         QCOMPARE(reader->channel(C::Time).size(), records);
         QCOMPARE(reader->channel(C::AccX).size(), records);
         QCOMPARE(reader->notesBlockComplete(), complete);
-        QVERIFY(!complete);
+        if (!refused)
+            QVERIFY(!complete);
         // The shrunk file says the same of itself.
         QCOMPARE(prompts.told().mid(toldBefore.size()),
                  QStringList{QString(toldBefore.first()).replace(path + QStringLiteral(".cut.jol"), path)});
@@ -827,19 +836,239 @@ private Q_SLOTS:
         QVERIFY2(decodedBlocks >= 10, qPrintable(QString::number(decodedBlocks)));
     }
 
-    void truncatedHeaderLoadsAnEmptyRun()
+    // A file that holds no run this program reads is refused, whatever its suffix: the read
+    // starts and stops, the message gives the code, the file and why, and the run read before
+    // stays. Never a run of no record.
+    void fileWithoutRunIsRefused_data()
     {
-        RunSpec spec;
-        spec.generation = Generation::V3;
-        spec.damage = Damage::TruncatedHeader;
-        const QString path = write(spec);
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("content"); // a shape of bytes, or a generator kind named with the suffix
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cause"); // what the message says after the file's name
+        const QString noRunFile = QStringLiteral("it is not a run file of any generation: its header names no unit "
+                                                 "model and no run mode this program reads.");
+        const QStringList suffixes{".jol", ".jolOpen", ".jolV", ".chr"};
+        for (const QString &suffix : suffixes) {
+            const auto row = [&suffix](const QString &what) -> QTestData & {
+                return QTest::newRow(qPrintable(what + QStringLiteral(" named ") + suffix)) << suffix;
+            };
+            row(QStringLiteral("empty")) << "empty" << "ERR_001" << "the file is empty.";
+            row(QStringLiteral("1 KiB of random bytes")) << "random 1024" << "ERR_001" << noRunFile;
+            row(QStringLiteral("1 MiB of random bytes")) << "random 1048576" << "ERR_001" << noRunFile;
+            row(QStringLiteral("zeros")) << "zeros" << "ERR_001" << noRunFile;
+            row(QStringLiteral("0xFF bytes")) << "ones" << "ERR_001" << noRunFile;
+        }
+        // Another kind renamed.
+        const QString chr = QStringLiteral("the suffix \".chr\" names.");
+        QTest::newRow("timing-device run named .jol")
+            << ".jol" << "chr-v11" << "ERR_001"
+            << "it is a run of a timing device (PELDRIN-0), whose runs " + chr;
+        QTest::newRow("open-mode run named .jol")
+            << ".jol" << "open-v3" << "ERR_001" << "its run mode \"OPEN\" is not one this program reads (MTB, MX, QUAD, CAR).";
+        QTest::newRow("V3 run named .chr") << ".chr" << "v3-mtb" << "ERR_001"
+                                           << "its header is that of a KORVEN-V3 unit, not of the timing device "
+                                              "(PELDRIN-0) whose runs " + chr;
+        QTest::newRow("Z3 ADO run named .chr") << ".chr" << "pro8" << "ERR_001"
+                                               << "its header is that of a KORVEN-V3-PRO-8CONN unit, not of the "
+                                                  "timing device (PELDRIN-0) whose runs " + chr;
+        QTest::newRow("customer run named .chr") << ".chr" << "calderun" << "ERR_001"
+                                                 << "its header is that of a KORVEN-V2 unit, not of the timing "
+                                                    "device (PELDRIN-0) whose runs " + chr;
+        QTest::newRow("open-mode run named .chr") << ".chr" << "open-v2" << "ERR_001"
+                                                  << "its header is that of a KORVEN-V2 unit, not of the timing "
+                                                     "device (PELDRIN-0) whose runs " + chr;
+        const QString customer = QStringLiteral("not of the unit of the oldest generation that records the customer "
+                                                "runs the suffix \".jolV\" names.");
+        QTest::newRow("V3 run named .jolV") << ".jolV" << "v3-mtb" << "ERR_001"
+                                            << "its header is that of a KORVEN-V3 unit, " + customer;
+        QTest::newRow("timing-device run named .jolV") << ".jolV" << "chr-v11" << "ERR_001"
+                                                       << "its header is that of a PELDRIN-0 unit, " + customer;
+        QTest::newRow("V2 car run named .jolV")
+            << ".jolV" << "v2-car" << "ERR_001"
+            << "its run mode \"CAR\" is not that of the customer runs the suffix \".jolV\" names (MTB, MX).";
+        QTest::newRow("V2 open-mode run named .jolV")
+            << ".jolV" << "open-v2" << "ERR_001"
+            << "its run mode \"OPEN\" is not that of the customer runs the suffix \".jolV\" names (MTB, MX).";
+        const QString open = QStringLiteral(" is not the open mode (OPEN) of the runs the suffix \".jolOpen\" names.");
+        QTest::newRow("V3 run named .jolOpen") << ".jolOpen" << "v3-mtb" << "ERR_001" << "its run mode \"MTB\"" + open;
+        QTest::newRow("customer run named .jolOpen") << ".jolOpen" << "calderun" << "ERR_001"
+                                                     << "its run mode \"MTB\"" + open;
+        QTest::newRow("V2 car run named .jolOpen") << ".jolOpen" << "v2-car" << "ERR_001" << "its run mode \"CAR\"" + open;
+        QTest::newRow("timing-device run named .jolOpen")
+            << ".jolOpen" << "chr-v11" << "ERR_002" << "open-mode runs of this unit generation are not read by this program.";
+        // Cut inside the header.
+        QTest::newRow("V3 run cut in its header") << ".jol" << "v3-mtb cut" << "ERR_001"
+                                                  << "the file is cut at byte 40 of 248: it ends inside its header.";
+        QTest::newRow("open-mode run cut in its header") << ".jolOpen" << "open-v3 cut" << "ERR_001"
+                                                         << "the file is cut at byte 40 of 248: it ends inside its header.";
+        QTest::newRow("customer run cut in its header") << ".jolV" << "calderun cut" << "ERR_001"
+                                                        << "the file is cut at byte 40 of 68: it ends inside its header.";
+        QTest::newRow("timing-device run cut in its header") << ".chr" << "chr-v11 cut" << "ERR_001"
+                                                             << "the file is cut at byte 40 of 352: it ends inside its header.";
+        // A whole header and nothing of a run after it.
+        QTest::newRow("V3 header alone") << ".jol" << "v3-mtb header" << "ERR_001"
+                                         << "it holds no record: the file ends with its header.";
+        QTest::newRow("timing-device header alone") << ".chr" << "chr-v11 header" << "ERR_001"
+                                                    << "it holds no record: the file ends with its header.";
+        QTest::newRow("customer header alone") << ".jolV" << "calderun header" << "ERR_001"
+                                               << "it holds no record: the file ends with its header.";
+        QTest::newRow("V2 car run of no record") << ".jol" << "v2-car no record" << "ERR_001"
+                                                 << "it holds no record: none of the 2012 bytes after its header is a "
+                                                    "record this program reads.";
+        QTest::newRow("V3 quad run of no record") << ".jol" << "v3-quad no record" << "ERR_001"
+                                                  << "it holds no record: none of the 3202 bytes after its header is a "
+                                                     "record this program reads.";
+    }
+    void fileWithoutRunIsRefused()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, content);
+        QFETCH(QString, code);
+        QFETCH(QString, cause);
+        // The comparison run holds a run of its own, which stays.
+        RunSpec shown = preset(QStringLiteral("v3-mtb"));
+        shown.samples = 120;
+        read(write(shown));
+        QCOMPARE(controller()->channel(C::Time).size(), 120);
+
+        QByteArray bytes;
+        const QStringList words = content.split(QLatin1Char(' '));
+        if (content == QLatin1String("empty")) {
+        } else if (words.first() == QLatin1String("random")) {
+            bytes.resize(words.at(1).toInt());
+            quint32 x = 2463534242u;
+            for (char &b : bytes) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                b = char(x);
+            }
+        } else if (content == QLatin1String("zeros")) {
+            bytes.fill('\0', 4096);
+        } else if (content == QLatin1String("ones")) {
+            bytes.fill(char(0xFF), 4096);
+        } else {
+            bool known = false;
+            RunSpec spec = preset(words.first(), &known);
+            QVERIFY2(known, qPrintable(content));
+            spec.samples = words.value(1) == QLatin1String("header") || words.value(1) == QLatin1String("no") ? 0 : 40;
+            WriteResult written;
+            bytes = generate(spec, &written);
+            if (words.value(1) == QLatin1String("header"))
+                bytes.truncate(int(written.dataStart));
+            else if (words.value(1) == QLatin1String("cut"))
+                bytes.truncate(40);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("norun%1%2").arg(++m_fileIndex).arg(suffix));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QSignalSpy started(controller(), &RunController::startLoadingFile);
+        QSignalSpy stopped(controller(), &RunController::stoppedLoading);
+        QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        QVERIFY(readWhenIdle(controller()->runData(), [&] { controller()->readRunFile(QUrl::fromLocalFile(path)); }));
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.told(), QStringList{ReadError + code + QLatin1Char('\n') + QDir::toNativeSeparators(path)
+                                             + QStringLiteral(": ") + cause});
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(controller()->channel(C::Time).size(), 120);
+        QCOMPARE(controller()->runData()->runPath(), QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("run%1.jol")
+                                                                                             .arg(m_fileIndex - 1))));
+    }
+
+    // A file cut short, of every kind, opens with the records it holds whole and says that it
+    // is incomplete, with where it ends: inside its records, its notes, or a customer run's
+    // own data after them.
+    void cutFileOpensIncomplete_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("says"); // what the warning says after the byte it ends at
+        const QString beforeNotes = QStringLiteral(", before its notes. Its records are shown as far as they go; its "
+                                                   "notes (rider, travels, sensor lengths, wheel sizes) are missing.");
+        const QString inRecord = QStringLiteral(", inside a record. Its records are shown as far as they go.");
+        const QString inCustomer = QStringLiteral(", inside its pressure and external IMU data. Its records and notes "
+                                                  "are shown whole; that data as far as it goes.");
+        for (const char *kind : {"v2-mtb", "v3-mtb", "pro8", "v2-car", "v3-quad", "calderun"}) {
+            QTest::addRow("%s cut in its first records", kind) << kind << "records 0.1" << beforeNotes;
+            QTest::addRow("%s cut in its last records", kind) << kind << "records 0.97" << beforeNotes;
+            QTest::addRow("%s cut in its notes", kind) << kind << "notes" << ", 40 bytes into its notes block";
+        }
+        QTest::newRow("timing device cut in its second record") << "chr-v11" << "record 1" << inRecord;
+        QTest::newRow("timing device cut in its last record") << "chr-v10" << "record 39" << inRecord;
+        QTest::newRow("timing device cut in a record's tag") << "chr-v11" << "tag 20" << inRecord;
+        QTest::newRow("customer run cut in its customer header") << "calderun" << "customer header" << inCustomer;
+        QTest::newRow("customer run cut halfway through its packets") << "calderun" << "packets 0.53" << inCustomer;
+        QTest::newRow("customer run cut at 99.99 % of its bytes") << "calderun" << "bytes 0.9999" << inCustomer;
+        QTest::newRow("customer run ending with its notes") << "calderun" << "after notes" << inCustomer;
+    }
+    void cutFileOpensIncomplete()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        QFETCH(QString, says);
+        RunSpec spec = preset(kind);
+        // A customer run long enough for a few packets of every sensor.
+        spec.samples = kind == QLatin1String("calderun") ? 2500 : 40;
+        WriteResult written;
+        QByteArray bytes = generate(spec, &written);
+        const qint64 spacing = recordSize(spec) + 4;
+        const QStringList words = where.split(QLatin1Char(' '));
+        const qint64 recordsEnd = written.notesOffset > 0 ? written.notesOffset - 2 : qint64(bytes.size());
+        qint64 cut = 0;
+        qint64 records = written.records;
+        if (words.first() == QLatin1String("records")) {
+            cut = written.dataStart + qint64(words.at(1).toDouble() * double(recordsEnd - written.dataStart));
+            records = (cut - written.dataStart) / spacing;
+        } else if (words.first() == QLatin1String("notes")) {
+            cut = written.notesOffset + 40;
+        } else if (words.first() == QLatin1String("record")) {
+            records = words.at(1).toInt();
+            cut = written.dataStart + records * spacing + 20;
+        } else if (words.first() == QLatin1String("tag")) {
+            records = words.at(1).toInt();
+            cut = written.dataStart + records * spacing + 2;
+        } else if (where == QLatin1String("customer header")) {
+            cut = written.customerHeaderOffset + 10;
+        } else if (where == QLatin1String("after notes")) {
+            cut = written.customerHeaderOffset - 1; // before the separator
+        } else if (words.first() == QLatin1String("packets")) {
+            const qint64 packets = written.customerHeaderOffset + 128;
+            cut = packets + qint64(words.at(1).toDouble() * double(bytes.size() - packets));
+        } else {
+            cut = qint64(words.at(1).toDouble() * double(bytes.size()));
+        }
+        QVERIFY(cut > written.dataStart && cut < bytes.size());
+        bytes.truncate(int(cut));
+        const QString path = m_dir.filePath(QStringLiteral("cut%1%2").arg(++m_fileIndex).arg(suffixFor(spec)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        ScriptedPrompts prompts;
+        prompts.expectTell();
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
         QSignalSpy stopped(controller(), &RunController::stoppedLoading);
-        const int samplesBefore = controller()->channel(C::Time).size();
         read(path);
-        QCOMPARE(loaded.count() + stopped.count(), 1);
-        // Loaded: an empty run; stopped: the run before stays as it was.
-        QCOMPARE(controller()->channel(C::Time).size(), loaded.count() == 1 ? 0 : samplesBefore);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(stopped.count(), 0);
+        QCOMPARE(prompts.told().size(), 1);
+        QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Warning);
+        const QString told = prompts.told().first();
+        const QString start = QStringLiteral("The run file %1 is incomplete: it ends at byte %2")
+                                  .arg(QDir::toNativeSeparators(path))
+                                  .arg(cut);
+        QVERIFY2(told.startsWith(start + says), qPrintable(told));
+        QCOMPARE(controller()->channel(C::Time).size(), int(records));
     }
 
     void missingFileStops()

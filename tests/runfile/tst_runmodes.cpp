@@ -180,6 +180,10 @@ class TestRunModes : public QObject
     bool readOnPool(const QString &path)
     {
         RunController *c = controller();
+        // With no run on screen: a conversion then tells the shared singletons of the file it
+        // converted (beside a run on screen it changes nothing of that run, singletons
+        // included: the overlapping-opens and freshness-walk tests).
+        data()->setIsOpen(false);
         const QUrl url = QUrl::fromLocalFile(path);
         // The run's next read, as the application starts every read of a run.
         bool decoded = false;
@@ -212,14 +216,19 @@ class TestRunModes : public QObject
 
     // The bytes of the CSV an open-mode file converts to, over the mapped file side by side
     // (parallel) or record by record.
-    QByteArray convertedBytes(const QString &path, bool parallel)
+    // What the conversion tells (a file cut short says so) goes to told, the CSV file's name
+    // left out.
+    QByteArray convertedBytes(const QString &path, bool parallel, QStringList *told = nullptr)
     {
         const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
-        m_prompts.clearAsked();
-        m_prompts.expectSavePath(csv);
+        ScriptedPrompts prompts;
+        prompts.answerEverySavePath(csv);
+        prompts.acceptEveryTell();
         RunModeBase::setParallelDecoding(parallel);
         readOnPool(path);
         RunModeBase::setParallelDecoding(true);
+        if (told)
+            *told = prompts.told().replaceInStrings(csv, QStringLiteral("CSV"));
         QFile file(csv);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -643,25 +652,6 @@ private Q_SLOTS:
             QCOMPARE(controller()->channel(c).toVector(), fromV3.at(i++));
     }
 
-    void emptyDataSectionStillReadsNotes_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("V2 car") << "v2-car";
-        QTest::newRow("V3 quad") << "v3-quad";
-    }
-    void emptyDataSectionStillReadsNotes()
-    {
-        QFETCH(QString, kind);
-        RunSpec spec = preset(kind);
-        spec.samples = 0;
-        WriteResult result;
-        read(write(spec, &result));
-        QVERIFY(controller()->channel(C::Time).isEmpty());
-        QVERIFY(controller()->channel(C::Brake1).isEmpty());
-        QCOMPARE(controller()->notesOffset(), qint64(result.notesOffset));
-        QVERIFY(controller()->notesHandedOver());
-    }
-
     void vehicleLabelsOnlyChangeWithTheCount()
     {
         RunSpec car = preset(QStringLiteral("v3-car"));
@@ -780,8 +770,16 @@ private Q_SLOTS:
         const QString labelBefore = ui()->susp1Label();
         const qint64 notesBefore = controller()->notesOffset();
         QSignalSpy loaded(controller(), &RunController::fileLoaded);
+        // A file that ends inside a record says it is incomplete.
+        const bool cut = Damage(damage) == Damage::TruncatedLastRecord;
+        if (cut)
+            m_prompts.expectTell();
         read(path);
         QCOMPARE(loaded.count(), 1);
+        QVERIFY(m_prompts.allAnswered());
+        if (cut)
+            QVERIFY2(m_prompts.told().last().endsWith(QStringLiteral(", inside a record. Its records are shown as far as they go.")),
+                     qPrintable(m_prompts.told().last()));
 
         RunSpec intact = effectiveSpec(spec);
         intact.damage = Damage::None;
@@ -815,19 +813,6 @@ private Q_SLOTS:
         QVERIFY(controller()->isPresent(C::PresentSpeed1));
         QVERIFY(!controller()->isPresent(C::PresentSusp1));
         QCOMPARE(controller()->count(C::SpeedCount), 1);
-    }
-
-    // A ".chr" file with another unit's header decodes nothing and still loads.
-    void timingSuffixWithTelemetryHeader()
-    {
-        RunSpec spec = preset(QStringLiteral("v3-mtb"));
-        spec.samples = 10;
-        spec.suffix = QStringLiteral(".chr");
-        QSignalSpy loaded(controller(), &RunController::fileLoaded);
-        read(write(spec));
-        QCOMPARE(loaded.count(), 1);
-        QVERIFY(controller()->channel(C::Time).isEmpty());
-        QVERIFY(controller()->channel(C::Suspension1).isEmpty());
     }
 
     // ---- Customer run -------------------------------------------------------------------
@@ -960,7 +945,12 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
+        // Read as far as it goes, and said to be cut.
+        m_prompts.expectTell();
         read(file.fileName());
+        QVERIFY(m_prompts.allAnswered());
+        QVERIFY2(m_prompts.told().last().contains(QStringLiteral(", inside its pressure and external IMU data.")),
+                 qPrintable(m_prompts.told().last()));
         QCOMPARE(controller()->channel(C::Pressure1Time).size(), int(result.pressurePackets));
         QCOMPARE(controller()->channel(C::Pressure1).size(), 121 * int(result.pressurePackets));
         QVERIFY(controller()->channel(C::Pressure1Time + 1).isEmpty());
@@ -1208,25 +1198,47 @@ private Q_SLOTS:
         QCOMPARE(ui()->productName(), QStringLiteral("KORVEN-V3"));
     }
 
+    // A damaged data section converts as far as it goes; a file cut short says so, with the
+    // CSV file that holds what it could convert.
     void openDamagedDataSections_data()
     {
         QTest::addColumn<int>("damage");
         QTest::addColumn<int>("lines");
-        QTest::newRow("stray words") << int(Damage::StrayWords) << 18;
-        QTest::newRow("last record cut") << int(Damage::TruncatedLastRecord) << 17;
-        QTest::newRow("no end marker") << int(Damage::MissingEndMarker) << 18;
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("stray words") << int(Damage::StrayWords) << 18 << false;
+        QTest::newRow("last record cut") << int(Damage::TruncatedLastRecord) << 17 << true;
+        QTest::newRow("no end marker") << int(Damage::MissingEndMarker) << 18 << true;
     }
     void openDamagedDataSections()
     {
         QFETCH(int, damage);
         QFETCH(int, lines);
+        QFETCH(bool, cut);
         RunSpec spec = preset(QStringLiteral("open-pro"));
         spec.samples = 20;
         const QString intact = convert(spec);
         spec.damage = Damage(damage);
-        const QString csv = convert(spec);
+        // The conversion as convert() makes it, the warning expected after the CSV question.
+        const QString path = write(spec);
+        const QString csvPath = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
+        m_prompts.clearAsked();
+        m_prompts.expectSavePath(csvPath);
+        if (cut)
+            m_prompts.expectTell();
+        readOnPool(path);
+        const QString csv = readCsv(csvPath);
         QCOMPARE(csv.count(QLatin1Char('\n')), lines + 1);
         QVERIFY(intact.startsWith(csv));
+        QVERIFY(m_prompts.allAnswered());
+        QCOMPARE(m_prompts.told().size(), cut ? 1 : 0);
+        if (cut) {
+            const QString told = m_prompts.told().last();
+            QVERIFY2(told.contains(QStringLiteral(" is incomplete: it ends at byte ")) && told.endsWith(
+                         QStringLiteral(", before the end of its records. The CSV file %1 holds its records as far as "
+                                        "they go.").arg(QDir::toNativeSeparators(csvPath))),
+                     qPrintable(told));
+            QCOMPARE(lastToldIcon(), int(UserPrompts::Icon::Warning));
+        }
     }
 
     // No writer for a timing-device header: the load still ends for the interface.
@@ -1388,9 +1400,13 @@ private Q_SLOTS:
                 bytes.insert(int(written.dataStart + foreignAt * (4 + recordBytes.value(kind))), foreign);
             }));
         }
-        const QByteArray walked = convertedBytes(path, false);
-        const QByteArray mapped = convertedBytes(path, true);
+        QStringList toldWalked;
+        QStringList toldMapped;
+        const QByteArray walked = convertedBytes(path, false, &toldWalked);
+        const QByteArray mapped = convertedBytes(path, true, &toldMapped);
         QVERIFY(walked.startsWith("Time; "));
+        // Both say the same of the file: a data section cut short, or nothing.
+        QCOMPARE(toldMapped, toldWalked);
         if (foreignAt < 0 && lines < 0)
             lines = qMax(0, samples - (damage == int(Damage::TruncatedLastRecord) ? 3 : 2));
         if (lines >= 0)
@@ -1505,12 +1521,19 @@ private Q_SLOTS:
         }
         // The generator's next draw after each read: both reads leave it at the same place.
         std::array<int, 2> nextDraw{};
+        // What each read tells of the file (cut short, refused without a record).
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
+        std::array<QStringList, 2> told;
+        const int samplesBefore = controller()->channel(C::Time).size();
         const auto readWith = [&](bool parallel) {
             // Nothing else draws from the shared generator meanwhile.
             QThreadPool::globalInstance()->waitForDone();
             std::srand(1234);
             RunModeBase::setParallelDecoding(parallel);
+            const int toldBefore = prompts.told().size();
             read(path);
+            told[parallel ? 1 : 0] = prompts.told().mid(toldBefore);
             nextDraw[parallel ? 1 : 0] = std::rand();
             RunModeBase::setParallelDecoding(true);
             std::array<QVector<double>, C::ChannelCount> channels;
@@ -1520,8 +1543,15 @@ private Q_SLOTS:
         };
         const auto walked = readWith(false);
         const auto mapped = readWith(true);
-        if (records >= 0)
+        QCOMPARE(told[1], told[0]);
+        if (records == 0) {
+            // No record: refused, and the run read before stays.
+            QCOMPARE(told[0].size(), 1);
+            QVERIFY2(told[0].first().contains(QStringLiteral("Error code : ERR_001")), qPrintable(told[0].first()));
+            QCOMPARE(walked[C::Time].size(), samplesBefore);
+        } else if (records >= 0) {
             QCOMPARE(walked[C::Time].size(), records);
+        }
         // Unsigned milliseconds that stay below 2^32 only grow.
         const QVector<double> &time = walked[C::Time];
         if (startMs >= 0) {
@@ -1661,13 +1691,15 @@ private Q_SLOTS:
         const qint64 cut = keptRecords < 0 ? written.dataStart : written.dataStart + qint64(keptRecords) * recordBytes + 7;
         QVERIFY(cut < QFileInfo(path).size());
         const bool csv = kind.startsWith(QLatin1String("open"));
+        // Both reads tell the same of the file (cut short, or refused without a record).
+        ScriptedPrompts prompts;
+        prompts.acceptEveryTell();
         // The CSV, or the timing device's samples, of one read of file.
         const auto readNow = [&](const QString &file) {
             QByteArray out;
             if (csv) {
                 const QString target = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
-                m_prompts.clearAsked();
-                m_prompts.expectSavePath(target);
+                prompts.answerEverySavePath(target);
                 readOnPool(file);
                 QFile result(target);
                 if (result.open(QIODevice::ReadOnly))
@@ -1695,11 +1727,16 @@ private Q_SLOTS:
             ++calls;
             QFile::resize(path, cut);
         });
+        const QStringList toldOfTheCut = prompts.told();
         const QByteArray shrunk = readNow(path);
         RunModeBase::setDataSectionSized(nullptr);
         QVERIFY(calls >= 1);
         QCOMPARE(shrunk.size(), expected.size());
         QVERIFY(shrunk == expected);
+        QCOMPARE(toldOfTheCut.size(), 1);
+        QCOMPARE(prompts.told().mid(1), QStringList{QString(toldOfTheCut.first()).replace(cutCopy, path)
+                                                        .replace(QStringLiteral("out%1.csv").arg(m_fileIndex - 1),
+                                                                 QStringLiteral("out%1.csv").arg(m_fileIndex))});
     }
 
     // Every mode opened as the main run goes through both calculation layers.
@@ -1722,8 +1759,12 @@ private Q_SLOTS:
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy all(main->controller(), &RunController::allCalculationsFinished);
         QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
+        // A file cut inside a record says so.
+        if (spec.damage == Damage::TruncatedLastRecord)
+            m_prompts.expectTell();
         Jol::instance()->openRun(QUrl::fromLocalFile(path));
         QTRY_COMPARE_WITH_TIMEOUT(all.count(), 1, 20000);
+        QVERIFY(m_prompts.allAnswered());
         QCOMPARE(stopped.count(), 0);
         QVERIFY(main->isOpen());
         QVERIFY(!main->controller()->channel(C::Time).isEmpty());

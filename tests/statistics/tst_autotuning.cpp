@@ -11,6 +11,8 @@
 #include "statistics/autotuning.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "support/readends.h"
+#include "support/scriptedprompts.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -677,6 +679,35 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(values.count(), 0);
         QCOMPARE(grades(tuner), Grades(12, -3));
+    }
+
+    // The grades belong to the run they were computed for: another file read into the run
+    // shows no grade until it is tuned, and a file the reader refuses leaves the run and its
+    // grades as they were.
+    void anotherRunShowsNoGradeUntilTuned()
+    {
+        QVERIFY(loadRide("v3-mtb"));
+        AutoTuning tuner(compared(), nullptr);
+        QVERIFY(tuneAndWait(tuner));
+        QVERIFY(grades(tuner) != Grades(12, -3));
+        QVERIFY(loadRide("v2-car"));
+        QCOMPARE(grades(tuner), Grades(12, -3));
+        QVERIFY(tuneAndWait(tuner));
+        const Grades graded = grades(tuner);
+        QCOMPARE(graded, freshGrades(tuner.metrics()));
+        QVERIFY(graded != Grades(12, -3));
+
+        const QString empty = m_dir.filePath(QStringLiteral("empty.jol"));
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ScriptedPrompts prompts;
+        prompts.expectTell();
+        QVERIFY(readComparisonRun(compared()->controller(), empty));
+        QVERIFY(QTest::qWaitFor([&] { return !compared()->hasRunningTasks(); }, WaitMs));
+        QCoreApplication::processEvents();
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(grades(tuner), graded);
     }
 
     // An advisor destroyed while its figures are computed is not reached by them.

@@ -296,6 +296,47 @@ private Q_SLOTS:
         QCOMPARE(Summary::truncatedOrZero(value), stored);
     }
 
+    // From the moment another file replaces the run, the record is that run's alone: its
+    // name beside its header, and only its own figures as they arrive, never a figure or the
+    // name of the run before.
+    void aNewRunIsNeverShownWithAnother()
+    {
+        RunData *run = mainRun();
+        SummaryDataManager *d = run->summary()->summaryData();
+        const auto ride = [this](const QString &kind, const QString &name, quint32 serial, int samples) {
+            bool ok = false;
+            jolgen::RunSpec spec = jolgen::preset(kind, &ok);
+            spec.samples = samples;
+            spec.signal = jolgen::Signal::Ride;
+            spec.serial = serial;
+            return ok ? jolgen::writeFixture(m_dir.path(), name, spec) : QString();
+        };
+        QVERIFY(load(run, ride("v3-mtb", "alpha", 11111, 8000)));
+        QCOMPARE(d->runName(), QString("alpha"));
+        const double alphaMovingTime = d->gpsTotalMovingTime();
+        QVERIFY(alphaMovingTime > 0);
+        const QString golf = ride("pro8", "golf", 88888, 23000);
+        QVERIFY(!golf.isEmpty());
+        // What the record shows with the header at each step of the read.
+        QStringList seen;
+        const auto look = [&] {
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(d->runName(), run->header()->headerData()->serialNumber())
+                        .arg(d->gpsTotalMovingTime() == alphaMovingTime ? "alpha's moving time" : "");
+        };
+        const QMetaObject::Connection announced =
+            connect(run->controller(), &RunController::fileLoaded, this, look, Qt::QueuedConnection);
+        const QMetaObject::Connection changed = connect(run->summary(), &Summary::summaryDataChanged, this, look);
+        QVERIFY(load(run, golf));
+        disconnect(announced);
+        disconnect(changed);
+        QVERIFY(seen.size() >= 2);
+        QStringList golfAlone;
+        for (int k = 0; k < seen.size(); ++k)
+            golfAlone << QStringLiteral("golf 88888 ");
+        QCOMPARE(seen, golfAlone);
+    }
+
     // Each channel that finishes puts its own whole-run figures in, all of them in before the
     // end of the run's calculations; the name comes last, from the file name up to its first
     // dot, and Run::name follows it.

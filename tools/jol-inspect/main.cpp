@@ -45,8 +45,9 @@
 // notes) reaches it. Missing notes are answered with the file's own figures. An open-mode run
 // (".jolOpen") loads nothing: it is converted into DIR/<run name>.csv, or declined without
 // --csv-dir (the program never shows a dialog).
-// Exit code 0 for a loaded run or a written CSV file (and RUN2 loaded, with --compare), 1
-// otherwise, 2 for a bad command line.
+// Exit code 0 for a loaded run or a written CSV file (and RUN2 loaded, with --compare), a file
+// cut short included (its warning is then the error), 1 otherwise (a refused file: its ERR
+// code), 2 for a bad command line.
 
 #include "computed.h"
 #include "filecopy.h"
@@ -165,6 +166,7 @@ public:
     void tell(const Message &message) override
     {
         QMutexLocker lock(&m_mutex);
+        m_critical = m_critical || message.icon == Icon::Critical;
         if (!m_error.isEmpty())
             return;
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ERR_\\d+")).match(message.text);
@@ -176,11 +178,18 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_error;
     }
+    // Whether a message told an error (a warning, such as a file cut short, tells none).
+    bool critical() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_critical;
+    }
     // A later read's messages are its own: the next one told is kept again.
     void clearError()
     {
         QMutexLocker lock(&m_mutex);
         m_error.clear();
+        m_critical = false;
     }
 
     // null when the question was never asked.
@@ -208,6 +217,7 @@ private:
     QString m_proposedName;
     QString m_path;
     QString m_error;
+    bool m_critical = false;
 };
 
 // What the run model announced during the load.
@@ -533,7 +543,9 @@ int main(int argc, char *argv[])
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     // Out before anything that may end the process without flushing (a sanitizer's exit report).
     std::fflush(stdout);
-    const bool converted = chooser->written() && errorCode.isEmpty();
+    // A file converted as far as it goes (cut short: a warning) is converted; one a message
+    // refused or failed to write is not.
+    const bool converted = chooser->written() && !chooser->critical() && !path.isEmpty();
     // The platform's teardown would load the system's fonts only to release them, a good part of
     // a short inspection: the process ends here instead, its private copy removed first (the
     // static objects still end as on a return).

@@ -29,9 +29,20 @@ Item {
         var value = jolModel[name]
         return typeof value === "number" && isFinite(value) ? value : fallback
     }
+    // A receiver that never had a fix records every position at 0° / 0°: such a run has no
+    // track, and nothing of it is drawn or framed.
+    function hasFix(model) {
+        var bounds = [model.gpsLatMin, model.gpsLatMax, model.gpsLonMin, model.gpsLonMax]
+        return bounds.some(function (value) { return !(typeof value === "number" && value === 0) })
+    }
+    readonly property bool mainHasFix: hasFix(jolModel)
+    // Whether the comparison run's track and marker are drawn: in the comparison view, with a
+    // comparison run that has a track.
+    readonly property bool compTrackShown: UiLogic.isComparison && showAllDots && jolComparRun.isOpen
+                                           && hasFix(jolModel2)
     // The comparison run's bound, when its track is drawn and the bound is a number.
     function compBound(name) {
-        if (!(UiLogic.isComparison && showAllDots && jolComparRun.isOpen))
+        if (!compTrackShown)
             return NaN
         var value = jolModel2[name]
         return typeof value === "number" && isFinite(value) ? value : NaN
@@ -63,6 +74,8 @@ Item {
         RunTrackMap {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
+            mainHasFix: gpsView.mainHasFix
+            compTrackShown: gpsView.compTrackShown
             setsTrackTolerance: gpsView.setsTrackTolerance
             drawsTrack: gpsView.drawsTrack
             fitMargin: gpsView.fitMargin
@@ -79,6 +92,8 @@ Item {
         RunTrackMap {
             region: gpsView.region
             showAllDots: gpsView.showAllDots
+            mainHasFix: gpsView.mainHasFix
+            compTrackShown: gpsView.compTrackShown
             setsTrackTolerance: gpsView.setsTrackTolerance
             drawsTrack: gpsView.drawsTrack
             fitMargin: gpsView.fitMargin

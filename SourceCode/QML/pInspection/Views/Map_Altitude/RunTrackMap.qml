@@ -22,6 +22,10 @@ Map {
     // Whether the main run's track and markers are drawn: a map nobody looks at (the report's,
     // between exports) leaves them out, as every selection would remake them.
     property bool drawsTrack: true
+    // Whether the main run has a track (a receiver without a fix gives none), and whether the
+    // comparison run's track and marker are drawn (in the comparison view, with a track).
+    property bool mainHasFix: true
+    property bool compTrackShown: comparison && showAllDots
 
     readonly property bool comparison: UiLogic.isComparison
     // The software scene graph draws no map polylines: there the tracks are painted over the map,
@@ -102,7 +106,7 @@ Map {
     MapItemView {
         id: compTrackView
         objectName: "compTrackView"
-        model: map.comparison && map.showAllDots && map.drawsPolylines ? jolMapChars.polylinesComp : []
+        model: map.compTrackShown && map.drawsPolylines ? jolMapChars.polylinesComp : []
         delegate: MapPolyline {
             objectName: "compTrackSegment"
             line.width: 5
@@ -123,7 +127,7 @@ Map {
     PaintedTrack {
         objectName: "compTrackOverlay"
         lineWidth: 5
-        track: painting && map.comparison && map.showAllDots ? jolMapChars.compTrack : undefined
+        track: painting && map.compTrackShown ? jolMapChars.compTrack : undefined
     }
 
     MapItemView {
@@ -148,7 +152,7 @@ Map {
     MapPositionItem {
         id: cursorMarker
         objectName: "cursorMarker"
-        visible: !map.comparison
+        visible: !map.comparison && map.mainHasFix
         color: Palette.accent
         coordinate: QtPositioning.coordinate(0, 0)
     }
@@ -156,7 +160,7 @@ Map {
     MapPositionItem {
         id: run1Marker
         objectName: "run1Marker"
-        visible: map.comparison
+        visible: map.comparison && map.mainHasFix
         color: Palette.run1
         coordinate: QtPositioning.coordinate(0, 0)
     }
@@ -164,7 +168,7 @@ Map {
     MapPositionItem {
         id: run2Marker
         objectName: "run2Marker"
-        visible: map.comparison
+        visible: map.compTrackShown
         color: Palette.run2
         coordinate: QtPositioning.coordinate(0, 0)
     }
