@@ -141,6 +141,17 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
         spec.notes.sensorLength[1] = notes.value("shockSensorLength").toDouble();
     if (notes.contains("notes"))
         spec.notes.notes = notes.value("notes").toString();
+    // Any travel, wheel size or sensor length by family and slot: "wheelSize0" is the front's.
+    const std::pair<const char *, std::array<double, 4> *> families[] = {
+        {"suspTravel", &spec.notes.suspTravel}, {"wheelTravel", &spec.notes.wheelTravel},
+        {"wheelSize", &spec.notes.wheelSize}, {"sensorLength", &spec.notes.sensorLength}};
+    for (const auto &family : families) {
+        for (int slot = 0; slot < 4; ++slot) {
+            const QString key = QLatin1String(family.first) + QString::number(slot);
+            if (notes.contains(key))
+                (*family.second)[size_t(slot)] = notes.value(key).toDouble();
+        }
+    }
     return jolgen::writeFixture(dir, baseName, spec);
 }
 

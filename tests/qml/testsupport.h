@@ -59,7 +59,9 @@ public:
     Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
                                  int samples = 2000, const QString &signal = QString()) const;
     // As writeRun, with notes values of the generator replaced: "riderName", "forkTravel" (the
-    // travel of the first suspension slot), "shockSensorLength" (the sensor of the second) and "notes".
+    // travel of the first suspension slot), "shockSensorLength" (the sensor of the second), "notes",
+    // and any of "suspTravel", "wheelTravel", "wheelSize" and "sensorLength" followed by the slot
+    // 0 to 3.
     Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
                                           int samples, const QVariantMap &notes) const;
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
