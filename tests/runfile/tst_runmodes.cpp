@@ -575,9 +575,9 @@ private Q_SLOTS:
 
         const QStringList car{"Front left", "Front right", "Rear left", "Rear right"};
         const QStringList quad{"Front left", "Front right", "Rear", ""};
-        const QStringList carCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1", "speed1"};
-        const QStringList quadCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
-                                     "speed1"};
+        // Neither a car nor a quad has a wheel-speed input, and a car has no brake.
+        const QStringList carCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4"};
+        const QStringList quadCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2"};
         const QVector<int> carPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentSusp1 + 3};
         const QVector<int> quadPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentBrake1,
                                        C::PresentBrake1 + 1};
