@@ -175,6 +175,11 @@ QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, c
     spec.brakesApplied = options.value("brakesApplied", spec.brakesApplied).toDouble();
     spec.climbPercent = options.value("climb", spec.climbPercent).toDouble();
     spec.climbKmh = options.value("climbKmh", spec.climbKmh).toDouble();
+    spec.samplingMode = options.value("samplingMode", spec.samplingMode).toString();
+    // A Z3 ADO unit's sensor types of CH1 to CH8.
+    const QVariantList types = options.value("sensorTypes").toList();
+    for (int i = 0; i < types.size() && i < 8; ++i)
+        spec.sensorTypes[size_t(i)] = std::uint16_t(types.at(i).toUInt());
     // A file cut short: "missingEndMarker" ends it after its records, before its notes.
     if (options.value("damage").toString() == QLatin1String("missingEndMarker"))
         spec.damage = jolgen::Damage::MissingEndMarker;
