@@ -100,8 +100,12 @@ TestCase {
             ["chr-v11", ["StackView", "ImuDistView", "SummaryView"], ["", ""], null, []],
             ["calderun", all.concat(["PressureDistView"]), digital2, "DIGITAL", bike]
         ]
+        // The kinds without a wheel-speed sensor.
+        var noWheelSpeed = ["v2-car", "v2-quad", "v3-2conn", "v3-orlu", "v3-qav", "v3-glov", "v3-zindercap",
+                            "v3-nolte", "v3-car", "v3-quad", "pro-car", "pro-quad"]
         return rows.map(function (r) {
-            return { tag: r[0], kind: r[0], views: r[1], brakes: r[2], samplingMode: r[3], names: r[4] }
+            return { tag: r[0], kind: r[0], views: r[1], brakes: r[2], samplingMode: r[3], names: r[4],
+                     wheelSpeed: noWheelSpeed.indexOf(r[0]) < 0 }
         })
     }
 
@@ -150,6 +154,12 @@ TestCase {
                 compare(items[b].axis.axisUnit, axisUnit(data.brakes[b]), "brake " + (b + 1))
             }
         }
+        // The speed row draws and labels a wheel sensor's speed only for a run with one.
+        var speedRow = Fixture.byName(stack, "stackRow5")
+        verify(speedRow.visible)
+        compare(speedRow.chartComponent.chartItem.visible, data.wheelSpeed)
+        verify(speedRow.chartComponent.gpsChartItem.visible)
+
         // The suspensions' names on the stack view.
         var stackNames = []
         for (i = 1; i <= 4; ++i) {
