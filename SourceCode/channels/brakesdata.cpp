@@ -54,6 +54,14 @@ QString BrakesData::sensorKind(int brake) const
     return brake >= 1 && brake <= BrakeSlots ? brakeSamplingModes[size_t(brake - 1)] : QString();
 }
 
+QStringList BrakesData::brakeModes() const
+{
+    QStringList modes;
+    for (const Conversion &conversion : convertedWith)
+        modes.append(conversion.valid ? conversion.mode : QString());
+    return modes;
+}
+
 double BrakesData::manualFBrakeMin() const
 {
     const StoredSeries &raw = brakesRaw[0];

@@ -9,6 +9,7 @@
 #include <QtNumeric>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -83,6 +84,9 @@ class BrakesData : public QObject, private BrakesValues
     Q_OBJECT
     Q_PROPERTY(double manualFBrakeMin READ manualFBrakeMin NOTIFY manualFBrakeMinChanged)
     Q_PROPERTY(double manualRBrakeMin READ manualRBrakeMin NOTIFY manualRBrakeMinChanged)
+    // The kind each brake 1 to 4 was converted in ("DIGITAL", "ANALOG", "PRESSURE",
+    // "HALTRIVE"), empty for a brake without results: the unit each brake is shown in.
+    Q_PROPERTY(QStringList brakeModes READ brakeModes NOTIFY notifyFinishBrakesCalculation)
 
 public:
     using Series = SeriesVector;
@@ -96,6 +100,7 @@ public:
 
     double manualFBrakeMin() const;
     double manualRBrakeMin() const;
+    QStringList brakeModes() const;
 
     Q_INVOKABLE void setFBrakeFromRelativeX(double ratio);
     Q_INVOKABLE void setRBrakeFromRelativeX(double ratio);

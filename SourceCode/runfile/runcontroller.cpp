@@ -652,6 +652,13 @@ bool RunController::readRunFile(const QUrl &url)
 
     decoder->decode();
     decoder.reset();
+    // The run carries the brakes and wheel speeds it converts, the first ones of their counts:
+    // the bike loaders start from brake 1 and wheel speed 1 whatever the unit wires, and a
+    // brake or speed that is never converted has no chart, panel or view.
+    if (read.facts.sensors.known) {
+        read.facts.sensors.keepFirst(RunSensors::Brake1, 4, read.count(BrakeCount));
+        read.facts.sensors.keepFirst(RunSensors::WheelSpeed1, 4, read.count(SpeedCount));
+    }
     // What the read found: a file that shrank meanwhile is told as the file it has become.
     read.fileSize = file.size();
     file.close();

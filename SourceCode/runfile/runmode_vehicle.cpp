@@ -1,5 +1,6 @@
 #include "runfile/runmode_vehicle.h"
 
+#include "runfile/fileheaders.h"
 #include "runfile/readfacts.h"
 #include "runfile/readhost.h"
 #include "runfile/runread.h"
@@ -81,8 +82,26 @@ void VehicleRunMode::decodeV3X()
             routes.push_back({4 + 2 * ch, RecordField::Kind::UInt16, &c->decodeChannel(inputs[size_t(ch)])});
     }
     decodeRecords(recordSize, routes);
+    if (fwVersion() == RunInformations_NS::V3_X_PRO)
+        takeProBrakeKinds();
     handOverNotes(NotesSizeV3, false);
     readFacts->setProductName(QStringLiteral("KORVEN-V3"));
     c->setImuChip(QStringLiteral("LSM6DSO"));
     haveSensors(m_layout.sensors);
+}
+
+void VehicleRunMode::takeProBrakeKinds()
+{
+    // The brakes are converted by kind for a Z3 ADO unit, which records the kind of each input
+    // in its header: a brake input takes the kind its sensor type names, any other the
+    // header's sampling mode, as on the other units.
+    const FileHeader_v3_Pro header = RunFileRecords::fromVariant<FileHeader_v3_Pro>(read->rawHeader);
+    const std::array<int, 8> inputs = m_layout.v3Inputs;
+    for (int ch = 0; ch < 8; ++ch) {
+        const int brake = inputs[size_t(ch)] - ReadHost::Brake1;
+        if (inputs[size_t(ch)] == 0 || brake < 0 || brake >= int(read->brakeKinds.size()))
+            continue;
+        const QString kind = brakeKindOf(header.sensorType[ch]);
+        read->brakeKinds[size_t(brake)] = kind.isEmpty() ? headerValues().samplingMode : kind;
+    }
 }

@@ -24,8 +24,8 @@ struct VehicleLayout
 };
 
 // Decoder base of the car and quad run modes: the V2 and V3 loaders driven by a layout.
-// Z3 ADO files are read through the V3 loader with their own 60-byte records; the sensor
-// types of their header are not consulted.
+// Z3 ADO files are read through the V3 loader with their own 60-byte records; of their header's
+// sensor types only the brake inputs' kinds are taken.
 class VehicleRunMode : public QObject, public RunModeBase
 {
     Q_OBJECT
@@ -42,5 +42,8 @@ protected:
     virtual void applyPreset() = 0;
 
 private:
+    // Z3 ADO files: the kind each brake input is converted in.
+    void takeProBrakeKinds();
+
     const VehicleLayout &m_layout;
 };

@@ -97,12 +97,11 @@ void RunModeBase::configureChannel(unsigned sensorType)
         read->addToCount(C::SuspensionCount);
         sensor(RunSensors::Suspension1, i);
     } else if (sensorType <= 20) {
-        const int family = (int(sensorType) - 5) / 4;
         const int i = (int(sensorType) - 5) % 4;
         read->setPresent(C::PresentBrake1 + i);
         read->addToCount(C::BrakeCount);
         sensor(RunSensors::Brake1, i);
-        read->brakeKinds[size_t(i)] = QString::fromLatin1(BrakeKinds[family]);
+        read->brakeKinds[size_t(i)] = brakeKindOf(sensorType);
     } else if (sensorType <= 24) {
         const int i = int(sensorType) - 21;
         read->setPresent(C::PresentSpeed1 + i);
@@ -126,6 +125,13 @@ void RunModeBase::configureChannel(unsigned sensorType)
         qWarning() << "Error while configuring the sensor";
     }
     // 41 to 48 and steering 2 to 4 configure nothing.
+}
+
+QString RunModeBase::brakeKindOf(unsigned sensorType)
+{
+    if (sensorType < ProSensorType::BrakeDigital1 || sensorType > 20)
+        return QString();
+    return QString::fromLatin1(BrakeKinds[(sensorType - ProSensorType::BrakeDigital1) / 4]);
 }
 
 int RunModeBase::fwVersion() const

@@ -144,6 +144,9 @@ public:
     SeriesVector *storeSlot(quint16 id) const;
     // Raises the presence flag, count and chart flag of one sensor type.
     void configureChannel(unsigned sensorType);
+    // The brake kind ("DIGITAL", "ANALOG", "PRESSURE", "HALTRIVE") a sensor type names, or
+    // an empty text for a type that is no brake.
+    static QString brakeKindOf(unsigned sensorType);
 
     // Memory an open run may need at most, in bytes: the machine's physical memory unless set
     // (tests set a small one; 0 goes back to the machine's).

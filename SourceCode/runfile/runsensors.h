@@ -45,6 +45,12 @@ struct RunSensors
         if (sensor >= 0 && sensor < SensorCount)
             m_present.set(size_t(sensor), present);
     }
+    // Only the first `count` sensors of the family starting at `first` (of `size`) stay.
+    void keepFirst(Sensor first, int size, int count)
+    {
+        for (int i = count < 0 ? 0 : count; i < size; ++i)
+            mark(Sensor(first + i), false);
+    }
     bool has(Sensor sensor) const { return sensor >= 0 && sensor < SensorCount && m_present.test(size_t(sensor)); }
 
     bool operator==(const RunSensors &other) const { return known == other.known && m_present == other.m_present; }

@@ -6,14 +6,20 @@
 #include "channels/pressuredata.h"
 #include "channels/speeddata.h"
 #include "channels/steeringdata.h"
+#include "charts/rundatamodel.h"
+#include "core/chartsvisibmgr.h"
 #include "app/jol.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "runfile/runcontroller.h"
 #include "run/rundata.h"
 #include "runfile/runinformations.h"
+#include "statistics/summary.h"
+#include "statistics/summarydatamanager.h"
+#include "statistics/suspwheelsectiondata_summary.h"
 #include "support/appfixture.h"
 #include "support/queuedspy.h"
+#include "referencefilters.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +29,74 @@
 
 using namespace jolgen;
 using C = RunController;
+
+// The brake conversions as plainly written as the rules state them, from the file's raw brake
+// samples: the oracle of every generated kind's brakes.
+namespace PlainBrakes {
+
+QVector<double> convert(const QVector<double> &raw, const QString &mode)
+{
+    const QVector<double> x = ReferenceFilters::movingMedian(raw, 100);
+    const int n = x.size();
+    QVector<double> out;
+    if (mode == QLatin1String("DIGITAL")) {
+        for (double v : x)
+            out.append(v <= 1250.0 ? 1.0 : 0.0);
+    } else if (mode == QLatin1String("PRESSURE")) {
+        for (double v : x)
+            out.append(v * 150.0 / 3775.0);
+    } else if (mode == QLatin1String("ANALOG")) {
+        QVector<double> sorted = x;
+        std::sort(sorted.begin(), sorted.end());
+        const int d = n <= 100 ? 1 : n <= 5000 ? 100 : n <= 50000 ? 4900 : 20000;
+        double sum = 0.0;
+        for (int k = n - d - 200; k <= n - 201; ++k)
+            sum += sorted.at(k);
+        const double rest = sum / d;
+        double zero = x.at(50);
+        for (int k = 50; k <= n - 51; ++k)
+            zero = std::min(zero, x.at(k));
+        const double span = rest - zero == 0.0 ? 1.0 : rest - zero;
+        for (double v : x) {
+            const double y = v - zero < 0.1 ? 0.0 : v - zero;
+            out.append(1.0 - y / span);
+        }
+    } else if (mode == QLatin1String("HALTRIVE")) {
+        const QVector<double> a = ReferenceFilters::movingMedian(x, 2);
+        QVector<double> c;
+        double b = a.value(0);
+        for (double v : a) {
+            b = 0.991 * b + 0.009 * v;
+            const double torque = (v - b) * 0.317844;
+            c.append(torque < 1.0 ? 0.0 : torque);
+        }
+        out = ReferenceFilters::movingAverage(c, 5);
+    }
+    return out;
+}
+
+// Braking time over the whole series: the total and the longest interval, one still open at
+// the end counted up to the end.
+void usage(const QVector<double> &values, const QVector<double> &time, double *total, double *longest)
+{
+    double current = 0.0;
+    *total = 0.0;
+    *longest = 0.0;
+    for (int k = 1; k < values.size(); ++k) {
+        const double p = values.at(k - 1), c = values.at(k);
+        if (c >= 0.1 && p > 0.1) {
+            current += time.at(k) - time.at(k - 1);
+            *total += time.at(k) - time.at(k - 1);
+        } else if (c < 0.1 && p >= 0.1) {
+            *longest = std::max(*longest, current);
+            current = 0.0;
+        }
+    }
+    *longest = std::max(*longest, current);
+}
+
+} // namespace PlainBrakes
+
 
 // Generated bike runs through the real reader and both calculation layers.
 class TestChannelRuns : public QObject
@@ -193,6 +267,97 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("point %1: %2 %").arg(k).arg(steepness.at(k), 0, 'g', 12)));
         }
         QCOMPARE(gps->getFullSteepness().size(), int(spec.samples));
+    }
+
+    // Every generated kind through the real reader, both layers and the summary: each brake the
+    // file carries is converted in the kind its unit records, from its record field, as the
+    // plain rules convert the file's samples; the summary's braking times are those of that
+    // series; a kind without a brake raises no brake chart; no brake figure is NaN.
+    void everyKindBrakes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // Per brake: the record field it is read from and the kind it is converted in.
+        QTest::addColumn<QStringList>("brakes");
+        const QStringList bikeV2{"brake1:DIGITAL", "brake2:DIGITAL"};
+        const QStringList v3Brakes{"CH4:DIGITAL", "CH5:DIGITAL"};
+        const QStringList wired{"CH3:DIGITAL", "CH4:DIGITAL"};
+        const QStringList none;
+        const QList<QPair<const char *, QStringList>> rows{
+            {"v2-mtb-fw20", bikeV2}, {"v2-mtb", bikeV2}, {"v2-mx", bikeV2}, {"v2-car", none},
+            {"v2-quad", bikeV2}, {"v3-mtb", v3Brakes}, {"v3-mx", v3Brakes}, {"v3-lite", none}, {"v3-2conn", none},
+            {"v3-haltrive", {"CH1:HALTRIVE", "CH2:HALTRIVE"}}, {"v3-torvanesk", wired}, {"v3-quilmaret", none},
+            {"v3-fenna", {"CH6:DIGITAL", "CH5:DIGITAL"}}, {"v3-orlu", none}, {"v3-dravo", wired}, {"v3-vune", none},
+            {"v3-melstar", none}, {"v3-holvirent", wired}, {"v3-prante", none}, {"v3-qav", none}, {"v3-glov", none},
+            {"v3-zindercap", none}, {"v3-nolte", none}, {"v3-wexor", none}, {"v3-tarnovik", wired},
+            {"v3-car", none}, {"v3-quad", v3Brakes}, {"pro3", none},
+            {"pro3-no-suspension", {"CH1:DIGITAL", "CH2:PRESSURE"}}, {"pro5", {"CH3:DIGITAL"}},
+            {"pro8", {"CH3:DIGITAL", "CH4:ANALOG"}}, {"pro8-mx", {"CH3:ANALOG"}}, {"pro5-torvanesk", {"CH3:PRESSURE"}},
+            {"pro-car", none}, {"pro-quad", {"CH4:DIGITAL", "CH5:DIGITAL"}}, {"chr-v10", none}, {"chr-v11", none},
+            {"calderun", bikeV2}};
+        QStringList listed;
+        for (const auto &row : rows) {
+            QTest::newRow(row.first) << QString::fromLatin1(row.first) << row.second;
+            listed << QString::fromLatin1(row.first);
+        }
+        // The table holds every kind the generator makes that the window opens.
+        for (const KindInfo &info : kinds()) {
+            if (!info.hostile && preset(info.name).container != Container::Open && !listed.contains(info.name))
+                qWarning() << "kind without a row:" << info.name;
+        }
+    }
+    void everyKindBrakes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, brakes);
+        RunSpec spec = preset(kind);
+        spec.samples = 6000;
+        spec.signal = Signal::Ride;
+        RunData *data = openGenerated(spec);
+        QVERIFY(data);
+        const BrakesData *converted = data->brakesData();
+        const QStringList modes = converted->brakeModes();
+        QCOMPARE(data->controller()->count(C::BrakeCount), brakes.size());
+        QCOMPARE(ChartsVisibMgr::instance()->brake1(), brakes.size() >= 1);
+        QCOMPARE(ChartsVisibMgr::instance()->brake2(), brakes.size() >= 2);
+
+        // The file's own samples of each record field.
+        QHash<QString, QVector<double>> fields;
+        QVector<double> time;
+        SampleSource source(spec);
+        while (source.next()) {
+            for (int k = 0; k < source.fields().size(); ++k)
+                fields[source.fields().at(k).name].append(source.value(k));
+            time.append(source.value(0) / 1000.0);
+        }
+        const SummaryDataManager *summary = data->summary()->summaryData();
+        for (int i = 0; i < brakes.size(); ++i) {
+            const QString field = brakes.at(i).section(QLatin1Char(':'), 0, 0);
+            const QString mode = brakes.at(i).section(QLatin1Char(':'), 1);
+            QVERIFY2(fields.contains(field), qPrintable(field));
+            QCOMPARE(modes.at(i), mode);
+            const QVector<double> expected = PlainBrakes::convert(fields.value(field), mode);
+            const SeriesVector actual = converted->brakeChart(i).toSeries();
+            QCOMPARE(actual.size(), expected.size());
+            for (int k = 0; k < expected.size(); ++k) {
+                if (std::fabs(actual.at(k) - expected.at(k)) > 1e-9 * std::max(1.0, std::fabs(expected.at(k))))
+                    QFAIL(qPrintable(QStringLiteral("brake %1 sample %2: %3, not %4").arg(i + 1).arg(k)
+                                         .arg(actual.at(k)).arg(expected.at(k))));
+            }
+            // The summary line of this brake: its braking time over the whole run.
+            double total = 0.0, longest = 0.0;
+            PlainBrakes::usage(expected, time, &total, &longest);
+            QCOMPARE(summary->section(i)->brakeTotalTime(), total);
+            QCOMPARE(summary->section(i)->brakeLongestTime(), longest);
+        }
+        for (int i = brakes.size(); i < 4; ++i)
+            QCOMPARE(modes.at(i), QString());
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(std::isfinite(summary->section(i)->brakeTotalTime()));
+            QVERIFY(std::isfinite(summary->section(i)->brakeLongestTime()));
+        }
+        const RunDataModel *model = data->model();
+        for (const char *figure : {"frontBrakeAvg", "rearBrakeAvg", "frontBrakeTotalTime", "rearBrakeTotalTime"})
+            QVERIFY2(std::isfinite(model->property(figure).toDouble()), figure);
     }
 
     // The timing device records the speed itself and decimates nothing; its run is known by

@@ -14,49 +14,51 @@
 
 namespace {
 // The chart flags every run kind raised when the decoders still wrote the flags themselves,
-// recorded from the application: a kind's decoder and the charts' mapping together must raise
-// exactly these (names of ChartsVisibMgr's properties, sorted).
+// recorded from the application, less the brakes and wheel speeds a kind does not convert (the
+// bike loaders' starting set named brake 1 and wheel speed 1 for units that wire neither): a
+// kind's decoder and the charts' mapping together must raise exactly these (names of
+// ChartsVisibMgr's properties, sorted).
 const QHash<QString, QString> &flagsOfKinds()
 {
     static const QHash<QString, QString> table{
         {"calderun", "brake1 brake2 extImu1 extImu2 internalGPS internalImu leaningAngle pressure1 pressure2 speed1 susp1 susp2"},
         {"chr-v10", "internalGPS internalImu speed1"},
         {"chr-v11", "cyclingCadence cyclingPower heartRate internalGPS internalImu speed1"},
-        {"pro-car", "brake1 internalGPS internalImu speed1 susp1 susp2 susp3 susp4"},
-        {"pro-quad", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2 susp3"},
+        {"pro-car", "internalGPS internalImu susp1 susp2 susp3 susp4"},
+        {"pro-quad", "brake1 brake2 internalGPS internalImu susp1 susp2 susp3"},
         {"pro3-no-suspension", "brake1 brake2 cyclingCadence cyclingPower heartRate internalGPS internalImu speed1"},
         {"pro3", "cyclingCadence cyclingPower heartRate internalGPS internalImu speed1 susp1 susp2"},
         {"pro5-torvanesk", "brake1 cyclingCadence cyclingPower extAcc100g1 heartRate internalGPS internalImu speed1 susp1 susp2"},
         {"pro5", "brake1 cyclingCadence cyclingPower heartRate internalGPS internalImu speed1 susp1 susp2"},
         {"pro8-mx", "brake1 extAcc100g2 extAcc200g2 heartRate internalGPS internalImu speed1 speed2 susp1 susp2"},
         {"pro8", "brake1 brake2 cyclingCadence cyclingPower extAcc100g1 extAcc200g1 heartRate internalGPS internalImu speed1 steering1 susp1 susp2"},
-        {"v2-car", "brake1 internalGPS internalImu speed1 susp1 susp2 susp3 susp4"},
+        {"v2-car", "internalGPS internalImu susp1 susp2 susp3 susp4"},
         {"v2-mtb-fw20", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
         {"v2-mtb", "brake1 brake2 internalGPS internalImu leaningAngle speed1 susp1 susp2"},
         {"v2-mx", "brake1 brake2 internalGPS internalImu leaningAngle speed1 susp1 susp2"},
-        {"v2-quad", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2 susp3"},
-        {"v3-2conn", "brake1 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-car", "brake1 internalGPS internalImu speed1 susp1 susp2 susp3 susp4"},
+        {"v2-quad", "brake1 brake2 internalGPS internalImu susp1 susp2 susp3"},
+        {"v3-2conn", "internalGPS internalImu susp1 susp2"},
+        {"v3-car", "internalGPS internalImu susp1 susp2 susp3 susp4"},
         {"v3-dravo", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-fenna", "brake1 brake2 internalGPS internalImu speed1 speed2 susp1 susp2"},
-        {"v3-glov", "brake1 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-fenna", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-glov", "extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu susp1 susp2"},
         {"v3-haltrive", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
         {"v3-holvirent", "brake1 brake2 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-lite", "brake1 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-melstar", "brake1 extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-lite", "internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-melstar", "extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
         {"v3-mtb", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
         {"v3-mx", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-nolte", "brake1 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-orlu", "brake1 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-prante", "brake1 extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-qav", "brake1 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-quad", "brake1 brake2 internalGPS internalImu speed1 susp1 susp2 susp3"},
-        {"v3-quilmaret", "brake1 internalGPS internalImu speed1 steering1 susp1 susp2"},
+        {"v3-nolte", "extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu susp1 susp2"},
+        {"v3-orlu", "extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu susp1 susp2"},
+        {"v3-prante", "extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-qav", "extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu susp1 susp2"},
+        {"v3-quad", "brake1 brake2 internalGPS internalImu susp1 susp2 susp3"},
+        {"v3-quilmaret", "internalGPS internalImu speed1 steering1 susp1 susp2"},
         {"v3-tarnovik", "brake1 brake2 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
         {"v3-torvanesk", "brake1 brake2 extAcc100g1 extAcc100g2 internalGPS internalImu speed1 speed2 susp1 susp2"},
-        {"v3-vune", "brake1 extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-wexor", "brake1 extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
-        {"v3-zindercap", "brake1 extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-vune", "extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-wexor", "extAcc100g1 extAcc100g2 internalGPS internalImu speed1 susp1 susp2"},
+        {"v3-zindercap", "extAcc100g1 extAcc100g2 extAcc100g3 internalGPS internalImu susp1 susp2"},
     };
     return table;
 }

@@ -110,8 +110,9 @@ private Q_SLOTS:
         QTest::newRow("bike: the sixteen names")
             << "v3-mtb" << QByteArray("Time;Susp1;Susp2;Brake1;Brake2;Speed1;AccX;AccY;AccZ;GyroX;GyroY;GyroZ;Latitude;"
                                       "Longitude;Altitude;gpsSpeed;");
+        // A car has neither a brake nor a wheel-speed sensor.
         QTest::newRow("car") << "v3-car"
-                             << QByteArray("Time;Susp1;Susp2;Susp3;Susp4;Brake1;Speed1;AccX;AccY;AccZ;GyroX;GyroY;GyroZ;"
+                             << QByteArray("Time;Susp1;Susp2;Susp3;Susp4;AccX;AccY;AccZ;GyroX;GyroY;GyroZ;"
                                            "Latitude;Longitude;Altitude;gpsSpeed;");
         QTest::newRow("pro8") << "pro8"
                               << QByteArray("Time;Susp1;Susp2;Brake1;Brake2;Speed1;AccX;AccY;AccZ;GyroX;GyroY;GyroZ;"

@@ -141,6 +141,17 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
         spec.notes.sensorLength[1] = notes.value("shockSensorLength").toDouble();
     if (notes.contains("notes"))
         spec.notes.notes = notes.value("notes").toString();
+    // Any travel, wheel size or sensor length by family and slot: "wheelSize0" is the front's.
+    const std::pair<const char *, std::array<double, 4> *> families[] = {
+        {"suspTravel", &spec.notes.suspTravel}, {"wheelTravel", &spec.notes.wheelTravel},
+        {"wheelSize", &spec.notes.wheelSize}, {"sensorLength", &spec.notes.sensorLength}};
+    for (const auto &family : families) {
+        for (int slot = 0; slot < 4; ++slot) {
+            const QString key = QLatin1String(family.first) + QString::number(slot);
+            if (notes.contains(key))
+                (*family.second)[size_t(slot)] = notes.value(key).toDouble();
+        }
+    }
     return jolgen::writeFixture(dir, baseName, spec);
 }
 
@@ -164,6 +175,11 @@ QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, c
     spec.brakesApplied = options.value("brakesApplied", spec.brakesApplied).toDouble();
     spec.climbPercent = options.value("climb", spec.climbPercent).toDouble();
     spec.climbKmh = options.value("climbKmh", spec.climbKmh).toDouble();
+    spec.samplingMode = options.value("samplingMode", spec.samplingMode).toString();
+    // A Z3 ADO unit's sensor types of CH1 to CH8.
+    const QVariantList types = options.value("sensorTypes").toList();
+    for (int i = 0; i < types.size() && i < 8; ++i)
+        spec.sensorTypes[size_t(i)] = std::uint16_t(types.at(i).toUInt());
     // A file cut short: "missingEndMarker" ends it after its records, before its notes.
     if (options.value("damage").toString() == QLatin1String("missingEndMarker"))
         spec.damage = jolgen::Damage::MissingEndMarker;

@@ -59,7 +59,9 @@ public:
     Q_INVOKABLE QString writeRun(const QString &dir, const QString &baseName, const QString &kind,
                                  int samples = 2000, const QString &signal = QString()) const;
     // As writeRun, with notes values of the generator replaced: "riderName", "forkTravel" (the
-    // travel of the first suspension slot), "shockSensorLength" (the sensor of the second) and "notes".
+    // travel of the first suspension slot), "shockSensorLength" (the sensor of the second), "notes",
+    // and any of "suspTravel", "wheelTravel", "wheelSize" and "sensorLength" followed by the slot
+    // 0 to 3.
     Q_INVOKABLE QString writeRunWithNotes(const QString &dir, const QString &baseName, const QString &kind,
                                           int samples, const QVariantMap &notes) const;
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
@@ -76,8 +78,9 @@ public:
     // "signal" (its name), "constant" (the Constant signal's value), "period" (s), "pulse" (ms),
     // "forkTravel" (the notes' travel of the first suspension slot, mm), "overTravel" (ride:
     // how far past the notes' travel the wheels go, a share), "brakesApplied" (the share of
-    // every second every brake is applied), "climb" (percent) and "climbKmh" (a straight
-    // climbing GPS track).
+    // every second every brake is applied), "climb" (percent), "climbKmh" (a straight
+    // climbing GPS track), "samplingMode" (the header's) and "sensorTypes" (a Z3 ADO unit's
+    // types of CH1 to CH8).
     Q_INVOKABLE QString writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
                                      const QVariantMap &options) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.

@@ -432,9 +432,10 @@ TestCase {
     function test_g_brakesAndSpeed_data() {
         return [
             { tag: "pro8", kind: "pro8", xMax: 1, label: "Brakes usage", speed: ["Sensor", "GPS"], bins: 2 },
-            // The header's sampling mode (DIGITAL) lays out the bins, whatever the sensor.
-            { tag: "pro5-torvanesk", kind: "pro5-torvanesk", xMax: 100, label: "Brakes pressure (bar)",
-              speed: ["F sensor", "R sensor", "GPS"], bins: 2 }
+            // The header's sampling mode (DIGITAL) lays out the bins, whatever the sensor, and the
+            // axis says what the bins count; one wheel sensor, whatever the customer build.
+            { tag: "pro5-torvanesk", kind: "pro5-torvanesk", xMax: 1, label: "Brakes usage",
+              speed: ["F sensor", "GPS"], bins: 2 }
         ]
     }
 
@@ -648,9 +649,12 @@ TestCase {
             verify(close(chart.chart.xMin, data.xDefault * chart.chart.zoomLevel))
             chart.chart.zoomLevel = 1
         } else if (data.tag === "brakes") {
-            CppUiLogic.brakesType = "PRESSURE"
+            // Bins of bar, as the header's sampling mode lays them out.
+            var header = Jol.run.mainData.header.headerData
+            var mode = header.samplingMode
+            header.samplingMode = "PRESSURE"
             compare(chart.chart.xMax, 100)
-            CppUiLogic.brakesType = "DIGITAL"
+            header.samplingMode = mode
         }
 
         var top = chart.axis.axisMaxVal

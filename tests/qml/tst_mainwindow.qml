@@ -255,6 +255,9 @@ TestCase {
         ]
     }
 
+    readonly property var suspensionViews: ["SuspensionView", "PositionDistView", "VelocityDistView", "DynamicBalanceView",
+                                            "PosVsVeloView", "StrokeLengthView", "AutoTuningView", "FrequencyAnalysisView"]
+
     function test_08_viewButtonsFollowTheFeatureTables(data) {
         // Away from the stack view first: a new unit brings the user back to it.
         mouseClick(sideBar.viewButton(JolViews.SummaryView))
@@ -276,6 +279,9 @@ TestCase {
                     any = any || ChartsVisibMgr["extAcc100g" + n] || ChartsVisibMgr["extAcc200g" + n]
                 visible = visible && any
             }
+            // A view of the suspensions' travel is offered for a run with a suspension.
+            if (suspensionViews.indexOf(entry.key) >= 0)
+                visible = visible && (ChartsVisibMgr.susp1 || ChartsVisibMgr.susp2 || ChartsVisibMgr.susp3 || ChartsVisibMgr.susp4)
             compare(button.visible, visible, entry.key)
         }
         var controls = readJson("qrc:/Management/RunControlsAvailability.json")

@@ -61,6 +61,18 @@ TestCase {
         window.destroy()
     }
 
+    // A question a failed test left open is answered, and the window gets its size back.
+    function cleanup() {
+        var p = popup()
+        if (p && p.opened) {
+            stoppedSpy.clear()
+            p.cancel()
+            stoppedSpy.wait(30000)
+        }
+        window.width = 1400
+        window.height = 900
+    }
+
     function popup() {
         return Fixture.find(page, function (o) { return o.title === "Error : missing notes" })
     }
@@ -212,6 +224,80 @@ TestCase {
         tryVerify(function () { return !p.opened })
         finishedSpy.wait(60000)
         compare(Jol.run.mainData.notes.notesData.suspWheelSection[1].wheelTravel, 103)
+    }
+
+    // The V2 question with one of its four values 0 in the file, at two window sizes: every
+    // field it asks for is on screen, within the pop-up, and takes typing; Save writes the
+    // typed value and no other byte of the file.
+    function test_6b_v2PopupShowsEachFieldItAsks_data() {
+        // Field key, the notes value that is 0 (family and slot), its offset in the notes block.
+        var fields = [
+            { key: "SuspTravel1", notes: "suspTravel0", offset: 300 },
+            { key: "WheelSize1", notes: "wheelSize0", offset: 270 },
+            { key: "SuspTravel2", notes: "suspTravel1", offset: 330 },
+            { key: "WheelTravel2", notes: "wheelTravel1", offset: 360 }
+        ]
+        var sizes = [[1366, 768], [1920, 1080]]
+        var rows = []
+        for (var s = 0; s < sizes.length; ++s) {
+            for (var f = 0; f < fields.length; ++f) {
+                var row = JSON.parse(JSON.stringify(fields[f]))
+                row.tag = row.key + " at " + sizes[s][0] + "x" + sizes[s][1]
+                row.width = sizes[s][0]
+                row.height = sizes[s][1]
+                rows.push(row)
+            }
+        }
+        return rows
+    }
+
+    function test_6b_v2PopupShowsEachFieldItAsks(data) {
+        window.width = data.width
+        window.height = data.height
+        var notes = {}
+        notes[data.notes] = 0
+        var name = "v2-" + data.key + "-" + data.width
+        var path = TestSupport.writeRunWithNotes(runsFolder, name, "v2-mtb", 3000, notes)
+        var before = TestSupport.fileHex(path)
+        var offset = TestSupport.notesOffset("v2-mtb", 3000)
+        verify(offset > 0)
+        openPath(path)
+        tryVerify(function () { return popup() && popup().opened }, 30000)
+        var p = popup()
+        verify(p.fwVersionIs2_X)
+        compare(p.missingData[data.key], 0)
+        var flick = Fixture.byName(p.contentItem, "missingNotesFields")
+        verify(flick)
+        var keys = ["SuspTravel1", "WheelSize1", "SuspTravel2", "WheelTravel2"]
+        for (var i = 0; i < keys.length; ++i) {
+            var field = visibleField(p.contentItem, "missing_" + keys[i])
+            verify(field, keys[i])
+            var input = field.textField
+            // Laid out with room for its label and its input, and inside the pop-up's view.
+            verify(field.width > 0 && input.width > 0 && input.height > 0, keys[i] + " has no room")
+            var corner = input.mapToItem(flick, 0, 0)
+            verify(corner.x >= 0 && corner.y >= 0 && corner.x + input.width <= flick.width
+                   && corner.y + input.height <= flick.height, keys[i] + " lies outside the pop-up")
+            compare(input.text, keys[i] === data.key ? "0" : String(p.missingData[keys[i]]), keys[i])
+            // A click at its middle gives it the keys: nothing covers it.
+            mouseClick(input)
+            tryVerify(function () { return input.activeFocus }, 5000, keys[i] + " takes no click")
+        }
+        shot("missing-notes-v2-" + data.key + "-" + data.width)
+        typeInto(visibleField(p.contentItem, "missing_" + data.key).textField, "123")
+        mouseClick(Fixture.byName(p.contentItem, "missingNotesSave"))
+        tryVerify(function () { return !p.opened })
+        compare(filledSpy.count, 1)
+        finishedSpy.wait(60000)
+
+        var after = TestSupport.fileHex(path)
+        compare(after.length, before.length)
+        var first = 2 * (offset + data.offset), end = first + 2 * 30
+        compare(after.substring(0, first), before.substring(0, first))
+        compare(after.substring(end), before.substring(end))
+        verify(after.substring(first, end) !== before.substring(first, end))
+        // The typed value is what the file holds now.
+        verify(after.substring(first, end).indexOf("313233") === 0, after.substring(first, end))
     }
 
     function test_7_completenessFollowsTheSuspensionCount_data() {

@@ -34,7 +34,7 @@ TestCase {
         "extAcc100g7", "extAcc100g8", "extAcc200g1", "extAcc200g2", "extAcc200g3", "extAcc200g4",
         "extAcc200g5", "extAcc200g6", "extAcc200g7", "extAcc200g8", "heartRate", "cyclingPower",
         "cyclingCadence"]
-    readonly property var stackTitles: ["Fork", "Shock", "Susp 3", "Susp 4", "speed", "r speed", "IMU", "brakes",
+    readonly property var stackTitles: ["susp1", "susp2", "susp3", "susp4", "speed", "r speed", "IMU", "brakes",
         "pressure", "Pressure 2", "IMU 1", "IMU 2", "steering", "acc 1", "acc 2", "acc 3"]
 
     SignalSpy {
@@ -197,7 +197,7 @@ TestCase {
         openRun(data.kind)
         var p = stackPage()
         var flags = [ChartsVisibMgr.susp1, ChartsVisibMgr.susp2, ChartsVisibMgr.susp3, ChartsVisibMgr.susp4,
-                     ChartsVisibMgr.speed1, ChartsVisibMgr.speed2, ChartsVisibMgr.internalImu,
+                     ChartsVisibMgr.speed1 || ChartsVisibMgr.internalGPS, ChartsVisibMgr.speed2, ChartsVisibMgr.internalImu,
                      ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2, ChartsVisibMgr.pressure1,
                      ChartsVisibMgr.pressure2, ChartsVisibMgr.extImu1, ChartsVisibMgr.extImu2,
                      ChartsVisibMgr.steering1, ChartsVisibMgr.extAcc100g1, ChartsVisibMgr.extAcc100g2,
@@ -216,25 +216,33 @@ TestCase {
             fuzzyCompare(p.rowOf(shown[i]).height, p.rowOf(shown[0]).height, 1)
     }
 
+    // The suspensions are named as the window names them for the run's kind.
     function test_4_stackTitles_data() {
         return [
-            { tag: "one speed sensor", flags: ["susp1", "susp2", "speed1", "internalImu", "brake2"],
+            { tag: "one speed sensor", runType: "MTB", flags: ["susp1", "susp2", "speed1", "internalImu", "brake2"],
               titles: ["Fork", "Shock", "speed", "IMU", "brakes"] },
-            { tag: "two speed sensors", flags: ["susp1", "susp2", "speed1", "speed2", "brake1"],
+            { tag: "two speed sensors", runType: "MX", flags: ["susp1", "susp2", "speed1", "speed2", "brake1"],
               titles: ["Fork", "Shock", "f speed", "r speed", "brakes"] },
-            { tag: "four suspensions, one pressure", flags: ["susp1", "susp2", "susp3", "susp4", "pressure1"],
-              titles: ["Fork", "Shock", "Susp 3", "Susp 4", "pressure"] },
-            { tag: "external sensors", flags: ["pressure1", "pressure2", "extImu1", "extImu2", "steering1",
-                                               "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4"],
+            { tag: "GPS speed only", runType: "MTB", flags: ["susp1", "susp2", "internalGPS"],
+              titles: ["Fork", "Shock", "speed"] },
+            { tag: "quad", runType: "QUAD", flags: ["susp1", "susp2", "susp3", "brake1", "brake2"],
+              titles: ["Front left", "Front right", "Rear", "brakes"] },
+            { tag: "car, one pressure", runType: "CAR", flags: ["susp1", "susp2", "susp3", "susp4", "pressure1"],
+              titles: ["Front left", "Front right", "Rear left", "Rear right", "pressure"] },
+            { tag: "external sensors", runType: "MTB", flags: ["pressure1", "pressure2", "extImu1", "extImu2", "steering1",
+                                                               "extAcc100g1", "extAcc100g2", "extAcc100g3", "extAcc100g4"],
               titles: ["pressure 1", "Pressure 2", "IMU 1", "IMU 2", "steering", "acc 1", "acc 2", "acc 3"] }
         ]
     }
 
     function test_4_stackTitles(data) {
         var before = allFlags.filter(function (f) { return ChartsVisibMgr[f] })
+        var runType = CppUiLogic.runType
+        CppUiLogic.runType = data.runType
         setFlags(data.flags)
         compare(shownStackTitles(), data.titles)
         setFlags(before)
+        CppUiLogic.runType = runType
     }
 
     function test_5_notesByGeneration_data() {

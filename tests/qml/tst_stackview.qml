@@ -339,10 +339,11 @@ TestCase {
     }
 
     function test_3_titles(data) {
+        // The brakes' title follows the kind the run's brakes were converted in.
+        openRun("v3-mtb", { samples: 2000, samplingMode: data.brakes })
         setFlags(data.speed2 ? defaultFlags.concat(["speed2"]) : defaultFlags)
         CppUiLogic.runType = data.runType
         CppUiLogic.suspTravelType = data.travel
-        CppUiLogic.brakesType = data.brakes
         for (var n in data.titles)
             compare(row(n).panel.title, data.titles[n], "row " + n)
         setFlags(defaultFlags)
@@ -473,38 +474,53 @@ TestCase {
         c.chartItem.minValueInRange = 0
     }
 
-    // B and the brakes panel: front and rear averages in the brakes' colours, by brake type.
+    // B and the brakes panel: front and rear figures in the brakes' colours, each by the kind
+    // its brake was converted in; the trace of a brake of another unit than the axis is drawn
+    // on a scale of its own, in its own unit.
     function test_7_brakes_data() {
+        var v3 = function (mode) { return { kind: "v3-mtb", options: { samples: 2000, samplingMode: mode } } }
         return [
-            { tag: "digital", type: "DIGITAL", suffix: " s", axisUnit: "", max: 1, timed: true },
-            { tag: "analog", type: "ANALOG", suffix: " s", axisUnit: "", max: 1, timed: true },
-            { tag: "pressure", type: "PRESSURE", suffix: " bar", axisUnit: " bar", max: 42.5, timed: false },
-            { tag: "haltrive", type: "HALTRIVE", suffix: " Nm", axisUnit: " Nm", max: 42.5, timed: false }
+            { tag: "digital", run: v3("DIGITAL"), suffixes: [" s", " s"], units: ["", ""], max: 1, timed: [true, true] },
+            { tag: "analog", run: v3("ANALOG"), suffixes: [" s", " s"], units: ["", ""], max: 1, timed: [true, true] },
+            { tag: "pressure", run: v3("PRESSURE"), suffixes: [" bar", " bar"], units: [" bar", " bar"], max: 42.5,
+              timed: [false, false] },
+            { tag: "haltrive", run: v3("HALTRIVE"), suffixes: [" Nm", " Nm"], units: [" Nm", " Nm"], max: 42.5,
+              timed: [false, false] },
+            // Brake 1 a switch, brake 2 a pressure: the axis in bar to the pressure's maximum.
+            { tag: "switch and pressure", run: { kind: "pro3-no-suspension", options: { samples: 2000 } },
+              suffixes: [" s", " bar"], units: ["", " bar"], max: 42.5, timed: [true, false] }
         ]
     }
 
     function test_7_brakes(data) {
-        CppUiLogic.brakesType = data.type
+        openRun(data.run.kind, data.run.options)
         var c = chart(8)
         var panel = forceFigures(8)
         c.chartItem1.maxValueInRange = 12
         c.chartItem2.maxValueInRange = 42.5
         // An on/off brake shows its braking time in the window, a measured one its average.
-        c.chartItem1.avgValueInRange = data.timed ? 0.31 : 3.14
-        c.chartItem2.avgValueInRange = data.timed ? 0.28 : 2.76
-        jolModel.frontBrakeTotalTime = data.timed ? 3.14 : 0.5
-        jolModel.rearBrakeTotalTime = data.timed ? 2.76 : 0.5
+        c.chartItem1.avgValueInRange = data.timed[0] ? 0.31 : 3.14
+        c.chartItem2.avgValueInRange = data.timed[1] ? 0.28 : 2.76
+        jolModel.frontBrakeTotalTime = data.timed[0] ? 3.14 : 0.5
+        jolModel.rearBrakeTotalTime = data.timed[1] ? 2.76 : 0.5
         compare(c.chartItem1, c.chartItem)
         compare(c.chartItem1.chartType, JolChartItem.AreaSeries)
         compare(c.chartItem2.chartType, JolChartItem.AreaSeries)
         compare(c.chartItem2.yColumn, DataFields.Brake2)
         verify(Qt.colorEqual(c.chartItem2.chartColor, Palette.brake2_t))
         compare(c.axis.axisMax, data.max)
-        compare(c.axis.axisUnit, data.axisUnit)
+        compare(c.axis.axisUnit, data.units[1])
+        compare(c.chartItem1.axis.axisUnit, data.units[0])
+        compare(c.chartItem2.axis.axisUnit, data.units[1])
+        // A switch beside a pressure reaches the top of its own scale when applied.
+        if (data.units[0] !== data.units[1]) {
+            verify(c.chartItem1.axis !== c.axis)
+            compare(c.chartItem1.axis.axisMax, 1)
+        }
         compare(panel.leftColTitle, "Front")
         compare(panel.rightColTitle, "Rear")
-        compare(panel.leftColText, "3.1" + data.suffix)
-        compare(panel.rightColText, "2.8" + data.suffix)
+        compare(panel.leftColText, "3.1" + data.suffixes[0])
+        compare(panel.rightColText, "2.8" + data.suffixes[1])
 
         // No clicks: nothing toggles, nothing repaints.
         configureSpy.clear()
@@ -519,6 +535,8 @@ TestCase {
         c.chartItem2.avgValueInRange = 0
         jolModel.frontBrakeTotalTime = 0
         jolModel.rearBrakeTotalTime = 0
+        // The next tests start from the rows of a bike.
+        setFlags(defaultFlags)
     }
 
     // Panel columns toggle the assigned series' average line and maximum dot and repaint the view.
@@ -953,25 +971,28 @@ TestCase {
     }
 
     // A torque brake's chart refreshes the window statistics when the travel type changes, and
-    // only while it is shown with that brake type.
+    // only while it is shown and its run's brakes are torque sensors.
     function test_f_haltriveListener() {
         openRun("v3-haltrive")
-        compare(CppUiLogic.brakesType, "HALTRIVE")
+        compare(Jol.run.mainData.brakesData.brakeModes[0], "HALTRIVE")
         verify(row(8).visible)
         selectionSpy.clear()
         CppUiLogic.suspTravelType = SuspTravelType.Wheel
         tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
-        CppUiLogic.brakesType = "DIGITAL"
+        setFlags(["susp1"])
         CppUiLogic.suspTravelType = SuspTravelType.Suspension
         tryCompare(SelecMgr, "_figuresPending", false)
         compare(selectionSpy.count, 1)
-        CppUiLogic.brakesType = "HALTRIVE"
-        setFlags(["susp1"])
+        setFlags(defaultFlags)
+        openRun("v3-mtb", { samples: 2000, samplingMode: "DIGITAL" })
+        verify(row(8).visible)
+        selectionSpy.clear()
         CppUiLogic.suspTravelType = SuspTravelType.Wheel
         tryCompare(SelecMgr, "_figuresPending", false)
-        compare(selectionSpy.count, 1)
-        setFlags(defaultFlags)
+        compare(selectionSpy.count, 0)
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        tryCompare(SelecMgr, "_figuresPending", false)
     }
 
     // A travel change's figures are tasks of the runs: with every pool thread held, the charts

@@ -731,16 +731,33 @@ Item {
             setFlags(defaultFlags)
         }
 
+        // The brake group and axes by the kinds the run's brakes were converted in: a brake of
+        // another unit than the brake axis is drawn on an axis of its own.
         function test_7_brakes_data() {
+            var v3 = function (mode) { return { kind: "v3-mtb", options: { samples: 2000, samplingMode: mode } } }
             return [
-                { tag: "PRESSURE", type: "PRESSURE", title: "Brake pressure", caption: "Pressure", front: "12.3 bar", rear: "4.0 bar", axis: "Brake pressure (bar)", unit: " bar", max: 12.34 },
-                { tag: "HALTRIVE", type: "HALTRIVE", title: "Haltrive", caption: "Torque", front: "12.3 Nm", rear: "4.0 Nm", axis: "Haltrive (Nm)", unit: " Nm", max: 12.34 },
-                { tag: "DIGITAL", type: "DIGITAL", title: "Brakes", caption: "Time", axis: "Brakes", unit: "", max: 1 }
+                { tag: "PRESSURE", run: v3("PRESSURE"), title: "Brake pressure", caption: "Pressure", front: "12.3 bar",
+                  rear: "4.0 bar", axis: "Brake pressure (bar)", unit: " bar", max: 12.34, own: null },
+                { tag: "HALTRIVE", run: v3("HALTRIVE"), title: "Haltrive", caption: "Torque", front: "12.3 Nm",
+                  rear: "4.0 Nm", axis: "Haltrive (Nm)", unit: " Nm", max: 12.34, own: null },
+                { tag: "DIGITAL", run: v3("DIGITAL"), title: "Brakes", caption: "Time", front: null, rear: null,
+                  axis: "Brakes", unit: "", max: 1, own: null },
+                // Brake 1 a switch, brake 2 a pressure.
+                { tag: "DIGITAL and PRESSURE",
+                  run: { kind: "pro8", options: { samples: 2000, sensorTypes: [1, 2, 5, 14, 21, 0, 0, 0] } },
+                  title: "Brakes", caption: "", front: null, rear: "4.0 bar", axis: "Brake pressure (bar)", unit: " bar",
+                  max: 9, own: { axis: "Brakes", unit: "" } }
             ]
         }
         function test_7_brakes(data) {
+            var path = TestSupport.writeRunSpec(TestSupport.makeFolder("suspension runs"), "Susp-brakes-" + data.tag,
+                                                data.run.kind, data.run.options)
+            verify(path !== "", data.tag)
+            finishedSpy.clear()
+            sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+            finishedSpy.wait(60000)
+            tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             setFlags(defaultFlags)
-            CppUiLogic.brakesType = data.type
             var c = chartComp()
             c.brakefChartItem.avgValueInRange = 12.34
             c.brakefChartItem.maxValueInRange = 12.34
@@ -752,20 +769,26 @@ Item {
             compare(group.txt2, "")
             var front = item("brakeRowFront")
             var rear = item("brakeRowRear")
-            if (data.front) {
-                compare(front.leftText, data.front)
-                compare(rear.leftText, data.rear)
-            } else {
-                var model = Jol.run.mainData.model
-                compare(front.leftText, model.frontBrakeTotalTime.toFixed(1) + "s")
-                compare(rear.leftText, model.rearBrakeTotalTime.toFixed(1) + "s")
-            }
+            var model = Jol.run.mainData.model
+            compare(front.leftText, data.front !== null ? data.front : model.frontBrakeTotalTime.toFixed(1) + "s")
+            compare(rear.leftText, data.rear !== null ? data.rear : model.rearBrakeTotalTime.toFixed(1) + "s")
             compare(front.rightCell.visible, false)
             compare(front.leftCell.enabled, false)
             var axis = Fixture.byName(c.chart, "brakeAxis")
             compare(axis.label, data.axis)
             compare(axis.axisUnit, data.unit)
             compare(axis.axisMax, data.max)
+            compare(c.brakeRChartItem.axis, axis)
+            var own = Fixture.byName(c.chart, "brakeOwnAxis")
+            if (data.own === null) {
+                compare(c.brakefChartItem.axis, axis)
+                verify(!own.visible)
+            } else {
+                compare(c.brakefChartItem.axis, own)
+                compare(own.label, data.own.axis)
+                compare(own.axisUnit, data.own.unit)
+                compare(own.axisMax, 1)
+            }
             ;[c.brakefChartItem, c.brakeRChartItem].forEach(function (s) {
                 s.avgValueInRange = 0
                 s.maxValueInRange = 0
@@ -792,7 +815,9 @@ Item {
             compare(ext.posAvgText, "")
             compare(ext.assignedChartItem, c.imuExt1ChartItemX)
             var internal = item("sImuGyroYRow")
-            compare(internal.negAvgText, Jol.run.mainData.model.internalGyroNegativeAvgY.toFixed(1))
+            // The figure of the run open, "-" when it has none.
+            var negAvg = Jol.run.mainData.model.internalGyroNegativeAvgY
+            compare(internal.negAvgText, isFinite(negAvg) ? negAvg.toFixed(1) : "-")
             compare(internal.assignedChartItem, c.imuChartItemGyroY)
             ;[c.steeringChartItem, c.pressure1ChartItem].forEach(function (s) {
                 s.avgValueInRange = 0; s.maxValueInRange = 0; s.minValueInRange = 0

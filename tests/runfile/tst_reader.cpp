@@ -313,7 +313,7 @@ private Q_SLOTS:
         const QStringList base{"internalImu", "internalGPS", "susp1", "susp2"};
         QTest::newRow("2CONN") << "KORVEN-V3-2CONN" << "NULL" << "DIGITAL" << QVector<int>{0, 0, 0, 0, 0, 0, s1, s2}
                                << QVector<int>{0, 0} << QVector<int>{0, 0} << "" << "KORVEN-V3-2CONN" << "LSM6DSO"
-                               << base + QStringList{"speed1"};
+                               << base; // no brake or wheel-speed input is wired
         QTest::newRow("old V3") << "KORVEN-V3" << "NULL" << "DIGITAL" << QVector<int>{s1, s2, sp1, b1, b2, 0, 0, 0}
                                 << QVector<int>{1, 2} << QVector<int>{4, 5} << "" << "KORVEN-V3" << "LSM6DSO"
                                 << base + QStringList{"speed1", "brake1", "brake2"};
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QTest::newRow("Fenna reversed") << "KORVEN-V3" << "FENNA-0" << "DIGITAL"
                                         << QVector<int>{0, 0, 0, sp1, b2, b1, s2, s1} << QVector<int>{8, 7}
                                         << QVector<int>{6, 5} << "FENNA-0" << "KORVEN-V3" << "LSM6DSO"
-                                        << base + QStringList{"brake1", "brake2", "speed1", "speed2"};
+                                        << base + QStringList{"brake1", "brake2", "speed1"}; // one wheel-speed input
         QTest::newRow("Dravo before Haltrive") << "KORVEN-V3" << "DRAVO-0" << "HALTRIVE"
                                                << QVector<int>{s1, s2, b1, b2, sp1, 0, 0, 0} << QVector<int>{1, 2}
                                                << QVector<int>{3, 4} << "DRAVO-0" << "KORVEN-V3" << "LSM6DSO"
@@ -417,10 +417,10 @@ private Q_SLOTS:
         const QStringList flags {"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
                                  "speed1", "speed2", "steering1", "extAcc100g1", "extAcc100g2",
                                  "extAcc100g3", "leaningAngle"};
-        for (const QString &flag : flags) {
-            QCOMPARE(visibility->property(qPrintable(flag)).toBool(), charts.contains(flag) || flag == "brake1"
-                         || flag == "speed1");
-        }
+        // Exactly the charts of what the run carries: no brake 1 or wheel speed 1 for a unit that
+        // wires none.
+        for (const QString &flag : flags)
+            QCOMPARE(visibility->property(qPrintable(flag)).toBool(), charts.contains(flag));
     }
 
     void customerInOtherCaseFallsBackToTheUnitModel()

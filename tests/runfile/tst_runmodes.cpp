@@ -526,6 +526,45 @@ private Q_SLOTS:
         QCOMPARE(ui()->susp1Label(), QStringLiteral("Fork"));
     }
 
+    // A Z3 ADO quad's brakes on CH4 and CH5 are converted in the kind the header gives each
+    // input, as a Z3 ADO bike's are; an input whose type names no brake takes the header's
+    // sampling mode, as the other units' brakes do.
+    void zadoQuadBrakeKinds_data()
+    {
+        QTest::addColumn<int>("ch4");
+        QTest::addColumn<int>("ch5");
+        QTest::addColumn<QString>("samplingMode");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("digital switches") << 5 << 6 << "ANALOG" << QStringList{"DIGITAL", "DIGITAL", "", ""};
+        QTest::newRow("lever and pressure") << 9 << 14 << "DIGITAL" << QStringList{"ANALOG", "PRESSURE", "", ""};
+        QTest::newRow("torque sensors") << 17 << 18 << "DIGITAL" << QStringList{"HALTRIVE", "HALTRIVE", "", ""};
+        QTest::newRow("a speed sensor on CH4") << 21 << 13 << "ANALOG" << QStringList{"ANALOG", "PRESSURE", "", ""};
+    }
+    void zadoQuadBrakeKinds()
+    {
+        QFETCH(int, ch4);
+        QFETCH(int, ch5);
+        QFETCH(QString, samplingMode);
+        QFETCH(QStringList, kinds);
+        RunSpec spec = preset(QStringLiteral("pro-quad"));
+        spec.sensorTypes = {{1, 2, 3, quint16(ch4), quint16(ch5), 0, 0, 0}};
+        spec.samplingMode = samplingMode;
+        spec.samples = 400;
+        const QString path = write(spec);
+        QueuedSpy finished(controller(), &RunController::allCalculationsFinished);
+        read(path);
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 30000));
+
+        const BrakesData *brakes = data()->brakesData();
+        QCOMPARE(brakes->brakeModes(), kinds);
+        // Each brake has one converted value per record, none of them NaN.
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(brakes->brakeChart(i).size(), 400);
+            for (double v : brakes->brakeChart(i))
+                QVERIFY(std::isfinite(v));
+        }
+    }
+
     // ---- Car and quad -------------------------------------------------------------------
 
     void vehicle_data()
@@ -545,9 +584,9 @@ private Q_SLOTS:
 
         const QStringList car{"Front left", "Front right", "Rear left", "Rear right"};
         const QStringList quad{"Front left", "Front right", "Rear", ""};
-        const QStringList carCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4", "brake1", "speed1"};
-        const QStringList quadCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2",
-                                     "speed1"};
+        // Neither a car nor a quad has a wheel-speed input, and a car has no brake.
+        const QStringList carCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "susp4"};
+        const QStringList quadCharts{"internalImu", "internalGPS", "susp1", "susp2", "susp3", "brake1", "brake2"};
         const QVector<int> carPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentSusp1 + 3};
         const QVector<int> quadPresent{C::PresentSusp1, C::PresentSusp1 + 1, C::PresentSusp1 + 2, C::PresentBrake1,
                                        C::PresentBrake1 + 1};

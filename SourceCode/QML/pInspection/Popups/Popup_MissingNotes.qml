@@ -95,6 +95,7 @@ C_Popup {
     content: Item {
         Flickable {
             id: flick
+            objectName: "missingNotesFields"
             anchors.top: parent.top
             anchors.bottom: buttons.top
             anchors.bottomMargin: UiSettings.spacing
@@ -119,15 +120,19 @@ C_Popup {
                 TitledPanel {
                     visible: popup.fwVersionIs2_X
                     title: qsTr("Missing fields")
+                    // Two equal columns: each field is as wide as its column, so the columns'
+                    // widths cannot come from the fields (a column sized by its fields gets none).
                     contentItem: RowLayout {
                         Column {
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 1
                             Layout.alignment: Qt.AlignTop
                             MissingNoteField { form: popup; labelTxt: qsTr("Fork travel"); key: "SuspTravel1"; visible: popup.fwVersionIs2_X }
                             MissingNoteField { form: popup; labelTxt: qsTr("Wheel size"); key: "WheelSize1"; visible: popup.fwVersionIs2_X }
                         }
                         Column {
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 1
                             Layout.alignment: Qt.AlignTop
                             MissingNoteField { form: popup; labelTxt: qsTr("Shock travel"); key: "SuspTravel2"; visible: popup.fwVersionIs2_X }
                             MissingNoteField { form: popup; labelTxt: qsTr("Rear wheel travel"); key: "WheelTravel2"; visible: popup.fwVersionIs2_X }

@@ -54,6 +54,40 @@ C_LeftMenuBarContainer {
         || ChartsVisibMgr.extAcc200g5 || ChartsVisibMgr.extAcc200g6 || ChartsVisibMgr.extAcc200g7
         || ChartsVisibMgr.extAcc200g8
 
+    readonly property bool anySuspension: ChartsVisibMgr.susp1 || ChartsVisibMgr.susp2 || ChartsVisibMgr.susp3
+                                          || ChartsVisibMgr.susp4
+    readonly property bool anyBrake: ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2 || ChartsVisibMgr.brake3
+                                     || ChartsVisibMgr.brake4
+    readonly property bool anySpeed: ChartsVisibMgr.speed1 || ChartsVisibMgr.speed2 || ChartsVisibMgr.speed3
+                                     || ChartsVisibMgr.speed4 || ChartsVisibMgr.internalGPS
+
+    // Whether the run carries what a view shows: a view of suspension travel needs a
+    // suspension, the external accelerometers' view one of them, the brakes and speed view a
+    // brake or a speed. The others show what every run has.
+    function runCarries(view) {
+        switch (view) {
+        case JolViews.SuspensionView:
+        case JolViews.PositionDistView:
+        case JolViews.VelocityDistView:
+        case JolViews.DynamicBalanceView:
+        case JolViews.PosVsVeloView:
+        case JolViews.StrokeLengthView:
+        case JolViews.AutoTuningView:
+        case JolViews.FrequencyAnalysisView:
+            return anySuspension
+        case JolViews.IncremChartsView:
+            return anySuspension || ChartsVisibMgr.internalImu
+        case JolViews.ImuDistView:
+        case JolViews.ImuChartsView:
+            return ChartsVisibMgr.internalImu
+        case JolViews.BrakesSpeedDistView:
+            return anyBrake || anySpeed
+        case JolViews.AccelerometerDistView:
+            return anyExternalAccelerometer
+        }
+        return true
+    }
+
     function viewButton(view) {
         for (var i = 0; i < viewButtonsRepeater.count; ++i) {
             var button = viewButtonsRepeater.itemAt(i)
@@ -213,9 +247,20 @@ C_LeftMenuBarContainer {
                         jolView: modelData.view
                         group: viewsGroup
                         enabled: sideBar.featureFlag(modelData.key, "enabled")
-                        visible: sideBar.featureFlag(modelData.key, "visible")
-                                 && (modelData.view !== JolViews.AccelerometerDistView || sideBar.anyExternalAccelerometer)
+                        // Offered: the unit's features have the view and the run carries what it shows.
+                        readonly property bool offered: sideBar.featureFlag(modelData.key, "visible")
+                                                        && sideBar.runCarries(modelData.view)
+                        visible: offered
                         onViewChanged: JolSM.switchView(view)
+                        // A run that does not carry what the view on screen shows brings the user
+                        // back to the stack view.
+                        onOfferedChanged: {
+                            if (!offered && checked) {
+                                var stack = sideBar.viewButton(JolViews.StackView)
+                                if (stack)
+                                    stack.checked = true
+                            }
+                        }
                         // The stack view is the page shown first.
                         Component.onCompleted: checked = (jolView === JolViews.StackView)
                     }

@@ -14,17 +14,22 @@ ViewContainer {
 
     property alias brakesWindow: brakesWindow
     property alias speedWindow: speedWindow
+    // A run without a brake has no brake block: the speeds fill the view.
+    readonly property bool hasBrakes: ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2 || ChartsVisibMgr.brake3
+                                      || ChartsVisibMgr.brake4
 
     contentItem: RowLayout {
         spacing: UiSettings.spacing
 
         Controls_BrakesDist {
             objectName: "brakesDistControls"
+            visible: brakesSpeedDistView.hasBrakes
             Layout.preferredWidth: 0.1 * UiSettings.screenWidth
             Layout.alignment: Qt.AlignTop
         }
         Chart_BrakesDist {
             objectName: "brakesDistChart"
+            visible: brakesSpeedDistView.hasBrakes
             Layout.fillWidth: true
             Layout.fillHeight: true
             onOpenFullRequested: brakesWindow.open()

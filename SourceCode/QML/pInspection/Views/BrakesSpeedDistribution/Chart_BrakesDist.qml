@@ -9,7 +9,8 @@ import "../ImuDistribution/Base"
 DistChart {
     id: brakesChart
 
-    readonly property bool pressureBrakes: CppUiLogic.brakesType === UiLogic._PRESSURE
+    // The bins are laid out by the header's sampling mode: the axis is in bar when they count bar.
+    readonly property bool pressureBrakes: Jol.run.mainData.header.headerData.samplingMode === UiLogic._PRESSURE
     // Front, rear, front selection, rear selection; run 2's front and rear.
     property var colors: [Palette.brake1, Palette.brake2, Palette.selecFBrake, Palette.selecRBrake]
     property var secondColors: []

@@ -15,11 +15,12 @@ Column {
     DistSeriesPanel {
         title: qsTr("Speed")
         buttons: {
+            // A wheel sensor's button shows while the run has that sensor.
             var rows = [{ text: controls.twoSensors ? qsTr("F sensor") : qsTr("Sensor"), color: Palette.speedSensor1,
-                          flag: "sDistSensor1Checked", name: "speedSensor1Button" }]
+                          flag: "sDistSensor1Checked", name: "speedSensor1Button", sensor: "speed1" }]
             if (controls.twoSensors)
                 rows.push({ text: qsTr("R sensor"), color: Palette.speedSensor2, flag: "sDistSensor2Checked",
-                            name: "speedSensor2Button" })
+                            name: "speedSensor2Button", sensor: "speed2" })
             rows.push({ text: qsTr("GPS"), color: Palette.gpsSpeed, flag: "sDistGpsChecked", name: "speedGpsButton" })
             return rows
         }

@@ -7,6 +7,9 @@ Page_Base {
     id: page
 
     readonly property var charts: [brakesChart, speedChart]
+    // A run without a brake has no brakes section: the speeds take the page.
+    readonly property bool hasBrakes: ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2 || ChartsVisibMgr.brake3
+                                      || ChartsVisibMgr.brake4
 
     function render() {
         brakesChart.renderJolChart()
@@ -20,12 +23,15 @@ Page_Base {
     }
 
     Page_SectionTitle {
+        visible: page.hasBrakes
         text: "brakes distribution"
     }
     Page_Description {
+        visible: page.hasBrakes
         text: qsTr("The brakes distribution chart shows how the rider pull the brake levers.")
     }
     Page_FullSizeContainer {
+        visible: page.hasBrakes
         Chart_BrakesDist {
             id: brakesChart
             anchors.fill: parent

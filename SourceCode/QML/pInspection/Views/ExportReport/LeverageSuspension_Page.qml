@@ -11,6 +11,10 @@ Page_Base {
 
     readonly property int travelType: jolExportReport.suspTravelType
     readonly property int travelUnit: jolExportReport.suspTravelUnit
+    // The suspensions are named as the window names them for the run's kind, in the report's
+    // travel type.
+    readonly property bool bike: CppUiLogic.runType === UiLogic._MTB || CppUiLogic.runType === UiLogic._MX
+    readonly property bool suspensionTravel: travelType === SuspTravelType.Suspension
     // Every chart of the page, top to bottom, whether its row shows or not.
     readonly property var charts: [susp1, susp2, susp3, susp4, speed1, speed2, imu, brakes,
                                    pressure1, pressure2, extImu1, extImu2, steering, extAcc1, extAcc2, extAcc3]
@@ -57,7 +61,7 @@ Page_Base {
 
     Page_TitledRow {
         visible: ChartsVisibMgr.susp1
-        title: "Fork"
+        title: page.bike ? (page.suspensionTravel ? qsTr("Fork") : qsTr("Front wheel")) : qsTr("Front left")
         Chart_Suspension1 {
             id: susp1
             anchors.fill: parent
@@ -69,7 +73,7 @@ Page_Base {
     }
     Page_TitledRow {
         visible: ChartsVisibMgr.susp2
-        title: "Shock"
+        title: page.bike ? (page.suspensionTravel ? qsTr("Shock") : qsTr("Rear wheel")) : qsTr("Front right")
         Chart_Suspension2 {
             id: susp2
             anchors.fill: parent
@@ -81,7 +85,7 @@ Page_Base {
     }
     Page_TitledRow {
         visible: ChartsVisibMgr.susp3
-        title: "Susp 3"
+        title: CppUiLogic.runType === UiLogic._CAR ? qsTr("Rear left") : qsTr("Rear")
         Chart_Suspension3 {
             id: susp3
             anchors.fill: parent
@@ -93,7 +97,7 @@ Page_Base {
     }
     Page_TitledRow {
         visible: ChartsVisibMgr.susp4
-        title: "Susp 4"
+        title: qsTr("Rear right")
         Chart_Suspension4 {
             id: susp4
             anchors.fill: parent
@@ -104,7 +108,8 @@ Page_Base {
         }
     }
     Page_TitledRow {
-        visible: ChartsVisibMgr.speed1
+        // As in the window: the GPS speed of a run without a wheel sensor too.
+        visible: ChartsVisibMgr.speed1 || ChartsVisibMgr.internalGPS
         title: ChartsVisibMgr.speed2 ? "f speed" : "speed"
         Chart_Speed1 {
             id: speed1

@@ -4,6 +4,7 @@ import QtQuick.Layouts 1.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../Interactors"
+import "BrakeModes.js" as BrakeModes
 
 // The stacked charts: one time chart per channel the run carries, all on the current window,
 // each beside a panel of its window figures; the lap and split bar above, the zoom indicator
@@ -24,6 +25,8 @@ Item {
     }
     property alias flickable: flick
     property alias rows: rowRepeater
+    // The kind each brake of the main run was converted in: each is shown in its own unit.
+    readonly property var brakeModes: jolMainRun.brakesData.brakeModes
 
     objectName: "stackView"
     visible: false
@@ -52,8 +55,10 @@ Item {
             { chart: "Chart_Brakes", panel: "brakes",
               flag: function () { return ChartsVisibMgr.brake1 || ChartsVisibMgr.brake2 },
               title: function () {
-                  return CppUiLogic.brakesType === UiLogic._PRESSURE ? qsTr("Brake pressure")
-                       : CppUiLogic.brakesType === UiLogic._HALTRIVE ? qsTr("Haltrive") : qsTr("Brakes")
+                  // A pressure or torque title only when every shown brake is one.
+                  var mode = BrakeModes.commonMode(stackView.brakeModes, [ChartsVisibMgr.brake1, ChartsVisibMgr.brake2])
+                  return mode === UiLogic._PRESSURE ? qsTr("Brake pressure")
+                       : mode === UiLogic._HALTRIVE ? qsTr("Haltrive") : qsTr("Brakes")
               } },
             { chart: "Chart_Pressure1", flag: function () { return ChartsVisibMgr.pressure1 },
               title: function () { return qsTr("Pressure") + " 1" } },
@@ -199,8 +204,8 @@ Item {
                         readonly property string panelKind: entry.panel || "series"
                         readonly property Item chartComponent: chartLoader.item
                         readonly property bool brakes: panelKind === "brakes"
-                        readonly property bool brakesMeasured: CppUiLogic.brakesType === UiLogic._PRESSURE
-                                                               || CppUiLogic.brakesType === UiLogic._HALTRIVE
+                        readonly property string frontBrakeMode: BrakeModes.modeOf(stackView.brakeModes, 1)
+                        readonly property string rearBrakeMode: BrakeModes.modeOf(stackView.brakeModes, 2)
                         // The series whose window figures the panel shows.
                         readonly property QtObject valueSeries: {
                             var c = chartComponent
@@ -222,22 +227,26 @@ Item {
                             title: row.entry.title()
                             isBreaksPanel: row.brakes
                             hasFigures: Jol.run.mainData.isOpen
+                            leftHasFigure: hasFigures && (!row.brakes || ChartsVisibMgr.brake1)
+                            rightHasFigure: hasFigures && (!row.brakes || ChartsVisibMgr.brake2)
                             assignedChartItem: !row.chartComponent || row.brakes ? null
                                              : row.panelKind === "series" ? row.chartComponent.chartItem
                                                                           : row.chartComponent.gpsChartItem
                             leftColTitle: row.brakes ? qsTr("Front") : qsTranslate("most-used", "Avg")
                             rightColTitle: row.brakes ? qsTr("Rear") : qsTranslate("most-used", "Max")
-                            // On/off brakes: the braking time within the window, in seconds (the
-                            // average of a 0/1 series is a share, not a time).
+                            // Each brake in its own kind: a pressure or torque brake by its window
+                            // average in its unit, an on/off or lever brake by its braking time within
+                            // the window, in seconds (the average of a 0/1 series is a share, not a time).
                             leftColData: !row.brakes ? (row.valueSeries ? row.valueSeries.avgValueInRange : 0)
-                                       : !row.brakesMeasured ? jolModel.frontBrakeTotalTime
+                                       : !BrakeModes.measured(row.frontBrakeMode) ? jolModel.frontBrakeTotalTime
                                        : (row.chartComponent ? row.chartComponent.chartItem1.avgValueInRange : 0)
                             rightColData: !row.brakes ? (row.valueSeries ? row.valueSeries.maxValueInRange : 0)
-                                        : !row.brakesMeasured ? jolModel.rearBrakeTotalTime
+                                        : !BrakeModes.measured(row.rearBrakeMode) ? jolModel.rearBrakeTotalTime
                                         : (row.chartComponent ? row.chartComponent.chartItem2.avgValueInRange : 0)
                             valueSuffix: !row.brakes ? ""
-                                       : CppUiLogic.brakesType === UiLogic._PRESSURE ? " bar"
-                                       : CppUiLogic.brakesType === UiLogic._HALTRIVE ? " Nm" : " s"
+                                       : BrakeModes.measured(row.frontBrakeMode) ? BrakeModes.unit(row.frontBrakeMode) : " s"
+                            rightValueSuffix: !row.brakes ? valueSuffix
+                                            : BrakeModes.measured(row.rearBrakeMode) ? BrakeModes.unit(row.rearBrakeMode) : " s"
                         }
 
                         Loader {

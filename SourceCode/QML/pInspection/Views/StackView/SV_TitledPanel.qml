@@ -20,13 +20,18 @@ C_Container {
     property double rightColData: 0
     property bool rightColHighlighted: assignedChartItem ? assignedChartItem.showMaxPointChart : false
     property bool isBreaksPanel: false
-    // Written after each value (the brakes' unit).
+    // Written after each value (the brakes' unit); the right column's may differ (brakes of two
+    // kinds).
     property string valueSuffix: ""
-    // A run not open has no figures: its empty series would read 0.0.
+    property string rightValueSuffix: valueSuffix
+    // A run not open has no figures: its empty series would read 0.0. Nor has a column whose
+    // sensor the run lacks (a rear brake of a run with a front one only).
     property bool hasFigures: true
+    property bool leftHasFigure: hasFigures
+    property bool rightHasFigure: hasFigures
 
-    readonly property string leftColText: hasFigures ? UiSettings.fixed(leftColData, 1) + valueSuffix : "-"
-    readonly property string rightColText: hasFigures ? UiSettings.fixed(rightColData, 1) + valueSuffix : "-"
+    readonly property string leftColText: leftHasFigure ? UiSettings.fixed(leftColData, 1) + valueSuffix : "-"
+    readonly property string rightColText: rightHasFigure ? UiSettings.fixed(rightColData, 1) + rightValueSuffix : "-"
 
     signal leftColClicked
     signal rightColClicked

@@ -5,6 +5,7 @@ import "../../../CustomControls/Summary"
 import "../../../CustomControls/Containers"
 import "../../../CustomControls/Advanced"
 import "../../../CustomControls/LabeledControls"
+import "../StackView/BrakeModes.js" as BrakeModes
 
 // The run file's header: the unit's identity and settings, or for a timing device its
 // product, options and IMU calibration in two columns. No comparison column.
@@ -57,8 +58,12 @@ TitledPanel {
                 dataTxt: (panel.isOpen ? jolHeaderData.samplingRate : "0") + " Hz"
             }
             LabeledData {
+                objectName: "summarySamplingMode"
                 labelTxt: qsTr("Sampling mode")
-                dataTxt: panel.orDash(jolHeaderData.samplingMode)
+                // The kind its brakes were converted in: a unit that records each brake's kind
+                // may hold brakes of two kinds, each named.
+                dataTxt: panel.orDash(BrakeModes.samplingModeText(jolMainRun.brakesData.brakeModes,
+                                                                  jolHeaderData.samplingMode))
             }
             LabeledData {
                 labelTxt: qsTr("JOL mode")

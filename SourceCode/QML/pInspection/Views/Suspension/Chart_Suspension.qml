@@ -6,6 +6,7 @@ import JolEnums 1.0
 import "../Interactors"
 import "../StackView"
 import "../StackView/Charts"
+import "../StackView/BrakeModes.js" as BrakeModes
 
 // Every processed channel of the main run against time in one chart over the current window:
 // 15 axes, each shown while one of its series is drawn, and 79 series in painting order (the
@@ -28,7 +29,15 @@ Item {
     readonly property real timeTo: runModel ? runModel.timeTo : 0
     readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
     readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
-    readonly property string brakesType: CppUiLogic.brakesType
+    // The kind each brake was converted in: the brake axis is drawn in a pressure or torque
+    // brake's unit, else as a share; a brake of another unit than that axis gets an axis of its own.
+    readonly property var brakeModes: mainRun.brakesData.brakeModes
+    readonly property string brakeAxisMode: BrakeModes.axisMode(brakeModes, [ChartsVisibMgr.brake1, ChartsVisibMgr.brake2])
+    function brakeOnAxis(n) {
+        return BrakeModes.unit(BrakeModes.modeOf(brakeModes, n)) === BrakeModes.unit(brakeAxisMode)
+    }
+    readonly property string brakeOwnMode: !brakeOnAxis(1) ? BrakeModes.modeOf(brakeModes, 1)
+                                         : !brakeOnAxis(2) ? BrakeModes.modeOf(brakeModes, 2) : ""
 
     // The series, one row each in painting order (the brake areas first, under every line):
     // object name, x and y columns (DataFields keys), axis, colour (palette role) and the check
@@ -43,8 +52,8 @@ Item {
                 row[k] = extra[k]
             rows.push(row)
         }
-        add("brakefChartItem", "BrakeTime", "Brake1", brakeAxis, "brake1_t", "sFBrakeChecked", { area: true })
-        add("brakeRChartItem", "BrakeTime", "Brake2", brakeAxis, "brake2_t", "sRBrakeChecked", { area: true })
+        add("brakefChartItem", "BrakeTime", "Brake1", brakeAxis, "brake1_t", "sFBrakeChecked", { area: true, brake: 1 })
+        add("brakeRChartItem", "BrakeTime", "Brake2", brakeAxis, "brake2_t", "sRBrakeChecked", { area: true, brake: 2 })
         var n
         for (n = 1; n <= 4; ++n) {
             // Suspensions 1 and 2 are drawn only where the run carries them.
@@ -135,7 +144,9 @@ Item {
     function seriesOn(axis) {
         return allSeries.filter(function (s) { return s.spec.axis === axis })
     }
-    readonly property var brakeAxisSeries: seriesOn(brakeAxis)
+    // The brakes move between their two axes with their kinds.
+    readonly property var brakeAxisSeries: allSeries.filter(function (s) { return s.spec.brake && s.axis === brakeAxis })
+    readonly property var brakeOwnAxisSeries: allSeries.filter(function (s) { return s.spec.brake && s.axis === brakeOwnAxis })
     readonly property var suspAxisSeries: seriesOn(suspAxis)
     readonly property var suspAxismmSeries: seriesOn(suspAxismm)
     readonly property var suspVelocityAxisSeries: seriesOn(suspVelocityAxis)
@@ -246,6 +257,20 @@ Item {
     function modelFigure(name) {
         var v = runModel ? runModel[name] : undefined
         return typeof v === "number" ? v : 0
+    }
+
+    function brakeAxisLabel(mode) {
+        return mode === UiLogic._PRESSURE ? qsTr("Brake pressure (bar)")
+             : mode === UiLogic._HALTRIVE ? qsTr("Haltrive (Nm)") : qsTr("Brakes")
+    }
+    // A share axis reaches 1; a pressure or torque axis its brakes' highest window value.
+    function brakeAxisMax(measured, series) {
+        if (!measured)
+            return 1
+        var highest = 0
+        for (var i = 0; i < series.length; ++i)
+            highest = Math.max(highest, series[i].maxValueInRange)
+        return highest
     }
 
     function anyShown(list) {
@@ -436,17 +461,28 @@ Item {
         JolAxis {
             id: brakeAxis
             objectName: "brakeAxis"
-            readonly property bool measured: root.brakesType === UiLogic._PRESSURE || root.brakesType === UiLogic._HALTRIVE
+            readonly property bool measured: BrakeModes.measured(root.brakeAxisMode)
             axisPosition: JolAxis.AxisRight
             showLabel: true
-            label: root.brakesType === UiLogic._PRESSURE ? qsTr("Brake pressure (bar)")
-                 : root.brakesType === UiLogic._HALTRIVE ? qsTr("Haltrive (Nm)") : qsTr("Brakes")
+            label: root.brakeAxisLabel(root.brakeAxisMode)
             axisMin: 0
-            axisMax: !measured ? 1 : root.brakeAxisSeries.length === 2
-                     ? Math.max(root.brakeAxisSeries[0].maxValueInRange, root.brakeAxisSeries[1].maxValueInRange) : 0
-            axisUnit: root.brakesType === UiLogic._PRESSURE ? " bar" : root.brakesType === UiLogic._HALTRIVE ? " Nm" : ""
+            axisMax: root.brakeAxisMax(measured, root.brakeAxisSeries)
+            axisUnit: BrakeModes.unit(root.brakeAxisMode)
             tickCount: 2
             visible: root.anyShown(root.brakeAxisSeries)
+        }
+        JolAxis {
+            id: brakeOwnAxis
+            objectName: "brakeOwnAxis"
+            readonly property bool measured: BrakeModes.measured(root.brakeOwnMode)
+            axisPosition: JolAxis.AxisRight
+            showLabel: true
+            label: root.brakeAxisLabel(root.brakeOwnMode)
+            axisMin: 0
+            axisMax: root.brakeAxisMax(measured, root.brakeOwnAxisSeries)
+            axisUnit: BrakeModes.unit(root.brakeOwnMode)
+            tickCount: 2
+            visible: root.anyShown(root.brakeOwnAxisSeries)
         }
         JolAxis {
             id: pressureAxis
@@ -532,7 +568,7 @@ Item {
                 objectName: spec.name
                 xColumn: DataFields[spec.x]
                 yColumn: DataFields[spec.y]
-                axis: spec.axis
+                axis: spec.brake ? (root.brakeOnAxis(spec.brake) ? brakeAxis : brakeOwnAxis) : spec.axis
                 chartColor: Palette[spec.colour]
                 chartType: spec.area ? JolChartItem.AreaSeries : JolChartItem.LineSeries
                 penStyle: spec.dash ? Qt.CustomDashLine : Qt.SolidLine

@@ -6,6 +6,7 @@ import JolEnums 1.0
 import "../CustomControls"
 import "../Interactors"
 import "../StackView"
+import "../StackView/BrakeModes.js" as BrakeModes
 import "Controls" as Legend
 
 // The suspension view: on the left the legend groups of every series the run carries, each
@@ -33,7 +34,13 @@ ViewContainer {
         readonly property bool wheel: CppUiLogic.suspTravelType === SuspTravelType.Wheel
         readonly property bool mm: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
         readonly property string travelWord: wheel ? qsTr("Wheel") : qsTr("Suspension")
-        readonly property string brakesType: CppUiLogic.brakesType
+        // The kind each brake was converted in, and the one kind of the shown brakes ("" when
+        // they differ): each brake's figure is written in its own unit.
+        readonly property var brakeModes: jolMainRun.brakesData.brakeModes
+        readonly property string brakesType: BrakeModes.commonMode(brakeModes, [ChartsVisibMgr.brake1, ChartsVisibMgr.brake2])
+        // A shown brake is a pressure or torque one: no column title fits brakes of two units.
+        readonly property bool brakesMeasured: BrakeModes.measured(BrakeModes.axisMode(brakeModes, [ChartsVisibMgr.brake1,
+                                                                                                   ChartsVisibMgr.brake2]))
 
         // The travel label of suspension n by run type and travel type.
         function travelLabel(n) {
@@ -62,13 +69,12 @@ ViewContainer {
             return figure(jolModel ? jolModel[name] : undefined)
         }
         // The series are null until the chart has made them.
-        function brakeText(series, totalTime) {
+        function brakeText(series, totalTime, brake) {
             if (!series)
                 return ""
-            if (brakesType === UiLogic._PRESSURE)
-                return figure(series.avgValueInRange) + " bar"
-            if (brakesType === UiLogic._HALTRIVE)
-                return figure(series.avgValueInRange) + " Nm"
+            var mode = BrakeModes.modeOf(brakeModes, brake)
+            if (BrakeModes.measured(mode))
+                return figure(series.avgValueInRange) + BrakeModes.unit(mode)
             return modelFigure(totalTime) + "s"
         }
         // The larger of the absolute window maximum and minimum, each rounded to one decimal.
@@ -208,7 +214,8 @@ ViewContainer {
                     title: contentRow.brakesType === UiLogic._PRESSURE ? qsTr("Brake pressure")
                          : contentRow.brakesType === UiLogic._HALTRIVE ? qsTr("Haltrive") : qsTr("Brakes")
                     txt1: contentRow.brakesType === UiLogic._PRESSURE ? qsTr("Pressure")
-                        : contentRow.brakesType === UiLogic._HALTRIVE ? qsTr("Torque") : qsTr("Time")
+                        : contentRow.brakesType === UiLogic._HALTRIVE ? qsTr("Torque")
+                        : contentRow.brakesMeasured ? "" : qsTr("Time")
                     txt2: ""
                     Legend.CheckButtonCircleWithValues {
                         objectName: "brakeRowFront"
@@ -218,7 +225,7 @@ ViewContainer {
                         flagName: "sFBrakeChecked"
                         assignedChartItem: suspChart.brakefChartItem
                         valuesClickable: false
-                        leftText: contentRow.brakeText(suspChart.brakefChartItem, "frontBrakeTotalTime")
+                        leftText: contentRow.brakeText(suspChart.brakefChartItem, "frontBrakeTotalTime", 1)
                         rightText: ""
                     }
                     Legend.CheckButtonCircleWithValues {
@@ -229,7 +236,7 @@ ViewContainer {
                         flagName: "sRBrakeChecked"
                         assignedChartItem: suspChart.brakeRChartItem
                         valuesClickable: false
-                        leftText: contentRow.brakeText(suspChart.brakeRChartItem, "rearBrakeTotalTime")
+                        leftText: contentRow.brakeText(suspChart.brakeRChartItem, "rearBrakeTotalTime", 2)
                         rightText: ""
                     }
                 }

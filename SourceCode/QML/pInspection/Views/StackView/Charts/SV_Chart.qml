@@ -15,6 +15,9 @@ C_Container {
 
     property alias chart: chart
     property alias axis: axis
+    // A scale that is not drawn, for a series in another unit than the axis (a switch beside a
+    // pressure); no series uses it unless its document gives it one.
+    property alias ownScale: ownScale
     property alias chartItem: firstSeries
     property alias secondItem: secondSeries
     property alias interactor: interactor
@@ -82,6 +85,16 @@ C_Container {
             axisMax: base.axisMax
             tickCount: base.tickCount
             axisUnit: base.axisUnit
+        }
+
+        JolAxis {
+            id: ownScale
+            visible: false
+            axisPosition: JolAxis.AxisLeft
+            showLabel: false
+            axisMin: 0
+            axisMax: 1
+            tickCount: 2
         }
 
         JolChartItem {

@@ -21,6 +21,8 @@ SV_Chart {
 
     twoSeries: true
     yColumn: DataFields["SensorSpeed" + sensorNumber]
+    // A run without this wheel sensor (a car, a quad) draws and labels only the GPS speed.
+    chartItem.visible: ChartsVisibMgr["speed" + sensorNumber] === true
     seriesColor: Palette["speedSensor" + sensorNumber]
     axisMax: speedAxisMax(root.chartItem.maxValueInRange, root.secondItem.maxValueInRange)
     axisUnit: "km/h"
